@@ -1,0 +1,92 @@
+#pragma once
+
+// The conversions and string functions of the VB run-time, with its exact results.
+// Failures raise runtime::Error with the run-time error number (6 Overflow, 13 Type mismatch,
+// 94 Invalid use of Null, 5 Invalid procedure call or argument).
+// A QVariant is a database value: an invalid or null QVariant is Null.
+
+#include "platform/runtime/Error.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+namespace quorvel::runtime {
+
+// --- Numbers -------------------------------------------------------------------------------
+
+// The number at the start of the text: blanks, tabs and line feeds are skipped everywhere, "." is
+// the only decimal separator, an exponent (E or D) and the prefixes &H and &O are read; reading
+// stops at the first character that cannot continue the number; no number gives 0.
+double Val(const QString& text);
+
+// True when the value converts to a number: a number, a Boolean, or a text in the user's number
+// format (separators, currency symbol, sign or parentheses, exponent, &H). Null, dates and "" are not.
+bool IsNumeric(const QVariant& value);
+
+// The value as a Double; a text is read in the user's number format. Null raises 94, a text that is
+// no number 13, a number beyond the Double range 6.
+double CDbl(const QVariant& value);
+
+// Round half to even to a whole number; outside -32768..32767 (CInt) or the 32-bit range (CLng)
+// raises 6. A QVariant is converted as by CDbl first; True is -1.
+int CInt(double value);
+int CInt(const QVariant& value);
+qint32 CLng(double value);
+qint32 CLng(const QVariant& value);
+
+// Round half to even to the given number of decimals (0 to 22; otherwise raises 5).
+double Round(double value, int decimals = 0);
+
+// The largest whole number not above the value (Int(-2.5) is -3).
+double Int(double value);
+
+// --- Text of values ------------------------------------------------------------------------
+
+// A Double as text: up to 15 significant digits, the user's decimal separator, no grouping,
+// "E+15" form from 1E15 on and below 1E-4 (1.23456 * 1000 gives "1234.56").
+QString CStr(double value);
+
+// Any value as text: Boolean "True"/"False", whole numbers as digits, a Single with up to 7
+// significant digits, a date in the user's short date form (with the long time when it has a time
+// of day), text as it is. Null raises 94.
+QString CStr(const QVariant& value);
+
+// The value formatted by a format text:
+//  - numbers: digit placeholders "0" (always a digit) and "#" (a digit when needed), "." (the
+//    user's decimal separator), "," among the integer placeholders (the user's thousands separator),
+//    other characters as they stand ("0", "00", ".00", "##0.00", "#,##0", "#########0.");
+//    rounded half away from zero on the number's 15 significant digits;
+//  - dates: yyyy, yy, m, mm, mmm, mmmm, d, dd, ddd, dddd, h, hh, n, nn, s, ss (m after h is the
+//    minute); "/" and ":" are written as they stand ("yyyy/mm/dd", "yyyymmddhhnnss");
+//  - the named format "Short Date": the user's short date form.
+// Null gives ""; a text that is a number is formatted as one, any other text is returned as it is.
+QString Format(double value, const QString& format);
+QString Format(const QVariant& value, const QString& format);
+
+// A date and time laid into a Windows date/time pattern (the locale's short date and long time).
+QString FormatDatePattern(const QDateTime& value, const QString& pattern);
+
+// --- Strings -------------------------------------------------------------------------------
+
+// Trim, LTrim, RTrim remove blanks (spaces) only, not tabs or line breaks.
+QString Trim(const QString& text);
+QString LTrim(const QString& text);
+QString RTrim(const QString& text);
+
+// Left, Right and Mid count from 1 like VB; a length beyond the text takes what there is.
+// A negative length, or a start below 1 for Mid, raises 5. Mid without a length takes the rest.
+QString Left(const QString& text, int length);
+QString Right(const QString& text, int length);
+QString Mid(const QString& text, int start, int length = -1);
+
+// The position (from 1) of find in text at or after start, 0 when absent; an empty find gives start
+// when start is within the text. A start below 1 raises 5.
+int InStr(const QString& text, const QString& find, Qt::CaseSensitivity cs = Qt::CaseSensitive);
+int InStr(int start, const QString& text, const QString& find,
+          Qt::CaseSensitivity cs = Qt::CaseSensitive);
+
+// A text of count blanks.
+QString Space(int count);
+
+} // namespace quorvel::runtime
