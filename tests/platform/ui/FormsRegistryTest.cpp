@@ -1,0 +1,148 @@
+#include "platform/ui/FormsRegistry.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <gtest/gtest.h>
+
+using namespace quorvel::ui;
+
+namespace
+{
+
+// A window that may refuse to close, as a window with unsaved changes does.
+class Window : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit Window(const QString& name, QWidget* parent = nullptr) : QWidget(parent) { setObjectName(name); }
+    bool refuse = false;
+
+protected:
+    void closeEvent(QCloseEvent* event) override { event->setAccepted(!refuse); }
+};
+
+void runDeferredDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QStringList loadedNames()
+{
+    QStringList names;
+    for (QWidget* form : loadedForms())
+        names.append(form->objectName());
+    return names;
+}
+
+} // namespace
+
+TEST(FormsRegistry, FindsLoadedWindowsByNameInLoadOrder)
+{
+    auto overview = std::make_unique<Window>(QStringLiteral("mdiOverview"));
+    auto splash = std::make_unique<Window>(QStringLiteral("frmSplash"));
+    auto second = std::make_unique<Window>(QStringLiteral("MDIOVERVIEW"));
+    registerForm(overview.get());
+    registerForm(splash.get());
+    registerForm(second.get());
+    registerForm(overview.get()); // twice: still once in the list
+
+    EXPECT_EQ(loadedNames(), QStringList({"mdiOverview", "frmSplash", "MDIOVERVIEW"}));
+    EXPECT_TRUE(IsFormLoaded(QStringLiteral("MdiOverview")));
+    EXPECT_TRUE(FormExists(QStringLiteral("frmSplash")));
+    EXPECT_FALSE(FormExists(QStringLiteral("FRMSPLASH")));
+    EXPECT_FALSE(IsFormLoaded(QStringLiteral("mdiOverview2")));
+    EXPECT_EQ(findForm(QStringLiteral("mdioverview")), overview.get());
+    EXPECT_EQ(findForm(QStringLiteral("MDIOVERVIEW"), Qt::CaseSensitive), second.get());
+
+    overview.reset(); // a destroyed window is no longer loaded
+    EXPECT_EQ(findForm(QStringLiteral("mdioverview")), second.get());
+    second.reset();
+    splash.reset();
+    EXPECT_TRUE(loadedForms().isEmpty());
+}
+
+TEST(FormsRegistry, KeepsOneInstancePerNameAndActivatesTheLoadedMdiChild)
+{
+    QMdiArea area;
+    area.show();
+    int made = 0;
+    auto make = [&]() -> QWidget* {
+        ++made;
+        auto* w = new Window(QString()); // named by the registry
+        area.addSubWindow(w);
+        return w;
+    };
+    QWidget* spares = showForm(QStringLiteral("mdiSpareList"), make);
+    QWidget* advice = showForm(QStringLiteral("mdiSpAdvice"), make);
+    ASSERT_NE(spares, nullptr);
+    EXPECT_EQ(spares->objectName(), QStringLiteral("mdiSpareList"));
+    EXPECT_EQ(area.activeSubWindow()->widget(), advice);
+
+    EXPECT_EQ(showForm(QStringLiteral("MDISPARELIST"), make), spares);
+    EXPECT_EQ(made, 2);
+    EXPECT_EQ(area.activeSubWindow()->widget(), spares);
+    EXPECT_EQ(area.subWindowList().size(), 2);
+
+    // Closed by its close box, the window is gone and the next request makes a new one.
+    QPointer<QWidget> old(spares);
+    spares->parentWidget()->close();
+    runDeferredDeletes();
+    EXPECT_TRUE(old.isNull());
+    EXPECT_FALSE(IsFormLoaded(QStringLiteral("mdiSpareList")));
+    EXPECT_NE(formInstance(QStringLiteral("mdiSpareList"), make), nullptr);
+    EXPECT_EQ(made, 3);
+    EXPECT_EQ(UnloadForms(QStringLiteral("mdi")), 2);
+    runDeferredDeletes();
+    EXPECT_TRUE(area.subWindowList().isEmpty());
+}
+
+TEST(FormsRegistry, UnloadsByNameUnlessTheWindowRefuses)
+{
+    auto editor = std::make_unique<Window>(QStringLiteral("mdiSparePart"));
+    registerForm(editor.get());
+    editor->refuse = true;
+    EXPECT_FALSE(UnloadForm(QStringLiteral("MDISPAREPART")));
+    EXPECT_TRUE(IsFormLoaded(QStringLiteral("mdiSparePart")));
+    editor->refuse = false;
+    EXPECT_TRUE(UnloadForm(QStringLiteral("mdiSparePart")));
+    EXPECT_FALSE(IsFormLoaded(QStringLiteral("mdiSparePart")));
+    EXPECT_FALSE(UnloadForm(QStringLiteral("mdiSparePart")));
+    EXPECT_NE(editor.get(), nullptr); // not ours to delete: its owner does
+}
+
+TEST(FormsRegistry, UnloadsEveryWindowWithThePrefixButTheExceptions)
+{
+    QMdiArea area;
+    auto main = std::make_unique<Window>(QStringLiteral("mdiMainForm"));
+    registerForm(main.get());
+    QStringList made;
+    for (const char* name :
+         {"mdiOverview", "mdiEquipment", "mdiSpareList", "frmPopUpMenu", "mdiSpAdvice", "MDIlower"}) {
+        Window* w = formInstance<Window>(QString::fromLatin1(name), [&] {
+            auto* w = new Window(QString::fromLatin1(name));
+            area.addSubWindow(w);
+            return w;
+        });
+        ASSERT_NE(w, nullptr);
+    }
+    auto* refusing = static_cast<Window*>(findForm(QStringLiteral("mdiSpAdvice")));
+    refusing->refuse = true;
+
+    // Adjacent windows of the list all go; the refusing one stays; the prefix is compared as it stands.
+    EXPECT_EQ(
+        UnloadForms(QStringLiteral("mdi"), {QStringLiteral("mdiMainForm"), QStringLiteral("mdiOverview")}),
+        2);
+    EXPECT_EQ(loadedNames(),
+              QStringList({"mdiMainForm", "mdiOverview", "frmPopUpMenu", "mdiSpAdvice", "MDIlower"}));
+
+    refusing->refuse = false;
+    EXPECT_EQ(UnloadForms(QString()), 5);
+    runDeferredDeletes();
+    EXPECT_TRUE(loadedForms().isEmpty());
+    EXPECT_TRUE(area.subWindowList().isEmpty());
+}
+
+#include "FormsRegistryTest.moc"

@@ -1,0 +1,29 @@
+#include "DocumentRecorder.h"
+
+namespace quorvel::test
+{
+
+DocumentRecorder::DocumentRecorder() : m_previous(ui::setDocumentOpener(this)) {}
+
+DocumentRecorder::~DocumentRecorder()
+{
+    ui::setDocumentOpener(m_previous);
+}
+
+bool DocumentRecorder::openUrl(const QUrl& url)
+{
+    m_urls.append(url);
+    return !m_fail;
+}
+
+QStringList DocumentRecorder::files() const
+{
+    QStringList paths;
+    for (const QUrl& url : m_urls) {
+        if (url.isLocalFile())
+            paths.append(url.toLocalFile());
+    }
+    return paths;
+}
+
+} // namespace quorvel::test
