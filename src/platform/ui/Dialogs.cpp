@@ -88,6 +88,13 @@ QMessageBox::Icon qtIconOf(int style)
     }
 }
 
+// Texts built with CR LF line breaks show as lines.
+QString displayText(QString text)
+{
+    return text.replace(QLatin1String("\r\n"), QLatin1String("\n"))
+        .replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+
 class QtDialogService final : public DialogService
 {
     // While a box waits for an answer it shows the arrow, also when the program shows the hourglass.
@@ -103,7 +110,7 @@ public:
         const int closeAnswer = closeAnswerOf(style);
         VbMessageBox box(closeAnswer != 0, QApplication::activeWindow());
         box.setWindowTitle(title);
-        box.setText(text);
+        box.setText(displayText(text));
         box.setTextFormat(Qt::PlainText);
         box.setIcon(qtIconOf(style));
         QHash<QAbstractButton*, int> answerOf;
@@ -126,7 +133,7 @@ public:
     {
         QInputDialog dialog(QApplication::activeWindow());
         dialog.setWindowTitle(title);
-        dialog.setLabelText(prompt);
+        dialog.setLabelText(displayText(prompt));
         dialog.setInputMode(QInputDialog::TextInput);
         dialog.setTextValue(defaultText);
         ArrowPointer arrow;

@@ -73,7 +73,7 @@ TEST(DialogService, RealMessageBoxShowsIconButtonsAndDefaultAndAnswersInVbTerms)
             ASSERT_NE(box, nullptr);
             seen = true;
             EXPECT_EQ(box->windowTitle(), QStringLiteral("Quorvel"));
-            EXPECT_EQ(box->text(), QStringLiteral("Go on?"));
+            EXPECT_EQ(box->text(), QStringLiteral("Saved.\nGo on?"));
             EXPECT_EQ(box->icon(), c.icon);
             EXPECT_EQ(box->standardButtons(), c.buttons);
             EXPECT_EQ(box->standardButton(box->defaultButton()), c.defaultButton);
@@ -82,7 +82,7 @@ TEST(DialogService, RealMessageBoxShowsIconButtonsAndDefaultAndAnswersInVbTerms)
             else
                 box->button(c.press)->click();
         });
-        EXPECT_EQ(MsgBox(QStringLiteral("Go on?"), c.style), c.answer);
+        EXPECT_EQ(MsgBox(QStringLiteral("Saved.\r\nGo on?"), c.style), c.answer);
         EXPECT_TRUE(seen);
     }
 }
