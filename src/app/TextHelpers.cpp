@@ -1,5 +1,7 @@
 #include "app/TextHelpers.h"
 
+#include "platform/runtime/Runtime.h"
+
 namespace quorvel {
 
 namespace {
@@ -24,22 +26,6 @@ bool isAllowedInput(QChar c)
     if (isControlWhitespace(c))
         return true;
     return u >= 0x20 && u <= 0x7E && u != u'$' && u != u';';
-}
-
-QString trimmedRight(const QString& text)
-{
-    qsizetype end = text.size();
-    while (end > 0 && text.at(end - 1) == u' ')
-        --end;
-    return text.left(end);
-}
-
-QString trimmedBlanks(const QString& text)
-{
-    qsizetype start = 0;
-    while (start < text.size() && text.at(start) == u' ')
-        ++start;
-    return trimmedRight(text.mid(start));
 }
 
 bool isMaskPlaceholder(QChar c)
@@ -86,7 +72,7 @@ QString CleanText(QString& text, bool endOnly)
         if (!isControlWhitespace(c))
             result += c;
     }
-    return trimmedRight(result);
+    return runtime::RTrim(result);
 }
 
 QString CleanText(const QString& text, bool endOnly)
@@ -105,7 +91,7 @@ QString ReplaceText(const QString& text, const QString& find, const QString& rep
         result.replace(pos, find.size(), replacement);
         pos = result.indexOf(find, pos + replacement.size(), Qt::CaseSensitive);
     }
-    return trimmedBlanks(CleanText(result));
+    return runtime::Trim(CleanText(result));
 }
 
 QString ReplaceIllegalChars(const QString& text)
@@ -143,6 +129,13 @@ QVariant Nz(const QVariant& value)
 QVariant Nz(const QVariant& value, const QVariant& defaultValue)
 {
     return IsNull(value) ? defaultValue : value;
+}
+
+QString NullToString(const QVariant& value)
+{
+    if (IsNull(value) || value.metaType().flags().testFlag(QMetaType::PointerToQObject))
+        return {};
+    return runtime::CStr(value);
 }
 
 QString ParseSearchText(const QString& text, int mode, int dialect, int quote)

@@ -38,6 +38,9 @@ bool IsNull(const QVariant& value);
 QVariant Nz(const QVariant& value);
 QVariant Nz(const QVariant& value, const QVariant& defaultValue);
 
+// Empty text for Null or an object reference; else the value's standard text (as CStr writes it).
+QString NullToString(const QVariant& value);
+
 // Typed search text to the text of a LIKE pattern. Mode 1: the user typed "*" and "?"; mode 2: the user
 // typed "%" and "_". Dialect 2 is ANSI LIKE ("%", "_", "[%]"), dialect 1 the engine's own ("*", "?").
 // With quote 1 the result is wrapped in single quotes.

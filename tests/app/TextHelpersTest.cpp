@@ -1,5 +1,7 @@
 #include "app/TextHelpers.h"
 
+#include "platform/runtime/Locale.h"
+
 #include <gtest/gtest.h>
 
 using namespace quorvel;
@@ -121,6 +123,21 @@ TEST(Nz, NullGivesTheDefault)
     EXPECT_EQ(Nz(QVariant(QStringLiteral(""))), QVariant(QStringLiteral("")));
     EXPECT_EQ(Nz(QVariant(0), 7), QVariant(0));
     EXPECT_EQ(Nz(QVariant(QStringLiteral("x")), 7), QVariant(QStringLiteral("x")));
+}
+
+TEST(NullToString, NullAndObjectsGiveEmptyText)
+{
+    runtime::setLocaleOverride({QStringLiteral(","), QStringLiteral("."), QStringLiteral("dd.MM.yyyy"),
+                                QStringLiteral("HH:mm:ss"), QStringLiteral("€")});
+    QObject object;
+    EXPECT_EQ(NullToString(QVariant()), QString());
+    EXPECT_EQ(NullToString(QVariant::fromValue(&object)), QString());
+    EXPECT_EQ(NullToString(QVariant(QStringLiteral(""))), QString());
+    EXPECT_EQ(NullToString(QVariant(42)), QStringLiteral("42"));
+    EXPECT_EQ(NullToString(QVariant(2.5)), QStringLiteral("2,5"));
+    EXPECT_EQ(NullToString(QVariant(QDate(2024, 1, 5))), QStringLiteral("05.01.2024"));
+    EXPECT_EQ(NullToString(QVariant(QStringLiteral("x"))), QStringLiteral("x"));
+    runtime::clearLocaleOverride();
 }
 
 TEST(ParseSearchText, BothModesAndDialects)

@@ -1,0 +1,318 @@
+#include "app/DateHelpers.h"
+
+#include "app/TextHelpers.h"
+#include "app/frmInvalidDateFormat.h"
+#include "platform/runtime/Locale.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QRegularExpression>
+#include <array>
+
+namespace quorvel {
+
+namespace {
+
+const QString kInvalid = QStringLiteral("<invalid>");
+
+QString& storedOrder()
+{
+    static QString order;
+    return order;
+}
+
+enum class Field { Day, Month, Year };
+using FieldOrder = std::array<Field, 3>;
+
+// The order of day, month and year that an order text names ("dd/MM/yy", "MM-DD-YYYY", ...): the places
+// of the first d, m and y, compared without regard to case.
+std::optional<FieldOrder> fieldOrder(const QString& order)
+{
+    const QString lower = order.toLower();
+    std::array<std::pair<qsizetype, Field>, 3> places{{{lower.indexOf(u'd'), Field::Day},
+                                                       {lower.indexOf(u'm'), Field::Month},
+                                                       {lower.indexOf(u'y'), Field::Year}}};
+    for (const auto& place : places) {
+        if (place.first < 0)
+            return std::nullopt;
+    }
+    std::sort(places.begin(), places.end());
+    return FieldOrder{places[0].second, places[1].second, places[2].second};
+}
+
+// Years 0 to 99 are completed by the two-digit-year rule: 00 to 29 are 20xx, 30 to 99 are 19xx.
+int fullYear(int year)
+{
+    if (year >= 0 && year < 30)
+        return 2000 + year;
+    if (year >= 30 && year < 100)
+        return 1900 + year;
+    return year;
+}
+
+// The calendar date of three numeric parts in the given order; an invalid QDate when a month or day is
+// out of range (never rolled over into another date). A part that is no number raises 13 or 6.
+QDate dateFromParts(const QStringList& parts, const FieldOrder& order)
+{
+    int day = 0, month = 0, year = 0;
+    for (int i = 0; i < 3; ++i) {
+        const int value = runtime::CInt(QVariant(parts.at(i)));
+        switch (order[i]) {
+        case Field::Day: day = value; break;
+        case Field::Month: month = value; break;
+        case Field::Year: year = fullYear(value); break;
+        }
+    }
+    if (year < 100 || year > 9999)
+        return {};
+    return QDate(year, month, day);
+}
+
+enum class Split { Ok, NoDelimiter, WrongCount };
+
+// Splits a date text at its delimiter, the first character that is not a digit, which must occur
+// exactly twice.
+Split splitDateText(const QString& text, QStringList& parts)
+{
+    qsizetype at = 0;
+    while (at < text.size() && text.at(at).isDigit() && text.at(at).unicode() < 128)
+        ++at;
+    if (at == text.size())
+        return Split::NoDelimiter;
+    const QChar delimiter = text.at(at);
+    if (text.count(delimiter) != 2)
+        return Split::WrongCount;
+    parts = text.split(delimiter);
+    return Split::Ok;
+}
+
+QString storageText(const QDate& date)
+{
+    return QStringLiteral("%1/%2/%3")
+        .arg(date.year())
+        .arg(date.month(), 2, 10, QLatin1Char('0'))
+        .arg(date.day(), 2, 10, QLatin1Char('0'));
+}
+
+// A date text as the user's regional settings read it: three numbers joined by one of the separators of
+// the short date pattern in the pattern's order, or with a four-digit year first (joined by "/", "-" or
+// "."), as the storage form is. Months and days must be in range.
+std::optional<QDate> localeDate(const QString& raw)
+{
+    static const QRegularExpression shape(QStringLiteral("^(\\d{1,4})([^\\d\\s])(\\d{1,2})\\2(\\d{1,4})$"));
+    const QRegularExpressionMatch m = shape.match(runtime::Trim(raw));
+    if (!m.hasMatch())
+        return std::nullopt;
+    const QStringList parts{m.captured(1), m.captured(3), m.captured(4)};
+    const QChar separator = m.captured(2).at(0);
+    const QString pattern = runtime::locale().shortDateFormat;
+    std::optional<FieldOrder> order;
+    if (parts.at(0).size() >= 3 && QStringLiteral("/-.").contains(separator))
+        order = FieldOrder{Field::Year, Field::Month, Field::Day};
+    else if (pattern.contains(separator))
+        order = fieldOrder(pattern);
+    if (!order)
+        return std::nullopt;
+    const QDate date = dateFromParts(parts, *order);
+    if (!date.isValid())
+        return std::nullopt;
+    return date;
+}
+
+void showError(const runtime::Error& error)
+{
+    ui::MsgBox(QStringLiteral("Error ") + QString::number(error.number()) + QStringLiteral(" : ") +
+                   error.description(),
+               ui::vbCritical);
+}
+
+// Asks the user for the date order of the text; false (after the message) when none was chosen.
+bool askDateOrder(const QString& text)
+{
+    frmInvalidDateFormat dialog(QApplication::activeWindow());
+    dialog.fraInvalidDate->setTitle(text);
+    dialog.exec();
+    if (storedOrder().isEmpty()) {
+        ui::MsgBox(QStringLiteral("Error: Invalid dateformat encountered. Import aborted"), ui::vbCritical);
+        return false;
+    }
+    return true;
+}
+
+// The order a first date shows: where its four-digit year stands.
+QString recognisedOrder(const QStringList& parts)
+{
+    if (parts.at(0).size() == 4)
+        return QStringLiteral("yyyy/MM/dd");
+    if (parts.at(1).size() == 4)
+        return QStringLiteral("dd/yyyy/MM");
+    if (parts.at(2).size() == 4)
+        return QStringLiteral("dd/MM/yyyy");
+    return QStringLiteral("dd/MM/yy");
+}
+
+} // namespace
+
+void SetDateFormat(const QString& order)
+{
+    storedOrder() = order;
+}
+
+QString GetDateFormat()
+{
+    return storedOrder();
+}
+
+QString ParseDateText(const QString& text)
+{
+    QString result;
+    try {
+        bool asked = false;
+        if (storedOrder().isEmpty()) {
+            QStringList parts;
+            const Split split = splitDateText(text, parts);
+            if (split == Split::NoDelimiter)
+                return {};
+            if (split == Split::WrongCount) {
+                ui::MsgBox(QStringLiteral("Error - invalid date - insufficient delimeters"), ui::vbOKOnly);
+                return {};
+            }
+            const QString order = recognisedOrder(parts);
+            const QDate date = dateFromParts(parts, *fieldOrder(order));
+            result = date.isValid() ? storageText(date) : kInvalid;
+            storedOrder() = order;
+            if (date.isValid())
+                return result;
+            if (!askDateOrder(text))
+                return result;
+            asked = true;
+        }
+        // Read the text in the stored order. A text that gives no date in it is not recognised: the user
+        // is asked once for the order.
+        for (;;) {
+            QStringList parts;
+            const std::optional<FieldOrder> order = fieldOrder(storedOrder());
+            if (splitDateText(text, parts) != Split::Ok || !order)
+                throw runtime::Error(runtime::Error::TypeMismatch);
+            const QDate date = dateFromParts(parts, *order);
+            if (date.isValid())
+                return storageText(date);
+            result = kInvalid;
+            if (asked || !askDateOrder(text))
+                return result;
+            asked = true;
+        }
+    } catch (const runtime::Error& error) {
+        showError(error);
+        return result;
+    }
+}
+
+QString FormatDateYMD(const QVariant& value, const QString& /*format*/)
+{
+    try {
+        if (IsNull(value))
+            return {};
+        if (value.typeId() == QMetaType::QDate)
+            return storageText(value.toDate());
+        if (value.typeId() == QMetaType::QDateTime)
+            return storageText(value.toDateTime().date());
+        const QString text = value.toString();
+        if (text.isEmpty())
+            return {};
+        if (const auto date = localeDate(text))
+            return storageText(*date);
+        if (const auto date = localeDate(ParseDateText(text)))
+            return storageText(*date);
+        throw runtime::Error(runtime::Error::TypeMismatch);
+    } catch (const runtime::Error& error) {
+        showError(error);
+        return {};
+    }
+}
+
+QString FormatDateForDisplay(const QString& text)
+{
+    try {
+        if (text.isEmpty())
+            return {};
+        if (const auto date = localeDate(text))
+            return runtime::FormatDatePattern(QDateTime(*date, QTime(0, 0)), GetShortDateFormat());
+        // The parsed text is the storage form or no date at all; it is not parsed a second time.
+        if (const auto date = localeDate(ParseDateText(text)))
+            return storageText(*date);
+        throw runtime::Error(runtime::Error::TypeMismatch);
+    } catch (const runtime::Error& error) {
+        showError(error);
+        return {};
+    }
+}
+
+QString FormatNumberText(double value, int decimals)
+{
+    try {
+        const QString text =
+            runtime::Format(value, QStringLiteral("#########0.") + QString(std::max(decimals, 0), u'0'));
+        return ReplaceText(text, GetDecimalSeparator(), QStringLiteral("."));
+    } catch (const runtime::Error& error) {
+        showError(error);
+        return {};
+    }
+}
+
+double ToLocaleNumber(double value)
+{
+    try {
+        const qsizetype digits = runtime::CStr(value).size();
+        const QString text = runtime::Format(value, QStringLiteral("0.") + QString(digits, u'0'));
+        const QString separator = GetDecimalSeparator();
+        if (separator.size() != 1)
+            ui::MsgBox(QStringLiteral("Fatal error occured. Could not retrieve decimal separator."),
+                       ui::vbCritical);
+        const qsizetype at = separator.isEmpty() ? -1 : text.indexOf(separator);
+        const QString cut = at < 0 ? text : text.left(at + separator.size()) + text.mid(at + separator.size(), 10);
+        const double number = runtime::CDbl(QVariant(cut));
+        return runtime::CDbl(QVariant(runtime::Format(number, QStringLiteral("0.00"))));
+    } catch (const runtime::Error& error) {
+        showError(error);
+        return 0;
+    }
+}
+
+QString GetDecimalSeparator()
+{
+    return runtime::locale().decimalSeparator;
+}
+
+QString GetThousandSeparator()
+{
+    return runtime::locale().thousandSeparator;
+}
+
+QString GetCurrencySymbol()
+{
+    return runtime::locale().currencySymbol;
+}
+
+QString GetShortDateFormat()
+{
+    return runtime::locale().shortDateFormat;
+}
+
+QString GetLocaleValue(int item)
+{
+    switch (item) {
+    case LOCALE_SLIST:
+        // Where the comma is the decimal separator, lists are separated by semicolons.
+        return GetDecimalSeparator() == QStringLiteral(",") ? QStringLiteral(";") : QStringLiteral(",");
+    case LOCALE_SDECIMAL: return GetDecimalSeparator();
+    case LOCALE_STHOUSAND: return GetThousandSeparator();
+    case LOCALE_SCURRENCY: return GetCurrencySymbol();
+    case LOCALE_SSHORTDATE: return GetShortDateFormat();
+    default: return {};
+    }
+}
+
+} // namespace quorvel

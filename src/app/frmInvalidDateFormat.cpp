@@ -1,0 +1,108 @@
+#include "app/frmInvalidDateFormat.h"
+
+#include "app/DateHelpers.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace quorvel {
+
+namespace {
+
+template <class Control>
+Control* named(Control* control, const char* name)
+{
+    control->setObjectName(QLatin1String(name));
+    return control;
+}
+
+} // namespace
+
+frmInvalidDateFormat::frmInvalidDateFormat(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmInvalidDateFormat"));
+    setWindowTitle(QStringLiteral("Invalid Dateformat"));
+    setModal(true);
+
+    fraInvalidDate = named(new QGroupBox(QStringLiteral("Invalid Dateformat"), this), "fraInvalidDate");
+    lblExplanation = named(new QLabel(QStringLiteral("Quorvel encountered an invalid dateformat in the file that "
+                                                     "was being imported. Please select the dateformat Quorvel "
+                                                     "must use for conversion."),
+                                      fraInvalidDate),
+                           "lblExplanation");
+    lblExplanation->setWordWrap(true);
+    fraChoices = named(new QGroupBox(QStringLiteral("Choices"), fraInvalidDate), "fraChoices");
+    opt1 = named(new QRadioButton(QStringLiteral(" &DD/MM/YYYY, D/M/YY or alike"), fraChoices), "opt1");
+    Option2 = named(new QRadioButton(QStringLiteral("&MM/DD/YYYY, MM/DD/YY or alike"), fraChoices), "Option2");
+    Option3 = named(new QRadioButton(QStringLiteral("&YYYY/MM/DD, YY/MM/DD or alike"), fraChoices), "Option3");
+    opt4 = named(new QRadioButton(QStringLiteral("YYYY&/DD/MM, YY/DD/MM or alike"), fraChoices), "opt4");
+    cmdOK = named(new QPushButton(QStringLiteral("OK"), this), "cmdOK");
+    cmdCancel = named(new QPushButton(QStringLiteral("Cancel"), this), "cmdCancel");
+    cmdOK->setDefault(true);
+
+    auto* choices = new QVBoxLayout(fraChoices);
+    for (QRadioButton* option : {opt1, Option2, Option3, opt4})
+        choices->addWidget(option);
+    auto* frame = new QVBoxLayout(fraInvalidDate);
+    frame->addWidget(lblExplanation);
+    frame->addWidget(fraChoices);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(fraInvalidDate);
+    layout->addLayout(buttons);
+
+    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    Form_Load();
+}
+
+void frmInvalidDateFormat::Form_Load()
+{
+    SetDateFormat(QString());
+    opt1->setChecked(true);
+    m_pointer = ui::mousePointer();
+    ui::setMousePointer(ui::MousePointer::Default);
+}
+
+void frmInvalidDateFormat::cmdOK_Click()
+{
+    if (opt1->isChecked())
+        SetDateFormat(QStringLiteral("DD-MM-YYYY"));
+    else if (Option2->isChecked())
+        SetDateFormat(QStringLiteral("MM-DD-YYYY"));
+    else if (Option3->isChecked())
+        SetDateFormat(QStringLiteral("YYYY-MM-DD"));
+    else
+        SetDateFormat(QStringLiteral("YYYY-DD-MM"));
+    accept();
+}
+
+void frmInvalidDateFormat::cmdCancel_Click()
+{
+    SetDateFormat(QString());
+    reject();
+}
+
+void frmInvalidDateFormat::Form_QueryUnload()
+{
+    ui::setMousePointer(m_pointer);
+}
+
+// Every way out (OK, Cancel, Escape, the close box) passes here once.
+void frmInvalidDateFormat::done(int result)
+{
+    if (!m_unloaded) {
+        m_unloaded = true;
+        Form_QueryUnload();
+    }
+    QDialog::done(result);
+}
+
+} // namespace quorvel
