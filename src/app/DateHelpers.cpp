@@ -153,6 +153,15 @@ QString recognisedOrder(const QStringList& parts)
     return QStringLiteral("dd/MM/yy");
 }
 
+// The storage text of an import date text; a text that ParseDateText cannot turn into a date raises a
+// type mismatch (its result, "" or "<invalid>", is not parsed a second time).
+QString parsedStorageText(const QString& text)
+{
+    if (const auto date = localeDate(ParseDateText(text)))
+        return storageText(*date);
+    throw runtime::Error(runtime::Error::TypeMismatch);
+}
+
 } // namespace
 
 void SetDateFormat(const QString& order)
@@ -224,9 +233,7 @@ QString FormatDateYMD(const QVariant& value, const QString& /*format*/)
             return {};
         if (const auto date = localeDate(text))
             return storageText(*date);
-        if (const auto date = localeDate(ParseDateText(text)))
-            return storageText(*date);
-        throw runtime::Error(runtime::Error::TypeMismatch);
+        return parsedStorageText(text);
     } catch (const runtime::Error& error) {
         showError(error);
         return {};
@@ -240,10 +247,7 @@ QString FormatDateForDisplay(const QString& text)
             return {};
         if (const auto date = localeDate(text))
             return runtime::FormatDatePattern(QDateTime(*date, QTime(0, 0)), GetShortDateFormat());
-        // The parsed text is the storage form or no date at all; it is not parsed a second time.
-        if (const auto date = localeDate(ParseDateText(text)))
-            return storageText(*date);
-        throw runtime::Error(runtime::Error::TypeMismatch);
+        return parsedStorageText(text);
     } catch (const runtime::Error& error) {
         showError(error);
         return {};
