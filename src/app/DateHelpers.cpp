@@ -123,9 +123,7 @@ std::optional<QDate> localeDate(const QString& raw)
 
 void showError(const runtime::Error& error)
 {
-    ui::MsgBox(QStringLiteral("Error ") + QString::number(error.number()) + QStringLiteral(" : ") +
-                   error.description(),
-               ui::vbCritical);
+    ShowErrorMessage(error.number(), error.description());
 }
 
 // Asks the user for the date order of the text; false (after the message) when none was chosen.

@@ -1,6 +1,7 @@
 #include "app/TextHelpers.h"
 
 #include "platform/runtime/Runtime.h"
+#include "platform/ui/Dialogs.h"
 
 namespace quorvel {
 
@@ -254,6 +255,17 @@ QString CheckArticleMask(const QString& value, const QString& mask)
             result += value.at(i);
     }
     return result;
+}
+
+void ShowErrorMessage(int number, const QString& description)
+{
+    ui::MsgBox(QStringLiteral("Error ") + QString::number(number) + QStringLiteral(" : ") + description,
+               ui::vbCritical);
+}
+
+void ShowShortErrorMessage(int number, const QString& description)
+{
+    ui::MsgBox(QString::number(number) + QStringLiteral(": ") + description, ui::vbCritical);
 }
 
 } // namespace quorvel

@@ -64,4 +64,10 @@ QString FormatArticleNo(const QString& value, const QString& mask);
 // The reverse: the value's characters at the placeholder positions of the mask.
 QString CheckArticleMask(const QString& value, const QString& mask);
 
+// How the shared procedures and the windows report an unexpected error: "Error " + number + " : " +
+// description, with the critical icon and the program's title.
+void ShowErrorMessage(int number, const QString& description);
+// The short form of the core's window procedures: number + ": " + description, likewise.
+void ShowShortErrorMessage(int number, const QString& description);
+
 } // namespace quorvel
