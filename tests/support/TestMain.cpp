@@ -1,5 +1,27 @@
+#include "platform/ui/Dialogs.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
+
+namespace {
+
+// Outside a ScriptedDialogs scope no box may appear: a real one would wait for a click forever.
+class NoDialogs final : public quorvel::ui::DialogService {
+public:
+    int messageBox(const QString& text, int style, const QString&) override
+    {
+        ADD_FAILURE() << "Unexpected message box: " << text.toStdString();
+        return quorvel::ui::closeAnswerOf(style);
+    }
+    QString inputBox(const QString& prompt, const QString&, const QString&) override
+    {
+        ADD_FAILURE() << "Unexpected input box: " << prompt.toStdString();
+        return QString();
+    }
+    void beep() override {}
+};
+
+} // namespace
 
 // Every test program runs Qt on the offscreen platform, with a QApplication so windows can be built.
 int main(int argc, char** argv)
@@ -8,5 +30,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvel"));
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    NoDialogs noDialogs;
+    quorvel::ui::setDialogService(&noDialogs);
+    const int result = RUN_ALL_TESTS();
+    quorvel::ui::setDialogService(nullptr);
+    return result;
 }

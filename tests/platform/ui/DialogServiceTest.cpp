@@ -43,10 +43,21 @@ struct BoxCase {
     int answer;
 };
 
+// The real dialogs in place of the test programs' guard against unexpected boxes.
+class RealDialogs {
+public:
+    RealDialogs() : m_previous(quorvel::ui::setDialogService(nullptr)) {}
+    ~RealDialogs() { quorvel::ui::setDialogService(m_previous); }
+
+private:
+    quorvel::ui::DialogService* m_previous;
+};
+
 } // namespace
 
 TEST(DialogService, RealMessageBoxShowsIconButtonsAndDefaultAndAnswersInVbTerms)
 {
+    const RealDialogs real;
     using QMB = QMessageBox;
     const BoxCase cases[] = {
         {vbOKOnly, QMB::NoIcon, QMB::Ok, QMB::Ok, QMB::Ok, vbOK},
@@ -89,6 +100,7 @@ TEST(DialogService, RealMessageBoxShowsIconButtonsAndDefaultAndAnswersInVbTerms)
 
 TEST(DialogService, RealYesNoBoxCannotBeClosedWithoutAnAnswer)
 {
+    const RealDialogs real;
     const std::tuple<int, QMessageBox::StandardButton, int> cases[] = {
         {vbYesNo, QMessageBox::No, vbNo},
         {vbAbortRetryIgnore, QMessageBox::Ignore, vbIgnore},
@@ -109,6 +121,7 @@ TEST(DialogService, RealYesNoBoxCannotBeClosedWithoutAnAnswer)
 
 TEST(DialogService, RealInputBoxReturnsTheTypedTextAndEmptyOnCancel)
 {
+    const RealDialogs real;
     onNextModal([](QWidget* w) {
         auto* dialog = qobject_cast<QInputDialog*>(w);
         ASSERT_NE(dialog, nullptr);
