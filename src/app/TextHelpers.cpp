@@ -200,7 +200,7 @@ bool IsValidEmail(const QString& text)
         return false;
     static const QString allowed = QStringLiteral("abcdefghijklmnopqrstuvwxyz1234567890@.-_");
     for (QChar c : text) {
-        if (!allowed.contains(c.toLower()))
+        if (c.unicode() >= 128 || !allowed.contains(c.toLower()))
             return false;
     }
     const QStringList parts = text.split(u'@');

@@ -211,6 +211,7 @@ TEST(IsValidEmail, Rules)
         {"ab @cd.ef", false},
         {"ab@cd.ef ", false},
         {"jé@cd.ef", false},
+        {QStringLiteral("\u0130b@cd.ef"), false}, // a capital dotted I is no ASCII letter
         {"ab+x@cd.ef", false},
         {"abcd.ef", false},
         {"", false},
