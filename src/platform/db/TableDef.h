@@ -26,7 +26,7 @@ struct FieldDef {
     FieldType type = FieldType::Text;
     int size = 0;               // width of a Text field
     bool required = false;      // NOT NULL
-    QVariant defaultValue;      // invalid QVariant: no default
+    QVariant defaultValue = {}; // invalid QVariant: no default
     bool allowZeroLength = true;
 };
 

@@ -1,0 +1,402 @@
+#include "platform/db/Database.h"
+
+#include "platform/db/Error.h"
+#include "platform/db/LegacyReader.h"
+#include "platform/db/Like.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/Values.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+#include <QRegularExpression>
+#include <QtEndian>
+#include <sqlite3.h>
+
+namespace quorvel::db {
+
+struct Database::Cache {
+    QHash<QString, sqlite3_stmt*> statements;
+    QSet<QString> refused;
+};
+
+namespace {
+
+int g_busyTimeout = 5000;
+
+QByteArray readHeader(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Error(err::CannotOpenForWriting, errorText(err::CannotOpenForWriting, path));
+    return file.read(100);
+}
+
+// A native file shorter than the pages its header counts has been cut off.
+bool truncated(const QByteArray& header, qint64 fileSize)
+{
+    if (header.size() < 100)
+        return true;
+    const auto* h = reinterpret_cast<const uchar*>(header.constData());
+    const quint32 pageSize = qFromBigEndian<quint16>(h + 16) == 1 ? 65536 : qFromBigEndian<quint16>(h + 16);
+    const quint32 pageCount = qFromBigEndian<quint32>(h + 28);
+    const bool countValid = qFromBigEndian<quint32>(h + 24) == qFromBigEndian<quint32>(h + 92);
+    return countValid && pageCount > 0 && fileSize < qint64(pageSize) * pageCount;
+}
+
+// Write permission as the file's attributes give it (also for a privileged user).
+bool writable(const QFileInfo& info)
+{
+    constexpr auto anyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    return info.isWritable() && (info.permissions() & anyWrite);
+}
+
+QString firstWord(const QString& sql)
+{
+    static const QRegularExpression word(QStringLiteral("^\\s*(\\w+)"));
+    return word.match(sql).captured(1).toUpper();
+}
+
+bool isDml(const QString& sql)
+{
+    const QString w = firstWord(sql);
+    return w == QLatin1String("INSERT") || w == QLatin1String("UPDATE") || w == QLatin1String("DELETE")
+        || w == QLatin1String("REPLACE");
+}
+
+QString errorMessage(sqlite3* db)
+{
+    return QString::fromUtf8(sqlite3_errmsg(db));
+}
+
+} // namespace
+
+FileKind fileKindOf(const QByteArray& header)
+{
+    if (header.startsWith(QByteArrayLiteral("SQLite format 3\0")))
+        return FileKind::Native;
+    const QByteArray id = header.mid(4, 15);
+    if (id == "Standard Jet DB" || id == "Standard ACE DB")
+        return header.size() > 0x14 && header.at(0x14) == 0 ? FileKind::Jet3 : FileKind::Jet4;
+    return FileKind::Unknown;
+}
+
+void Database::setBusyTimeout(int milliseconds)
+{
+    g_busyTimeout = milliseconds;
+}
+
+int Database::busyTimeout()
+{
+    return g_busyTimeout;
+}
+
+std::shared_ptr<Database> Database::open(const QString& path, bool readOnly)
+{
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists() || info.isDir())
+        throw Error(err::FileNotFound, errorText(err::FileNotFound, path));
+    const QByteArray header = readHeader(path);
+    switch (fileKindOf(header)) {
+    case FileKind::Native:
+        if (truncated(header, info.size()))
+            throw Error(err::CorruptFile, errorText(err::CorruptFile, path));
+        if (!readOnly && !writable(info))
+            throw Error(err::CannotOpenForWriting, errorText(err::CannotOpenForWriting, path));
+        return openNative(path, readOnly, false);
+    case FileKind::Jet3:
+    case FileKind::Jet4: {
+        std::shared_ptr<Database> db(new Database);
+        db->m_cache = std::make_unique<Cache>();
+        db->m_path = path;
+        db->m_legacy = true;
+        db->m_readOnly = true;
+        db->m_version = fileKindOf(header) == FileKind::Jet3 ? QStringLiteral("3.0") : QStringLiteral("4.0");
+        if (sqlite3_open_v2(":memory:", &db->m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+            throw Error(3035, errorText(3035));
+        db->configure();
+        readJetFile(path, db->m_db);
+        db->exec(QStringLiteral("PRAGMA query_only = ON"));
+        return db;
+    }
+    case FileKind::Unknown:
+        break;
+    }
+    throw Error(err::UnrecognizedFormat, errorText(err::UnrecognizedFormat, path));
+}
+
+std::shared_ptr<Database> Database::create(const QString& path)
+{
+    if (QFileInfo::exists(path))
+        throw Error(err::DatabaseExists, errorText(err::DatabaseExists, path));
+    if (path.isEmpty() || !QFileInfo(QFileInfo(path).absolutePath()).isDir())
+        throw Error(3044, QStringLiteral("'%1' isn't a valid path.").arg(path));
+    auto db = openNative(path, false, true);
+    // Write the first page now, so that the new file is a database file from the start.
+    db->exec(QStringLiteral("PRAGMA user_version = 1"));
+    db->exec(QStringLiteral("PRAGMA user_version = 0"));
+    return db;
+}
+
+std::shared_ptr<Database> Database::openNative(const QString& path, bool readOnly, bool create)
+{
+    std::shared_ptr<Database> db(new Database);
+    db->m_cache = std::make_unique<Cache>();
+    db->m_path = path;
+    db->m_readOnly = readOnly;
+    int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    if (create)
+        flags |= SQLITE_OPEN_CREATE;
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db->m_db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const int code = db->m_db ? sqlite3_extended_errcode(db->m_db) : rc;
+        const QString message = db->m_db ? errorMessage(db->m_db) : QString();
+        sqlite3_close_v2(db->m_db);
+        db->m_db = nullptr;
+        throw mapSqliteError(code, message, {}, path);
+    }
+    try {
+        db->configure();
+        // Reading the schema proves the file is a database and that no one holds it exclusively.
+        db->exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    } catch (const Error& e) {
+        db->close();
+        if (e.number() == err::Locked || e.number() == err::ReadOnlyDatabase)
+            throw Error(err::CannotOpenForWriting, errorText(err::CannotOpenForWriting, path));
+        if (e.number() == err::UnrecognizedFormat || e.number() == err::CorruptFile)
+            throw Error(e.number(), errorText(e.number(), path));
+        throw;
+    }
+    return db;
+}
+
+void Database::configure()
+{
+    sqlite3_extended_result_codes(m_db, 1);
+    sqlite3_busy_timeout(m_db, g_busyTimeout);
+    installJetLike(m_db);
+    if (!m_readOnly)
+        exec(QStringLiteral("PRAGMA journal_mode = DELETE"));
+    exec(QStringLiteral("PRAGMA synchronous = FULL"));
+    exec(QStringLiteral("PRAGMA foreign_keys = ON"));
+}
+
+Database::~Database()
+{
+    close();
+}
+
+void Database::clearCache()
+{
+    if (!m_cache)
+        return;
+    for (sqlite3_stmt* stmt : std::as_const(m_cache->statements))
+        sqlite3_finalize(stmt);
+    m_cache->statements.clear();
+    m_cache->refused.clear();
+}
+
+void Database::close()
+{
+    if (!m_db)
+        return;
+    clearCache();
+    sqlite3_close_v2(m_db);
+    m_db = nullptr;
+    m_transLevel = 0;
+}
+
+sqlite3* Database::handle() const
+{
+    if (!m_db)
+        throw Error(err::ObjectInvalid, errorText(err::ObjectInvalid));
+    return m_db;
+}
+
+void Database::raise(int code, const QString& sql, const QString& object) const
+{
+    throw mapSqliteError(code, errorMessage(m_db), sql, object);
+}
+
+void Database::exec(const QString& sql)
+{
+    char* message = nullptr;
+    const int rc = sqlite3_exec(handle(), sql.toUtf8().constData(), nullptr, nullptr, &message);
+    sqlite3_free(message);
+    if (rc != SQLITE_OK)
+        raise(sqlite3_extended_errcode(m_db), sql);
+}
+
+qint64 Database::lastInsertId() const
+{
+    return sqlite3_last_insert_rowid(handle());
+}
+
+sqlite3_stmt* Database::cachedStatement(const QString& sql)
+{
+    sqlite3* db = handle();
+    if (sqlite3_stmt* stmt = m_cache->statements.value(sql)) {
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        return stmt;
+    }
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt* stmt = nullptr;
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v3(db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &stmt, &tail)
+        != SQLITE_OK)
+        raise(sqlite3_extended_errcode(db), sql);
+    if (!stmt) // only blanks or comments
+        throw Error(err::SyntaxError, errorText(err::SyntaxError, sql));
+    if (m_cache->statements.size() >= 200)
+        clearCache();
+    m_cache->statements.insert(sql, stmt);
+    return stmt;
+}
+
+sqlite3_stmt* Database::tryCachedStatement(const QString& sql)
+{
+    if (m_cache->refused.contains(sql))
+        return nullptr;
+    try {
+        return cachedStatement(sql);
+    } catch (const Error&) {
+        return nullptr;
+    }
+}
+
+void Database::refuse(const QString& sql)
+{
+    if (m_cache->refused.size() >= 200)
+        m_cache->refused.clear();
+    m_cache->refused.insert(sql);
+}
+
+int Database::runStatement(sqlite3_stmt* stmt, const QString& sql)
+{
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) {
+        const int code = sqlite3_extended_errcode(m_db);
+        const QString message = errorMessage(m_db);
+        sqlite3_reset(stmt);
+        throw mapSqliteError(code, message, sql);
+    }
+    const int changed = isDml(sql) ? sqlite3_changes(m_db) : 0;
+    sqlite3_reset(stmt);
+    return changed;
+}
+
+void Database::executeText(const QString& sql, bool failOnError)
+{
+    sqlite3* db = handle();
+    m_recordsAffected = 0;
+    if (!failOnError) {
+        executeSkippingRefused(sql);
+        return;
+    }
+    const QByteArray text = sql.toUtf8();
+    const char* rest = text.constData();
+    const char* end = rest + text.size();
+    int total = 0;
+    while (rest < end) {
+        sqlite3_stmt* stmt = nullptr;
+        const char* tail = nullptr;
+        if (sqlite3_prepare_v2(db, rest, int(end - rest), &stmt, &tail) != SQLITE_OK)
+            raise(sqlite3_extended_errcode(db), sql);
+        if (!stmt)
+            break;
+        const QString one = QString::fromUtf8(rest, tail - rest);
+        try {
+            total += runStatement(stmt, one);
+        } catch (...) {
+            sqlite3_finalize(stmt);
+            throw;
+        }
+        sqlite3_finalize(stmt);
+        rest = tail;
+    }
+    m_recordsAffected = total;
+}
+
+// Without fail-on-error the engine skips the rows it refuses: unique, required and length rules by
+// ignoring the row, references by deleting row by row.
+void Database::executeSkippingRefused(const QString& sql)
+{
+    static const QRegularExpression insertOrUpdate(QStringLiteral("^(\\s*(?:INSERT|UPDATE))\\s+(?!OR\\b)"),
+                                                   QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression deleteFrom(
+        QStringLiteral("^\\s*DELETE\\s+(?:\\*\\s+)?FROM\\s+(\\[[^\\]]+\\]|\"[^\"]+\"|[\\w$]+)(.*)$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    exec(QStringLiteral("SAVEPOINT q_skip"));
+    auto undo = [this] { exec(QStringLiteral("ROLLBACK TO q_skip; RELEASE q_skip")); };
+    try {
+        execute(sql, true);
+        exec(QStringLiteral("RELEASE q_skip"));
+        return;
+    } catch (const Error& e) {
+        if (!sqlite3_get_autocommit(m_db))
+            undo();
+        const int n = e.number();
+        const bool rowRefused = n == err::DuplicateKey || n == err::FieldRequired || n == err::FieldTooSmall
+            || n == err::ZeroLengthString || n == err::ValidationRule || n == err::RecordReferenced
+            || n == err::RelatedRecordRequired;
+        if (!rowRefused)
+            throw;
+    }
+    exec(QStringLiteral("SAVEPOINT q_skip"));
+    try {
+        const QRegularExpressionMatch del = deleteFrom.match(sql);
+        if (insertOrUpdate.match(sql).hasMatch()) {
+            QString ignoring = sql;
+            ignoring.replace(insertOrUpdate, QStringLiteral("\\1 OR IGNORE "));
+            execute(ignoring, true);
+        } else if (del.hasMatch()) {
+            const QString table = del.captured(1);
+            const Recordset keys = openRecordset(QStringLiteral("SELECT rowid FROM ") + table + del.captured(2));
+            const QString one = QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE rowid = ?");
+            int deleted = 0;
+            for (Recordset rs = keys; !rs.eof(); rs.moveNext()) {
+                try {
+                    execute(one, QVariantList{rs.field(0)});
+                    deleted += m_recordsAffected;
+                } catch (const Error& e) {
+                    if (e.number() != err::RecordReferenced)
+                        throw;
+                }
+            }
+            m_recordsAffected = deleted;
+        } else {
+            execute(sql, true);
+        }
+        exec(QStringLiteral("RELEASE q_skip"));
+    } catch (...) {
+        if (!sqlite3_get_autocommit(m_db))
+            undo();
+        throw;
+    }
+}
+
+void Database::execute(const QString& sql, const QVariantList& params)
+{
+    sqlite3_stmt* stmt = cachedStatement(sql);
+    const int expected = sqlite3_bind_parameter_count(stmt);
+    if (expected != params.size())
+        throw Error(err::TooFewParameters,
+                    QStringLiteral("Too few parameters. Expected %1.").arg(expected));
+    bindValues(stmt, params);
+    m_recordsAffected = runStatement(stmt, sql);
+}
+
+void Database::compactInto(const QString& target)
+{
+    if (QFileInfo::exists(target))
+        throw Error(err::DatabaseExists, errorText(err::DatabaseExists, target));
+    sqlite3_stmt* stmt = cachedStatement(QStringLiteral("VACUUM INTO ?"));
+    bindValue(stmt, 1, target);
+    runStatement(stmt, QStringLiteral("VACUUM INTO ?"));
+}
+
+} // namespace quorvel::db

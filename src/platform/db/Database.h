@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <concepts>
+#include <memory>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace quorvel::db {
+
+class Recordset;
+class Workspace;
+
+// An open database: a native SQLite file, or a legacy Jet file read into memory (read-only).
+// Held by std::shared_ptr; recordsets keep their database alive.
+class Database : public std::enable_shared_from_this<Database> {
+public:
+    // Opens an existing file. A legacy Jet file is recognised by its header and opened read-only.
+    // Errors: 3024 missing file, 3051 read-only or locked file, 3343 unrecognised format, 3049 damaged file.
+    static std::shared_ptr<Database> open(const QString& path, bool readOnly = false);
+    // Creates a new, empty native file; 3204 when the file exists.
+    static std::shared_ptr<Database> create(const QString& path);
+
+    // How long a statement waits for a lock held by another connection (milliseconds).
+    static void setBusyTimeout(int milliseconds);
+    static int busyTimeout();
+
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    QString path() const { return m_path; }
+    // "4.0" for the native format and Jet 4 files, "3.0" for Jet 3 files.
+    QString version() const { return m_version; }
+    bool isLegacy() const { return m_legacy; }
+    bool isReadOnly() const { return m_readOnly; }
+    bool isOpen() const { return m_db != nullptr; }
+    void close();
+
+    // Runs SQL text. With failOnError a refused statement raises and changes nothing; without it the
+    // rows the engine refuses are skipped and recordsAffected() tells how many went through.
+    // (A template, so that a braced list of one parameter, execute(sql, {id}), binds as parameters.)
+    void execute(const QString& sql) { executeText(sql, true); }
+    void execute(const QString& sql, std::same_as<bool> auto failOnError) { executeText(sql, failOnError); }
+    // Runs one statement with bound parameters ("?" placeholders); raises on failure.
+    void execute(const QString& sql, const QVariantList& params);
+    int recordsAffected() const { return m_recordsAffected; }
+    qint64 lastInsertId() const;
+
+    // Reads the rows of a query (or of a table given by its name alone) into a recordset.
+    Recordset openRecordset(const QString& sql, const QVariantList& params = {});
+
+    // Writes a compacted copy of the database to target; 3204 when target exists.
+    void compactInto(const QString& target);
+
+    // Current nesting of transactions begun through a Workspace (0: none).
+    int transactionLevel() const { return m_transLevel; }
+
+    // The connection, for the layer's own helpers.
+    sqlite3* handle() const;
+    // Raises the engine error for the connection's last failure.
+    [[noreturn]] void raise(int code, const QString& sql = {}, const QString& object = {}) const;
+    // Runs SQL without mapping through the statement cache; raises on failure.
+    void exec(const QString& sql);
+
+private:
+    friend class Workspace;
+    friend class Recordset;
+    Database() = default;
+    static std::shared_ptr<Database> openNative(const QString& path, bool readOnly, bool create);
+    void configure();
+    void executeText(const QString& sql, bool failOnError);
+    sqlite3_stmt* cachedStatement(const QString& sql);
+    // As cachedStatement, but nullptr when the engine refuses the text.
+    sqlite3_stmt* tryCachedStatement(const QString& sql);
+    // Remembers a text tryCachedStatement need not try again.
+    void refuse(const QString& sql);
+    int runStatement(sqlite3_stmt* stmt, const QString& sql);
+    void executeSkippingRefused(const QString& sql);
+    void clearCache();
+
+    sqlite3* m_db = nullptr;
+    QString m_path;
+    QString m_version = QStringLiteral("4.0");
+    bool m_legacy = false;
+    bool m_readOnly = false;
+    int m_recordsAffected = 0;
+    int m_transLevel = 0;
+    struct Cache;
+    std::unique_ptr<Cache> m_cache;
+};
+
+} // namespace quorvel::db

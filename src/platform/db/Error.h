@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QString>
+#include <exception>
+
+namespace quorvel::db {
+
+// An engine error: the Jet error number the program reacts to and its description.
+class Error : public std::exception {
+public:
+    Error(int number, QString description);
+
+    int number() const { return m_number; }
+    QString description() const { return m_description; }
+    const char* what() const noexcept override { return m_what.constData(); }
+
+private:
+    int m_number;
+    QString m_description;
+    QByteArray m_what;
+};
+
+// The engine error numbers the program uses.
+namespace err {
+constexpr int ObjectInvalid = 3420;        // the database is closed
+constexpr int NoCurrentRecord = 3021;
+constexpr int DuplicateKey = 3022;
+constexpr int FileNotFound = 3024;
+constexpr int ReadOnlyDatabase = 3027;
+constexpr int NoTransaction = 3034;
+constexpr int DiskFull = 3026;
+constexpr int TableExists = 3010;
+constexpr int DiskError = 3043;
+constexpr int CorruptFile = 3049;
+constexpr int CannotOpenForWriting = 3051;
+constexpr int TooFewParameters = 3061;
+constexpr int SyntaxError = 3075;
+constexpr int TableNotFound = 3078;
+constexpr int FieldTooSmall = 3163;
+constexpr int RecordReferenced = 3200;
+constexpr int RelatedRecordRequired = 3201;
+constexpr int DatabaseExists = 3204;
+constexpr int UpdateWithoutAddNew = 3020;
+constexpr int Locked = 3218;
+constexpr int NotUpdatable = 3251;
+constexpr int ItemNotFound = 3265;
+constexpr int FieldRequired = 3314;
+constexpr int ZeroLengthString = 3315;
+constexpr int ValidationRule = 3317;
+constexpr int UnrecognizedFormat = 3343;
+constexpr int NoSuchIndex = 3372;
+constexpr int IndexExists = 3375;
+constexpr int FieldExists = 3380;
+constexpr int NoCurrentRecordAfterDelete = 3167;
+} // namespace err
+
+// The Jet description of an error number, with "|" standing for the object it names.
+QString errorText(int number, const QString& object = {});
+
+// Maps an SQLite result (extended code and the connection's message) to an engine error.
+// `statement` is the SQL text that failed; `object` names the file or table where it matters.
+Error mapSqliteError(int extendedCode, const QString& message, const QString& statement = {},
+                     const QString& object = {});
+
+} // namespace quorvel::db

@@ -1,0 +1,446 @@
+#include "platform/db/Recordset.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/Error.h"
+#include "platform/db/Values.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <cmath>
+#include <sqlite3.h>
+
+namespace quorvel::db {
+
+struct Recordset::Data {
+    std::shared_ptr<Database> db;
+    QStringList names;          // as the recordset shows them
+    QHash<QString, int> byName; // lower-cased name -> index
+    QStringList columns;        // the table's columns the fields come from (updatable recordsets)
+    QList<ColumnKind> kinds;
+    QList<bool> currency;
+    QString table; // the one table an updatable recordset reads
+    std::vector<QVariantList> rows;
+    std::vector<qint64> rowids;
+    std::vector<bool> deleted;
+    // Filled on the first addNew.
+    bool tableInfoRead = false;
+    int autoNumber = -1; // field index of the AutoNumber key
+    QVariantList defaults;
+};
+
+namespace {
+
+QString quoted(const QString& name)
+{
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+}
+
+// Statements whose rows cannot be traced back to one row of one table.
+bool readOnlyShape(const QString& sql)
+{
+    static const QRegularExpression shape(
+        QStringLiteral("^\\s*SELECT\\s+DISTINCT\\b|\\bGROUP\\s+BY\\b|\\bUNION\\b|\\bINTERSECT\\b|\\bEXCEPT\\b|"
+                       "\\b(count|sum|min|max|avg|total|group_concat)\\s*\\("),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression select(QStringLiteral("^\\s*SELECT\\s"), QRegularExpression::CaseInsensitiveOption);
+    return !select.match(sql).hasMatch() || shape.match(sql).hasMatch();
+}
+
+QString text(const char* s)
+{
+    return s ? QString::fromUtf8(s) : QString();
+}
+
+} // namespace
+
+Recordset Database::openRecordset(const QString& sql, const QVariantList& params)
+{
+    sqlite3* db = handle();
+    QString text = sql.trimmed();
+    static const QRegularExpression tableOnly(QStringLiteral("^(\\[[^\\]]+\\]|\"[^\"]+\"|[\\w$]+)$"));
+    if (tableOnly.match(text).hasMatch())
+        text = QStringLiteral("SELECT * FROM ") + text;
+
+    // An updatable recordset reads the rowid of each row in a hidden first column.
+    sqlite3_stmt* stmt = nullptr;
+    bool withRowid = false;
+    QString table;
+    static const QRegularExpression selectWord(QStringLiteral("^\\s*SELECT\\s"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    if (!readOnlyShape(text)) {
+        const QString rowidSql = QString(text).replace(selectWord, QStringLiteral("SELECT rowid, "));
+        stmt = tryCachedStatement(rowidSql);
+        if (stmt) {
+            const int n = sqlite3_column_count(stmt);
+            table = ::quorvel::db::text(sqlite3_column_table_name(stmt, 0));
+            withRowid = !table.isEmpty();
+            for (int i = 1; i < n && withRowid; ++i)
+                withRowid = sqlite3_column_origin_name(stmt, i)
+                    && table.compare(::quorvel::db::text(sqlite3_column_table_name(stmt, i)), Qt::CaseInsensitive) == 0;
+            if (!withRowid)
+                stmt = nullptr;
+        }
+    }
+    if (!stmt) {
+        stmt = cachedStatement(text);
+        if (!readOnlyShape(text) && !withRowid)
+            refuse(QString(text).replace(selectWord, QStringLiteral("SELECT rowid, ")));
+    }
+    const int first = withRowid ? 1 : 0;
+    const int expected = sqlite3_bind_parameter_count(stmt);
+    if (expected != params.size())
+        throw Error(err::TooFewParameters, QStringLiteral("Too few parameters. Expected %1.").arg(expected));
+    bindValues(stmt, params);
+
+    auto d = std::make_shared<Recordset::Data>();
+    d->db = shared_from_this();
+    if (withRowid)
+        d->table = table;
+    const int n = sqlite3_column_count(stmt);
+    QHash<QString, int> seen;
+    for (int i = first; i < n; ++i) {
+        d->names.append(::quorvel::db::text(sqlite3_column_name(stmt, i)));
+        d->columns.append(::quorvel::db::text(sqlite3_column_origin_name(stmt, i)));
+        const char* decl = sqlite3_column_decltype(stmt, i);
+        d->kinds.append(columnKind(decl));
+        d->currency.append(decl && QByteArray(decl).toUpper().startsWith("CURRENCY"));
+        seen[d->names.last().toLower()] += 1;
+    }
+    // After "SELECT *" over a join a name that two tables share reads as "Table.Field".
+    for (int i = 0; i < d->names.size(); ++i) {
+        const QString tableName = ::quorvel::db::text(sqlite3_column_table_name(stmt, i + first));
+        if (seen.value(d->names[i].toLower()) > 1 && !tableName.isEmpty())
+            d->names[i] = tableName + QLatin1Char('.') + d->names[i];
+        if (!d->byName.contains(d->names[i].toLower()))
+            d->byName.insert(d->names[i].toLower(), i);
+    }
+
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        QVariantList row;
+        row.reserve(n - first);
+        for (int i = first; i < n; ++i)
+            row.append(columnValue(stmt, i, d->kinds[i - first]));
+        d->rows.push_back(std::move(row));
+        if (withRowid)
+            d->rowids.push_back(sqlite3_column_int64(stmt, 0));
+    }
+    if (rc != SQLITE_DONE) {
+        const int code = sqlite3_extended_errcode(db);
+        const QString message = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_reset(stmt);
+        throw mapSqliteError(code, message, text);
+    }
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    d->deleted.assign(d->rows.size(), false);
+
+    Recordset rs;
+    rs.d = std::move(d);
+    rs.m_pos = 0;
+    rs.m_reached = rs.d->rows.empty() ? 0 : 1;
+    return rs;
+}
+
+Recordset::Recordset() : d(std::make_shared<Data>()) {}
+
+bool Recordset::eof() const
+{
+    return m_pos >= int(d->rows.size());
+}
+
+bool Recordset::bof() const
+{
+    return m_pos < 0 || d->rows.empty();
+}
+
+void Recordset::touch()
+{
+    m_mode = EditMode::None;
+    if (m_pos >= 0 && m_pos < int(d->rows.size()))
+        m_reached = std::max(m_reached, m_pos + 1);
+}
+
+void Recordset::moveFirst()
+{
+    if (d->rows.empty())
+        throw Error(err::NoCurrentRecord, errorText(err::NoCurrentRecord));
+    m_pos = 0;
+    while (m_pos < int(d->rows.size()) && d->deleted[m_pos])
+        ++m_pos;
+    touch();
+}
+
+void Recordset::moveLast()
+{
+    if (d->rows.empty())
+        throw Error(err::NoCurrentRecord, errorText(err::NoCurrentRecord));
+    m_pos = int(d->rows.size()) - 1;
+    while (m_pos >= 0 && d->deleted[m_pos])
+        --m_pos;
+    m_reached = int(d->rows.size());
+    touch();
+}
+
+void Recordset::moveNext()
+{
+    if (eof())
+        throw Error(err::NoCurrentRecord, errorText(err::NoCurrentRecord));
+    do
+        ++m_pos;
+    while (m_pos < int(d->rows.size()) && d->deleted[m_pos]);
+    touch();
+}
+
+void Recordset::movePrevious()
+{
+    if (bof())
+        throw Error(err::NoCurrentRecord, errorText(err::NoCurrentRecord));
+    do
+        --m_pos;
+    while (m_pos >= 0 && d->deleted[m_pos]);
+    touch();
+}
+
+int Recordset::recordCount() const
+{
+    int gone = 0;
+    for (int i = 0; i < std::min(m_reached, int(d->deleted.size())); ++i)
+        gone += d->deleted[i] ? 1 : 0;
+    return m_reached - gone;
+}
+
+int Recordset::fieldCount() const
+{
+    return int(d->names.size());
+}
+
+QString Recordset::fieldName(int index) const
+{
+    if (index < 0 || index >= fieldCount())
+        throw Error(err::ItemNotFound, errorText(err::ItemNotFound));
+    return d->names[index];
+}
+
+int Recordset::fieldIndex(const QString& name) const
+{
+    return d->byName.value(name.toLower(), -1);
+}
+
+int Recordset::fieldOrThrow(const QString& name) const
+{
+    const int i = fieldIndex(name);
+    if (i < 0)
+        throw Error(err::ItemNotFound, errorText(err::ItemNotFound));
+    return i;
+}
+
+void Recordset::requireCurrent() const
+{
+    if (bof() || eof())
+        throw Error(err::NoCurrentRecord, errorText(err::NoCurrentRecord));
+    if (d->deleted[m_pos])
+        throw Error(err::NoCurrentRecordAfterDelete, errorText(err::NoCurrentRecordAfterDelete));
+}
+
+QVariant Recordset::field(const QString& name) const
+{
+    return field(fieldOrThrow(name));
+}
+
+QVariant Recordset::field(int index) const
+{
+    if (index < 0 || index >= fieldCount())
+        throw Error(err::ItemNotFound, errorText(err::ItemNotFound));
+    if (m_mode != EditMode::None)
+        return m_buffer[index];
+    requireCurrent();
+    return d->rows[m_pos][index];
+}
+
+bool Recordset::isUpdatable() const
+{
+    return !d->table.isEmpty() && d->db && !d->db->isReadOnly();
+}
+
+void Recordset::requireUpdatable() const
+{
+    if (!isUpdatable())
+        throw Error(err::NotUpdatable, errorText(err::NotUpdatable));
+    d->db->handle();
+}
+
+void Recordset::addNew()
+{
+    requireUpdatable();
+    Database& db = *d->db;
+    if (!d->tableInfoRead) {
+        // Defaults and the AutoNumber key, as the new row starts with them.
+        const Recordset info = db.openRecordset(QStringLiteral("SELECT name, dflt_value, pk, type FROM pragma_table_info(?)"),
+                                                {d->table});
+        const Recordset master =
+            db.openRecordset(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?"), {d->table});
+        const bool autoIncrement = !master.eof() && master.field(0).toString().contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive);
+        d->defaults = QVariantList(fieldCount());
+        for (Recordset rs = info; !rs.eof(); rs.moveNext()) {
+            int index = -1;
+            for (int k = 0; k < d->columns.size(); ++k)
+                if (d->columns[k].compare(rs.field(0).toString(), Qt::CaseInsensitive) == 0)
+                    index = k;
+            if (index < 0)
+                continue;
+            if (autoIncrement && rs.field(2).toInt() == 1 && rs.field(3).toString().compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0)
+                d->autoNumber = index;
+            else if (!rs.field(1).isNull()) {
+                const Recordset value = db.openRecordset(QStringLiteral("SELECT ") + rs.field(1).toString());
+                d->defaults[index] = value.field(0);
+            }
+        }
+        d->tableInfoRead = true;
+    }
+    m_buffer = d->defaults;
+    m_changed.assign(fieldCount(), false);
+    if (d->autoNumber >= 0) {
+        // The next number is used up now, whether or not the row is saved.
+        const Recordset next = db.openRecordset(
+            QStringLiteral("SELECT max(coalesce((SELECT seq FROM sqlite_sequence WHERE name = ?), 0), "
+                           "coalesce((SELECT max(rowid) FROM ") + quoted(d->table) + QStringLiteral("), 0)) + 1"),
+            {d->table});
+        const qint64 number = next.field(0).toLongLong();
+        db.execute(QStringLiteral("UPDATE sqlite_sequence SET seq = ? WHERE name = ?"), {number, d->table});
+        if (db.recordsAffected() == 0)
+            db.execute(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)"), {d->table, number});
+        m_buffer[d->autoNumber] = int(number);
+        m_changed[d->autoNumber] = true;
+    }
+    m_mode = EditMode::Add;
+}
+
+void Recordset::edit()
+{
+    requireUpdatable();
+    requireCurrent();
+    m_buffer = d->rows[m_pos];
+    m_changed.assign(fieldCount(), false);
+    m_mode = EditMode::Edit;
+}
+
+void Recordset::setField(const QString& name, const QVariant& value)
+{
+    setField(fieldOrThrow(name), value);
+}
+
+void Recordset::setField(int index, const QVariant& value)
+{
+    if (index < 0 || index >= fieldCount())
+        throw Error(err::ItemNotFound, errorText(err::ItemNotFound));
+    if (m_mode == EditMode::None)
+        throw Error(err::UpdateWithoutAddNew, errorText(err::UpdateWithoutAddNew));
+    QVariant v = value;
+    if (d->currency[index] && !v.isNull() && v.canConvert<double>() && v.metaType().id() != QMetaType::QString)
+        v = std::round(v.toDouble() * 10000.0) / 10000.0;
+    m_buffer[index] = v;
+    m_changed[index] = true;
+}
+
+void Recordset::reloadRow(qint64 rowid, int row)
+{
+    QStringList cols;
+    for (const QString& c : std::as_const(d->columns))
+        cols.append(quoted(c));
+    const Recordset fresh = d->db->openRecordset(
+        QStringLiteral("SELECT ") + cols.join(QLatin1String(", ")) + QStringLiteral(" FROM ") + quoted(d->table)
+            + QStringLiteral(" WHERE rowid = ?"),
+        {rowid});
+    if (fresh.eof())
+        return;
+    QVariantList values;
+    for (int i = 0; i < fieldCount(); ++i)
+        values.append(fresh.d->rows[0][i]);
+    if (row < 0) {
+        d->rows.push_back(values);
+        d->rowids.push_back(rowid);
+        d->deleted.push_back(false);
+    } else {
+        d->rows[row] = values;
+    }
+}
+
+void Recordset::update()
+{
+    if (m_mode == EditMode::None)
+        throw Error(err::UpdateWithoutAddNew, errorText(err::UpdateWithoutAddNew));
+    requireUpdatable();
+    Database& db = *d->db;
+    QStringList cols;
+    QVariantList values;
+    for (int i = 0; i < fieldCount(); ++i)
+        if (m_changed[i]) {
+            cols.append(quoted(d->columns[i]));
+            values.append(m_buffer[i]);
+        }
+    if (m_mode == EditMode::Add) {
+        QString sql = QStringLiteral("INSERT INTO ") + quoted(d->table);
+        if (cols.isEmpty())
+            sql += QStringLiteral(" DEFAULT VALUES");
+        else
+            sql += QStringLiteral(" (") + cols.join(QLatin1String(", ")) + QStringLiteral(") VALUES (")
+                + QStringList(values.size(), QStringLiteral("?")).join(QLatin1String(", ")) + QLatin1Char(')');
+        db.execute(sql, values);
+        const bool atEnd = eof();
+        reloadRow(db.lastInsertId(), -1);
+        if (atEnd)
+            m_pos = int(d->rows.size());
+        ++m_reached;
+    } else {
+        if (!cols.isEmpty()) {
+            for (QString& c : cols)
+                c += QStringLiteral(" = ?");
+            values.append(d->rowids[m_pos]);
+            db.execute(QStringLiteral("UPDATE ") + quoted(d->table) + QStringLiteral(" SET ")
+                           + cols.join(QLatin1String(", ")) + QStringLiteral(" WHERE rowid = ?"),
+                       values);
+        }
+        reloadRow(d->rowids[m_pos], m_pos);
+    }
+    m_mode = EditMode::None;
+    m_buffer.clear();
+}
+
+void Recordset::cancelUpdate()
+{
+    if (m_mode == EditMode::None)
+        throw Error(err::UpdateWithoutAddNew, errorText(err::UpdateWithoutAddNew));
+    m_mode = EditMode::None;
+    m_buffer.clear();
+}
+
+void Recordset::remove()
+{
+    requireUpdatable();
+    requireCurrent();
+    d->db->execute(QStringLiteral("DELETE FROM ") + quoted(d->table) + QStringLiteral(" WHERE rowid = ?"),
+                   {d->rowids[m_pos]});
+    d->deleted[m_pos] = true;
+    m_mode = EditMode::None;
+}
+
+Recordset Recordset::clone() const
+{
+    Recordset copy;
+    copy.d = d;
+    copy.m_pos = 0;
+    copy.m_reached = std::min<int>(m_reached, int(d->rows.size()));
+    return copy;
+}
+
+void Recordset::close()
+{
+    d = std::make_shared<Data>();
+    m_pos = 0;
+    m_reached = 0;
+    m_mode = EditMode::None;
+    m_buffer.clear();
+}
+
+} // namespace quorvel::db

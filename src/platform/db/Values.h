@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QVariant>
+
+struct sqlite3_stmt;
+
+namespace quorvel::db {
+
+// Binds a value by its own type: text, whole number, number, date, Yes/No (-1/0), Null.
+void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value);
+// Binds a list of values to the placeholders 1..n.
+void bindValues(sqlite3_stmt* stmt, const QVariantList& values);
+
+// What a column's declared type says about how its values read back.
+enum class ColumnKind { Plain, Date, Real, Integer };
+ColumnKind columnKind(const char* declType);
+
+// The value of column i of the current row, Null distinct from "".
+QVariant columnValue(sqlite3_stmt* stmt, int i, ColumnKind kind);
+
+// The stored text of a date: "YYYY-MM-DD", or "YYYY-MM-DD HH:MM:SS" when it has a time of day.
+QString dateText(const QVariant& value);
+
+} // namespace quorvel::db

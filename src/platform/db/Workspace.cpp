@@ -1,0 +1,91 @@
+#include "platform/db/Workspace.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/Error.h"
+
+#include <sqlite3.h>
+
+namespace quorvel::db {
+
+namespace {
+
+QString savepoint(int level)
+{
+    return QStringLiteral("q_level%1").arg(level);
+}
+
+} // namespace
+
+Workspace::Workspace(std::shared_ptr<Database> database) : m_db(std::move(database)) {}
+
+int Workspace::level() const
+{
+    return m_db->m_transLevel;
+}
+
+void Workspace::beginTrans()
+{
+    Database& db = *m_db;
+    if (db.m_transLevel == 0)
+        db.exec(QStringLiteral("BEGIN"));
+    else
+        db.exec(QStringLiteral("SAVEPOINT ") + savepoint(db.m_transLevel + 1));
+    ++db.m_transLevel;
+}
+
+void Workspace::commitTrans()
+{
+    Database& db = *m_db;
+    if (db.m_transLevel == 0)
+        throw Error(err::NoTransaction, errorText(err::NoTransaction));
+    if (sqlite3_get_autocommit(db.handle())) {
+        // The engine has already given up the transaction (a failed write it could not keep).
+        db.m_transLevel = 0;
+        throw Error(err::NoTransaction, errorText(err::NoTransaction));
+    }
+    if (db.m_transLevel == 1)
+        db.exec(QStringLiteral("COMMIT"));
+    else
+        db.exec(QStringLiteral("RELEASE ") + savepoint(db.m_transLevel));
+    --db.m_transLevel;
+}
+
+void Workspace::rollback()
+{
+    Database& db = *m_db;
+    if (db.m_transLevel == 0)
+        throw Error(err::NoTransaction, errorText(err::NoTransaction));
+    if (!sqlite3_get_autocommit(db.handle())) {
+        if (db.m_transLevel == 1) {
+            db.exec(QStringLiteral("ROLLBACK"));
+        } else {
+            const QString name = savepoint(db.m_transLevel);
+            db.exec(QStringLiteral("ROLLBACK TO ") + name + QStringLiteral("; RELEASE ") + name);
+        }
+    }
+    --db.m_transLevel;
+}
+
+TransactionGuard::TransactionGuard(Workspace& workspace) : m_workspace(workspace)
+{
+    m_workspace.beginTrans();
+}
+
+TransactionGuard::~TransactionGuard()
+{
+    if (!m_open)
+        return;
+    try {
+        m_workspace.rollback();
+    } catch (const Error&) {
+        // The database was closed or the engine ended the transaction itself: nothing left to undo.
+    }
+}
+
+void TransactionGuard::commit()
+{
+    m_open = false;
+    m_workspace.commitTrans();
+}
+
+} // namespace quorvel::db

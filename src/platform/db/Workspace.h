@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+
+namespace quorvel::db {
+
+class Database;
+
+// The transactions of a database. A nested beginTrans is a savepoint: rolling back an inner level
+// undoes only that level, rolling back the outermost level undoes all.
+class Workspace {
+public:
+    explicit Workspace(std::shared_ptr<Database> database);
+
+    const std::shared_ptr<Database>& database() const { return m_db; }
+
+    void beginTrans();
+    // 3034 without a transaction.
+    void commitTrans();
+    // 3034 without a transaction.
+    void rollback();
+    int level() const;
+
+private:
+    std::shared_ptr<Database> m_db;
+};
+
+// A transaction for the length of a scope: rolled back unless commit() was called.
+class TransactionGuard {
+public:
+    explicit TransactionGuard(Workspace& workspace);
+    ~TransactionGuard();
+    TransactionGuard(const TransactionGuard&) = delete;
+    TransactionGuard& operator=(const TransactionGuard&) = delete;
+
+    void commit();
+
+private:
+    Workspace& m_workspace;
+    bool m_open = true;
+};
+
+} // namespace quorvel::db

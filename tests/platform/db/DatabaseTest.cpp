@@ -1,0 +1,172 @@
+#include "DbFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <sqlite3.h>
+
+using namespace quorvel::db;
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+} // namespace
+
+TEST_F(DbTest, CreatedFileReopensWithItsRows)
+{
+    db->execute(QStringLiteral("CREATE TABLE t (a TEXT)"));
+    db->execute(QStringLiteral("INSERT INTO t VALUES ('x')"));
+    db->close();
+    auto again = Database::open(file(QStringLiteral("test.mdb")));
+    EXPECT_EQ(again->openRecordset(QStringLiteral("t")).field(QStringLiteral("a")).toString(), QStringLiteral("x"));
+    EXPECT_EQ(again->version(), QStringLiteral("4.0"));
+    EXPECT_FALSE(again->isLegacy());
+    // The connection settings.
+    auto pragma = [&](const char* name) { return again->openRecordset(QString::fromLatin1(name)).field(0); };
+    EXPECT_EQ(pragma("PRAGMA journal_mode").toString(), QStringLiteral("delete"));
+    EXPECT_EQ(pragma("PRAGMA synchronous").toInt(), 2);
+    EXPECT_EQ(pragma("PRAGMA foreign_keys").toInt(), 1);
+}
+
+TEST_F(DbTest, BadFilesGiveTheirEngineErrorAndAreLeftAlone)
+{
+    const QString good = file(QStringLiteral("test.mdb"));
+    db->execute(QStringLiteral("CREATE TABLE t (a TEXT)"));
+    db->execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+                               "INSERT INTO t SELECT printf('%0100d', i) FROM n"));
+    db->close();
+    QFile source(good);
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const QByteArray bytes = source.readAll();
+    source.close();
+    writeFile(file(QStringLiteral("text.mdb")), "This is a text file, not a database.\n");
+    writeFile(file(QStringLiteral("empty.mdb")), QByteArray());
+    writeFile(file(QStringLiteral("cut.mdb")), bytes.left(bytes.size() / 2));
+    writeFile(file(QStringLiteral("readonly.mdb")), bytes);
+    QFile::setPermissions(file(QStringLiteral("readonly.mdb")), QFile::ReadOwner | QFile::ReadUser);
+
+    struct Case {
+        const char* name;
+        bool readOnly;
+        int error;
+    };
+    const Case cases[] = {
+        {"missing.mdb", false, err::FileNotFound},       {"text.mdb", false, err::UnrecognizedFormat},
+        {"empty.mdb", false, err::UnrecognizedFormat},   {"cut.mdb", false, err::CorruptFile},
+        {"readonly.mdb", false, err::CannotOpenForWriting}, {"", false, err::FileNotFound},
+    };
+    const QStringList before = QDir(dir.path()).entryList(QDir::Files);
+    for (const Case& c : cases) {
+        const QString path = c.name[0] ? file(QString::fromLatin1(c.name)) : QString();
+        EXPECT_EQ(errorOf([&] { Database::open(path, c.readOnly); }), c.error) << c.name;
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), before) << "no file is created";
+    QFile cut(file(QStringLiteral("cut.mdb")));
+    EXPECT_EQ(cut.size(), bytes.size() / 2);
+
+    // Asked for read-only, the read-only file opens and refuses writes.
+    auto ro = Database::open(file(QStringLiteral("readonly.mdb")), true);
+    EXPECT_EQ(ro->openRecordset(QStringLiteral("SELECT count(*) FROM t")).field(0).toInt(), 2000);
+    EXPECT_EQ(errorOf([&] { ro->execute(QStringLiteral("DELETE FROM t")); }), err::ReadOnlyDatabase);
+}
+
+TEST_F(DbTest, FileHeldExclusivelyByAnotherConnectionCannotBeOpened)
+{
+    db->execute(QStringLiteral("CREATE TABLE t (a TEXT)"));
+    db->close();
+    const QByteArray path = QFile::encodeName(file(QStringLiteral("test.mdb")));
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; INSERT INTO t VALUES (1);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    const int saved = Database::busyTimeout();
+    Database::setBusyTimeout(50);
+    EXPECT_EQ(errorOf([&] { Database::open(file(QStringLiteral("test.mdb"))); }), err::CannotOpenForWriting);
+    Database::setBusyTimeout(saved);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+}
+
+TEST_F(DbTest, CreateRefusesAnExistingFile)
+{
+    EXPECT_EQ(errorOf([&] { Database::create(file(QStringLiteral("test.mdb"))); }), err::DatabaseExists);
+    EXPECT_EQ(errorOf([&] { Database::create(file(QStringLiteral("no/such/folder.mdb"))); }), 3044);
+}
+
+TEST_F(DbTest, ParametersAreBoundByTheirOwnType)
+{
+    db->execute(QStringLiteral("CREATE TABLE t (v)"));
+    const QVariantList values = {QStringLiteral("O'Brien; DROP TABLE t"), 42, qlonglong(1) << 40, 12.5,
+                                 QDate(2024, 2, 29), QDateTime(QDate(2024, 3, 1), QTime(13, 45, 10)), true, false,
+                                 QVariant(), QString(QLatin1String(""))};
+    for (const QVariant& v : values)
+        db->execute(QStringLiteral("INSERT INTO t (v) VALUES (?)"), QVariantList{v});
+    const QStringList expected = {QStringLiteral("text:O'Brien; DROP TABLE t"), QStringLiteral("integer:42"),
+                                  QStringLiteral("integer:1099511627776"), QStringLiteral("real:12.5"),
+                                  QStringLiteral("text:2024-02-29"), QStringLiteral("text:2024-03-01 13:45:10"),
+                                  QStringLiteral("integer:-1"), QStringLiteral("integer:0"), QStringLiteral("null:"),
+                                  QStringLiteral("text:")};
+    QStringList stored;
+    for (Recordset rs = db->openRecordset(QStringLiteral("SELECT typeof(v) || ':' || coalesce(v, '') FROM t"));
+         !rs.eof(); rs.moveNext())
+        stored.append(rs.field(0).toString());
+    EXPECT_EQ(stored, expected);
+    EXPECT_EQ(errorOf([&] { db->execute(QStringLiteral("INSERT INTO t (v) VALUES (?)"), QVariantList{}); }),
+              err::TooFewParameters);
+}
+
+TEST_F(DbTest, WithoutFailOnErrorRefusedRowsAreSkippedAndCounted)
+{
+    db->execute(QStringLiteral("CREATE TABLE p (k INTEGER UNIQUE, n VARCHAR(3) CONSTRAINT \"n.size\" CHECK (length(n) <= 3))"));
+    db->execute(QStringLiteral("CREATE TABLE c (k INTEGER REFERENCES p (k))"));
+    db->execute(QStringLiteral("INSERT INTO p VALUES (1, 'a'), (2, 'b'), (3, 'c')"));
+    db->execute(QStringLiteral("INSERT INTO c VALUES (2)"));
+    db->execute(QStringLiteral("CREATE TABLE src (k INTEGER, n TEXT)"));
+    db->execute(QStringLiteral("INSERT INTO src VALUES (3, 'dup'), (4, 'ok'), (5, 'too long'), (6, 'ok')"));
+
+    // With fail-on-error the statement fails as a whole.
+    EXPECT_EQ(errorOf([&] { db->execute(QStringLiteral("INSERT INTO p SELECT k, n FROM src")); }), err::DuplicateKey);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM p")).toInt(), 3);
+
+    struct Case {
+        const char* sql;
+        int affected;
+        int rowsAfter;
+    };
+    const Case cases[] = {
+        {"INSERT INTO p SELECT k, n FROM src", 2, 5},
+        {"UPDATE p SET k = 1 WHERE k = 4", 0, 5},
+        {"DELETE FROM p WHERE k <= 3", 2, 3}, // the row c refers to stays
+    };
+    for (const Case& c : cases) {
+        db->execute(QString::fromLatin1(c.sql), false);
+        EXPECT_EQ(db->recordsAffected(), c.affected) << c.sql;
+        EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM p")).toInt(), c.rowsAfter) << c.sql;
+    }
+    // A statement the engine cannot compile still raises.
+    EXPECT_EQ(errorOf([&] { db->execute(QStringLiteral("DELETE FROM nowhere"), false); }), err::TableNotFound);
+}
+
+TEST_F(DbTest, CompactIntoWritesACopyAndRefusesAnExistingTarget)
+{
+    db->execute(QStringLiteral("CREATE TABLE t (a TEXT)"));
+    db->execute(QStringLiteral("INSERT INTO t VALUES ('kept')"));
+    const QString target = file(QStringLiteral("Temp.mdb"));
+    db->compactInto(target);
+    EXPECT_EQ(errorOf([&] { db->compactInto(target); }), err::DatabaseExists);
+    auto copy = Database::open(target);
+    EXPECT_EQ(copy->openRecordset(QStringLiteral("t")).field(0).toString(), QStringLiteral("kept"));
+}
+
+TEST_F(DbTest, ClosedDatabaseRaisesInsteadOfCrashing)
+{
+    db->close();
+    EXPECT_EQ(errorOf([&] { db->execute(QStringLiteral("SELECT 1")); }), err::ObjectInvalid);
+    EXPECT_EQ(errorOf([&] { db->openRecordset(QStringLiteral("SELECT 1")); }), err::ObjectInvalid);
+}

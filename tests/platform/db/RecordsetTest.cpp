@@ -1,0 +1,170 @@
+#include "DbFixture.h"
+
+#include "platform/db/Schema.h"
+
+using namespace quorvel::db;
+
+namespace {
+
+class RecordsetTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        createTable(*db, TableDef{QStringLiteral("Spir"),
+                                  {{QStringLiteral("SpirId"), FieldType::AutoNumber},
+                                   {QStringLiteral("Name"), FieldType::Text, 10},
+                                   {QStringLiteral("Budget"), FieldType::Currency},
+                                   {QStringLiteral("Made"), FieldType::DateTime},
+                                   {QStringLiteral("Done"), FieldType::YesNo},
+                                   {QStringLiteral("Note"), FieldType::Memo, 0, false, QStringLiteral("none")}},
+                                  {{QStringLiteral("PrimaryKey"), {QStringLiteral("SpirId")}, true, true}},
+                                  {}});
+        for (const char* name : {"one", "two", "three"})
+            db->execute(QStringLiteral("INSERT INTO Spir (Name, Made) VALUES (?, ?)"),
+                        {QString::fromLatin1(name), QDate(2024, 1, 2)});
+    }
+};
+
+} // namespace
+
+TEST_F(RecordsetTest, MovesAndCountsAsDao)
+{
+    Recordset rs = db->openRecordset(QStringLiteral("SELECT * FROM Spir ORDER BY SpirId"));
+    EXPECT_FALSE(rs.bof());
+    EXPECT_EQ(rs.recordCount(), 1) << "rows reached so far";
+    rs.moveNext();
+    EXPECT_EQ(rs.recordCount(), 2);
+    rs.moveLast();
+    EXPECT_EQ(rs.recordCount(), 3);
+    EXPECT_EQ(rs.field(QStringLiteral("name")).toString(), QStringLiteral("three"));
+    rs.movePrevious();
+    EXPECT_EQ(rs[QStringLiteral("NAME")].toString(), QStringLiteral("two"));
+    rs.moveFirst();
+    rs.movePrevious();
+    EXPECT_TRUE(rs.bof());
+    EXPECT_EQ(errorOf([&] { rs.field(0); }), err::NoCurrentRecord);
+    rs.moveLast();
+    rs.moveNext();
+    EXPECT_TRUE(rs.eof());
+    EXPECT_EQ(errorOf([&] { rs.field(QStringLiteral("Name")); }), err::NoCurrentRecord);
+    EXPECT_EQ(errorOf([&] { rs.moveNext(); }), err::NoCurrentRecord);
+
+    Recordset empty = db->openRecordset(QStringLiteral("SELECT * FROM Spir WHERE SpirId < 0"));
+    EXPECT_TRUE(empty.eof());
+    EXPECT_TRUE(empty.bof());
+    EXPECT_EQ(empty.recordCount(), 0);
+    EXPECT_EQ(errorOf([&] { empty.moveFirst(); }), err::NoCurrentRecord);
+}
+
+TEST_F(RecordsetTest, FieldsReadAsTheirTypesWithNullDistinctFromEmpty)
+{
+    db->execute(QStringLiteral("UPDATE Spir SET Note = '', Budget = 12, Done = -1 WHERE Name = 'one'"));
+    db->execute(QStringLiteral("UPDATE Spir SET Note = NULL, Made = '2024-05-06 07:08:09' WHERE Name = 'two'"));
+    Recordset rs = db->openRecordset(QStringLiteral("Spir"));
+    EXPECT_EQ(rs.fieldCount(), 6);
+    EXPECT_EQ(rs.fieldName(3), QStringLiteral("Made"));
+    EXPECT_EQ(rs.field(QStringLiteral("Note")), QVariant(QString()));
+    EXPECT_FALSE(rs.field(QStringLiteral("Note")).isNull());
+    EXPECT_EQ(rs.field(QStringLiteral("Budget")).metaType().id(), QMetaType::Double);
+    EXPECT_EQ(rs.field(QStringLiteral("Done")).toInt(), -1);
+    EXPECT_EQ(rs.field(QStringLiteral("Made")), QVariant(QDate(2024, 1, 2)));
+    rs.moveNext();
+    EXPECT_TRUE(rs.field(QStringLiteral("Note")).isNull());
+    EXPECT_TRUE(rs.field(QStringLiteral("Budget")).isNull());
+    EXPECT_EQ(rs.field(QStringLiteral("Made")), QVariant(QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9))));
+    EXPECT_EQ(rs.field(QStringLiteral("Done")).toInt(), 0);
+    EXPECT_EQ(errorOf([&] { rs.field(QStringLiteral("Nothing")); }), err::ItemNotFound);
+    // A date bound as a parameter compares with the stored text.
+    EXPECT_EQ(db->openRecordset(QStringLiteral("SELECT count(*) FROM Spir WHERE Made >= ?"), {QDate(2024, 5, 6)})
+                  .field(0)
+                  .toInt(),
+              1);
+}
+
+TEST_F(RecordsetTest, SharedNamesOfAJoinReadAsTableDotField)
+{
+    db->execute(QStringLiteral("CREATE TABLE Equip (SpirId INTEGER, Name TEXT, Tag TEXT)"));
+    db->execute(QStringLiteral("INSERT INTO Equip VALUES (1, 'pump', 'P-1')"));
+    Recordset rs = db->openRecordset(QStringLiteral("SELECT * FROM Spir INNER JOIN Equip ON Spir.SpirId = Equip.SpirId"));
+    EXPECT_EQ(rs.field(QStringLiteral("Spir.Name")).toString(), QStringLiteral("one"));
+    EXPECT_EQ(rs.field(QStringLiteral("equip.name")).toString(), QStringLiteral("pump"));
+    EXPECT_EQ(rs.field(QStringLiteral("Tag")).toString(), QStringLiteral("P-1"));
+    EXPECT_EQ(rs.fieldIndex(QStringLiteral("Name")), -1);
+    EXPECT_FALSE(rs.isUpdatable());
+    EXPECT_EQ(errorOf([&] { rs.edit(); }), err::NotUpdatable);
+}
+
+TEST_F(RecordsetTest, SnapshotStaysStableWhileTheTableChanges)
+{
+    Recordset rs = db->openRecordset(QStringLiteral("SELECT Name FROM Spir"));
+    db->execute(QStringLiteral("DELETE FROM Spir"));
+    rs.moveLast();
+    EXPECT_EQ(rs.recordCount(), 3);
+    EXPECT_EQ(rs.field(0).toString(), QStringLiteral("three"));
+}
+
+TEST_F(RecordsetTest, AddNewAndEditWriteBackByRowid)
+{
+    Recordset rs = db->openRecordset(QStringLiteral("SELECT SpirId, Name, Budget, Note FROM Spir WHERE Name <> 'two'"));
+    ASSERT_TRUE(rs.isUpdatable());
+    rs.addNew();
+    EXPECT_EQ(rs.field(QStringLiteral("SpirId")).toInt(), 4) << "the AutoNumber is given at addNew";
+    EXPECT_EQ(rs.field(QStringLiteral("Note")).toString(), QStringLiteral("none")) << "defaults fill the new row";
+    rs.setField(QStringLiteral("Name"), QStringLiteral("four"));
+    rs.setField(QStringLiteral("Budget"), 1.234567);
+    rs.update();
+    EXPECT_EQ(rs.field(QStringLiteral("Name")).toString(), QStringLiteral("one")) << "current row as before addNew";
+    rs.moveNext();
+    rs.edit();
+    rs.setField(1, QStringLiteral("THREE"));
+    rs.update();
+    EXPECT_EQ(rs.field(1).toString(), QStringLiteral("THREE"));
+    EXPECT_EQ(errorOf([&] { rs.update(); }), err::UpdateWithoutAddNew);
+
+    Recordset check = db->openRecordset(QStringLiteral("SELECT Name, Budget, Note FROM Spir ORDER BY SpirId"));
+    check.moveLast();
+    EXPECT_EQ(check.field(0).toString(), QStringLiteral("four"));
+    EXPECT_DOUBLE_EQ(check.field(1).toDouble(), 1.2346) << "Currency keeps four decimals";
+    EXPECT_EQ(check.field(2).toString(), QStringLiteral("none"));
+    EXPECT_EQ(db->openRecordset(QStringLiteral("SELECT count(*) FROM Spir WHERE Name = 'THREE'")).field(0).toInt(), 1);
+
+    // A refused update raises and keeps the edit open.
+    rs.edit();
+    rs.setField(1, QStringLiteral("much too long"));
+    EXPECT_EQ(errorOf([&] { rs.update(); }), err::FieldTooSmall);
+    rs.cancelUpdate();
+}
+
+TEST_F(RecordsetTest, AutoNumbersOfUnsavedRowsAreUsedUp)
+{
+    // Keys 1..3 exist: starting rows until the number reaches 6 leaves 4 and 5 unused.
+    Recordset rs = db->openRecordset(QStringLiteral("Spir"));
+    int number = 0;
+    do {
+        rs.addNew();
+        number = rs.field(QStringLiteral("SpirId")).toInt();
+    } while (number < 6);
+    rs.setField(QStringLiteral("Name"), QStringLiteral("six"));
+    rs.update();
+    db->execute(QStringLiteral("INSERT INTO Spir (Name) VALUES ('seven')"));
+    Recordset check = db->openRecordset(QStringLiteral("SELECT SpirId FROM Spir WHERE SpirId > 3 ORDER BY SpirId"));
+    EXPECT_EQ(check.field(0).toInt(), 6);
+    check.moveNext();
+    EXPECT_EQ(check.field(0).toInt(), 7);
+}
+
+TEST_F(RecordsetTest, CloneAndRemove)
+{
+    Recordset rs = db->openRecordset(QStringLiteral("Spir"));
+    Recordset other = rs.clone();
+    other.moveLast();
+    EXPECT_EQ(rs.field(QStringLiteral("Name")).toString(), QStringLiteral("one")) << "a clone moves on its own";
+    rs.remove();
+    EXPECT_EQ(errorOf([&] { rs.field(0); }), err::NoCurrentRecordAfterDelete);
+    rs.moveNext();
+    EXPECT_EQ(rs.field(QStringLiteral("Name")).toString(), QStringLiteral("two"));
+    rs.moveFirst();
+    EXPECT_EQ(rs.field(QStringLiteral("Name")).toString(), QStringLiteral("two")) << "deleted rows are passed over";
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Spir")).toInt(), 2);
+}

@@ -1,0 +1,97 @@
+#include "DbFixture.h"
+
+#include "platform/db/Workspace.h"
+
+using namespace quorvel::db;
+
+namespace {
+
+class WorkspaceTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        db->execute(QStringLiteral("CREATE TABLE t (v INTEGER UNIQUE)"));
+        ws = std::make_unique<Workspace>(db);
+    }
+
+    QString values()
+    {
+        QStringList list;
+        for (Recordset rs = db->openRecordset(QStringLiteral("SELECT v FROM t ORDER BY v")); !rs.eof(); rs.moveNext())
+            list.append(rs.field(0).toString());
+        return list.join(QLatin1Char(','));
+    }
+
+    std::unique_ptr<Workspace> ws;
+};
+
+} // namespace
+
+TEST_F(WorkspaceTest, NestedLevelsUndoOnlyTheirOwnWork)
+{
+    // A script: b = beginTrans, c = commitTrans, r = rollback, a digit = insert it.
+    struct Case {
+        const char* script;
+        const char* kept;
+    };
+    const Case cases[] = {
+        {"b1c", "1"},
+        {"b1r", ""},
+        {"b1b2r3c", "1,3"},       // the inner rollback undoes only its level
+        {"b1b2cr", ""},           // the outer rollback undoes the committed inner level too
+        {"b1b2b3rc4c", "1,2,4"},  // three levels
+        {"1b2r", "1"},            // work before the transaction stays
+    };
+    for (const Case& c : cases) {
+        db->execute(QStringLiteral("DELETE FROM t"));
+        for (const char* p = c.script; *p; ++p) {
+            switch (*p) {
+            case 'b': ws->beginTrans(); break;
+            case 'c': ws->commitTrans(); break;
+            case 'r': ws->rollback(); break;
+            default: db->execute(QStringLiteral("INSERT INTO t VALUES (?)"), QVariantList{*p - '0'});
+            }
+        }
+        EXPECT_EQ(values(), QString::fromLatin1(c.kept)) << c.script;
+        EXPECT_EQ(ws->level(), 0) << c.script;
+    }
+    EXPECT_EQ(errorOf([&] { ws->commitTrans(); }), err::NoTransaction);
+    EXPECT_EQ(errorOf([&] { ws->rollback(); }), err::NoTransaction);
+}
+
+TEST_F(WorkspaceTest, FailedStatementLeavesTheTransactionUsable)
+{
+    ws->beginTrans();
+    db->execute(QStringLiteral("INSERT INTO t VALUES (1)"));
+    EXPECT_EQ(errorOf([&] { db->execute(QStringLiteral("INSERT INTO t VALUES (1)")); }), err::DuplicateKey);
+    EXPECT_EQ(errorOf([&] { db->execute(QStringLiteral("INSERT INTO nowhere VALUES (1)")); }), err::TableNotFound);
+    db->execute(QStringLiteral("INSERT INTO t VALUES (2)"));
+    EXPECT_EQ(values(), QStringLiteral("1,2"));
+    ws->rollback();
+    EXPECT_EQ(values(), QString());
+}
+
+TEST_F(WorkspaceTest, GuardRollsBackUnlessCommitted)
+{
+    {
+        TransactionGuard guard(*ws);
+        db->execute(QStringLiteral("INSERT INTO t VALUES (1)"));
+    }
+    EXPECT_EQ(values(), QString());
+    try {
+        TransactionGuard guard(*ws);
+        db->execute(QStringLiteral("INSERT INTO t VALUES (2)"));
+        db->execute(QStringLiteral("INSERT INTO t VALUES (2)"));
+        guard.commit();
+    } catch (const Error&) {
+    }
+    EXPECT_EQ(values(), QString());
+    {
+        TransactionGuard guard(*ws);
+        db->execute(QStringLiteral("INSERT INTO t VALUES (3)"));
+        guard.commit();
+    }
+    EXPECT_EQ(values(), QStringLiteral("3"));
+    EXPECT_EQ(ws->level(), 0);
+}
