@@ -1,0 +1,252 @@
+#include "platform/xl/Workbook.h"
+
+#include "platform/xl/XlsxIO.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <cmath>
+
+namespace quorvel::xl {
+
+Workbook::Workbook() = default;
+Workbook::~Workbook() = default;
+
+std::unique_ptr<Workbook> Workbook::Add()
+{
+    auto book = std::make_unique<Workbook>();
+    book->addWorksheet();
+    book->setCaption(QStringLiteral("Book1"));
+    return book;
+}
+
+std::unique_ptr<Workbook> Workbook::Add(const QString& templatePath)
+{
+    auto book = Open(templatePath);
+    book->setFullName(QString());
+    book->setCaption(QFileInfo(templatePath).completeBaseName() + QLatin1Char('1'));
+    book->setSaved(false);
+    return book;
+}
+
+std::unique_ptr<Workbook> Workbook::Open(const QString& path)
+{
+    QFile f(path);
+    if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly))
+        throw Error(xlErrMethodFailed, QStringLiteral("The file %1 could not be found or opened.").arg(path));
+    const QByteArray head = f.read(8);
+    f.close();
+    auto book = std::make_unique<Workbook>();
+    if (head.startsWith("PK\x03\x04"))
+        ReadXlsx(path, *book);
+    else if (head.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"))
+        ReadXls(path, *book);
+    else
+        throw Error(xlErrMethodFailed, QStringLiteral("The file %1 is not a workbook.").arg(path));
+    if (book->worksheetCount() == 0)
+        throw Error(xlErrMethodFailed, QStringLiteral("The workbook %1 holds no worksheet.").arg(path));
+    book->setFullName(QFileInfo(path).absoluteFilePath());
+    book->setCaption(QFileInfo(path).fileName());
+    book->setSaved(true);
+    return book;
+}
+
+Worksheet& Workbook::worksheet(int index)
+{
+    if (index < 1 || index > worksheetCount())
+        throw Error(9, QStringLiteral("Subscript out of range"));
+    return *m_sheets[size_t(index - 1)];
+}
+
+Worksheet& Workbook::worksheet(const QString& name)
+{
+    for (auto& s : m_sheets)
+        if (s->name().compare(name, Qt::CaseInsensitive) == 0)
+            return *s;
+    throw Error(9, QStringLiteral("Subscript out of range"));
+}
+
+Worksheet& Workbook::addWorksheet(const QString& name)
+{
+    QString n = name;
+    if (n.isEmpty()) {
+        int i = worksheetCount() + 1;
+        auto taken = [&](const QString& candidate) {
+            for (auto& s : m_sheets)
+                if (s->name().compare(candidate, Qt::CaseInsensitive) == 0)
+                    return true;
+            return false;
+        };
+        while (taken(QStringLiteral("Sheet%1").arg(i)))
+            ++i;
+        n = QStringLiteral("Sheet%1").arg(i);
+    }
+    for (auto& s : m_sheets)
+        if (s->name().compare(n, Qt::CaseInsensitive) == 0)
+            throw Error(xlErrMethodFailed, QStringLiteral("A sheet named %1 exists already.").arg(n));
+    m_sheets.push_back(std::make_unique<Worksheet>(this, QString()));
+    m_sheets.back()->setName(n);
+    m_saved = false;
+    return *m_sheets.back();
+}
+
+QString Workbook::saveAs(const QString& path)
+{
+    QString target = path;
+    static const QRegularExpression ext(QStringLiteral("\\.(xlsx|xlsm|xls|xltx|xlt)$"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    if (!ext.match(target).hasMatch())
+        target += QStringLiteral(".xlsx");
+    WriteXlsx(*this, target);
+    m_path = QFileInfo(target).absoluteFilePath();
+    m_caption = QFileInfo(target).fileName();
+    m_saved = true;
+    return m_path;
+}
+
+void Workbook::save()
+{
+    if (m_path.isEmpty())
+        throw Error(xlErrMethodFailed, QStringLiteral("The workbook has no file name yet."));
+    WriteXlsx(*this, m_path);
+    m_saved = true;
+}
+
+bool Workbook::executeExcel4Macro(const QString& macro)
+{
+    const QString m = macro.trimmed();
+    if (!m.startsWith(QLatin1String("PAGE.SETUP("), Qt::CaseInsensitive) || !m.endsWith(QLatin1Char(')')))
+        return false;
+    const QStringList args = m.mid(11, m.size() - 12).split(QLatin1Char(','));
+    PageSetup& ps = activeSheet().pageSetup();
+    auto inches = [&](int i, double& target) {
+        if (i - 1 < args.size() && !args[i - 1].trimmed().isEmpty()) {
+            bool ok = false;
+            const double v = args[i - 1].trimmed().toDouble(&ok);
+            if (ok)
+                target = v * 72.0;
+        }
+    };
+    inches(3, ps.leftMargin);
+    inches(4, ps.rightMargin);
+    inches(5, ps.topMargin);
+    inches(6, ps.bottomMargin);
+    if (args.size() >= 11 && !args[10].trimmed().isEmpty()) {
+        const int o = args[10].trimmed().toInt();
+        if (o == xlPortrait || o == xlLandscape)
+            ps.orientation = o;
+    }
+    return true;
+}
+
+// Dates.
+
+namespace {
+const QDate kEpoch(1899, 12, 30);
+}
+
+double DateToSerial(const QDate& d)
+{
+    return double(kEpoch.daysTo(d));
+}
+
+double DateToSerial(const QDateTime& dt)
+{
+    const QTime t = dt.time();
+    return DateToSerial(dt.date()) + (t.msecsSinceStartOfDay() / 86400000.0);
+}
+
+QVariant SerialToDate(double serial)
+{
+    const double days = std::floor(serial);
+    const QDate d = kEpoch.addDays(qint64(days));
+    const qint64 ms = std::llround((serial - days) * 86400000.0);
+    if (ms == 0)
+        return d;
+    if (ms >= 86400000)
+        return d.addDays(1);
+    return QDateTime(d, QTime::fromMSecsSinceStartOfDay(int(ms)));
+}
+
+// Typed text.
+
+QVariant ReadTypedText(const QString& text, QString* format)
+{
+    if (format)
+        format->clear();
+    if (text.isEmpty())
+        return QVariant();
+    if (text.startsWith(QLatin1Char('\'')))
+        return text.mid(1);
+    const QString t = text.trimmed();
+    if (t.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (t.compare(QLatin1String("FALSE"), Qt::CaseInsensitive) == 0)
+        return false;
+
+    // Numbers: sign or parentheses, optional grouping by thousands, decimals, exponent, percent.
+    static const QRegularExpression number(QStringLiteral(
+        "^([-+]?)(\\()?(\\d{1,3}(?:,\\d{3})+|\\d*)(\\.\\d*)?(?:[eE]([-+]?\\d+))?(\\))?(%)?$"));
+    const QRegularExpressionMatch n = number.match(t);
+    if (n.hasMatch() && (!n.captured(3).isEmpty() || n.captured(4).size() > 1) &&
+        n.captured(2).isEmpty() == n.captured(6).isEmpty() && !(n.captured(1).size() && n.captured(2).size())) {
+        QString digits = n.captured(3);
+        const bool grouped = digits.contains(QLatin1Char(','));
+        digits.remove(QLatin1Char(','));
+        QString s = digits + n.captured(4);
+        if (!n.captured(5).isEmpty())
+            s += QLatin1Char('e') + n.captured(5);
+        bool ok = false;
+        double v = s.toDouble(&ok);
+        if (ok && std::isfinite(v)) {
+            if (n.captured(1) == QLatin1String("-") || !n.captured(2).isEmpty())
+                v = -v;
+            const bool decimals = n.captured(4).size() > 1;
+            if (!n.captured(7).isEmpty()) {
+                v /= 100.0;
+                if (format)
+                    *format = decimals ? QStringLiteral("0.00%") : QStringLiteral("0%");
+            } else if (grouped && format) {
+                *format = decimals ? QStringLiteral("#,##0.00") : QStringLiteral("#,##0");
+            } else if (!n.captured(5).isEmpty() && format) {
+                *format = QStringLiteral("0.00E+00");
+            }
+            return v;
+        }
+    }
+
+    // Dates: ISO year-month-day or month/day/year, optionally with a time.
+    static const QRegularExpression date(QStringLiteral(
+        "^(?:(\\d{4})-(\\d{1,2})-(\\d{1,2})|(\\d{1,2})/(\\d{1,2})/(\\d{4}|\\d{2}))(?:[ T](\\d{1,2}):(\\d{2})(?::(\\d{2}))?)?$"));
+    const QRegularExpressionMatch d = date.match(t);
+    if (d.hasMatch()) {
+        int y, m, day;
+        if (!d.captured(1).isEmpty()) {
+            y = d.captured(1).toInt();
+            m = d.captured(2).toInt();
+            day = d.captured(3).toInt();
+        } else {
+            m = d.captured(4).toInt();
+            day = d.captured(5).toInt();
+            y = d.captured(6).toInt();
+            if (d.captured(6).size() == 2)
+                y += y < 30 ? 2000 : 1900;
+        }
+        const QDate qd(y, m, day);
+        if (qd.isValid() && y >= 1900) {
+            if (d.captured(7).isEmpty()) {
+                if (format)
+                    *format = QStringLiteral("m/d/yyyy");
+                return qd;
+            }
+            const QTime qt(d.captured(7).toInt(), d.captured(8).toInt(), d.captured(9).toInt());
+            if (qt.isValid()) {
+                if (format)
+                    *format = QStringLiteral("m/d/yyyy h:mm");
+                return qt == QTime(0, 0) ? QVariant(qd) : QVariant(QDateTime(qd, qt));
+            }
+        }
+    }
+    return text;
+}
+
+} // namespace quorvel::xl

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace quorvel::xl {
+
+class Workbook;
+
+// Writes the workbook as .xlsx to a temporary file beside the path and moves it into place,
+// so a failure leaves nothing at the path. Throws Error 1004.
+void WriteXlsx(const Workbook& book, const QString& path);
+// Fill an empty workbook from a file; throw Error 1004 for a corrupt or protected file.
+void ReadXlsx(const QString& path, Workbook& book);
+void ReadXls(const QString& path, Workbook& book);
+// The natural size of a picture in points, as Excel shows it inserted; false for no picture.
+bool PictureNaturalSize(const QByteArray& data, double& width, double& height);
+
+} // namespace quorvel::xl

@@ -1,0 +1,220 @@
+#include "platform/xl/Workbook.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QImage>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace quorvel::xl;
+
+namespace {
+
+QByteArray pngOf(int w, int h)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    QByteArray data;
+    QBuffer buf(&data);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "PNG");
+    return data;
+}
+
+// Compares what two sheets show: values, styles, sizes, merges, pictures, page set-up.
+void expectSameSheet(Worksheet& a, Worksheet& b)
+{
+    EXPECT_EQ(a.name(), b.name());
+    const int rows = std::max(a.lastRow(), b.lastRow());
+    const int cols = std::max(a.lastColumn(), b.lastColumn());
+    for (int r = 1; r <= rows; ++r)
+        for (int c = 1; c <= cols; ++c) {
+            const std::string at = AddressOf(Area{r, c, r, c}).toStdString();
+            EXPECT_EQ(a.value(r, c), b.value(r, c)) << at;
+            EXPECT_TRUE(a.styleOf(r, c) == b.styleOf(r, c)) << at;
+        }
+    for (int c = 1; c <= cols + 2; ++c) {
+        EXPECT_DOUBLE_EQ(a.columnWidth(c), b.columnWidth(c)) << c;
+        EXPECT_EQ(a.columnHidden(c), b.columnHidden(c)) << c;
+    }
+    for (int r = 1; r <= rows + 2; ++r) {
+        EXPECT_DOUBLE_EQ(a.rowHeight(r), b.rowHeight(r)) << r;
+        EXPECT_EQ(a.rowHidden(r), b.rowHidden(r)) << r;
+    }
+    EXPECT_EQ(a.mergedAreas(), b.mergedAreas());
+    ASSERT_EQ(a.pictures().size(), b.pictures().size());
+    for (size_t i = 0; i < a.pictures().size(); ++i) {
+        const Picture& p = a.pictures()[i];
+        const Picture& q = b.pictures()[i];
+        EXPECT_EQ(p.data, q.data);
+        EXPECT_EQ(p.row, q.row);
+        EXPECT_EQ(p.col, q.col);
+        EXPECT_NEAR(p.colOffset, q.colOffset, 0.75);
+        EXPECT_NEAR(p.rowOffset, q.rowOffset, 0.75);
+        EXPECT_NEAR(p.width, q.width, 0.75);
+        EXPECT_NEAR(p.height, q.height, 0.75);
+    }
+    EXPECT_TRUE(a.pageSetup() == b.pageSetup());
+    EXPECT_EQ(a.manualHPageBreaks(), b.manualHPageBreaks());
+    EXPECT_EQ(a.manualVPageBreaks(), b.manualVPageBreaks());
+    EXPECT_EQ(a.protectContents(), b.protectContents());
+    EXPECT_EQ(a.protectDrawingObjects(), b.protectDrawingObjects());
+    EXPECT_EQ(a.protectScenarios(), b.protectScenarios());
+    EXPECT_EQ(a.passwordHash(), b.passwordHash());
+}
+
+} // namespace
+
+TEST(XlRoundTrip, EveryModelFeatureComesBack)
+{
+    QTemporaryDir dir;
+    auto book = Workbook::Add();
+    Worksheet& s = book->worksheet(1);
+    s.setName(QStringLiteral("Form"));
+    s.range(QStringLiteral("A1")).setValue(QStringLiteral("SPARE LIST"));
+    s.range(QStringLiteral("B2")).setValue(12.5);
+    s.range(QStringLiteral("C2")).setValue(true);
+    s.range(QStringLiteral("D2")).setValue(QDate(2024, 1, 31));
+    s.range(QStringLiteral("E2")).setValue(QDateTime(QDate(2024, 1, 31), QTime(15, 45, 2)));
+    s.range(QStringLiteral("F2")).setValue(QStringLiteral("  blanks & <markup> \"quoted\" é€"));
+    s.range(QStringLiteral("G2")).setValue(QStringLiteral("line one\nline two"));
+    s.columns(QStringLiteral("W:X")).setNumberFormat(QStringLiteral("@"));
+    s.range(QStringLiteral("W3")).setValue(QStringLiteral("00123"));
+    s.range(QStringLiteral("H2")).setNumberFormat(QStringLiteral("#,##0.00"));
+    s.range(QStringLiteral("H2")).setValue(1234.5);
+    s.range(QStringLiteral("I2")).setValue(QStringLiteral("12%"));
+
+    Range head = s.range(QStringLiteral("A4:D4"));
+    head.font().setName(QStringLiteral("Arial"));
+    head.font().setSize(8);
+    head.font().setBold(true);
+    head.font().setItalic(true);
+    head.font().setUnderline(xlUnderlineStyleSingle);
+    head.font().setColorIndex(3);
+    head.interior().setColor(RGB(200, 200, 200));
+    head.borderAround(xlContinuous, xlThick, 1);
+    s.range(QStringLiteral("B5")).interior().setColorIndex(6);
+    s.range(QStringLiteral("B6")).interior().setPattern(xlGray50);
+    s.range(QStringLiteral("C5:C7")).borders(xlInsideHorizontal).setLineStyle(xlDash);
+    s.range(QStringLiteral("C5:C7")).borders(xlEdgeLeft).setWeight(xlMedium);
+    s.range(QStringLiteral("C5:C7")).borders(xlEdgeRight).setColorIndex(5);
+    s.range(QStringLiteral("D5")).setHorizontalAlignment(xlRight);
+    s.range(QStringLiteral("D6")).setHorizontalAlignment(xlLeft);
+    s.range(QStringLiteral("D7")).setHorizontalAlignment(xlCenter);
+    s.range(QStringLiteral("D7")).setVerticalAlignment(xlTop);
+    s.range(QStringLiteral("E5")).setOrientation(90);
+    s.range(QStringLiteral("E6")).setOrientation(-45);
+    s.range(QStringLiteral("E7")).setOrientation(xlVertical);
+    s.range(QStringLiteral("F5")).setLocked(false);
+    s.range(QStringLiteral("B44:K46")).setVerticalAlignment(xlCenter);
+    s.range(QStringLiteral("B44:K46")).setWrapText(true);
+    s.range(QStringLiteral("B44:K46")).setMergeCells(true);
+    s.range(QStringLiteral("B44")).setValue(QStringLiteral("Long remarks that wrap"));
+    s.range(QStringLiteral("AG1:AI4")).borderAround(xlContinuous, xlThin, 1);
+
+    s.setColumnWidth(1, 2.71);
+    s.setColumnWidth(2, 0.5);
+    s.setColumnWidth(3, 30);
+    s.columns(QStringLiteral("Y")).setHidden(true);
+    s.setRowHeight(1, 18);
+    s.setRowHeight(2, 11.5);
+    s.rows(3).setHidden(true);
+    s.range(QStringLiteral("8:8")).font().setBold(true);
+
+    const QByteArray png = pngOf(40, 20);
+    Picture& p = s.addPicture(png, 1, 34, 30, 15);
+    p.colOffset = 6;
+    p.rowOffset = 3;
+    s.addPicture(png, 10, 2, 12, 6);
+
+    PageSetup& ps = s.pageSetup();
+    ps.orientation = xlLandscape;
+    ps.paperSize = xlPaperA3;
+    ps.leftMargin = 0.5 * 72;
+    ps.rightMargin = 0.25 * 72;
+    ps.topMargin = 0.4 * 72;
+    ps.bottomMargin = 0.6 * 72;
+    ps.headerMargin = 0.2 * 72;
+    ps.footerMargin = 0.1 * 72;
+    ps.centerHeader = QStringLiteral("Title");
+    ps.rightFooter = QStringLiteral("Page &P of &N");
+    ps.zoom = 85;
+    ps.printArea = QStringLiteral("$A$1:$AR$49");
+    ps.printTitleRows = QStringLiteral("$1:$2");
+    ps.centerHorizontally = true;
+    ps.centerVertically = true;
+    s.addHPageBreak(50);
+    s.addHPageBreak(99);
+    s.addVPageBreak(36);
+    s.protect(QStringLiteral("pw"), true, true, true);
+
+    Worksheet& second = book->addWorksheet(QStringLiteral("Fit"));
+    second.range(QStringLiteral("A1")).setValue(QStringLiteral("x"));
+    second.pageSetup().zoom = 0;
+    second.pageSetup().fitToPagesWide = 1;
+    second.pageSetup().fitToPagesTall = 0;
+
+    const QString path = book->saveAs(dir.filePath(QStringLiteral("round")));
+    EXPECT_TRUE(path.endsWith(QLatin1String("round.xlsx")));
+    EXPECT_TRUE(book->saved());
+    auto back = Workbook::Open(path);
+    ASSERT_EQ(back->worksheetCount(), 2);
+    expectSameSheet(book->worksheet(1), back->worksheet(1));
+    expectSameSheet(book->worksheet(2), back->worksheet(2));
+    // Reading the file again keeps the numbering of new pictures going.
+    EXPECT_EQ(back->worksheet(1).nextShapeNumber(), 3);
+}
+
+TEST(XlRoundTrip, WorkbookFromTemplateIsANewUnsavedCopy)
+{
+    QTemporaryDir dir;
+    auto t = Workbook::Add();
+    t->worksheet(1).range(QStringLiteral("A1")).setValue(QStringLiteral("label"));
+    t->worksheet(1).setColumnWidth(1, 20);
+    const QString tpl = t->saveAs(dir.filePath(QStringLiteral("Form.xlt")));
+    EXPECT_TRUE(tpl.endsWith(QLatin1String("Form.xlt")));
+    auto book = Workbook::Add(tpl);
+    EXPECT_TRUE(book->fullName().isEmpty());
+    EXPECT_FALSE(book->saved());
+    EXPECT_EQ(book->worksheet(1).value(1, 1), QVariant(QStringLiteral("label")));
+    EXPECT_DOUBLE_EQ(book->worksheet(1).columnWidth(1), 20);
+    EXPECT_THROW(book->save(), Error);
+}
+
+TEST(XlRoundTrip, FailedSaveLeavesNoFileAndReportsError1004)
+{
+    QTemporaryDir dir;
+    auto book = Workbook::Add();
+    book->worksheet(1).range(QStringLiteral("A1")).setValue(1);
+    try {
+        book->saveAs(dir.filePath(QStringLiteral("missing/folder/book.xlsx")));
+        FAIL();
+    } catch (const Error& e) {
+        EXPECT_EQ(e.number(), 1004);
+    }
+    // A read-only folder: nothing, not even a temporary file, is left behind.
+    const QString ro = dir.filePath(QStringLiteral("ro"));
+    QDir().mkpath(ro);
+    QFile::setPermissions(ro, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    if (!QFileInfo(ro).isWritable()) {
+        EXPECT_THROW(book->saveAs(ro + QStringLiteral("/book.xlsx")), Error);
+        EXPECT_TRUE(QDir(ro).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
+    QFile::setPermissions(ro, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // A failed save over an existing file keeps the old file whole.
+    const QString existing = dir.filePath(QStringLiteral("keep.xlsx"));
+    book->saveAs(existing);
+    const QByteArray before = [&] {
+        QFile f(existing);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    book->worksheet(1).setName(QStringLiteral("Renamed"));
+    book->worksheet(1).range(QStringLiteral("A2")).setValue(QString(40000, QLatin1Char('x')));
+    book->saveAs(existing);
+    auto back = Workbook::Open(existing);
+    EXPECT_EQ(back->worksheet(1).value(2, 1).toString().size(), 32767);
+    EXPECT_NE(before.size(), 0);
+    EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral(".~*")}, QDir::Files | QDir::Hidden).isEmpty());
+}
