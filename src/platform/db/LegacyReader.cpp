@@ -2,11 +2,224 @@
 
 #include "platform/db/Error.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+#include <mdbtools.h>
+#include <sqlite3.h>
+
 namespace quorvel::db {
 
-void readJetFile(const QString& path, sqlite3*)
+namespace {
+
+[[noreturn]] void unreadable(const QString& path)
 {
-    throw Error(err::UnrecognizedFormat, errorText(err::UnrecognizedFormat, path));
+    throw Error(err::CorruptFile, errorText(err::CorruptFile, path));
+}
+
+QString quoted(const QString& name)
+{
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+}
+
+void run(sqlite3* db, const QString& sql)
+{
+    char* message = nullptr;
+    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &message);
+    const QString text = QString::fromUtf8(message ? message : "");
+    sqlite3_free(message);
+    if (rc != SQLITE_OK)
+        throw mapSqliteError(sqlite3_extended_errcode(db), text, sql);
+}
+
+QString columnType(const MdbColumn* col, bool jet3)
+{
+    switch (col->col_type) {
+    case MDB_BOOL:
+        return QStringLiteral("YESNO");
+    case MDB_BYTE:
+        return QStringLiteral("TINYINT");
+    case MDB_INT:
+        return QStringLiteral("SMALLINT");
+    case MDB_LONGINT:
+        return QStringLiteral("INTEGER");
+    case MDB_MONEY:
+        return QStringLiteral("CURRENCY");
+    case MDB_FLOAT:
+        return QStringLiteral("REAL");
+    case MDB_DOUBLE:
+    case MDB_NUMERIC:
+        return QStringLiteral("DOUBLE");
+    case MDB_DATETIME:
+        return QStringLiteral("DATETIME");
+    case MDB_TEXT:
+        return QStringLiteral("VARCHAR(%1) COLLATE NOCASE").arg(jet3 ? col->col_size : col->col_size / 2);
+    case MDB_MEMO:
+    case MDB_REPID:
+        return QStringLiteral("TEXT COLLATE NOCASE");
+    default:
+        return QStringLiteral("BLOB");
+    }
+}
+
+// Whether the fields of the row just fetched are Null (text binding gives "" for both).
+std::vector<bool> nullFlags(MdbTableDef* table)
+{
+    std::vector<bool> flags(table->num_cols, false);
+    int start = 0;
+    size_t length = 0;
+    if (table->cur_row == 0 || mdb_find_row(table->entry->mdb, int(table->cur_row) - 1, &start, &length) != 0)
+        return flags;
+    std::vector<MdbField> fields(table->num_cols + 1);
+    const int n = mdb_crack_row(table, start, length, fields.data());
+    for (int i = 0; i < n && i < int(table->num_cols); ++i)
+        if (fields[i].colnum >= 0 && fields[i].colnum < int(table->num_cols))
+            flags[fields[i].colnum] = fields[i].is_null != 0;
+    return flags;
+}
+
+void bindText(sqlite3_stmt* stmt, int index, const char* text, int len)
+{
+    sqlite3_bind_text(stmt, index, text, len, SQLITE_TRANSIENT);
+}
+
+void copyTable(MdbHandle* mdb, MdbCatalogEntry* entry, sqlite3* target, bool jet3)
+{
+    MdbTableDef* table = mdb_read_table(entry);
+    if (!table)
+        unreadable(QString::fromUtf8(entry->object_name));
+    mdb_read_columns(table);
+    const int n = int(table->num_cols);
+    QStringList defs, names;
+    for (int i = 0; i < n; ++i) {
+        auto* col = static_cast<MdbColumn*>(g_ptr_array_index(table->columns, i));
+        names.append(quoted(QString::fromUtf8(col->name)));
+        defs.append(names.last() + QLatin1Char(' ') + columnType(col, jet3));
+    }
+    const QString name = quoted(QString::fromUtf8(table->name));
+    run(target, QStringLiteral("CREATE TABLE ") + name + QStringLiteral(" (") + defs.join(QLatin1String(", ")) + QLatin1Char(')'));
+
+    std::vector<QByteArray> buffers(n, QByteArray(MDB_BIND_SIZE, '\0'));
+    std::vector<int> lengths(n, 0);
+    for (int i = 0; i < n; ++i)
+        mdb_bind_column(table, i + 1, buffers[i].data(), &lengths[i]);
+    const QByteArray insert = (QStringLiteral("INSERT INTO ") + name + QStringLiteral(" (") + names.join(QLatin1String(", "))
+                               + QStringLiteral(") VALUES (") + QStringList(n, QStringLiteral("?")).join(QLatin1String(", "))
+                               + QLatin1Char(')'))
+                                  .toUtf8();
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(target, insert.constData(), -1, &stmt, nullptr) != SQLITE_OK)
+        throw mapSqliteError(sqlite3_extended_errcode(target), QString::fromUtf8(sqlite3_errmsg(target)));
+    mdb_rewind_table(table);
+    while (mdb_fetch_row(table)) {
+        const std::vector<bool> isNull = nullFlags(table);
+        for (int i = 0; i < n; ++i) {
+            auto* col = static_cast<MdbColumn*>(g_ptr_array_index(table->columns, i));
+            const char* text = buffers[i].constData();
+            const int len = lengths[i];
+            switch (col->col_type) {
+            case MDB_BOOL:
+                sqlite3_bind_int(stmt, i + 1, text[0] == '1' ? -1 : 0);
+                break;
+            case MDB_TEXT:
+            case MDB_MEMO:
+            case MDB_REPID:
+                if (len == 0 && isNull[i])
+                    sqlite3_bind_null(stmt, i + 1);
+                else
+                    bindText(stmt, i + 1, text, len);
+                break;
+            case MDB_OLE:
+            case MDB_BINARY: {
+                size_t size = 0;
+                void* data = len > 0 ? mdb_ole_read_full(mdb, col, &size) : nullptr;
+                if (data && size > 0)
+                    sqlite3_bind_blob(stmt, i + 1, data, int(size), SQLITE_TRANSIENT);
+                else
+                    sqlite3_bind_null(stmt, i + 1);
+                g_free(data);
+                break;
+            }
+            case MDB_DATETIME:
+                if (len == 0) {
+                    sqlite3_bind_null(stmt, i + 1);
+                } else if (len == 19 && QByteArray(text + 10, 9) == " 00:00:00") {
+                    bindText(stmt, i + 1, text, 10); // a date without a time of day
+                } else {
+                    bindText(stmt, i + 1, text, len);
+                }
+                break;
+            case MDB_BYTE:
+            case MDB_INT:
+            case MDB_LONGINT:
+                if (len == 0)
+                    sqlite3_bind_null(stmt, i + 1);
+                else
+                    sqlite3_bind_int64(stmt, i + 1, QByteArray(text, len).toLongLong());
+                break;
+            default:
+                if (len == 0)
+                    sqlite3_bind_null(stmt, i + 1);
+                else
+                    sqlite3_bind_double(stmt, i + 1, QByteArray(text, len).toDouble());
+                break;
+            }
+        }
+        const int rc = sqlite3_step(stmt);
+        sqlite3_reset(stmt);
+        if (rc != SQLITE_DONE) {
+            sqlite3_finalize(stmt);
+            mdb_free_tabledef(table);
+            throw mapSqliteError(sqlite3_extended_errcode(target), QString::fromUtf8(sqlite3_errmsg(target)));
+        }
+    }
+    sqlite3_finalize(stmt);
+    mdb_free_tabledef(table);
+}
+
+struct Handle {
+    MdbHandle* mdb;
+    ~Handle()
+    {
+        if (mdb)
+            mdb_close(mdb);
+    }
+};
+
+} // namespace
+
+void readJetFile(const QString& path, sqlite3* target)
+{
+    // A file cut off inside a page cannot be a whole Jet file.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Error(err::CannotOpenForWriting, errorText(err::CannotOpenForWriting, path));
+    const QByteArray header = file.read(0x15);
+    const qint64 pageSize = fileKindOf(header) == FileKind::Jet3 ? 2048 : 4096;
+    if (file.size() < 2 * pageSize || file.size() % pageSize != 0)
+        unreadable(path);
+    file.close();
+
+    Handle h{mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS)};
+    if (!h.mdb)
+        unreadable(path);
+    mdb_set_date_fmt(h.mdb, "%Y-%m-%d %H:%M:%S");
+    mdb_set_boolean_fmt_numbers(h.mdb);
+    if (!mdb_read_catalog(h.mdb, MDB_TABLE))
+        unreadable(path);
+    const bool jet3 = h.mdb->f->jet_version == MDB_VER_JET3;
+    run(target, QStringLiteral("BEGIN"));
+    try {
+        for (unsigned int i = 0; i < h.mdb->num_catalog; ++i) {
+            auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(h.mdb->catalog, i));
+            if (entry->object_type == MDB_TABLE && mdb_is_user_table(entry))
+                copyTable(h.mdb, entry, target, jet3);
+        }
+        run(target, QStringLiteral("COMMIT"));
+    } catch (...) {
+        sqlite3_exec(target, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
 }
 
 } // namespace quorvel::db

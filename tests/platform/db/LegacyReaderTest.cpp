@@ -1,0 +1,94 @@
+#include "DbFixture.h"
+
+#include "platform/db/Schema.h"
+
+#include <QFile>
+
+using namespace quorvel::db;
+
+namespace {
+
+QString nwind()
+{
+    return QStringLiteral(QUORVEL_SHARED_TESTDATA "/legacy/nwind.mdb");
+}
+
+QVariant value(Database& db, const QString& sql)
+{
+    return db.openRecordset(sql).field(0);
+}
+
+} // namespace
+
+TEST(LegacyReader, ReadsEveryTableOfAJet3File)
+{
+    auto db = Database::open(nwind());
+    EXPECT_TRUE(db->isLegacy());
+    EXPECT_TRUE(db->isReadOnly());
+    EXPECT_EQ(db->version(), QStringLiteral("3.0"));
+    EXPECT_EQ(db->path(), nwind());
+
+    const QList<QPair<QString, int>> tables = {
+        {QStringLiteral("Order Details"), 2155}, {QStringLiteral("Orders"), 830},  {QStringLiteral("Products"), 77},
+        {QStringLiteral("Shippers"), 3},         {QStringLiteral("Categories"), 8}, {QStringLiteral("Customers"), 91},
+        {QStringLiteral("Employees"), 9},        {QStringLiteral("Suppliers"), 29},
+    };
+    QStringList names;
+    for (const auto& [name, rows] : tables) {
+        names.append(name);
+        Recordset rs = db->openRecordset(QLatin1Char('[') + name + QLatin1Char(']'));
+        rs.moveLast();
+        EXPECT_EQ(rs.recordCount(), rows) << name.toStdString();
+    }
+    EXPECT_EQ(tableNames(*db), names);
+}
+
+TEST(LegacyReader, ValuesKeepTheirTypes)
+{
+    auto db = Database::open(nwind());
+    // Text with accents, dates, currency.
+    Recordset order = db->openRecordset(QStringLiteral("SELECT * FROM Orders WHERE OrderID = 10330"));
+    EXPECT_TRUE(order.field(QStringLiteral("ShipAddress")).toString().startsWith(QStringLiteral("Carrera 52 con Ave. Bolívar #6")))
+        << order.field(QStringLiteral("ShipAddress")).toString().toStdString();
+    EXPECT_EQ(order.field(QStringLiteral("OrderDate")), QVariant(QDate(1994, 11, 16)));
+    EXPECT_EQ(order.field(QStringLiteral("Freight")), QVariant(12.75));
+    EXPECT_EQ(readTableDef(*db, QStringLiteral("Orders")).field(QStringLiteral("Freight"))->type, FieldType::Currency);
+    // Yes/No as -1 and 0; Null apart from empty text; Jet LIKE on the copy.
+    EXPECT_EQ(value(*db, QStringLiteral("SELECT count(*) FROM Products WHERE Discontinued <> 0")).toInt(),
+              value(*db, QStringLiteral("SELECT count(*) FROM Products WHERE Discontinued = -1")).toInt());
+    EXPECT_GT(value(*db, QStringLiteral("SELECT count(*) FROM Products WHERE Discontinued = -1")).toInt(), 0);
+    EXPECT_TRUE(value(*db, QStringLiteral("SELECT Region FROM Customers WHERE CustomerID = 'ALFKI'")).isNull());
+    EXPECT_EQ(value(*db, QStringLiteral("SELECT count(*) FROM Customers WHERE CompanyName LIKE 'a*'")).toInt(),
+              value(*db, QStringLiteral("SELECT count(*) FROM Customers WHERE substr(CompanyName, 1, 1) IN ('A', 'a')")).toInt());
+    // Memo and text widths read back for the conversion.
+    const TableDef employees = readTableDef(*db, QStringLiteral("Employees"));
+    EXPECT_EQ(employees.field(QStringLiteral("Notes"))->type, FieldType::Memo);
+    EXPECT_EQ(employees.field(QStringLiteral("LastName"))->type, FieldType::Text);
+    EXPECT_EQ(employees.field(QStringLiteral("LastName"))->size, 20);
+    EXPECT_EQ(employees.field(QStringLiteral("BirthDate"))->type, FieldType::DateTime);
+    // Opened read-only: nothing can be written.
+    int error = 0;
+    try {
+        db->execute(QStringLiteral("DELETE FROM Shippers"));
+    } catch (const Error& e) {
+        error = e.number();
+    }
+    EXPECT_EQ(error, err::ReadOnlyDatabase);
+}
+
+TEST_F(DbTest, DamagedJetFilesAreRefused)
+{
+    QFile source(nwind());
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const QByteArray bytes = source.readAll();
+    auto write = [&](const QString& name, const QByteArray& content) {
+        QFile f(file(name));
+        f.open(QIODevice::WriteOnly);
+        f.write(content);
+        return f.fileName();
+    };
+    const QString cut = write(QStringLiteral("cut.mdb"), bytes.left(bytes.size() / 2 + 100));
+    const QString headerOnly = write(QStringLiteral("header.mdb"), bytes.left(2048));
+    EXPECT_EQ(errorOf([&] { Database::open(cut); }), err::CorruptFile);
+    EXPECT_EQ(errorOf([&] { Database::open(headerOnly); }), err::CorruptFile);
+}
