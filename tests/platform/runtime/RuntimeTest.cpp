@@ -1,5 +1,6 @@
 #include "platform/runtime/Locale.h"
 #include "platform/runtime/Runtime.h"
+#include "support/ErrorNumber.h"
 #include "support/ScopedLocale.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 
 using namespace quorvel::runtime;
 using quorvel::test::ScopedLocale;
+using quorvel::test::errorNumberOf;
 
 namespace {
 
@@ -16,16 +18,6 @@ const LocaleValues english{QStringLiteral("."), QStringLiteral(","), QStringLite
                            QStringLiteral("h:mm:ss tt"), QStringLiteral("$")};
 const LocaleValues german{QStringLiteral(","), QStringLiteral("."), QStringLiteral("dd.MM.yyyy"),
                           QStringLiteral("HH:mm:ss"), QStringLiteral("€")};
-
-int errorOf(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const Error& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 } // namespace
 
@@ -44,7 +36,7 @@ TEST(Val, ReadsTheLeadingNumberWithAPointOnly)
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(Val(QString::fromUtf8(c.text)), c.expected) << c.text;
-    EXPECT_EQ(errorOf([] { Val(QStringLiteral("1e400")); }), Error::Overflow);
+    EXPECT_EQ(errorNumberOf([] { Val(QStringLiteral("1e400")); }), Error::Overflow);
 }
 
 TEST(Val, IgnoresTheLocale)
@@ -95,7 +87,7 @@ TEST(CStr, ConvertsDatabaseValues)
     EXPECT_EQ(CStr(QVariant(QDateTime(QDate(2024, 1, 5), QTime(0, 0)))), QStringLiteral("05.01.2024"));
     EXPECT_EQ(CStr(QVariant(QDateTime(QDate(2024, 1, 5), QTime(14, 3, 9)))),
               QStringLiteral("05.01.2024 14:03:09"));
-    EXPECT_EQ(errorOf([] { CStr(QVariant()); }), Error::InvalidUseOfNull);
+    EXPECT_EQ(errorNumberOf([] { CStr(QVariant()); }), Error::InvalidUseOfNull);
 }
 
 TEST(IsNumeric, FollowsTheLocale)
@@ -143,7 +135,7 @@ TEST(IsNumeric, FollowsTheLocale)
         if (c.numeric)
             EXPECT_DOUBLE_EQ(CDbl(text), c.value) << c.text;
         else
-            EXPECT_EQ(errorOf([&] { CDbl(text); }), Error::TypeMismatch) << c.text;
+            EXPECT_EQ(errorNumberOf([&] { CDbl(text); }), Error::TypeMismatch) << c.text;
     }
 }
 
@@ -154,8 +146,8 @@ TEST(IsNumeric, OfOtherValues)
     EXPECT_TRUE(IsNumeric(QVariant(true)));
     EXPECT_FALSE(IsNumeric(QVariant()));
     EXPECT_FALSE(IsNumeric(QVariant(QDate(2024, 1, 5))));
-    EXPECT_EQ(errorOf([] { CDbl(QVariant()); }), Error::InvalidUseOfNull);
-    EXPECT_EQ(errorOf([] { CDbl(QVariant(QStringLiteral("1e400"))); }), Error::Overflow);
+    EXPECT_EQ(errorNumberOf([] { CDbl(QVariant()); }), Error::InvalidUseOfNull);
+    EXPECT_EQ(errorNumberOf([] { CDbl(QVariant(QStringLiteral("1e400"))); }), Error::Overflow);
     EXPECT_DOUBLE_EQ(CDbl(QVariant(QStringLiteral("1e-400"))), 0);
     EXPECT_DOUBLE_EQ(CDbl(QVariant(true)), -1);
 }
@@ -172,22 +164,22 @@ TEST(Rounding, IsHalfToEvenWithOverflow)
     };
     for (const auto& c : cintCases) {
         if (c.expected == 0x7fffffff)
-            EXPECT_EQ(errorOf([&] { CInt(c.value); }), Error::Overflow) << c.value;
+            EXPECT_EQ(errorNumberOf([&] { CInt(c.value); }), Error::Overflow) << c.value;
         else
             EXPECT_EQ(CInt(c.value), c.expected) << c.value;
     }
     EXPECT_EQ(CLng(2147483647.4), 2147483647);
     EXPECT_EQ(CLng(-2147483648.5), std::numeric_limits<qint32>::min());
     EXPECT_EQ(CLng(40000.5), 40000);
-    EXPECT_EQ(errorOf([] { CLng(2147483647.5); }), Error::Overflow);
-    EXPECT_EQ(errorOf([] { CLng(std::nan("")); }), Error::Overflow);
+    EXPECT_EQ(errorNumberOf([] { CLng(2147483647.5); }), Error::Overflow);
+    EXPECT_EQ(errorNumberOf([] { CLng(std::nan("")); }), Error::Overflow);
 
     ScopedLocale de(german);
     EXPECT_EQ(CInt(QVariant(QStringLiteral("2,5"))), 2);
     EXPECT_EQ(CLng(QVariant(QStringLiteral("3,5"))), 4);
     EXPECT_EQ(CInt(QVariant(true)), -1);
-    EXPECT_EQ(errorOf([] { CInt(QVariant(QStringLiteral("x"))); }), Error::TypeMismatch);
-    EXPECT_EQ(errorOf([] { CLng(QVariant()); }), Error::InvalidUseOfNull);
+    EXPECT_EQ(errorNumberOf([] { CInt(QVariant(QStringLiteral("x"))); }), Error::TypeMismatch);
+    EXPECT_EQ(errorNumberOf([] { CLng(QVariant()); }), Error::InvalidUseOfNull);
 }
 
 TEST(Rounding, RoundAndInt)
@@ -202,7 +194,7 @@ TEST(Rounding, RoundAndInt)
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(Round(c.value, c.decimals), c.expected) << c.value << " " << c.decimals;
-    EXPECT_EQ(errorOf([] { Round(1, -1); }), Error::InvalidProcedureCall);
+    EXPECT_EQ(errorNumberOf([] { Round(1, -1); }), Error::InvalidProcedureCall);
 
     EXPECT_EQ(Int(2.7), 2);
     EXPECT_EQ(Int(-2.5), -3);
@@ -308,6 +300,6 @@ TEST(Strings, TrimLeftRightMidInStr)
     EXPECT_EQ(InStr(2, QStringLiteral("abc"), QString()), 2);
     EXPECT_EQ(InStr(4, QStringLiteral("abc"), QString()), 0);
     EXPECT_EQ(Space(3), QStringLiteral("   "));
-    EXPECT_EQ(errorOf([] { Mid(QStringLiteral("abc"), 0); }), Error::InvalidProcedureCall);
-    EXPECT_EQ(errorOf([] { Left(QStringLiteral("abc"), -1); }), Error::InvalidProcedureCall);
+    EXPECT_EQ(errorNumberOf([] { Mid(QStringLiteral("abc"), 0); }), Error::InvalidProcedureCall);
+    EXPECT_EQ(errorNumberOf([] { Left(QStringLiteral("abc"), -1); }), Error::InvalidProcedureCall);
 }

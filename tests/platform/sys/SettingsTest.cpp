@@ -1,0 +1,132 @@
+#include "platform/runtime/Error.h"
+#include "platform/sys/Settings.h"
+#include "platform/sys/WorkFolder.h"
+#include "support/TempFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+using namespace quorvel;
+using namespace quorvel::sys;
+using quorvel::test::TempFolderTest;
+
+using SettingsTest = TempFolderTest;
+
+TEST_F(SettingsTest, ValuesComeBackUnderAnyCaseOfTheNames)
+{
+    const struct {
+        const char* section;
+        const char* key;
+        const char* value;
+    } cases[] = {
+        {"Position", "Top", "1440"},
+        {"Database Supplier V600", "Location", "/data/Quorvel Supplier/Quorvel.mdb"},
+        {"Last Import Logfile", "Path", "/data/S4711_20240131093015.asc.log"},
+        {"Odd", "Comma", "a, b"},
+        {"Odd", "At", "@Variant(x)"},
+        {"Odd", "Signs", "=;#[x]\\\"q\""},
+        {"Odd", "Empty", ""},
+        {"Odd", "Accents", "Café €"},
+    };
+    for (const auto& c : cases)
+        SaveSetting(QString::fromUtf8(c.section), QString::fromUtf8(c.key), QString::fromUtf8(c.value));
+    for (const auto& c : cases) {
+        const QString section = QString::fromUtf8(c.section);
+        const QString key = QString::fromUtf8(c.key);
+        EXPECT_EQ(GetSetting(section, key, QStringLiteral("none")), QString::fromUtf8(c.value)) << c.key;
+        EXPECT_EQ(GetSetting(section.toUpper(), key.toLower(), QStringLiteral("none")), QString::fromUtf8(c.value))
+            << c.key;
+    }
+    EXPECT_EQ(GetSetting(QStringLiteral("Position"), QStringLiteral("Left"), QStringLiteral("0")), QStringLiteral("0"));
+    EXPECT_EQ(GetSetting(QStringLiteral("Nowhere"), QStringLiteral("Top")), QString());
+    EXPECT_TRUE(QFileInfo(settingsFile()).absoluteFilePath().startsWith(temp.path()));
+}
+
+TEST_F(SettingsTest, SavingUnderAnotherCaseReplacesTheValue)
+{
+    SaveSetting(QStringLiteral("Position"), QStringLiteral("Top"), QStringLiteral("1"));
+    SaveSetting(QStringLiteral("POSITION"), QStringLiteral("TOP"), QStringLiteral("2"));
+    EXPECT_EQ(GetSetting(QStringLiteral("position"), QStringLiteral("top")), QStringLiteral("2"));
+
+    QFile file(settingsFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray ini = file.readAll();
+    EXPECT_EQ(ini.count("[Position]"), 1);
+    EXPECT_EQ(ini.toLower().count("top="), 1);
+}
+
+TEST_F(SettingsTest, ReadsAStoreWrittenWithOtherCase)
+{
+    QDir().mkpath(settingsFolder());
+    QFile file(settingsFile());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[POSITION]\nTOP=5\n");
+    file.close();
+    EXPECT_EQ(GetSetting(QStringLiteral("Position"), QStringLiteral("Top")), QStringLiteral("5"));
+}
+
+TEST_F(SettingsTest, DeletesAKeyOrASection)
+{
+    SaveSetting(QStringLiteral("Position"), QStringLiteral("Top"), QStringLiteral("1"));
+    SaveSetting(QStringLiteral("Position"), QStringLiteral("Left"), QStringLiteral("2"));
+    SaveSetting(QStringLiteral("Other"), QStringLiteral("Key"), QStringLiteral("3"));
+
+    DeleteSetting(QStringLiteral("POSITION"), QStringLiteral("top"));
+    EXPECT_EQ(GetSetting(QStringLiteral("Position"), QStringLiteral("Top"), QStringLiteral("-")), QStringLiteral("-"));
+    EXPECT_EQ(GetSetting(QStringLiteral("Position"), QStringLiteral("Left")), QStringLiteral("2"));
+
+    DeleteSetting(QStringLiteral("position"));
+    EXPECT_EQ(GetSetting(QStringLiteral("Position"), QStringLiteral("Left"), QStringLiteral("-")), QStringLiteral("-"));
+    DeleteSetting(QStringLiteral("Missing"), QStringLiteral("Key"));
+    DeleteSetting(QString());
+    EXPECT_EQ(GetSetting(QStringLiteral("Other"), QStringLiteral("Key")), QStringLiteral("3"));
+}
+
+TEST_F(SettingsTest, AStoreThatCannotBeWrittenIsAnError)
+{
+    SaveSetting(QStringLiteral("Position"), QStringLiteral("Top"), QStringLiteral("1"));
+    QFile::remove(settingsFile());
+    QDir().mkpath(settingsFile()); // a folder where the file should be
+    EXPECT_THROW(SaveSetting(QStringLiteral("Position"), QStringLiteral("Top"), QStringLiteral("2")),
+                 runtime::Error);
+}
+
+TEST_F(SettingsTest, TheWorkFolderLiesInTheTemporaryFolder)
+{
+    EXPECT_EQ(workFolder(), temp.filePath(QStringLiteral("temp/Quorvel/Temp")));
+    EXPECT_FALSE(QFileInfo(workFolder()).isDir());
+    EXPECT_TRUE(makeWorkFolder());
+    EXPECT_TRUE(QFileInfo(workFolder()).isDir());
+    EXPECT_TRUE(makeWorkFolder());
+
+    const QString first = makeTempFileName(tempFolder(), QStringLiteral("QVL"));
+    const QString second = makeTempFileName(tempFolder(), QStringLiteral("QVL"));
+    EXPECT_NE(first, second);
+    for (const QString& name : {first, second}) {
+        EXPECT_TRUE(QFileInfo(name).isFile()) << name.toStdString();
+        EXPECT_TRUE(QFileInfo(name).fileName().startsWith(QStringLiteral("QVL")));
+        EXPECT_TRUE(name.endsWith(QStringLiteral(".tmp")));
+    }
+    EXPECT_EQ(makeTempFileName(temp.filePath(QStringLiteral("missing")), QStringLiteral("QVL")), QString());
+}
+
+TEST(TempFolder, RedirectsAndGivesBackTheFolders)
+{
+    const QString settingsBefore = settingsFolder();
+    const QString tempBefore = tempFolder();
+    QString inside;
+    {
+        test::TempFolder folder;
+        inside = folder.path();
+        EXPECT_TRUE(settingsFolder().startsWith(inside));
+        EXPECT_TRUE(workFolder().startsWith(inside));
+        QFile file(folder.filePath(QStringLiteral("locked.txt")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.close();
+        QFile::setPermissions(file.fileName(), QFile::ReadOwner);
+    }
+    EXPECT_EQ(settingsFolder(), settingsBefore);
+    EXPECT_EQ(tempFolder(), tempBefore);
+    EXPECT_FALSE(QFileInfo::exists(inside));
+}

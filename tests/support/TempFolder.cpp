@@ -1,0 +1,35 @@
+#include "support/TempFolder.h"
+
+#include "platform/sys/Settings.h"
+#include "platform/sys/WorkFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QDirIterator>
+
+namespace quorvel::test {
+
+TempFolder::TempFolder()
+    : previousSettings_(sys::settingsFolder()), previousTemp_(sys::tempFolder())
+{
+    if (!dir_.isValid())
+        throw std::runtime_error("cannot make a temporary folder");
+    QDir(path()).mkpath(QStringLiteral("settings"));
+    QDir(path()).mkpath(QStringLiteral("temp"));
+    sys::setSettingsFolder(filePath(QStringLiteral("settings")));
+    sys::setTempFolder(filePath(QStringLiteral("temp")));
+}
+
+TempFolder::~TempFolder()
+{
+    sys::setSettingsFolder(previousSettings_);
+    sys::setTempFolder(previousTemp_);
+    // Files a test made read-only must not keep the folder from being removed.
+    QDirIterator it(path(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        QFile::setPermissions(file, QFile::permissions(file) | QFile::WriteOwner | QFile::WriteUser);
+    }
+}
+
+} // namespace quorvel::test

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace quorvel::test {
+
+// A new empty folder for one test, removed afterwards. While it lives, the settings store
+// (<path>/settings/Quorvel.ini) and the temporary folder (<path>/temp, so the work folder is
+// <path>/temp/Quorvel/Temp) lie inside it; the folders in use before are given back at the end.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    // The folder's path, without a trailing "/".
+    QString path() const { return dir_.path(); }
+    // path() + "/" + name.
+    QString filePath(const QString& name) const { return dir_.filePath(name); }
+
+private:
+    QTemporaryDir dir_;
+    QString previousSettings_;
+    QString previousTemp_;
+};
+
+// A test fixture with a TempFolder.
+class TempFolderTest : public ::testing::Test {
+protected:
+    TempFolder temp;
+};
+
+} // namespace quorvel::test
