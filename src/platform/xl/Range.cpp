@@ -62,11 +62,21 @@ void Worksheet::applyStyle(const Area& area, const std::function<void(Style&)>& 
         }
         return;
     }
-    for (int r = area.row1; r <= area.row2; ++r)
-        for (int c = area.col1; c <= area.col2; ++c) {
-            Cell& cell = cellRef(r, c);
-            cell.style = mapped(cell.style);
+    for (int r = area.row1; r <= area.row2; ++r) {
+        RowData& rd = rowData(r);
+        if (rd.cells.size() < size_t(area.col2)) {
+            rd.cells.resize(size_t(area.col2));
+            rd.present.resize(size_t(area.col2), false);
         }
+        for (int c = area.col1; c <= area.col2; ++c) {
+            const size_t i = size_t(c - 1);
+            if (!rd.present[i]) {
+                rd.present[i] = true;
+                rd.cells[i] = Cell{QVariant(), rd.style >= 0 ? rd.style : std::max(columnStyle(c), 0)};
+            }
+            rd.cells[i].style = mapped(rd.cells[i].style);
+        }
+    }
 }
 
 // Range.
@@ -117,17 +127,16 @@ void putValue(Worksheet& s, int r, int c, const QVariant& v)
     }
     switch (v.typeId()) {
     case QMetaType::QString: {
-        const QString text = v.toString();
-        const Style& st = s.styleOf(r, c);
-        if (st.numberFormat == QLatin1String("@")) {
-            s.setCellValue(r, c, text);
+        Cell& cell = s.touchCell(r, c);
+        const QString& format = s.workbook().styles().at(cell.style).numberFormat;
+        if (format == QLatin1String("@")) {
+            cell.value = v;
             return;
         }
-        QString format;
-        const QVariant read = ReadTypedText(text, &format);
-        s.setCellValue(r, c, read);
-        if (!format.isEmpty() && st.numberFormat == QLatin1String("General"))
-            s.applyStyle(Area{r, c, r, c}, [&](Style& x) { x.numberFormat = format; });
+        QString implied;
+        cell.value = ReadTypedText(v.toString(), &implied);
+        if (!implied.isEmpty() && format == QLatin1String("General"))
+            s.applyStyle(Area{r, c, r, c}, [&](Style& x) { x.numberFormat = implied; });
         return;
     }
     case QMetaType::QDate:

@@ -178,6 +178,11 @@ QVariant ReadTypedText(const QString& text, QString* format)
     if (text.startsWith(QLatin1Char('\'')))
         return text.mid(1);
     const QString t = text.trimmed();
+    // Only a text that starts like a number or a date, or reads TRUE or FALSE, becomes a value.
+    const QChar first = t.isEmpty() ? QChar() : t[0];
+    const bool numeric = first.isDigit() || first == u'-' || first == u'+' || first == u'.' || first == u'(';
+    if (!numeric && first.toUpper() != u'T' && first.toUpper() != u'F')
+        return text;
     if (t.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0)
         return true;
     if (t.compare(QLatin1String("FALSE"), Qt::CaseInsensitive) == 0)

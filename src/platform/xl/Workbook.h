@@ -231,6 +231,7 @@ public:
     void setCellValue(int row, int col, const QVariant& value); // stored as given, no reading of text
     void setCellStyle(int row, int col, int style);
     void eraseCell(int row, int col);
+    Cell& touchCell(int row, int col) { return cellRef(row, col); } // the cell, made when missing
     // Changes the style of every cell of the area (of whole rows and columns through their own
     // style, without creating their cells).
     void applyStyle(const Area& area, const std::function<void(Style&)>& change);
