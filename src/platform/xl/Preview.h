@@ -12,5 +12,7 @@ class Workbook;
 // Throws Error 1004 when the save fails (nothing is opened then) or when the desktop has no
 // program to show the file.
 QString Preview(Workbook& book, const QString& folder, const QString& name);
+// The same in the program's work folder.
+QString Preview(Workbook& book, const QString& name);
 
 } // namespace quorvel::xl

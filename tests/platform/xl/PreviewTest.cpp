@@ -1,6 +1,8 @@
 #include "platform/xl/Preview.h"
 #include "platform/xl/Workbook.h"
+#include "platform/sys/WorkFolder.h"
 #include "support/DocumentRecorder.h"
+#include "support/TempFolder.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -35,6 +37,25 @@ TEST(XlPreview, FailedSaveIsReportedAndNothingOpened)
         EXPECT_EQ(e.number(), 1004);
     }
     EXPECT_TRUE(desktop.urls().isEmpty());
+    // A name taken from the data never leads out of the folder.
+    for (const QString& name : {QStringLiteral("../escaped"), QStringLiteral("PO/12"), QStringLiteral("PO\\12")}) {
+        EXPECT_THROW(Preview(*book, dir.path(), name), Error) << name.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(QDir(dir.path()).filePath(QStringLiteral("../escaped.xlsx"))));
+    EXPECT_TRUE(desktop.urls().isEmpty());
     desktop.failOpening();
     EXPECT_THROW(Preview(*book, dir.path(), QStringLiteral("Report_2")), Error);
+}
+
+TEST(XlPreview, UsesTheWorkFolderOnlyWhenItIsThere)
+{
+    quorvel::test::TempFolder temp;
+    quorvel::test::DocumentRecorder desktop;
+    auto book = Workbook::Add();
+    EXPECT_THROW(Preview(*book, QStringLiteral("BoM_Parts_List_PO1_20240131154502")), Error);
+    EXPECT_TRUE(desktop.urls().isEmpty());
+    ASSERT_TRUE(quorvel::sys::makeWorkFolder());
+    const QString path = Preview(*book, QStringLiteral("BoM_Parts_List_PO1_20240131154502"));
+    EXPECT_EQ(QFileInfo(path).absolutePath(), QFileInfo(quorvel::sys::workFolder()).absoluteFilePath());
+    EXPECT_EQ(desktop.files().size(), 1);
 }
