@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QColor>
+#include <QLineEdit>
+
+namespace quorvel::ui {
+
+// The background of a field the user must fill in.
+inline const QColor RequiredFieldColour(235, 240, 250);
+
+// A one-line text box with the events and properties the windows' handlers use.
+// Change fires on every change of the text, also when code sets it. MaxLength limits what the user
+// types or pastes, not what code sets. KeyPress sees each typed character code and may change it or set
+// it to 0 to drop it; pasted and dropped text passes the same handler character by character.
+class TextBox : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit TextBox(QWidget* parent = nullptr);
+
+    QString Text() const { return text(); }
+    void setText(const QString& text);
+
+    int MaxLength() const { return m_maxLength; } // 0: no limit
+    void setMaxLength(int length);
+
+    bool Locked() const { return isReadOnly(); }
+    void setLocked(bool locked) { setReadOnly(locked); }
+
+    QColor BackColor() const;
+    void setBackColor(const QColor& colour);
+
+    int SelStart() const;
+    void setSelStart(int start);
+    int SelLength() const { return selectedText().length(); }
+    void setSelLength(int length);
+    QString SelText() const { return selectedText(); }
+    void setSelText(const QString& text) { insert(text); }
+
+    // Selects the whole text whenever the box receives the focus.
+    void setSelectAllOnFocus(bool on) { m_selectAllOnFocus = on; }
+
+Q_SIGNALS:
+    void Change();
+    void GotFocus();
+    void LostFocus();
+    void KeyDown(int& keyCode, int shift);
+    void KeyUp(int& keyCode, int shift);
+    void KeyPress(int& keyAscii);
+    void DblClick();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    class InputFilter;
+    friend class InputFilter;
+    QString filterInput(const QString& input, int& pos);
+
+    int m_maxLength = 0;
+    bool m_selectAllOnFocus = false;
+    bool m_typing = false;  // a typed character already passed KeyPress
+    bool m_setByCode = false;
+    QString m_shown;        // the text before the change being validated
+    QString m_lastAccepted; // what the filter returned last, so its own re-validation passes
+};
+
+} // namespace quorvel::ui
