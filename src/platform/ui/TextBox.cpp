@@ -60,7 +60,7 @@ void TextBox::setSelLength(int length) { setSelection(SelStart(), length); }
 
 QString TextBox::filterInput(const QString& input, int& pos)
 {
-    if (m_setByCode || input == m_shown || input == m_lastAccepted)
+    if (!m_filtering || m_setByCode || input == m_shown || input == m_lastAccepted)
         return input;
     const QString& old = m_shown;
     int prefix = 0;
@@ -98,6 +98,13 @@ void TextBox::keyPressEvent(QKeyEvent* event)
     if (outcome.swallowed) {
         event->accept();
         return;
+    }
+    if (outcome.typedCharacter) {
+        const QString typed = outcome.replacement ? outcome.replacement->text() : event->text();
+        if (!acceptsTyped(typed.at(0))) {
+            event->accept();
+            return;
+        }
     }
     m_typing = outcome.typedCharacter;
     if (outcome.replacement)

@@ -49,6 +49,11 @@ Q_SIGNALS:
     void DblClick();
 
 protected:
+    // A masked box leaves length and pasted characters to its mask.
+    void setInputFiltering(bool on) { m_filtering = on; }
+    // Whether a typed character that passed KeyPress may go in; a refused one is dropped.
+    virtual bool acceptsTyped(QChar) { return true; }
+
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
@@ -61,6 +66,7 @@ private:
     QString filterInput(const QString& input, int& pos);
 
     int m_maxLength = 0;
+    bool m_filtering = true;
     bool m_selectAllOnFocus = false;
     bool m_typing = false;  // a typed character already passed KeyPress
     bool m_setByCode = false;
