@@ -1,0 +1,298 @@
+#include "platform/ui/ControlError.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/TextBox.h"
+#include "platform/ui/Twips.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using quorvel::ui::ControlError;
+using quorvel::ui::FlexGrid;
+using quorvel::ui::TextBox;
+using quorvel::ui::twipsToPixels;
+
+namespace {
+
+// The unit-grid layout: header alone, then one row per unit.
+void layOut(FlexGrid& grid, int units)
+{
+    grid.setFixedRows(0);
+    grid.setRows(0);
+    grid.setCols(4);
+    grid.setFormatString(QStringLiteral(" \tManuf. Serial Number\tTagnumber"));
+    grid.setRows(2);
+    grid.setFixedRows(1);
+    grid.setColWidth(0, 0);
+    grid.setColWidth(1, 1725);
+    grid.setColWidth(2, 1725);
+    grid.setColWidth(3, 0);
+    grid.setRows(1);
+    grid.setRows(units + 1);
+}
+
+QPoint cellPoint(const FlexGrid& grid, int row, int col)
+{
+    return {twipsToPixels(grid.ColPos(col)) - grid.viewport()->x() + 3,
+            twipsToPixels(grid.RowPos(row)) - grid.viewport()->y() + 3};
+}
+
+QStringList column(const FlexGrid& grid, int col)
+{
+    QStringList texts;
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r)
+        texts << grid.TextMatrix(r, col);
+    return texts;
+}
+
+} // namespace
+
+TEST(FlexGrid, HeaderSurvivesTheRowsAndFixedRowsSequence)
+{
+    FlexGrid grid;
+    layOut(grid, 3);
+    EXPECT_EQ(grid.Rows(), 4);
+    EXPECT_EQ(grid.Cols(), 4);
+    EXPECT_EQ(grid.FixedRows(), 1);
+    EXPECT_EQ(grid.TextMatrix(0, 1), QStringLiteral("Manuf. Serial Number"));
+    EXPECT_EQ(grid.TextMatrix(0, 2), QStringLiteral("Tagnumber"));
+    EXPECT_EQ(grid.TextMatrix(3, 1), QString());
+
+    // Shrinking drops rows with their texts; growing again gives empty rows.
+    grid.setTextMatrix(3, 1, QStringLiteral("S3"));
+    grid.setTextMatrix(2, 1, QStringLiteral("S2"));
+    grid.setRows(3);
+    grid.setRows(4);
+    EXPECT_EQ(column(grid, 1), QStringList({QString(), QStringLiteral("S2"), QString()}));
+}
+
+TEST(FlexGrid, AddItemSplitsTabsAndInsertsAtAPosition)
+{
+    FlexGrid grid;
+    layOut(grid, 0);
+    grid.AddItem(QStringLiteral("7\tA-1\tT-1"));
+    grid.AddItem(QStringLiteral("8\tA-2\tT-2\tloc\textra cell"));
+    grid.AddItem(QStringLiteral("0\t\t\t\t\t"), 1);
+    EXPECT_EQ(grid.Rows(), 4);
+    EXPECT_EQ(column(grid, 0), QStringList({"0", "7", "8"}));
+    EXPECT_EQ(grid.TextMatrix(3, 3), QStringLiteral("loc"));
+    grid.RemoveItem(1);
+    EXPECT_EQ(column(grid, 0), QStringList({"7", "8"}));
+    grid.Clear();
+    EXPECT_EQ(grid.Rows(), 3);
+    EXPECT_EQ(grid.TextMatrix(0, 1), QString());
+}
+
+TEST(FlexGrid, OutOfRangeCellsAreErrors)
+{
+    FlexGrid grid;
+    layOut(grid, 2);
+    struct Case {
+        std::function<void()> call;
+        int number;
+    };
+    const Case cases[] = {
+        {[&] { grid.TextMatrix(3, 0); }, 381},
+        {[&] { grid.setTextMatrix(0, 4, QString()); }, 381},
+        {[&] { grid.setRow(3); }, 30009},
+        {[&] { grid.setCol(-1); }, 30010},
+        {[&] { grid.RemoveItem(5); }, 30009},
+        {[&] { grid.ColWidth(4); }, 381},
+    };
+    for (const Case& c : cases) {
+        try {
+            c.call();
+            ADD_FAILURE() << "no error for case " << c.number;
+        } catch (const ControlError& e) {
+            EXPECT_EQ(e.number(), c.number);
+        }
+    }
+}
+
+TEST(FlexGrid, CurrentCellMovesByCodeAndCarriesCellProperties)
+{
+    FlexGrid grid;
+    layOut(grid, 3);
+    grid.setRow(2);
+    grid.setCol(2);
+    grid.setRowSel(3);
+    grid.setColSel(3);
+    grid.setCol(1); // setting the current column collapses the selection to it
+    EXPECT_EQ(grid.RowSel(), 3);
+    EXPECT_EQ(grid.ColSel(), 1);
+    grid.setRow(2);
+    EXPECT_EQ(grid.RowSel(), 2);
+
+    grid.setText(QStringLiteral("current"));
+    grid.setCellBackColor(QColor(212, 208, 200));
+    grid.setCellFontBold(true);
+    EXPECT_EQ(grid.TextMatrix(2, 1), QStringLiteral("current"));
+    grid.setRow(3);
+    EXPECT_FALSE(grid.CellFontBold());
+    EXPECT_NE(grid.CellBackColor(), QColor(212, 208, 200));
+    grid.setRow(2);
+    EXPECT_TRUE(grid.CellFontBold());
+    EXPECT_EQ(grid.CellBackColor(), QColor(212, 208, 200));
+    grid.setCellFontBold(false);
+    EXPECT_FALSE(grid.CellFontBold());
+}
+
+TEST(FlexGrid, SortsNumbersAsNumbersAndKeepsRowsTogether)
+{
+    FlexGrid grid;
+    grid.setCols(3);
+    grid.setRows(1);
+    for (const char* item : {"x\t10\tb", "y\t9\tB", "z\tabc\ta", "w\t100\ta", "v\tAbd\ta"})
+        grid.AddItem(QString::fromUtf8(item));
+    grid.setRow(4);
+    grid.setCellFontBold(true); // the "w" row
+    grid.setRow(1);
+    grid.setCol(1);
+    grid.setSort(FlexGrid::flexSortGenericAscending);
+    EXPECT_EQ(column(grid, 1), QStringList({"9", "10", "100", "abc", "Abd"}));
+    EXPECT_EQ(column(grid, 0), QStringList({"y", "x", "w", "z", "v"}));
+    grid.setRow(3);
+    EXPECT_TRUE(grid.CellFontBold());
+
+    grid.setSort(FlexGrid::flexSortGenericDescending);
+    EXPECT_EQ(column(grid, 1), QStringList({"Abd", "abc", "100", "10", "9"}));
+
+    // Two key columns, left to right, over rows 2 to 4 only.
+    grid.setCol(2);
+    grid.setColSel(1);
+    grid.setRow(2);
+    grid.setRowSel(4);
+    grid.setSort(FlexGrid::flexSortStringAscending);
+    EXPECT_EQ(column(grid, 0), QStringList({"v", "x", "w", "z", "y"}));
+}
+
+TEST(FlexGrid, CellGeometryInTwips)
+{
+    FlexGrid grid;
+    layOut(grid, 30);
+    grid.resize(400, 200);
+    grid.show();
+    EXPECT_EQ(grid.ColPos(1), grid.ColPos(0)); // width 0 hides column 0
+    EXPECT_EQ(grid.ColPos(2) - grid.ColPos(1), 1725);
+    grid.setRow(1);
+    grid.setCol(2);
+    EXPECT_EQ(grid.CellLeft(), grid.ColPos(2));
+    EXPECT_EQ(grid.CellWidth(), 1725);
+    EXPECT_EQ(grid.CellTop(), grid.RowPos(0) + grid.RowHeight(0));
+
+    int scrolls = 0;
+    QObject::connect(&grid, &FlexGrid::Scroll, [&] { ++scrolls; });
+    grid.setTopRow(5);
+    EXPECT_EQ(grid.TopRow(), 5);
+    EXPECT_EQ(scrolls, 1);
+    EXPECT_FALSE(grid.RowIsVisible(1));
+    EXPECT_TRUE(grid.RowIsVisible(5));
+    EXPECT_EQ(grid.RowPos(5), grid.RowPos(0) + grid.RowHeight(0)); // the header does not scroll
+    grid.setTopRow(1000);
+    EXPECT_TRUE(grid.RowIsVisible(30));
+}
+
+TEST(FlexGrid, MouseMovesTheCurrentCellOnlyWithTheLeftButton)
+{
+    FlexGrid grid;
+    layOut(grid, 3);
+    grid.resize(400, 200);
+    grid.show();
+    QApplication::setActiveWindow(&grid);
+    QStringList events;
+    QObject::connect(&grid, &FlexGrid::MouseDown, [&](int button, int, float, float) {
+        events << QStringLiteral("MouseDown %1 at %2,%3").arg(button).arg(grid.Row()).arg(grid.Col());
+    });
+    QObject::connect(&grid, &FlexGrid::Click, [&] { events << QStringLiteral("Click"); });
+    QObject::connect(&grid, &FlexGrid::DblClick, [&] { events << QStringLiteral("DblClick"); });
+
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cellPoint(grid, 2, 2));
+    QTest::mouseClick(grid.viewport(), Qt::RightButton, {}, cellPoint(grid, 3, 1));
+    EXPECT_EQ(grid.MouseRow(), 3);
+    EXPECT_EQ(grid.MouseCol(), 1);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cellPoint(grid, 0, 1));
+    EXPECT_EQ(grid.MouseRow(), 0);
+    QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, cellPoint(grid, 3, 2));
+    EXPECT_EQ(events, QStringList({"MouseDown 1 at 2,2", "Click", "MouseDown 2 at 2,2", "MouseDown 1 at 2,2",
+                                   "Click", "DblClick"}));
+    EXPECT_EQ(grid.Row(), 3);
+    EXPECT_TRUE(grid.hasFocus());
+}
+
+TEST(FlexGrid, KeysMoveTheCurrentCellAfterKeyDown)
+{
+    FlexGrid grid;
+    layOut(grid, 40);
+    grid.resize(400, 150);
+    grid.show();
+    grid.setFocus();
+    grid.setRow(1);
+    grid.setCol(1);
+    QList<int> codes;
+    QObject::connect(&grid, &FlexGrid::KeyDown, [&](int& code, int) {
+        codes << code;
+        if (code == 13)
+            code = 0;
+    });
+    QTest::keyClick(&grid, Qt::Key_Down);
+    QTest::keyClick(&grid, Qt::Key_Right);
+    QTest::keyClick(&grid, Qt::Key_Right); // column 3 is hidden: the cell stays in column 2
+    QTest::keyClick(&grid, Qt::Key_Return);
+    EXPECT_EQ(codes, QList<int>({40, 39, 39, 13}));
+    EXPECT_EQ(grid.Row(), 2);
+    EXPECT_EQ(grid.Col(), 2);
+    QTest::keyClick(&grid, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(grid.Row(), 40);
+    EXPECT_TRUE(grid.RowIsVisible(40));
+    EXPECT_GT(grid.TopRow(), 1);
+}
+
+// The window's in-place editor: opened over the current cell on Click, written back on LostFocus.
+TEST(FlexGrid, EditorWritesBackBeforeTheNextClickOpensIt)
+{
+    QWidget window;
+    auto* grid = new FlexGrid(&window);
+    auto* editor = new TextBox(&window);
+    auto* ok = new QPushButton(QStringLiteral("OK"), &window);
+    grid->setGeometry(10, 10, 400, 200);
+    ok->setGeometry(10, 220, 80, 24);
+    editor->hide();
+    layOut(*grid, 3);
+    window.show();
+    QApplication::setActiveWindow(&window);
+
+    int editRow = 0, editCol = 0;
+    QStringList events;
+    QObject::connect(grid, &FlexGrid::Click, [&] {
+        events << QStringLiteral("Click %1,%2").arg(grid->Row()).arg(grid->Col());
+        editRow = grid->Row();
+        editCol = grid->Col();
+        editor->setText(grid->Text());
+        quorvel::ui::moveTwips(editor, quorvel::ui::leftTwips(grid) + grid->CellLeft(),
+                               quorvel::ui::topTwips(grid) + grid->CellTop() - 36, grid->CellWidth(),
+                               grid->CellHeight() + 36);
+        editor->setSelectAllOnFocus(true);
+        editor->show();
+        editor->setFocus();
+    });
+    QObject::connect(editor, &TextBox::LostFocus, [&] {
+        events << QStringLiteral("LostFocus, grid at %1").arg(grid->Row());
+        grid->setTextMatrix(editRow, editCol, editor->Text());
+        editor->setText(QString());
+        editor->hide();
+    });
+    QObject::connect(ok, &QPushButton::clicked, [&] { events << QStringLiteral("OK"); });
+
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellPoint(*grid, 1, 1));
+    ASSERT_TRUE(editor->hasFocus());
+    EXPECT_EQ(editor->geometry().left(), grid->x() + twipsToPixels(grid->CellLeft()));
+    QTest::keyClicks(editor, QStringLiteral("SER-1"));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellPoint(*grid, 2, 2));
+    QTest::keyClicks(editor, QStringLiteral("TAG-2"));
+    QTest::mouseClick(ok, Qt::LeftButton);
+
+    EXPECT_EQ(grid->TextMatrix(1, 1), QStringLiteral("SER-1"));
+    EXPECT_EQ(grid->TextMatrix(2, 2), QStringLiteral("TAG-2"));
+    EXPECT_EQ(events, QStringList({"Click 1,1", "LostFocus, grid at 2", "Click 2,2", "LostFocus, grid at 2", "OK"}));
+}
