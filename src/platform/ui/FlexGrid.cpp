@@ -1,6 +1,6 @@
 #include "platform/ui/FlexGrid.h"
 
-#include "platform/ui/ControlError.h"
+#include "platform/runtime/Error.h"
 #include "platform/ui/ControlEvents.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/VbKeys.h"
@@ -107,7 +107,7 @@ FlexGrid::GridRow FlexGrid::emptyRow() const
 void FlexGrid::checkCell(int row, int col) const
 {
     if (row < 0 || row >= Rows() || col < 0 || col >= m_cols)
-        throw ControlError(381, QStringLiteral("Subscript out of range"));
+        throw runtime::Error(381, QStringLiteral("Subscript out of range"));
 }
 
 const FlexGrid::Cell& FlexGrid::cell(int row, int col) const
@@ -174,7 +174,7 @@ void FlexGrid::AddItem(const QString& item, int index)
     if (index < 0)
         index = Rows();
     if (index > Rows())
-        throw ControlError(30009, QStringLiteral("Invalid Row value"));
+        throw runtime::Error(30009, QStringLiteral("Invalid Row value"));
     GridRow row = emptyRow();
     const QStringList parts = item.split(QLatin1Char('\t'));
     for (int c = 0; c < m_cols && c < parts.size(); ++c)
@@ -186,7 +186,7 @@ void FlexGrid::AddItem(const QString& item, int index)
 void FlexGrid::RemoveItem(int index)
 {
     if (index < 0 || index >= Rows())
-        throw ControlError(30009, QStringLiteral("Invalid Row value"));
+        throw runtime::Error(30009, QStringLiteral("Invalid Row value"));
     m_rows.erase(m_rows.begin() + index);
     layoutChanged();
 }
@@ -224,21 +224,21 @@ void FlexGrid::setFormatString(const QString& format)
 void FlexGrid::setRow(int row)
 {
     if (row < 0 || row >= Rows())
-        throw ControlError(30009, QStringLiteral("Invalid Row value"));
+        throw runtime::Error(30009, QStringLiteral("Invalid Row value"));
     setCurrent(row, m_col, true, false);
 }
 
 void FlexGrid::setCol(int col)
 {
     if (col < 0 || col >= m_cols)
-        throw ControlError(30010, QStringLiteral("Invalid Col value"));
+        throw runtime::Error(30010, QStringLiteral("Invalid Col value"));
     setCurrent(m_row, col, false, true);
 }
 
 void FlexGrid::setRowSel(int row)
 {
     if (row < 0 || row >= Rows())
-        throw ControlError(30009, QStringLiteral("Invalid Row value"));
+        throw runtime::Error(30009, QStringLiteral("Invalid Row value"));
     m_rowSel = row;
     viewport()->update();
 }
@@ -246,7 +246,7 @@ void FlexGrid::setRowSel(int row)
 void FlexGrid::setColSel(int col)
 {
     if (col < 0 || col >= m_cols)
-        throw ControlError(30010, QStringLiteral("Invalid Col value"));
+        throw runtime::Error(30010, QStringLiteral("Invalid Col value"));
     m_colSel = col;
     viewport()->update();
 }
@@ -308,14 +308,14 @@ bool FlexGrid::ColIsVisible(int col) const
 int FlexGrid::ColWidth(int col) const
 {
     if (col < 0 || col >= m_cols)
-        throw ControlError(381, QStringLiteral("Subscript out of range"));
+        throw runtime::Error(381, QStringLiteral("Subscript out of range"));
     return m_colWidth[col] < 0 ? DefaultColWidth : m_colWidth[col];
 }
 
 void FlexGrid::setColWidth(int col, int twips)
 {
     if (col < 0 || col >= m_cols)
-        throw ControlError(381, QStringLiteral("Subscript out of range"));
+        throw runtime::Error(381, QStringLiteral("Subscript out of range"));
     m_colWidth[col] = twips < 0 ? -1 : twips;
     layoutChanged();
 }
@@ -325,14 +325,14 @@ int FlexGrid::defaultRowHeight() const { return pixelsToTwips(std::max(16, fontM
 int FlexGrid::RowHeight(int row) const
 {
     if (row < 0 || row >= Rows())
-        throw ControlError(381, QStringLiteral("Subscript out of range"));
+        throw runtime::Error(381, QStringLiteral("Subscript out of range"));
     return m_rows[row].height < 0 ? defaultRowHeight() : m_rows[row].height;
 }
 
 void FlexGrid::setRowHeight(int row, int twips)
 {
     if (row < 0 || row >= Rows())
-        throw ControlError(381, QStringLiteral("Subscript out of range"));
+        throw runtime::Error(381, QStringLiteral("Subscript out of range"));
     m_rows[row].height = twips < 0 ? -1 : twips;
     layoutChanged();
 }
@@ -340,14 +340,14 @@ void FlexGrid::setRowHeight(int row, int twips)
 int FlexGrid::ColAlignment(int col) const
 {
     if (col < 0 || col >= m_cols)
-        throw ControlError(381, QStringLiteral("Subscript out of range"));
+        throw runtime::Error(381, QStringLiteral("Subscript out of range"));
     return m_colAlignment[col];
 }
 
 void FlexGrid::setColAlignment(int col, int alignment)
 {
     if (col < 0 || col >= m_cols)
-        throw ControlError(381, QStringLiteral("Subscript out of range"));
+        throw runtime::Error(381, QStringLiteral("Subscript out of range"));
     m_colAlignment[col] = alignment;
     viewport()->update();
 }
@@ -355,14 +355,14 @@ void FlexGrid::setColAlignment(int col, int alignment)
 int FlexGrid::ColPos(int col) const
 {
     if (col < 0 || col >= m_cols)
-        throw ControlError(381, QStringLiteral("Subscript out of range"));
+        throw runtime::Error(381, QStringLiteral("Subscript out of range"));
     return pixelsToTwips(viewport()->x() + xOf(col));
 }
 
 int FlexGrid::RowPos(int row) const
 {
     if (row < 0 || row >= Rows())
-        throw ControlError(381, QStringLiteral("Subscript out of range"));
+        throw runtime::Error(381, QStringLiteral("Subscript out of range"));
     return pixelsToTwips(viewport()->y() + yOf(row));
 }
 

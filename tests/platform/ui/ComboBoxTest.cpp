@@ -1,11 +1,11 @@
 #include "platform/ui/ComboBox.h"
-#include "platform/ui/ControlError.h"
+#include "platform/runtime/Error.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
 
 using quorvel::ui::ComboBox;
-using quorvel::ui::ControlError;
+using quorvel::runtime::Error;
 
 namespace {
 
@@ -37,7 +37,7 @@ TEST(ComboBox, AddingItemsSelectsNothingAndKeepsItemData)
         EXPECT_EQ(combo.NewIndex(), 0);
         EXPECT_EQ(combo.ItemData(1), 10);
         EXPECT_EQ(clicks, 0);
-        EXPECT_THROW(combo.ItemData(9), ControlError);
+        EXPECT_THROW(combo.ItemData(9), Error);
     }
 }
 
@@ -51,7 +51,7 @@ TEST(ComboBox, SelectingFromCodeFiresClick)
     combo.setText(QStringLiteral("gamma")); // a pick-only list finds its item without regard to case
     EXPECT_EQ(seen, QStringList({QStringLiteral("Beta"), QStringLiteral("Gamma")}));
     EXPECT_EQ(combo.ListIndex(), 2);
-    EXPECT_THROW(combo.setText(QStringLiteral("Delta")), ControlError);
+    EXPECT_THROW(combo.setText(QStringLiteral("Delta")), Error);
     combo.setListIndex(-1);
     EXPECT_EQ(combo.Text(), QString());
     EXPECT_EQ(seen.size(), 2);

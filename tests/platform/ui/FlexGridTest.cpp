@@ -1,4 +1,4 @@
-#include "platform/ui/ControlError.h"
+#include "platform/runtime/Error.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/Twips.h"
@@ -8,7 +8,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-using quorvel::ui::ControlError;
+using quorvel::runtime::Error;
 using quorvel::ui::FlexGrid;
 using quorvel::ui::TextBox;
 using quorvel::ui::twipsToPixels;
@@ -104,7 +104,7 @@ TEST(FlexGrid, OutOfRangeCellsAreErrors)
         try {
             c.call();
             ADD_FAILURE() << "no error for case " << c.number;
-        } catch (const ControlError& e) {
+        } catch (const Error& e) {
             EXPECT_EQ(e.number(), c.number);
         }
     }
