@@ -2,7 +2,10 @@
 
 #include "platform/ui/VbKeys.h"
 
+#include "platform/ui/Twips.h"
+
 #include <QFocusEvent>
+#include <QMouseEvent>
 
 namespace quorvel::ui::ControlEvents {
 
@@ -38,6 +41,13 @@ void keyUp(const QKeyEvent* event, const KeyCodeHandler& handler)
     int code = vbKeyCode(event);
     if (code != 0)
         handler(code, vbShiftState(event->modifiers()));
+}
+
+MouseArgs mouseArgs(const QMouseEvent* event, const QPoint& offset)
+{
+    const QPoint pos = event->position().toPoint() + offset;
+    return {vbButton(event->button()), vbShiftState(event->modifiers()), float(pixelsToTwips(pos.x())),
+            float(pixelsToTwips(pos.y()))};
 }
 
 bool isControlFocusChange(const QFocusEvent* event)

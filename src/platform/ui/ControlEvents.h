@@ -5,6 +5,7 @@
 #include <memory>
 
 class QFocusEvent;
+class QMouseEvent;
 
 namespace quorvel::ui::ControlEvents {
 
@@ -21,6 +22,25 @@ struct Outcome {
 // cancels the key; one that changes the character code has the new character typed instead.
 Outcome keyDownAndPress(const QKeyEvent* event, const KeyCodeHandler& keyDown, const KeyAsciiHandler& keyPress);
 void keyUp(const QKeyEvent* event, const KeyCodeHandler& keyUp);
+
+struct MouseArgs {
+    int button = 0;
+    int shift = 0;
+    float x = 0; // twips from the control's left edge
+    float y = 0;
+};
+// The arguments of MouseDown and MouseUp; offset is where the event's widget lies in the control.
+MouseArgs mouseArgs(const QMouseEvent* event, const QPoint& offset);
+
+// Raises a control's MouseDown or MouseUp for a press or release inside it.
+template <class Control> void raiseMouse(Control* control, const QMouseEvent* event, const QPoint& offset, bool press)
+{
+    const MouseArgs args = mouseArgs(event, offset);
+    if (press)
+        Q_EMIT control->MouseDown(args.button, args.shift, args.x, args.y);
+    else
+        Q_EMIT control->MouseUp(args.button, args.shift, args.x, args.y);
+}
 
 // True when the focus moves between controls, not when the window or a popup takes it away for a while.
 bool isControlFocusChange(const QFocusEvent* event);

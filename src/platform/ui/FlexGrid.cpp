@@ -657,23 +657,10 @@ void FlexGrid::paintEvent(QPaintEvent*)
             paintCell(r, c);
 }
 
-void FlexGrid::mouseEvent(QMouseEvent* event, bool press)
-{
-    const QPoint pos = event->position().toPoint();
-    const float x = pixelsToTwips(pos.x() + viewport()->x());
-    const float y = pixelsToTwips(pos.y() + viewport()->y());
-    const int shift = vbShiftState(event->modifiers());
-    const int button = vbButton(event->button());
-    if (press)
-        Q_EMIT MouseDown(button, shift, x, y);
-    else
-        Q_EMIT MouseUp(button, shift, x, y);
-}
-
 void FlexGrid::mousePressEvent(QMouseEvent* event)
 {
     pressAt(event);
-    mouseEvent(event, true);
+    ControlEvents::raiseMouse(this, event, viewport()->pos(), true);
 }
 
 void FlexGrid::pressAt(QMouseEvent* event)
@@ -718,7 +705,7 @@ void FlexGrid::mouseMoveEvent(QMouseEvent* event)
 
 void FlexGrid::mouseReleaseEvent(QMouseEvent* event)
 {
-    mouseEvent(event, false);
+    ControlEvents::raiseMouse(this, event, viewport()->pos(), false);
     if (event->button() == Qt::LeftButton && m_pressed) {
         m_pressed = false;
         Q_EMIT Click();

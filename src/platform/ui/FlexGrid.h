@@ -168,7 +168,6 @@ private:
     int maxTopRow() const;
     int maxLeftCol() const;
     void clampState();
-    void mouseEvent(QMouseEvent* event, bool press);
     void pressAt(QMouseEvent* event);
 
     std::vector<GridRow> m_rows;

@@ -1,0 +1,297 @@
+#include "platform/ui/ListView.h"
+
+#include "platform/runtime/Error.h"
+#include "platform/ui/ControlEvents.h"
+#include "platform/ui/ImageList.h"
+#include "platform/ui/Twips.h"
+
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QTimer>
+#include <algorithm>
+
+namespace quorvel::ui {
+
+namespace {
+
+enum Role { KeyRole = Qt::UserRole, IconRole };
+
+// Items compare by the text of the sort column without regard to case, as the list control does.
+class SortableItem : public QTreeWidgetItem {
+public:
+    bool operator<(const QTreeWidgetItem& other) const override
+    {
+        const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
+        return text(column).compare(other.text(column), Qt::CaseInsensitive) < 0;
+    }
+};
+
+ListView* listOf(const QTreeWidgetItem* item) { return static_cast<ListView*>(item->treeWidget()); }
+
+} // namespace
+
+// --- ListItem
+
+QString ListItem::Key() const { return m_item->data(0, KeyRole).toString(); }
+QString ListItem::Text() const { return m_item->text(0); }
+QString ListItem::SubItems(int index) const { return m_item->text(index); }
+
+void ListItem::setText(const QString& text) { setSubItems(0, text); }
+
+void ListItem::setSubItems(int index, const QString& text)
+{
+    ListView* list = listOf(m_item);
+    if (index < 0 || index >= std::max(1, list->ColumnCount()))
+        throw runtime::Error(35600, QStringLiteral("Index out of bounds"));
+    m_item->setText(index, text);
+    if (list->m_sorted && index == list->m_sortKey)
+        list->sortLater();
+}
+
+QString ListItem::SmallIcon() const { return m_item->data(0, IconRole).toString(); }
+
+void ListItem::setSmallIcon(const QString& imageKey)
+{
+    m_item->setData(0, IconRole, imageKey);
+    const ListView* list = listOf(m_item);
+    m_item->setIcon(0, list && list->m_images ? list->m_images->Picture(imageKey) : QIcon());
+}
+
+bool ListItem::Checked() const { return m_item->checkState(0) == Qt::Checked; }
+
+void ListItem::setChecked(bool checked)
+{
+    ListView* list = listOf(m_item);
+    list->m_settingCheck = true;
+    m_item->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
+    list->m_settingCheck = false;
+}
+
+bool ListItem::Selected() const { return m_item->isSelected(); }
+void ListItem::setSelected(bool selected) { m_item->setSelected(selected); }
+
+int ListItem::Index() const
+{
+    const ListView* list = listOf(m_item);
+    list->flushSort();
+    return list->indexOfTopLevelItem(m_item) + 1;
+}
+
+void ListItem::EnsureVisible() { listOf(m_item)->scrollToItem(m_item); }
+
+// --- ListView
+
+ListView::ListView(QWidget* parent) : QTreeWidget(parent)
+{
+    setRootIsDecorated(false);
+    setUniformRowHeights(true);
+    setAllColumnsShowFocus(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setColumnCount(1);
+    setHeaderLabels({QString()});
+    header()->setSectionsClickable(true);
+    header()->setStretchLastSection(false);
+    connect(header(), &QHeaderView::sectionClicked, this, [this](int section) { Q_EMIT ColumnClick(section + 1); });
+    connect(this, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
+        if (column == 0 && m_checkboxes && !m_settingCheck)
+            Q_EMIT ItemCheck(ListItem(item));
+    });
+}
+
+void ListView::AddColumn(const QString& text, int widthTwips)
+{
+    m_widths.push_back(widthTwips);
+    const int column = static_cast<int>(m_widths.size()) - 1;
+    setColumnCount(std::max(1, column + 1));
+    headerItem()->setText(column, text);
+    setColWidth(column, widthTwips);
+}
+
+void ListView::ClearColumns()
+{
+    m_widths.clear();
+    setColumnCount(1);
+    headerItem()->setText(0, QString());
+    setColumnHidden(0, false);
+}
+
+int ListView::ColWidth(int column) const
+{
+    if (column < 0 || column >= ColumnCount())
+        throw runtime::Error(35600, QStringLiteral("Index out of bounds"));
+    return m_widths[column];
+}
+
+void ListView::setColWidth(int column, int twips)
+{
+    if (column < 0 || column >= ColumnCount())
+        throw runtime::Error(35600, QStringLiteral("Index out of bounds"));
+    m_widths[column] = std::max(0, twips);
+    setColumnHidden(column, twips <= 0);
+    if (twips > 0)
+        QTreeView::setColumnWidth(column, twipsToPixels(twips));
+}
+
+ListItem ListView::AddItem(const QString& key, const QString& text, const QString& smallIcon)
+{
+    if (!key.isEmpty() && m_byKey.contains(key))
+        throw runtime::Error(35602, QStringLiteral("Key is not unique in collection"));
+    auto* item = new SortableItem;
+    item->setText(0, text);
+    item->setData(0, KeyRole, key);
+    if (m_checkboxes)
+        item->setCheckState(0, Qt::Unchecked);
+    addTopLevelItem(item);
+    if (!key.isEmpty())
+        m_byKey.insert(key, item);
+    ListItem added(item);
+    added.setSmallIcon(smallIcon);
+    if (m_sorted)
+        sortLater();
+    return added;
+}
+
+ListItem ListView::Item(int index) const
+{
+    flushSort();
+    if (index < 1 || index > Count())
+        throw runtime::Error(35600, QStringLiteral("Index out of bounds"));
+    return ListItem(topLevelItem(index - 1));
+}
+
+ListItem ListView::FindKey(const QString& key) const { return ListItem(m_byKey.value(key)); }
+
+void ListView::Remove(int index)
+{
+    const ListItem item = Item(index);
+    m_byKey.remove(item.Key());
+    delete item.item();
+}
+
+void ListView::Clear()
+{
+    m_byKey.clear();
+    m_sortPending = false;
+    clear();
+}
+
+ListItem ListView::SelectedItem() const
+{
+    QTreeWidgetItem* current = currentItem();
+    if (current && current->isSelected())
+        return ListItem(current);
+    const QList<QTreeWidgetItem*> selected = selectedItems();
+    return ListItem(selected.isEmpty() ? nullptr : selected.first());
+}
+
+void ListView::setSelectedItem(const ListItem& item)
+{
+    if (!item) {
+        clearSelection();
+        return;
+    }
+    setCurrentItem(item.item());
+    item.item()->setSelected(true);
+}
+
+bool ListView::MultiSelect() const { return selectionMode() == QAbstractItemView::ExtendedSelection; }
+
+void ListView::setMultiSelect(bool on)
+{
+    setSelectionMode(on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+}
+
+void ListView::setCheckboxes(bool on)
+{
+    m_checkboxes = on;
+    m_settingCheck = true;
+    for (int i = 0; i < topLevelItemCount(); ++i) {
+        if (on)
+            topLevelItem(i)->setCheckState(0, Qt::Unchecked);
+        else
+            topLevelItem(i)->setData(0, Qt::CheckStateRole, QVariant());
+    }
+    m_settingCheck = false;
+}
+
+void ListView::setSortKey(int column)
+{
+    m_sortKey = column;
+    if (m_sorted)
+        sortNow();
+}
+
+void ListView::setSortOrder(int order)
+{
+    m_sortOrder = order;
+    if (m_sorted)
+        sortNow();
+}
+
+void ListView::setSorted(bool sorted)
+{
+    m_sorted = sorted;
+    if (sorted)
+        sortNow();
+}
+
+void ListView::sortNow()
+{
+    m_sortPending = false;
+    sortItems(m_sortKey, m_sortOrder == 1 ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+// Adds and text changes while sorted take their place when the list is next read or painted.
+void ListView::sortLater()
+{
+    if (m_sortPending)
+        return;
+    m_sortPending = true;
+    QTimer::singleShot(0, this, [this] {
+        if (m_sortPending)
+            sortNow();
+    });
+}
+
+void ListView::flushSort() const
+{
+    if (m_sortPending)
+        const_cast<ListView*>(this)->sortNow();
+}
+
+void ListView::mousePressEvent(QMouseEvent* event)
+{
+    QTreeWidget::mousePressEvent(event);
+    m_leftPress = event->button() == Qt::LeftButton;
+    m_pressedOn = m_leftPress ? itemAt(event->position().toPoint()) : nullptr;
+}
+
+void ListView::mouseReleaseEvent(QMouseEvent* event)
+{
+    QTreeWidget::mouseReleaseEvent(event);
+    if (event->button() != Qt::LeftButton || !m_leftPress)
+        return;
+    m_leftPress = false;
+    QTreeWidgetItem* item = itemAt(event->position().toPoint());
+    if (item && item == m_pressedOn)
+        Q_EMIT ItemClick(ListItem(item));
+    Q_EMIT Click();
+}
+
+void ListView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QTreeWidget::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton)
+        Q_EMIT DblClick();
+}
+
+void ListView::keyPressEvent(QKeyEvent* event)
+{
+    const ControlEvents::Outcome outcome = ControlEvents::keyDownAndPress(
+        event, [this](int& code, int shift) { Q_EMIT KeyDown(code, shift); },
+        [this](int& ascii) { Q_EMIT KeyPress(ascii); });
+    if (!outcome.swallowed)
+        QTreeWidget::keyPressEvent(event);
+}
+
+} // namespace quorvel::ui

@@ -1,0 +1,115 @@
+#pragma once
+
+#include <QHash>
+#include <QTreeWidget>
+#include <vector>
+
+namespace quorvel::ui {
+
+class ImageList;
+
+// An item of a ListView, or no item (a null handle).
+class ListItem {
+public:
+    ListItem() = default;
+    explicit ListItem(QTreeWidgetItem* item) : m_item(item) {}
+
+    explicit operator bool() const { return m_item != nullptr; }
+    bool operator==(const ListItem& other) const { return m_item == other.m_item; }
+    QTreeWidgetItem* item() const { return m_item; }
+
+    QString Key() const;
+    QString Text() const;
+    void setText(const QString& text);
+    // Sub-item i is the text of column i (counted from 0, the item's own text being column 0).
+    QString SubItems(int index) const;
+    void setSubItems(int index, const QString& text);
+    QString SmallIcon() const;
+    void setSmallIcon(const QString& imageKey);
+    bool Checked() const;
+    void setChecked(bool checked);
+    bool Selected() const;
+    void setSelected(bool selected);
+    int Index() const; // position in the list, from 1
+    void EnsureVisible();
+
+private:
+    QTreeWidgetItem* m_item = nullptr;
+};
+
+// A list in report view: column headers with widths in twips, items by key with sub-items and small icons.
+// Items are numbered from 1 in the order the list shows them. Selecting from code fires no ItemClick.
+class ListView : public QTreeWidget {
+    Q_OBJECT
+public:
+    explicit ListView(QWidget* parent = nullptr);
+
+    // Column headers.
+    void AddColumn(const QString& text, int widthTwips = 1440);
+    void ClearColumns();
+    int ColumnCount() const { return static_cast<int>(m_widths.size()); }
+    int ColWidth(int column) const;             // twips; column from 0
+    void setColWidth(int column, int twips);    // 0 hides the column
+
+    // Items. A key in use raises error 35602; an index outside 1..Count raises 35600.
+    ListItem AddItem(const QString& key, const QString& text, const QString& smallIcon = QString());
+    ListItem Item(int index) const;
+    ListItem FindKey(const QString& key) const;
+    int Count() const { return topLevelItemCount(); }
+    void Remove(int index);
+    void Clear();
+
+    ListItem SelectedItem() const;
+    void setSelectedItem(const ListItem& item);
+    bool MultiSelect() const;
+    void setMultiSelect(bool on);
+    bool Checkboxes() const { return m_checkboxes; }
+    void setCheckboxes(bool on);
+
+    // Sorting on column SortKey (from 0) by text without regard to case; while Sorted, added items
+    // take their place in the order.
+    int SortKey() const { return m_sortKey; }
+    void setSortKey(int column);
+    int SortOrder() const { return m_sortOrder; } // 0 ascending, 1 descending
+    void setSortOrder(int order);
+    bool Sorted() const { return m_sorted; }
+    void setSorted(bool sorted);
+
+    ImageList* SmallIcons() const { return m_images; }
+    void setSmallIcons(ImageList* images) { m_images = images; }
+
+Q_SIGNALS:
+    void ItemClick(const quorvel::ui::ListItem& item);
+    void ItemCheck(const quorvel::ui::ListItem& item);
+    void Click();
+    void DblClick();
+    void ColumnClick(int columnIndex); // from 1, as the column headers count
+    void KeyDown(int& keyCode, int shift);
+    void KeyPress(int& keyAscii);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    friend class ListItem;
+    void sortNow();
+    void sortLater();
+    void flushSort() const;
+
+    QHash<QString, QTreeWidgetItem*> m_byKey;
+    std::vector<int> m_widths;
+    bool m_sortPending = false;
+    bool m_settingCheck = false;
+    ImageList* m_images = nullptr;
+    bool m_checkboxes = false;
+    bool m_sorted = false;
+    int m_sortKey = 0;
+    int m_sortOrder = 0;
+    bool m_leftPress = false;
+    QTreeWidgetItem* m_pressedOn = nullptr;
+};
+
+} // namespace quorvel::ui

@@ -1,0 +1,319 @@
+#include "platform/ui/TreeView.h"
+
+#include "platform/runtime/Error.h"
+#include "platform/ui/ControlEvents.h"
+#include "platform/ui/ImageList.h"
+
+#include <QMouseEvent>
+#include <QTreeWidgetItemIterator>
+#include <algorithm>
+
+namespace quorvel::ui {
+
+namespace {
+
+enum Role { KeyRole = Qt::UserRole, ImageRole, OrderRole, SortedRole };
+
+bool textBefore(const QTreeWidgetItem* a, const QTreeWidgetItem* b)
+{
+    return a->text(0).compare(b->text(0), Qt::CaseInsensitive) < 0;
+}
+
+} // namespace
+
+// --- TreeNode
+
+TreeView* TreeNode::tree() const { return m_item ? static_cast<TreeView*>(m_item->treeWidget()) : nullptr; }
+
+QString TreeNode::Key() const { return m_item->data(0, KeyRole).toString(); }
+QString TreeNode::Text() const { return m_item->text(0); }
+void TreeNode::setText(const QString& text) { m_item->setText(0, text); }
+QString TreeNode::Image() const { return m_item->data(0, ImageRole).toString(); }
+
+void TreeNode::setImage(const QString& imageKey)
+{
+    m_item->setData(0, ImageRole, imageKey);
+    const TreeView* view = tree();
+    m_item->setIcon(0, view && view->m_images ? view->m_images->Picture(imageKey) : QIcon());
+}
+
+int TreeNode::Children() const { return m_item->childCount(); }
+TreeNode TreeNode::Child() const { return TreeNode(m_item->child(0)); }
+TreeNode TreeNode::Parent() const { return TreeNode(m_item->parent()); }
+
+namespace {
+
+QTreeWidgetItem* sibling(QTreeWidgetItem* item, int offset, bool absolute = false)
+{
+    QTreeWidgetItem* parent = item->parent();
+    QTreeWidget* view = item->treeWidget();
+    const int count = parent ? parent->childCount() : view->topLevelItemCount();
+    const int index = parent ? parent->indexOfChild(item) : view->indexOfTopLevelItem(item);
+    int at = absolute ? (offset < 0 ? count - 1 : 0) : index + offset;
+    if (at < 0 || at >= count)
+        return nullptr;
+    return parent ? parent->child(at) : view->topLevelItem(at);
+}
+
+} // namespace
+
+TreeNode TreeNode::Next() const { return TreeNode(sibling(m_item, 1)); }
+TreeNode TreeNode::Previous() const { return TreeNode(sibling(m_item, -1)); }
+TreeNode TreeNode::FirstSibling() const { return TreeNode(sibling(m_item, 1, true)); }
+TreeNode TreeNode::LastSibling() const { return TreeNode(sibling(m_item, -1, true)); }
+
+TreeNode TreeNode::Root() const
+{
+    QTreeWidgetItem* item = m_item;
+    while (item->parent())
+        item = item->parent();
+    return TreeNode(item);
+}
+
+bool TreeNode::Expanded() const { return m_item->isExpanded(); }
+
+void TreeNode::setExpanded(bool expanded)
+{
+    if (expanded == m_item->isExpanded() || (expanded && m_item->childCount() == 0))
+        return;
+    m_item->setExpanded(expanded); // the view's expanded/collapsed signal runs the handler now
+}
+
+bool TreeNode::Sorted() const { return m_item->data(0, SortedRole).toBool(); }
+
+void TreeNode::setSorted(bool sorted)
+{
+    m_item->setData(0, SortedRole, sorted);
+    if (!sorted || m_item->childCount() < 2)
+        return;
+    QList<QTreeWidgetItem*> children = m_item->takeChildren();
+    std::stable_sort(children.begin(), children.end(), textBefore);
+    m_item->addChildren(children);
+}
+
+bool TreeNode::Selected() const { return m_item->isSelected(); }
+
+void TreeNode::setSelected(bool selected)
+{
+    if (selected)
+        tree()->setSelectedItem(*this);
+    else
+        m_item->setSelected(false);
+}
+
+void TreeNode::EnsureVisible()
+{
+    QList<QTreeWidgetItem*> ancestors;
+    for (QTreeWidgetItem* p = m_item->parent(); p; p = p->parent())
+        ancestors.prepend(p);
+    for (QTreeWidgetItem* p : ancestors)
+        TreeNode(p).setExpanded(true);
+    tree()->scrollToItem(m_item);
+}
+
+// --- TreeView
+
+TreeView::TreeView(QWidget* parent) : QTreeWidget(parent)
+{
+    setHeaderHidden(true);
+    setColumnCount(1);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) { Q_EMIT Expand(TreeNode(item)); });
+    connect(this, &QTreeWidget::itemCollapsed, this,
+            [this](QTreeWidgetItem* item) { Q_EMIT Collapse(TreeNode(item)); });
+}
+
+TreeNode TreeView::Add(const QString& relativeKey, Relationship relationship, const QString& key, const QString& text,
+                       const QString& imageKey)
+{
+    if (!key.isEmpty() && m_byKey.contains(key))
+        throw runtime::Error(35602, QStringLiteral("Key is not unique in collection"));
+    QTreeWidgetItem* relative = nullptr;
+    if (!relativeKey.isEmpty()) {
+        relative = m_byKey.value(relativeKey);
+        if (!relative)
+            throw runtime::Error(35601, QStringLiteral("Element not found"));
+    }
+    QTreeWidgetItem* parent = nullptr;
+    int position = -1; // at the end
+    if (relative) {
+        parent = relationship == tvwChild ? relative : relative->parent();
+        const int index = parent ? parent->indexOfChild(relative) : indexOfTopLevelItem(relative);
+        if (relationship == tvwFirst)
+            position = 0;
+        else if (relationship == tvwNext)
+            position = index + 1;
+        else if (relationship == tvwPrevious)
+            position = index;
+    }
+    auto* item = new QTreeWidgetItem;
+    item->setText(0, text);
+    item->setData(0, KeyRole, key);
+    item->setData(0, OrderRole, ++m_added);
+    if (!key.isEmpty())
+        m_byKey.insert(key, item);
+    insertSorted(parent, item, position, parent ? parent->data(0, SortedRole).toBool() : m_rootSorted);
+    TreeNode node(item);
+    node.setImage(imageKey);
+    return node;
+}
+
+void TreeView::insertSorted(QTreeWidgetItem* parent, QTreeWidgetItem* item, int position, bool sorted)
+{
+    const int count = parent ? parent->childCount() : topLevelItemCount();
+    if (sorted) {
+        position = count;
+        for (int i = 0; i < count; ++i) {
+            if (textBefore(item, parent ? parent->child(i) : topLevelItem(i))) {
+                position = i;
+                break;
+            }
+        }
+    }
+    if (position < 0 || position > count)
+        position = count;
+    if (parent)
+        parent->insertChild(position, item);
+    else
+        insertTopLevelItem(position, item);
+}
+
+TreeNode TreeView::Node(const QString& key) const
+{
+    QTreeWidgetItem* item = m_byKey.value(key);
+    if (!item)
+        throw runtime::Error(35601, QStringLiteral("Element not found"));
+    return TreeNode(item);
+}
+
+QList<TreeNode> TreeView::Nodes() const
+{
+    QList<QTreeWidgetItem*> items;
+    for (QTreeWidgetItemIterator it(const_cast<TreeView*>(this)); *it; ++it)
+        items << *it;
+    std::sort(items.begin(), items.end(), [](const QTreeWidgetItem* a, const QTreeWidgetItem* b) {
+        return a->data(0, OrderRole).toULongLong() < b->data(0, OrderRole).toULongLong();
+    });
+    QList<TreeNode> nodes;
+    for (QTreeWidgetItem* item : items)
+        nodes << TreeNode(item);
+    return nodes;
+}
+
+int TreeView::Count() const
+{
+    int count = 0;
+    for (QTreeWidgetItemIterator it(const_cast<TreeView*>(this)); *it; ++it)
+        ++count;
+    return count;
+}
+
+void TreeView::forget(QTreeWidgetItem* item)
+{
+    m_byKey.remove(item->data(0, KeyRole).toString());
+    for (int i = 0; i < item->childCount(); ++i)
+        forget(item->child(i));
+}
+
+void TreeView::Remove(const QString& key) { RemoveNode(Node(key)); }
+
+void TreeView::RemoveNode(const TreeNode& node)
+{
+    forget(node.item());
+    delete node.item();
+}
+
+void TreeView::Clear()
+{
+    m_byKey.clear();
+    clear();
+}
+
+TreeNode TreeView::SelectedItem() const
+{
+    const QList<QTreeWidgetItem*> selected = selectedItems();
+    return TreeNode(selected.isEmpty() ? nullptr : selected.first());
+}
+
+void TreeView::setSelectedItem(const TreeNode& node)
+{
+    if (!node) {
+        clearSelection();
+        return;
+    }
+    setCurrentItem(node.item());
+    node.item()->setSelected(true);
+}
+
+void TreeView::setSorted(bool sorted)
+{
+    m_rootSorted = sorted;
+    if (!sorted || topLevelItemCount() < 2)
+        return;
+    QList<QTreeWidgetItem*> roots;
+    while (topLevelItemCount() > 0)
+        roots << takeTopLevelItem(0);
+    std::stable_sort(roots.begin(), roots.end(), textBefore);
+    addTopLevelItems(roots);
+}
+
+void TreeView::mousePressEvent(QMouseEvent* event)
+{
+    m_leftPress = false;
+    m_pressedOn = nullptr;
+    if (event->button() != Qt::LeftButton) {
+        // Other buttons leave the selection where it is.
+        if (!hasFocus())
+            setFocus(Qt::MouseFocusReason);
+        ControlEvents::raiseMouse(this, event, viewport()->pos(), true);
+        return;
+    }
+    const QPoint pos = event->position().toPoint();
+    const QModelIndex index = indexAt(pos);
+    // A press on the expand sign expands or collapses without selecting or clicking.
+    const bool onSign = index.isValid() && !visualRect(index).contains(pos);
+    QTreeWidget::mousePressEvent(event);
+    m_leftPress = !onSign;
+    if (!onSign)
+        m_pressedOn = itemAt(pos);
+    ControlEvents::raiseMouse(this, event, viewport()->pos(), true);
+}
+
+void TreeView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        QTreeWidget::mouseReleaseEvent(event);
+    ControlEvents::raiseMouse(this, event, viewport()->pos(), false);
+    if (event->button() != Qt::LeftButton || !m_leftPress)
+        return;
+    m_leftPress = false;
+    QTreeWidgetItem* item = itemAt(event->position().toPoint());
+    if (item && item == m_pressedOn)
+        Q_EMIT NodeClick(TreeNode(item));
+    Q_EMIT Click();
+}
+
+void TreeView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QTreeWidget::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton)
+        Q_EMIT DblClick();
+}
+
+void TreeView::keyPressEvent(QKeyEvent* event)
+{
+    const ControlEvents::Outcome outcome = ControlEvents::keyDownAndPress(
+        event, [this](int& code, int shift) { Q_EMIT KeyDown(code, shift); },
+        [this](int& ascii) { Q_EMIT KeyPress(ascii); });
+    if (!outcome.swallowed)
+        QTreeWidget::keyPressEvent(event);
+}
+
+void TreeView::keyReleaseEvent(QKeyEvent* event)
+{
+    // After the tree has moved the selection or expanded a node by its own key handling.
+    QTreeWidget::keyReleaseEvent(event);
+    ControlEvents::keyUp(event, [this](int& code, int shift) { Q_EMIT KeyUp(code, shift); });
+}
+
+} // namespace quorvel::ui

@@ -1,0 +1,121 @@
+#pragma once
+
+#include <QHash>
+#include <QTreeWidget>
+
+namespace quorvel::ui {
+
+class ImageList;
+class TreeView;
+
+// A node of a TreeView, or no node (a null handle). Copies refer to the same node.
+class TreeNode {
+public:
+    TreeNode() = default;
+    explicit TreeNode(QTreeWidgetItem* item) : m_item(item) {}
+
+    explicit operator bool() const { return m_item != nullptr; }
+    bool operator==(const TreeNode& other) const { return m_item == other.m_item; }
+    QTreeWidgetItem* item() const { return m_item; }
+
+    QString Key() const;
+    QString Text() const;
+    void setText(const QString& text);
+    QString Image() const;
+    void setImage(const QString& imageKey);
+
+    int Children() const;
+    TreeNode Child() const; // the first child
+    TreeNode Parent() const;
+    TreeNode Next() const;  // the next sibling
+    TreeNode Previous() const;
+    TreeNode FirstSibling() const;
+    TreeNode LastSibling() const;
+    TreeNode Root() const;
+
+    bool Expanded() const;
+    // Expanding a node with children runs the tree's Expand handler before this returns.
+    void setExpanded(bool expanded);
+    bool Sorted() const;
+    // Keeps the node's children in ascending order of their texts, compared without regard to case.
+    void setSorted(bool sorted);
+    bool Selected() const;
+    void setSelected(bool selected);
+    // Expands the node's ancestors and scrolls it into view.
+    void EnsureVisible();
+
+private:
+    TreeView* tree() const;
+    QTreeWidgetItem* m_item = nullptr;
+};
+
+// A tree of nodes found by key. Selecting or expanding from code fires no click; a right click leaves
+// the selection where it was. Sorted levels keep their nodes in order of text, equal texts in the order
+// they were added.
+class TreeView : public QTreeWidget {
+    Q_OBJECT
+public:
+    enum Relationship { tvwFirst = 0, tvwLast = 1, tvwNext = 2, tvwPrevious = 3, tvwChild = 4 };
+
+    explicit TreeView(QWidget* parent = nullptr);
+
+    // Adds a node; without a relative it becomes a root. A key in use raises error 35602, a relative
+    // that does not exist 35601.
+    TreeNode Add(const QString& relativeKey, Relationship relationship, const QString& key, const QString& text,
+                 const QString& imageKey = QString());
+    TreeNode Add(const QString& key, const QString& text, const QString& imageKey = QString())
+    {
+        return Add(QString(), tvwLast, key, text, imageKey);
+    }
+    // The node with a key; error 35601 when there is none.
+    TreeNode Node(const QString& key) const;
+    // The node with a key, or a null node.
+    TreeNode FindNode(const QString& key) const { return TreeNode(m_byKey.value(key)); }
+    // Every node in the order they were added.
+    QList<TreeNode> Nodes() const;
+    int Count() const;
+    void Remove(const QString& key);
+    void RemoveNode(const TreeNode& node);
+    void Clear();
+
+    TreeNode SelectedItem() const;
+    void setSelectedItem(const TreeNode& node);
+
+    bool Sorted() const { return m_rootSorted; }
+    void setSorted(bool sorted);
+    ImageList* ImageListOf() const { return m_images; }
+    void setImageList(ImageList* images) { m_images = images; }
+
+Q_SIGNALS:
+    void NodeClick(const quorvel::ui::TreeNode& node);
+    void Click();
+    void DblClick();
+    void Expand(const quorvel::ui::TreeNode& node);
+    void Collapse(const quorvel::ui::TreeNode& node);
+    void KeyDown(int& keyCode, int shift);
+    void KeyUp(int& keyCode, int shift);
+    void KeyPress(int& keyAscii);
+    void MouseDown(int button, int shift, float x, float y); // x and y in twips
+    void MouseUp(int button, int shift, float x, float y);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+private:
+    friend class TreeNode;
+    void insertSorted(QTreeWidgetItem* parent, QTreeWidgetItem* item, int position, bool sorted);
+    void forget(QTreeWidgetItem* item);
+
+    QHash<QString, QTreeWidgetItem*> m_byKey;
+    ImageList* m_images = nullptr;
+    bool m_rootSorted = false;
+    quint64 m_added = 0;
+    bool m_leftPress = false;
+    QTreeWidgetItem* m_pressedOn = nullptr;
+};
+
+} // namespace quorvel::ui

@@ -1,0 +1,118 @@
+#include "platform/runtime/Error.h"
+#include "platform/ui/ListView.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using quorvel::runtime::Error;
+using quorvel::ui::ListItem;
+using quorvel::ui::ListView;
+
+namespace {
+
+// A search list: part number, description, a hidden id column.
+struct SearchList {
+    ListView list;
+    SearchList()
+    {
+        list.AddColumn(QStringLiteral("Part number"), 1635);
+        list.AddColumn(QStringLiteral("Description"), 1890);
+        list.AddColumn(QStringLiteral("SparepartID"), 0);
+        const char* rows[][3] = {{"P-10", "valve", "3"}, {"p-2", "Bolt", "1"}, {"P-1", "nut", "2"}};
+        for (const auto& row : rows) {
+            ListItem item = list.AddItem(QStringLiteral("A") + QString::fromUtf8(row[2]), QString::fromUtf8(row[0]));
+            item.setSubItems(1, QString::fromUtf8(row[1]));
+            item.setSubItems(2, QString::fromUtf8(row[2]));
+        }
+        list.resize(400, 200);
+        list.show();
+        QApplication::setActiveWindow(&list);
+    }
+    QStringList column(int c) const
+    {
+        QStringList texts;
+        for (int i = 1; i <= list.Count(); ++i)
+            texts << list.Item(i).SubItems(c);
+        return texts;
+    }
+};
+
+} // namespace
+
+TEST(ListView, ColumnsInTwipsWithHiddenIdColumns)
+{
+    SearchList s;
+    EXPECT_EQ(s.list.ColumnCount(), 3);
+    EXPECT_EQ(s.list.ColWidth(1), 1890);
+    EXPECT_TRUE(s.list.isColumnHidden(2));
+    EXPECT_EQ(s.list.columnWidth(1), 126);
+    EXPECT_EQ(s.list.FindKey(QStringLiteral("A1")).SubItems(2), QStringLiteral("1"));
+    EXPECT_EQ(s.list.Item(3).Text(), QStringLiteral("P-1"));
+    EXPECT_THROW(s.list.Item(4), Error);
+    EXPECT_THROW(s.list.AddItem(QStringLiteral("A1"), QStringLiteral("again")), Error);
+    s.list.ClearColumns();
+    s.list.Clear();
+    EXPECT_EQ(s.list.ColumnCount(), 0);
+    EXPECT_EQ(s.list.Count(), 0);
+    EXPECT_FALSE(s.list.FindKey(QStringLiteral("A1")));
+}
+
+TEST(ListView, SortsOnAColumnWithoutRegardToCaseAndRenumbersItems)
+{
+    SearchList s;
+    s.list.setSortKey(1);
+    s.list.setSorted(true);
+    EXPECT_EQ(s.column(1), QStringList({"Bolt", "nut", "valve"}));
+    EXPECT_EQ(s.list.FindKey(QStringLiteral("A3")).Index(), 3);
+    s.list.setSortKey(0);
+    EXPECT_EQ(s.column(0), QStringList({"P-1", "P-10", "p-2"}));
+    // An item added while sorted takes its place once its texts are set.
+    ListItem added = s.list.AddItem(QStringLiteral("A4"), QStringLiteral("P-0"));
+    added.setSubItems(1, QStringLiteral("axle"));
+    EXPECT_EQ(s.column(0), QStringList({"P-0", "P-1", "P-10", "p-2"}));
+    s.list.setSortOrder(1);
+    EXPECT_EQ(s.list.Item(1).Text(), QStringLiteral("p-2"));
+}
+
+TEST(ListView, ClicksAndSelection)
+{
+    SearchList s;
+    QStringList events;
+    QObject::connect(&s.list, &ListView::ItemClick,
+                     [&](const ListItem& item) { events << QStringLiteral("ItemClick ") + item.Key(); });
+    QObject::connect(&s.list, &ListView::Click, [&] { events << QStringLiteral("Click"); });
+    QObject::connect(&s.list, &ListView::ColumnClick, [&](int index) { events << QStringLiteral("Column %1").arg(index); });
+    s.list.setSelectedItem(s.list.Item(2));
+    EXPECT_EQ(s.list.SelectedItem().Key(), QStringLiteral("A1"));
+    EXPECT_TRUE(events.isEmpty());
+
+    const QPoint third = s.list.visualItemRect(s.list.Item(3).item()).center();
+    QTest::mouseClick(s.list.viewport(), Qt::LeftButton, {}, third);
+    EXPECT_EQ(s.list.SelectedItem().Key(), QStringLiteral("A2"));
+    const QPoint heading(s.list.header()->sectionViewportPosition(1) + 5, s.list.header()->height() / 2);
+    QTest::mouseClick(s.list.header()->viewport(), Qt::LeftButton, {}, heading);
+    EXPECT_EQ(events, QStringList({"ItemClick A2", "Click", "Column 2"}));
+}
+
+TEST(ListView, MultiSelectIsWalkedInListOrderAndCheckBoxes)
+{
+    SearchList s;
+    s.list.setMultiSelect(true);
+    s.list.Item(3).setSelected(true);
+    s.list.Item(1).setSelected(true);
+    QStringList selected;
+    for (int i = 1; i <= s.list.Count(); ++i)
+        if (s.list.Item(i).Selected())
+            selected << s.list.Item(i).Key();
+    EXPECT_EQ(selected, QStringList({"A3", "A2"}));
+
+    s.list.setCheckboxes(true);
+    int checks = 0;
+    QObject::connect(&s.list, &ListView::ItemCheck, [&](const ListItem&) { ++checks; });
+    s.list.Item(2).setChecked(true);
+    EXPECT_TRUE(s.list.Item(2).Checked());
+    EXPECT_FALSE(s.list.Item(1).Checked());
+    EXPECT_EQ(checks, 0);
+}

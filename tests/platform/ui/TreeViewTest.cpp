@@ -1,0 +1,190 @@
+#include "platform/runtime/Error.h"
+#include "platform/ui/ImageList.h"
+#include "platform/ui/TreeView.h"
+
+#include <QApplication>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using quorvel::runtime::Error;
+using quorvel::ui::ImageList;
+using quorvel::ui::TreeNode;
+using quorvel::ui::TreeView;
+
+namespace {
+
+QStringList childTexts(const TreeNode& parent)
+{
+    QStringList texts;
+    for (TreeNode n = parent.Child(); n; n = n.Next())
+        texts << n.Text();
+    return texts;
+}
+
+QStringList keys(const QList<TreeNode>& nodes)
+{
+    QStringList k;
+    for (const TreeNode& n : nodes)
+        k << n.Key();
+    return k;
+}
+
+// A SPIR node with an unbuilt equipment node below it, as the overview builds them lazily.
+struct LazyTree {
+    TreeView tree;
+    QStringList events;
+    LazyTree()
+    {
+        tree.setSorted(true);
+        tree.Add(QStringLiteral("S1"), QStringLiteral("REF - spir")).setSorted(true);
+        tree.Add(QStringLiteral("S1"), TreeView::tvwChild, QStringLiteral("dummyS1"), QString());
+        QObject::connect(&tree, &TreeView::Expand, [this](const TreeNode& node) {
+            events << QStringLiteral("Expand ") + node.Key();
+            if (node.Children() == 1 && node.Child().Key().startsWith(QStringLiteral("dummy"))) {
+                tree.RemoveNode(node.Child());
+                for (const char* item : {"101 - b", "1000 - c", "100 - a", "007 - d"})
+                    tree.Add(node.Key(), TreeView::tvwChild, QStringLiteral("A") + QString::fromUtf8(item).section(QLatin1Char(' '), 0, 0),
+                             QString::fromUtf8(item));
+            }
+        });
+        QObject::connect(&tree, &TreeView::Click, [this] { events << QStringLiteral("Click"); });
+        QObject::connect(&tree, &TreeView::NodeClick,
+                         [this](const TreeNode& node) { events << QStringLiteral("NodeClick ") + node.Key(); });
+        tree.resize(300, 300);
+        tree.show();
+        QApplication::setActiveWindow(&tree);
+    }
+    QPoint pointOf(const QString& key) { return tree.visualItemRect(tree.Node(key).item()).center(); }
+};
+
+} // namespace
+
+TEST(TreeView, NodesByKeyWithSortedChildren)
+{
+    TreeView tree;
+    tree.setSorted(true);
+    tree.Add(QStringLiteral("S2"), QStringLiteral("b - second"));
+    tree.Add(QStringLiteral("S1"), QStringLiteral("A - first"));
+    TreeNode spir = tree.Node(QStringLiteral("S1"));
+    spir.setSorted(true);
+    for (const char* text : {"Pump", "valve", "pump", "Motor"})
+        tree.Add(QStringLiteral("S1"), TreeView::tvwChild, QStringLiteral("E") + QString::fromUtf8(text),
+                 QString::fromUtf8(text));
+    EXPECT_EQ(childTexts(spir), QStringList({"Motor", "Pump", "pump", "valve"}));
+    EXPECT_EQ(tree.topLevelItem(0)->text(0), QStringLiteral("A - first"));
+    EXPECT_EQ(keys(tree.Nodes()), QStringList({"S2", "S1", "EPump", "Evalve", "Epump", "EMotor"}));
+    EXPECT_EQ(tree.Count(), 6);
+
+    TreeNode pump = tree.Node(QStringLiteral("Epump"));
+    EXPECT_EQ(pump.Parent(), spir);
+    EXPECT_EQ(pump.Next().Text(), QStringLiteral("valve"));
+    EXPECT_EQ(pump.Previous().Text(), QStringLiteral("Pump"));
+    EXPECT_EQ(pump.Root(), spir);
+    EXPECT_FALSE(tree.FindNode(QStringLiteral("E9")));
+
+    // An unsorted parent keeps the order of the adds and the relative positions asked for.
+    TreeNode other = tree.Node(QStringLiteral("S2"));
+    tree.Add(QStringLiteral("S2"), TreeView::tvwChild, QStringLiteral("x2"), QStringLiteral("z"));
+    tree.Add(QStringLiteral("S2"), TreeView::tvwChild, QStringLiteral("x3"), QStringLiteral("a"));
+    tree.Add(QStringLiteral("x3"), TreeView::tvwPrevious, QStringLiteral("x1"), QStringLiteral("m"));
+    EXPECT_EQ(childTexts(other), QStringList({"z", "m", "a"}));
+
+    tree.Remove(QStringLiteral("S1"));
+    EXPECT_FALSE(tree.FindNode(QStringLiteral("Epump")));
+    EXPECT_EQ(tree.Count(), 4);
+}
+
+TEST(TreeView, KeysInUseAndMissingNodesAreErrors)
+{
+    TreeView tree;
+    tree.Add(QStringLiteral("S1"), QStringLiteral("one"));
+    const std::pair<std::function<void()>, int> cases[] = {
+        {[&] { tree.Add(QStringLiteral("S1"), QStringLiteral("again")); }, 35602},
+        {[&] { tree.Add(QStringLiteral("S9"), TreeView::tvwChild, QStringLiteral("E1"), QString()); }, 35601},
+        {[&] { tree.Node(QStringLiteral("S9")); }, 35601},
+        {[&] { tree.Remove(QStringLiteral("S9")); }, 35601},
+    };
+    for (const auto& [call, number] : cases) {
+        try {
+            call();
+            ADD_FAILURE() << "no error " << number;
+        } catch (const Error& e) {
+            EXPECT_EQ(e.number(), number);
+        }
+    }
+    EXPECT_EQ(tree.Count(), 1);
+}
+
+TEST(TreeView, ExpandingFromCodeRunsTheHandlerAtOnceAndReplacesThePlaceholder)
+{
+    LazyTree t;
+    TreeNode spir = t.tree.Node(QStringLiteral("S1"));
+    spir.setExpanded(true);
+    EXPECT_EQ(t.events, QStringList({"Expand S1"}));
+    EXPECT_TRUE(spir.Expanded());
+    EXPECT_FALSE(t.tree.FindNode(QStringLiteral("dummyS1")));
+    // Item numbers sort as text: 1000 between 100 and 101.
+    EXPECT_EQ(childTexts(spir), QStringList({"007 - d", "100 - a", "1000 - c", "101 - b"}));
+
+    spir.setExpanded(false);
+    spir.setExpanded(true); // built already: the handler runs but finds no placeholder
+    EXPECT_EQ(childTexts(spir).size(), 4);
+    // A node without children does not expand and runs no handler.
+    t.tree.Node(QStringLiteral("A007")).setExpanded(true);
+    EXPECT_EQ(t.events, QStringList({"Expand S1", "Expand S1"}));
+}
+
+TEST(TreeView, SelectionFromCodeFiresNoClickAndARightClickKeepsIt)
+{
+    LazyTree t;
+    t.tree.Node(QStringLiteral("S1")).EnsureVisible();
+    t.tree.Node(QStringLiteral("S1")).setExpanded(true);
+    t.events.clear();
+    t.tree.setSelectedItem(t.tree.Node(QStringLiteral("A100")));
+    EXPECT_EQ(t.tree.SelectedItem().Key(), QStringLiteral("A100"));
+    EXPECT_TRUE(t.events.isEmpty());
+
+    QStringList downs;
+    QObject::connect(&t.tree, &TreeView::MouseDown, [&](int button, int, float, float) {
+        downs << QStringLiteral("%1 %2").arg(button).arg(t.tree.SelectedItem().Key());
+    });
+    QTest::mouseClick(t.tree.viewport(), Qt::RightButton, {}, t.pointOf(QStringLiteral("A101")));
+    EXPECT_EQ(t.tree.SelectedItem().Key(), QStringLiteral("A100"));
+    QTest::mouseClick(t.tree.viewport(), Qt::LeftButton, {}, t.pointOf(QStringLiteral("A101")));
+    EXPECT_EQ(t.tree.SelectedItem().Key(), QStringLiteral("A101"));
+    EXPECT_EQ(downs, QStringList({"2 A100", "1 A101"}));
+    EXPECT_EQ(t.events, QStringList({"NodeClick A101", "Click"}));
+}
+
+TEST(TreeView, KeysReachTheHandlersAroundTheTreesOwnMoves)
+{
+    LazyTree t;
+    t.tree.setSelectedItem(t.tree.Node(QStringLiteral("S1")));
+    t.tree.setFocus();
+    QStringList keysSeen;
+    QObject::connect(&t.tree, &TreeView::KeyDown, [&](int& code, int) {
+        keysSeen << QStringLiteral("down %1 %2").arg(code).arg(t.tree.SelectedItem().Key());
+    });
+    QObject::connect(&t.tree, &TreeView::KeyUp, [&](int& code, int) {
+        keysSeen << QStringLiteral("up %1 %2").arg(code).arg(t.tree.SelectedItem().Key());
+    });
+    QTest::keyClick(&t.tree, Qt::Key_Right); // expands S1 through the tree's own handling
+    QTest::keyClick(&t.tree, Qt::Key_Down);
+    EXPECT_EQ(keysSeen, QStringList({"down 39 S1", "up 39 S1", "down 40 S1", "up 40 A007"}));
+    EXPECT_EQ(t.events, QStringList({"Expand S1"}));
+}
+
+TEST(TreeView, ImagesByKey)
+{
+    ImageList images;
+    QPixmap red(16, 16);
+    red.fill(Qt::red);
+    images.Add(QStringLiteral("SPIR_RECEIVED"), QIcon(red));
+    TreeView tree;
+    tree.setImageList(&images);
+    TreeNode node = tree.Add(QStringLiteral("S1"), QStringLiteral("one"), QStringLiteral("SPIR_RECEIVED"));
+    EXPECT_EQ(node.Image(), QStringLiteral("SPIR_RECEIVED"));
+    EXPECT_FALSE(node.item()->icon(0).isNull());
+    node.setImage(QStringLiteral("UNKNOWN"));
+    EXPECT_TRUE(node.item()->icon(0).isNull());
+}
