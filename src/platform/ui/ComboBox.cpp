@@ -113,11 +113,13 @@ void ComboBox::setListIndex(int index)
 void ComboBox::setText(const QString& text)
 {
     if (isEditable()) {
+        const bool changed = text != currentText();
         const int exact = findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
         if (exact >= 0)
             setIndexQuietly(exact);
         lineEdit()->setText(text);
-        Q_EMIT Change();
+        if (changed)
+            Q_EMIT Change();
         return;
     }
     if (text.isEmpty() && currentIndex() < 0)

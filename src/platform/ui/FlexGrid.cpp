@@ -509,7 +509,10 @@ bool FlexGrid::hitCell(const QPoint& pos, int& row, int& col) const
     row = col = -1;
     auto inRange = [](int from, int to, auto start, auto size, int p) {
         for (int i = from; i < to; ++i) {
-            if (size(i) > 0 && p >= start(i) && p < start(i) + size(i))
+            const int at = start(i);
+            if (at > p)
+                break;
+            if (size(i) > 0 && p < at + size(i))
                 return i;
         }
         return -1;

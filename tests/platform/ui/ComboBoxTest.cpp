@@ -67,6 +67,7 @@ TEST(ComboBox, EditableTextFiresChangeAndMatchesItems)
     combo.setText(QStringLiteral("Beta"));
     EXPECT_EQ(combo.ListIndex(), 1);
     combo.setText(QStringLiteral("free text"));
+    combo.setText(QStringLiteral("free text")); // the same text again is no change
     EXPECT_EQ(combo.ListIndex(), -1);
     EXPECT_EQ(combo.Text(), QStringLiteral("free text"));
     EXPECT_EQ(changes, 2);
