@@ -1,5 +1,6 @@
 // quorvel-admin: makes the files an installation needs, from the program's own declarations.
 #include "platform/db/Error.h"
+#include "reports/SupDrawTemplate.h"
 #include "schema/Installation.h"
 #include "schema/NewDatabase.h"
 #include "schema/Workgroup.h"
@@ -11,9 +12,13 @@
 
 using namespace quorvel;
 
-namespace {
+namespace
+{
 
-void Refuse(const QString& text) { throw std::runtime_error(text.toStdString()); }
+void Refuse(const QString& text)
+{
+    throw std::runtime_error(text.toStdString());
+}
 
 // No command overwrites an existing file.
 void RefuseExisting(const QString& path)
@@ -41,6 +46,20 @@ void Workgroup(const QStringList& args)
         Refuse(error);
 }
 
+void Install(const QStringList& args)
+{
+    const QString folder = args.isEmpty() ? DefaultDataFolder() : args[0];
+    const auto formTemplate = [](const QString& path) {
+        QString error;
+        if (!WriteFormTemplate(path, &error))
+            Refuse(error);
+    };
+    QList<DataFile> files = SchemaDataFiles();
+    files.append({QString::fromLatin1(kFormTemplateName), formTemplate});
+    for (const QString& path : InstallDataFolder(folder, files))
+        std::printf("Made %s\n", qPrintable(path));
+}
+
 struct Command {
     const char* name;
     const char* arguments;
@@ -53,6 +72,9 @@ const Command Commands[] = {
     {"new-database", "PATH", 1, 1, NewDatabase, "a new database of the current schema"},
     {"template-database", "PATH", 1, 1, TemplateDatabase, "the template database the conversion copies"},
     {"workgroup", "PATH", 1, 1, Workgroup, "the workgroup file with the installation's account"},
+    {"install", "[FOLDER]", 0, 1, Install,
+     "the missing files of the data folder (database, workgroup file, template database, form template), and "
+     "the settings' database location when unset"},
 };
 
 int Usage()

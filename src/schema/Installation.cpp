@@ -1,5 +1,6 @@
 #include "schema/Installation.h"
 
+#include "platform/sys/Settings.h"
 #include "schema/NewDatabase.h"
 #include "schema/Workgroup.h"
 
@@ -21,21 +22,6 @@ void MakeWorkgroupFile(const QString& path)
         throw std::runtime_error(error.toStdString());
 }
 
-// The files of an installation's data folder, each with the procedure that makes it.
-struct InstalledFile {
-    QString name;
-    void (*make)(const QString& path);
-};
-
-QList<InstalledFile> InstalledFiles()
-{
-    return {
-        {InstalledDatabaseFileName(), CreateNewDatabase},
-        {WorkgroupFileName(), MakeWorkgroupFile},
-        {TemplateDatabaseFileName(), CreateTemplateDatabase},
-    };
-}
-
 } // namespace
 
 QString DefaultDataFolder()
@@ -48,18 +34,36 @@ QString InstalledDatabaseFileName()
     return QStringLiteral("Quorvel.mdb");
 }
 
-QStringList MakeMissingDataFiles(const QString& folder)
+QList<DataFile> SchemaDataFiles()
+{
+    return {
+        {InstalledDatabaseFileName(), CreateNewDatabase},
+        {WorkgroupFileName(), MakeWorkgroupFile},
+        {TemplateDatabaseFileName(), CreateTemplateDatabase},
+    };
+}
+
+QStringList MakeMissingDataFiles(const QString& folder, const QList<DataFile>& files)
 {
     if (!QDir().mkpath(folder))
         throw std::runtime_error(QStringLiteral("Cannot make the folder %1").arg(folder).toStdString());
     QStringList made;
-    for (const InstalledFile& file : InstalledFiles()) {
+    for (const DataFile& file : files) {
         const QString path = QDir(folder).filePath(file.name);
         if (QFileInfo::exists(path))
             continue;
         file.make(path);
         made << path;
     }
+    return made;
+}
+
+QStringList InstallDataFolder(const QString& folder, const QList<DataFile>& files)
+{
+    const QStringList made = MakeMissingDataFiles(folder, files);
+    const QString section = QStringLiteral("Database Supplier V600"), key = QStringLiteral("Location");
+    if (sys::GetSetting(section, key).isEmpty())
+        sys::SaveSetting(section, key, QDir(folder).absoluteFilePath(InstalledDatabaseFileName()));
     return made;
 }
 

@@ -2,7 +2,8 @@
 
 #include <QString>
 
-namespace quorvel {
+namespace quorvel
+{
 
 // The template database's name in the database folder; the conversion of old files copies it.
 QString TemplateDatabaseFileName();

@@ -1,5 +1,6 @@
 #include "schema/Workgroup.h"
 
+#include "platform/sys/Settings.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -58,6 +59,14 @@ bool Fail(QString* error, const QString& text)
 WorkgroupAccount DefaultWorkgroupAccount()
 {
     return {QStringLiteral("RvlbgVwtibat"), QStringLiteral("kimbet")};
+}
+
+WorkgroupAccount ConfiguredWorkgroupAccount()
+{
+    const WorkgroupAccount defaults = DefaultWorkgroupAccount();
+    const QString section = QStringLiteral("Workgroup");
+    return {sys::GetSetting(section, QStringLiteral("User"), defaults.user),
+            sys::GetSetting(section, QStringLiteral("Password"), defaults.password)};
 }
 
 QString WorkgroupFileName()

@@ -15,6 +15,10 @@ struct WorkgroupAccount {
 // workgroup logon take it as their default value.
 WorkgroupAccount DefaultWorkgroupAccount();
 
+// The account the program logs on with: the settings "Workgroup", "User" and "Workgroup", "Password",
+// each defaulting to the account of DefaultWorkgroupAccount().
+WorkgroupAccount ConfiguredWorkgroupAccount();
+
 // The workgroup file's name in the database folder.
 QString WorkgroupFileName();
 

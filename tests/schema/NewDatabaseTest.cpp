@@ -37,10 +37,9 @@ int ErrorOf(db::Database& database, const QString& sql)
     return 0;
 }
 
-class NewDatabaseTest : public ::testing::Test
+class NewDatabaseTest : public test::TestDatabaseTest
 {
 protected:
-    test::TestDatabase installation;
     std::shared_ptr<db::Database> database = installation.open();
 };
 

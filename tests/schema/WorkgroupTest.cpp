@@ -1,4 +1,6 @@
 #include "schema/Workgroup.h"
+#include "platform/sys/Settings.h"
+#include "support/TempFolder.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -69,6 +71,17 @@ TEST_F(WorkgroupTest, AMissingOrForeignFileCannotBeUsed)
     foreign.write("Standard Jet DB\n");
     foreign.close();
     EXPECT_EQ(VerifyWorkgroupLogon(path, account.user, account.password), WorkgroupLogon::FileUnusable);
+}
+
+TEST(WorkgroupSettings, TheLogonAccountIsASettingWithTheInstallationsAccountAsDefault)
+{
+    test::TempFolder temp; // for its settings store
+    const WorkgroupAccount defaults = DefaultWorkgroupAccount();
+    EXPECT_EQ(ConfiguredWorkgroupAccount().user, defaults.user);
+    EXPECT_EQ(ConfiguredWorkgroupAccount().password, defaults.password);
+    sys::SaveSetting("Workgroup", "User", "Operator");
+    EXPECT_EQ(ConfiguredWorkgroupAccount().user, QStringLiteral("Operator"));
+    EXPECT_EQ(ConfiguredWorkgroupAccount().password, defaults.password);
 }
 
 } // namespace

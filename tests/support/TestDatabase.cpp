@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <stdexcept>
 
 namespace quorvel::test
@@ -14,7 +15,7 @@ namespace
 {
 
 // The files of a fresh installation are made once per test program and copied for each test.
-const QString& PrototypeFolder()
+QString PrototypeFolder()
 {
     static QTemporaryDir dir;
     static const bool made = [] {
@@ -24,16 +25,13 @@ const QString& PrototypeFolder()
         return true;
     }();
     (void)made;
-    static const QString path = dir.path();
-    return path;
+    return dir.path();
 }
 
 } // namespace
 
 TestDatabase::TestDatabase()
 {
-    if (!m_dir.isValid())
-        throw std::runtime_error("no temporary folder for the test installation");
     const QDir prototype(PrototypeFolder());
     for (const QString& name : prototype.entryList(QDir::Files)) {
         const QString target = filePath(name);
@@ -43,21 +41,9 @@ TestDatabase::TestDatabase()
     }
 }
 
-TestDatabase::~TestDatabase() = default;
-
-QString TestDatabase::folder() const
-{
-    return m_dir.path();
-}
-
 QString TestDatabase::path() const
 {
     return filePath(InstalledDatabaseFileName());
-}
-
-QString TestDatabase::filePath(const QString& name) const
-{
-    return m_dir.filePath(name);
 }
 
 std::shared_ptr<db::Database> TestDatabase::open() const

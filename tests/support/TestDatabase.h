@@ -1,7 +1,8 @@
 #pragma once
 
+#include "support/TempFolder.h"
+
 #include <QString>
-#include <QTemporaryDir>
 #include <memory>
 
 namespace quorvel::db
@@ -12,9 +13,9 @@ class Database;
 namespace quorvel::test
 {
 
-// A temporary installation for the length of a test: a folder holding a fresh database of the
-// current schema ("Quorvel.mdb", with its seed rows), the workgroup file and the template database,
-// as an installation has them.
+// A temporary installation for the length of a test: a TempFolder (settings store and work folder
+// inside it) holding a fresh database of the current schema ("Quorvel.mdb", with its seed rows), the
+// workgroup file and the template database, as an installation has them beside each other.
 //
 //     TestDatabase installation;
 //     auto db = installation.open();
@@ -22,21 +23,25 @@ class TestDatabase
 {
 public:
     TestDatabase();
-    ~TestDatabase();
-    TestDatabase(const TestDatabase&) = delete;
-    TestDatabase& operator=(const TestDatabase&) = delete;
 
     // The folder, without a trailing "/".
-    QString folder() const;
+    QString folder() const { return m_folder.path(); }
     // The database file.
     QString path() const;
-    // A file name in the folder.
-    QString filePath(const QString& name) const;
+    // folder() + "/" + name.
+    QString filePath(const QString& name) const { return m_folder.filePath(name); }
     // Opens the database (a connection of its own on each call).
     std::shared_ptr<db::Database> open() const;
 
 private:
-    QTemporaryDir m_dir;
+    TempFolder m_folder;
+};
+
+// A test fixture with a TestDatabase.
+class TestDatabaseTest : public ::testing::Test
+{
+protected:
+    TestDatabase installation;
 };
 
 } // namespace quorvel::test
