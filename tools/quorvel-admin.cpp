@@ -46,16 +46,24 @@ void Workgroup(const QStringList& args)
         Refuse(error);
 }
 
+void MakeFormTemplate(const QString& path)
+{
+    QString error;
+    if (!WriteFormTemplate(path, &error))
+        Refuse(error);
+}
+
+void FormTemplate(const QStringList& args)
+{
+    RefuseExisting(args[0]);
+    MakeFormTemplate(args[0]);
+}
+
 void Install(const QStringList& args)
 {
     const QString folder = args.isEmpty() ? DefaultDataFolder() : args[0];
-    const auto formTemplate = [](const QString& path) {
-        QString error;
-        if (!WriteFormTemplate(path, &error))
-            Refuse(error);
-    };
     QList<DataFile> files = SchemaDataFiles();
-    files.append({QString::fromLatin1(kFormTemplateName), formTemplate});
+    files.append({QString::fromLatin1(kFormTemplateName), MakeFormTemplate});
     for (const QString& path : InstallDataFolder(folder, files))
         std::printf("Made %s\n", qPrintable(path));
 }
@@ -72,6 +80,7 @@ const Command Commands[] = {
     {"new-database", "PATH", 1, 1, NewDatabase, "a new database of the current schema"},
     {"template-database", "PATH", 1, 1, TemplateDatabase, "the template database the conversion copies"},
     {"workgroup", "PATH", 1, 1, Workgroup, "the workgroup file with the installation's account"},
+    {"form-template", "PATH", 1, 1, FormTemplate, "the SPIR form template (SupDraw.xlt)"},
     {"install", "[FOLDER]", 0, 1, Install,
      "the missing files of the data folder (database, workgroup file, template database, form template), and "
      "the settings' database location when unset"},

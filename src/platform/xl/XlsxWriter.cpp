@@ -6,6 +6,7 @@
 #include <QTemporaryFile>
 #include <cmath>
 #include <cstdio>
+#include <sys/stat.h>
 #include <xlsxwriter.h>
 
 namespace quorvel::xl {
@@ -377,7 +378,19 @@ void WriteXlsx(const Workbook& book, const QString& path)
         if (e != LXW_NO_ERROR)
             throw Error(xlErrMethodFailed,
                         QStringLiteral("The file %1 cannot be written: %2").arg(path, QString::fromUtf8(lxw_strerror(e))));
-        if (std::rename(tmpPath.constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
+        // The new file gets the rights of the one it replaces, or those of a newly made file.
+        const QByteArray finalPath = QFile::encodeName(target.absoluteFilePath());
+        struct stat old;
+        mode_t mode;
+        if (::stat(finalPath.constData(), &old) == 0) {
+            mode = old.st_mode & 07777;
+        } else {
+            const mode_t mask = ::umask(0);
+            ::umask(mask);
+            mode = 0666 & ~mask;
+        }
+        ::chmod(tmpPath.constData(), mode);
+        if (std::rename(tmpPath.constData(), finalPath.constData()) != 0)
             throw Error(xlErrMethodFailed, QStringLiteral("The file %1 cannot be written: %2")
                                                .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
     } catch (...) {

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace quorvel::xl;
 
@@ -217,4 +218,18 @@ TEST(XlRoundTrip, FailedSaveLeavesNoFileAndReportsError1004)
     EXPECT_EQ(back->worksheet(1).value(2, 1).toString().size(), 32767);
     EXPECT_NE(before.size(), 0);
     EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral(".~*")}, QDir::Files | QDir::Hidden).isEmpty());
+}
+
+TEST(XlRoundTrip, SavedFileHasTheRightsOfAnyNewFileOrOfTheFileItReplaces)
+{
+    QTemporaryDir dir;
+    auto book = Workbook::Add();
+    const mode_t previous = ::umask(022);
+    const QString path = book->saveAs(dir.filePath(QStringLiteral("rights.xlsx")));
+    ::umask(previous);
+    EXPECT_TRUE(QFileInfo(path).permissions() & QFileDevice::ReadOther);
+    EXPECT_TRUE(QFileInfo(path).permissions() & QFileDevice::WriteOwner);
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    book->saveAs(path);
+    EXPECT_FALSE(QFileInfo(path).permissions() & QFileDevice::ReadOther);
 }
