@@ -1,12 +1,27 @@
 #include "app/WindowHelpers.h"
 
 #include "app/TextHelpers.h"
+#include "platform/db/Error.h"
+#include "platform/db/Recordset.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/MaskEdBox.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTextEdit>
 
 namespace quorvel {
 
@@ -22,6 +37,84 @@ QWidget* mainWindow()
             return w;
     }
     return nullptr;
+}
+
+bool isOverflow(const runtime::Error& error)
+{
+    return error.number() == runtime::Error::Overflow;
+}
+
+// The message of a value that does not fit the 32-bit item number; the fill goes on after it.
+void showItemOverflow(const ui::ComboBox* combo, const QString& itemText, const QVariant& value)
+{
+    ui::MsgBox(QStringLiteral("The value exceeds the maximum allowed for item ") + itemText +
+                   QStringLiteral("\r\nOffending value: ") + NullToString(value),
+               ui::vbOKOnly, QStringLiteral("Combobox:") + combo->objectName());
+}
+
+// The 32-bit number of a value; an overflow shows its message and gives fallback.
+qint32 itemNumber(const ui::ComboBox* combo, const QString& itemText, const QVariant& value, qint32 fallback)
+{
+    try {
+        return runtime::CLng(value);
+    } catch (const runtime::Error& error) {
+        if (!isOverflow(error))
+            throw;
+        showItemOverflow(combo, itemText, value);
+        return fallback;
+    }
+}
+
+// Containers whose controls count as the window's own: frames, tab pages and layout panels.
+bool isContainer(const QWidget* w)
+{
+    const QMetaObject* meta = w->metaObject();
+    return qobject_cast<const QGroupBox*>(w) || qobject_cast<const QTabWidget*>(w) ||
+           qobject_cast<const QStackedWidget*>(w) || qobject_cast<const QSplitter*>(w) ||
+           qobject_cast<const QScrollArea*>(w) || meta == &QWidget::staticMetaObject ||
+           meta == &QFrame::staticMetaObject;
+}
+
+void lockControl(QWidget* w, bool lock)
+{
+    if (qobject_cast<QLabel*>(w) || qobject_cast<ui::FlexGrid*>(w) || isContainer(w))
+        return;
+    if (qobject_cast<ui::MaskEdBox*>(w)) {
+        w->setEnabled(!lock);
+    } else if (auto* box = qobject_cast<QLineEdit*>(w)) {
+        box->setReadOnly(lock);
+    } else if (auto* box = qobject_cast<QTextEdit*>(w)) {
+        box->setReadOnly(lock);
+    } else if (auto* box = qobject_cast<QPlainTextEdit*>(w)) {
+        box->setReadOnly(lock);
+    } else if (auto* combo = qobject_cast<ui::ComboBox*>(w)) {
+        combo->setLocked(lock);
+    } else if (!qobject_cast<QComboBox*>(w)) { // a combo box without Locked is skipped
+        w->setEnabled(!lock);
+    }
+}
+
+void lockControls(QWidget* parent, bool lock)
+{
+    for (QObject* child : parent->children()) {
+        auto* w = qobject_cast<QWidget*>(child);
+        if (!w || w->isWindow())
+            continue;
+        // Qt's own parts of a control are unnamed or named "qt_...".
+        if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")))
+            lockControl(w, lock);
+        if (isContainer(w))
+            lockControls(w, lock);
+    }
+}
+
+QString adviceLetter(int state, bool flag)
+{
+    if (state == 1)
+        return QStringLiteral("Y");
+    if (state == 3)
+        return QStringLiteral("R");
+    return flag ? QStringLiteral("N") : QStringLiteral("-");
 }
 
 } // namespace
@@ -60,6 +153,52 @@ void ClearDirtyFlag(QObject* form)
         return;
     }
     form->setProperty("bDirty", false);
+}
+
+void SetControlsLocked(QWidget* form, bool lock)
+{
+    if (form)
+        lockControls(form, lock);
+}
+
+void FillCombo(ui::ComboBox* combo, db::Recordset& rs, qint32& selectId, bool addNoItem, const QString& separator)
+{
+    try {
+        combo->Clear();
+        if (rs.eof() || rs.bof())
+            return;
+        if (selectId == 0)
+            selectId = itemNumber(combo, QString(), rs.field(0), selectId);
+        if (addNoItem) {
+            combo->AddItem(QStringLiteral("<no item>"));
+            combo->setItemData(combo->NewIndex(), 0);
+        }
+        int selected = 0;
+        while (!rs.eof()) {
+            QStringList texts;
+            for (int i = 1; i < rs.fieldCount(); ++i)
+                texts << NullToString(rs.field(i));
+            const QString text = texts.join(separator);
+            const QVariant id = rs.field(0);
+            combo->AddItem(text);
+            combo->setItemData(combo->NewIndex(), itemNumber(combo, text, id, 0));
+            if (runtime::CDbl(id) == selectId)
+                selected = combo->NewIndex();
+            rs.moveNext();
+        }
+        if (selectId != 0)
+            combo->setListIndex(selected);
+    } catch (const runtime::Error& error) {
+        ShowErrorMessage(error.number(), error.description());
+    } catch (const db::Error& error) {
+        ShowErrorMessage(error.number(), error.description());
+    }
+}
+
+void SetAdviceCell(int state, ui::FlexGrid* grid, int column, bool flag)
+{
+    grid->setCol(column);
+    grid->setText(adviceLetter(state, flag));
 }
 
 int FindListIndex(const QComboBox* combo, const QString& text)
