@@ -49,6 +49,11 @@ QString ParseSearchText(const QString& text, int mode, int dialect = 2, int quot
 // True when the name holds none of ? / , < > { * : | (an acceptable file name). Mode 1 first cuts the
 // name at its first NUL and strips the folder part; mode 0 also rejects a backslash.
 bool IsValidFileName(const QString& name, int mode);
+// The same check under the name the advisor SPIR import uses.
+inline bool HasIllegalFileChars(const QString& name, int mode)
+{
+    return IsValidFileName(name, mode);
+}
 
 // True when the text is an acceptable e-mail address.
 bool IsValidEmail(const QString& text);
