@@ -52,17 +52,17 @@ bool writable(const QFileInfo& info)
     return info.isWritable() && (info.permissions() & anyWrite);
 }
 
-QString firstWord(const QString& sql)
-{
-    static const QRegularExpression word(QStringLiteral("^\\s*(\\w+)"));
-    return word.match(sql).captured(1).toUpper();
-}
-
+// Whether a statement changes rows, so that its count of changed rows means something.
 bool isDml(const QString& sql)
 {
-    const QString w = firstWord(sql);
-    return w == QLatin1String("INSERT") || w == QLatin1String("UPDATE") || w == QLatin1String("DELETE")
-        || w == QLatin1String("REPLACE");
+    qsizetype i = 0;
+    while (i < sql.size() && sql[i].isSpace())
+        ++i;
+    const QStringView word = QStringView(sql).mid(i, 7);
+    for (const char* verb : {"INSERT", "UPDATE", "DELETE", "REPLACE"})
+        if (word.startsWith(QLatin1String(verb), Qt::CaseInsensitive))
+            return true;
+    return false;
 }
 
 QString errorMessage(sqlite3* db)
@@ -273,6 +273,39 @@ void Database::refuse(const QString& sql)
     m_cache->refused.insert(sql);
 }
 
+// The engine error of a refused reference, naming the table concerned: deleting or changing a row that
+// other rows refer to names a referring table (3200); an insert or change that refers to a missing row
+// names the table referred to (3201).
+Error Database::referenceError(const QString& sql)
+{
+    static const QRegularExpression target(
+        QStringLiteral("^\\s*(?:(DELETE)\\s+FROM|(UPDATE)(?:\\s+OR\\s+\\w+)?|INSERT\\s+(?:OR\\s+\\w+\\s+)?INTO)\\s+"
+                       "(?:\\[([^\\]]+)\\]|\"([^\"]+)\"|([\\w$]+))"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = target.match(sql);
+    const QString table = m.captured(3) + m.captured(4) + m.captured(5);
+    auto first = [&](const QString& query) {
+        sqlite3_stmt* stmt = cachedStatement(query);
+        bindValue(stmt, 1, table);
+        QString name;
+        if (sqlite3_step(stmt) == SQLITE_ROW)
+            name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+        sqlite3_reset(stmt);
+        return name;
+    };
+    if (!m.captured(1).isEmpty() || !m.captured(2).isEmpty()) {
+        const QString child = first(QStringLiteral(
+            "SELECT m.name FROM sqlite_master m, pragma_foreign_key_list(m.name) f "
+            "WHERE m.type = 'table' AND f.\"table\" = ? COLLATE NOCASE ORDER BY m.rowid"));
+        if (!m.captured(1).isEmpty() || !child.isEmpty())
+            return Error(err::RecordReferenced, errorText(err::RecordReferenced, child));
+    }
+    const QString parent = m.hasMatch()
+        ? first(QStringLiteral("SELECT \"table\" FROM pragma_foreign_key_list(?) ORDER BY id"))
+        : QString();
+    return Error(err::RelatedRecordRequired, errorText(err::RelatedRecordRequired, parent));
+}
+
 int Database::runStatement(sqlite3_stmt* stmt, const QString& sql)
 {
     int rc;
@@ -282,6 +315,8 @@ int Database::runStatement(sqlite3_stmt* stmt, const QString& sql)
         const int code = sqlite3_extended_errcode(m_db);
         const QString message = errorMessage(m_db);
         sqlite3_reset(stmt);
+        if (code == SQLITE_CONSTRAINT_FOREIGNKEY)
+            throw referenceError(sql);
         throw mapSqliteError(code, message, sql);
     }
     const int changed = isDml(sql) ? sqlite3_changes(m_db) : 0;

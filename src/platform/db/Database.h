@@ -80,6 +80,7 @@ private:
     int runStatement(sqlite3_stmt* stmt, const QString& sql);
     void executeSkippingRefused(const QString& sql);
     void clearCache();
+    class Error referenceError(const QString& sql);
 
     sqlite3* m_db = nullptr;
     QString m_path;

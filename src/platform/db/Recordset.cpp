@@ -26,6 +26,7 @@ struct Recordset::Data {
     bool tableInfoRead = false;
     int autoNumber = -1; // field index of the AutoNumber key
     QVariantList defaults;
+    QString rowSql; // reads one row back by its rowid
 };
 
 namespace {
@@ -345,18 +346,24 @@ void Recordset::setField(int index, const QVariant& value)
 
 void Recordset::reloadRow(qint64 rowid, int row)
 {
-    QStringList cols;
-    for (const QString& c : std::as_const(d->columns))
-        cols.append(quoted(c));
-    const Recordset fresh = d->db->openRecordset(
-        QStringLiteral("SELECT ") + cols.join(QLatin1String(", ")) + QStringLiteral(" FROM ") + quoted(d->table)
-            + QStringLiteral(" WHERE rowid = ?"),
-        {rowid});
-    if (fresh.eof())
+    if (d->rowSql.isEmpty()) {
+        QStringList cols;
+        for (const QString& c : std::as_const(d->columns))
+            cols.append(quoted(c));
+        d->rowSql = QStringLiteral("SELECT ") + cols.join(QLatin1String(", ")) + QStringLiteral(" FROM ")
+            + quoted(d->table) + QStringLiteral(" WHERE rowid = ?");
+    }
+    sqlite3_stmt* stmt = d->db->cachedStatement(d->rowSql);
+    sqlite3_bind_int64(stmt, 1, rowid);
+    if (sqlite3_step(stmt) != SQLITE_ROW) {
+        sqlite3_reset(stmt);
         return;
+    }
     QVariantList values;
+    values.reserve(fieldCount());
     for (int i = 0; i < fieldCount(); ++i)
-        values.append(fresh.d->rows[0][i]);
+        values.append(columnValue(stmt, i, d->kinds[i]));
+    sqlite3_reset(stmt);
     if (row < 0) {
         d->rows.push_back(values);
         d->rowids.push_back(rowid);

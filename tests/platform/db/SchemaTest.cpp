@@ -58,11 +58,18 @@ TEST_F(SchemaTest, DeclaredRulesAreEnforcedWithTheirErrors)
         {"INSERT INTO Person (CompanyId) VALUES (99)", err::RelatedRecordRequired},
         {"INSERT INTO Person (CompanyId) VALUES (1)", 0},
         {"DELETE FROM Company WHERE CompanyId = 1", err::RecordReferenced},
-        {"UPDATE Company SET CompanyId = 5", err::RecordReferenced == 0 ? 0 : err::RelatedRecordRequired},
+        {"UPDATE Company SET CompanyId = 5", err::RecordReferenced},
+        {"UPDATE Person SET CompanyId = 5", err::RelatedRecordRequired},
         {"INSERT INTO Company (CompanyId, Name) VALUES (6, 'acme')", 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(errorOf([&] { db->execute(QString::fromLatin1(c.sql)); }), c.error) << c.sql;
+    try {
+        db->execute(QStringLiteral("DELETE FROM Company"));
+    } catch (const Error& e) {
+        EXPECT_EQ(e.description(),
+                  QStringLiteral("The record cannot be deleted or changed because table 'Person' includes related records."));
+    }
     // Text compares without regard to case; a new Yes/No is No; defaults apply.
     Recordset rs = db->openRecordset(QStringLiteral("SELECT Active, Rate FROM Company WHERE Name = 'acme'"));
     EXPECT_EQ(rs.recordCount(), 1);

@@ -1,0 +1,127 @@
+// Inserting 100,000 rows in one transaction: a bare sqlite3 loop, the layer's bound statements,
+// and the layer's addNew/update.
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/Schema.h"
+#include "platform/db/Workspace.h"
+
+#include <QDate>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+using namespace quorvel::db;
+
+namespace {
+
+constexpr int rows = 100000;
+
+TableDef part()
+{
+    return TableDef{QStringLiteral("Part"),
+                    {{QStringLiteral("PartId"), FieldType::Long},
+                     {QStringLiteral("Name"), FieldType::Text, 40},
+                     {QStringLiteral("Price"), FieldType::Double},
+                     {QStringLiteral("Made"), FieldType::DateTime}},
+                    {},
+                    {}};
+}
+
+QString name(int i)
+{
+    return QStringLiteral("Part number %1").arg(i);
+}
+
+void BareSqlite(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir;
+        const QByteArray path = dir.filePath(QStringLiteral("bare.db")).toUtf8();
+        sqlite3* db = nullptr;
+        sqlite3_open(path.constData(), &db);
+        sqlite3_exec(db, "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON;",
+                     nullptr, nullptr, nullptr);
+        sqlite3_exec(db, ("CREATE TABLE Part (" + columnSql(part().fields[0]) + ", " + columnSql(part().fields[1]) + ", "
+                          + columnSql(part().fields[2]) + ", " + columnSql(part().fields[3]) + ")")
+                             .toUtf8()
+                             .constData(),
+                     nullptr, nullptr, nullptr);
+        state.ResumeTiming();
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db, "INSERT INTO Part (PartId, Name, Price, Made) VALUES (?, ?, ?, ?)", -1, &stmt, nullptr);
+        for (int i = 0; i < rows; ++i) {
+            const QByteArray text = name(i).toUtf8();
+            const QByteArray made = QDate(2024, 1, 1).addDays(i % 365).toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
+            sqlite3_bind_int(stmt, 1, i);
+            sqlite3_bind_text(stmt, 2, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_double(stmt, 3, i * 0.25);
+            sqlite3_bind_text(stmt, 4, made.constData(), int(made.size()), SQLITE_TRANSIENT);
+            sqlite3_step(stmt);
+            sqlite3_reset(stmt);
+        }
+        sqlite3_finalize(stmt);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        state.PauseTiming();
+        sqlite3_close(db);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * rows);
+}
+
+void BoundStatements(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir;
+        auto db = Database::create(dir.filePath(QStringLiteral("bound.mdb")));
+        createTable(*db, part());
+        Workspace ws(db);
+        state.ResumeTiming();
+        ws.beginTrans();
+        const QString sql = QStringLiteral("INSERT INTO Part (PartId, Name, Price, Made) VALUES (?, ?, ?, ?)");
+        for (int i = 0; i < rows; ++i)
+            db->execute(sql, {i, name(i), i * 0.25, QDate(2024, 1, 1).addDays(i % 365)});
+        ws.commitTrans();
+        state.PauseTiming();
+        db->close();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * rows);
+}
+
+void AddNewUpdate(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir;
+        auto db = Database::create(dir.filePath(QStringLiteral("addnew.mdb")));
+        createTable(*db, part());
+        Workspace ws(db);
+        state.ResumeTiming();
+        ws.beginTrans();
+        Recordset rs = db->openRecordset(QStringLiteral("Part"));
+        for (int i = 0; i < rows; ++i) {
+            rs.addNew();
+            rs.setField(QStringLiteral("PartId"), i);
+            rs.setField(QStringLiteral("Name"), name(i));
+            rs.setField(QStringLiteral("Price"), i * 0.25);
+            rs.setField(QStringLiteral("Made"), QDate(2024, 1, 1).addDays(i % 365));
+            rs.update();
+        }
+        ws.commitTrans();
+        state.PauseTiming();
+        db->close();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * rows);
+}
+
+} // namespace
+
+BENCHMARK(BareSqlite)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BoundStatements)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(AddNewUpdate)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+BENCHMARK_MAIN();
