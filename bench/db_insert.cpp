@@ -70,19 +70,19 @@ void BareSqlite(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * rows);
 }
 
-void BoundStatements(benchmark::State& state)
+// Times `insert` (the 100,000 rows) on a new database with the table, inside one transaction.
+template <typename Insert>
+void throughLayer(benchmark::State& state, Insert insert)
 {
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir dir;
-        auto db = Database::create(dir.filePath(QStringLiteral("bound.mdb")));
+        auto db = Database::create(dir.filePath(QStringLiteral("layer.mdb")));
         createTable(*db, part());
         Workspace ws(db);
         state.ResumeTiming();
         ws.beginTrans();
-        const QString sql = QStringLiteral("INSERT INTO Part (PartId, Name, Price, Made) VALUES (?, ?, ?, ?)");
-        for (int i = 0; i < rows; ++i)
-            db->execute(sql, {i, name(i), i * 0.25, QDate(2024, 1, 1).addDays(i % 365)});
+        insert(*db);
         ws.commitTrans();
         state.PauseTiming();
         db->close();
@@ -91,17 +91,19 @@ void BoundStatements(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * rows);
 }
 
+void BoundStatements(benchmark::State& state)
+{
+    throughLayer(state, [](Database& db) {
+        const QString sql = QStringLiteral("INSERT INTO Part (PartId, Name, Price, Made) VALUES (?, ?, ?, ?)");
+        for (int i = 0; i < rows; ++i)
+            db.execute(sql, {i, name(i), i * 0.25, QDate(2024, 1, 1).addDays(i % 365)});
+    });
+}
+
 void AddNewUpdate(benchmark::State& state)
 {
-    for (auto _ : state) {
-        state.PauseTiming();
-        QTemporaryDir dir;
-        auto db = Database::create(dir.filePath(QStringLiteral("addnew.mdb")));
-        createTable(*db, part());
-        Workspace ws(db);
-        state.ResumeTiming();
-        ws.beginTrans();
-        Recordset rs = db->openRecordset(QStringLiteral("Part"));
+    throughLayer(state, [](Database& db) {
+        Recordset rs = db.openRecordset(QStringLiteral("Part"));
         for (int i = 0; i < rows; ++i) {
             rs.addNew();
             rs.setField(QStringLiteral("PartId"), i);
@@ -110,12 +112,7 @@ void AddNewUpdate(benchmark::State& state)
             rs.setField(QStringLiteral("Made"), QDate(2024, 1, 1).addDays(i % 365));
             rs.update();
         }
-        ws.commitTrans();
-        state.PauseTiming();
-        db->close();
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations() * rows);
+    });
 }
 
 } // namespace
