@@ -93,6 +93,31 @@ TEST_F(DbTest, FileHeldExclusivelyByAnotherConnectionCannotBeOpened)
     sqlite3_close(other);
 }
 
+TEST_F(DbTest, FileCopiedInTheMiddleOfAWriteOpensAsLastCommitted)
+{
+    db->execute(QStringLiteral("CREATE TABLE t (a TEXT)"));
+    db->execute(QStringLiteral("INSERT INTO t VALUES ('committed')"));
+    db->close();
+    const QString path = file(QStringLiteral("test.mdb"));
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &other), SQLITE_OK);
+    // A small cache makes the writer spill changed pages into the file before it commits.
+    ASSERT_EQ(sqlite3_exec(other,
+                           "PRAGMA cache_size = 2; BEGIN; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                           "WHERE i < 3000) INSERT INTO t SELECT printf('%0200d', i) FROM n;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    // What a crash at this moment leaves behind.
+    ASSERT_TRUE(QFile::copy(path, file(QStringLiteral("crash.mdb"))));
+    ASSERT_TRUE(QFile::copy(path + QStringLiteral("-journal"), file(QStringLiteral("crash.mdb-journal"))));
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    auto crashed = Database::open(file(QStringLiteral("crash.mdb")));
+    EXPECT_EQ(crashed->openRecordset(QStringLiteral("SELECT count(*) FROM t")).field(0).toInt(), 1);
+    EXPECT_EQ(crashed->openRecordset(QStringLiteral("PRAGMA integrity_check")).field(0).toString(), QStringLiteral("ok"));
+}
+
 TEST_F(DbTest, CreateRefusesAnExistingFile)
 {
     EXPECT_EQ(errorOf([&] { Database::create(file(QStringLiteral("test.mdb"))); }), err::DatabaseExists);
