@@ -1,0 +1,148 @@
+#include "app/SparePartUnits.h"
+
+#include "app/CApplication.h"
+#include "platform/db/Database.h"
+#include "platform/db/Error.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/Workspace.h"
+#include "platform/ui/Dialogs.h"
+
+#include <limits>
+
+namespace quorvel {
+
+namespace {
+
+db::Database& database() { return *cdata().dbCurrent; }
+
+QString n(qint64 value) { return QString::number(value); }
+
+[[noreturn]] void fail(int number, const QString& description) { throw db::Error(number, description); }
+
+qint64 checked(qint64 value)
+{
+    if (value > std::numeric_limits<qint32>::max() || value < std::numeric_limits<qint32>::min())
+        fail(6, QStringLiteral("Overflow"));
+    return value;
+}
+
+qint64 unitsOf(const db::Recordset& equipment)
+{
+    const QVariant units = equipment.field(QStringLiteral("NumberUnits"));
+    if (units.isNull())
+        fail(94, QStringLiteral("Invalid use of Null"));
+    return units.toLongLong();
+}
+
+db::Recordset usesOfPart(qint32 sparePartId, qint32 spirId)
+{
+    return database().openRecordset(
+        QStringLiteral("SELECT SPARESPIREQUIP.[SpareSpirEquipID],SPARESPIREQUIP.[NOPARTSEQUIP], "
+                       "SPIREQUIP.[SPIREQUIPID] FROM SPARESPIREQUIP INNER JOIN SPIREQUIP ON "
+                       " SPIREQUIP.[SPIREQUIPID] = SPARESPIREQUIP.[SPIREQUIPID] WHERE SPARESPIREQUIP.[SPAREPARTID] = ") +
+        n(sparePartId) + QStringLiteral(" AND SPIREQUIP.[SPIRID] = ") + n(spirId));
+}
+
+// Pieces of one use; ownUnits receives the units of the use's own equipment.
+qint64 piecesOfUse(const db::Recordset& use, qint32 spirId, qint64& ownUnits)
+{
+    const QVariant perUnit = use.field(QStringLiteral("NOPARTSEQUIP"));
+    if (perUnit.isNull())
+        fail(94, QStringLiteral("Invalid use of Null"));
+    db::Recordset equipment = database().openRecordset(
+        QStringLiteral("SELECT * FROM SPIREQUIP WHERE SPIREQUIPID = ") + n(use.field(QStringLiteral("SPIREQUIPID")).toLongLong()) +
+        QStringLiteral(" AND SPIRID = ") + n(spirId));
+    ownUnits = unitsOf(equipment);
+    qint64 pieces = checked(perUnit.toLongLong() * ownUnits);
+    // Walk up to the main equipment, which is its own parent; a loop in the data ends the walk.
+    int depth = 0;
+    for (;;) {
+        const QVariant parent = equipment.field(QStringLiteral("PARENTEQUIP"));
+        if (parent.isNull() || parent.toLongLong() == equipment.field(QStringLiteral("SPIREQUIPID")).toLongLong())
+            break;
+        if (++depth > 64)
+            fail(3021, QStringLiteral("No current record."));
+        equipment =
+            database().openRecordset(QStringLiteral("SELECT * FROM [SPIREQUIP] WHERE SPIREQUIPID = ") + n(parent.toLongLong()));
+        pieces = checked(pieces * unitsOf(equipment));
+    }
+    return pieces;
+}
+
+qint64 sumOfUses(db::Recordset& uses, qint32 spirId, qint64& lastUnits)
+{
+    qint64 total = 0;
+    for (; !uses.eof(); uses.moveNext())
+        total = checked(total + piecesOfUse(uses, spirId, lastUnits));
+    return total;
+}
+
+} // namespace
+
+qint32 GetSparePartUnits(qint32 sparePartId, qint32 spirId)
+{
+    try {
+        db::Recordset uses = usesOfPart(sparePartId, spirId);
+        qint64 units = 0;
+        return qint32(sumOfUses(uses, spirId, units));
+    } catch (const db::Error& e) {
+        ui::MsgBox(QStringLiteral("Error ") + n(e.number()) + QStringLiteral(" : ") + e.description(), ui::vbCritical);
+        return 0;
+    }
+}
+
+bool GetLinkUnits(qint32 spirId, qint32 spareSpirEquipId, qint32& total, qint32& units, qint32& spare,
+                  db::Recordset* usesOut)
+{
+    try {
+        db::Recordset link = database().openRecordset(
+            QStringLiteral("SELECT * FROM SPARESPIREQUIP WHERE SPARESPIREQUIPID = ") + n(spareSpirEquipId));
+        const qint32 part = link.field(QStringLiteral("SPAREPARTID")).toInt();
+        db::Recordset uses = usesOfPart(part, spirId);
+        if (uses.eof())
+            fail(3021, QStringLiteral("No current record."));
+        qint64 lastUnits = 0;
+        const qint64 sum = sumOfUses(uses, spirId, lastUnits);
+        total = qint32(sum);
+        units = qint32(lastUnits);
+        spare = 0;
+        uses.moveFirst();
+        if (usesOut)
+            *usesOut = uses;
+        return true;
+    } catch (const db::Error& e) {
+        ui::MsgBox(n(e.number()) + QStringLiteral(": ") + e.description(), ui::vbCritical);
+        return false;
+    }
+}
+
+void UpdateSpirSpareTotalUnits(qint32 spareSpirEquipId, qint32 total)
+{
+    CApplication& app = cdata();
+    QString statement;
+    try {
+        db::Recordset rs = database().openRecordset(
+            QStringLiteral("Select SPIREQUIP.[SPIRID], SPARESPIREQUIP.[SPAREPARTID] "
+                           "From SpareSpirEquip INNER JOIN SPIREQUIP ON SPIREQUIP.[SPIREQUIPID] = "
+                           "SPARESPIREQUIP.[SPIREQUIPID] Where [SpareSpirEquipId] = ") +
+            n(spareSpirEquipId));
+        if (!rs.eof())
+            statement = QStringLiteral("UPDATE SPIRSPARE SET [TotalUnits] = ") + n(total) +
+                        QStringLiteral(" WHERE SPIRID = ") + n(rs.field(0).toLongLong()) +
+                        QStringLiteral(" AND [SPAREPARTID] = ") + n(rs.field(1).toLongLong());
+    } catch (const db::Error& e) {
+        ui::MsgBox(n(e.number()) + QStringLiteral(": ") + e.description(), ui::vbCritical);
+        return;
+    }
+    // A failing update, or a use that was not found, is rolled back without a word.
+    try {
+        db::TransactionGuard transaction(*app.wspCurrent);
+        if (statement.isEmpty())
+            return;
+        database().execute(statement, true);
+        transaction.commit();
+    } catch (const db::Error&) {
+    }
+}
+
+} // namespace quorvel
