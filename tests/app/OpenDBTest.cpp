@@ -1,4 +1,5 @@
 #include "app/CApplication.h"
+#include "app/GetDatabaseFolder.h"
 #include "app/OpenDB.h"
 #include "app/UpgradeServices.h"
 #include "platform/db/Database.h"
@@ -196,4 +197,12 @@ TEST_F(OpenDBTest, ADatabaseOfAnotherSchemaVersionIsRefused)
         QStringLiteral("This database has schema version 14; this version of Quorvel works with version 15 only."),
         vbCritical, vbOK);
     EXPECT_EQ(CheckAccess97Database(), 3);
+}
+
+TEST_F(OpenDBTest, DatabaseFolderGivesTheOpenFileNameOrPath)
+{
+    EXPECT_EQ(GetDatabaseFolder(false), QString());
+    ASSERT_TRUE(OpenDB(install.path(), true));
+    EXPECT_EQ(GetDatabaseFolder(false), QStringLiteral("Quorvel.mdb"));
+    EXPECT_EQ(GetDatabaseFolder(true), install.path());
 }
