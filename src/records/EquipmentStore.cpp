@@ -1,0 +1,167 @@
+#include "records/EquipmentStore.h"
+
+#include "app/TextHelpers.h"
+#include "platform/db/Database.h"
+#include "platform/db/Error.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/Workspace.h"
+
+namespace quorvel {
+
+namespace {
+
+QString Quoted(const QString& text)
+{
+    return QLatin1Char('\'') + SqlQuote(text) + QLatin1Char('\'');
+}
+
+// The number of units as the window's 16-bit counters hold it.
+int UnitCount(const QString& text)
+{
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    if (!ok)
+        return 0;
+    if (value > 32767 || value < -32768)
+        throw db::Error(6, QStringLiteral("Overflow"));
+    return static_cast<int>(value);
+}
+
+const UnitRow& GridRow(const QList<UnitRow>& units, int row)
+{
+    if (row < 1 || row > units.size())
+        throw db::Error(381, QStringLiteral("Subscript out of range"));
+    return units.at(row - 1);
+}
+
+} // namespace
+
+EquipmentFieldFaults CheckEquipmentFields(const QString& numberOfUnits, const QString& type,
+                                          const QString& model, const QString& manufacturer)
+{
+    EquipmentFieldFaults faults;
+    auto fail = [&](EquipmentField field, const QString& name) {
+        faults.failing.append(field);
+        faults.text.prepend(name + QLatin1Char('\n'));
+    };
+    bool numeric = false;
+    const double units = numberOfUnits.trimmed().toDouble(&numeric);
+    if (numberOfUnits.isEmpty())
+        fail(EquipmentField::NumberOfUnits, QStringLiteral("Number of units."));
+    else if (!numeric || units < 1)
+        fail(EquipmentField::NumberOfUnits, QStringLiteral("Number of units"));
+    if (type.isEmpty())
+        fail(EquipmentField::Type, QStringLiteral("Manuf. Model/Type No."));
+    if (model.isEmpty())
+        fail(EquipmentField::Model, QStringLiteral("Equipment description"));
+    if (manufacturer.isEmpty())
+        fail(EquipmentField::Manufacturer, QStringLiteral("Equipment manufacturer"));
+    return faults;
+}
+
+QString EquipmentFaultMessage(const EquipmentFieldFaults& faults)
+{
+    return QStringLiteral("The following field(s) are required or incorrect: \n") + faults.text;
+}
+
+bool EquipmentModelTypeExists(db::Database& database, qint32 spirId, const QString& model, const QString& type)
+{
+    const db::Recordset rs = database.openRecordset(
+        QStringLiteral("SELECT EquipModel, EquipType FROM SPIREQUIP WHERE SPIRID = ") + QString::number(spirId)
+        + QStringLiteral(" AND EQUIPMODEL = ") + Quoted(model.trimmed()) + QStringLiteral(" AND EQUIPTYPE = ")
+        + Quoted(type.trimmed()));
+    return !rs.eof();
+}
+
+std::optional<qint32> SpirOfEquipment(db::Database& database, qint32 equipId)
+{
+    const db::Recordset rs = database.openRecordset(
+        QStringLiteral("SELECT SpirID FROM SpirEquip WHERE SpirEquipID = ") + QString::number(equipId));
+    if (rs.eof())
+        return std::nullopt;
+    return rs.field(QStringLiteral("SpirID")).toInt();
+}
+
+QList<ParentUnit> ParentUnits(db::Database& database, qint32 parentEquipId)
+{
+    QList<ParentUnit> units;
+    db::Recordset rs = database.openRecordset(
+        QStringLiteral("SELECT [SerialID], [TAGNumber] FROM SerialSpirEquip WHERE [SpirEquipID] = ")
+        + QString::number(parentEquipId) + QStringLiteral(" ORDER BY [SerialID]"));
+    for (; !rs.eof(); rs.moveNext())
+        units.append({rs.field(0).toInt(), rs.field(1).toString()});
+    return units;
+}
+
+QList<UnitRow> LayoutUnitRows(const QList<ParentUnit>& parentUnits, bool subEquipment, int count,
+                              const QString& defaultSerial, const QString& defaultTag)
+{
+    UnitRow blank;
+    if (!defaultSerial.isEmpty())
+        blank.serialNumber = QLatin1Char(' ') + defaultSerial;
+    if (!defaultTag.isEmpty())
+        blank.tagNumber = QLatin1Char(' ') + defaultTag;
+    QList<UnitRow> rows;
+    if (!subEquipment) {
+        for (int i = 0; i < count; ++i)
+            rows.append(blank);
+        return rows;
+    }
+    for (const ParentUnit& parent : parentUnits) {
+        for (int i = 0; i < count; ++i) {
+            rows.append(blank);
+            rows.last().operatorEquipNumber = parent.tagNumber;
+        }
+    }
+    return rows;
+}
+
+bool InsertEquipment(db::Database& database, db::Workspace& workspace, qint32 equipId, const NewEquipment& equipment)
+{
+    if (equipId <= 0)
+        return false;
+    const int count = UnitCount(equipment.numberOfUnits);
+    const bool main = equipment.parentEquipId <= 0;
+    const qint32 parentEquipId = main ? equipId : equipment.parentEquipId;
+
+    const QString equipSql =
+        QStringLiteral("INSERT INTO [SPIREQUIP] ([NumberUnits],[EquipType],[EquipModel],[PathToDoc],[ObjectType],"
+                       "[EquipManuf],[SPIRID],[ParentEquip],[SpirEquipID],[bulkIndicator]) VALUES (?,")
+        + Quoted(equipment.type.trimmed()) + QLatin1Char(',') + Quoted(equipment.model.trimmed()) + QLatin1Char(',')
+        + Quoted(equipment.documentName) + QLatin1Char(',') + Quoted(equipment.objectType) + QLatin1Char(',')
+        + QString::number(equipment.manufacturerId) + QLatin1Char(',') + QString::number(equipment.spirId)
+        + QLatin1Char(',') + QString::number(parentEquipId) + QLatin1Char(',') + QString::number(equipId)
+        + (equipment.bulk ? QStringLiteral(",-1)") : QStringLiteral(",0)"));
+
+    auto unitValues = [&](int row) -> QString {
+        if (equipment.bulk)
+            return Quoted(equipment.bulkSerial.trimmed()) + QLatin1Char(',') + Quoted(equipment.bulkTag.trimmed())
+                   + QStringLiteral(",'-'");
+        const UnitRow& unit = GridRow(equipment.units, row);
+        return Quoted(unit.serialNumber.trimmed()) + QLatin1Char(',') + Quoted(unit.tagNumber.trimmed())
+               + QLatin1Char(',') + Quoted(unit.operatorEquipNumber.trimmed());
+    };
+
+    db::TransactionGuard transaction(workspace);
+    database.execute(equipSql, QVariantList{count});
+    const QString unitPrefix = QStringLiteral("INSERT INTO [SerialSpirEquip] ([SpirEquipId],[SerialNumber],"
+                                              "[TagNumber],[OperatorEquipNumber]");
+    if (main) {
+        for (int i = 1; i <= count; ++i)
+            database.execute(unitPrefix + QStringLiteral(") VALUES (") + QString::number(equipId) + QLatin1Char(',')
+                             + unitValues(i) + QLatin1Char(')'));
+    } else {
+        int offset = 0;
+        for (const ParentUnit& parent : ParentUnits(database, parentEquipId)) {
+            for (int i = 1; i <= count; ++i)
+                database.execute(unitPrefix + QStringLiteral(",[ParentID]) VALUES (") + QString::number(equipId)
+                                 + QLatin1Char(',') + unitValues(offset + i) + QLatin1Char(',')
+                                 + QString::number(parent.serialId) + QLatin1Char(')'));
+            offset += count;
+        }
+    }
+    transaction.commit();
+    return true;
+}
+
+} // namespace quorvel

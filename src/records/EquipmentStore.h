@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace quorvel::db {
+class Database;
+class Workspace;
+} // namespace quorvel::db
+
+namespace quorvel {
+
+// The required fields of the equipment window, in the order the checks visit them.
+enum class EquipmentField { NumberOfUnits, Type, Model, Manufacturer };
+
+struct EquipmentFieldFaults {
+    QString text;                    // the failing names, last check first, one per line
+    QList<EquipmentField> failing;   // in check order: the last one takes the focus
+    bool ok() const { return failing.isEmpty(); }
+};
+
+EquipmentFieldFaults CheckEquipmentFields(const QString& numberOfUnits, const QString& type,
+                                          const QString& model, const QString& manufacturer);
+QString EquipmentFaultMessage(const EquipmentFieldFaults& faults);
+
+// True when the SPIR already holds an equipment with this model and type, compared as the save stores
+// them (trimmed).
+bool EquipmentModelTypeExists(db::Database& database, qint32 spirId, const QString& model, const QString& type);
+
+// The SPIR an equipment belongs to; none when the equipment is not stored.
+std::optional<qint32> SpirOfEquipment(db::Database& database, qint32 equipId);
+
+// One unit of an equipment as the units grid holds it.
+struct UnitRow {
+    QString serialNumber;
+    QString tagNumber;
+    QString operatorEquipNumber; // for sub-equipment the parent unit's tag, unless edited
+};
+
+// The units of a parent equipment that sub-equipment units hang under, in the one order that the grid
+// layout and the save share (ascending SerialID).
+struct ParentUnit {
+    qint32 serialId = 0;
+    QString tagNumber;
+};
+QList<ParentUnit> ParentUnits(db::Database& database, qint32 parentEquipId);
+
+// The rows of the units grid for a new equipment: main equipment gets `count` rows, sub-equipment `count`
+// rows per unit of its parent, each with its parent's tag in the location column. The defaults enter the
+// cells with a leading blank, as typed defaults do.
+QList<UnitRow> LayoutUnitRows(const QList<ParentUnit>& parentUnits, bool subEquipment, int count,
+                              const QString& defaultSerial, const QString& defaultTag);
+
+struct NewEquipment {
+    qint32 spirId = 0;
+    qint32 parentEquipId = 0;   // 0 for main equipment (it becomes its own parent)
+    QString numberOfUnits;      // as typed: the number of units, per parent unit for sub-equipment
+    QString model;
+    QString type;
+    QString documentName;
+    QString objectType;
+    qint32 manufacturerId = 0;
+    bool bulk = false;
+    QString bulkSerial;         // every unit's serial and tag of a bulk item
+    QString bulkTag;
+    QList<UnitRow> units;       // grid rows 1..N of a non-bulk item
+};
+
+// Stores the equipment with its units in one transaction of the workspace under the id `equipId`.
+// Throws db::Error when a statement is refused or the grid lacks a row; nothing of the equipment then
+// remains. An id of 0 or below writes nothing and returns false.
+bool InsertEquipment(db::Database& database, db::Workspace& workspace, qint32 equipId, const NewEquipment& equipment);
+
+inline const QString EquipmentWriteFailedMessage =
+    QStringLiteral("An error ocurred while writing Equipment data to database, please try again");
+
+} // namespace quorvel

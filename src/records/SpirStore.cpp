@@ -1,0 +1,115 @@
+#include "records/SpirStore.h"
+
+#include "app/TextHelpers.h"
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/Workspace.h"
+
+namespace quorvel {
+
+namespace {
+
+const QString IllegalPurchaseOrderChars = QStringLiteral("`~!@#$%^&*()+=:';{}][<>?,./|\\\"");
+
+} // namespace
+
+SpirFieldFaults CheckSpirFields(const NewSpirInput& input)
+{
+    SpirFieldFaults faults;
+    QString tail;
+    auto fail = [&](SpirField field, const QString& name) {
+        faults.failing.append(field);
+        faults.text.prepend(name + QLatin1Char('\n'));
+    };
+
+    if (input.purchaseOrder.isEmpty())
+        fail(SpirField::PurchaseOrder, QStringLiteral("Client Eqpt.Purch.Order"));
+    if (input.remarks.isEmpty())
+        fail(SpirField::Remarks, QStringLiteral("Commercial conditions"));
+    for (QChar c : IllegalPurchaseOrderChars) {
+        if (input.purchaseOrder.contains(c)) {
+            if (faults.failing.isEmpty() || faults.failing.last() != SpirField::PurchaseOrder)
+                faults.failing.append(SpirField::PurchaseOrder);
+            tail += QStringLiteral("Purchase Order contains illegal characters (") + c + QStringLiteral(")\n");
+            break;
+        }
+    }
+    if (CleanCode(input.purchaseOrder).size() < 5) {
+        if (faults.failing.isEmpty() || faults.failing.last() != SpirField::PurchaseOrder)
+            faults.failing.append(SpirField::PurchaseOrder);
+        tail += QStringLiteral("Enter the Client Equipment Purchase Order no. (min. 5 characters)\n"
+                               "If several SPIRs have the same Purchase Order no., the no. should read:\n"
+                               "e.g. 12345678a, 12345678b, 12345678c etc.\n");
+    }
+    if (input.description.isEmpty())
+        fail(SpirField::Description, QStringLiteral("SPIR description"));
+    if (input.operatingCompany.isEmpty())
+        fail(SpirField::OperatingCompany, QStringLiteral("Company name"));
+    if (input.supplierRef.isEmpty())
+        fail(SpirField::SupplierRef, QStringLiteral("Supplier ref."));
+    if (input.focalPoint.isEmpty())
+        fail(SpirField::FocalPoint, QStringLiteral("Focal point name"));
+    if (input.focalPoint.size() > FocalPointMaxLength)
+        fail(SpirField::FocalPoint, QStringLiteral("Focal point name"));
+    if (input.supplierName.isEmpty())
+        fail(SpirField::Supplier, QStringLiteral("Equipment supplier"));
+    if (input.projectName.isEmpty())
+        fail(SpirField::ProjectName, QStringLiteral("Project name"));
+
+    faults.text += tail;
+    return faults;
+}
+
+QString SpirFaultMessage(const SpirFieldFaults& faults)
+{
+    return QStringLiteral("The following field(s) are required: \n") + faults.text;
+}
+
+bool InsertSpir(db::Database& database, db::Workspace& workspace, qint32 spirId, const QString& projectCode,
+                const NewSpirInput& input, const QDate& submitted)
+{
+    if (spirId <= 0)
+        return false;
+
+    auto quoted = [](const QString& text) -> QString { return QLatin1Char('\'') + SqlQuote(text) + QLatin1Char('\''); };
+
+    const QString spirSql =
+        QStringLiteral("INSERT INTO SPIR ([SPIRID],[EquipmSuppl],[FocalPointSuppl],[SupplRef],[ProjectCode],"
+                       "[SPIRDescrip],[Remarks],[SubmitDateSuppl],[PurchaseOrder]) VALUES (")
+        + QString::number(spirId) + QLatin1Char(',') + QString::number(input.supplierId) + QLatin1Char(',')
+        + quoted(input.focalPoint) + QLatin1Char(',') + quoted(input.supplierRef) + QLatin1Char(',')
+        + quoted(projectCode) + QLatin1Char(',') + quoted(input.description) + QLatin1Char(',')
+        + quoted(input.remarks) + QStringLiteral(",?,") + quoted(input.purchaseOrder) + QLatin1Char(')');
+
+    db::TransactionGuard transaction(workspace);
+    database.execute(spirSql, QVariantList{submitted});
+
+    QString columns = QStringLiteral("INSERT INTO HISTSPIR ([SPIRID]");
+    QString values = QStringLiteral(") values (") + QString::number(spirId);
+    QVariantList params;
+    db::Recordset currency = database.openRecordset(
+        QStringLiteral("Select ISOCODE,ExchangeRate from currencie Inner join defaults on currencie.isocode = "
+                       "defaults.currency"));
+    if (!currency.eof()) {
+        columns += QStringLiteral(",[Hist_Currency],[Hist_ExchangeRate]");
+        values += QLatin1Char(',') + quoted(currency.field(QStringLiteral("ISOCODE")).toString())
+                  + QStringLiteral(",?");
+        params.append(currency.field(QStringLiteral("ExchangeRate")));
+    }
+    auto optional = [&](const QString& column, const QString& text) {
+        if (text.isEmpty())
+            return;
+        columns += QStringLiteral(",[") + column + QLatin1Char(']');
+        values += QLatin1Char(',') + quoted(text);
+    };
+    optional(QStringLiteral("Hist_Plant"), input.plant);
+    optional(QStringLiteral("Hist_Plant_No"), input.plantNo);
+    optional(QStringLiteral("Hist_Project"), input.projectName);
+    optional(QStringLiteral("Hist_Oper_Company"), input.operatingCompany);
+    database.execute(columns + values + QLatin1Char(')'), params);
+
+    transaction.commit();
+    return true;
+}
+
+} // namespace quorvel

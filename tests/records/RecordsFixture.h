@@ -1,0 +1,41 @@
+#pragma once
+
+#include "TestDatabase.h"
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/Workspace.h"
+
+#include <gtest/gtest.h>
+
+namespace quorvel::test {
+
+// A fresh installation with the supplier's project and two companies.
+class RecordsFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        db = installation.open();
+        workspace = std::make_unique<db::Workspace>(db);
+        db->execute(QStringLiteral("INSERT INTO Project (ProjectCode, ProjectName) VALUES ('####', 'Own')"));
+        db->execute(QStringLiteral("INSERT INTO COMPANY (Name, FocalPoint) VALUES ('Acme', 'J. Doe')"));
+        db->execute(QStringLiteral("INSERT INTO COMPANY (Name) VALUES ('Borg')"));
+        acmeId = scalar(QStringLiteral("SELECT COMPANYID FROM COMPANY WHERE Name = 'Acme'")).toInt();
+    }
+
+    QVariant scalar(const QString& sql) const
+    {
+        const db::Recordset rs = db->openRecordset(sql);
+        return rs.eof() ? QVariant() : rs.field(0);
+    }
+    int count(const QString& table) const
+    {
+        return scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();
+    }
+
+    TestDatabase installation;
+    std::shared_ptr<db::Database> db;
+    std::unique_ptr<db::Workspace> workspace;
+    int acmeId = 0;
+};
+
+} // namespace quorvel::test

@@ -1,0 +1,94 @@
+#include "RecordsFixture.h"
+#include "platform/db/Error.h"
+#include "records/UnitStore.h"
+
+namespace quorvel::test {
+namespace {
+
+// A SPIR with main equipment 1; below it sub-equipment 2 (2 per unit, with its own bulk sub-equipment
+// 3, 1 per unit) and sub-equipment 4 (1 per unit).
+class UnitStore : public RecordsFixture {
+protected:
+    void SetUp() override
+    {
+        RecordsFixture::SetUp();
+        db->execute("INSERT INTO SPIR (SPIRID, ProjectCode) VALUES (1, '####')");
+        equip(1, 1, 1, false);
+        equip(2, 1, 2, false);
+        equip(3, 2, 1, true);
+        equip(4, 1, 1, false);
+    }
+    void equip(int id, int parent, int units, bool bulk)
+    {
+        db->execute(QStringLiteral("INSERT INTO SPIREQUIP (SPIREQUIPID, SPIRID, ParentEquip, NumberUnits, "
+                                   "BulkIndicator) VALUES (%1, 1, %2, %3, %4)")
+                        .arg(id)
+                        .arg(parent)
+                        .arg(units)
+                        .arg(bulk ? -1 : 0));
+    }
+    qint32 addUnit(int equipId, const QString& tag, const QVariant& parent = {})
+    {
+        db->execute("INSERT INTO SerialSpirEquip (SpirEquipID, SerialNumber, TAGNumber, ParentID) VALUES (?,'S',?,?)",
+                    QVariantList{equipId, tag, parent});
+        return qint32(db->lastInsertId());
+    }
+    int unitsOf(int equipId, const QString& where = "1=1") const
+    {
+        return scalar(QStringLiteral("SELECT COUNT(*) FROM SerialSpirEquip WHERE SpirEquipID = %1 AND ")
+                          .arg(equipId)
+                      + where)
+            .toInt();
+    }
+};
+
+TEST_F(UnitStore, NewMainUnitBringsUnitsOfEverySubEquipment)
+{
+    const qint32 main = addUnit(1, "T-1");
+    db::TransactionGuard transaction(*workspace);
+    ToevoegenSerial(*db, 1, {main}, "O'T-1");
+    transaction.commit();
+
+    EXPECT_EQ(unitsOf(2, QStringLiteral("SerialNumber = '' AND TAGNumber = 'O''T-1' AND ParentID = %1").arg(main)), 2);
+    EXPECT_EQ(unitsOf(3, "SerialNumber = '-' AND TAGNumber = '-' AND OperatorEquipNumber = ''"), 2);
+    EXPECT_EQ(scalar("SELECT COUNT(DISTINCT ParentID) FROM SerialSpirEquip WHERE SpirEquipID = 3").toInt(), 2);
+    EXPECT_EQ(unitsOf(4), 1);
+}
+
+TEST_F(UnitStore, EquipmentWithoutSubEquipmentGetsNothing)
+{
+    const qint32 unit = addUnit(4, "T-4");
+    ToevoegenSerial(*db, 4, {unit}, "T-4");
+    EXPECT_EQ(count("SerialSpirEquip"), 1);
+}
+
+TEST_F(UnitStore, DeleteRemovesUnitsBelowOnlyThatUnit)
+{
+    const qint32 a = addUnit(1, "T-A");
+    const qint32 b = addUnit(1, "T-B");
+    ToevoegenSerial(*db, 1, {a, b}, "X");
+    ASSERT_EQ(count("SerialSpirEquip"), 2 + 2 * (2 + 2 + 1));
+    VerwijderenSerials(*db, {a});
+    EXPECT_EQ(count("SerialSpirEquip"), 1 + 2 + 2 + 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SerialSpirEquip WHERE ParentID = %1").arg(a)).toInt(), 0);
+}
+
+TEST_F(UnitStore, StoreSerialUpdatesOrAdds)
+{
+    const qint32 unit = addUnit(1, "T-1");
+    StoreSerial(*db, *workspace, 1, unit, "SN|1", "T-9");
+    EXPECT_EQ(scalar(QStringLiteral("SELECT SerialNumber FROM SerialSpirEquip WHERE SerialID = %1").arg(unit)).toString(),
+              "SN 1");
+    EXPECT_EQ(scalar("SELECT NumberUnits FROM SPIREQUIP WHERE SPIREQUIPID = 1").toInt(), 1);
+
+    StoreSerial(*db, *workspace, 1, 9999, " new ", " T-2 "); // a unit no longer stored: added
+    EXPECT_EQ(unitsOf(1, "SerialNumber = 'new' AND TAGNumber = 'T-2'"), 1);
+    EXPECT_EQ(scalar("SELECT NumberUnits FROM SPIREQUIP WHERE SPIREQUIPID = 1").toInt(), 2);
+
+    EXPECT_THROW(StoreSerial(*db, *workspace, 1, 0, "S", QString(31, 't')), db::Error);
+    EXPECT_EQ(unitsOf(1), 2);
+    EXPECT_EQ(scalar("SELECT NumberUnits FROM SPIREQUIP WHERE SPIREQUIPID = 1").toInt(), 2);
+}
+
+} // namespace
+} // namespace quorvel::test
