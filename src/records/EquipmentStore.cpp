@@ -82,6 +82,25 @@ std::optional<qint32> SpirOfEquipment(db::Database& database, qint32 equipId)
     return rs.field(QStringLiteral("SpirID")).toInt();
 }
 
+std::optional<EquipmentPlace> PlaceOfNewEquipment(db::Database& database, const QString& parentpart)
+{
+    if (parentpart.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const qint32 id = parentpart.mid(1).toInt(&ok);
+    if (!ok)
+        return std::nullopt;
+    if (parentpart.startsWith(QLatin1Char('E'), Qt::CaseInsensitive)) {
+        const std::optional<qint32> spirId = SpirOfEquipment(database, id);
+        if (!spirId)
+            return std::nullopt;
+        return EquipmentPlace{*spirId, id};
+    }
+    if (database.openRecordset(QStringLiteral("SELECT SPIRID FROM SPIR WHERE SPIRID = ") + QString::number(id)).eof())
+        return std::nullopt;
+    return EquipmentPlace{id, 0};
+}
+
 QList<ParentUnit> ParentUnits(db::Database& database, qint32 parentEquipId)
 {
     QList<ParentUnit> units;

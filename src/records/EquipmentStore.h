@@ -31,6 +31,15 @@ bool EquipmentModelTypeExists(db::Database& database, qint32 spirId, const QStri
 // The SPIR an equipment belongs to; none when the equipment is not stored.
 std::optional<qint32> SpirOfEquipment(db::Database& database, qint32 equipId);
 
+// Where a new equipment goes, from the tree key it was opened for: "S" + SPIRID gives main equipment of
+// that SPIR, "E" + SPIREQUIPID sub-equipment in the SPIR of that parent equipment. None when the key is
+// empty or names no stored SPIR or equipment.
+struct EquipmentPlace {
+    qint32 spirId = 0;
+    qint32 parentEquipId = 0; // 0 for main equipment
+};
+std::optional<EquipmentPlace> PlaceOfNewEquipment(db::Database& database, const QString& parentpart);
+
 // One unit of an equipment as the units grid holds it.
 struct UnitRow {
     QString serialNumber;

@@ -171,6 +171,25 @@ TEST_F(EquipmentStore, RefusedUnitRollsBackEverything)
     EXPECT_EQ(count("SPIREQUIP"), 0);
 }
 
+TEST_F(EquipmentStore, PlaceFollowsTheTreeKey)
+{
+    db->execute(QStringLiteral("INSERT INTO SPIR (SPIRID, ProjectCode) VALUES (90, '####')"));
+    NewEquipment e = Main("1");
+    e.spirId = 90;
+    e.bulk = true;
+    ASSERT_TRUE(InsertEquipment(*db, *workspace, 5, e)); // an equipment id equal to another SPIR's id
+    const auto sub = PlaceOfNewEquipment(*db, "E5");
+    ASSERT_TRUE(sub.has_value());
+    EXPECT_EQ(sub->spirId, 90);
+    EXPECT_EQ(sub->parentEquipId, 5);
+    const auto main = PlaceOfNewEquipment(*db, "S5");
+    ASSERT_TRUE(main.has_value());
+    EXPECT_EQ(main->spirId, 5);
+    EXPECT_EQ(main->parentEquipId, 0);
+    for (const char* key : {"", "E77", "S77", "Sx"})
+        EXPECT_FALSE(PlaceOfNewEquipment(*db, key).has_value()) << key;
+}
+
 TEST_F(EquipmentStore, ModelTypeUniquenessComparesTrimmedTexts)
 {
     NewEquipment e = Main("1");
