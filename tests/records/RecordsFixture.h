@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TestDatabase.h"
+#include "support/TestDatabase.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Workspace.h"
