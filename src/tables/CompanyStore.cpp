@@ -1,0 +1,215 @@
+#include "tables/CompanyStore.h"
+
+#include "app/TextHelpers.h"
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/Workspace.h"
+#include "platform/runtime/Error.h"
+#include "platform/sys/TextFile.h"
+#include "platform/sys/WorkFolder.h"
+
+#include <QUrl>
+
+namespace quorvel {
+
+namespace {
+
+QString text(const db::Recordset& rs, const char* field)
+{
+    return NullToString(rs.field(QString::fromLatin1(field)));
+}
+
+QString quoted(const QString& value)
+{
+    return QStringLiteral("'") + SqlQuote(value) + QStringLiteral("'");
+}
+
+QString idText(qint64 id)
+{
+    return QString::number(id);
+}
+
+// The automation object-error base plus 100, with which the export reports a missing temporary folder
+// or file name.
+constexpr int kExportError = -2147221404;
+
+} // namespace
+
+QStringList CompanyGridItems(db::Database& db)
+{
+    QStringList items;
+    db::Recordset rs = db.openRecordset(QStringLiteral("SELECT * FROM Company ORDER BY NAME ASC"));
+    for (; !rs.eof(); rs.moveNext()) {
+        QStringList cells{text(rs, "COMPANYID"), QString()};
+        for (const char* field :
+             {"Name", "FocalPoint", "Address1", "Address2", "Address3", "Country", "Phone", "Fax", "EMail"})
+            cells << QStringLiteral(" ") + text(rs, field);
+        items << cells.join(QLatin1Char('\t'));
+    }
+    return items;
+}
+
+std::optional<CompanyFields> ReadCompany(db::Database& db, qint64 id)
+{
+    db::Recordset rs =
+        db.openRecordset(QStringLiteral("SELECT * FROM [Company] WHERE [CompanyID] = ") + idText(id));
+    if (rs.eof())
+        return std::nullopt;
+    auto trimmed = [&](const char* field) { return text(rs, field).trimmed(); };
+    return CompanyFields{trimmed("Name"),    trimmed("Address1"), trimmed("Address2"),
+                         trimmed("Address3"), trimmed("Country"), trimmed("Phone"),
+                         trimmed("Fax"),     trimmed("FocalPoint"), trimmed("EMail")};
+}
+
+std::optional<QString> CompanyNameById(db::Database& db, qint64 id)
+{
+    db::Recordset rs =
+        db.openRecordset(QStringLiteral("SELECT Name FROM [Company] WHERE [CompanyID] = ") + idText(id));
+    if (rs.eof())
+        return std::nullopt;
+    return text(rs, "Name");
+}
+
+bool CompanyDuplicateExists(db::Database& db, const CompanyFields& fields, qint64 excludeId)
+{
+    QString sql = QStringLiteral("SELECT Distinct CompanyID,Name FROM COMPANY WHERE CleanName = ") +
+                  quoted(CleanCode(fields.Name)) + QStringLiteral(" and Focalpoint = ") + quoted(fields.FocalPoint);
+    if (excludeId != 0)
+        sql += QStringLiteral(" AND COMPANYID <> ") + idText(excludeId);
+    return !db.openRecordset(sql).eof();
+}
+
+void InsertCompany(db::Database& db, db::Workspace& wsp, const CompanyFields& f)
+{
+    const QStringList values{quoted(f.Name),    quoted(f.Address1), quoted(f.Address2),   quoted(f.Address3),
+                             quoted(f.Country), quoted(f.Phone),    quoted(f.Fax),        quoted(f.FocalPoint),
+                             quoted(f.EMail),   quoted(CleanCode(f.Name))};
+    const QString sql = QStringLiteral("INSERT INTO COMPANY ([Name],[Address1],[Address2],[Address3],[Country],"
+                                       "[Phone],[Fax],[FocalPoint],[EMail],[CleanName]) VALUES (") +
+                        values.join(QLatin1Char(',')) + QStringLiteral(")");
+    db::TransactionGuard transaction(wsp);
+    db.execute(sql, true);
+    transaction.commit();
+}
+
+void UpdateCompany(db::Database& db, db::Workspace& wsp, qint64 id, const CompanyFields& f)
+{
+    const QString company = QStringLiteral("UPDATE COMPANY SET  [NAME] = ") + quoted(f.Name) +
+                            QStringLiteral(",[ADDRESS1] = ") + quoted(f.Address1) + QStringLiteral(",[ADDRESS2] = ") +
+                            quoted(f.Address2) + QStringLiteral(",[ADDRESS3] = ") + quoted(f.Address3) +
+                            QStringLiteral(",[COUNTRY] = ") + quoted(f.Country) + QStringLiteral(",[PHONE] = ") +
+                            quoted(f.Phone) + QStringLiteral(",[FAX] = ") + quoted(f.Fax) +
+                            QStringLiteral(",[FOCALPOINT] = ") + quoted(f.FocalPoint) + QStringLiteral(",[EMAIL] = ") +
+                            quoted(f.EMail) + QStringLiteral(",[CleanName] = ") + quoted(CleanCode(f.Name)) +
+                            QStringLiteral(" WHERE [COMPANYID] = ") + idText(id);
+    db::TransactionGuard transaction(wsp);
+    db.execute(company, true);
+    db.execute(QStringLiteral("Update SPIR set FocalPointSuppl = ") + quoted(f.FocalPoint) +
+                   QStringLiteral(" where EquipmSuppl = ") + idText(id),
+               true);
+    db.execute(QStringLiteral("Update DEFAULTS set FocalPointName = ") + quoted(f.FocalPoint) +
+                   QStringLiteral(" where SupplierCompany = ") + idText(id),
+               true);
+    transaction.commit();
+}
+
+bool DeleteCompany(db::Database& db, qint64 id)
+{
+    db::Recordset rs =
+        db.openRecordset(QStringLiteral("SELECT * FROM [Company] WHERE [CompanyID] = ") + idText(id));
+    if (rs.eof())
+        return false;
+    rs.remove();
+    return true;
+}
+
+bool AnyCompany(db::Database& db)
+{
+    return !db.openRecordset(QStringLiteral("Select companyid from company")).eof();
+}
+
+bool DefaultsMissing(db::Database& db)
+{
+    return db.openRecordset(QStringLiteral("Defaults")).eof();
+}
+
+QString CompanyFieldProblems(const CompanyFields& f, CompanyField& focus)
+{
+    QString list;
+    focus = CompanyField::None;
+    auto check = [&](bool missing, const char* word, CompanyField field) {
+        if (!missing)
+            return;
+        list = QString::fromLatin1(word) + QLatin1Char('\n') + list;
+        focus = field;
+    };
+    // From the bottom of the window up, so the list reads from the top down.
+    check(f.EMail.trimmed().isEmpty(), "E-mail", CompanyField::EMail);
+    check(f.FocalPoint.trimmed().isEmpty(), "FocalPoint", CompanyField::FocalPoint);
+    check(f.Phone.trimmed().isEmpty(), "Phone", CompanyField::Phone);
+    check(f.Country.trimmed().isEmpty(), "Country", CompanyField::Country);
+    check(f.Address1.isEmpty(), "Address", CompanyField::Address1);
+    check(f.Name.trimmed().isEmpty(), "Name", CompanyField::Name);
+    return list;
+}
+
+bool PhoneKeyAllowed(int keyAscii)
+{
+    if (keyAscii < 20)
+        return true;
+    if (keyAscii >= '0' && keyAscii <= '9')
+        return true;
+    return QStringLiteral("+-_/\\ ()").contains(QChar(keyAscii));
+}
+
+QStringList CompanyExportLines(const QString& abbreviatedName, const QString& supplierCode,
+                               const CompanyFields& f)
+{
+    return {abbreviatedName, supplierCode, f.Name,  f.Address1,   f.Address2, f.Address3,
+            f.Country,       f.Phone,      f.Fax,   f.FocalPoint, f.EMail};
+}
+
+QString WriteCompanyExport(const QString& folder, const QStringList& lines)
+{
+    if (folder.isEmpty())
+        throw runtime::Error(kExportError, QStringLiteral("Unable to find path to temporary directory"));
+    const QString path = sys::makeTempFileName(folder, QStringLiteral("QVL"));
+    if (path.isEmpty())
+        throw runtime::Error(kExportError, QStringLiteral("Unable to open temporary file"));
+    sys::TextFileWriter file(path);
+    for (const QString& line : lines)
+        file.print(line);
+    file.close();
+    return path;
+}
+
+CompanyMail CompanyMailText(db::Database& db, const QString& contact, const QString& spirNodeKey)
+{
+    CompanyMail mail{contact, QString()};
+    bool ok = false;
+    const qint64 spirId = spirNodeKey.mid(1).toLongLong(&ok);
+    if (!spirNodeKey.startsWith(QLatin1Char('S')) || !ok)
+        return mail;
+    db::Recordset rs = db.openRecordset(
+        QStringLiteral("Select SPIRdescrip, Supplref, PurchaseOrder from SPIR where SPIRID = ") + idText(spirId));
+    if (rs.eof())
+        return mail;
+    mail.subject += QStringLiteral(" - Quorvel: ") + text(rs, "SPIRdescrip");
+    mail.body = QStringLiteral("Suppl. SPIR Ref.: ") + text(rs, "Supplref") + QStringLiteral("\r\n") +
+                QStringLiteral("Eqpt.Purch.Order: ") + text(rs, "PurchaseOrder");
+    return mail;
+}
+
+QString CompanyMailLink(const QString& address, const CompanyMail& mail)
+{
+    auto encoded = [](const QString& text, const QByteArray& keep = {}) {
+        return QString::fromLatin1(QUrl::toPercentEncoding(text, keep));
+    };
+    QString link = QStringLiteral("mailto:") + encoded(address, "@") + QStringLiteral("?subject=") +
+                   encoded(mail.subject);
+    if (!mail.body.isEmpty())
+        link += QStringLiteral("&body=") + encoded(mail.body);
+    return link;
+}
+
+} // namespace quorvel
