@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+namespace quorvel::ui {
+class TreeView;
+}
+
+namespace quorvel {
+
+// What other windows call on the SPIR overview. The overview window implements it; other subsystems
+// reach the loaded overview through LoadedOverview() and never include the overview's folder.
+class OverviewWindow {
+public:
+    virtual ~OverviewWindow() = default;
+
+    // Adds a node for every SPIR of the project not in the tree yet; selects and shows the first SPIR.
+    virtual void InitSpirTreeView(bool unused = false) = 0;
+    // Rebuilds one SPIR's subtree, recomputes its icon and selects keyToSelect (when not empty).
+    // spirId 0 takes the SPIR of the selected node and writes its id back.
+    virtual void buildOneSpir(int& spirId, const QString& keyToSelect) = 0;
+    // True: rebuilds the whole tree and restores the selected path; False: reselects and redisplays.
+    virtual void RefreshTree(bool rebuild) = 0;
+    // Recomputes the icon of SPIR spirId, or of every SPIR of the project for 0.
+    virtual void UpdateSpirIcons(int spirId) = 0;
+    virtual void updateSparePartIcons() = 0;
+    // Redisplays the selected node after its data changed.
+    virtual void SpirTreeView_Click() = 0;
+    // Re-reads the detail panel's combo lists.
+    virtual void Requery() = 0;
+    // The key under which the next save of the detail panel goes.
+    virtual void UpdateTreeKey(const QString& key) = 0;
+    // The tree, whose selected node other windows read.
+    virtual ui::TreeView* SpirTreeView() const = 0;
+};
+
+// The loaded overview window, or nullptr.
+OverviewWindow* LoadedOverview();
+
+} // namespace quorvel

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <memory>
+
+namespace quorvel::db {
+class Database;
+class Recordset;
+} // namespace quorvel::db
+
+namespace quorvel::ui {
+class TreeView;
+class TreeNode;
+} // namespace quorvel::ui
+
+namespace quorvel {
+
+// A quantity counts as filled in when it is neither Null nor empty text (a stored zero counts).
+bool QuantityFilled(const QVariant& quantity);
+// The SPIR icon from its number of lines and of complete lines.
+QString SpirImageKey(int lines, int complete);
+// "SupplRef - SPIRDescrip" and the like: Null parts give nothing, the separator always stands.
+QString NodeText(const QVariant& first, const QVariant& second);
+// A spare-part line's text: the item number with at least three digits, " - ", the description.
+QString SparePartLineText(const QVariant& itemNo, const QVariant& description);
+// The node of the SPIR above a node (the node itself for a SPIR node); a null node when none.
+ui::TreeNode SpirNodeOf(const ui::TreeNode& node);
+
+// The tree of SPIRs, equipment and spare-part lines of the overview: node keys "S", "E" and "A" + id,
+// placeholders "dummy" + key below nodes whose children are not read yet, sorted levels.
+class OverviewTree {
+public:
+    explicit OverviewTree(ui::TreeView& tree);
+
+    // The database and project the tree shows.
+    void setSource(std::shared_ptr<db::Database> database, const QString& projectCode);
+    db::Database* database() const { return m_db.get(); }
+
+    // Called to show the selected node (ShowOverviewDetails), to run the click processing of the
+    // selected node (SpirTreeView_Click), and to hide the detail frames when nothing is selected.
+    std::function<void()> showDetails;
+    std::function<void()> clickSelected;
+    std::function<void()> hideDetails;
+    // Enables or disables the window around the click processing of a spare-part line.
+    std::function<void(bool)> enableWindow;
+
+    void InitSpirTreeView(bool unused = false);
+    void RefreshTree(bool rebuild);
+    void buildEquip(const QString& spirId, const QString& parentKey);
+    void buildSpareParts(const QString& spirId, const QString& parentKey);
+    void buildEquipTest(const QString& spirId, const QString& parentKey);
+    void buildOneSpir(int& spirId, const QString& keyToSelect);
+    void ExpandNode(const QString& spirId, const QString& key);
+    void UpdateSpirIcons(int spirId);
+    void updateSparePartIcons();
+
+private:
+    void AddSpirNode(const db::Recordset& spir);
+    void addEquipmentNode(const db::Recordset& row, const QString& spirId, const QString& parentKey,
+                          bool placeholders);
+    bool equipmentHasChildren(const QString& spirId, const QString& id, bool main);
+    void select(const ui::TreeNode& node);
+
+    ui::TreeView& m_tree;
+    std::shared_ptr<db::Database> m_db;
+    QString m_projectCode;
+};
+
+} // namespace quorvel

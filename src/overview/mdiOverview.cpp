@@ -1,0 +1,564 @@
+#include "overview/mdiOverview.h"
+
+#include "overview/OverviewDetails.h"
+#include "overview/ReportError.h"
+#include "overview/frmPopUpMenu.h"
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/DoEvents.h"
+#include "platform/ui/FormsRegistry.h"
+#include "platform/ui/ImageList.h"
+#include "platform/ui/TreeView.h"
+#include "platform/ui/Twips.h"
+#include "platform/ui/WaitCursor.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QGroupBox>
+#include <QMenu>
+#include <QPushButton>
+
+namespace quorvel {
+
+namespace {
+
+const QStringList kImageKeys = {
+    QStringLiteral("SPIR_RECEIVED"),
+    QStringLiteral("SPIR_BUSY"),
+    QStringLiteral("SPIR_ADVICE"),
+    QStringLiteral("SPIR_ORDER_QUANTITY"),
+    QStringLiteral("SPIR_REQUISITION"),
+    QStringLiteral("EQUIPMENT"),
+    QStringLiteral("SPAREPART"),
+    QStringLiteral("SPAREPART_ADVICE"),
+    QStringLiteral("SPAREPART_ORDER_QUANTITY"),
+    QStringLiteral("SPAREPART_REQUISITION"),
+    QStringLiteral("SPAREPART_RECEIVED"),
+    QStringLiteral("SPAREPART_ADVICE_DUPLICATE"),
+    QStringLiteral("SPAREPART_ORDER_QUANTITY_DUPLICATE"),
+    QStringLiteral("SPAREPART_REQUISITION_DUPLICATE"),
+    QStringLiteral("SPAREPART_RECEIVED_DUPLICATE"),
+};
+
+// Menu states by node kind: 'E' enabled, 'D' disabled, ' ' unchanged. Columns: SPIR node, equipment
+// node, spare-part line and, for the right click, the empty tree.
+struct MenuState {
+    const char* item;
+    const char* states;
+};
+
+const MenuState kClickStates[] = {
+    {"mnuTVAdd", "EED"},          {"mnuSPIR", "EDD"},          {"mnuTVAddEquipment", "EED"},
+    {"mnuEquipment", "EED"},      {"mnuTVAddSppart", "DED"},   {"mnuSpareParts", " E "},
+    {"mnuSparePartAdvice", "EEE"}, {"mnuCopySpir", "EDD"},     {"mnuCopyEquipment", "DED"},
+    {"mnuOptionCopyEquipment", "DED"}, {"mnuOptionCopySPIR", "EDD"}, {"mnuOptionDelete", "EEE"},
+};
+
+const MenuState kRightClickStates[] = {
+    {"mnuTVAdd", "EEDE"},          {"mnuTVAddSpir", "   E"},   {"mnuSPIR", "EDDE"},
+    {"mnuTVAddEquipment", "EEDD"}, {"mnuEquipment", "EEDD"},   {"mnuTVAddSppart", "DEDD"},
+    {"mnuSpareParts", " E  "},     {"mnuSparePartAdvice", "EEE "}, {"mnuTreeViewEdit", "  E "},
+    {"mnuTVAdvice", "  ED"},       {"mnuCopySpir", "EDDD"},    {"mnuCopyEquipment", "DEDD"},
+    {"mnuOptionCopyEquipment", "DEDD"}, {"mnuOptionCopySPIR", "EDDD"}, {"mnuTVDelete", "EEED"},
+    {"mnuOptionDelete", "EEED"},
+};
+
+QWidget* mainForm()
+{
+    const auto widgets = QApplication::topLevelWidgets();
+    for (QWidget* widget : widgets) {
+        if (widget->objectName() == QLatin1String("mdiMainForm"))
+            return widget;
+    }
+    return nullptr;
+}
+
+// A menu item of the main window or of the context-menu window, by name; nullptr when not loaded.
+QAction* menuItem(const QString& name)
+{
+    const bool popup = name.startsWith(QLatin1String("mnuTV")) || name.startsWith(QLatin1String("mnuCopy")) ||
+                       name == QLatin1String("mnuTreeViewEdit");
+    if (popup)
+        return frmPopUpMenu::instance()->findChild<QAction*>(name);
+    QWidget* main = mainForm();
+    return main ? main->findChild<QAction*>(name) : nullptr;
+}
+
+void setItemEnabled(const char* name, bool enabled)
+{
+    if (QAction* item = menuItem(QString::fromLatin1(name)))
+        item->setEnabled(enabled);
+}
+
+void setItemVisible(const char* name, bool visible)
+{
+    if (QAction* item = menuItem(QString::fromLatin1(name)))
+        item->setVisible(visible);
+}
+
+// 0 SPIR, 1 equipment, 2 spare-part line, -1 none; the first letter found anywhere in the key wins.
+int nodeKind(const QString& key)
+{
+    if (key.contains(QLatin1Char('S')))
+        return 0;
+    if (key.contains(QLatin1Char('E')))
+        return 1;
+    if (key.contains(QLatin1Char('A')))
+        return 2;
+    return -1;
+}
+
+QGroupBox* frame(QWidget* parent, const char* name, const QString& title, int left, int top, int width, int height)
+{
+    auto* box = new QGroupBox(title, parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setGeometry(ui::twipsToPixels(left), ui::twipsToPixels(top), ui::twipsToPixels(width),
+                     ui::twipsToPixels(height));
+    return box;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+} // namespace
+
+mdiOverview::mdiOverview(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("mdiOverview"));
+    setWindowTitle(QStringLiteral("Overview SPIR"));
+
+    ImageList1 = new ui::ImageList(this);
+    ImageList1->setObjectName(QStringLiteral("ImageList1"));
+    for (const QString& key : kImageKeys)
+        ImageList1->Add(key, QIcon(QStringLiteral(":/icons/%1.png").arg(key.toLower())));
+
+    m_treeView = new ui::TreeView(this);
+    m_treeView->setObjectName(QStringLiteral("SpirTreeView"));
+    m_treeView->setImageList(ImageList1);
+    m_treeView->setGeometry(0, ui::twipsToPixels(120), ui::twipsToPixels(5055), ui::twipsToPixels(7935));
+
+    fraProject = frame(this, "fraProject", QString(), 5160, 120, 6495, 615);
+    fraSpir = frame(this, "fraSpir", QString(), 5160, 840, 6495, 6520);
+    fraEquipment = frame(this, "fraEquipment", QString(), 5160, 840, 6495, 6520);
+    fraSpPart = frame(this, "fraSpPart", QString(), 5160, 840, 6495, 6520);
+    fraSPIRAdvisor2 = frame(fraSpir, "fraSPIRAdvisor2", QString(), 120, 5000, 6255, 1000);
+    fraEqAdvisor = frame(fraEquipment, "fraEqAdvisor", QString(), 120, 5000, 6255, 1000);
+    fraSpAdvisor = frame(fraSpPart, "fraSpAdvisor", QString(), 120, 5000, 6255, 1000);
+    for (QGroupBox* hidden : {fraSpir, fraEquipment, fraSpPart, fraSPIRAdvisor2, fraEqAdvisor, fraSpAdvisor})
+        hidden->hide();
+
+    cmdOK = button(this, "cmdOK", QStringLiteral("&OK"));
+    cmdFind = button(this, "cmdFind", QStringLiteral("&Find"));
+    cmdCodeSpPart = button(this, "cmdCodeSpPart", QStringLiteral("Code"));
+    cmdCreatePartsDesc = button(this, "cmdCreatePartsDesc", QStringLiteral("Description"));
+    cmdEquipDetails = button(this, "cmdEquipDetails", QStringLiteral("Details"));
+    cmdOK->setEnabled(false);
+    int left = 5160;
+    for (QPushButton* b : {cmdOK, cmdFind, cmdCodeSpPart, cmdCreatePartsDesc, cmdEquipDetails}) {
+        b->setGeometry(ui::twipsToPixels(left), ui::twipsToPixels(7440), ui::twipsToPixels(1215),
+                       ui::twipsToPixels(375));
+        left += 1320;
+    }
+
+    m_tree = std::make_unique<OverviewTree>(*m_treeView);
+    m_tree->showDetails = [this] { ShowOverviewDetails(); };
+    m_tree->clickSelected = [this] { SpirTreeView_Click(); };
+    m_tree->hideDetails = [this] {
+        for (QGroupBox* f : {fraEqAdvisor, fraEquipment, fraSpAdvisor, fraSpPart})
+            f->hide();
+    };
+    m_tree->enableWindow = [this](bool enabled) { setEnabled(enabled); };
+
+    connect(m_treeView, &ui::TreeView::Click, this, [this] { SpirTreeView_Click(); });
+    connect(m_treeView, &ui::TreeView::Expand, this, &mdiOverview::SpirTreeView_Expand);
+    connect(m_treeView, &ui::TreeView::KeyDown, this, [this](int& keyCode, int shift) {
+        SpirTreeView_KeyDown(keyCode, shift);
+    });
+    connect(m_treeView, &ui::TreeView::KeyUp, this, [this](int& keyCode, int shift) {
+        SpirTreeView_KeyUp(keyCode, shift);
+    });
+    connect(m_treeView, &ui::TreeView::MouseDown, this, &mdiOverview::SpirTreeView_MouseDown);
+
+    ui::registerForm(this);
+}
+
+mdiOverview::~mdiOverview() = default;
+
+void mdiOverview::setSource(std::shared_ptr<db::Database> database, const QString& projectCode)
+{
+    m_db = std::move(database);
+    m_projectCode = projectCode;
+    m_tree->setSource(m_db, m_projectCode);
+}
+
+void mdiOverview::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_loaded) {
+        m_loaded = true;
+        Form_Load();
+    }
+}
+
+void mdiOverview::closeEvent(QCloseEvent* event)
+{
+    Form_QueryUnload();
+    event->accept();
+}
+
+void mdiOverview::Form_Load()
+{
+    ui::WaitCursor wait;
+    const bool loaded = RunReportingErrors([&] {
+        resize(ui::twipsToPixels(13205), ui::twipsToPixels(8750));
+        for (QPushButton* b : {cmdCodeSpPart, cmdCreatePartsDesc, cmdEquipDetails})
+            b->hide();
+
+        for (const char* item : {"mnuReportS", "mnuExtern", "mnuSystab"})
+            setItemVisible(item, true);
+        setItemEnabled("mnuOptionsRefresh", true);
+        setItemEnabled("mnuSpirOverview", true);
+        setItemVisible("mnuSpirOverview", true);
+        for (const char* item : {"mnuSearch", "mnuOptionsRefresh", "sep5", "mnuSPIR", "mnuEquipment", "mnuSpareParts"})
+            setItemVisible(item, true);
+        setItemVisible("mnuManSpareParts", false);
+        for (const char* item : {"sept7", "mnuOptionDelete", "sept8", "mnuOptionCopySPIR", "mnuOptionCopyEquipment",
+                                 "sep6", "mnuSparePartAdvice"})
+            setItemVisible(item, true);
+        setItemEnabled("mnuSparePartAdvice", false);
+        move(0, 0);
+
+        if (!m_db)
+            return;
+        initcombos();
+        InitSpirTreeView(true);
+        if (m_treeView->Count() > 0)
+            cmdOK->setEnabled(true);
+        else
+            for (QPushButton* b : {cmdFind, cmdCodeSpPart, cmdCreatePartsDesc, cmdEquipDetails})
+                b->hide();
+
+        for (const char* item : {"mnuReportS", "mnuExtern", "mnuManSpareParts", "mnuSearch", "mnuSPIR",
+                                 "mnuOptionsRequisition"})
+            setItemEnabled(item, true);
+        setItemVisible("mnuCurrency", true);
+        if (m_treeView->Count() > 0)
+            for (const char* item : {"mnuEquipment", "mnuSparePartAdvice", "mnuOptionDelete"})
+                setItemEnabled(item, true);
+        setItemEnabled("mnuSpirOverview", false);
+        setItemVisible("mnuSpirOverview", false);
+        setItemVisible("sep5", false);
+        setItemVisible("mnuDataExportStockproposal", false);
+        bDirty = false;
+    });
+    if (!loaded)
+        wait.normal();
+    bMessageDisplayed = true;
+    blnVragenBevestiging = true;
+    blnInvoerOK = true;
+}
+
+void mdiOverview::initcombos()
+{
+    bDirty = false;
+}
+
+void mdiOverview::Requery()
+{
+    RunReportingErrors([&] { initcombos(); });
+}
+
+void mdiOverview::ShowOverviewDetails()
+{
+    if (auto show = overviewDetailHooks().show) {
+        show(*this);
+        return;
+    }
+    const ui::TreeNode node = m_treeView->SelectedItem();
+    const QString key = node ? node.Key() : QString();
+    fraSpir->setVisible(key.startsWith(QLatin1Char('S')));
+    fraEquipment->setVisible(key.startsWith(QLatin1Char('E')));
+    fraSpPart->setVisible(key.startsWith(QLatin1Char('A')));
+    bDirty = false;
+}
+
+void mdiOverview::Form_QueryUnload()
+{
+    RunReportingErrors([&] {
+        if (bDirty) {
+            if (ui::MsgBox(QStringLiteral("Do you want to keep the changes ?"), ui::vbYesNo | ui::vbQuestion) ==
+                ui::vbYes) {
+                bool answer = false;
+                if (auto save = overviewDetailHooks().save)
+                    save(*this, strShownKey, answer);
+                bDirty = false;
+                blnGrdEqpSerNr = false;
+            } else {
+                bDirty = false;
+                if (blnGrdEqpSerNr) {
+                    if (auto discard = overviewDetailHooks().discardUnitGrid)
+                        discard(*this);
+                    blnGrdEqpSerNr = false;
+                }
+            }
+        }
+        for (const char* item : {"mnuReportS", "mnuExtern", "mnuSystab"})
+            setItemVisible(item, false);
+        setItemEnabled("mnuOptionsRefresh", false);
+        setItemEnabled("mnuSpirOverview", true);
+        setItemVisible("mnuSpirOverview", true);
+        for (const char* item :
+             {"mnuSearch", "mnuOptionsRefresh", "sep5", "mnuSPIR", "mnuEquipment", "mnuSpareParts", "mnuManSpareParts",
+              "sept7", "mnuOptionDelete", "sept8", "mnuOptionCopySPIR", "mnuOptionCopyEquipment", "sep6",
+              "mnuSparePartAdvice", "mnuCurrency"})
+            setItemVisible(item, false);
+        if (QWidget* main = mainForm())
+            main->setWindowTitle(ui::programTitle());
+        ui::UnloadForms(QStringLiteral("mdi"), {QStringLiteral("mdiMainForm"), QStringLiteral("mdiOverview")});
+        ui::UnloadForm(QStringLiteral("frmPopUpMenu"));
+    });
+}
+
+void mdiOverview::InitSpirTreeView(bool unused)
+{
+    m_tree->InitSpirTreeView(unused);
+}
+
+void mdiOverview::buildOneSpir(int& spirId, const QString& keyToSelect)
+{
+    m_tree->buildOneSpir(spirId, keyToSelect);
+}
+
+void mdiOverview::RefreshTree(bool rebuild)
+{
+    m_tree->RefreshTree(rebuild);
+}
+
+void mdiOverview::UpdateSpirIcons(int spirId)
+{
+    m_tree->UpdateSpirIcons(spirId);
+}
+
+void mdiOverview::updateSparePartIcons()
+{
+    m_tree->updateSparePartIcons();
+}
+
+void mdiOverview::leaveShownNode(bool keyboard)
+{
+    if (!bDirty)
+        return;
+    const int answer = (keyboard || blnVragenBevestiging)
+                           ? ui::MsgBox(QStringLiteral("Do you want to keep the changes ?"),
+                                        ui::vbYesNo | ui::vbQuestion)
+                           : ui::vbYes;
+    if (answer == ui::vbYes) {
+        bool saveAnswer = false;
+        auto save = overviewDetailHooks().save;
+        if (keyboard) {
+            if (save)
+                save(*this, strShownKey, saveAnswer);
+            bDirty = false;
+            blnGrdEqpSerNr = false;
+        } else {
+            blnGrdEqpSerNr = false;
+            if (save)
+                save(*this, strTreeKey, saveAnswer);
+            bDirty = false;
+        }
+    } else {
+        bDirty = false;
+        if (blnGrdEqpSerNr) {
+            if (auto discard = overviewDetailHooks().discardUnitGrid)
+                discard(*this);
+            blnGrdEqpSerNr = false;
+        }
+    }
+}
+
+void mdiOverview::setNodeMenuStates(const QString& key, bool rightClick)
+{
+    const int column = (rightClick && m_treeView->Count() == 0) ? 3 : nodeKind(key);
+    if (column < 0)
+        return;
+    auto apply = [column](const auto& table) {
+        for (const MenuState& state : table) {
+            const char c = state.states[column];
+            if (c != ' ')
+                setItemEnabled(state.item, c == 'E');
+        }
+    };
+    if (rightClick)
+        apply(kRightClickStates);
+    else
+        apply(kClickStates);
+}
+
+void mdiOverview::SpirTreeView_Click()
+{
+    RunReportingErrors([&] {
+        leaveShownNode(false);
+        if (m_treeView->Count() == 0)
+            return;
+        ui::TreeNode selected = m_treeView->SelectedItem();
+        if (selected && selected.Children() == 1 && selected.Child().Key().startsWith(QLatin1String("dummy"))) {
+            m_treeView->RemoveNode(selected.Child());
+            const ui::TreeNode spir = SpirNodeOf(selected);
+            m_tree->ExpandNode(spir.Key().mid(1), selected.Key());
+        }
+        if (!selected)
+            return;
+        strTreeKey = selected.Key();
+        strShownKey = strTreeKey;
+        cmdOK->setEnabled(true);
+        setItemEnabled("mnuSparePartAdvice", true);
+        setNodeMenuStates(strTreeKey, false);
+        ShowOverviewDetails();
+    });
+}
+
+void mdiOverview::SpirTreeView_Expand(const ui::TreeNode& node)
+{
+    setEnabled(false);
+    m_treeView->setSelectedItem(node);
+    SpirTreeView_Click();
+    setEnabled(true);
+}
+
+void mdiOverview::SpirTreeView_KeyDown(int keyCode, int)
+{
+    RunReportingErrors([&] {
+        if (keyCode == 32) {
+            leaveShownNode(true);
+            ShowOverviewDetails();
+        } else if (keyCode == 116) {
+            if (QAction* refresh = menuItem(QStringLiteral("mnuOptionsRefresh")))
+                refresh->trigger();
+        }
+    });
+}
+
+void mdiOverview::expandAllFrom(const ui::TreeNode& start)
+{
+    if (!start || start.Children() == 0)
+        return;
+    ui::TreeNode node = start;
+    node.setExpanded(true);
+    ui::TreeNode current = node.Child();
+    int count = 0;
+    while (current) {
+        current.setExpanded(true);
+        ++count;
+        ui::DoEvents();
+        if (current.Children() > 0) {
+            current = current.Child();
+        } else if (current.Next()) {
+            current = current.Next();
+        } else {
+            for (;;) {
+                const ui::TreeNode parent = current.Parent();
+                if (!parent || parent.Key().startsWith(QLatin1Char('S'))) {
+                    current = ui::TreeNode();
+                    break;
+                }
+                if (parent.Next()) {
+                    current = parent.Next();
+                    break;
+                }
+                current = parent;
+            }
+        }
+    }
+}
+
+void mdiOverview::collapseSpir(const ui::TreeNode& start)
+{
+    ui::TreeNode node = start;
+    if (!node)
+        return;
+    if (node.Key().startsWith(QLatin1Char('S'))) {
+        node = node.Child();
+        if (!node)
+            return;
+    }
+    while (node.Parent() && !node.Parent().Key().startsWith(QLatin1Char('S')))
+        node = node.Parent();
+    ui::TreeNode spir = node.Parent();
+    node = node.FirstSibling();
+    auto isLine = [](const ui::TreeNode& n) { return n.Key().startsWith(QLatin1Char('A')); };
+    while (node) {
+        ui::TreeNode entry;
+        for (ui::TreeNode child = node.Child(); child; child = child.Next()) {
+            if (!isLine(child)) {
+                entry = child;
+                break;
+            }
+        }
+        if (entry) {
+            node = entry;
+            continue;
+        }
+        node.setExpanded(false);
+        if (node.Next()) {
+            node = node.Next();
+            continue;
+        }
+        ui::TreeNode current = node;
+        node = ui::TreeNode();
+        while (current.Parent() && !(current.Parent() == spir)) {
+            current = current.Parent();
+            current.setExpanded(false);
+            if (current.Next()) {
+                node = current.Next();
+                break;
+            }
+        }
+        if (!node) {
+            if (spir)
+                spir.setExpanded(false);
+            return;
+        }
+    }
+}
+
+void mdiOverview::SpirTreeView_KeyUp(int keyCode, int)
+{
+    RunReportingErrors([&] {
+        if (keyCode == 39)
+            expandAllFrom(m_treeView->SelectedItem());
+        else if (keyCode == 37)
+            collapseSpir(m_treeView->SelectedItem());
+        if (keyCode >= 37 && keyCode <= 40) {
+            leaveShownNode(true);
+            SpirTreeView_Click();
+        }
+    });
+}
+
+void mdiOverview::SpirTreeView_MouseDown(int button, int, float, float)
+{
+    RunReportingErrors([&] {
+        const bool hasNodes = m_treeView->Count() > 0;
+        const ui::TreeNode selected = m_treeView->SelectedItem();
+        if (hasNodes) {
+            if (!selected)
+                return;
+            strShownKey = selected.Key();
+        }
+        if (button != 2)
+            return;
+        setNodeMenuStates(hasNodes ? selected.Key() : QString(), true);
+        if (hasNodes)
+            ui::DoEvents();
+        frmPopUpMenu::instance()->mnuTreeViewEdit->popup(QCursor::pos());
+    });
+}
+
+} // namespace quorvel

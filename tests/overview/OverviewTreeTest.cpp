@@ -1,0 +1,320 @@
+#include "support/ScriptedDialogs.h"
+#include "support/TestDatabase.h"
+#include "overview/OverviewDetails.h"
+#include "overview/OverviewTree.h"
+#include "overview/frmPopUpMenu.h"
+#include "overview/mdiOverview.h"
+#include "platform/db/Database.h"
+#include "platform/ui/FormsRegistry.h"
+#include "platform/ui/TreeView.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QMainWindow>
+#include <QMenu>
+#include <QPointer>
+#include <gtest/gtest.h>
+
+using namespace quorvel;
+
+namespace {
+
+TEST(OverviewRules, SpirIconFromCompleteLines)
+{
+    struct Case {
+        int lines;
+        int complete;
+        const char* key;
+    } cases[] = {{0, 0, "SPIR_RECEIVED"}, {3, 0, "SPIR_RECEIVED"}, {3, 3, "SPIR_ADVICE"}, {3, 2, "SPIR_BUSY"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(SpirImageKey(c.lines, c.complete), QString::fromLatin1(c.key)) << c.lines << "/" << c.complete;
+}
+
+TEST(OverviewRules, NodeTexts)
+{
+    EXPECT_EQ(SparePartLineText(7, "Seal"), "007 - Seal");
+    EXPECT_EQ(SparePartLineText(42, QVariant()), "042 - ");
+    EXPECT_EQ(SparePartLineText(1000, "Bearing"), "1000 - Bearing");
+    EXPECT_EQ(NodeText("R1", QVariant()), "R1 - ");
+    EXPECT_TRUE(QuantityFilled(QString("0")));
+    EXPECT_FALSE(QuantityFilled(QString("")));
+    EXPECT_FALSE(QuantityFilled(QVariant()));
+}
+
+// Project P1: SPIR 1 with main equipment 10 (sub-equipment 12 below it) and 11, lines of items 100,
+// 1000 and 101 on equipment 10 and item 7 on sub-equipment 12; SPIR 2 empty; SPIR 3 with one line and
+// no equipment. SPIR 4 belongs to another project.
+class OverviewTreeTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        db = installation.open();
+        db->execute("INSERT INTO Project (ProjectCode, ProjectName) VALUES ('P1', 'Plant'), ('P2', 'Other')");
+        db->execute("INSERT INTO SPIR (SPIRID, ProjectCode, SupplRef, SPIRDescrip) VALUES "
+                    "(1, 'P1', 'R1', 'Pump skid'), (2, 'P1', 'R2', 'Empty'), (3, 'P1', 'A0', NULL), "
+                    "(4, 'P2', 'X', 'Elsewhere')");
+        db->execute("INSERT INTO SPIREQUIP (SPIREQUIPID, SPIRID, ParentEquip, EquipModel, EquipType) VALUES "
+                    "(10, 1, 10, 'P-100', 'A'), (11, 1, 11, 'C-200', 'B'), (12, 1, 10, 'Motor', 'M1')");
+        db->execute("INSERT INTO SparePart (SparePartID, SpareDescr) VALUES "
+                    "(1, 'Seal'), (2, 'Bearing'), (3, 'Gasket'), (4, 'Impeller'), (5, 'Filter')");
+        db->execute("INSERT INTO SpirSpare (SPIRID, SparePartID, SPIRItemNo, SupplCom, SupplInit, SupplNorm, Status, "
+                    "Dubbele) VALUES (1, 1, 100, '1', '0', '2', -1, 0), (1, 2, 1000, '1', '1', '1', 0, 0), "
+                    "(1, 3, 101, '1', NULL, '', 0, -1), (1, 4, 7, '2', '2', '2', 0, 0), "
+                    "(3, 5, 1, '1', '1', '1', -1, 0)");
+        db->execute("INSERT INTO SPARESPIREQUIP (SPIREQUIPID, SparePartID) VALUES (10, 1), (10, 2), (10, 3), (12, 4)");
+        overview = new mdiOverview;
+        overview->setSource(db, "P1");
+        overview->show();
+        tree = overview->SpirTreeView();
+    }
+    void TearDown() override
+    {
+        overviewDetailHooks() = {};
+        delete overview;
+    }
+
+    QStringList childTexts(const QString& key) const
+    {
+        QStringList texts;
+        for (ui::TreeNode n = tree->Node(key).Child(); n; n = n.Next())
+            texts << n.Text();
+        return texts;
+    }
+    QStringList childKeys(const QString& key) const
+    {
+        QStringList keys;
+        for (ui::TreeNode n = tree->Node(key).Child(); n; n = n.Next())
+            keys << n.Key();
+        return keys;
+    }
+    // As the user clicks a node: its parents are open.
+    void click(const QString& key)
+    {
+        tree->Node(key).EnsureVisible();
+        tree->setSelectedItem(tree->Node(key));
+        overview->SpirTreeView_Click();
+    }
+
+    test::TestDatabase installation;
+    std::shared_ptr<db::Database> db;
+    QPointer<mdiOverview> overview;
+    ui::TreeView* tree = nullptr;
+};
+
+TEST_F(OverviewTreeTest, LoadAddsSpirsOfTheProjectWithIconsAndPlaceholders)
+{
+    ASSERT_EQ(tree->topLevelItemCount(), 3);
+    EXPECT_EQ(tree->Node("S1").Text(), "R1 - Pump skid");
+    EXPECT_EQ(tree->Node("S3").Text(), "A0 - ");
+    EXPECT_FALSE(tree->FindNode("S4"));
+    EXPECT_EQ(tree->Node("S1").Image(), "SPIR_BUSY");
+    EXPECT_EQ(tree->Node("S2").Image(), "SPIR_RECEIVED");
+    EXPECT_EQ(tree->Node("S3").Image(), "SPIR_ADVICE");
+    EXPECT_EQ(childKeys("S1"), QStringList{"dummyS1"});
+    EXPECT_EQ(tree->Node("S2").Children(), 0);
+    // The smallest text is selected and shown.
+    EXPECT_EQ(tree->SelectedItem().Key(), "S3");
+    EXPECT_TRUE(overview->cmdOK->isEnabled());
+    EXPECT_TRUE(overview->fraSpir->isVisibleTo(overview));
+}
+
+TEST_F(OverviewTreeTest, ClickBuildsChildrenLazilyAndSortsThem)
+{
+    click("S1");
+    EXPECT_EQ(childTexts("S1"), (QStringList{"C-200 - B", "P-100 - A"}));
+    EXPECT_EQ(childKeys("E10"), QStringList{"dummyE10"});
+    EXPECT_EQ(tree->Node("E11").Children(), 0); // no sub-equipment, no lines
+
+    click("E10");
+    ASSERT_EQ(tree->SelectedItem().Key(), "E10");
+    EXPECT_EQ(childTexts("E10"), (QStringList{"100 - Seal", "1000 - Bearing", "101 - Gasket", "Motor - M1"}));
+    EXPECT_EQ(tree->Node("A1").Image(), "SPAREPART_ADVICE");
+    EXPECT_EQ(tree->Node("A2").Image(), "SPAREPART_RECEIVED");
+    EXPECT_EQ(tree->Node("A3").Image(), "SPAREPART_RECEIVED_DUPLICATE");
+    EXPECT_EQ(tree->Node("E12").Image(), "EQUIPMENT");
+    EXPECT_EQ(childKeys("E12"), QStringList{"dummyE12"});
+    EXPECT_EQ(overview->shownKey(), "E10");
+
+    // A SPIR with lines but no equipment opens to nothing.
+    click("S3");
+    EXPECT_EQ(tree->Node("S3").Children(), 0);
+}
+
+TEST_F(OverviewTreeTest, ExpandingFromCodeBuildsBeforeTheChildrenShow)
+{
+    tree->Node("S1").setExpanded(true);
+    EXPECT_EQ(childTexts("S1"), (QStringList{"C-200 - B", "P-100 - A"}));
+    EXPECT_EQ(tree->SelectedItem().Key(), "S1");
+    tree->Node("E10").setExpanded(true);
+    tree->Node("E12").setExpanded(true);
+    EXPECT_EQ(childTexts("E12"), QStringList{"007 - Impeller"});
+    EXPECT_TRUE(tree->Node("E12").Expanded());
+}
+
+TEST_F(OverviewTreeTest, RebuildingRefreshRestoresTheSelectedLine)
+{
+    tree->Node("S1").setExpanded(true);
+    tree->Node("E10").setExpanded(true);
+    tree->Node("E12").setExpanded(true);
+    click("A4");
+    db->execute("INSERT INTO SPIR (SPIRID, ProjectCode, SupplRef, SPIRDescrip) VALUES (5, 'P1', 'R5', 'New')");
+
+    overview->RefreshTree(false);
+    EXPECT_FALSE(tree->FindNode("S5"));
+    EXPECT_EQ(tree->SelectedItem().Key(), "A4");
+
+    overview->RefreshTree(true);
+    EXPECT_TRUE(tree->FindNode("S5"));
+    EXPECT_EQ(tree->SelectedItem().Key(), "A4");
+    EXPECT_EQ(overview->shownKey(), "A4");
+    EXPECT_TRUE(tree->Node("E12").Expanded());
+    EXPECT_TRUE(overview->fraSpPart->isVisibleTo(overview));
+}
+
+TEST_F(OverviewTreeTest, BuildOneSpirBuildsTheWholeSubtreeAndItsIcon)
+{
+    db->execute("UPDATE SpirSpare SET SupplInit = '1', SupplNorm = '1' WHERE SparePartID = 3");
+    click("S1");
+    int spirId = 0;
+    overview->buildOneSpir(spirId, "A4");
+    EXPECT_EQ(spirId, 1);
+    for (const ui::TreeNode& node : tree->Nodes())
+        EXPECT_FALSE(node.Key().startsWith("dummy") && SpirNodeOf(node.Parent()).Key() == "S1") << node.Key().toStdString();
+    EXPECT_EQ(childTexts("E12"), QStringList{"007 - Impeller"});
+    EXPECT_EQ(tree->Node("S1").Image(), "SPIR_ADVICE");
+    EXPECT_EQ(tree->SelectedItem().Key(), "A4");
+}
+
+TEST_F(OverviewTreeTest, IconsAreRecomputedOnRequest)
+{
+    click("S1");
+    click("E10");
+    db->execute("UPDATE SpirSpare SET SupplCom = NULL WHERE SPIRID = 3");
+    db->execute("UPDATE SpirSpare SET Status = -1 WHERE SparePartID = 2");
+    overview->UpdateSpirIcons(1);
+    EXPECT_EQ(tree->Node("S3").Image(), "SPIR_ADVICE"); // only SPIR 1 was recomputed
+    overview->UpdateSpirIcons(0);
+    EXPECT_EQ(tree->Node("S3").Image(), "SPIR_RECEIVED");
+
+    // The line icons read the line through the supplier record of the part.
+    db->execute("INSERT INTO SpareSuppl (SpareSupplID, SparePartID) VALUES (20, 2)");
+    db->execute("UPDATE SpirSpare SET SupplierID = 20 WHERE SparePartID = 2");
+    EXPECT_EQ(tree->Node("A2").Image(), "SPAREPART_RECEIVED");
+    overview->updateSparePartIcons();
+    EXPECT_EQ(tree->Node("A2").Image(), "SPAREPART_ADVICE");
+}
+
+TEST_F(OverviewTreeTest, LeavingEditedNodeSavesUnderShownKey)
+{
+    static QStringList saved;
+    saved.clear();
+    overviewDetailHooks().save = [](mdiOverview&, const QString& key, bool&) { saved << key; };
+    click("S1");
+    overview->bDirty = true;
+    overview->blnVragenBevestiging = false;
+    click("S2"); // no question
+    EXPECT_EQ(saved, QStringList{"S1"});
+    EXPECT_FALSE(overview->bDirty);
+
+    overview->bDirty = true;
+    overview->blnGrdEqpSerNr = true;
+    static int discarded = 0;
+    overviewDetailHooks().discardUnitGrid = [](mdiOverview&) { ++discarded; };
+    test::ScriptedDialogs dialogs;
+    dialogs.expectMsgBox("Do you want to keep the changes ?", ui::vbYesNo | ui::vbQuestion, ui::vbNo);
+    tree->setSelectedItem(tree->Node("S1"));
+    overview->SpirTreeView_KeyUp(40, 0); // the keyboard always asks
+    EXPECT_EQ(discarded, 1);
+    EXPECT_FALSE(overview->blnGrdEqpSerNr);
+    EXPECT_EQ(saved, QStringList{"S1"});
+    EXPECT_EQ(overview->shownKey(), "S1");
+}
+
+TEST_F(OverviewTreeTest, RightAndLeftKeysOpenAndCloseTheSpir)
+{
+    click("S1");
+    overview->SpirTreeView_KeyUp(39, 0);
+    EXPECT_TRUE(tree->Node("S1").Expanded());
+    EXPECT_TRUE(tree->Node("E10").Expanded());
+    EXPECT_TRUE(tree->Node("E12").Expanded());
+    EXPECT_EQ(childTexts("E12"), QStringList{"007 - Impeller"});
+
+    click("A4");
+    overview->SpirTreeView_KeyUp(37, 0);
+    EXPECT_FALSE(tree->Node("E12").Expanded());
+    EXPECT_FALSE(tree->Node("E10").Expanded());
+    EXPECT_FALSE(tree->Node("S1").Expanded());
+}
+
+TEST_F(OverviewTreeTest, RightKeyOnEquipmentOpensOnlyWhatFollowsIt)
+{
+    db->execute("INSERT INTO SPIREQUIP (SPIREQUIPID, SPIRID, ParentEquip, EquipModel, EquipType) VALUES "
+                "(13, 1, 11, 'Fan', 'F')");
+    click("S1");
+    tree->Node("S1").setExpanded(true);
+    // C-200 (E11) sorts before P-100 (E10): Right on E10 leaves E11 unopened.
+    click("E10");
+    overview->SpirTreeView_KeyUp(39, 0);
+    EXPECT_TRUE(tree->Node("E12").Expanded());
+    EXPECT_EQ(childKeys("E11"), QStringList{"dummyE11"});
+}
+
+TEST_F(OverviewTreeTest, RightClickSetsContextMenuStates)
+{
+    QMainWindow main;
+    main.setObjectName("mdiMainForm");
+    auto* spir = main.addAction("SPIR");
+    spir->setObjectName("mnuSPIR");
+    auto* copy = main.addAction("Copy equipment");
+    copy->setObjectName("mnuOptionCopyEquipment");
+
+    click("S1");
+    click("E10");
+    click("A1");
+    overview->SpirTreeView_MouseDown(2, 0, 0, 0);
+    frmPopUpMenu* menu = frmPopUpMenu::instance();
+    menu->mnuTreeViewEdit->hide();
+    EXPECT_TRUE(menu->mnuTreeViewEdit->menuAction()->isEnabled());
+    EXPECT_TRUE(menu->mnuTVDelete->isEnabled());
+    EXPECT_FALSE(menu->mnuTVAdvice->isVisible());
+    for (QAction* off : {menu->mnuTVAdd, menu->mnuTVAddEquipment, menu->mnuTVAddSppart, menu->mnuCopySpir,
+                         menu->mnuCopyEquipment, spir, copy})
+        EXPECT_FALSE(off->isEnabled()) << off->objectName().toStdString();
+
+    click("E10");
+    EXPECT_TRUE(copy->isEnabled());
+    EXPECT_FALSE(spir->isEnabled());
+    EXPECT_TRUE(menu->mnuTVAddSppart->isEnabled());
+}
+
+TEST_F(OverviewTreeTest, ClosingUnloadsOtherMdiWindows)
+{
+    auto* a = new QWidget;
+    a->setObjectName("mdiEquipment");
+    auto* b = new QWidget;
+    b->setObjectName("mdiSpareParts");
+    a->setAttribute(Qt::WA_DeleteOnClose);
+    b->setAttribute(Qt::WA_DeleteOnClose);
+    ui::registerForm(a);
+    ui::registerForm(b);
+    frmPopUpMenu::instance();
+    overview->close();
+    EXPECT_FALSE(ui::IsFormLoaded("mdiEquipment"));
+    EXPECT_FALSE(ui::IsFormLoaded("mdiSpareParts"));
+    EXPECT_FALSE(ui::IsFormLoaded("frmPopUpMenu"));
+}
+
+TEST(OverviewEmpty, ProjectWithoutSpirs)
+{
+    test::TestDatabase installation;
+    auto db = installation.open();
+    mdiOverview overview;
+    overview.setSource(db, "P9");
+    overview.show();
+    EXPECT_EQ(overview.SpirTreeView()->Count(), 0);
+    EXPECT_FALSE(overview.cmdOK->isEnabled());
+    EXPECT_FALSE(overview.cmdFind->isVisibleTo(&overview));
+}
+
+} // namespace
