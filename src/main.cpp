@@ -7,7 +7,12 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvel"));
     QApplication::setOrganizationName(QStringLiteral("Quorvel"));
+
     quorvel::mdiMainForm mainForm;
-    mainForm.show();
+    // Each subsystem connects the handlers of its menu items and fills in the start-up's windows here.
+
+    mainForm.MDIForm_Load();
+    if (mainForm.CloseForm && !mainForm.isVisible())
+        return 0;
     return app.exec();
 }

@@ -1,19 +1,577 @@
 #include "app/mdiMainForm.h"
 
+#include "app/CApplication.h"
+#include "app/CFileDlg.h"
+#include "app/Compaction.h"
+#include "app/EditCommands.h"
+#include "app/OpenDB.h"
+#include "app/ProgramInfo.h"
+#include "app/StartUpWindows.h"
+#include "app/TextHelpers.h"
+#include "app/frmAbout.h"
+#include "app/frmSplash.h"
+#include "platform/db/Database.h"
+#include "platform/db/Error.h"
+#include "platform/db/Workspace.h"
+#include "platform/runtime/Locale.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/sys/Settings.h"
+#include "platform/sys/WorkFolder.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/DoEvents.h"
+#include "platform/ui/FormsRegistry.h"
+#include "platform/ui/ShellOpen.h"
+#include "platform/ui/WaitCursor.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScreen>
 
 namespace quorvel {
+
+namespace {
+
+mdiMainForm* g_mainForm = nullptr;
+
+const QString kPosition = QStringLiteral("Position");
+const QString kDatabaseSection = QStringLiteral("Database Supplier V600");
+const QString kLocation = QStringLiteral("Location");
+
+QString title() { return ui::programTitle(); }
+
+void showError(const std::exception& e)
+{
+    if (const auto* dbError = dynamic_cast<const db::Error*>(&e))
+        ui::MsgBox(QStringLiteral("Error ") + QString::number(dbError->number()) + QStringLiteral(" : ") +
+                       dbError->description(),
+                   ui::vbCritical);
+    else
+        ui::MsgBox(QStringLiteral("Error ") + QString::number(runtime::errorNumberOf(e)) + QStringLiteral(" : ") +
+                       QString::fromLocal8Bit(e.what()),
+                   ui::vbCritical);
+}
+
+bool tableIsEmpty(const QString& table)
+{
+    return cdata().dbCurrent->openRecordset(table).eof();
+}
+
+} // namespace
+
+StartUpWindows& startUpWindows()
+{
+    static StartUpWindows windows;
+    return windows;
+}
 
 mdiMainForm::mdiMainForm(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("mdiMainForm"));
-    setWindowTitle(QStringLiteral("Quorvel"));
+    setWindowTitle(title());
     m_area = new QMdiArea(this);
     m_area->setObjectName(QStringLiteral("mdiArea"));
     setCentralWidget(m_area);
     menuBar()->setNativeMenuBar(false);
     resize(1024, 720);
+    buildMenus();
+    ui::registerForm(this);
+    g_mainForm = this;
+}
+
+mdiMainForm::~mdiMainForm()
+{
+    if (g_mainForm == this)
+        g_mainForm = nullptr;
+}
+
+mdiMainForm* mdiMainForm::instance() { return g_mainForm; }
+
+// ---------------------------------------------------------------------------------------------
+// The menu tree
+
+void mdiMainForm::buildMenus()
+{
+    QHash<QString, QString> designCaptions;
+    for (const MenuRename& r : startUpRenames())
+        designCaptions.insert(QString::fromLatin1(r.name), QString::fromLatin1(r.designCaption));
+
+    for (const MenuItemDef& def : mainMenuItems()) {
+        const QString name = QString::fromLatin1(def.name);
+        const QString caption = designCaptions.value(name, QString::fromLatin1(def.caption));
+        const QString parentName = QString::fromLatin1(def.parent);
+        QAction* action = nullptr;
+        if (parentName.isEmpty()) {
+            QMenu* m = menuBar()->addMenu(caption);
+            m->setObjectName(name);
+            m_menus.insert(name.toLower(), m);
+            action = m->menuAction();
+        } else {
+            QMenu* parentMenu = m_menus.value(parentName.toLower());
+            Q_ASSERT(parentMenu);
+            action = caption == QLatin1String("-") ? parentMenu->addSeparator() : parentMenu->addAction(caption);
+        }
+        action->setObjectName(name);
+        if (*def.shortcut)
+            action->setShortcut(QKeySequence(QString::fromLatin1(def.shortcut)));
+        action->setVisible(def.design[0] == 'V');
+        action->setEnabled(def.design[1] == 'E');
+        m_items.insert(name.toLower(), action);
+    }
+
+    auto on = [this](const char* name, void (mdiMainForm::*handler)()) {
+        connect(menuItem(QString::fromLatin1(name)), &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+    };
+    on("mnuOpenDataBase", &mdiMainForm::mnuOpenDataBase_Click);
+    on("mnuPrintSetup", &mdiMainForm::mnuPrintSetup_Click);
+    on("mnuExit", &mdiMainForm::mnuExit_Click);
+    on("mnuEditCut", &mdiMainForm::mnuEditCut_Click);
+    on("mnuEditCopy", &mdiMainForm::mnuEditCopy_Click);
+    on("mnuEditPaste", &mdiMainForm::mnuEditPaste_Click);
+    on("mnuEditDelete", &mdiMainForm::mnuEditDelete_Click);
+    on("mnuTileHorizontally", &mdiMainForm::mnuTileHorizontally_Click);
+    on("mnuTileVertically", &mdiMainForm::mnuTileVertically_Click);
+    on("mnuCascade", &mdiMainForm::mnuCascade_Click);
+    on("mnuArrangeIcons", &mdiMainForm::mnuArrangeIcons_Click);
+    on("mnuHelpGuide", &mdiMainForm::mnuHelpGuide_Click);
+    on("mnuAbout", &mdiMainForm::mnuAbout_Click);
+    on("mnuToolsCompactdatabase", &mdiMainForm::mnuToolsCompactdatabase_Click);
+
+    // The Window menu lists the open child windows below its own items.
+    connect(menu(QStringLiteral("mnuWindow")), &QMenu::aboutToShow, this, &mdiMainForm::fillWindowList);
+}
+
+QAction* mdiMainForm::menuItem(const QString& name) const { return m_items.value(name.toLower()); }
+
+QMenu* mdiMainForm::menu(const QString& name) const { return m_menus.value(name.toLower()); }
+
+void mdiMainForm::setMenuVisible(const QString& name, bool visible)
+{
+    if (QAction* a = menuItem(name))
+        a->setVisible(visible);
+}
+
+void mdiMainForm::setMenuEnabled(const QString& name, bool enabled)
+{
+    if (QAction* a = menuItem(name))
+        a->setEnabled(enabled);
+}
+
+void mdiMainForm::applyMenuState(StartUpState state)
+{
+    for (const MenuItemDef& def : mainMenuItems()) {
+        const char* s = def.states[static_cast<int>(state)];
+        QAction* a = menuItem(QString::fromLatin1(def.name));
+        a->setVisible(s[0] == 'V');
+        a->setEnabled(s[1] == 'E');
+    }
+}
+
+void mdiMainForm::fillWindowList()
+{
+    QMenu* m = menu(QStringLiteral("mnuWindow"));
+    for (QAction* a : std::as_const(m_windowList)) {
+        m->removeAction(a);
+        delete a;
+    }
+    m_windowList.clear();
+    const QList<QMdiSubWindow*> windows = m_area->subWindowList();
+    if (windows.isEmpty())
+        return;
+    m_windowList << m->addSeparator();
+    int n = 0;
+    for (QMdiSubWindow* w : windows) {
+        ++n;
+        QAction* a = m->addAction(QStringLiteral("&%1 %2").arg(n).arg(w->windowTitle()));
+        a->setCheckable(true);
+        a->setChecked(w == m_area->activeSubWindow());
+        QPointer<QMdiSubWindow> target(w);
+        connect(a, &QAction::triggered, this, [this, target] {
+            if (target) {
+                if (target->isMinimized())
+                    target->showNormal();
+                m_area->setActiveSubWindow(target);
+            }
+        });
+        m_windowList << a;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Start-up
+
+void mdiMainForm::MDIForm_Load()
+{
+    ui::WaitCursor wait;
+    QPointer<frmSplash> splash = new frmSplash;
+    splash->setAttribute(Qt::WA_DeleteOnClose);
+    ui::registerForm(splash);
+    splash->show();
+    ui::DoEvents();
+
+    const QString symbol = runtime::locale().currencySymbol.toUpper();
+    if (symbol == QLatin1String("A") || symbol == QLatin1String("E") || symbol == QLatin1String("S")) {
+        ui::MsgBox(QStringLiteral("Your current currency symbol is not supported by this application.") +
+                       QStringLiteral("\r\n") + QStringLiteral("Application will be closed."),
+                   ui::vbCritical);
+        CloseForm = true;
+        if (splash)
+            ui::UnloadForm(splash);
+        close();
+        wait.normal();
+        return;
+    }
+
+    setWindowTitle(title());
+    restorePosition();
+    setWindowState(windowState() | Qt::WindowMaximized);
+    show();
+
+    InitStartUpForm();
+
+    if (splash)
+        ui::UnloadForm(splash);
+    wait.normal();
+    if (CloseForm)
+        return;
+
+    updateCaption();
+    setMenuVisible(QStringLiteral("mnuReportsSep2"), false);
+    setMenuVisible(QStringLiteral("mnuReportsCancelYellowSymbols"), false);
+    makeWorkFolders();
+}
+
+void mdiMainForm::restorePosition()
+{
+    // Top and Left take the leading number of the text, Height and Width the locale's number or
+    // the screen's size. The store holds twips.
+    const QRect screen = (this->screen() ? this->screen() : QGuiApplication::primaryScreen())->geometry();
+    const double top = runtime::Val(sys::GetSetting(title(), kPosition, QStringLiteral("Top"), QStringLiteral("0")));
+    const double left = runtime::Val(sys::GetSetting(title(), kPosition, QStringLiteral("Left"), QStringLiteral("0")));
+    const QString heightText = sys::GetSetting(title(), kPosition, QStringLiteral("Height"));
+    const QString widthText = sys::GetSetting(title(), kPosition, QStringLiteral("Width"));
+    const double height = runtime::IsNumeric(heightText) ? runtime::CDbl(heightText)
+                                                         : PixelsToTwips(screen.height()) - 200.0;
+    const double width = runtime::IsNumeric(widthText) ? runtime::CDbl(widthText) : PixelsToTwips(screen.width());
+    setGeometry(TwipsToPixels(left), TwipsToPixels(top), std::max(1, TwipsToPixels(width)),
+                std::max(1, TwipsToPixels(height)));
+}
+
+void mdiMainForm::savePosition()
+{
+    const QRect g = geometry();
+    sys::SaveSetting(title(), kPosition, QStringLiteral("Top"), QString::number(PixelsToTwips(g.y())));
+    sys::SaveSetting(title(), kPosition, QStringLiteral("Left"), QString::number(PixelsToTwips(g.x())));
+    sys::SaveSetting(title(), kPosition, QStringLiteral("Height"), QString::number(PixelsToTwips(g.height())));
+    sys::SaveSetting(title(), kPosition, QStringLiteral("Width"), QString::number(PixelsToTwips(g.width())));
+}
+
+void mdiMainForm::makeWorkFolders()
+{
+    // The preview workbooks of the reports are saved here.
+    QDir().mkpath(sys::WorkFolder());
+}
+
+void mdiMainForm::updateCaption()
+{
+    setWindowTitle(title() + QStringLiteral(" - [") + GetDatabaseFolder(false) + QStringLiteral("]"));
+}
+
+void mdiMainForm::InitStartUpForm()
+{
+    try {
+        for (const MenuRename& r : startUpRenames()) {
+            for (const MenuItemDef& def : mainMenuItems())
+                if (qstrcmp(def.name, r.name) == 0)
+                    menuItem(QString::fromLatin1(r.name))->setText(QString::fromLatin1(def.caption));
+        }
+        applyMenuState(StartUpState::NoDatabase);
+
+        const QString location = sys::GetSetting(title(), QStringLiteral("Database supplier V600"), QStringLiteral("location"));
+        if (location.isEmpty())
+            return;
+        if (!OpenDB(location, false))
+            return;
+        cdata().dbPath = location;
+
+        if (tableIsEmpty(QStringLiteral("Company"))) {
+            ui::MsgBox(QStringLiteral("No company information found, please add your default company"), ui::vbInformation);
+            if (startUpWindows().openCompanyEditorForAdd)
+                startUpWindows().openCompanyEditorForAdd();
+            applyMenuState(StartUpState::CompanyMissing);
+            return;
+        }
+        if (tableIsEmpty(QStringLiteral("Defaults"))) {
+            ui::MsgBox(QStringLiteral("Please fill in the correct values in the default form"), ui::vbInformation);
+            if (startUpWindows().openDefaults)
+                startUpWindows().openDefaults();
+            applyMenuState(StartUpState::DefaultsMissing);
+            return;
+        }
+
+        applyMenuState(StartUpState::Normal);
+        if (!OpenDB(cdata().dbPath, false))
+            return;
+        if (cdata().dbCurrent->openRecordset(QStringLiteral("SELECT * FROM PROJECT WHERE PROJECTCODE = '####'")).eof()) {
+            db::Workspace& wsp = *cdata().wspCurrent;
+            wsp.beginTrans();
+            try {
+                cdata().dbCurrent->execute(
+                    QStringLiteral("INSERT INTO [PROJECT] ([ProjectCode],[Operating],[ProjectName],[Plant],[PlantNo]) "
+                                   "VALUES ('####','-','Supplier','-',' ')"),
+                    true);
+                wsp.commitTrans();
+            } catch (const std::exception&) {
+                wsp.rollback();
+                ui::MsgBox(QStringLiteral("An error ocurred while writing data to the database, please try again later"),
+                           ui::vbInformation);
+                return;
+            }
+        }
+        cdata().projectCode = QStringLiteral("####");
+        if (startUpWindows().openOverview)
+            startUpWindows().openOverview();
+    } catch (const std::exception& e) {
+        showError(e);
+    }
+}
+
+void mdiMainForm::SetCommonUser()
+{
+    static const char* const hide[] = {"mnuClassif", "mnuMaterial", "mnuTypeIndicator", "mnuPartIndicator",
+                                       "mnuConfigBoM", "mnuCodeSpKeuzes", "tablessep2", "mnuProjects",
+                                       "mnuPassword", "tablessep1", "mnuTablesConfiguration", "mnulogo",
+                                       "mnuLogoDelete", "mnulogo2", "mnuLogoDelete2"};
+    static const char* const show[] = {
+        "mnutableOrigManuf", "mnuAbbrevTable", "mnuObjectTable", "tablessep3", "mnuOpenDataBase", "separator2",
+        "mnuSystab", "mnuReportS", "mnuExtern", "mnuOptionsRefresh", "mnuSearch", "sep5", "mnuSPIR", "mnuEquipment",
+        "mnuSpareParts", "mnuManSpareParts", "sept7", "mnuOptionDelete", "sept8", "mnuOptionCopySPIR",
+        "mnuOptionCopyEquipment", "sep6", "mnuSparePartAdvice"};
+    for (const char* name : hide)
+        setMenuVisible(QString::fromLatin1(name), false);
+    for (const char* name : show)
+        setMenuVisible(QString::fromLatin1(name), true);
+    setMenuEnabled(QStringLiteral("mnuSparePartAdvice"), false);
+}
+
+void mdiMainForm::SetAdministrator() {}
+
+// ---------------------------------------------------------------------------------------------
+// Shut-down
+
+void mdiMainForm::closeEvent(QCloseEvent* event)
+{
+    bool cancel = false;
+    MDIForm_QueryUnload(cancel);
+    if (cancel) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void mdiMainForm::MDIForm_QueryUnload(bool& cancel)
+{
+    if (!CloseForm) {
+        if (ui::MsgBox(QStringLiteral("Are you sure you want to exit ") + title() + QStringLiteral(" ?"),
+                       ui::vbYesNo | ui::vbExclamation) == ui::vbNo) {
+            cancel = true;
+            return;
+        }
+    }
+    try {
+        ui::UnloadForm(QStringLiteral("frmPopUpMenu"));
+        QDir work(sys::WorkFolder());
+        for (const QString& name : work.entryList({QStringLiteral("*.xls"), QStringLiteral("*.xlsx")}, QDir::Files))
+            QFile::remove(work.filePath(name));
+        savePosition();
+        if (!cdata().dbPath.isEmpty())
+            sys::SaveSetting(title(), kDatabaseSection, kLocation, cdata().dbPath);
+    } catch (const std::exception& e) {
+        showError(e);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// File menu
+
+void mdiMainForm::mnuOpenDataBase_Click()
+{
+    for (;;) {
+        try {
+            for (QWidget* form : ui::loadedForms()) {
+                const QString name = form->objectName();
+                if (name != QLatin1String("frmSplash") && name != QLatin1String("mdiMainForm")) {
+                    ui::MsgBox(QStringLiteral("Cannot open another database if not all forms are closed"),
+                               ui::vbInformation);
+                    return;
+                }
+            }
+            CFileDlg dlg;
+            dlg.sethWnd(this);
+            dlg.setFilter(QStringLiteral("Database Files(*.mdb)!*.mdb"));
+            dlg.setInitDir(GetFolderFromPath(cdata().dbPath));
+            dlg.setFileName(cdata().dbPath);
+            dlg.setDlgTitle(QStringLiteral("Select database"));
+            dlg.setVerify(true);
+            dlg.setAutoAppendExt(true);
+            if (!dlg.OpenFile()) {
+                ui::MsgBox(QStringLiteral("Open database cancelled"), ui::vbInformation);
+                return;
+            }
+            const QString file = dlg.Path() + dlg.FileName();
+            if (!OpenDB(file, true))
+                continue;   // the refusal has been shown: ask again
+            cdata().dbPath = file;
+            sys::SaveSetting(title(), kDatabaseSection, kLocation, file);
+            updateCaption();
+            InitStartUpForm();
+            return;
+        } catch (const db::Error& e) {
+            if (e.number() == db::err::CannotOpenForWriting)
+                ui::MsgBox(QStringLiteral("Database is read only and cannot be opened"), ui::vbInformation);
+            else
+                ui::MsgBox(QStringLiteral("Error ") + QString::number(e.number()) + QStringLiteral(" in mnuOpenDataBase: ") +
+                               e.description(),
+                           ui::vbCritical);
+            return;
+        }
+    }
+}
+
+void mdiMainForm::mnuPrintSetup_Click()
+{
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>();
+    QPrintDialog dialog(m_printer.get(), this);
+    dialog.setWindowTitle(QStringLiteral("Print Setup"));
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    dialog.exec();
+}
+
+void mdiMainForm::mnuExit_Click() { close(); }
+
+// ---------------------------------------------------------------------------------------------
+// Edit menu: on the control that has the focus
+
+QWidget* mdiMainForm::focusedControl() const { return QApplication::focusWidget(); }
+
+void mdiMainForm::mnuEditCut_Click() { EditCut(focusedControl()); }
+void mdiMainForm::mnuEditCopy_Click() { EditCopy(focusedControl()); }
+void mdiMainForm::mnuEditPaste_Click() { EditPaste(focusedControl()); }
+void mdiMainForm::mnuEditDelete_Click() { EditDelete(focusedControl()); }
+
+// ---------------------------------------------------------------------------------------------
+// Window menu
+
+namespace {
+
+QList<QMdiSubWindow*> arrangedWindows(QMdiArea* area)
+{
+    QList<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* w : area->subWindowList())
+        if (w->isVisible() && !w->isMinimized())
+            windows << w;
+    return windows;
+}
+
+} // namespace
+
+void mdiMainForm::mnuTileHorizontally_Click()
+{
+    // One window under the other, each as wide as the area.
+    const QList<QMdiSubWindow*> windows = arrangedWindows(m_area);
+    const QRect area = m_area->viewport()->rect();
+    const int n = static_cast<int>(windows.size());
+    for (int i = 0; i < n; ++i) {
+        windows[i]->showNormal();
+        const int top = area.height() * i / n;
+        windows[i]->setGeometry(0, top, area.width(), area.height() * (i + 1) / n - top);
+    }
+}
+
+void mdiMainForm::mnuTileVertically_Click()
+{
+    // Side by side, each as high as the area.
+    const QList<QMdiSubWindow*> windows = arrangedWindows(m_area);
+    const QRect area = m_area->viewport()->rect();
+    const int n = static_cast<int>(windows.size());
+    for (int i = 0; i < n; ++i) {
+        windows[i]->showNormal();
+        const int left = area.width() * i / n;
+        windows[i]->setGeometry(left, 0, area.width() * (i + 1) / n - left, area.height());
+    }
+}
+
+void mdiMainForm::mnuCascade_Click() { m_area->cascadeSubWindows(); }
+
+void mdiMainForm::mnuArrangeIcons_Click()
+{
+    // The minimised windows in a row along the bottom of the area.
+    const QRect area = m_area->viewport()->rect();
+    int x = 0;
+    int y = area.height();
+    for (QMdiSubWindow* w : m_area->subWindowList()) {
+        if (!w->isMinimized())
+            continue;
+        const QSize size = w->size();
+        if (x > 0 && x + size.width() > area.width()) {
+            x = 0;
+            y -= size.height();
+        }
+        w->move(x, y - size.height());
+        x += size.width();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Help menu
+
+void mdiMainForm::mnuHelpGuide_Click()
+{
+    const QString guide = ProgramFolder() + QStringLiteral("/Supplier Guide v7.chm");
+    if (!QFileInfo(guide).isFile()) {
+        ui::MsgBox(QStringLiteral("The Supplier guide is not installed."), ui::vbInformation);
+        return;
+    }
+    ui::ShellOpen(guide);
+}
+
+void mdiMainForm::mnuAbout_Click()
+{
+    ui::showForm(QStringLiteral("frmAbout"), [] { return new frmAbout; });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Tools menu
+
+void mdiMainForm::mnuToolsCompactdatabase_Click()
+{
+    CFileDlg dlg;
+    dlg.sethWnd(this);
+    dlg.setFilter(QStringLiteral("All files(*.mdb)!*.mdb"));
+    dlg.setFileName(QString());
+    dlg.setDlgTitle(QStringLiteral("Select database"));
+    dlg.setVerify(true);
+    dlg.setAutoAppendExt(true);
+    if (!dlg.OpenFile()) {
+        ui::MsgBox(QStringLiteral("Database selection cancelled"), ui::vbInformation);
+        return;
+    }
+    const QString file = dlg.Path() + dlg.FileName();
+    if (dlg.FileName().isEmpty())
+        return;
+    ui::WaitCursor wait;
+    CompactDatabaseFile(file);
 }
 
 } // namespace quorvel

@@ -1,0 +1,111 @@
+#include "app/frmAbout.h"
+
+#include "app/ProgramInfo.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextStream>
+#include <QVBoxLayout>
+
+namespace quorvel {
+
+std::optional<QString> ReadLicenceText(const QString& path)
+{
+    QFile file(path);
+    if (!file.exists())
+        return QString();
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QTextStream in(&file);
+    in.setEncoding(QStringConverter::Latin1);
+    QString text;
+    while (!in.atEnd())
+        text += QStringLiteral("\r\n") + in.readLine();
+    return text;
+}
+
+frmAbout::frmAbout(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("frmAbout"));
+    // The main window alone keeps the program running.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setWindowTitle(QStringLiteral("About MyApp"));
+    resize(520, 400);
+
+    auto* layout = new QVBoxLayout(this);
+    lblTitle = new QLabel(QStringLiteral("Application Title"), this);
+    lblTitle->setObjectName(QStringLiteral("lblTitle"));
+    QFont bold = lblTitle->font();
+    bold.setBold(true);
+    bold.setPointSizeF(bold.pointSizeF() * 1.4);
+    lblTitle->setFont(bold);
+    lblVersion = new QLabel(QStringLiteral("Version"), this);
+    lblVersion->setObjectName(QStringLiteral("lblVersion"));
+    auto line = [this](const char* name) {
+        auto* l = new QFrame(this);
+        l->setObjectName(QString::fromLatin1(name));
+        l->setFrameShape(QFrame::HLine);
+        l->setFrameShadow(QFrame::Sunken);
+        return l;
+    };
+    txtText = new QPlainTextEdit(this);
+    txtText->setObjectName(QStringLiteral("txtText"));
+    txtText->setReadOnly(true);
+    txtText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtText->setBackgroundRole(QPalette::Button);
+    QPalette pal = txtText->palette();
+    pal.setColor(QPalette::Base, pal.color(QPalette::Button));
+    txtText->setPalette(pal);
+    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setDefault(true);
+    cmdOK->setAutoDefault(true);
+
+    layout->addWidget(lblTitle);
+    layout->addWidget(lblVersion);
+    layout->addWidget(line("Line1"));
+    layout->addWidget(txtText, 1);
+    layout->addWidget(line("Line2"));
+    layout->addWidget(cmdOK, 0, Qt::AlignRight);
+    connect(cmdOK, &QPushButton::clicked, this, &frmAbout::cmdOK_Click);
+
+    Form_Load();
+}
+
+void frmAbout::Form_Load()
+{
+    const QString title = QCoreApplication::applicationName();
+    setWindowTitle(QStringLiteral("About ") + title);
+    lblVersion->setText(VersionText());
+    lblTitle->setText(title);
+    txtText->clear();
+    const std::optional<QString> text =
+        ReadLicenceText(ProgramFolder() + QLatin1Char('/') + QString::fromLatin1(kLicenceFileName));
+    if (!text) {
+        ui::MsgBox(QStringLiteral("Error 75 : Path/File access error"), ui::vbCritical);
+        return;
+    }
+    QString shown = *text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    txtText->setPlainText(shown);
+}
+
+void frmAbout::cmdOK_Click() { close(); }
+
+void frmAbout::keyPressEvent(QKeyEvent* event)
+{
+    // OK is both the default and the cancel button.
+    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        cmdOK_Click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+} // namespace quorvel

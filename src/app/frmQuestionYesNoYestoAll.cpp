@@ -1,0 +1,81 @@
+#include "app/frmQuestionYesNoYestoAll.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace quorvel {
+
+QString gstrQuestionAnswer;
+
+frmQuestionYesNoYestoAll::frmQuestionYesNoYestoAll(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmQuestionYesNoYestoAll"));
+    setWindowTitle(QStringLiteral("Overwrite current value?"));
+    setModal(true);
+
+    auto* layout = new QVBoxLayout(this);
+    lblVraag = new QLabel(QStringLiteral("Vraag hierzo...."), this);
+    lblVraag->setObjectName(QStringLiteral("lblVraag"));
+    lblVraag->setWordWrap(true);
+    layout->addWidget(lblVraag, 1);
+    auto* buttons = new QHBoxLayout;
+    auto button = [this, buttons](const char* name, const char* caption) {
+        auto* b = new QPushButton(QString::fromLatin1(caption), this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        b->setDefault(false);
+        buttons->addWidget(b);
+        return b;
+    };
+    btnYes = button("btnYes", "Yes");
+    btnNo = button("btnNo", "No");
+    btnYestoAll = button("btnYestoAll", "Yes to All");
+    layout->addLayout(buttons);
+    connect(btnYes, &QPushButton::clicked, this, &frmQuestionYesNoYestoAll::btnYes_Click);
+    connect(btnNo, &QPushButton::clicked, this, &frmQuestionYesNoYestoAll::btnNo_Click);
+    connect(btnYestoAll, &QPushButton::clicked, this, &frmQuestionYesNoYestoAll::btnYestoAll_Click);
+
+    Form_Load();
+}
+
+void frmQuestionYesNoYestoAll::Form_Load()
+{
+    lblVraag->setText(strVraag);
+    gstrQuestionAnswer.clear();
+}
+
+void frmQuestionYesNoYestoAll::Form_Activate()
+{
+    // The question is read again on every showing, and each showing starts without an answer.
+    lblVraag->setText(strVraag);
+    gstrQuestionAnswer.clear();
+}
+
+void frmQuestionYesNoYestoAll::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    Form_Activate();
+}
+
+void frmQuestionYesNoYestoAll::keyPressEvent(QKeyEvent* event)
+{
+    // None of the buttons is the cancel button: Esc does not close the question.
+    if (event->key() == Qt::Key_Escape)
+        return;
+    QDialog::keyPressEvent(event);
+}
+
+void frmQuestionYesNoYestoAll::answer(const QString& text)
+{
+    gstrQuestionAnswer = text;
+    accept();
+}
+
+void frmQuestionYesNoYestoAll::btnYes_Click() { answer(QStringLiteral("Yes")); }
+void frmQuestionYesNoYestoAll::btnNo_Click() { answer(QStringLiteral("No")); }
+void frmQuestionYesNoYestoAll::btnYestoAll_Click() { answer(QStringLiteral("YesToAll")); }
+
+} // namespace quorvel
