@@ -12,9 +12,12 @@
 #include "app/frmSplash.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
+#include "platform/db/Recordset.h"
 #include "platform/db/Workspace.h"
 #include "platform/runtime/Locale.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/runtime/Error.h"
+#include "platform/sys/FileSystem.h"
 #include "platform/sys/Settings.h"
 #include "platform/sys/WorkFolder.h"
 #include "platform/ui/Dialogs.h"
@@ -49,16 +52,19 @@ const QString kLocation = QStringLiteral("Location");
 
 QString title() { return ui::programTitle(); }
 
+// "Error " + number + " : " + description, for an error no step of the procedure expects.
 void showError(const std::exception& e)
 {
-    if (const auto* dbError = dynamic_cast<const db::Error*>(&e))
-        ui::MsgBox(QStringLiteral("Error ") + QString::number(dbError->number()) + QStringLiteral(" : ") +
-                       dbError->description(),
-                   ui::vbCritical);
-    else
-        ui::MsgBox(QStringLiteral("Error ") + QString::number(runtime::errorNumberOf(e)) + QStringLiteral(" : ") +
-                       QString::fromLocal8Bit(e.what()),
-                   ui::vbCritical);
+    int number = 0;
+    QString description = QString::fromUtf8(e.what());
+    if (const auto* dbError = dynamic_cast<const db::Error*>(&e)) {
+        number = dbError->number();
+        description = dbError->description();
+    } else if (const auto* rtError = dynamic_cast<const runtime::Error*>(&e)) {
+        number = rtError->number();
+        description = rtError->description();
+    }
+    ui::MsgBox(QStringLiteral("Error ") + QString::number(number) + QStringLiteral(" : ") + description, ui::vbCritical);
 }
 
 bool tableIsEmpty(const QString& table)
@@ -123,9 +129,9 @@ void mdiMainForm::buildMenus()
         action->setObjectName(name);
         if (*def.shortcut)
             action->setShortcut(QKeySequence(QString::fromLatin1(def.shortcut)));
-        action->setVisible(def.design[0] == 'V');
-        action->setEnabled(def.design[1] == 'E');
         m_items.insert(name.toLower(), action);
+        setMenuVisible(name, def.design[0] == 'V');
+        setMenuEnabled(name, def.design[1] == 'E');
     }
 
     auto on = [this](const char* name, void (mdiMainForm::*handler)()) {
@@ -154,25 +160,49 @@ QAction* mdiMainForm::menuItem(const QString& name) const { return m_items.value
 
 QMenu* mdiMainForm::menu(const QString& name) const { return m_menus.value(name.toLower()); }
 
+namespace {
+// The item's own enabled state, which a hidden QAction does not report.
+const char* const kEnabled = "quorvelEnabled";
+} // namespace
+
 void mdiMainForm::setMenuVisible(const QString& name, bool visible)
 {
-    if (QAction* a = menuItem(name))
+    if (QAction* a = menuItem(name)) {
         a->setVisible(visible);
+        if (visible && a->property(kEnabled).isValid())
+            a->setEnabled(a->property(kEnabled).toBool());
+    }
 }
 
 void mdiMainForm::setMenuEnabled(const QString& name, bool enabled)
 {
-    if (QAction* a = menuItem(name))
+    if (QAction* a = menuItem(name)) {
+        a->setProperty(kEnabled, enabled);
         a->setEnabled(enabled);
+    }
+}
+
+bool mdiMainForm::isMenuVisible(const QString& name) const
+{
+    const QAction* a = menuItem(name);
+    return a && a->isVisible();
+}
+
+bool mdiMainForm::isMenuEnabled(const QString& name) const
+{
+    const QAction* a = menuItem(name);
+    if (!a)
+        return false;
+    return a->isVisible() ? a->isEnabled() : a->property(kEnabled).toBool();
 }
 
 void mdiMainForm::applyMenuState(StartUpState state)
 {
     for (const MenuItemDef& def : mainMenuItems()) {
         const char* s = def.states[static_cast<int>(state)];
-        QAction* a = menuItem(QString::fromLatin1(def.name));
-        a->setVisible(s[0] == 'V');
-        a->setEnabled(s[1] == 'E');
+        const QString name = QString::fromLatin1(def.name);
+        setMenuVisible(name, s[0] == 'V');
+        setMenuEnabled(name, s[1] == 'E');
     }
 }
 
@@ -255,10 +285,10 @@ void mdiMainForm::restorePosition()
     // Top and Left take the leading number of the text, Height and Width the locale's number or
     // the screen's size. The store holds twips.
     const QRect screen = (this->screen() ? this->screen() : QGuiApplication::primaryScreen())->geometry();
-    const double top = runtime::Val(sys::GetSetting(title(), kPosition, QStringLiteral("Top"), QStringLiteral("0")));
-    const double left = runtime::Val(sys::GetSetting(title(), kPosition, QStringLiteral("Left"), QStringLiteral("0")));
-    const QString heightText = sys::GetSetting(title(), kPosition, QStringLiteral("Height"));
-    const QString widthText = sys::GetSetting(title(), kPosition, QStringLiteral("Width"));
+    const double top = runtime::Val(sys::GetSetting(kPosition, QStringLiteral("Top"), QStringLiteral("0")));
+    const double left = runtime::Val(sys::GetSetting(kPosition, QStringLiteral("Left"), QStringLiteral("0")));
+    const QString heightText = sys::GetSetting(kPosition, QStringLiteral("Height"));
+    const QString widthText = sys::GetSetting(kPosition, QStringLiteral("Width"));
     const double height = runtime::IsNumeric(heightText) ? runtime::CDbl(heightText)
                                                          : PixelsToTwips(screen.height()) - 200.0;
     const double width = runtime::IsNumeric(widthText) ? runtime::CDbl(widthText) : PixelsToTwips(screen.width());
@@ -269,21 +299,23 @@ void mdiMainForm::restorePosition()
 void mdiMainForm::savePosition()
 {
     const QRect g = geometry();
-    sys::SaveSetting(title(), kPosition, QStringLiteral("Top"), QString::number(PixelsToTwips(g.y())));
-    sys::SaveSetting(title(), kPosition, QStringLiteral("Left"), QString::number(PixelsToTwips(g.x())));
-    sys::SaveSetting(title(), kPosition, QStringLiteral("Height"), QString::number(PixelsToTwips(g.height())));
-    sys::SaveSetting(title(), kPosition, QStringLiteral("Width"), QString::number(PixelsToTwips(g.width())));
+    sys::SaveSetting(kPosition, QStringLiteral("Top"), QString::number(PixelsToTwips(g.y())));
+    sys::SaveSetting(kPosition, QStringLiteral("Left"), QString::number(PixelsToTwips(g.x())));
+    sys::SaveSetting(kPosition, QStringLiteral("Height"), QString::number(PixelsToTwips(g.height())));
+    sys::SaveSetting(kPosition, QStringLiteral("Width"), QString::number(PixelsToTwips(g.width())));
 }
 
 void mdiMainForm::makeWorkFolders()
 {
     // The preview workbooks of the reports are saved here.
-    QDir().mkpath(sys::WorkFolder());
+    sys::makeWorkFolder();
 }
 
 void mdiMainForm::updateCaption()
 {
-    setWindowTitle(title() + QStringLiteral(" - [") + GetDatabaseFolder(false) + QStringLiteral("]"));
+    // The open database's file name; empty while none is open.
+    const QString file = cdata().dbCurrent ? GetFileNameFromPath(cdata().dbCurrent->path()) : QString();
+    setWindowTitle(title() + QStringLiteral(" - [") + file + QStringLiteral("]"));
 }
 
 void mdiMainForm::InitStartUpForm()
@@ -296,7 +328,7 @@ void mdiMainForm::InitStartUpForm()
         }
         applyMenuState(StartUpState::NoDatabase);
 
-        const QString location = sys::GetSetting(title(), QStringLiteral("Database supplier V600"), QStringLiteral("location"));
+        const QString location = sys::GetSetting(QStringLiteral("Database supplier V600"), QStringLiteral("location"));
         if (location.isEmpty())
             return;
         if (!OpenDB(location, false))
@@ -390,12 +422,16 @@ void mdiMainForm::MDIForm_QueryUnload(bool& cancel)
     }
     try {
         ui::UnloadForm(QStringLiteral("frmPopUpMenu"));
-        QDir work(sys::WorkFolder());
-        for (const QString& name : work.entryList({QStringLiteral("*.xls"), QStringLiteral("*.xlsx")}, QDir::Files))
-            QFile::remove(work.filePath(name));
+        for (const char* pattern : {"/*.xls", "/*.xlsx"}) {
+            try {
+                if (!sys::Dir(sys::workFolder() + QLatin1String(pattern)).isEmpty())
+                    sys::Kill(sys::workFolder() + QLatin1String(pattern));
+            } catch (const runtime::Error&) {
+            }
+        }
         savePosition();
         if (!cdata().dbPath.isEmpty())
-            sys::SaveSetting(title(), kDatabaseSection, kLocation, cdata().dbPath);
+            sys::SaveSetting(kDatabaseSection, kLocation, cdata().dbPath);
     } catch (const std::exception& e) {
         showError(e);
     }
@@ -432,7 +468,7 @@ void mdiMainForm::mnuOpenDataBase_Click()
             if (!OpenDB(file, true))
                 continue;   // the refusal has been shown: ask again
             cdata().dbPath = file;
-            sys::SaveSetting(title(), kDatabaseSection, kLocation, file);
+            sys::SaveSetting(kDatabaseSection, kLocation, file);
             updateCaption();
             InitStartUpForm();
             return;

@@ -8,6 +8,7 @@
 class QAction;
 class QMenu;
 class QMdiArea;
+class QPrinter;
 
 namespace quorvel {
 
@@ -28,9 +29,13 @@ public:
     // nullptr for an unknown name.
     QAction* menuItem(const QString& name) const;
     QMenu* menu(const QString& name) const;
-    // Shows or hides, enables or disables the item of that name.
+    // Shows or hides, enables or disables the item of that name. The two states are independent:
+    // a hidden item keeps its enabled state for when it is shown again. Change them through these
+    // members, as a hidden QAction reports itself disabled.
     void setMenuVisible(const QString& name, bool visible);
     void setMenuEnabled(const QString& name, bool enabled);
+    bool isMenuVisible(const QString& name) const;
+    bool isMenuEnabled(const QString& name) const;
 
     // Set by callers that close the program without the exit question.
     bool CloseForm = false;
@@ -73,6 +78,7 @@ private:
     QHash<QString, QAction*> m_items;   // keys in lower case
     QHash<QString, QMenu*> m_menus;
     QList<QAction*> m_windowList;
+    std::unique_ptr<QPrinter> m_printer;
 };
 
 } // namespace quorvel

@@ -1,12 +1,229 @@
-#include "app/mdiMainForm.h"
+#include "ScriptedFileDialog.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempFolder.h"
 
+#include "app/CApplication.h"
+#include "app/MainMenu.h"
+#include "app/StartUpWindows.h"
+#include "app/mdiMainForm.h"
+#include "platform/runtime/Locale.h"
+#include "platform/sys/Settings.h"
+#include "platform/sys/WorkFolder.h"
+#include "platform/ui/FormsRegistry.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScreen>
+#include <QMenu>
 #include <gtest/gtest.h>
 
-TEST(MainForm, ShowsTheProgramTitleAndAnMdiArea)
+using namespace quorvel;
+using quorvel::test::ScriptedDialogs;
+using quorvel::test::ScriptedFileDialog;
+
+namespace {
+
+// Every item of the menu tree in the state the start-up outcome gives it; the failures name the items.
+void expectMenuState(const mdiMainForm& form, StartUpState state)
 {
-    quorvel::mdiMainForm form;
-    EXPECT_EQ(form.windowTitle(), QStringLiteral("Quorvel"));
-    ASSERT_NE(form.mdiArea(), nullptr);
-    EXPECT_EQ(form.objectName(), QStringLiteral("mdiMainForm"));
+    for (const MenuItemDef& def : mainMenuItems()) {
+        const QString name = QString::fromLatin1(def.name);
+        ASSERT_NE(form.menuItem(name), nullptr) << def.name;
+        const char* s = def.states[static_cast<int>(state)];
+        EXPECT_EQ(form.isMenuVisible(name), s[0] == 'V') << def.name << " visible";
+        EXPECT_EQ(form.isMenuEnabled(name), s[1] == 'E') << def.name << " enabled";
+    }
+}
+
+const QString kNoLocation;
+
+} // namespace
+
+class MainForm : public quorvel::test::TempFolderTest {
+protected:
+    void TearDown() override
+    {
+        runtime::clearLocaleOverride();
+        startUpWindows() = StartUpWindows{};
+    }
+};
+
+TEST_F(MainForm, BuildsTheWholeMenuTreeWithNamesCaptionsAndShortcuts)
+{
+    mdiMainForm form;
+    for (const MenuItemDef& def : mainMenuItems()) {
+        const QAction* a = form.menuItem(QString::fromLatin1(def.name));
+        ASSERT_NE(a, nullptr) << def.name;
+        EXPECT_EQ(a->objectName(), QString::fromLatin1(def.name));
+        EXPECT_EQ(a->isSeparator(), qstrcmp(def.caption, "-") == 0 && *def.parent) << def.name;
+        EXPECT_EQ(a->shortcut(), QKeySequence(QString::fromLatin1(def.shortcut))) << def.name;
+        EXPECT_EQ(a->isVisible(), def.design[0] == 'V') << def.name;
+    }
+    EXPECT_EQ(form.menuItem(QStringLiteral("mnuOptions"))->text(), QStringLiteral("&Options"));
+    EXPECT_EQ(form.menu(QStringLiteral("mnuTools"))->actions().first(), form.menuItem(QStringLiteral("mnuToolsCompactdatabase")));
+    EXPECT_EQ(form.menuItem(QStringLiteral("MNUSPIR")), form.menuItem(QStringLiteral("mnuSPIR")));
+}
+
+TEST_F(MainForm, WithoutAStoredLocationTheWindowStaysWithoutADatabase)
+{
+    ScriptedDialogs dialogs;
+    mdiMainForm form;
+    form.MDIForm_Load();
+    EXPECT_FALSE(form.CloseForm);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Quorvel - []"));
+    expectMenuState(form, StartUpState::NoDatabase);
+    EXPECT_EQ(form.menuItem(QStringLiteral("mnuOptions"))->text(), QStringLiteral("S&upplier"));
+    EXPECT_EQ(form.menuItem(QStringLiteral("mnuHelpGuide"))->text(), QStringLiteral("Supplier &guide"));
+    EXPECT_FALSE(form.isMenuEnabled(QStringLiteral("mnuSpareParts")));
+    EXPECT_TRUE(QDir(sys::workFolder()).exists());
+    EXPECT_FALSE(ui::IsFormLoaded(QStringLiteral("frmSplash")));
+    form.CloseForm = true;
+    form.close();
+}
+
+TEST_F(MainForm, RefusesACurrencySymbolOfALetterAndClosesWithoutTheQuestion)
+{
+    struct Case {
+        const char* symbol;
+        bool refused;
+    };
+    const Case cases[] = {{"e", true}, {"E", true}, {"A", true}, {"s", true}, {"\u20ac", false}, {"$", false}};
+    for (const Case& c : cases) {
+        runtime::LocaleValues values = runtime::systemLocaleValues();
+        values.currencySymbol = QString::fromUtf8(c.symbol);
+        runtime::setLocaleOverride(values);
+        sys::DeleteSetting(QStringLiteral("Position"));
+        ScriptedDialogs dialogs;
+        if (c.refused)
+            dialogs.expectMsgBox(QStringLiteral("Your current currency symbol is not supported by this application.\r\n"
+                                                "Application will be closed."),
+                                 ui::vbCritical, ui::vbOK);
+        mdiMainForm form;
+        form.MDIForm_Load();
+        EXPECT_EQ(form.CloseForm, c.refused) << c.symbol;
+        EXPECT_EQ(form.isVisible(), !c.refused) << c.symbol;
+        if (c.refused) {
+            // The shut-down saved the window's first position: the stored one was never read.
+            EXPECT_EQ(sys::GetSetting(QStringLiteral("Position"), QStringLiteral("Height")), QStringLiteral("10800"));
+            EXPECT_EQ(sys::GetSetting(QStringLiteral("Position"), QStringLiteral("Width")), QStringLiteral("15360"));
+        }
+        form.CloseForm = true;
+        form.close();
+    }
+}
+
+TEST_F(MainForm, RestoresThePositionFromTheSettingsStore)
+{
+    struct Case {
+        const char* top;
+        const char* left;
+        const char* height;
+        const char* width;
+        QRect expected;   // pixels; -1: the screen's size
+    };
+    const Case cases[] = {
+        {"1500", "3000", "6000", "9000", QRect(200, 100, 600, 400)},
+        {"1512,5", "x", "high", "9000", QRect(0, 100, 600, -1)},
+        {nullptr, nullptr, nullptr, nullptr, QRect(0, 0, -1, -1)},
+    };
+    for (const Case& c : cases) {
+        sys::DeleteSetting(QStringLiteral("Position"));
+        const char* const values[] = {c.top, c.left, c.height, c.width};
+        const char* const keys[] = {"Top", "Left", "Height", "Width"};
+        for (int i = 0; i < 4; ++i)
+            if (values[i])
+                sys::SaveSetting(QStringLiteral("Position"), QString::fromLatin1(keys[i]), QString::fromLatin1(values[i]));
+        ScriptedDialogs dialogs;
+        mdiMainForm form;
+        form.MDIForm_Load();
+        const QRect screen = form.screen()->geometry();
+        const QRect g = form.normalGeometry();
+        EXPECT_EQ(g.x(), c.expected.x()) << c.top;
+        EXPECT_EQ(g.y(), c.expected.y()) << c.top;
+        EXPECT_EQ(g.width(), c.expected.width() < 0 ? screen.width() : c.expected.width()) << c.width;
+        EXPECT_EQ(g.height(), c.expected.height() < 0 ? (screen.height() * 15 - 200) / 15 : c.expected.height())
+            << c.height;
+        EXPECT_TRUE(form.isMaximized());
+        form.CloseForm = true;
+        form.close();
+    }
+}
+
+TEST_F(MainForm, ExitQuestionNoKeepsEverythingAndYesCleansTheWorkFolder)
+{
+    ScriptedDialogs dialogs;
+    mdiMainForm form;
+    form.MDIForm_Load();
+    const QString work = sys::workFolder();
+    for (const char* name : {"a.xls", "b.XLSX", "c.xlsx", "keep.txt", "keep.xlsm"}) {
+        QFile f(work + QLatin1Char('/') + QLatin1String(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const QString question = QStringLiteral("Are you sure you want to exit Quorvel ?");
+
+    dialogs.expectMsgBox(question, ui::vbYesNo | ui::vbExclamation, ui::vbNo);
+    EXPECT_FALSE(form.close());
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(QDir(work).entryList(QDir::Files).size(), 5);
+    EXPECT_EQ(sys::GetSetting(QStringLiteral("Position"), QStringLiteral("Top")), QString());
+
+    dialogs.expectMsgBox(question, ui::vbYesNo | ui::vbExclamation, ui::vbYes);
+    EXPECT_TRUE(form.close());
+    EXPECT_EQ(QDir(work).entryList(QDir::Files, QDir::Name),
+              (QStringList{QStringLiteral("keep.txt"), QStringLiteral("keep.xlsm")}));
+    EXPECT_FALSE(sys::GetSetting(QStringLiteral("Position"), QStringLiteral("Top")).isEmpty());
+    // Without an opened database the stored location stays as it was.
+    EXPECT_EQ(sys::GetSetting(QStringLiteral("Database Supplier V600"), QStringLiteral("Location"), QStringLiteral("none")),
+              QStringLiteral("none"));
+}
+
+TEST_F(MainForm, SelectDatabaseIsRefusedWhileAWindowIsOpen)
+{
+    ScriptedDialogs dialogs;
+    mdiMainForm form;
+    form.MDIForm_Load();
+    auto* child = new QWidget;
+    child->setObjectName(QStringLiteral("mdiOverview"));
+    form.mdiArea()->addSubWindow(child)->show();
+    ui::registerForm(child);
+    dialogs.expectMsgBox(QStringLiteral("Cannot open another database if not all forms are closed"), ui::vbInformation,
+                         ui::vbOK);
+    form.mnuOpenDataBase_Click();
+    dialogs.verify();
+
+    ASSERT_TRUE(ui::UnloadForm(child));
+    ScriptedFileDialog files;
+    files.cancel();
+    dialogs.expectMsgBox(QStringLiteral("Open database cancelled"), ui::vbInformation, ui::vbOK);
+    form.mnuOpenDataBase_Click();
+    ASSERT_EQ(files.requests.size(), 1u);
+    EXPECT_EQ(files.requests[0].title, QStringLiteral("Select database"));
+    EXPECT_EQ(files.requests[0].filters, QStringList{QStringLiteral("Database Files (*.mdb)")});
+    form.CloseForm = true;
+    form.close();
+}
+
+TEST_F(MainForm, HelpGuideWithoutTheGuideSaysItIsNotInstalled)
+{
+    ScriptedDialogs dialogs;
+    mdiMainForm form;
+    dialogs.expectMsgBox(QStringLiteral("The Supplier guide is not installed."), ui::vbInformation, ui::vbOK);
+    form.mnuHelpGuide_Click();
+}
+
+TEST_F(MainForm, AboutOpensOnceAndComesToTheFrontAgain)
+{
+    mdiMainForm form;
+    form.mnuAbout_Click();
+    QWidget* about = ui::findForm(QStringLiteral("frmAbout"));
+    ASSERT_NE(about, nullptr);
+    form.mnuAbout_Click();
+    int count = 0;
+    for (QWidget* w : ui::loadedForms())
+        count += w->objectName() == QLatin1String("frmAbout");
+    EXPECT_EQ(count, 1);
+    ui::UnloadForm(about);
 }

@@ -1,0 +1,96 @@
+#include "app/Compaction.h"
+
+#include "app/CApplication.h"
+#include "app/OpenDB.h"
+#include "platform/db/Database.h"
+#include "platform/db/Error.h"
+#include "platform/runtime/Error.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
+
+namespace quorvel {
+
+Compaction::Compaction(const QString& path)
+    : m_path(path), m_work(QFileInfo(path).absolutePath() + QLatin1Char('/') + QLatin1String(kCompactWorkFile))
+{
+}
+
+void Compaction::compact(db::Database* source)
+{
+    if (!QFileInfo::exists(m_path))
+        throw db::Error(db::err::FileNotFound, db::errorText(db::err::FileNotFound, m_path));
+    // Read-only is the owner's write permission, also where the process could write regardless.
+    if (!(QFile::permissions(m_path) & QFile::WriteOwner))
+        throw db::Error(db::err::CannotOpenForWriting, db::errorText(db::err::CannotOpenForWriting, m_path));
+
+    std::shared_ptr<db::Database> own;
+    if (!source) {
+        own = db::Database::open(m_path);
+        source = own.get();
+    }
+    try {
+        source->compactInto(m_work);
+    } catch (const db::Error& e) {
+        if (e.number() != db::err::DatabaseExists)
+            throw;
+        // A work file left by an earlier attempt.
+        if (!QFile::remove(m_work))
+            throw runtime::Error(runtime::Error::PathFileAccessError);
+        source->compactInto(m_work);
+    }
+}
+
+void Compaction::finish()
+{
+    // rename() replaces the file in one step.
+    if (std::rename(QFile::encodeName(m_work).constData(), QFile::encodeName(m_path).constData()) != 0)
+        throw runtime::Error(runtime::Error::PathFileAccessError);
+}
+
+void CompactDatabaseFile(const QString& path)
+{
+    CApplication& session = cdata();
+    const bool isOpen = session.dbCurrent && path.trimmed() == session.dbPath.trimmed();
+    bool closed = false;
+    try {
+        Compaction compaction(path);
+        if (isOpen) {
+            compaction.compact(session.dbCurrent.get());
+            session.dbCurrent->close();
+            closed = true;
+            compaction.finish();
+            ReopenSessionDatabase(path);
+            closed = false;
+        } else {
+            compaction.compact();
+            compaction.finish();
+        }
+    } catch (const std::exception& e) {
+        int number = 0;
+        QString description = QString::fromUtf8(e.what());
+        if (const auto* d = dynamic_cast<const db::Error*>(&e)) {
+            number = d->number();
+            description = d->description();
+        } else if (const auto* r = dynamic_cast<const runtime::Error*>(&e)) {
+            number = r->number();
+            description = r->description();
+        }
+        // The session never stays without its database: the file is there under its name.
+        if (closed) {
+            try {
+                ReopenSessionDatabase(path);
+            } catch (const std::exception&) {
+            }
+        }
+        if (number == runtime::Error::PathFileAccessError || number == db::err::CannotOpenForWriting)
+            ui::MsgBox(QStringLiteral("Selected database is read only"), ui::vbInformation);
+        else
+            ui::MsgBox(QString::number(number) + QStringLiteral(": ") + description, ui::vbInformation);
+    }
+}
+
+} // namespace quorvel
