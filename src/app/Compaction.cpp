@@ -1,11 +1,13 @@
 #include "app/Compaction.h"
 
 #include "app/CApplication.h"
-#include "app/OpenDB.h"
+#include "app/TextHelpers.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
+#include "platform/db/Workspace.h"
 #include "platform/runtime/Error.h"
 #include "platform/ui/Dialogs.h"
+#include "schema/Workgroup.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +15,24 @@
 #include <cstdio>
 
 namespace quorvel {
+
+namespace {
+
+// Logs on to the file's workgroup and opens the file as the session's database on a new workspace,
+// as the opening of a database does, without its checks of the content.
+void reopenSession(const QString& path)
+{
+    const WorkgroupAccount account = ConfiguredWorkgroupAccount();
+    if (VerifyWorkgroupLogon(GetFolderFromPath(path) + WorkgroupFileName(), account.user, account.password) !=
+        WorkgroupLogon::Accepted)
+        throw db::Error(3028, QStringLiteral("Cannot start your application. The workgroup information file is "
+                                             "missing or opened exclusively by another user."));
+    std::shared_ptr<db::Database> database = db::Database::open(path);
+    cdata().wspCurrent = std::make_shared<db::Workspace>(database);
+    cdata().dbCurrent = database;
+}
+
+} // namespace
 
 Compaction::Compaction(const QString& path)
     : m_path(path), m_work(QFileInfo(path).absolutePath() + QLatin1Char('/') + QLatin1String(kCompactWorkFile))
@@ -54,7 +74,7 @@ void Compaction::finish()
 void CompactDatabaseFile(const QString& path)
 {
     CApplication& session = cdata();
-    const bool isOpen = session.dbCurrent && path.trimmed() == session.dbPath.trimmed();
+    const bool isOpen = session.dbCurrent && path.trimmed() == session.strDbName.trimmed();
     bool closed = false;
     try {
         Compaction compaction(path);
@@ -63,7 +83,7 @@ void CompactDatabaseFile(const QString& path)
             session.dbCurrent->close();
             closed = true;
             compaction.finish();
-            ReopenSessionDatabase(path);
+            reopenSession(path);
             closed = false;
         } else {
             compaction.compact();
@@ -82,7 +102,7 @@ void CompactDatabaseFile(const QString& path)
         // The session never stays without its database: the file is there under its name.
         if (closed) {
             try {
-                ReopenSessionDatabase(path);
+                reopenSession(path);
             } catch (const std::exception&) {
             }
         }

@@ -1,32 +1,26 @@
 #include "app/frmAbout.h"
 
 #include "app/ProgramInfo.h"
-#include "platform/ui/Dialogs.h"
+#include "app/TextHelpers.h"
+#include "platform/runtime/Error.h"
+#include "platform/sys/TextFile.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTextStream>
 #include <QVBoxLayout>
 
 namespace quorvel {
 
-std::optional<QString> ReadLicenceText(const QString& path)
+QString ReadLicenceText(const QString& path)
 {
-    QFile file(path);
-    if (!file.exists())
-        return QString();
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QTextStream in(&file);
-    in.setEncoding(QStringConverter::Latin1);
+    sys::TextFileReader in(path);
     QString text;
     while (!in.atEnd())
-        text += QStringLiteral("\r\n") + in.readLine();
+        text += QStringLiteral("\r\n") + in.lineInput();
     return text;
 }
 
@@ -85,15 +79,16 @@ void frmAbout::Form_Load()
     lblVersion->setText(VersionText());
     lblTitle->setText(title);
     txtText->clear();
-    const std::optional<QString> text =
-        ReadLicenceText(ProgramFolder() + QLatin1Char('/') + QString::fromLatin1(kLicenceFileName));
-    if (!text) {
-        ui::MsgBox(QStringLiteral("Error 75 : Path/File access error"), ui::vbCritical);
+    QString text;
+    try {
+        text = ReadLicenceText(ProgramFolder() + QLatin1Char('/') + QString::fromLatin1(kLicenceFileName));
+    } catch (const runtime::Error& e) {
+        // Without the licence file the window shows an empty text.
+        if (e.number() != runtime::Error::FileNotFound)
+            ShowErrorMessage(e.number(), e.description());
         return;
     }
-    QString shown = *text;
-    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    txtText->setPlainText(shown);
+    txtText->setPlainText(text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
 void frmAbout::cmdOK_Click() { close(); }

@@ -32,7 +32,7 @@ private:
 inline constexpr const char* kLicenceFileName = "End User License Agreement Supplier.txt";
 
 // The licence text as the About window shows it: every line of the file preceded by CR LF.
-// A missing file gives an empty text; another failure to read it gives std::nullopt.
-std::optional<QString> ReadLicenceText(const QString& path);
+// Raises runtime::Error (53 for a missing file).
+QString ReadLicenceText(const QString& path);
 
 } // namespace quorvel

@@ -2,6 +2,7 @@
 
 #include "app/CApplication.h"
 #include "app/CFileDlg.h"
+#include "app/DateHelpers.h"
 #include "app/Compaction.h"
 #include "app/EditCommands.h"
 #include "app/OpenDB.h"
@@ -14,7 +15,6 @@
 #include "platform/db/Error.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Workspace.h"
-#include "platform/runtime/Locale.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/Error.h"
 #include "platform/sys/FileSystem.h"
@@ -64,7 +64,7 @@ void showError(const std::exception& e)
         number = rtError->number();
         description = rtError->description();
     }
-    ui::MsgBox(QStringLiteral("Error ") + QString::number(number) + QStringLiteral(" : ") + description, ui::vbCritical);
+    ShowErrorMessage(number, description);
 }
 
 bool tableIsEmpty(const QString& table)
@@ -248,7 +248,7 @@ void mdiMainForm::MDIForm_Load()
     splash->show();
     ui::DoEvents();
 
-    const QString symbol = runtime::locale().currencySymbol.toUpper();
+    const QString symbol = GetCurrencySymbol().toUpper();
     if (symbol == QLatin1String("A") || symbol == QLatin1String("E") || symbol == QLatin1String("S")) {
         ui::MsgBox(QStringLiteral("Your current currency symbol is not supported by this application.") +
                        QStringLiteral("\r\n") + QStringLiteral("Application will be closed."),
@@ -333,7 +333,7 @@ void mdiMainForm::InitStartUpForm()
             return;
         if (!OpenDB(location, false))
             return;
-        cdata().dbPath = location;
+        cdata().strDbName = location;
 
         if (tableIsEmpty(QStringLiteral("Company"))) {
             ui::MsgBox(QStringLiteral("No company information found, please add your default company"), ui::vbInformation);
@@ -351,7 +351,7 @@ void mdiMainForm::InitStartUpForm()
         }
 
         applyMenuState(StartUpState::Normal);
-        if (!OpenDB(cdata().dbPath, false))
+        if (!OpenDB(cdata().strDbName, false))
             return;
         if (cdata().dbCurrent->openRecordset(QStringLiteral("SELECT * FROM PROJECT WHERE PROJECTCODE = '####'")).eof()) {
             db::Workspace& wsp = *cdata().wspCurrent;
@@ -369,7 +369,7 @@ void mdiMainForm::InitStartUpForm()
                 return;
             }
         }
-        cdata().projectCode = QStringLiteral("####");
+        cdata().strProjectCode = QStringLiteral("####");
         if (startUpWindows().openOverview)
             startUpWindows().openOverview();
     } catch (const std::exception& e) {
@@ -430,8 +430,8 @@ void mdiMainForm::MDIForm_QueryUnload(bool& cancel)
             }
         }
         savePosition();
-        if (!cdata().dbPath.isEmpty())
-            sys::SaveSetting(kDatabaseSection, kLocation, cdata().dbPath);
+        if (!cdata().strDbName.isEmpty())
+            sys::SaveSetting(kDatabaseSection, kLocation, cdata().strDbName);
     } catch (const std::exception& e) {
         showError(e);
     }
@@ -455,8 +455,8 @@ void mdiMainForm::mnuOpenDataBase_Click()
             CFileDlg dlg;
             dlg.sethWnd(this);
             dlg.setFilter(QStringLiteral("Database Files(*.mdb)!*.mdb"));
-            dlg.setInitDir(GetFolderFromPath(cdata().dbPath));
-            dlg.setFileName(cdata().dbPath);
+            dlg.setInitDir(GetFolderFromPath(cdata().strDbName));
+            dlg.setFileName(cdata().strDbName);
             dlg.setDlgTitle(QStringLiteral("Select database"));
             dlg.setVerify(true);
             dlg.setAutoAppendExt(true);
@@ -467,7 +467,7 @@ void mdiMainForm::mnuOpenDataBase_Click()
             const QString file = dlg.Path() + dlg.FileName();
             if (!OpenDB(file, true))
                 continue;   // the refusal has been shown: ask again
-            cdata().dbPath = file;
+            cdata().strDbName = file;
             sys::SaveSetting(kDatabaseSection, kLocation, file);
             updateCaption();
             InitStartUpForm();

@@ -2,6 +2,7 @@
 #include "app/frmProgress.h"
 #include "app/frmQuestionYesNoYestoAll.h"
 #include "app/frmSplash.h"
+#include "platform/runtime/Error.h"
 
 #include <QFile>
 #include <QLabel>
@@ -34,25 +35,27 @@ TEST(frmAbout, LicenceTextStartsWithALineBreakBeforeEveryLine)
 {
     QTemporaryDir dir;
     struct Case {
-        const char* content;   // nullptr: no file
+        const char* content;
         const char* text;
     };
     const Case cases[] = {
         {"one\ntwo\r\nthree\n", "\r\none\r\ntwo\r\nthree"},
         {"", ""},
-        {nullptr, ""},
     };
     int n = 0;
     for (const Case& c : cases) {
         const QString path = dir.filePath(QString::number(++n) + QStringLiteral(".txt"));
-        if (c.content) {
-            QFile f(path);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(c.content);
-        }
-        const std::optional<QString> text = ReadLicenceText(path);
-        ASSERT_TRUE(text.has_value());
-        EXPECT_EQ(*text, QString::fromLatin1(c.text));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.content);
+        f.close();
+        EXPECT_EQ(ReadLicenceText(path), QString::fromLatin1(c.text));
+    }
+    try {
+        ReadLicenceText(dir.filePath(QStringLiteral("missing.txt")));
+        ADD_FAILURE() << "a missing file reads";
+    } catch (const runtime::Error& e) {
+        EXPECT_EQ(e.number(), runtime::Error::FileNotFound);
     }
 }
 
