@@ -1,6 +1,7 @@
 #include "app/Compaction.h"
 
 #include "app/CApplication.h"
+#include "app/ErrorInfo.h"
 #include "app/TextHelpers.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
@@ -90,15 +91,7 @@ void CompactDatabaseFile(const QString& path)
             compaction.finish();
         }
     } catch (const std::exception& e) {
-        int number = 0;
-        QString description = QString::fromUtf8(e.what());
-        if (const auto* d = dynamic_cast<const db::Error*>(&e)) {
-            number = d->number();
-            description = d->description();
-        } else if (const auto* r = dynamic_cast<const runtime::Error*>(&e)) {
-            number = r->number();
-            description = r->description();
-        }
+        const ErrorInfo error = ErrorInfoOf(e);
         // The session never stays without its database: the file is there under its name.
         if (closed) {
             try {
@@ -106,10 +99,10 @@ void CompactDatabaseFile(const QString& path)
             } catch (const std::exception&) {
             }
         }
-        if (number == runtime::Error::PathFileAccessError || number == db::err::CannotOpenForWriting)
+        if (error.number == runtime::Error::PathFileAccessError || error.number == db::err::CannotOpenForWriting)
             ui::MsgBox(QStringLiteral("Selected database is read only"), ui::vbInformation);
         else
-            ui::MsgBox(QString::number(number) + QStringLiteral(": ") + description, ui::vbInformation);
+            ui::MsgBox(QString::number(error.number) + QStringLiteral(": ") + error.description, ui::vbInformation);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "app/DateHelpers.h"
 #include "app/Compaction.h"
 #include "app/EditCommands.h"
+#include "app/ErrorInfo.h"
 #include "app/OpenDB.h"
 #include "app/ProgramInfo.h"
 #include "app/StartUpWindows.h"
@@ -55,16 +56,8 @@ QString title() { return ui::programTitle(); }
 // "Error " + number + " : " + description, for an error no step of the procedure expects.
 void showError(const std::exception& e)
 {
-    int number = 0;
-    QString description = QString::fromUtf8(e.what());
-    if (const auto* dbError = dynamic_cast<const db::Error*>(&e)) {
-        number = dbError->number();
-        description = dbError->description();
-    } else if (const auto* rtError = dynamic_cast<const runtime::Error*>(&e)) {
-        number = rtError->number();
-        description = rtError->description();
-    }
-    ShowErrorMessage(number, description);
+    const ErrorInfo error = ErrorInfoOf(e);
+    ShowErrorMessage(error.number, error.description);
 }
 
 bool tableIsEmpty(const QString& table)
@@ -354,16 +347,14 @@ void mdiMainForm::InitStartUpForm()
         if (!OpenDB(cdata().strDbName, false))
             return;
         if (cdata().dbCurrent->openRecordset(QStringLiteral("SELECT * FROM PROJECT WHERE PROJECTCODE = '####'")).eof()) {
-            db::Workspace& wsp = *cdata().wspCurrent;
-            wsp.beginTrans();
             try {
+                db::TransactionGuard transaction(*cdata().wspCurrent);
                 cdata().dbCurrent->execute(
                     QStringLiteral("INSERT INTO [PROJECT] ([ProjectCode],[Operating],[ProjectName],[Plant],[PlantNo]) "
                                    "VALUES ('####','-','Supplier','-',' ')"),
                     true);
-                wsp.commitTrans();
+                transaction.commit();
             } catch (const std::exception&) {
-                wsp.rollback();
                 ui::MsgBox(QStringLiteral("An error ocurred while writing data to the database, please try again later"),
                            ui::vbInformation);
                 return;
@@ -472,12 +463,13 @@ void mdiMainForm::mnuOpenDataBase_Click()
             updateCaption();
             InitStartUpForm();
             return;
-        } catch (const db::Error& e) {
-            if (e.number() == db::err::CannotOpenForWriting)
+        } catch (const std::exception& e) {
+            const ErrorInfo error = ErrorInfoOf(e);
+            if (error.number == db::err::CannotOpenForWriting)
                 ui::MsgBox(QStringLiteral("Database is read only and cannot be opened"), ui::vbInformation);
             else
-                ui::MsgBox(QStringLiteral("Error ") + QString::number(e.number()) + QStringLiteral(" in mnuOpenDataBase: ") +
-                               e.description(),
+                ui::MsgBox(QStringLiteral("Error ") + QString::number(error.number) +
+                               QStringLiteral(" in mnuOpenDataBase: ") + error.description,
                            ui::vbCritical);
             return;
         }
@@ -511,42 +503,33 @@ void mdiMainForm::mnuEditDelete_Click() { EditDelete(focusedControl()); }
 
 namespace {
 
-QList<QMdiSubWindow*> arrangedWindows(QMdiArea* area)
+// The windows that are neither hidden nor minimised share the area: one under the other (vertical)
+// or side by side (horizontal).
+void tile(QMdiArea* area, Qt::Orientation orientation)
 {
     QList<QMdiSubWindow*> windows;
     for (QMdiSubWindow* w : area->subWindowList())
         if (w->isVisible() && !w->isMinimized())
             windows << w;
-    return windows;
+    const QRect r = area->viewport()->rect();
+    const int n = static_cast<int>(windows.size());
+    const int extent = orientation == Qt::Vertical ? r.height() : r.width();
+    for (int i = 0; i < n; ++i) {
+        windows[i]->showNormal();
+        const int from = extent * i / n;
+        const int size = extent * (i + 1) / n - from;
+        if (orientation == Qt::Vertical)
+            windows[i]->setGeometry(0, from, r.width(), size);
+        else
+            windows[i]->setGeometry(from, 0, size, r.height());
+    }
 }
 
 } // namespace
 
-void mdiMainForm::mnuTileHorizontally_Click()
-{
-    // One window under the other, each as wide as the area.
-    const QList<QMdiSubWindow*> windows = arrangedWindows(m_area);
-    const QRect area = m_area->viewport()->rect();
-    const int n = static_cast<int>(windows.size());
-    for (int i = 0; i < n; ++i) {
-        windows[i]->showNormal();
-        const int top = area.height() * i / n;
-        windows[i]->setGeometry(0, top, area.width(), area.height() * (i + 1) / n - top);
-    }
-}
+void mdiMainForm::mnuTileHorizontally_Click() { tile(m_area, Qt::Vertical); }
 
-void mdiMainForm::mnuTileVertically_Click()
-{
-    // Side by side, each as high as the area.
-    const QList<QMdiSubWindow*> windows = arrangedWindows(m_area);
-    const QRect area = m_area->viewport()->rect();
-    const int n = static_cast<int>(windows.size());
-    for (int i = 0; i < n; ++i) {
-        windows[i]->showNormal();
-        const int left = area.width() * i / n;
-        windows[i]->setGeometry(left, 0, area.width() * (i + 1) / n - left, area.height());
-    }
-}
+void mdiMainForm::mnuTileVertically_Click() { tile(m_area, Qt::Horizontal); }
 
 void mdiMainForm::mnuCascade_Click() { m_area->cascadeSubWindows(); }
 

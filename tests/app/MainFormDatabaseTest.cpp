@@ -1,3 +1,4 @@
+#include "MenuState.h"
 #include "ScriptedFileDialog.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempFolder.h"
@@ -67,15 +68,6 @@ protected:
         if (database->openRecordset(QStringLiteral("DEFAULTS")).eof())
             database->execute(QStringLiteral("INSERT INTO DEFAULTS (SupplierCompany) VALUES (1)"));
     }
-    void expectMenus(const mdiMainForm& form, StartUpState state)
-    {
-        for (const MenuItemDef& def : mainMenuItems()) {
-            const QString name = QString::fromLatin1(def.name);
-            const char* s = def.states[static_cast<int>(state)];
-            EXPECT_EQ(form.isMenuVisible(name), s[0] == 'V') << def.name << " visible";
-            EXPECT_EQ(form.isMenuEnabled(name), s[1] == 'E') << def.name << " enabled";
-        }
-    }
     static void quit(mdiMainForm& form)
     {
         form.CloseForm = true;
@@ -93,7 +85,7 @@ TEST_F(MainFormStartUp, ANewDatabaseOpensOnlyTheCompanyEditor)
     mdiMainForm form;
     form.MDIForm_Load();
     EXPECT_EQ(opened, QStringList{QStringLiteral("company")});
-    expectMenus(form, StartUpState::CompanyMissing);
+    test::expectMenuState(form, StartUpState::CompanyMissing);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Quorvel - [") + QFileInfo(installation.path()).fileName() + QLatin1Char(']'));
     EXPECT_EQ(cdata().strDbName, installation.path());
     quit(form);
@@ -109,7 +101,7 @@ TEST_F(MainFormStartUp, ACompanyWithoutDefaultsOpensTheDefaultsEditor)
     mdiMainForm form;
     form.MDIForm_Load();
     EXPECT_EQ(opened, QStringList{QStringLiteral("defaults")});
-    expectMenus(form, StartUpState::DefaultsMissing);
+    test::expectMenuState(form, StartUpState::DefaultsMissing);
     quit(form);
 }
 
@@ -122,7 +114,7 @@ TEST_F(MainFormStartUp, ACompleteDatabaseOpensTheSupplierOverviewAndAddsItsProje
         mdiMainForm form;
         form.MDIForm_Load();
         EXPECT_EQ(opened, QStringList{QStringLiteral("overview:####")});
-        expectMenus(form, StartUpState::Normal);
+        test::expectMenuState(form, StartUpState::Normal);
         quit(form);
         opened.clear();
         test::ResetSession();

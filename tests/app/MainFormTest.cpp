@@ -1,3 +1,4 @@
+#include "MenuState.h"
 #include "ScriptedFileDialog.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempFolder.h"
@@ -23,24 +24,7 @@
 using namespace quorvel;
 using quorvel::test::ScriptedDialogs;
 using quorvel::test::ScriptedFileDialog;
-
-namespace {
-
-// Every item of the menu tree in the state the start-up outcome gives it; the failures name the items.
-void expectMenuState(const mdiMainForm& form, StartUpState state)
-{
-    for (const MenuItemDef& def : mainMenuItems()) {
-        const QString name = QString::fromLatin1(def.name);
-        ASSERT_NE(form.menuItem(name), nullptr) << def.name;
-        const char* s = def.states[static_cast<int>(state)];
-        EXPECT_EQ(form.isMenuVisible(name), s[0] == 'V') << def.name << " visible";
-        EXPECT_EQ(form.isMenuEnabled(name), s[1] == 'E') << def.name << " enabled";
-    }
-}
-
-const QString kNoLocation;
-
-} // namespace
+using quorvel::test::expectMenuState;
 
 class MainForm : public quorvel::test::TempFolderTest {
 protected:

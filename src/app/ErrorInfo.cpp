@@ -1,0 +1,17 @@
+#include "app/ErrorInfo.h"
+
+#include "platform/db/Error.h"
+#include "platform/runtime/Error.h"
+
+namespace quorvel {
+
+ErrorInfo ErrorInfoOf(const std::exception& e)
+{
+    if (const auto* d = dynamic_cast<const db::Error*>(&e))
+        return {d->number(), d->description()};
+    if (const auto* r = dynamic_cast<const runtime::Error*>(&e))
+        return {r->number(), r->description()};
+    return {0, QString::fromUtf8(e.what())};
+}
+
+} // namespace quorvel
