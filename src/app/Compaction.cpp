@@ -2,6 +2,7 @@
 
 #include "app/CApplication.h"
 #include "app/ErrorInfo.h"
+#include "app/OpenDB.h"
 #include "app/TextHelpers.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
@@ -23,8 +24,7 @@ namespace {
 // as the opening of a database does, without its checks of the content.
 void reopenSession(const QString& path)
 {
-    const WorkgroupAccount account = ConfiguredWorkgroupAccount();
-    if (VerifyWorkgroupLogon(GetFolderFromPath(path) + WorkgroupFileName(), account.user, account.password) !=
+    if (VerifyWorkgroupLogon(GetFolderFromPath(path) + WorkgroupFileName(), WorkgroupUser(), WorkgroupPassword()) !=
         WorkgroupLogon::Accepted)
         throw db::Error(3028, QStringLiteral("Cannot start your application. The workgroup information file is "
                                              "missing or opened exclusively by another user."));
