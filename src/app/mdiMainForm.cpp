@@ -6,6 +6,7 @@
 #include "app/Compaction.h"
 #include "app/EditCommands.h"
 #include "app/ErrorInfo.h"
+#include "app/GetDatabaseFolder.h"
 #include "app/OpenDB.h"
 #include "app/ProgramInfo.h"
 #include "app/StartUpWindows.h"
@@ -306,9 +307,7 @@ void mdiMainForm::makeWorkFolders()
 
 void mdiMainForm::updateCaption()
 {
-    // The open database's file name; empty while none is open.
-    const QString file = cdata().dbCurrent ? GetFileNameFromPath(cdata().dbCurrent->path()) : QString();
-    setWindowTitle(title() + QStringLiteral(" - [") + file + QStringLiteral("]"));
+    setWindowTitle(title() + QStringLiteral(" - [") + GetDatabaseFolder(false) + QStringLiteral("]"));
 }
 
 void mdiMainForm::InitStartUpForm()
