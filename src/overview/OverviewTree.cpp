@@ -212,26 +212,15 @@ void OverviewTree::addEquipmentNode(const db::Recordset& row, const QString& spi
 
 void OverviewTree::buildEquip(const QString& spirId, const QString& parentKey)
 {
-    RunReportingErrors([&] {
-        auto spir = m_db->openRecordset(QStringLiteral("Select * from [SPIR] where [SPIRID] = ?"),
-                                        {spirId.toLongLong()});
-        if (spir.eof())
-            return;
-        const QVariant id = spir["SPIRID"];
-        auto equipment =
-            parentKey.startsWith(QLatin1Char('S'))
-                ? m_db->openRecordset(QStringLiteral("SELECT * FROM [SPIREQUIP] WHERE SPIRID = ? "
-                                                     "AND [PARENTEQUIP] = [SPIREQUIPID] ORDER BY SPIREQUIPID ASC"),
-                                      {id})
-                : m_db->openRecordset(QStringLiteral("SELECT * FROM [SPIREQUIP] WHERE SPIRID = ? "
-                                                     "AND [PARENTEQUIP] = ? ORDER BY SPIREQUIPID ASC"),
-                                      {id, idOf(parentKey)});
-        for (; !equipment.eof(); equipment.moveNext())
-            addEquipmentNode(equipment, spirId, parentKey, true);
-    });
+    RunReportingErrors([&] { addEquipmentNodes(spirId, parentKey, true); });
 }
 
 void OverviewTree::buildEquipTest(const QString& spirId, const QString& parentKey)
+{
+    addEquipmentNodes(spirId, parentKey, false);
+}
+
+void OverviewTree::addEquipmentNodes(const QString& spirId, const QString& parentKey, bool withPlaceholders)
 {
     auto spir = m_db->openRecordset(QStringLiteral("Select * from [SPIR] where [SPIRID] = ?"), {spirId.toLongLong()});
     if (spir.eof())
@@ -246,7 +235,7 @@ void OverviewTree::buildEquipTest(const QString& spirId, const QString& parentKe
                                                  "AND [PARENTEQUIP] = ? ORDER BY SPIREQUIPID ASC"),
                                   {id, idOf(parentKey)});
     for (; !equipment.eof(); equipment.moveNext())
-        addEquipmentNode(equipment, spirId, parentKey, false);
+        addEquipmentNode(equipment, spirId, parentKey, withPlaceholders);
 }
 
 void OverviewTree::buildSpareParts(const QString& spirId, const QString& parentKey)
