@@ -1,0 +1,146 @@
+#include "tables/FormSupport.h"
+
+#include "app/TextHelpers.h"
+#include "app/mdiMainForm.h"
+#include "platform/db/Error.h"
+#include "platform/runtime/Error.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/TextBox.h"
+#include "platform/ui/FormsRegistry.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QShortcut>
+
+namespace quorvel {
+
+QPushButton* NewButton(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+QLabel* NewLabel(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* l = new QLabel(caption, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    return l;
+}
+
+ui::TextBox* NewTextBox(QWidget* parent, const char* name, int maxLength)
+{
+    auto* t = new ui::TextBox(parent);
+    t->setObjectName(QString::fromLatin1(name));
+    t->setMaxLength(maxLength);
+    t->setEnabled(false);
+    return t;
+}
+
+std::tuple<QGroupBox*, ui::FlexGrid*, QPushButton*, QPushButton*, QPushButton*>
+NewEditorFrame(QWidget* parent, const QString& caption)
+{
+    auto* frame = new QGroupBox(caption, parent);
+    frame->setObjectName(QStringLiteral("Frame1"));
+    auto* grid = new ui::FlexGrid(frame);
+    grid->setObjectName(QStringLiteral("ConfigGrid"));
+    return {frame, grid, NewButton(frame, "cmdAdd", QStringLiteral("&Add")),
+            NewButton(frame, "cmdEdit", QStringLiteral("Ed&it")), NewButton(frame, "cmdDelete", QStringLiteral("De&lete"))};
+}
+
+ButtonRoles::ButtonRoles(QWidget* window) : QObject(window)
+{
+    for (const QKeySequence& key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
+        auto* shortcut = new QShortcut(key, window);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this] { press(m_default); });
+    }
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), window);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, [this] { press(m_cancel); });
+}
+
+void ButtonRoles::press(QPushButton* button)
+{
+    if (button && button->isVisible() && button->isEnabled())
+        button->click();
+}
+
+void Anchors::add(QWidget* control, int flags)
+{
+    m_entries.append({control, flags, control->geometry()});
+}
+
+void Anchors::capture(QWidget* window)
+{
+    m_base = window->size();
+    for (Entry& e : m_entries)
+        if (e.control)
+            e.base = e.control->geometry();
+}
+
+void Anchors::apply(QWidget* window)
+{
+    if (!m_base.isValid())
+        return;
+    // Never smaller than designed: a window made smaller shows less instead of squeezing its controls.
+    const int dx = qMax(0, window->width() - m_base.width());
+    const int dy = qMax(0, window->height() - m_base.height());
+    for (Entry& e : m_entries) {
+        if (!e.control)
+            continue;
+        QRect r = e.base;
+        if (e.flags & MoveX)
+            r.translate(dx, 0);
+        if (e.flags & MoveY)
+            r.translate(0, dy);
+        if (e.flags & GrowWidth)
+            r.setWidth(r.width() + dx);
+        if (e.flags & GrowHeight)
+            r.setHeight(r.height() + dy);
+        e.control->setGeometry(r);
+    }
+}
+
+int ErrorNumber(const std::exception& e)
+{
+    if (const auto* dbError = dynamic_cast<const db::Error*>(&e))
+        return dbError->number();
+    if (const auto* rtError = dynamic_cast<const runtime::Error*>(&e))
+        return rtError->number();
+    return 0;
+}
+
+void ShowUnexpectedError(const std::exception& e)
+{
+    QString description = QString::fromUtf8(e.what());
+    if (const auto* dbError = dynamic_cast<const db::Error*>(&e))
+        description = dbError->description();
+    else if (const auto* rtError = dynamic_cast<const runtime::Error*>(&e))
+        description = rtError->description();
+    ShowErrorMessage(ErrorNumber(e), description);
+}
+
+void ShowMdiChild(QWidget* form)
+{
+    ui::registerForm(form);
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    mdiMainForm* main = mdiMainForm::instance();
+    if (main && !qobject_cast<QMdiSubWindow*>(form->parentWidget())) {
+        QMdiSubWindow* frame = main->mdiArea()->addSubWindow(form);
+        frame->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    ui::activateForm(form);
+}
+
+QWidget* OuterWindow(QWidget* form)
+{
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(form->parentWidget()))
+        return frame;
+    return form;
+}
+
+} // namespace quorvel

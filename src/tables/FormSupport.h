@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <QSize>
+#include <exception>
+#include <tuple>
+
+#include <QPushButton>
+class QGroupBox;
+class QLabel;
+class QWidget;
+
+namespace quorvel {
+
+namespace ui {
+class FlexGrid;
+class TextBox;
+} // namespace ui
+
+// Controls with their window's names (the objectName).
+QPushButton* NewButton(QWidget* parent, const char* name, const QString& caption);
+QLabel* NewLabel(QWidget* parent, const char* name, const QString& caption);
+// A text box that starts disabled, with an input limit.
+ui::TextBox* NewTextBox(QWidget* parent, const char* name, int maxLength);
+// The list frame of an editor window: Frame1 with ConfigGrid and the buttons cmdAdd, cmdEdit and
+// cmdDelete, in that order.
+std::tuple<QGroupBox*, ui::FlexGrid*, QPushButton*, QPushButton*, QPushButton*>
+NewEditorFrame(QWidget* parent, const QString& caption);
+
+// Enter presses a window's default button and Escape its cancel button, as in a dialog; a button
+// that is hidden or disabled does not answer. The roles can move while the window is open.
+class ButtonRoles : public QObject {
+    Q_OBJECT
+public:
+    explicit ButtonRoles(QWidget* window);
+
+    void setDefaultButton(QPushButton* button) { m_default = button; }
+    void setCancelButton(QPushButton* button) { m_cancel = button; }
+    QPushButton* defaultButton() const { return m_default; }
+    QPushButton* cancelButton() const { return m_cancel; }
+
+private:
+    static void press(QPushButton* button);
+
+    QPointer<QPushButton> m_default;
+    QPointer<QPushButton> m_cancel;
+};
+
+// Keeps controls laid out in twips in step with the window's size: from the size the window had
+// when capture() was called, a control moves right or down, or grows, with the window.
+class Anchors {
+public:
+    enum Flag { MoveX = 1, MoveY = 2, GrowWidth = 4, GrowHeight = 8 };
+    void add(QWidget* control, int flags);
+    // Takes the present geometry of the window and its anchored controls as the base.
+    void capture(QWidget* window);
+    void apply(QWidget* window);
+
+private:
+    struct Entry {
+        QPointer<QWidget> control;
+        int flags;
+        QRect base;
+    };
+    QList<Entry> m_entries;
+    QSize m_base;
+};
+
+// The message of an unexpected error: "Error " + number + " : " + description (critical icon).
+void ShowUnexpectedError(const std::exception& e);
+// The engine or run-time error number of an exception; 0 for others.
+int ErrorNumber(const std::exception& e);
+
+// Registers the window with the forms registry, puts it in the main window's MDI area (once) and
+// shows it as the active child. Without a main window it is shown as a window of its own.
+void ShowMdiChild(QWidget* form);
+
+// The MDI frame of a window, or the window itself when it has none: what a size in twips applies to.
+QWidget* OuterWindow(QWidget* form);
+
+} // namespace quorvel

@@ -1,0 +1,124 @@
+#include "tables/TablesRegistration.h"
+
+#include "app/StartUpWindows.h"
+#include "app/mdiMainForm.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/FormsRegistry.h"
+#include "tables/ConfigTableStore.h"
+#include "tables/FormSupport.h"
+#include "tables/mdiConfigCompany.h"
+#include "tables/mdiConfigTable.h"
+#include "tables/mdiDefault.h"
+
+#include <QAction>
+
+namespace quorvel {
+
+namespace {
+
+// Brings the open window of this name to the front; false when none is open.
+bool activateOpen(const QString& name)
+{
+    QWidget* form = ui::findForm(name, Qt::CaseSensitive);
+    if (!form)
+        return false;
+    ui::activateForm(form);
+    return true;
+}
+
+// An open code-table editor is known by its caption; otherwise a new editor is set up and shown.
+void openCodeTable(CodeTable table)
+{
+    try {
+        const CodeTableConfig& config = codeTableConfig(table);
+        for (QWidget* form : ui::loadedForms()) {
+            if (form->windowTitle() == config.TableDesc) {
+                ui::activateForm(form);
+                return;
+            }
+        }
+        auto* editor = new mdiConfigTable;
+        editor->configure(config);
+        ShowMdiChild(editor);
+    } catch (const std::exception& e) {
+        ShowUnexpectedError(e);
+    }
+}
+
+void reportOpenAbbreviationList()
+{
+    try {
+        if (QWidget* list = ui::findForm(QStringLiteral("frmAbbrevSupplName"), Qt::CaseSensitive))
+            ui::MsgBox(QStringLiteral("This screen cannot be opened while '") + list->windowTitle() +
+                           QStringLiteral("' is still open."),
+                       ui::vbInformation);
+    } catch (const std::exception& e) {
+        ShowUnexpectedError(e);
+    }
+}
+
+} // namespace
+
+void mnuDefaultValues_Click()
+{
+    try {
+        if (!activateOpen(QStringLiteral("mdiDefault")))
+            ShowMdiChild(new mdiDefault);
+    } catch (const std::exception& e) {
+        ShowUnexpectedError(e);
+    }
+}
+
+void mnuSuppManuf_Click()
+{
+    try {
+        if (!activateOpen(QStringLiteral("mdiConfigCompany")))
+            ShowMdiChild(new mdiConfigCompany);
+    } catch (const std::exception& e) {
+        ShowUnexpectedError(e);
+    }
+}
+
+void mnuClassif_Click() { openCodeTable(CodeTable::Classification); }
+void mnuCurrencies_Click() { openCodeTable(CodeTable::Currency); }
+void mnuMaterial_Click() { openCodeTable(CodeTable::MaterialGroup); }
+void mnuPartIndicator_Click() { openCodeTable(CodeTable::PartIndicator); }
+void mnuTypeIndicator_Click() { openCodeTable(CodeTable::SparePartIndicator); }
+void mnuUnitsofMeasure_Click() { openCodeTable(CodeTable::UnitsOfMeasure); }
+void mnuAbbrevTable_Click() { reportOpenAbbreviationList(); }
+void mnuObjectTable_Click() { reportOpenAbbreviationList(); }
+
+void OpenCompanyEditorForAdd()
+{
+    auto* editor = qobject_cast<mdiConfigCompany*>(ui::findForm(QStringLiteral("mdiConfigCompany"), Qt::CaseSensitive));
+    if (!editor)
+        editor = new mdiConfigCompany;
+    editor->Load();
+    editor->setWindowTitle(QStringLiteral("Operating Company Details"));
+    editor->cmdAdd_Click();
+    ShowMdiChild(editor);
+}
+
+void OpenDefaultValues()
+{
+    mnuDefaultValues_Click();
+}
+
+void RegisterTables(mdiMainForm& mainForm)
+{
+    const std::pair<const char*, void (*)()> commands[] = {
+        {"mnuDefaultValues", mnuDefaultValues_Click},   {"mnuSuppManuf", mnuSuppManuf_Click},
+        {"mnuClassif", mnuClassif_Click},               {"mnuCurrencies", mnuCurrencies_Click},
+        {"mnuMaterial", mnuMaterial_Click},             {"mnuPartIndicator", mnuPartIndicator_Click},
+        {"mnuTypeIndicator", mnuTypeIndicator_Click},   {"mnuUnitsofMeasure", mnuUnitsofMeasure_Click},
+        {"mnuAbbrevTable", mnuAbbrevTable_Click},       {"mnuObjectTable", mnuObjectTable_Click},
+    };
+    for (const auto& [name, handler] : commands) {
+        if (QAction* item = mainForm.menuItem(QString::fromLatin1(name)))
+            QObject::connect(item, &QAction::triggered, &mainForm, handler);
+    }
+    startUpWindows().openCompanyEditorForAdd = OpenCompanyEditorForAdd;
+    startUpWindows().openDefaults = OpenDefaultValues;
+}
+
+} // namespace quorvel

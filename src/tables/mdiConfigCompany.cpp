@@ -1,0 +1,561 @@
+#include "tables/mdiConfigCompany.h"
+
+#include "app/CApplication.h"
+#include "app/OpenDB.h"
+#include "app/TextHelpers.h"
+#include "app/WindowHelpers.h"
+#include "app/mdiMainForm.h"
+#include "platform/db/Database.h"
+#include "platform/db/Error.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/FormsRegistry.h"
+#include "platform/ui/ShellOpen.h"
+#include "platform/ui/TextBox.h"
+#include "platform/ui/Twips.h"
+#include "platform/ui/WaitCursor.h"
+#include "platform/sys/WorkFolder.h"
+#include "tables/FormSupport.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace quorvel {
+
+namespace {
+
+const QString kAdministrator = QStringLiteral("Administrator");
+
+
+ui::TextBox* textBox(QWidget* parent, const char* name, int maxLength, bool required)
+{
+    ui::TextBox* t = NewTextBox(parent, name, maxLength);
+    if (required)
+        t->setBackColor(ui::RequiredFieldColour);
+    return t;
+}
+
+
+bool isAdministrator()
+{
+    return cdata().strProject == kAdministrator;
+}
+
+} // namespace
+
+mdiConfigCompany::mdiConfigCompany(QWidget* parent) : QWidget(parent), m_roles(new ButtonRoles(this))
+{
+    setObjectName(QStringLiteral("mdiConfigCompany"));
+    setWindowTitle(QStringLiteral("Suppliers and manufacturers"));
+
+    txtName = textBox(this, "txtName", 30, true);
+    txtAddress1 = textBox(this, "txtAddress1", 19, true);
+    txtAddress2 = textBox(this, "txtAddress2", 19, true);
+    txtAddress3 = textBox(this, "txtAddress3", 19, true);
+    txtCountry = textBox(this, "txtCountry", 20, true);
+    txtPhone = textBox(this, "txtPhone", 25, true);
+    txtFax = textBox(this, "txtFax", 25, false);
+    txtFocalPoint = textBox(this, "txtFocalPoint", 20, true);
+    txtEmail = textBox(this, "txtEmail", 50, false);
+
+    lblAbbrevName = NewLabel(this, "lblAbbrevName", QStringLiteral("Abbrev. name:"));
+    lblAbbreviatedName = NewLabel(this, "lblAbbreviatedName", QString());
+    lblSupplierCode = NewLabel(this, "lblSupplierCode", QStringLiteral("&Supplier code:"));
+    lblSupplCode = NewLabel(this, "lblSupplCode", QString());
+    CmdAbbrevName = NewButton(this, "CmdAbbrevName", QStringLiteral("..."));
+
+    cmdOK = NewButton(this, "cmdOK", QStringLiteral("Save"));
+    cmdCancel = NewButton(this, "cmdCancel", QStringLiteral("Select"));
+    cmdClose = NewButton(this, "cmdClose", QStringLiteral("Cancel"));
+    cmdExport = NewButton(this, "cmdExport", QStringLiteral("E&xport"));
+    cmdMail = NewButton(this, "cmdMail", QStringLiteral("&E-Mail"));
+    cmdMail->setEnabled(false);
+
+    std::tie(Frame1, ConfigGrid, cmdAdd, cmdEdit, cmdDelete) = NewEditorFrame(this, QStringLiteral("Suppliers and manufacturers"));
+
+    // Fields on the left, the window's buttons on the right, the list below.
+    auto* fieldsGrid = new QGridLayout;
+    int row = 0;
+    auto addRow = [&](QLabel* caption, QWidget* field, QWidget* extra = nullptr) {
+        if (caption) {
+            caption->setBuddy(field);
+            fieldsGrid->addWidget(caption, row, 0);
+        }
+        fieldsGrid->addWidget(field, row, 1);
+        if (extra)
+            fieldsGrid->addWidget(extra, row, 2);
+        ++row;
+    };
+    auto* abbrevRow = new QWidget(this);
+    auto* abbrevLayout = new QHBoxLayout(abbrevRow);
+    abbrevLayout->setContentsMargins(0, 0, 0, 0);
+    for (QWidget* w : std::initializer_list<QWidget*>{lblAbbrevName, lblAbbreviatedName, lblSupplierCode,
+                                                      lblSupplCode, CmdAbbrevName})
+        abbrevLayout->addWidget(w);
+    fieldsGrid->addWidget(abbrevRow, row++, 0, 1, 3);
+    addRow(NewLabel(this, "lblName", QStringLiteral("&Name:")), txtName);
+    addRow(NewLabel(this, "lblAddress", QStringLiteral("A&ddress:")), txtAddress1);
+    addRow(nullptr, txtAddress2);
+    addRow(nullptr, txtAddress3);
+    addRow(NewLabel(this, "lblCountry", QStringLiteral("Countr&y:")), txtCountry);
+    addRow(NewLabel(this, "lblPhone", QStringLiteral("&Phone:")), txtPhone);
+    addRow(NewLabel(this, "lblFax", QStringLiteral("Fa&x:")), txtFax);
+    addRow(NewLabel(this, "lblFocalPoint", QStringLiteral("&Contact Person:")), txtFocalPoint);
+    addRow(NewLabel(this, "lblEmail", QStringLiteral("E-&Mail:")), txtEmail);
+    fieldsGrid->setColumnStretch(1, 1);
+
+    auto* buttons = new QVBoxLayout;
+    for (QPushButton* b : {cmdOK, cmdCancel, cmdExport, cmdClose, cmdMail})
+        buttons->addWidget(b);
+    buttons->addStretch();
+
+    auto* top = new QHBoxLayout;
+    top->addLayout(fieldsGrid, 1);
+    top->addLayout(buttons);
+
+    auto* frameButtons = new QVBoxLayout;
+    for (QPushButton* b : {cmdAdd, cmdEdit, cmdDelete})
+        frameButtons->addWidget(b);
+    frameButtons->addStretch();
+    auto* frameLayout = new QHBoxLayout(Frame1);
+    frameLayout->addWidget(ConfigGrid, 1);
+    frameLayout->addLayout(frameButtons);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(Frame1, 1);
+    abbrevRow->setObjectName(QStringLiteral("abbrevRow"));
+
+    m_roles->setDefaultButton(cmdOK);
+    m_roles->setCancelButton(cmdCancel);
+
+    connect(cmdOK, &QPushButton::clicked, this, &mdiConfigCompany::cmdOK_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &mdiConfigCompany::cmdCancel_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &mdiConfigCompany::cmdClose_Click);
+    connect(cmdExport, &QPushButton::clicked, this, &mdiConfigCompany::cmdExport_Click);
+    connect(cmdMail, &QPushButton::clicked, this, &mdiConfigCompany::cmdMail_Click);
+    connect(CmdAbbrevName, &QPushButton::clicked, this, &mdiConfigCompany::CmdAbbrevName_Click);
+    connect(cmdAdd, &QPushButton::clicked, this, &mdiConfigCompany::cmdAdd_Click);
+    connect(cmdEdit, &QPushButton::clicked, this, &mdiConfigCompany::cmdEdit_Click);
+    connect(cmdDelete, &QPushButton::clicked, this, &mdiConfigCompany::cmdDelete_Click);
+    connect(ConfigGrid, &ui::FlexGrid::DblClick, this, [this] {
+        if (cmdEdit->isEnabled())
+            cmdEdit->click();
+    });
+    for (ui::TextBox* box : {txtName, txtAddress1, txtAddress2, txtAddress3, txtCountry, txtFocalPoint})
+        connect(box, &ui::TextBox::LostFocus, this, [box] { box->setText(CleanText(box->Text())); });
+    connect(txtEmail, &ui::TextBox::LostFocus, this, &mdiConfigCompany::txtEmail_LostFocus);
+    for (ui::TextBox* box : {txtName, txtCountry, txtFocalPoint, txtEmail})
+        connect(box, &ui::TextBox::Change, this, [this] { blnChanged = true; });
+    for (ui::TextBox* box : {txtPhone, txtFax})
+        connect(box, &ui::TextBox::KeyPress, this, [](int& keyAscii) {
+            if (!PhoneKeyAllowed(keyAscii))
+                keyAscii = 0;
+        });
+}
+
+QList<ui::TextBox*> mdiConfigCompany::boxes() const
+{
+    return {txtName, txtAddress1, txtAddress2, txtAddress3, txtCountry, txtPhone, txtFax, txtFocalPoint, txtEmail};
+}
+
+CompanyFields mdiConfigCompany::fields() const
+{
+    return {txtName->Text(),    txtAddress1->Text(), txtAddress2->Text(),   txtAddress3->Text(), txtCountry->Text(),
+            txtPhone->Text(),   txtFax->Text(),      txtFocalPoint->Text(), txtEmail->Text()};
+}
+
+void mdiConfigCompany::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    Load();
+}
+
+void mdiConfigCompany::Load()
+{
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    Form_Load();
+}
+
+void mdiConfigCompany::Form_Load()
+{
+    OuterWindow(this)->resize(ui::twipsToPixels(7145), ui::twipsToPixels(6725));
+    findChild<QWidget*>(QStringLiteral("abbrevRow"))->hide();
+    txtEmail->setBackColor(ui::RequiredFieldColour);
+    InitCompanyGrid();
+    if (!FillCompanyGrid())
+        return;
+    blnChanged = false;
+    lngEditMode = 2;
+    cmdOK->setText(QStringLiteral("Close"));
+    m_roles->setCancelButton(cmdOK);
+    for (QPushButton* b : {cmdClose, cmdCancel, cmdExport, CmdAbbrevName, cmdMail})
+        b->hide();
+    try {
+        if (!AnyCompany(*cdata().dbCurrent)) {
+            cmdEdit->setEnabled(false);
+            cmdDelete->setEnabled(false);
+            ConfigGrid->setEnabled(false);
+        }
+    } catch (const std::exception& e) {
+        ShowUnexpectedError(e);
+    }
+}
+
+void mdiConfigCompany::InitCompanyGrid()
+{
+    ConfigGrid->setRows(0);
+    ConfigGrid->setCols(11);
+    ConfigGrid->AddItem(QStringLiteral(" \t \tName\tContactPerson\tAddress\tAddress\tAddress\tCountry\tPhone\tFax\tE-Mail"));
+    ConfigGrid->setRow(0);
+    ConfigGrid->setRows(2);
+    ConfigGrid->setFixedRows(1);
+    ConfigGrid->setFixedCols(2);
+    ConfigGrid->setRows(1);
+    const int widths[] = {0, 250, 1700, 1700, 1500, 1500, 1500, 1500, 1500, 1500, 1500};
+    for (int c = 0; c < 11; ++c)
+        ConfigGrid->setColWidth(c, widths[c]);
+}
+
+bool mdiConfigCompany::FillCompanyGrid()
+{
+    ui::WaitCursor hourglass;
+    try {
+        const QStringList items = CompanyGridItems(*cdata().dbCurrent);
+        cmdEdit->setEnabled(!items.isEmpty());
+        cmdDelete->setEnabled(!items.isEmpty());
+        for (const QString& item : items)
+            ConfigGrid->AddItem(item);
+        if (!items.isEmpty())
+            ConfigGrid->setRow(1);
+        return true;
+    } catch (const std::exception& e) {
+        hourglass.normal();
+        ShowUnexpectedError(e);
+        return false;
+    }
+}
+
+qint64 mdiConfigCompany::currentId()
+{
+    ConfigGrid->setCol(0);
+    return ConfigGrid->Text().trimmed().toLongLong();
+}
+
+void mdiConfigCompany::startEditing()
+{
+    cmdAdd->setEnabled(false);
+    cmdEdit->setEnabled(false);
+    cmdDelete->setEnabled(false);
+    cmdCancel->setEnabled(true);
+    m_roles->setCancelButton(cmdCancel);
+    ConfigGrid->setEnabled(false);
+    cmdOK->setText(QStringLiteral("Save"));
+    cmdClose->show();
+    if (!m_compact)
+        cmdCancel->show();
+    cmdExport->show();
+    CmdAbbrevName->hide();
+    for (ui::TextBox* box : boxes())
+        box->setEnabled(true);
+}
+
+void mdiConfigCompany::cmdAdd_Click()
+{
+    Load();
+    startEditing();
+    for (ui::TextBox* box : boxes())
+        box->setText(QString());
+    ConfigGrid->setCol(0);
+    blnChanged = false;
+    lngEditMode = 1;
+    txtName->setFocus();
+}
+
+void mdiConfigCompany::cmdEdit_Click()
+{
+    Load();
+    startEditing();
+    try {
+        if (!OpenDB(cdata().strDbName, false)) {
+            ui::MsgBox(QStringLiteral("Error opening database file"), ui::vbInformation);
+            return;
+        }
+        const auto record = ReadCompany(*cdata().dbCurrent, currentId());
+        if (!record) {
+            ui::MsgBox(QStringLiteral("Error opening table : ") + QStringLiteral("Company"), ui::vbInformation);
+            return;
+        }
+        lblSupplCode->clear();
+        lblAbbreviatedName->clear();
+        txtName->setText(record->Name);
+        txtAddress1->setText(record->Address1);
+        txtAddress2->setText(record->Address2);
+        txtAddress3->setText(record->Address3);
+        txtCountry->setText(record->Country);
+        txtPhone->setText(record->Phone);
+        txtFax->setText(record->Fax);
+        txtFocalPoint->setText(record->FocalPoint);
+        txtEmail->setText(record->EMail);
+        blnChanged = false;
+        lngEditMode = 0;
+        txtName->setFocus();
+    } catch (const std::exception& e) {
+        ShowUnexpectedError(e);
+    }
+}
+
+void mdiConfigCompany::setCompactMode()
+{
+    Load();
+    m_compact = true;
+    Frame1->hide();
+    cmdCancel->hide();
+    OuterWindow(this)->resize(OuterWindow(this)->width(), ui::twipsToPixels(5000));
+}
+
+void mdiConfigCompany::cmdCancel_Click()
+{
+    cmdAdd->setEnabled(true);
+    cmdCancel->setEnabled(false);
+    cmdOK->setText(QStringLiteral("Close"));
+    m_roles->setCancelButton(cmdOK);
+    for (QPushButton* b : {cmdClose, cmdCancel, cmdExport, CmdAbbrevName})
+        b->hide();
+    const bool rows = ConfigGrid->Rows() > 1;
+    cmdEdit->setEnabled(rows);
+    cmdDelete->setEnabled(rows);
+    ConfigGrid->setEnabled(rows);
+    for (ui::TextBox* box : boxes()) {
+        box->setEnabled(false);
+        box->setText(QString());
+    }
+    blnChanged = false;
+    lngEditMode = 2;
+}
+
+void mdiConfigCompany::toBrowseAfterSave()
+{
+    cmdAdd->setEnabled(true);
+    cmdEdit->setEnabled(true);
+    cmdDelete->setEnabled(true);
+    ConfigGrid->setEnabled(true);
+    cmdOK->setText(QStringLiteral("Close"));
+    m_roles->setCancelButton(cmdOK);
+    for (QPushButton* b : {cmdClose, cmdCancel, cmdExport})
+        b->hide();
+    for (ui::TextBox* box : boxes()) {
+        box->setEnabled(false);
+        box->setText(QString());
+    }
+    InitCompanyGrid();
+    FillCompanyGrid();
+    lngEditMode = 2;
+    if (Frame1->isVisible())
+        ConfigGrid->setFocus();
+    blnChanged = false;
+}
+
+bool mdiConfigCompany::ValidateCompanyFields()
+{
+    CompanyField focus = CompanyField::None;
+    const QString list = CompanyFieldProblems(fields(), focus);
+    ui::TextBox* target = focus == CompanyField::Name         ? txtName
+                          : focus == CompanyField::Address1   ? txtAddress1
+                          : focus == CompanyField::Country    ? txtCountry
+                          : focus == CompanyField::Phone      ? txtPhone
+                          : focus == CompanyField::FocalPoint ? txtFocalPoint
+                          : focus == CompanyField::EMail      ? txtEmail
+                                                              : nullptr;
+    if (!target)
+        return true;
+    target->setFocus();
+    ui::MsgBox(QStringLiteral("The following field(s) are required or incorrect: ") + QLatin1Char('\n') + list,
+               ui::vbInformation);
+    return false;
+}
+
+void mdiConfigCompany::cmdOK_Click()
+{
+    if (lngEditMode == 2) {
+        try {
+            db::Database& db = *cdata().dbCurrent;
+            if (AnyCompany(db) && DefaultsMissing(db)) {
+                if (mdiMainForm* main = mdiMainForm::instance())
+                    main->InitStartUpForm();
+            }
+        } catch (const std::exception& e) {
+            ShowUnexpectedError(e);
+        }
+        ui::UnloadForm(this);
+        return;
+    }
+    const bool adding = lngEditMode == 1;
+    try {
+        if (!ValidateCompanyFields())
+            return;
+        if (!OpenDB(cdata().strDbName, false)) {
+            toBrowseAfterSave();
+            return;
+        }
+        db::Database& db = *cdata().dbCurrent;
+        const CompanyFields f = fields();
+        const qint64 id = adding ? 0 : currentId();
+        if (CompanyDuplicateExists(db, f, id)) {
+            ui::MsgBox(QStringLiteral("This company/focal point already exists, please edit the existing record"),
+                       ui::vbExclamation);
+            return;
+        }
+        try {
+            if (adding)
+                InsertCompany(db, *cdata().wspCurrent, f);
+            else
+                UpdateCompany(db, *cdata().wspCurrent, id, f);
+        } catch (const std::exception&) {
+            ui::MsgBox(QStringLiteral("An error ocurred while updating the database, please try again"),
+                       ui::vbInformation);
+            return;
+        }
+        if (!adding && FormExists(QStringLiteral("mdiOverview"))) {
+            // The overview shows the saved contact when its supplier is this company.
+            QWidget* overview = ui::findForm(QStringLiteral("mdiOverview"), Qt::CaseSensitive);
+            auto* suppliers = overview->findChild<ui::ComboBox*>(QStringLiteral("cmbEquipSupp"));
+            auto* contacts = overview->findChild<ui::ComboBox*>(QStringLiteral("cmbFocalPoint"));
+            if (suppliers && contacts && suppliers->ListIndex() >= 0 &&
+                suppliers->ItemData(suppliers->ListIndex()) == id)
+                contacts->setText(f.FocalPoint);
+        }
+    } catch (const std::exception& e) {
+        ShowUnexpectedError(e);
+    }
+    toBrowseAfterSave();
+}
+
+void mdiConfigCompany::cmdClose_Click()
+{
+    ui::UnloadForm(this);
+}
+
+void mdiConfigCompany::closeEvent(QCloseEvent* event)
+{
+    Form_QueryUnload();
+    QWidget::closeEvent(event);
+}
+
+void mdiConfigCompany::Form_QueryUnload()
+{
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    try {
+        QWidget* overview = ui::findForm(QStringLiteral("mdiOverview"), Qt::CaseSensitive);
+        if (OpenedFrom == QLatin1String("mdiOverview") && overview) {
+            ClearDirtyFlag(overview);
+            if (!isAdministrator())
+                QMetaObject::invokeMethod(overview, "ShowOverviewDetails");
+        } else if (OpenedFrom == QLatin1String("mdiOverviewSupplierInfo") && overview) {
+            if (!isAdministrator())
+                QMetaObject::invokeMethod(overview, "refillComboBoxes");
+        }
+        if (cdata().dbCurrent && AnyCompany(*cdata().dbCurrent)) {
+            if (mdiMainForm* main = mdiMainForm::instance())
+                main->setMenuEnabled(QStringLiteral("mnuDefaultValues"), true);
+        }
+    } catch (const std::exception& e) {
+        ShowUnexpectedError(e);
+    }
+}
+
+void mdiConfigCompany::cmdDelete_Click()
+{
+    try {
+        QString name;
+        if (OpenDB(cdata().strDbName, false))
+            name = CompanyNameById(*cdata().dbCurrent, currentId()).value_or(QString());
+        if (ui::MsgBox(QStringLiteral("Are you sure you want to delete the company ") + name + QStringLiteral("?"),
+                       ui::vbYesNo | ui::vbQuestion) != ui::vbYes)
+            return;
+        if (OpenDB(cdata().strDbName, false)) {
+            if (!DeleteCompany(*cdata().dbCurrent, currentId())) {
+                ui::MsgBox(QStringLiteral("Error locationg selected item"), ui::vbInformation);
+                return;
+            }
+        }
+        InitCompanyGrid();
+        FillCompanyGrid();
+    } catch (const std::exception& e) {
+        if (ErrorNumber(e) == db::err::RecordReferenced)
+            ui::MsgBox(QStringLiteral("You cannot delete a company which is a manufacturer or supplier for SPIRs, ") +
+                           QStringLiteral("Equipments or Spare parts in this database. To delete this company you first ") +
+                           QStringLiteral("have to delete the related item."),
+                       ui::vbInformation);
+        else
+            ShowUnexpectedError(e);
+    }
+}
+
+void mdiConfigCompany::txtEmail_LostFocus()
+{
+    txtEmail->setText(CleanText(txtEmail->Text()));
+    if (blnChanged && !IsValidEmail(txtEmail->Text())) {
+        ui::MsgBox(QStringLiteral("Please supply a valid E-mail address containing at least ") +
+                   QStringLiteral("one '@'-character and one '.'. ") + QStringLiteral("\r\n\r\n") +
+                   QStringLiteral("The suffix should be a minimal of three characters!") + QStringLiteral("\r\n\r\n") +
+                   QStringLiteral("Please correct this before continuing."));
+        txtEmail->setFocus();
+        txtEmail->selectAll();
+    }
+    blnChanged = true;
+}
+
+void mdiConfigCompany::cmdExport_Click()
+{
+    try {
+        const QString file = WriteCompanyExport(
+            sys::tempFolder(), CompanyExportLines(lblAbbreviatedName->text(), lblSupplCode->text(), fields()));
+        // The desktop's text editor stands in for Notepad.
+        ui::ShellOpen(file);
+    } catch (const std::exception& e) {
+        ShowUnexpectedError(e);
+    }
+}
+
+void mdiConfigCompany::cmdMail_Click()
+{
+    ui::WaitCursor hourglass;
+    try {
+        if (txtEmail->Text().isEmpty()) {
+            hourglass.normal();
+            ui::MsgBox(QStringLiteral("There is no E-mail address.") + QStringLiteral("\r\n") + QStringLiteral("Try again."),
+                       ui::vbExclamation);
+            return;
+        }
+        // The SPIR of the overview's selected node, when an overview is open and offers it.
+        QString spirKey;
+        if (QWidget* overview = ui::findForm(QStringLiteral("mdiOverview"), Qt::CaseSensitive))
+            QMetaObject::invokeMethod(overview, "SelectedSpirNodeKey", Q_RETURN_ARG(QString, spirKey));
+        const CompanyMail mail = CompanyMailText(*cdata().dbCurrent, txtFocalPoint->Text(), spirKey);
+        ui::ShellOpen(CompanyMailLink(txtEmail->Text(), mail));
+    } catch (const std::exception& e) {
+        hourglass.normal();
+        ShowUnexpectedError(e);
+    }
+}
+
+void mdiConfigCompany::CmdAbbrevName_Click()
+{
+    if (QWidget* list = ui::findForm(QStringLiteral("frmAbbrevSupplName"), Qt::CaseSensitive))
+        ui::MsgBox(QStringLiteral("This screen cannot be opened while '") + list->windowTitle() +
+                       QStringLiteral("' is still open."),
+                   ui::vbInformation);
+}
+
+} // namespace quorvel

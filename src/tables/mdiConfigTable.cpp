@@ -1,0 +1,510 @@
+#include "tables/mdiConfigTable.h"
+
+#include "app/CApplication.h"
+#include "app/OpenDB.h"
+#include "app/TextHelpers.h"
+#include "platform/db/Database.h"
+#include "platform/db/Error.h"
+#include "platform/db/Recordset.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/FormsRegistry.h"
+#include "platform/ui/TextBox.h"
+#include "platform/ui/Twips.h"
+#include "tables/FormSupport.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+namespace quorvel {
+
+namespace {
+
+// Engine errors that mean another user holds the table: the Jet number and the engine's lock.
+bool isTableLocked(int number)
+{
+    return number == 3261 || number == db::err::Locked;
+}
+
+
+
+
+} // namespace
+
+mdiConfigTable::mdiConfigTable(QWidget* parent) : QWidget(parent), m_roles(new ButtonRoles(this))
+{
+    setObjectName(QStringLiteral("mdiConfigTable"));
+
+    lblCode = NewLabel(this, "lblCode", QStringLiteral("&Code:"));
+    txtCode = NewTextBox(this, "txtCode", 4);
+    lblDescription = NewLabel(this, "lblDescription", QStringLiteral("De&scription:"));
+    txtDescription = NewTextBox(this, "txtDescription", 50);
+    lblExtra = NewLabel(this, "lblExtra", QStringLiteral("&Extra:"));
+    txtExtra = NewTextBox(this, "txtExtra", 8);
+    lblExRate = NewLabel(this, "lblExRate", QString());
+    lblExRate->hide();
+    cmdOK = NewButton(this, "cmdOK", QStringLiteral("OK"));
+    cmdCancel = NewButton(this, "cmdCancel", QStringLiteral("Cancel"));
+    cmdCancel->setEnabled(false);
+    std::tie(Frame1, ConfigGrid, cmdAdd, cmdEdit, cmdDelete) = NewEditorFrame(this, QStringLiteral("Frame1"));
+    lblCode->setBuddy(txtCode);
+    lblDescription->setBuddy(txtDescription);
+    lblExtra->setBuddy(txtExtra);
+
+    ui::moveTwips(lblCode, 240, 120, 1335, 255);
+    ui::moveTwips(txtCode, 1380, 120, 615, 285);
+    ui::moveTwips(lblDescription, 240, 480, 1155, 255);
+    ui::moveTwips(txtDescription, 1380, 480, 2715, 315);
+    ui::moveTwips(lblExtra, 240, 840, 1155, 255);
+    ui::moveTwips(txtExtra, 1380, 840, 1035, 315);
+    ui::moveTwips(lblExRate, 2520, 900, 1575, 255);
+    ui::moveTwips(cmdOK, 4320, 120, 1095, 375);
+    ui::moveTwips(cmdCancel, 4320, 600, 1095, 375);
+    ui::moveTwips(Frame1, 120, 1320, 5415, 2415);
+    ui::moveTwips(ConfigGrid, 120, 240, 3855, 2055);
+    ui::moveTwips(cmdAdd, 4200, 240, 1095, 375);
+    ui::moveTwips(cmdEdit, 4200, 720, 1095, 375);
+    ui::moveTwips(cmdDelete, 4200, 1920, 1095, 375);
+    setTabOrder(txtCode, txtDescription);
+    setTabOrder(txtDescription, txtExtra);
+    setTabOrder(txtExtra, cmdOK);
+    setTabOrder(cmdOK, cmdCancel);
+    setTabOrder(cmdCancel, cmdAdd);
+    setTabOrder(cmdAdd, cmdEdit);
+    setTabOrder(cmdEdit, cmdDelete);
+
+    m_roles->setDefaultButton(cmdOK);
+    m_roles->setCancelButton(cmdCancel);
+
+    connect(cmdAdd, &QPushButton::clicked, this, &mdiConfigTable::cmdAdd_Click);
+    connect(cmdEdit, &QPushButton::clicked, this, &mdiConfigTable::cmdEdit_Click);
+    connect(cmdOK, &QPushButton::clicked, this, &mdiConfigTable::cmdOK_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &mdiConfigTable::cmdCancel_Click);
+    connect(cmdDelete, &QPushButton::clicked, this, &mdiConfigTable::cmdDelete_Click);
+    connect(ConfigGrid, &ui::FlexGrid::DblClick, this, &mdiConfigTable::ConfigGrid_DblClick);
+    connect(txtCode, &ui::TextBox::KeyPress, this, &mdiConfigTable::txtCode_KeyPress);
+    connect(txtExtra, &ui::TextBox::KeyPress, this, &mdiConfigTable::txtExtra_KeyPress);
+    for (ui::TextBox* box : {txtCode, txtDescription, txtExtra})
+        connect(box, &ui::TextBox::LostFocus, this, [box] { box->setText(CleanText(box->Text())); });
+}
+
+void mdiConfigTable::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_loaded) {
+        m_loaded = true;
+        Form_Load();
+    }
+}
+
+void mdiConfigTable::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_anchors.apply(this);
+}
+
+void mdiConfigTable::closeLater()
+{
+    m_closing = true;
+    QTimer::singleShot(0, this, [this] { ui::UnloadForm(this); });
+}
+
+void mdiConfigTable::Form_Load()
+{
+    try {
+        const QString table = TableName.toUpper();
+        int designWidth = 5900;
+        int designHeight = 4400;
+        int frameTop = 1320;
+        int frameWidth = 5415;
+        int gridWidth = 3855;
+        setWindowTitle(TableDesc);
+        Frame1->setTitle(TableDesc);
+        lblCode->setText(CodeLabel + QStringLiteral(":"));
+        lblDescription->setText(DescLabel + QStringLiteral(":"));
+        const bool extra = !ExtraField.isEmpty();
+        lblExtra->setVisible(extra);
+        txtExtra->setVisible(extra);
+        if (extra)
+            lblExtra->setText(ExtraLabel + QStringLiteral(":"));
+
+        if (table == QLatin1String("CURRENCIE")) {
+            designWidth = 6900;
+            cmdEdit->move(ui::twipsToPixels(5200), cmdEdit->y());
+            cmdOK->move(ui::twipsToPixels(5320), cmdOK->y());
+            cmdCancel->move(ui::twipsToPixels(5320), cmdCancel->y());
+            frameWidth = 6415;
+            gridWidth = 4905;
+            txtCode->setMaxLength(3);
+            lblDescription->setText(QStringLiteral("De&scription:"));
+            txtDescription->setMaxLength(25);
+            lblExtra->setText(QStringLiteral("R&ate:"));
+            txtExtra->setMaxLength(8);
+            lblExRate->setText(QStringLiteral("Versus 1 US Dollar"));
+            lblExRate->adjustSize();
+            lblExRate->show();
+            cmdAdd->hide();
+            cmdEdit->move(cmdEdit->x(), cmdAdd->y());
+            cmdDelete->hide();
+        } else if (table == QLatin1String("MEASURE")) {
+            txtCode->setMaxLength(4);
+            lblDescription->setText(QStringLiteral("De&scription:"));
+            txtDescription->setMaxLength(20);
+            cmdAdd->hide();
+            cmdDelete->hide();
+            cmdEdit->hide();
+            // The frame with the grid covers the edit area.
+            frameTop = 120;
+            designHeight = 3335;
+        } else if (table == QLatin1String("MATERIAL")) {
+            txtCode->setMaxLength(9);
+            txtCode->resize(ui::twipsToPixels(1215), txtCode->height());
+            lblDescription->setText(QStringLiteral("De&scription:"));
+            lblCode->setText(QStringLiteral("&Group:"));
+            txtDescription->setMaxLength(20);
+        } else if (table == QLatin1String("CLASSIF")) {
+            txtCode->setMaxLength(2);
+            lblDescription->setText(QStringLiteral("De&scription:"));
+            txtDescription->setMaxLength(25);
+        } else if (table == QLatin1String("PARTINDICATOR")) {
+            txtCode->setMaxLength(1);
+            lblDescription->setText(QStringLiteral("De&scription:"));
+            txtDescription->setMaxLength(25);
+        } else if (table == QLatin1String("TYPEINDICATOR")) {
+            txtCode->setMaxLength(2);
+            lblDescription->setText(QStringLiteral("De&scription:"));
+            txtDescription->setMaxLength(20);
+        }
+        if (frameTop < 1320) {
+            // The fields stay out of view; the Close button stays above the frame.
+            for (QWidget* w : std::initializer_list<QWidget*>{lblCode, txtCode, lblDescription, txtDescription,
+                                                               lblExtra, txtExtra, lblExRate})
+                w->hide();
+            cmdOK->raise();
+            cmdCancel->raise();
+        }
+        ui::moveTwips(Frame1, 120, frameTop, frameWidth, 2415);
+        ConfigGrid->resize(ui::twipsToPixels(gridWidth), ConfigGrid->height());
+        OuterWindow(this)->resize(ui::twipsToPixels(designWidth), ui::twipsToPixels(designHeight));
+        m_anchors.add(Frame1, Anchors::GrowWidth | Anchors::GrowHeight);
+        m_anchors.add(ConfigGrid, Anchors::GrowWidth | Anchors::GrowHeight);
+        for (QWidget* w : std::initializer_list<QWidget*>{cmdAdd, cmdEdit, cmdDelete, cmdOK, cmdCancel})
+            m_anchors.add(w, Anchors::MoveX);
+        m_anchors.capture(this);
+
+        InitConfigGrid();
+        const bool filled = FillConfigGrid();
+        if (m_closing)
+            return;
+        m_mode = BrowseMode;
+        cmdOK->setText(QStringLiteral("Close"));
+        m_roles->setCancelButton(cmdOK);
+        cmdCancel->hide();
+        if (!filled)
+            return;
+        if (cdata().dbCurrent->openRecordset(TableName).eof()) {
+            cmdEdit->setEnabled(false);
+            cmdDelete->setEnabled(false);
+        }
+    } catch (const std::exception& e) {
+        ShowUnexpectedError(e);
+    }
+}
+
+void mdiConfigTable::InitConfigGrid()
+{
+    const bool currency = isCurrencyTable(config());
+    ConfigGrid->setRows(0);
+    ConfigGrid->setCols(FieldCount + 1);
+    QStringList header{QStringLiteral(" "), CodeLabel.mid(1).left(20), DescLabel.mid(1).left(20)};
+    if (!ExtraField.isEmpty())
+        header << ExtraLabel.mid(1).left(20);
+    if (currency)
+        header << QStringLiteral("&Date").mid(1).left(20);
+    ConfigGrid->AddItem(header.join(QLatin1Char('\t')));
+    if (currency)
+        ConfigGrid->setColWidth(4, 1050);
+    ConfigGrid->setRow(0);
+    ConfigGrid->setRows(2);
+    ConfigGrid->setFixedRows(1);
+    ConfigGrid->setFixedCols(1);
+    ConfigGrid->setRows(1);
+    ConfigGrid->setColWidth(0, 250);
+    ConfigGrid->setColWidth(1, 800);
+    if (ExtraField.isEmpty()) {
+        ConfigGrid->setColWidth(2, 2450);
+    } else {
+        ConfigGrid->setColWidth(2, 1750);
+        ConfigGrid->setColWidth(3, 700);
+    }
+    if (TableDesc == QLatin1String("Material Group")) {
+        ConfigGrid->setColWidth(1, 1200);
+        ConfigGrid->setColWidth(2, 2050);
+    }
+}
+
+bool mdiConfigTable::FillConfigGrid()
+{
+    if (!OpenDB(cdata().strDbName, false)) {
+        closeLater();
+        return false;
+    }
+    try {
+        const QStringList items = ConfigGridItems(*cdata().dbCurrent, config());
+        if (items.isEmpty()) {
+            cmdDelete->setEnabled(false);
+            cmdEdit->setEnabled(false);
+            return true;
+        }
+        cmdDelete->setEnabled(true);
+        if (!isCurrencyTable(config()))
+            cmdEdit->setEnabled(true);
+        for (const QString& item : items)
+            ConfigGrid->AddItem(item);
+        ConfigGrid->setRow(1);
+        return true;
+    } catch (const std::exception& e) {
+        if (isTableLocked(ErrorNumber(e))) {
+            ui::MsgBox(TableDesc + QStringLiteral(" is locked bij another user please try again later"),
+                       ui::vbInformation);
+            closeLater();
+        } else {
+            ShowUnexpectedError(e);
+        }
+        return false;
+    }
+}
+
+bool mdiConfigTable::ValidateConfigFields()
+{
+    ConfigField focus = ConfigField::None;
+    const QString list =
+        ConfigFieldProblems(config(), txtCode->Text(), txtDescription->Text(), txtExtra->Text(), focus);
+    ui::TextBox* target = focus == ConfigField::Code          ? txtCode
+                          : focus == ConfigField::Description ? txtDescription
+                          : focus == ConfigField::Extra       ? txtExtra
+                                                              : nullptr;
+    if (target && target->isVisible() && target->isEnabled())
+        target->setFocus();
+    if (list.isEmpty())
+        return true;
+    ui::MsgBox(QStringLiteral("The following field(s) are required: ") + QLatin1Char('\n') + list, ui::vbInformation);
+    return false;
+}
+
+void mdiConfigTable::setFieldsEnabled(bool code, bool description, bool extra)
+{
+    txtCode->setEnabled(code);
+    txtDescription->setEnabled(description);
+    txtExtra->setEnabled(extra);
+}
+
+void mdiConfigTable::clearFields()
+{
+    for (ui::TextBox* box : {txtCode, txtDescription, txtExtra})
+        box->setText(QString());
+}
+
+QString mdiConfigTable::selectedCode() const
+{
+    return ConfigGrid->TextMatrix(ConfigGrid->Row(), 1).trimmed();
+}
+
+void mdiConfigTable::cmdAdd_Click()
+{
+    cmdAdd->setEnabled(false);
+    cmdEdit->setEnabled(false);
+    cmdDelete->setEnabled(false);
+    ConfigGrid->setEnabled(false);
+    cmdOK->setText(QStringLiteral("OK"));
+    cmdCancel->show();
+    cmdCancel->setEnabled(true);
+    m_roles->setCancelButton(cmdCancel);
+    clearFields();
+    setFieldsEnabled(true, true, true);
+    m_mode = AddMode;
+    txtCode->setFocus();
+}
+
+void mdiConfigTable::cmdEdit_Click()
+{
+    const bool currency = isCurrencyTable(config());
+    cmdAdd->setEnabled(false);
+    cmdEdit->setEnabled(false);
+    cmdDelete->setEnabled(false);
+    ConfigGrid->setEnabled(false);
+    cmdCancel->setEnabled(true);
+    cmdCancel->show();
+    cmdOK->setText(QStringLiteral("OK"));
+    setFieldsEnabled(false, !currency, true);
+    try {
+        if (!OpenDB(cdata().strDbName, false)) {
+            ui::MsgBox(QStringLiteral("Cannot open database file"), ui::vbInformation);
+            cmdCancel_Click();
+            return;
+        }
+        const auto record = FindConfigRecord(*cdata().dbCurrent, config(), selectedCode());
+        if (!record) {
+            ui::MsgBox(QStringLiteral("Cannot open recordset '") + TableDesc + QStringLiteral("'"), ui::vbInformation);
+            cmdCancel_Click();
+            return;
+        }
+        txtCode->setText(record->code);
+        if (!IsNull(record->description))
+            txtDescription->setText(record->description.toString());
+        if (currency)
+            txtExtra->setText(IsNull(record->extra) ? QString()
+                                                    : runtime::Format(record->extra, QStringLiteral("#####0.00")));
+        m_mode = EditMode;
+        (currency ? txtExtra : txtDescription)->setFocus();
+    } catch (const std::exception& e) {
+        ShowUnexpectedError(e);
+        cmdCancel_Click();
+    }
+}
+
+void mdiConfigTable::ConfigGrid_DblClick()
+{
+    if (cmdEdit->isVisible() && cmdEdit->isEnabled())
+        cmdEdit_Click();
+}
+
+void mdiConfigTable::browseAfterSave(bool keepTexts, bool refill)
+{
+    if (!keepTexts)
+        clearFields();
+    cmdAdd->setEnabled(true);
+    cmdEdit->setEnabled(true);
+    cmdDelete->setEnabled(true);
+    ConfigGrid->setEnabled(true);
+    cmdOK->setText(QStringLiteral("Close"));
+    cmdCancel->hide();
+    setFieldsEnabled(false, false, false);
+    InitConfigGrid();
+    if (refill)
+        FillConfigGrid();
+    m_mode = BrowseMode;
+}
+
+void mdiConfigTable::cmdOK_Click()
+{
+    if (m_mode == BrowseMode) {
+        ui::UnloadForm(this);
+        return;
+    }
+    const CodeTableConfig& cfg = config();
+    const bool adding = m_mode == AddMode;
+    try {
+        if (!ValidateConfigFields())
+            return;
+        if (!adding && isCurrencyTable(cfg))
+            txtExtra->setText(runtime::Format(runtime::CDbl(txtExtra->Text()), QStringLiteral("#####0.00")));
+        if (!OpenDB(cdata().strDbName, false)) {
+            // An add keeps what was typed; an edit drops it.
+            browseAfterSave(adding, true);
+            return;
+        }
+        db::Database& db = *cdata().dbCurrent;
+        const QString code = txtCode->Text().trimmed();
+        const auto stored = FindConfigRecord(db, cfg, code);
+        if (adding && stored) {
+            ui::MsgBox(TableDesc + QStringLiteral(" Code Already exists"), ui::vbInformation);
+            return;
+        }
+        if (!adding && !stored) {
+            browseAfterSave(false, true);
+            return;
+        }
+        try {
+            if (adding)
+                InsertConfigRecord(db, *cdata().wspCurrent, cfg, txtCode->Text(), txtDescription->Text());
+            else
+                UpdateConfigRecord(db, *cdata().wspCurrent, cfg, *stored, txtDescription->Text(), txtExtra->Text(),
+                                   QDate::currentDate());
+        } catch (const db::Error&) {
+            ui::MsgBox(QStringLiteral("An error ocurred while updating database, please try again"), ui::vbInformation);
+            return;
+        }
+        browseAfterSave(false, true);
+    } catch (const std::exception& e) {
+        ShowUnexpectedError(e);
+        browseAfterSave(true, false);
+    }
+}
+
+void mdiConfigTable::cmdCancel_Click()
+{
+    cmdAdd->setEnabled(true);
+    cmdCancel->setEnabled(false);
+    cmdOK->setText(QStringLiteral("Close"));
+    cmdCancel->hide();
+    m_roles->setCancelButton(cmdOK);
+    const bool rows = ConfigGrid->Rows() > 1;
+    cmdEdit->setEnabled(rows);
+    cmdDelete->setEnabled(rows);
+    ConfigGrid->setEnabled(rows);
+    clearFields();
+    setFieldsEnabled(false, false, false);
+    m_mode = BrowseMode;
+}
+
+void mdiConfigTable::cmdDelete_Click()
+{
+    const CodeTableConfig& cfg = config();
+    try {
+        if (!OpenDB(cdata().strDbName, false))
+            return;
+        const QString code = selectedCode();
+        const auto record = FindConfigRecord(*cdata().dbCurrent, cfg, code);
+        if (!record) {
+            ui::MsgBox(QStringLiteral("Cannot find Selected Item"), ui::vbInformation);
+            return;
+        }
+        if (ui::MsgBox(QStringLiteral("Are you sure you want to delete ") + code + QStringLiteral(" : ") +
+                           NullToString(record->description) + QStringLiteral(" ?"),
+                       ui::vbYesNo | ui::vbQuestion) != ui::vbYes)
+            return;
+        if (!OpenDB(cdata().strDbName, false)) {
+            InitConfigGrid();
+            FillConfigGrid();
+            return;
+        }
+        if (!DeleteConfigRecord(*cdata().dbCurrent, cfg, code)) {
+            ui::MsgBox(QStringLiteral("Cannot find selected item"), ui::vbInformation);
+            return;
+        }
+        InitConfigGrid();
+        FillConfigGrid();
+    } catch (const std::exception& e) {
+        if (ErrorNumber(e) == db::err::RecordReferenced)
+            ui::MsgBox(QStringLiteral("You cannot delete a ") + TableDesc +
+                           QStringLiteral(" which exist in items in this database"),
+                       ui::vbInformation);
+        else
+            ShowUnexpectedError(e);
+    }
+}
+
+void mdiConfigTable::txtCode_KeyPress(int& keyAscii)
+{
+    keyAscii = QChar(keyAscii).toUpper().unicode();
+}
+
+void mdiConfigTable::txtExtra_KeyPress(int& keyAscii)
+{
+    QString text = txtExtra->Text();
+    int selStart = txtExtra->SelStart();
+    const int selLength = txtExtra->SelLength();
+    keyAscii = FilterNumericKey(text, selStart, selLength, keyAscii, 20, 10);
+    if (selLength > 0) {
+        txtExtra->setText(text);
+        txtExtra->setSelStart(selStart);
+    }
+    if (keyAscii == 0)
+        ui::Beep();
+}
+
+} // namespace quorvel

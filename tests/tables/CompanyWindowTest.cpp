@@ -1,0 +1,160 @@
+#include "WindowFixture.h"
+#include "support/DocumentRecorder.h"
+#include "support/ScriptedDialogs.h"
+#include "platform/sys/WorkFolder.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/FormsRegistry.h"
+#include "platform/ui/TextBox.h"
+#include "tables/FormSupport.h"
+#include "tables/mdiConfigCompany.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+using namespace quorvel;
+using quorvel::test::ScriptedDialogs;
+
+namespace {
+
+class CompanyWindowTest : public test::WindowTest<mdiConfigCompany> {
+protected:
+    void fill(mdiConfigCompany* form, const QString& name, const QString& contact)
+    {
+        form->txtName->setText(name);
+        form->txtAddress1->setText(QStringLiteral("Main Street 1"));
+        form->txtCountry->setText(QStringLiteral("Netherlands"));
+        form->txtPhone->setText(QStringLiteral("+31 10 123"));
+        form->txtFocalPoint->setText(contact);
+        form->txtEmail->setText(QStringLiteral("sales@acme.com"));
+    }
+    int rowOf(const QString& name)
+    {
+        for (int r = 1; r < window->ConfigGrid->Rows(); ++r)
+            if (window->ConfigGrid->TextMatrix(r, 2).trimmed() == name)
+                return r;
+        return -1;
+    }
+};
+
+} // namespace
+
+TEST_F(CompanyWindowTest, AddsACompanyAndRefusesTheSameCompanyAndContactAgain)
+{
+    mdiConfigCompany* form = open();
+    EXPECT_EQ(form->cmdOK->text(), QStringLiteral("Close"));
+    EXPECT_FALSE(form->cmdEdit->isEnabled());
+    EXPECT_FALSE(form->ConfigGrid->isEnabled());
+
+    form->cmdAdd->click();
+    EXPECT_EQ(form->cmdOK->text(), QStringLiteral("Save"));
+    EXPECT_TRUE(form->cmdExport->isVisible());
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectMsgBox(QStringLiteral("The following field(s) are required or incorrect: \n"
+                                            "Name\nAddress\nCountry\nPhone\nFocalPoint\nE-mail\n"),
+                             ui::vbInformation, ui::vbOK);
+        form->cmdOK->click();
+    }
+    EXPECT_EQ(form->editMode(), 1);
+    fill(form, QStringLiteral("Acme BV"), QStringLiteral("J. Smith"));
+    form->cmdOK->click();
+    EXPECT_EQ(form->editMode(), 2);
+    EXPECT_EQ(count(QStringLiteral("COMPANY")), 1);
+    EXPECT_EQ(form->ConfigGrid->Rows(), 2);
+    EXPECT_TRUE(form->cmdEdit->isEnabled());
+
+    form->cmdAdd->click();
+    fill(form, QStringLiteral("ACME B.V."), QStringLiteral("J. Smith"));
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectMsgBox(QStringLiteral("This company/focal point already exists, please edit the existing record"),
+                             ui::vbExclamation, ui::vbOK);
+        form->cmdOK->click();
+    }
+    EXPECT_EQ(form->editMode(), 1);
+    form->txtFocalPoint->setText(QStringLiteral("K. Jones"));
+    form->cmdOK->click();
+    EXPECT_EQ(count(QStringLiteral("COMPANY")), 2);
+}
+
+TEST_F(CompanyWindowTest, EditsTheCurrentRowAndSavesItUnchanged)
+{
+    addCompany(QStringLiteral("Acme"), QStringLiteral("J. Smith"));
+    addCompany(QStringLiteral("Beta"), QStringLiteral("B. Beta"));
+    mdiConfigCompany* form = open();
+    form->ConfigGrid->setRow(rowOf(QStringLiteral("Beta")));
+    Q_EMIT form->ConfigGrid->DblClick();
+    ASSERT_EQ(form->editMode(), 0);
+    EXPECT_EQ(form->txtName->Text(), QStringLiteral("Beta"));
+    form->cmdOK->click();
+    EXPECT_EQ(form->editMode(), 2);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM COMPANY WHERE Name = 'Beta'")).toInt(), 1);
+}
+
+TEST_F(CompanyWindowTest, DeleteAsksAndIsRefusedForACompanyInUse)
+{
+    const qint64 used = addCompany(QStringLiteral("Used"), QStringLiteral("A"));
+    addCompany(QStringLiteral("Free"), QStringLiteral("B"));
+    addSpirOf(used);
+    mdiConfigCompany* form = open();
+    {
+        form->ConfigGrid->setRow(rowOf(QStringLiteral("Used")));
+        ScriptedDialogs dialogs;
+        dialogs.expectMsgBox(QStringLiteral("Are you sure you want to delete the company Used?"),
+                             ui::vbYesNo | ui::vbQuestion, ui::vbYes);
+        dialogs.expectMsgBox(QStringLiteral("You cannot delete a company which is a manufacturer or supplier for SPIRs, "
+                                            "Equipments or Spare parts in this database. To delete this company you "
+                                            "first have to delete the related item."),
+                             ui::vbInformation, ui::vbOK);
+        form->cmdDelete->click();
+    }
+    EXPECT_EQ(form->ConfigGrid->Rows(), 3);
+    {
+        form->ConfigGrid->setRow(rowOf(QStringLiteral("Free")));
+        ScriptedDialogs dialogs;
+        dialogs.expectMsgBox(QStringLiteral("Are you sure you want to delete the company Free?"),
+                             ui::vbYesNo | ui::vbQuestion, ui::vbYes);
+        form->cmdDelete->click();
+    }
+    EXPECT_EQ(count(QStringLiteral("COMPANY")), 1);
+    EXPECT_EQ(form->ConfigGrid->Rows(), 2);
+}
+
+TEST_F(CompanyWindowTest, EmailIsCheckedWhenTheBoxIsLeftAfterAChange)
+{
+    mdiConfigCompany* form = open();
+    form->cmdAdd->click();
+    form->txtEmail->setText(QStringLiteral("nobody"));
+    ScriptedDialogs dialogs;
+    dialogs.expectMsgBox(QStringLiteral("Please supply a valid E-mail address containing at least one '@'-character "
+                                        "and one '.'. \r\n\r\nThe suffix should be a minimal of three characters!"
+                                        "\r\n\r\nPlease correct this before continuing."),
+                         ui::vbOKOnly, ui::vbOK);
+    form->txtEmail_LostFocus();
+    EXPECT_EQ(form->txtEmail->SelLength(), 6);
+}
+
+TEST_F(CompanyWindowTest, PhoneBoxDropsLetters)
+{
+    mdiConfigCompany* form = open();
+    form->cmdAdd->click();
+    QTest::keyClicks(form->txtPhone, QStringLiteral("+31 (0)10-12ab3"));
+    EXPECT_EQ(form->txtPhone->Text(), QStringLiteral("+31 (0)10-123"));
+}
+
+TEST_F(CompanyWindowTest, ExportWritesTheBoxesAndOpensTheFile)
+{
+    test::DocumentRecorder documents;
+    QDir().mkpath(sys::tempFolder());
+    mdiConfigCompany* form = open();
+    form->cmdAdd->click();
+    form->txtName->setText(QStringLiteral("Acme"));
+    form->cmdExport->click();
+    ASSERT_EQ(documents.files().size(), 1);
+    QFile file(documents.files().first());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("\r\n\r\nAcme\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n"));
+}

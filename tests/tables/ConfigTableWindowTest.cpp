@@ -1,0 +1,172 @@
+#include "WindowFixture.h"
+#include "support/ScopedLocale.h"
+#include "support/ScriptedDialogs.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/FormsRegistry.h"
+#include "platform/ui/TextBox.h"
+#include "platform/ui/Twips.h"
+#include "tables/FormSupport.h"
+#include "tables/mdiConfigTable.h"
+
+#include <QPointer>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+using namespace quorvel;
+using quorvel::test::ScriptedDialogs;
+
+namespace {
+
+class ConfigTableWindowTest : public test::WindowTest<mdiConfigTable> {
+protected:
+    mdiConfigTable* open(CodeTable table)
+    {
+        auto* form = new mdiConfigTable;
+        form->configure(codeTableConfig(table));
+        return WindowTest::open(form);
+    }
+    QStringList codes() const
+    {
+        QStringList list;
+        for (int r = 1; r < window->ConfigGrid->Rows(); ++r)
+            list << window->ConfigGrid->TextMatrix(r, 1);
+        return list;
+    }
+};
+
+} // namespace
+
+TEST_F(ConfigTableWindowTest, EmptyTableOffersOnlyAddAndEscapeClosesIt)
+{
+    mdiConfigTable* form = open(CodeTable::Classification);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Eqpt Classification"));
+    EXPECT_EQ(form->ConfigGrid->Rows(), 1);
+    EXPECT_EQ(form->ConfigGrid->TextMatrix(0, 1), QStringLiteral("Code"));
+    EXPECT_EQ(form->ConfigGrid->TextMatrix(0, 2), QStringLiteral("Description"));
+    EXPECT_TRUE(form->cmdAdd->isEnabled());
+    EXPECT_FALSE(form->cmdEdit->isEnabled());
+    EXPECT_FALSE(form->cmdDelete->isEnabled());
+    EXPECT_EQ(form->cmdOK->text(), QStringLiteral("Close"));
+    EXPECT_FALSE(form->cmdCancel->isVisible());
+
+    QTest::keyClick(form->txtCode, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window.isNull());
+}
+
+TEST_F(ConfigTableWindowTest, AddChecksTheEntryRefusesADuplicateAndDeletesAfterTheQuestion)
+{
+    mdiConfigTable* form = open(CodeTable::Classification);
+    form->cmdAdd->click();
+    EXPECT_TRUE(form->cmdCancel->isVisible());
+    EXPECT_EQ(form->roles()->cancelButton(), form->cmdCancel);
+
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectMsgBox(QStringLiteral("The following field(s) are required: \nCode\nDescription\n"),
+                             ui::vbInformation, ui::vbOK);
+        form->cmdOK->click();
+    }
+    QTest::keyClicks(form->txtCode, QStringLiteral("12"));
+    form->txtDescription->setText(QStringLiteral("Pumps"));
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectMsgBox(QStringLiteral("The following field(s) are required: \nCode cannot be numeric\n"),
+                             ui::vbInformation, ui::vbOK);
+        form->cmdOK->click();
+    }
+    form->txtCode->setText(QString());
+    QTest::keyClicks(form->txtCode, QStringLiteral("pu"));
+    form->cmdOK->click();
+    EXPECT_EQ(codes(), QStringList{QStringLiteral(" PU")});
+    EXPECT_EQ(form->cmdOK->text(), QStringLiteral("Close"));
+    EXPECT_FALSE(form->txtCode->isEnabled());
+    EXPECT_TRUE(form->cmdEdit->isEnabled());
+
+    form->cmdAdd->click();
+    form->txtCode->setText(QStringLiteral("PU"));
+    form->txtDescription->setText(QStringLiteral("Again"));
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectMsgBox(QStringLiteral("Eqpt Classification Code Already exists"), ui::vbInformation, ui::vbOK);
+        form->cmdOK->click();
+    }
+    EXPECT_TRUE(form->txtCode->isEnabled()); // still adding
+    QTest::keyClick(form->txtCode, Qt::Key_Escape);
+    EXPECT_FALSE(form->txtCode->isEnabled());
+    EXPECT_EQ(form->txtCode->Text(), QString());
+
+    form->ConfigGrid->setRow(1);
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectMsgBox(QStringLiteral("Are you sure you want to delete PU : Pumps ?"), ui::vbYesNo | ui::vbQuestion,
+                             ui::vbNo);
+        form->cmdDelete->click();
+    }
+    EXPECT_EQ(count(QStringLiteral("Classif")), 1);
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectMsgBox(QStringLiteral("Are you sure you want to delete PU : Pumps ?"), ui::vbYesNo | ui::vbQuestion,
+                             ui::vbYes);
+        form->cmdDelete->click();
+    }
+    EXPECT_EQ(count(QStringLiteral("Classif")), 0);
+    EXPECT_EQ(form->ConfigGrid->Rows(), 1);
+    EXPECT_FALSE(form->cmdEdit->isEnabled());
+    EXPECT_FALSE(form->cmdDelete->isEnabled());
+}
+
+TEST_F(ConfigTableWindowTest, DeletingAGroupInUseIsRefusedInTheWindowsWords)
+{
+    db->execute(QStringLiteral("INSERT INTO Material (GROUPCODE, DESCRIPTION) VALUES ('VALVES', 'Valves')"));
+    db->execute(QStringLiteral("INSERT INTO SparePart (SparePartID, Material) VALUES (1, 'VALVES')"));
+    mdiConfigTable* form = open(CodeTable::MaterialGroup);
+    EXPECT_EQ(form->lblCode->text(), QStringLiteral("&Group:"));
+    ASSERT_EQ(codes(), (QStringList{QStringLiteral(" ."), QStringLiteral(" VALVES")}));
+    form->ConfigGrid->setRow(2);
+    ScriptedDialogs dialogs;
+    dialogs.expectMsgBox(QStringLiteral("Are you sure you want to delete VALVES : Valves ?"),
+                         ui::vbYesNo | ui::vbQuestion, ui::vbYes);
+    dialogs.expectMsgBox(QStringLiteral("You cannot delete a Material Group which exist in items in this database"),
+                         ui::vbInformation, ui::vbOK);
+    form->cmdDelete->click();
+    EXPECT_EQ(count(QStringLiteral("Material")), 2);
+}
+
+TEST_F(ConfigTableWindowTest, CurrencyEditChangesOnlyTheRateAndDatesIt)
+{
+    test::ScopedLocale locale({",", ".", "d-M-yyyy", "H:mm:ss", "EUR"});
+    db->execute(QStringLiteral("DELETE FROM Currencie"));
+    db->execute(QStringLiteral("INSERT INTO Currencie (ISOCODE, DESCRIPTION, EXCHANGERATE) VALUES ('EUR', 'Euro', 0.9)"));
+    mdiConfigTable* form = open(CodeTable::Currency);
+    EXPECT_FALSE(form->cmdAdd->isVisible());
+    EXPECT_FALSE(form->cmdDelete->isVisible());
+    EXPECT_EQ(form->lblExRate->text(), QStringLiteral("Versus 1 US Dollar"));
+    EXPECT_EQ(form->ConfigGrid->TextMatrix(1, 3), QStringLiteral(" 0,90"));
+
+    QTest::mouseDClick(form->ConfigGrid->viewport(), Qt::LeftButton, {},
+                       QPoint(ui::twipsToPixels(600), ui::twipsToPixels(300)));
+    ASSERT_EQ(form->txtCode->Text(), QStringLiteral("EUR"));
+    EXPECT_FALSE(form->txtDescription->isEnabled());
+    EXPECT_EQ(form->txtExtra->Text(), QStringLiteral("0,90"));
+
+    form->txtExtra->setText(QString());
+    QTest::keyClicks(form->txtExtra, QStringLiteral("1a,-25"));
+    EXPECT_EQ(form->txtExtra->Text(), QStringLiteral("1,25"));
+    form->cmdOK->click();
+    EXPECT_EQ(value(QStringLiteral("SELECT EXCHANGERATE FROM Currencie")).toDouble(), 1.25);
+    EXPECT_EQ(value(QStringLiteral("SELECT CURRENCYDATE FROM Currencie")).toDate(), QDate::currentDate());
+    EXPECT_EQ(form->ConfigGrid->TextMatrix(1, 3), QStringLiteral(" 1,25"));
+}
+
+TEST_F(ConfigTableWindowTest, UnitsOfMeasureAreOnlyShown)
+{
+    mdiConfigTable* form = open(CodeTable::UnitsOfMeasure);
+    EXPECT_GT(form->ConfigGrid->Rows(), 1);
+    for (QPushButton* b : {form->cmdAdd, form->cmdEdit, form->cmdDelete})
+        EXPECT_FALSE(b->isVisible());
+    Q_EMIT form->ConfigGrid->DblClick();
+    EXPECT_FALSE(form->txtDescription->isEnabled());
+    EXPECT_EQ(form->txtCode->Text(), QString());
+}
