@@ -1,4 +1,5 @@
 #include "app/mdiMainForm.h"
+#include "records/RecordsRegistration.h"
 #include "tables/TablesRegistration.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@ int main(int argc, char** argv)
     quorvel::mdiMainForm mainForm;
     // Each subsystem connects the handlers of its menu items and fills in the start-up's windows here.
     quorvel::RegisterTables(mainForm);
+    quorvel::RegisterRecords(mainForm);
 
     mainForm.MDIForm_Load();
     if (mainForm.CloseForm && !mainForm.isVisible())

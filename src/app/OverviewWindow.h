@@ -32,6 +32,13 @@ public:
     virtual void UpdateTreeKey(const QString& key) = 0;
     // The tree, whose selected node other windows read.
     virtual ui::TreeView* SpirTreeView() const = 0;
+    // Fills the detail panel for the selected node from the database.
+    virtual void ShowOverviewDetails() = 0;
+    // Adds under the node parentKey the equipment nodes of SPIR spirId: main equipment under a SPIR key,
+    // the sub-equipment of that equipment under an equipment key.
+    virtual void buildEquip(const QString& spirId, const QString& parentKey) = 0;
+    // Adds under an equipment node the nodes of its spare-part lines in SPIR spirId.
+    virtual void buildSpareParts(const QString& spirId, const QString& parentKey) = 0;
 };
 
 // The loaded overview window, or nullptr.

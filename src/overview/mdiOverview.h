@@ -60,13 +60,16 @@ public:
     void UpdateTreeKey(const QString& key) override { strTreeKey = key; }
     ui::TreeView* SpirTreeView() const override { return m_treeView; }
 
-    void buildEquip(const QString& spirId, const QString& parentKey) { m_tree->buildEquip(spirId, parentKey); }
-    void buildSpareParts(const QString& spirId, const QString& parentKey)
+    void buildEquip(const QString& spirId, const QString& parentKey) override
+    {
+        m_tree->buildEquip(spirId, parentKey);
+    }
+    void buildSpareParts(const QString& spirId, const QString& parentKey) override
     {
         m_tree->buildSpareParts(spirId, parentKey);
     }
     void initcombos();
-    void ShowOverviewDetails();
+    void ShowOverviewDetails() override;
 
     void SpirTreeView_Expand(const ui::TreeNode& node);
     void SpirTreeView_KeyDown(int keyCode, int shift);

@@ -1,0 +1,543 @@
+#include "records/mdiEquipment.h"
+
+#include "app/CApplication.h"
+#include "app/OpenDB.h"
+#include "app/OverviewWindow.h"
+#include "app/RecordIdentity.h"
+#include "app/TextHelpers.h"
+#include "app/WindowHelpers.h"
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/runtime/Error.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/FormsRegistry.h"
+#include "platform/ui/GridEditor.h"
+#include "platform/ui/MultiLineTextBox.h"
+#include "platform/ui/TextBox.h"
+#include "platform/ui/TreeView.h"
+#include "platform/ui/Twips.h"
+#include "platform/ui/WaitCursor.h"
+#include "records/RecordsForms.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace quorvel {
+
+namespace {
+
+const QColor kParentTagColour(212, 208, 200);
+const QColor kWhite(255, 255, 255);
+constexpr int kWidth = 8850;
+constexpr int kFirstStepHeight = 4280;
+constexpr int kGridStepHeight = 5555;
+constexpr int kHeightAfterSave = 4250;
+constexpr int kColumnWidth = 1725;
+constexpr int kMaxGridRows = 32767;
+
+const QString kBuildSpirFirst = QStringLiteral("Please build a SPIR first before adding an equipment");
+const QString kBuiltSpirFirst = QStringLiteral("Please built a SPIR first before adding an equipment");
+
+QLabel* NewLabel(QWidget* parent, const QString& caption, QWidget* buddy)
+{
+    auto* label = new QLabel(caption, parent);
+    label->setBuddy(buddy);
+    return label;
+}
+
+// Digits and the control codes below 20 (Backspace, Enter, Ctrl+C) pass; every other key is dropped.
+void DigitsOnly(int& keyAscii)
+{
+    if (keyAscii >= 20 && (keyAscii < '0' || keyAscii > '9'))
+        keyAscii = 0;
+}
+
+} // namespace
+
+mdiEquipment* OpenEquipmentWindow(const QString& parentpart)
+{
+    if (auto* open = qobject_cast<mdiEquipment*>(ui::findForm(QStringLiteral("mdiEquipment"), Qt::CaseSensitive))) {
+        ui::activateForm(open);
+        return open;
+    }
+    auto* form = new mdiEquipment;
+    form->parentpart = parentpart;
+    form->Form_Load();
+    ShowRecordsWindow(form);
+    if (!form->cmbEquipManuf->Text().isEmpty())
+        form->txtEquipModel->setFocus();
+    else
+        form->cmbEquipManuf->setFocus();
+    return form;
+}
+
+mdiEquipment::mdiEquipment(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("mdiEquipment"));
+    setWindowTitle(QStringLiteral("Equipment"));
+
+    m_steps = new QStackedWidget(this);
+    m_firstStep = new QWidget(m_steps);
+    cmbEquipManuf = new ui::ComboBox(m_firstStep, ui::ComboBox::DropdownList);
+    cmbEquipManuf->setObjectName(QStringLiteral("cmbEquipManuf"));
+    txtEquipModel = MakeTextBox(m_firstStep, "txtEquipModel", 40, true);
+    txtEquipType = new ui::MultiLineTextBox(m_firstStep);
+    txtEquipType->setObjectName(QStringLiteral("txtEquipType"));
+    txtEquipType->setMaxLength(72);
+    txtEquipType->setTabChangesFocus(true);
+    connect(txtEquipType, &ui::MultiLineTextBox::LostFocus, this,
+            [this] { txtEquipType->setText(CleanText(txtEquipType->Text())); });
+    txtNumOfUnits = MakeTextBox(m_firstStep, "txtNumOfUnits", 4, false);
+    connect(txtNumOfUnits, &ui::TextBox::KeyPress, this, DigitsOnly);
+    chkBulk = new QCheckBox(m_firstStep);
+    chkBulk->setObjectName(QStringLiteral("chkBulk"));
+    auto* defaults = new QGroupBox(QStringLiteral("Default values"), m_firstStep);
+    txtEquipSerial = MakeTextBox(defaults, "txtEquipSerial", 30, true);
+    txtEquipTag = MakeTextBox(defaults, "txtEquipTag", 30, true);
+    txtDocumentName = MakeTextBox(m_firstStep, "txtDocumentName", 250, false);
+    cmdOkfirst = MakeButton(m_firstStep, "cmdOkfirst", QStringLiteral("OK"));
+    cmdCancel = MakeButton(m_firstStep, "cmdCancel", QStringLiteral("Cancel"));
+    lblNoOfUnits = NewLabel(m_firstStep, QStringLiteral("&Number of units:"), txtNumOfUnits);
+    lblNoOfUnits->setObjectName(QStringLiteral("lblNoOfUnits"));
+
+    auto* defaultsLayout = new QGridLayout(defaults);
+    defaultsLayout->addWidget(NewLabel(defaults, QStringLiteral("Manuf. Serial num&ber:"), txtEquipSerial), 0, 0);
+    defaultsLayout->addWidget(txtEquipSerial, 0, 1);
+    defaultsLayout->addWidget(NewLabel(defaults, QStringLiteral("Ta&g number:"), txtEquipTag), 1, 0);
+    defaultsLayout->addWidget(txtEquipTag, 1, 1);
+    defaultsLayout->setColumnStretch(1, 1);
+
+    auto* fields = new QGridLayout(m_firstStep);
+    fields->setContentsMargins(0, 0, 0, 0);
+    fields->setVerticalSpacing(4);
+    fields->addWidget(NewLabel(m_firstStep, QStringLiteral("Eq&uipment manuf.:"), cmbEquipManuf), 0, 0);
+    fields->addWidget(cmbEquipManuf, 0, 1, 1, 3);
+    fields->addWidget(NewLabel(m_firstStep, QStringLiteral("Equipment &Descr.:"), txtEquipModel), 1, 0);
+    fields->addWidget(txtEquipModel, 1, 1, 1, 3);
+    fields->addWidget(NewLabel(m_firstStep, QStringLiteral("Manuf. Model/T&ype No.:"), txtEquipType), 2, 0,
+                      Qt::AlignTop);
+    fields->addWidget(txtEquipType, 2, 1, 1, 3);
+    fields->addWidget(lblNoOfUnits, 3, 0);
+    fields->addWidget(txtNumOfUnits, 3, 1);
+    fields->addWidget(NewLabel(m_firstStep, QStringLiteral("&Bulk item:"), chkBulk), 3, 2, Qt::AlignRight);
+    fields->addWidget(chkBulk, 3, 3);
+    fields->addWidget(defaults, 4, 0, 1, 4);
+    fields->addWidget(NewLabel(m_firstStep, QStringLiteral("Ot&her documents submitted:"), txtDocumentName), 5, 0);
+    fields->addWidget(txtDocumentName, 5, 1, 1, 3);
+    auto* firstButtons = new QVBoxLayout;
+    firstButtons->addWidget(cmdOkfirst);
+    firstButtons->addWidget(cmdCancel);
+    firstButtons->addStretch();
+    fields->addLayout(firstButtons, 0, 4, 6, 1);
+    fields->setColumnStretch(3, 1);
+    fields->setRowStretch(6, 1);
+    const int line = txtEquipModel->sizeHint().height();
+    txtEquipType->setFixedHeight(line * 2);
+    txtNumOfUnits->setFixedWidth(line * 3);
+
+    fraSerialGrid = new QGroupBox(m_steps);
+    fraSerialGrid->setObjectName(QStringLiteral("fraSerialGrid"));
+    grdSerialGrid = new ui::FlexGrid(fraSerialGrid);
+    grdSerialGrid->setObjectName(QStringLiteral("grdSerialGrid"));
+    grdSerialGrid->setToolTip(QStringLiteral("Double click to edit data"));
+    txtGridEntry = MakeTextBox(fraSerialGrid, "txtGridEntry", 30, false);
+    cmdOK = MakeButton(fraSerialGrid, "cmdOK", QStringLiteral("OK"));
+    cmdGoBack = MakeButton(fraSerialGrid, "cmdGoBack", QStringLiteral("Cancel"));
+    auto* gridLayout = new QHBoxLayout(fraSerialGrid);
+    gridLayout->addWidget(grdSerialGrid, 1);
+    auto* gridButtons = new QVBoxLayout;
+    gridButtons->addWidget(cmdOK);
+    gridButtons->addWidget(cmdGoBack);
+    gridButtons->addStretch();
+    gridLayout->addLayout(gridButtons);
+    m_editor = new ui::GridEditor(grdSerialGrid, txtGridEntry);
+    m_editor->clean = [](const QString& text) { return CleanText(text); };
+    connect(txtGridEntry, &ui::TextBox::KeyPress, this, [this](int& keyAscii) {
+        if (keyAscii == 13) {
+            keyAscii = 0;
+            grdSerialGrid->setFocus();
+        }
+    });
+
+    m_steps->addWidget(m_firstStep);
+    m_steps->addWidget(fraSerialGrid);
+    auto* outer = new QVBoxLayout(this);
+    outer->addWidget(m_steps);
+
+    SetTabOrder({cmbEquipManuf, txtEquipModel, txtEquipType, txtNumOfUnits, chkBulk, txtEquipSerial, txtEquipTag,
+                 txtDocumentName, cmdOkfirst, cmdCancel});
+    cmbEquipManuf->setBackColor(ui::RequiredFieldColour);
+    txtEquipModel->setBackColor(ui::RequiredFieldColour);
+    txtEquipType->setBackColor(ui::RequiredFieldColour);
+    txtNumOfUnits->setBackColor(ui::RequiredFieldColour);
+    txtEquipSerial->setBackColor(ui::RequiredFieldColour);
+    txtEquipTag->setBackColor(ui::RequiredFieldColour);
+
+    connect(cmdOkfirst, &QPushButton::clicked, this, &mdiEquipment::cmdOkfirst_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &mdiEquipment::cmdCancel_Click);
+    connect(chkBulk, &QCheckBox::toggled, this, &mdiEquipment::chkBulk_Click);
+    connect(cmdOK, &QPushButton::clicked, this, &mdiEquipment::cmdOK_Click);
+    connect(cmdGoBack, &QPushButton::clicked, this, &mdiEquipment::cmdGoBack_Click);
+    connect(grdSerialGrid, &ui::FlexGrid::Click, this, &mdiEquipment::grdSerialGrid_Click);
+    connect(grdSerialGrid, &ui::FlexGrid::KeyDown, this, &mdiEquipment::grdSerialGrid_KeyDown);
+
+    showGridStep(false);
+    resize(ui::twipsToPixels(kWidth), ui::twipsToPixels(kFirstStepHeight));
+}
+
+bool mdiEquipment::subEquipment() const
+{
+    return parentpart.startsWith(QLatin1Char('E'));
+}
+
+void mdiEquipment::keyPressEvent(QKeyEvent* event)
+{
+    if (!PressDialogButton(event->key(), m_defaultButton, m_cancelButton))
+        QWidget::keyPressEvent(event);
+}
+
+void mdiEquipment::showGridStep(bool show)
+{
+    m_steps->setCurrentIndex(show ? 1 : 0);
+    m_defaultButton = show ? cmdOK : cmdOkfirst;
+    m_cancelButton = show ? cmdGoBack : cmdCancel;
+}
+
+void mdiEquipment::Form_Load()
+{
+    try {
+        CApplication& app = cdata();
+        if (OpenDB(app.strDbName, false)) {
+            if (parentpart.isEmpty()) {
+                if (OverviewWindow* overview = LoadedOverview()) {
+                    if (ui::TreeView* tree = overview->SpirTreeView(); tree && tree->SelectedItem())
+                        parentpart = tree->SelectedItem().Key();
+                }
+            } else if (subEquipment()) {
+                setWindowTitle(QStringLiteral("Sub-equipment"));
+                lblNoOfUnits->setText(QStringLiteral("&No. of units per main equipment:"));
+            }
+            m_place = PlaceOfNewEquipment(*app.dbCurrent, parentpart);
+            db::Recordset companies =
+                app.dbCurrent->openRecordset(QStringLiteral("Select CompanyID, Name From Company ORDER BY Name, CompanyID"));
+            for (; !companies.eof(); companies.moveNext()) {
+                cmbEquipManuf->AddItem(NullToString(companies.field(1)));
+                cmbEquipManuf->setItemData(cmbEquipManuf->NewIndex(), companies.field(0).toInt());
+            }
+        }
+        layoutGridColumns();
+        if (m_place) {
+            // The manufacturer starts as the SPIR's equipment supplier, the very company the SPIR names.
+            const db::Recordset supplier = cdata().dbCurrent->openRecordset(
+                QStringLiteral("SELECT EquipmSuppl FROM SPIR WHERE SPIRID = ?"), {m_place->spirId});
+            if (!supplier.eof() && !IsNull(supplier.field(0))) {
+                const qint32 companyId = supplier.field(0).toInt();
+                for (int i = 0; i < cmbEquipManuf->ListCount(); ++i) {
+                    if (cmbEquipManuf->ItemData(i) == companyId) {
+                        cmbEquipManuf->setListIndex(i);
+                        break;
+                    }
+                }
+            }
+        }
+    } catch (const std::exception& e) {
+        ReportUnexpectedError(e);
+    }
+}
+
+void mdiEquipment::layoutGridColumns()
+{
+    grdSerialGrid->setFixedRows(0);
+    grdSerialGrid->setRows(0);
+    if (subEquipment()) {
+        grdSerialGrid->setCols(5);
+        grdSerialGrid->setFormatString(QStringLiteral(" \tManuf. Serial Number\tTagnumber\tParentTAG"));
+        grdSerialGrid->setColWidth(3, kColumnWidth);
+        grdSerialGrid->setColWidth(4, 0);
+    } else {
+        grdSerialGrid->setCols(4);
+        grdSerialGrid->setFormatString(QStringLiteral(" \tManuf. Serial Number\tTagnumber"));
+        grdSerialGrid->setColWidth(3, 0);
+    }
+    grdSerialGrid->setRows(2);
+    grdSerialGrid->setFixedRows(1);
+    grdSerialGrid->setColWidth(0, 0);
+    grdSerialGrid->setColWidth(1, kColumnWidth);
+    grdSerialGrid->setColWidth(2, kColumnWidth);
+    grdSerialGrid->setRows(1);
+}
+
+bool mdiEquipment::CheckFields()
+{
+    try {
+        const EquipmentFieldFaults faults = CheckEquipmentFields(txtNumOfUnits->Text(), txtEquipType->Text(),
+                                                                 txtEquipModel->Text(), cmbEquipManuf->Text());
+        if (faults.ok())
+            return true;
+        switch (faults.failing.last()) {
+        case EquipmentField::NumberOfUnits: txtNumOfUnits->setFocus(); break;
+        case EquipmentField::Type: txtEquipType->setFocus(); break;
+        case EquipmentField::Model: txtEquipModel->setFocus(); break;
+        case EquipmentField::Manufacturer: cmbEquipManuf->setFocus(); break;
+        }
+        ui::MsgBox(EquipmentFaultMessage(faults), ui::vbInformation);
+        return false;
+    } catch (const std::exception& e) {
+        ReportUnexpectedError(e);
+        return false;
+    }
+}
+
+void mdiEquipment::cmdOkfirst_Click()
+{
+    ui::WaitCursor wait;
+    QString selectedKey;
+    try {
+        if (parentpart.isEmpty() || !m_place) {
+            wait.normal();
+            ui::MsgBox(kBuildSpirFirst, ui::vbInformation);
+            return;
+        }
+        OverviewWindow* overview = LoadedOverview();
+        ui::TreeView* tree = overview ? overview->SpirTreeView() : nullptr;
+        if (tree && tree->SelectedItem())
+            selectedKey = tree->SelectedItem().Key();
+        if (!CheckFields())
+            return;
+        if (!subEquipment()
+            && EquipmentModelTypeExists(*cdata().dbCurrent, m_place->spirId, txtEquipModel->Text(), txtEquipType->Text())) {
+            wait.normal();
+            ui::MsgBox(QStringLiteral("The selected SPIR already contains an equipment of this model and type"),
+                       ui::vbInformation);
+            return;
+        }
+        if (chkBulk->isChecked()) {
+            cmdOK_Click();
+        } else {
+            if (!layoutGridRows())
+                return;
+            showGridStep(true);
+            SizeWindowTwips(this, kWidth, kGridStepHeight);
+            CenterForm(this);
+        }
+        wait.normal();
+        // After a bulk save the tree stands on the new equipment; it goes back to where it was.
+        if ((overview = LoadedOverview())) {
+            tree = overview->SpirTreeView();
+            if (ui::TreeNode node = tree ? tree->FindNode(selectedKey) : ui::TreeNode())
+                node.setSelected(true);
+            overview->ShowOverviewDetails();
+        }
+    } catch (const std::exception& e) {
+        wait.normal();
+        ReportUnexpectedError(e);
+    }
+}
+
+bool mdiEquipment::layoutGridRows()
+{
+    const int perUnit = runtime::CInt(runtime::Val(txtNumOfUnits->Text()));
+    QList<ParentUnit> parents;
+    if (subEquipment())
+        parents = ParentUnits(*cdata().dbCurrent, m_place->parentEquipId);
+    const qint64 total = subEquipment() ? qint64(perUnit) * parents.size() : perUnit;
+    if (total > kMaxGridRows)
+        throw runtime::Error(runtime::Error::Overflow);
+    const QList<UnitRow> rows = LayoutUnitRows(parents, subEquipment(), perUnit, txtEquipSerial->Text(),
+                                               txtEquipTag->Text());
+    // The typed cells stay when the number of rows is the same as before.
+    if (grdSerialGrid->Rows() != rows.size() + 1) {
+        grdSerialGrid->setRows(int(rows.size()) + 1);
+        for (int row = 1; row <= rows.size(); ++row) {
+            if (!txtEquipSerial->Text().isEmpty())
+                grdSerialGrid->setTextMatrix(row, 1, rows.at(row - 1).serialNumber);
+            if (!txtEquipTag->Text().isEmpty())
+                grdSerialGrid->setTextMatrix(row, 2, rows.at(row - 1).tagNumber);
+        }
+    }
+    if (subEquipment()) {
+        const int row = grdSerialGrid->Row();
+        const int col = grdSerialGrid->Col();
+        for (int r = 1; r <= rows.size(); ++r) {
+            grdSerialGrid->setTextMatrix(r, 3, rows.at(r - 1).operatorEquipNumber);
+            grdSerialGrid->setRow(r);
+            grdSerialGrid->setCol(3);
+            grdSerialGrid->setCellBackColor(kParentTagColour);
+        }
+        if (grdSerialGrid->Rows() > 1) {
+            grdSerialGrid->setRow(std::min(row, grdSerialGrid->Rows() - 1));
+            grdSerialGrid->setCol(col);
+        }
+    }
+    return true;
+}
+
+void mdiEquipment::chkBulk_Click()
+{
+    try {
+        if (chkBulk->isChecked()) {
+            txtEquipSerial->setText(QStringLiteral("-"));
+            txtEquipTag->setText(QStringLiteral("-"));
+            txtEquipSerial->setBackColor(kWhite);
+            txtEquipTag->setBackColor(kWhite);
+        } else {
+            txtEquipSerial->setBackColor(ui::RequiredFieldColour);
+            txtEquipTag->setBackColor(ui::RequiredFieldColour);
+        }
+    } catch (const std::exception& e) {
+        ReportUnexpectedError(e);
+    }
+}
+
+void mdiEquipment::cmdCancel_Click()
+{
+    try {
+        ui::UnloadForm(this);
+    } catch (const std::exception& e) {
+        ReportUnexpectedError(e);
+    }
+}
+
+void mdiEquipment::grdSerialGrid_Click()
+{
+    try {
+        const int col = grdSerialGrid->Col();
+        if (col >= 4 || col > grdSerialGrid->Cols() - 2 || grdSerialGrid->Row() < 1)
+            return;
+        m_editor->open(col == 3 ? 40 : 30);
+    } catch (const std::exception& e) {
+        ReportUnexpectedError(e);
+    }
+}
+
+void mdiEquipment::grdSerialGrid_KeyDown(int& keyCode, int)
+{
+    if (keyCode != Qt::Key_Return && keyCode != 13)
+        return;
+    keyCode = 0;
+}
+
+bool mdiEquipment::SaveEquipment()
+{
+    qint32 equipId = 0;
+    qint32 spirId = 0;
+    try {
+        if (!CheckFields())
+            return false;
+        const bool bulk = chkBulk->isChecked();
+        if (parentpart.isEmpty()) {
+            ui::MsgBox(kBuiltSpirFirst, ui::vbInformation);
+            return false;
+        }
+        CApplication& app = cdata();
+        // The SPIR is the one of the parent row as it is stored now.
+        m_place = PlaceOfNewEquipment(*app.dbCurrent, parentpart);
+        if (!m_place) {
+            ui::MsgBox(EquipmentWriteFailedMessage, ui::vbInformation);
+            return false;
+        }
+        NewEquipment equipment;
+        equipment.spirId = m_place->spirId;
+        equipment.parentEquipId = m_place->parentEquipId;
+        equipment.numberOfUnits = txtNumOfUnits->Text();
+        equipment.model = txtEquipModel->Text();
+        equipment.type = txtEquipType->Text();
+        equipment.documentName = txtDocumentName->Text();
+        const int manufacturer = cmbEquipManuf->ListIndex();
+        equipment.manufacturerId = manufacturer >= 0 ? cmbEquipManuf->ItemData(manufacturer) : 0;
+        equipment.bulk = bulk;
+        equipment.bulkSerial = txtEquipSerial->Text();
+        equipment.bulkTag = txtEquipTag->Text();
+        for (int row = 1; row < grdSerialGrid->Rows(); ++row)
+            equipment.units.append({grdSerialGrid->TextMatrix(row, 1), grdSerialGrid->TextMatrix(row, 2),
+                                    grdSerialGrid->TextMatrix(row, 3)});
+        // A counter that failed has said so; nothing is stored under id 0.
+        equipId = GetNextSpirEquipID();
+        if (equipId <= 0)
+            return false;
+        try {
+            InsertEquipment(*app.dbCurrent, *app.wspCurrent, equipId, equipment);
+        } catch (const std::exception&) {
+            ui::MsgBox(EquipmentWriteFailedMessage, ui::vbInformation);
+            return false;
+        }
+        spirId = m_place->spirId;
+    } catch (const std::exception& e) {
+        ReportUnexpectedError(e);
+        return false;
+    }
+    // Committed: the save is done, whatever the tree does.
+    try {
+        updateTreeAfterSave(spirId, equipId);
+    } catch (const std::exception& e) {
+        ReportUnexpectedError(e);
+    }
+    return true;
+}
+
+void mdiEquipment::updateTreeAfterSave(qint32 spirId, qint32 equipId)
+{
+    OverviewWindow* overview = LoadedOverview();
+    if (!overview)
+        return;
+    const QString key = QStringLiteral("E") + QString::number(equipId);
+    int spir = spirId;
+    overview->buildOneSpir(spir, key);
+    if (ui::TreeView* tree = overview->SpirTreeView()) {
+        ui::TreeNode node = tree->Node(key);
+        node.EnsureVisible();
+        node.setSelected(true);
+    }
+    overview->UpdateTreeKey(key);
+}
+
+void mdiEquipment::cmdOK_Click()
+{
+    ui::WaitCursor wait;
+    try {
+        if (!SaveEquipment())
+            return;
+        ResetEquipmentForm();
+        SizeWindowTwips(this, kWidth, kHeightAfterSave);
+        for (int row = 1; row < grdSerialGrid->Rows(); ++row) {
+            grdSerialGrid->setTextMatrix(row, 1, QString());
+            grdSerialGrid->setTextMatrix(row, 2, QString());
+        }
+    } catch (const std::exception& e) {
+        wait.normal();
+        ReportUnexpectedError(e);
+    }
+}
+
+void mdiEquipment::cmdGoBack_Click()
+{
+    try {
+        showGridStep(false);
+        SizeWindowTwips(this, kWidth, kFirstStepHeight);
+        CenterForm(this);
+    } catch (const std::exception& e) {
+        ReportUnexpectedError(e);
+    }
+}
+
+void mdiEquipment::ResetEquipmentForm()
+{
+    for (ui::TextBox* box : {txtEquipModel, txtNumOfUnits, txtEquipSerial, txtEquipTag, txtDocumentName, txtGridEntry})
+        box->setText(QString());
+    txtEquipType->setText(QString());
+    chkBulk->setChecked(false);
+    showGridStep(false);
+    txtEquipModel->setFocus();
+}
+
+} // namespace quorvel

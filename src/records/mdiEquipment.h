@@ -1,0 +1,97 @@
+#pragma once
+
+#include "records/EquipmentStore.h"
+
+#include <QWidget>
+#include <optional>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+
+namespace quorvel {
+
+namespace ui {
+class ComboBox;
+class FlexGrid;
+class GridEditor;
+class MultiLineTextBox;
+class TextBox;
+} // namespace ui
+
+class mdiEquipment;
+
+// Opens the equipment window for the tree key "S" + SPIRID (main equipment of that SPIR) or
+// "E" + SPIREQUIPID (sub-equipment of that equipment), and puts the focus in the model box when a
+// manufacturer is shown, else in the manufacturer list. An open equipment window is only brought
+// forward: its parent stays what it was. Returns the window.
+mdiEquipment* OpenEquipmentWindow(const QString& parentpart);
+
+// The MDI child in which the supplier adds equipment with its units under a SPIR or an equipment: the
+// first step takes the equipment's fields, the second the serial and tag number of every unit.
+// After each save the window empties itself for the next equipment under the same parent.
+class mdiEquipment : public QWidget {
+    Q_OBJECT
+public:
+    explicit mdiEquipment(QWidget* parent = nullptr);
+
+    // The tree key the equipment goes under; set before the load and never changed by the window.
+    QString parentpart;
+
+    // Reads the lists and sets the window up for parentpart.
+    void Form_Load();
+    // Checks the four required fields and reports the failing ones.
+    bool CheckFields();
+
+    // First step.
+    ui::ComboBox* cmbEquipManuf = nullptr;
+    ui::TextBox* txtEquipModel = nullptr;
+    ui::MultiLineTextBox* txtEquipType = nullptr;
+    QLabel* lblNoOfUnits = nullptr;
+    ui::TextBox* txtNumOfUnits = nullptr;
+    QCheckBox* chkBulk = nullptr;
+    ui::TextBox* txtEquipSerial = nullptr;
+    ui::TextBox* txtEquipTag = nullptr;
+    ui::TextBox* txtDocumentName = nullptr;
+    QPushButton* cmdOkfirst = nullptr;
+    QPushButton* cmdCancel = nullptr;
+
+    // Second step.
+    QGroupBox* fraSerialGrid = nullptr;
+    ui::FlexGrid* grdSerialGrid = nullptr;
+    ui::TextBox* txtGridEntry = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdGoBack = nullptr;
+
+    void cmdOkfirst_Click();
+    void cmdCancel_Click();
+    void chkBulk_Click();
+    void cmdOK_Click();
+    void cmdGoBack_Click();
+    void grdSerialGrid_Click();
+    void grdSerialGrid_KeyDown(int& keyCode, int shift);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    bool subEquipment() const;
+    void layoutGridColumns();
+    // Lays out one row per unit for the second step; false after an error message.
+    bool layoutGridRows();
+    bool SaveEquipment();
+    void updateTreeAfterSave(qint32 spirId, qint32 equipId);
+    void ResetEquipmentForm();
+    void showGridStep(bool show);
+
+    std::optional<EquipmentPlace> m_place;
+    QStackedWidget* m_steps = nullptr;
+    QWidget* m_firstStep = nullptr;
+    ui::GridEditor* m_editor = nullptr;
+    QPushButton* m_defaultButton = nullptr;
+    QPushButton* m_cancelButton = nullptr;
+};
+
+} // namespace quorvel

@@ -1,0 +1,315 @@
+#include "FakeOverview.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TestSession.h"
+#include "app/CApplication.h"
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/FormsRegistry.h"
+#include "platform/ui/MultiLineTextBox.h"
+#include "platform/ui/TextBox.h"
+#include "records/mdiEquipment.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace quorvel::test {
+namespace {
+
+// SPIR 1 (supplier Borg) with main equipment 10 "P-100 - A" whose three units were stored in the order
+// of their ids 7, 5, 6 with the tags "T-7", "T-5" and "T-6"; SPIR 2 without a supplier. The overview is
+// open with SPIR 1 selected.
+class EquipmentWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        db().execute(QStringLiteral("INSERT INTO Project (ProjectCode, ProjectName) VALUES ('####', 'Supplier')"));
+        db().execute(QStringLiteral("INSERT INTO COMPANY (Name) VALUES ('Acme'), ('Borg')"));
+        borg = scalar(QStringLiteral("SELECT COMPANYID FROM COMPANY WHERE Name = 'Borg'")).toInt();
+        db().execute(QStringLiteral("INSERT INTO SPIR (SPIRID, ProjectCode, EquipmSuppl, SupplRef) VALUES "
+                                    "(1, '####', ?, 'R1'), (2, '####', NULL, 'R2')"),
+                     {borg});
+        db().execute(QStringLiteral("INSERT INTO SPIREQUIP (SPIREQUIPID, SPIRID, ParentEquip, EquipModel, EquipType, "
+                                    "NumberUnits) VALUES (10, 1, 10, 'P-100', 'A', 3)"));
+        db().execute(QStringLiteral("INSERT INTO SerialSpirEquip (SerialID, SpirEquipID, SerialNumber, TAGNumber) "
+                                    "VALUES (7, 10, 's7', 'T-7'), (5, 10, 's5', 'T-5'), (6, 10, 's6', 'T-6')"));
+        db().execute(QStringLiteral("DELETE FROM Rec_Config_ID")); // rebuilt from the ids in use
+        overview = new FakeOverview;
+        overview->RefreshTree(true);
+        int spir = 1;
+        overview->buildOneSpir(spir, QStringLiteral("S1"));
+        overview->calls.clear();
+    }
+    void TearDown() override
+    {
+        ui::UnloadForms(QStringLiteral("mdi"), {QStringLiteral("mdiOverview")});
+        delete overview;
+    }
+
+    static db::Database& db() { return *cdata().dbCurrent; }
+    static QVariant scalar(const QString& sql, const QVariantList& params = {})
+    {
+        const db::Recordset rs = db().openRecordset(sql, params);
+        return rs.eof() ? QVariant() : rs.field(0);
+    }
+    static QStringList units(int equipId)
+    {
+        QStringList rows;
+        db::Recordset rs = db().openRecordset(
+            QStringLiteral("SELECT SerialNumber, TAGNumber, OperatorEquipNumber, ParentID FROM SerialSpirEquip "
+                           "WHERE SpirEquipID = ? ORDER BY SerialID"),
+            {equipId});
+        for (; !rs.eof(); rs.moveNext())
+            rows << QStringLiteral("%1|%2|%3|%4")
+                        .arg(rs.field(0).toString(), rs.field(1).toString(), rs.field(2).toString(),
+                             rs.field(3).isNull() ? QStringLiteral("null") : rs.field(3).toString());
+        return rows;
+    }
+    static void fill(mdiEquipment* form, const QString& model, const QString& type, const QString& count)
+    {
+        form->txtEquipModel->setText(model);
+        form->txtEquipType->setText(type);
+        form->txtNumOfUnits->setText(count);
+    }
+    static QStringList gridRows(const mdiEquipment* form)
+    {
+        QStringList rows;
+        const ui::FlexGrid* grid = form->grdSerialGrid;
+        for (int r = 1; r < grid->Rows(); ++r)
+            rows << QStringLiteral("%1|%2|%3").arg(grid->TextMatrix(r, 1), grid->TextMatrix(r, 2),
+                                                   grid->Cols() > 3 ? grid->TextMatrix(r, 3) : QString());
+        return rows;
+    }
+
+    TestSession session;
+    ScriptedDialogs dialogs;
+    FakeOverview* overview = nullptr;
+    int borg = 0;
+};
+
+TEST_F(EquipmentWindow, ModeFollowsTheKeyAndAnOpenWindowKeepsItsContext)
+{
+    mdiEquipment* form = OpenEquipmentWindow(QStringLiteral("S1"));
+    EXPECT_EQ(form->windowTitle(), "Equipment");
+    EXPECT_EQ(form->lblNoOfUnits->text(), "&Number of units:");
+    EXPECT_EQ(form->cmbEquipManuf->Text(), "Borg");
+    EXPECT_EQ(form->focusWidget(), form->txtEquipModel);
+    EXPECT_EQ(form->grdSerialGrid->Cols(), 4);
+
+    form->txtEquipModel->setText(QStringLiteral("typed"));
+    EXPECT_EQ(OpenEquipmentWindow(QStringLiteral("E10")), form);
+    EXPECT_EQ(form->parentpart, "S1");
+    EXPECT_EQ(form->txtEquipModel->Text(), "typed");
+    ui::UnloadForm(form);
+
+    form = OpenEquipmentWindow(QStringLiteral("E10"));
+    EXPECT_EQ(form->windowTitle(), "Sub-equipment");
+    EXPECT_EQ(form->lblNoOfUnits->text(), "&No. of units per main equipment:");
+    EXPECT_EQ(form->cmbEquipManuf->Text(), "Borg");
+    EXPECT_EQ(form->grdSerialGrid->Cols(), 5);
+    EXPECT_EQ(form->grdSerialGrid->TextMatrix(0, 3), "ParentTAG");
+}
+
+TEST_F(EquipmentWindow, EmptyFieldsAreListedAndTheFocusEndsOnTheManufacturer)
+{
+    mdiEquipment* form = OpenEquipmentWindow(QStringLiteral("S2"));
+    EXPECT_EQ(form->cmbEquipManuf->ListIndex(), -1);
+    EXPECT_EQ(form->focusWidget(), form->cmbEquipManuf);
+    form->txtEquipModel->setFocus();
+    dialogs.expectMsgBox(QStringLiteral("The following field(s) are required or incorrect: \n"
+                                        "Equipment manufacturer\nEquipment description\nManuf. Model/Type No.\n"
+                                        "Number of units.\n"),
+                         ui::vbInformation, ui::vbOK);
+    form->cmdOkfirst->click();
+    EXPECT_EQ(form->focusWidget(), form->cmbEquipManuf);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SPIREQUIP")).toInt(), 1);
+}
+
+TEST_F(EquipmentWindow, UnitsTakeDigitsOnly)
+{
+    mdiEquipment* form = OpenEquipmentWindow(QStringLiteral("S1"));
+    form->txtNumOfUnits->setFocus();
+    QTest::keyClicks(form->txtNumOfUnits, QStringLiteral("1a-2"));
+    EXPECT_EQ(form->txtNumOfUnits->Text(), "12");
+}
+
+TEST_F(EquipmentWindow, ModelAndTypeMustBeNewInTheSpirAsStored)
+{
+    mdiEquipment* form = OpenEquipmentWindow(QStringLiteral("S1"));
+    fill(form, QStringLiteral("  P-100"), QStringLiteral(" A "), QStringLiteral("1"));
+    dialogs.expectMsgBox(QStringLiteral("The selected SPIR already contains an equipment of this model and type"),
+                         ui::vbInformation, ui::vbOK);
+    form->cmdOkfirst->click();
+    EXPECT_FALSE(form->fraSerialGrid->isVisibleTo(form));
+    ui::UnloadForm(form);
+
+    // As sub-equipment the same pair is accepted.
+    form = OpenEquipmentWindow(QStringLiteral("E10"));
+    fill(form, QStringLiteral("P-100"), QStringLiteral("A"), QStringLiteral("1"));
+    form->cmdOkfirst->click();
+    EXPECT_TRUE(form->fraSerialGrid->isVisibleTo(form));
+}
+
+TEST_F(EquipmentWindow, MainEquipmentIsStoredWithOneUnitPerGridRow)
+{
+    mdiEquipment* form = OpenEquipmentWindow(QStringLiteral("S1"));
+    fill(form, QStringLiteral(" O'Neil pump "), QStringLiteral("X|1"), QStringLiteral("3"));
+    form->txtEquipSerial->setText(QStringLiteral("AB"));
+    form->txtDocumentName->setText(QStringLiteral(" doc.pdf "));
+    form->cmdOkfirst->click();
+    ASSERT_TRUE(form->fraSerialGrid->isVisibleTo(form));
+    EXPECT_EQ(gridRows(form), QStringList({" AB||", " AB||", " AB||"}));
+    EXPECT_EQ(overview->selectedKey(), "S1");
+
+    for (int r = 1; r <= 3; ++r)
+        form->grdSerialGrid->setTextMatrix(r, 2, QStringLiteral(" TAG-%1 ").arg(r));
+    form->cmdOK->click();
+
+    const int id = scalar(QStringLiteral("SELECT MAX(SPIREQUIPID) FROM SPIREQUIP")).toInt();
+    EXPECT_EQ(id, 11);
+    const db::Recordset row = db().openRecordset(QStringLiteral("SELECT * FROM SPIREQUIP WHERE SPIREQUIPID = 11"));
+    EXPECT_EQ(row.field(QStringLiteral("SPIRID")).toInt(), 1);
+    EXPECT_EQ(row.field(QStringLiteral("ParentEquip")).toInt(), 11);
+    EXPECT_EQ(row.field(QStringLiteral("EquipModel")).toString(), "O'Neil pump");
+    EXPECT_EQ(row.field(QStringLiteral("EquipType")).toString(), "X 1");
+    EXPECT_EQ(row.field(QStringLiteral("PathToDoc")).toString(), " doc.pdf ");
+    EXPECT_EQ(row.field(QStringLiteral("EquipManuf")).toInt(), borg);
+    EXPECT_EQ(row.field(QStringLiteral("NumberUnits")).toInt(), 3);
+    EXPECT_EQ(row.field(QStringLiteral("bulkIndicator")).toInt(), 0);
+    EXPECT_EQ(units(11), QStringList({"AB|TAG-1||null", "AB|TAG-2||null", "AB|TAG-3||null"}));
+
+    // The tree shows the new equipment and the window is empty for the next one under the same SPIR.
+    EXPECT_EQ(overview->selectedKey(), "E11");
+    EXPECT_TRUE(overview->calls.contains("UpdateTreeKey E11"));
+    EXPECT_FALSE(form->fraSerialGrid->isVisibleTo(form));
+    EXPECT_EQ(form->txtEquipModel->Text(), "");
+    EXPECT_EQ(form->txtNumOfUnits->Text(), "");
+    EXPECT_EQ(form->cmbEquipManuf->Text(), "Borg");
+    EXPECT_EQ(form->parentpart, "S1");
+    EXPECT_EQ(gridRows(form), QStringList({"||", "||", "||"}));
+}
+
+TEST_F(EquipmentWindow, SubEquipmentRowsPairWithParentUnitsInIdOrder)
+{
+    mdiEquipment* form = OpenEquipmentWindow(QStringLiteral("E10"));
+    fill(form, QStringLiteral("Motor"), QStringLiteral("M1"), QStringLiteral("2"));
+    form->txtEquipTag->setText(QStringLiteral("M"));
+    form->cmdOkfirst->click();
+    EXPECT_EQ(gridRows(form), QStringList({"| M|T-5", "| M|T-5", "| M|T-6", "| M|T-6", "| M|T-7", "| M|T-7"}));
+    form->grdSerialGrid->setRow(3);
+    form->grdSerialGrid->setCol(3);
+    EXPECT_EQ(form->grdSerialGrid->CellBackColor(), QColor(212, 208, 200));
+
+    const QStringList tags = {"M-51", "M-52", "M-61", "M-62", "M-71", "M-72"};
+    for (int r = 1; r <= 6; ++r) {
+        form->grdSerialGrid->setTextMatrix(r, 1, QStringLiteral("-"));
+        form->grdSerialGrid->setTextMatrix(r, 2, tags.at(r - 1));
+    }
+    form->grdSerialGrid->setTextMatrix(6, 3, QStringLiteral("edited"));
+    form->cmdOK->click();
+
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ParentEquip FROM SPIREQUIP WHERE SPIREQUIPID = 11")).toInt(), 10);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT SPIRID FROM SPIREQUIP WHERE SPIREQUIPID = 11")).toInt(), 1);
+    EXPECT_EQ(units(11), QStringList({"-|M-51|T-5|5", "-|M-52|T-5|5", "-|M-61|T-6|6", "-|M-62|T-6|6",
+                                      "-|M-71|T-7|7", "-|M-72|edited|7"}));
+}
+
+TEST_F(EquipmentWindow, BulkItemIsStoredAtOnceAndTheTreeGoesBack)
+{
+    overview->tree->Node(QStringLiteral("E10")).setSelected(true);
+    mdiEquipment* form = OpenEquipmentWindow(QStringLiteral("S1"));
+    fill(form, QStringLiteral("Gaskets"), QStringLiteral("G"), QStringLiteral("4"));
+    form->chkBulk->setChecked(true);
+    EXPECT_EQ(form->txtEquipSerial->Text(), "-");
+    EXPECT_EQ(form->txtEquipTag->BackColor(), QColor(255, 255, 255));
+    form->cmdOkfirst->click();
+
+    EXPECT_EQ(scalar(QStringLiteral("SELECT bulkIndicator FROM SPIREQUIP WHERE SPIREQUIPID = 11")).toInt(), -1);
+    EXPECT_EQ(units(11), QStringList({"-|-|-|null", "-|-|-|null", "-|-|-|null", "-|-|-|null"}));
+    EXPECT_FALSE(form->chkBulk->isChecked());
+    EXPECT_EQ(form->txtEquipTag->BackColor(), QColor(235, 240, 250));
+    EXPECT_EQ(form->txtEquipModel->Text(), "");
+    EXPECT_EQ(overview->selectedKey(), "E10");
+    EXPECT_EQ(overview->calls.last(), "ShowOverviewDetails E10");
+}
+
+TEST_F(EquipmentWindow, RefusedUnitLeavesNothingAndTheGridAsTyped)
+{
+    mdiEquipment* form = OpenEquipmentWindow(QStringLiteral("S1"));
+    fill(form, QStringLiteral("Fan"), QStringLiteral("F"), QStringLiteral("2"));
+    form->cmdOkfirst->click();
+    form->grdSerialGrid->setTextMatrix(1, 2, QStringLiteral("TAG-1"));
+    form->grdSerialGrid->setTextMatrix(2, 2, QString(31, QLatin1Char('t'))); // longer than the column
+    dialogs.expectMsgBox(QStringLiteral("An error ocurred while writing Equipment data to database, please try again"),
+                         ui::vbInformation, ui::vbOK);
+    form->cmdOK->click();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SPIREQUIP")).toInt(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SerialSpirEquip")).toInt(), 3);
+    EXPECT_TRUE(form->fraSerialGrid->isVisibleTo(form));
+    EXPECT_EQ(form->grdSerialGrid->TextMatrix(1, 2), "TAG-1");
+
+    form->grdSerialGrid->setTextMatrix(2, 2, QStringLiteral("TAG-2"));
+    form->cmdOK->click();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT MAX(SPIREQUIPID) FROM SPIREQUIP")).toInt(), 12);
+}
+
+TEST_F(EquipmentWindow, TreeErrorAfterTheCommitIsReportedAndTheWindowIsReset)
+{
+    overview->failBuild = true;
+    mdiEquipment* form = OpenEquipmentWindow(QStringLiteral("S1"));
+    fill(form, QStringLiteral("Valve"), QStringLiteral("V"), QStringLiteral("1"));
+    form->chkBulk->setChecked(true);
+    dialogs.expectMsgBox(QStringLiteral("Error 3000 : Tree broke"), ui::vbCritical, ui::vbOK);
+    form->cmdOkfirst->click();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SPIREQUIP WHERE EquipModel = 'Valve'")).toInt(), 1);
+    EXPECT_EQ(form->txtEquipModel->Text(), "");
+}
+
+TEST_F(EquipmentWindow, GridCancelKeepsTypedCellsForTheSameCount)
+{
+    mdiEquipment* form = OpenEquipmentWindow(QStringLiteral("S1"));
+    fill(form, QStringLiteral("Fan"), QStringLiteral("F"), QStringLiteral("2"));
+    form->cmdOkfirst->click();
+    form->grdSerialGrid->setTextMatrix(1, 1, QStringLiteral("kept"));
+    form->cmdGoBack->click();
+    EXPECT_FALSE(form->fraSerialGrid->isVisibleTo(form));
+    EXPECT_EQ(form->txtEquipModel->Text(), "Fan");
+
+    form->cmdOkfirst->click();
+    EXPECT_EQ(form->grdSerialGrid->TextMatrix(1, 1), "kept");
+    form->cmdGoBack->click();
+    form->txtNumOfUnits->setText(QStringLiteral("3"));
+    form->txtEquipSerial->setText(QStringLiteral("S"));
+    form->cmdOkfirst->click();
+    EXPECT_EQ(gridRows(form), QStringList({" S||", " S||", " S||"}));
+}
+
+TEST_F(EquipmentWindow, ClickOnACellEditsItInPlace)
+{
+    mdiEquipment* form = OpenEquipmentWindow(QStringLiteral("E10"));
+    fill(form, QStringLiteral("Motor"), QStringLiteral("M1"), QStringLiteral("1"));
+    form->cmdOkfirst->click();
+    QApplication::setActiveWindow(form->window());
+    ui::FlexGrid* grid = form->grdSerialGrid;
+    grid->setRow(1);
+    grid->setCol(3);
+    form->grdSerialGrid_Click();
+    EXPECT_TRUE(form->txtGridEntry->isVisibleTo(form));
+    EXPECT_EQ(form->txtGridEntry->MaxLength(), 40);
+    EXPECT_EQ(form->txtGridEntry->Text(), "T-5");
+    form->txtGridEntry->setText(QStringLiteral("Loc$ 1 "));
+    grid->setCol(2);
+    grid->setFocus();
+    form->grdSerialGrid_Click();
+    EXPECT_EQ(grid->TextMatrix(1, 3), "Loc 1");
+    EXPECT_EQ(form->txtGridEntry->MaxLength(), 30);
+}
+
+} // namespace
+} // namespace quorvel::test

@@ -1,0 +1,227 @@
+#include "FakeOverview.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TestSession.h"
+#include "app/CApplication.h"
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/FormsRegistry.h"
+#include "platform/ui/MultiLineTextBox.h"
+#include "platform/ui/TextBox.h"
+#include "records/mdiEquipment.h"
+#include "records/mdiSpir.h"
+
+#include <QDate>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace quorvel::test {
+namespace {
+
+// The supplier's installation with default values, three companies (two named alike) and the overview
+// open on the supplier's project.
+class SpirWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        db().execute(QStringLiteral("INSERT INTO Project (ProjectCode, ProjectName) VALUES ('####', 'Supplier')"));
+        db().execute(QStringLiteral("INSERT INTO COMPANY (Name, FocalPoint) VALUES ('Acme', 'J. Doe'), "
+                                    "('Borg', NULL), ('Acme', 'Second Acme')"));
+        acme1 = scalar(QStringLiteral("SELECT MIN(COMPANYID) FROM COMPANY WHERE Name = 'Acme'")).toInt();
+        acme2 = scalar(QStringLiteral("SELECT MAX(COMPANYID) FROM COMPANY WHERE Name = 'Acme'")).toInt();
+        db().execute(QStringLiteral("INSERT INTO DEFAULTS (SupplierCompany, Currency) VALUES (?, 'EUR')"), {acme1});
+        overview = new FakeOverview;
+    }
+    void TearDown() override
+    {
+        ui::UnloadForms(QStringLiteral("mdi"), {QStringLiteral("mdiOverview")});
+        delete overview;
+    }
+
+    static db::Database& db() { return *cdata().dbCurrent; }
+    static QVariant scalar(const QString& sql)
+    {
+        const db::Recordset rs = db().openRecordset(sql);
+        return rs.eof() ? QVariant() : rs.field(0);
+    }
+    static mdiSpir* openWindow()
+    {
+        mnuSPIR_Click();
+        return qobject_cast<mdiSpir*>(ui::findForm(QStringLiteral("mdiSpir")));
+    }
+    static void fill(mdiSpir* form)
+    {
+        form->txtProjectName->setText(QStringLiteral("North Field"));
+        form->txtSupplierRef->setText(QStringLiteral("O'Brien"));
+        form->txtClientEquipmentPurchaseorder->setText(QStringLiteral("12345678a"));
+        form->txtRemarks->setText(QStringLiteral("Ex works"));
+        form->txtOperatingCompany->setText(QStringLiteral("OpCo"));
+        form->txtSpirDescription->setText(QStringLiteral("Pumps | skids"));
+        form->txtPlant->setText(QStringLiteral("Plant 7"));
+    }
+
+    TestSession session;
+    ScriptedDialogs dialogs;
+    FakeOverview* overview = nullptr;
+    int acme1 = 0;
+    int acme2 = 0;
+};
+
+TEST_F(SpirWindow, LoadTakesTheDefaultSupplierAndItsContact)
+{
+    mdiSpir* form = openWindow();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->windowTitle(), "Add SPIR");
+    EXPECT_EQ(form->cmbEquipSupp->ListIndex(), 0);
+    EXPECT_EQ(form->cmbEquipSupp->ItemData(0), acme1);
+    EXPECT_EQ(form->cmbFocalPoint->Text(), "J. Doe");
+    EXPECT_EQ(form->lblDateSubmitted->text(), runtime::Format(QVariant(QDate::currentDate()), "Short Date"));
+    EXPECT_FALSE(form->frmAdvisor->isVisibleTo(form));
+
+    // A company without a contact leaves the contact as it is; another one brings its own.
+    form->cmbEquipSupp->setListIndex(form->cmbEquipSupp->findText(QStringLiteral("Borg")));
+    EXPECT_EQ(form->cmbFocalPoint->Text(), "J. Doe");
+    form->cmbEquipSupp->setListIndex(1);
+    EXPECT_EQ(form->cmbFocalPoint->Text(), "Second Acme");
+
+    // The menu only brings an open window forward.
+    form->txtProjectName->setText(QStringLiteral("typed"));
+    EXPECT_EQ(openWindow(), form);
+    EXPECT_EQ(form->txtProjectName->Text(), "typed");
+}
+
+TEST_F(SpirWindow, DefaultContactNameWinsAndMissingDefaultsOpenNothing)
+{
+    db().execute(QStringLiteral("UPDATE DEFAULTS SET FocalPointName = 'Sales desk'"));
+    mdiSpir* form = openWindow();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->cmbFocalPoint->Text(), "Sales desk");
+    ui::UnloadForm(form);
+
+    db().execute(QStringLiteral("DELETE FROM DEFAULTS"));
+    EXPECT_EQ(openWindow(), nullptr);
+}
+
+TEST_F(SpirWindow, EmptyFieldsAreListedAndTheFocusEndsOnTheProjectName)
+{
+    db().execute(QStringLiteral("DELETE FROM DEFAULTS"));
+    db().execute(QStringLiteral("INSERT INTO DEFAULTS (Currency) VALUES ('EUR')"));
+    mdiSpir* form = openWindow();
+    form->cmbFocalPoint->setText(QString());
+    dialogs.expectMsgBox(QStringLiteral("The following field(s) are required: \n"
+                                        "Project name\nEquipment supplier\nFocal point name\nSupplier ref.\n"
+                                        "Company name\nSPIR description\nCommercial conditions\n"
+                                        "Client Eqpt.Purch.Order\n"
+                                        "Enter the Client Equipment Purchase Order no. (min. 5 characters)\n"
+                                        "If several SPIRs have the same Purchase Order no., the no. should read:\n"
+                                        "e.g. 12345678a, 12345678b, 12345678c etc.\n"),
+                         ui::vbInformation, ui::vbOK);
+    form->cmdOK->click();
+    EXPECT_EQ(form->focusWidget(), form->txtProjectName);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SPIR")).toInt(), 0);
+}
+
+TEST_F(SpirWindow, ContactPersonStopsAtTwentyCharactersWithBeeps)
+{
+    mdiSpir* form = openWindow();
+    form->cmbFocalPoint->setText(QString(19, QLatin1Char('a')));
+    form->cmbFocalPoint->setFocus();
+    form->cmbFocalPoint->lineEdit()->end(false);
+    QTest::keyClicks(form->cmbFocalPoint, QStringLiteral("bcd"));
+    // The 20th goes in; each further key beeps and is dropped.
+    EXPECT_EQ(form->cmbFocalPoint->Text(), QString(19, QLatin1Char('a')) + QStringLiteral("b"));
+    EXPECT_EQ(dialogs.beeps(), 2);
+    // A longer name that came in otherwise is refused.
+    fill(form);
+    form->cmbFocalPoint->setText(QString(21, QLatin1Char('a')));
+    dialogs.expectMsgBox(QStringLiteral("The following field(s) are required: \nFocal point name\n"),
+                         ui::vbInformation, ui::vbOK);
+    form->cmdOK->click();
+}
+
+TEST_F(SpirWindow, OkStoresTheChosenCompanyAndOpensTheEquipmentWindow)
+{
+    mdiSpir* form = openWindow();
+    fill(form);
+    form->cmbEquipSupp->setListIndex(1); // the second "Acme"
+    form->cmdOK->click();
+
+    const db::Recordset spir = db().openRecordset(QStringLiteral("SELECT * FROM SPIR"));
+    ASSERT_FALSE(spir.eof());
+    const int id = spir.field(QStringLiteral("SPIRID")).toInt();
+    EXPECT_EQ(spir.field(QStringLiteral("EquipmSuppl")).toInt(), acme2);
+    EXPECT_EQ(spir.field(QStringLiteral("FocalPointSuppl")).toString(), "Second Acme");
+    EXPECT_EQ(spir.field(QStringLiteral("SupplRef")).toString(), "O'Brien");
+    EXPECT_EQ(spir.field(QStringLiteral("SPIRDescrip")).toString(), "Pumps   skids");
+    EXPECT_EQ(spir.field(QStringLiteral("ProjectCode")).toString(), "####");
+    EXPECT_EQ(spir.field(QStringLiteral("SubmitDateSuppl")).toDate(), QDate::currentDate());
+    const db::Recordset hist = db().openRecordset(QStringLiteral("SELECT * FROM HistSpir"));
+    ASSERT_FALSE(hist.eof());
+    EXPECT_EQ(hist.field(QStringLiteral("SPIRID")).toInt(), id);
+    EXPECT_EQ(hist.field(QStringLiteral("Hist_Currency")).toString(), "EUR");
+    EXPECT_EQ(hist.field(QStringLiteral("Hist_Plant")).toString(), "Plant 7");
+    EXPECT_TRUE(hist.field(QStringLiteral("Hist_Plant_No")).isNull());
+
+    const QString key = QStringLiteral("S") + QString::number(id);
+    EXPECT_FALSE(ui::IsFormLoaded(QStringLiteral("mdiSpir")));
+    auto* equipment = qobject_cast<mdiEquipment*>(ui::findForm(QStringLiteral("mdiEquipment")));
+    ASSERT_NE(equipment, nullptr);
+    EXPECT_EQ(equipment->parentpart, key);
+    EXPECT_EQ(equipment->cmbEquipManuf->ItemData(equipment->cmbEquipManuf->ListIndex()), acme2)
+        << "the manufacturer starts as the SPIR's supplier";
+    EXPECT_EQ(overview->selectedKey(), key);
+    EXPECT_EQ(overview->calls.last(), QStringLiteral("ShowOverviewDetails ") + key);
+}
+
+TEST_F(SpirWindow, FailedCounterStoresNothing)
+{
+    db().execute(QStringLiteral("DROP TABLE Rec_Config_ID"));
+    mdiSpir* form = openWindow();
+    fill(form);
+    dialogs.expectMsgBox(QStringLiteral("An error ocurred while accessing the database, please try again"),
+                         ui::vbInformation, ui::vbOK);
+    form->cmdOK->click();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SPIR")).toInt(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM HistSpir")).toInt(), 0);
+    EXPECT_TRUE(ui::IsFormLoaded(QStringLiteral("mdiSpir")));
+}
+
+TEST_F(SpirWindow, RefusedHistoryRowRollsBackAndKeepsTheInput)
+{
+    const int counter = scalar(QStringLiteral("SELECT SpirID FROM Rec_Config_ID")).toInt();
+    mdiSpir* form = openWindow();
+    fill(form);
+    form->txtProjectName->setText(QString(25, QLatin1Char('p'))); // one more than the history column holds
+    dialogs.expectMsgBox(QStringLiteral("An error occurred while writing SPIR information to disk, please try again."),
+                         ui::vbInformation, ui::vbOK);
+    form->cmdOK->click();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SPIR")).toInt(), 0);
+    EXPECT_TRUE(ui::IsFormLoaded(QStringLiteral("mdiSpir")));
+    EXPECT_EQ(form->txtSupplierRef->Text(), "O'Brien");
+
+    // The id taken is used up: the next save takes another one.
+    form->txtProjectName->setText(QStringLiteral("North Field"));
+    form->cmdOK->click();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT SpirID FROM Rec_Config_ID")).toInt(), counter + 2);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SPIR")).toInt(), 1);
+}
+
+TEST_F(SpirWindow, TreeErrorAfterTheCommitIsReportedAndTheWindowCloses)
+{
+    overview->failRefresh = true;
+    mdiSpir* form = openWindow();
+    fill(form);
+    dialogs.expectMsgBox(QStringLiteral("Error 3000 : Tree broke"), ui::vbCritical, ui::vbOK, QStringLiteral(" Quorvel"));
+    form->cmdOK->click();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SPIR")).toInt(), 1);
+    EXPECT_FALSE(ui::IsFormLoaded(QStringLiteral("mdiSpir")));
+    EXPECT_TRUE(ui::IsFormLoaded(QStringLiteral("mdiEquipment")));
+}
+
+} // namespace
+} // namespace quorvel::test
