@@ -28,6 +28,8 @@ public:
     virtual void SpirTreeView_Click() = 0;
     // Re-reads the detail panel's combo lists.
     virtual void Requery() = 0;
+    // Reloads the company lists and selects again the supplier and manufacturer selected before.
+    virtual void refillComboBoxes() = 0;
     // The key under which the next save of the detail panel goes.
     virtual void UpdateTreeKey(const QString& key) = 0;
     // The tree, whose selected node other windows read.

@@ -275,6 +275,11 @@ void mdiOverview::Requery()
     RunReportingErrors([&] { initcombos(); });
 }
 
+void mdiOverview::refillComboBoxes()
+{
+    RunReportingErrors([&] { initcombos(); });
+}
+
 void mdiOverview::ShowOverviewDetails()
 {
     if (auto show = overviewDetailHooks().show) {

@@ -57,6 +57,7 @@ public:
     void updateSparePartIcons() override;
     void SpirTreeView_Click() override;
     void Requery() override;
+    void refillComboBoxes() override;
     void UpdateTreeKey(const QString& key) override { strTreeKey = key; }
     ui::TreeView* SpirTreeView() const override { return m_treeView; }
 

@@ -2,6 +2,7 @@
 
 #include "app/CApplication.h"
 #include "app/OpenDB.h"
+#include "app/OverviewWindow.h"
 #include "app/TextHelpers.h"
 #include "app/WindowHelpers.h"
 #include "app/mdiMainForm.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/FormsRegistry.h"
 #include "platform/ui/ShellOpen.h"
 #include "platform/ui/TextBox.h"
+#include "platform/ui/TreeView.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/WaitCursor.h"
 #include "platform/sys/WorkFolder.h"
@@ -456,14 +458,14 @@ void mdiConfigCompany::Form_QueryUnload()
         return;
     m_unloaded = true;
     try {
-        QWidget* overview = ui::findForm(QStringLiteral("mdiOverview"), Qt::CaseSensitive);
+        OverviewWindow* overview = LoadedOverview();
         if (OpenedFrom == QLatin1String("mdiOverview") && overview) {
-            ClearDirtyFlag(overview);
+            ClearDirtyFlag(dynamic_cast<QObject*>(overview));
             if (!isAdministrator())
-                QMetaObject::invokeMethod(overview, "ShowOverviewDetails");
+                overview->ShowOverviewDetails();
         } else if (OpenedFrom == QLatin1String("mdiOverviewSupplierInfo") && overview) {
             if (!isAdministrator())
-                QMetaObject::invokeMethod(overview, "refillComboBoxes");
+                overview->refillComboBoxes();
         }
         if (cdata().dbCurrent && AnyCompany(*cdata().dbCurrent)) {
             if (mdiMainForm* main = mdiMainForm::instance())
@@ -540,8 +542,10 @@ void mdiConfigCompany::cmdMail_Click()
         }
         // The SPIR of the overview's selected node, when an overview is open and offers it.
         QString spirKey;
-        if (QWidget* overview = ui::findForm(QStringLiteral("mdiOverview"), Qt::CaseSensitive))
-            QMetaObject::invokeMethod(overview, "SelectedSpirNodeKey", Q_RETURN_ARG(QString, spirKey));
+        if (OverviewWindow* overview = LoadedOverview()) {
+            if (const ui::TreeNode selected = overview->SpirTreeView()->SelectedItem())
+                spirKey = selected.Root().Key();
+        }
         const CompanyMail mail = CompanyMailText(*cdata().dbCurrent, txtFocalPoint->Text(), spirKey);
         ui::ShellOpen(CompanyMailLink(txtEmail->Text(), mail));
     } catch (const std::exception& e) {

@@ -60,6 +60,7 @@ public:
     void updateSparePartIcons() override {}
     void SpirTreeView_Click() override {}
     void Requery() override {}
+    void refillComboBoxes() override {}
     void UpdateTreeKey(const QString& key) override { calls << QStringLiteral("UpdateTreeKey ") + key; }
     ui::TreeView* SpirTreeView() const override { return tree; }
     void ShowOverviewDetails() override
