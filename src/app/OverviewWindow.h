@@ -41,6 +41,16 @@ public:
     virtual void buildEquip(const QString& spirId, const QString& parentKey) = 0;
     // Adds under an equipment node the nodes of its spare-part lines in SPIR spirId.
     virtual void buildSpareParts(const QString& spirId, const QString& parentKey) = 0;
+    // Stores the serial and tag number of unit serialid, or adds a unit (with the units of its
+    // sub-equipment) to the selected equipment when serialid is 0 or not stored; then redisplays.
+    virtual void Saveserials(QString& serial, QString& tag, qint32& serialid) = 0;
+
+    // True once the note to reconsider the spare-part advice has been shown.
+    bool bMessageDisplayed = false;
+    // False while pending changes of the detail panel are to be kept without asking.
+    bool blnVragenBevestiging = false;
+    // The units dialog of a sub-equipment adds (True) or deletes (False) units.
+    bool blnAddDelete = false;
 };
 
 // The loaded overview window, or nullptr.

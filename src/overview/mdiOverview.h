@@ -38,15 +38,12 @@ public:
     void setSource(std::shared_ptr<db::Database> database, const QString& projectCode);
 
     bool bDirty = false;
-    bool bMessageDisplayed = false;
     QStringList colSerialNumbers;
     bool bVraagConfirm = false;
     QString cWaardeOud;
     QString cWaardeNieuw;
     bool blnInvoerOK = false;
-    bool blnVragenBevestiging = false;
     QStringList colProgressControlIndicators;
-    bool blnAddDelete = false;
     bool blnGrdEqpSerNr = false;
 
     // OverviewWindow
@@ -71,6 +68,7 @@ public:
     }
     void initcombos();
     void ShowOverviewDetails() override;
+    void Saveserials(QString& serial, QString& tag, qint32& serialid) override;
 
     void SpirTreeView_Expand(const ui::TreeNode& node);
     void SpirTreeView_KeyDown(int keyCode, int shift);

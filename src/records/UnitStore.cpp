@@ -2,6 +2,7 @@
 
 #include "app/TextHelpers.h"
 #include "platform/db/Database.h"
+#include "platform/db/Error.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Workspace.h"
 
@@ -62,6 +63,8 @@ void StoreSerial(db::Database& database, db::Workspace& workspace, qint32 equipI
                       .openRecordset(QStringLiteral("SElect * From serialspirequip where serialid = ")
                                      + QString::number(serialId))
                       .eof();
+    if (!stored && equipId == 0)
+        throw db::Error(3021, QStringLiteral("No current record.")); // no equipment to add the unit to
     db::TransactionGuard transaction(workspace);
     if (stored) {
         database.execute(QStringLiteral("update serialspirequip set [Serialnumber] = '") + SqlQuote(serial)
@@ -72,10 +75,176 @@ void StoreSerial(db::Database& database, db::Workspace& workspace, qint32 equipI
                                         "VALUES (")
                          + QString::number(equipId) + QStringLiteral(",'") + SqlQuote(serial.trimmed())
                          + QStringLiteral("','") + SqlQuote(tag.trimmed()) + QStringLiteral("')"));
+        const qint32 newUnit = qint32(database.lastInsertId());
         database.execute(QStringLiteral("UPDATE SPIREQUIP SET [NUMBERUNITS] = [NUMBERUNITS] + 1 WHERE SPIREQUIPID = ")
                          + QString::number(equipId));
+        ToevoegenSerial(database, equipId, {newUnit}, tag.trimmed());
     }
     transaction.commit();
+}
+
+void UpdateUnitNumbers(db::Database& database, db::Workspace& workspace, const QList<UnitNumbers>& units)
+{
+    db::TransactionGuard transaction(workspace);
+    for (const UnitNumbers& unit : units) {
+        database.execute(QStringLiteral("UPDATE SerialSpirEquip SET SerialNumber = '") + SqlQuote(unit.serial)
+                             + QStringLiteral("', TAGNumber = '") + SqlQuote(unit.tag)
+                             + QStringLiteral("', OperatorEquipNumber = '") + SqlQuote(unit.location)
+                             + QStringLiteral("' WHERE SerialID = ?"),
+                         QVariantList{unit.serialId});
+    }
+    transaction.commit();
+}
+
+QList<ListedUnit> ReadUnitsWithParentTag(db::Database& database, qint32 equipId)
+{
+    db::Recordset rs = database.openRecordset(
+        QStringLiteral("SELECT SerialSpirEquip.SerialID, SerialSpirEquip.SerialNumber, SerialSpirEquip.TAGNumber, "
+                       "SerialSpirEquip.OperatorEquipNumber, SerialSpirEquip_1.TAGNumber AS ParentTAG "
+                       "FROM SerialSpirEquip LEFT JOIN SerialSpirEquip AS SerialSpirEquip_1 ON "
+                       "SerialSpirEquip.ParentID = SerialSpirEquip_1.SerialID "
+                       "WHERE SerialSpirEquip.SpirEquipID = ? "
+                       "ORDER BY SerialSpirEquip_1.TAGNumber, SerialSpirEquip.SerialNumber"),
+        {equipId});
+    QList<ListedUnit> units;
+    for (; !rs.eof(); rs.moveNext()) {
+        units.append({rs.field(0).toInt(), rs.field(1).toString(), rs.field(2).toString(), rs.field(3).toString(),
+                      rs.field(4).toString()});
+    }
+    return units;
+}
+
+QList<ParentUnit> ReadParentUnits(db::Database& database, qint32 equipId)
+{
+    db::Recordset rs = database.openRecordset(
+        QStringLiteral("SELECT SerialSpirEquip.ParentID, SerialSpirEquip_1.TAGNumber AS ParentTAG "
+                       "FROM SerialSpirEquip INNER JOIN SerialSpirEquip AS SerialSpirEquip_1 "
+                       "ON SerialSpirEquip.ParentID = SerialSpirEquip_1.SerialID "
+                       "WHERE SerialSpirEquip.SpirEquipID = ? "
+                       "GROUP BY SerialSpirEquip.SpirEquipID, SerialSpirEquip.ParentID, SerialSpirEquip_1.TAGNumber "
+                       "ORDER BY SerialSpirEquip.ParentID"),
+        {equipId});
+    QList<ParentUnit> parents;
+    for (; !rs.eof(); rs.moveNext())
+        parents.append({rs.field(0).toInt(), rs.field(1).toString()});
+    return parents;
+}
+
+namespace {
+
+qint32 LastUnitOf(db::Database& database, qint32 equipId)
+{
+    const db::Recordset max = database.openRecordset(
+        QStringLiteral("Select Max(SerialID) As MaxSerial FROM SerialSpirEquip WHERE [SpirEquipID] = ?"), {equipId});
+    return max.eof() ? 0 : max.field(0).toInt();
+}
+
+void SetNumberUnitsBy(db::Database& database, qint32 equipId, int step)
+{
+    database.execute(QStringLiteral("UPDATE SPIREQUIP SET [NumberUnits] = [NumberUnits] + ? WHERE SPIREQUIPID = ?"),
+                     QVariantList{step, equipId});
+}
+
+} // namespace
+
+void StoreSubUnits(db::Database& database, db::Workspace& workspace, qint32 equipId, const QList<SubUnitRow>& rows)
+{
+    db::TransactionGuard transaction(workspace);
+    bool added = false;
+    for (const SubUnitRow& row : rows) {
+        const QString serial = QLatin1Char('\'') + SqlQuote(row.serial) + QLatin1Char('\'');
+        const QString tag = QLatin1Char('\'') + SqlQuote(row.tag) + QLatin1Char('\'');
+        const QString location = QLatin1Char('\'') + SqlQuote(row.location) + QLatin1Char('\'');
+        if (row.serialId != 0) {
+            database.execute(QStringLiteral("UPDATE SerialSpirEquip SET SerialNumber = ") + serial
+                                 + QStringLiteral(", TAGNumber = ") + tag + QStringLiteral(", OperatorEquipNumber = ")
+                                 + location + QStringLiteral(" WHERE SerialID = ?"),
+                             QVariantList{row.serialId});
+            continue;
+        }
+        database.execute(QStringLiteral("INSERT INTO SerialSpirEquip (SerialNumber, TAGNumber, OperatorEquipNumber, "
+                                        "SpirEquipID, ParentID) VALUES (")
+                             + serial + QStringLiteral(", ") + tag + QStringLiteral(", ") + location
+                             + QStringLiteral(", ?, ?)"),
+                         QVariantList{equipId, row.parentId});
+        ToevoegenSerial(database, equipId, {LastUnitOf(database, equipId)}, row.tag);
+        added = true;
+    }
+    // The count says how many units hang under each parent unit: it only grows when units were added.
+    if (added)
+        SetNumberUnitsBy(database, equipId, 1);
+    transaction.commit();
+}
+
+void DeleteSubUnits(db::Database& database, db::Workspace& workspace, qint32 equipId, const QList<qint32>& unitIds)
+{
+    db::TransactionGuard transaction(workspace);
+    VerwijderenSerials(database, unitIds);
+    SetNumberUnitsBy(database, equipId, -1);
+    transaction.commit();
+}
+
+qint32 CountParentUnits(db::Database& database, qint32 equipId)
+{
+    auto read = [&](qint32 id) {
+        db::Recordset rs = database.openRecordset(
+            QStringLiteral("SELECT ParentEquip, SPIREQUIPID, NumberUnits FROM SPIREQUIP WHERE SPIREQUIPID = ?"), {id});
+        if (rs.eof())
+            throw db::Error(3021, QStringLiteral("No current record."));
+        return std::pair<qint32, qint32>(rs.field(0).toInt(), rs.field(2).toInt());
+    };
+    qint32 count = 1;
+    qint32 current = equipId;
+    for (int depth = 0; depth < 1000; ++depth) {
+        const qint32 parent = read(current).first;
+        const auto [grandParent, units] = read(parent);
+        count *= units;
+        if (grandParent == parent)
+            return count;
+        current = parent;
+    }
+    throw db::Error(3021, QStringLiteral("No current record.")); // a loop in ParentEquip
+}
+
+void AddBulkUnits(db::Database& database, db::Workspace& workspace, qint32 equipId, qint32 parentEquipId)
+{
+    db::Recordset parents = database.openRecordset(
+        QStringLiteral("SELECT SerialID FROM SerialSpirEquip WHERE SpirEquipID = ?"), {parentEquipId});
+    db::TransactionGuard transaction(workspace);
+    for (; !parents.eof(); parents.moveNext()) {
+        database.execute(QStringLiteral("INSERT INTO [SerialSpirEquip] ([SpirEquipId],[SerialNumber],[TagNumber], "
+                                        "[OperatorEquipNumber], [ParentID]) VALUES (?,'-','-','',?)"),
+                         QVariantList{equipId, parents.field(0).toInt()});
+        ToevoegenSerial(database, equipId, {LastUnitOf(database, equipId)}, QStringLiteral("-"));
+    }
+    SetNumberUnitsBy(database, equipId, 1);
+    transaction.commit();
+}
+
+void DeleteBulkUnits(db::Database& database, db::Workspace& workspace, qint32 equipId)
+{
+    db::Recordset last = database.openRecordset(
+        QStringLiteral("SELECT Max(SerialID) AS SerialIDPerParent FROM SerialSpirEquip WHERE SpirEquipID = ? "
+                       "GROUP BY SpirEquipID, ParentID"),
+        {equipId});
+    QList<qint32> units;
+    for (; !last.eof(); last.moveNext())
+        units.append(last.field(0).toInt());
+    db::TransactionGuard transaction(workspace);
+    VerwijderenSerials(database, units);
+    database.execute(QStringLiteral("UPDATE SPIREQUIP SET [NumberUnits] = [NumberUnits] - 1 "
+                                    "WHERE SPIREQUIPID = ? AND [NumberUnits] >= 1"),
+                     QVariantList{equipId});
+    transaction.commit();
+}
+
+qint32 FirstSubEquipment(db::Database& database, qint32 equipId)
+{
+    const db::Recordset rs = database.openRecordset(
+        QStringLiteral("SELECT SpirEquipID FROM SpirEquip WHERE ParentEquip = ? AND SpirEquipID <> ? "
+                       "ORDER BY SpirEquipID"),
+        {equipId, equipId});
+    return rs.eof() ? 0 : rs.field(0).toInt();
 }
 
 } // namespace quorvel

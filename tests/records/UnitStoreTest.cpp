@@ -90,5 +90,22 @@ TEST_F(UnitStore, StoreSerialUpdatesOrAdds)
     EXPECT_EQ(scalar("SELECT NumberUnits FROM SPIREQUIP WHERE SPIREQUIPID = 1").toInt(), 2);
 }
 
+TEST_F(UnitStore, StoredNewUnitBringsItsSubUnitsOrNothingAtAll)
+{
+    StoreSerial(*db, *workspace, 1, 0, "SN", " T-1 ");
+    const qint32 main = scalar("SELECT SerialID FROM SerialSpirEquip WHERE SpirEquipID = 1").toInt();
+    EXPECT_EQ(unitsOf(2, QStringLiteral("TAGNumber = 'T-1' AND ParentID = %1").arg(main)), 2);
+    EXPECT_EQ(unitsOf(3, "TAGNumber = '-'"), 2);
+    EXPECT_EQ(unitsOf(4), 1);
+
+    // A unit of a sub-equipment that the database refuses takes the new unit and its count with it.
+    db->execute("CREATE TRIGGER refuse BEFORE INSERT ON SerialSpirEquip WHEN NEW.SpirEquipID = 4 "
+                "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    const int before = count("SerialSpirEquip");
+    EXPECT_THROW(StoreSerial(*db, *workspace, 1, 0, "SN", "T-2"), db::Error);
+    EXPECT_EQ(count("SerialSpirEquip"), before);
+    EXPECT_EQ(scalar("SELECT NumberUnits FROM SPIREQUIP WHERE SPIREQUIPID = 1").toInt(), 2);
+}
+
 } // namespace
 } // namespace quorvel::test

@@ -1,0 +1,183 @@
+#include "records/mdiEquipNumbers.h"
+
+#include "app/OverviewWindow.h"
+#include "app/TextHelpers.h"
+#include "app/WindowHelpers.h"
+#include "platform/db/Error.h"
+#include "platform/runtime/Error.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/FormsRegistry.h"
+#include "platform/ui/TextBox.h"
+#include "platform/ui/Twips.h"
+#include "records/TagChecks.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+namespace quorvel {
+
+namespace {
+
+// Runs a handler step; an unexpected error ends it with "Error " + number + " : " + description.
+template <class Step>
+void Reporting(Step&& step)
+{
+    try {
+        step();
+    } catch (const db::Error& e) {
+        ShowErrorMessage(e.number(), e.description());
+    } catch (const runtime::Error& e) {
+        ShowErrorMessage(e.number(), e.description());
+    }
+}
+
+} // namespace
+
+mdiEquipNumbers::mdiEquipNumbers(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("mdiEquipNumbers"));
+    setWindowTitle(QStringLiteral("Equipment identification numbers"));
+
+    lblSerialNo = new QLabel(QStringLiteral("&Serial number:"), this);
+    lblTagNo = new QLabel(QStringLiteral("Ta&g number:"), this);
+    txtEquipSerialNo = new ui::TextBox(this);
+    txtEquipSerialNo->setObjectName(QStringLiteral("txtEquipSerialNo"));
+    txtEQUIPTagNo = new ui::TextBox(this);
+    txtEQUIPTagNo->setObjectName(QStringLiteral("txtEQUIPTagNo"));
+    for (ui::TextBox* box : {txtEquipSerialNo, txtEQUIPTagNo}) {
+        box->setMaxLength(30);
+        connect(box, &ui::TextBox::LostFocus, this, [box] { box->setText(CleanText(box->Text())); });
+    }
+    lblSerialNo->setBuddy(txtEquipSerialNo);
+    lblTagNo->setBuddy(txtEQUIPTagNo);
+    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setDefault(true);
+    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdCancel->setAutoDefault(false);
+
+    ui::moveTwips(lblSerialNo, 120, 240, 1050, 285);
+    ui::moveTwips(lblTagNo, 120, 720, 1050, 285);
+    ui::moveTwips(txtEquipSerialNo, 1215, 225, 2850, 315);
+    ui::moveTwips(txtEQUIPTagNo, 1215, 720, 2850, 315);
+    ui::moveTwips(cmdOK, 4320, 120, 1335, 375);
+    ui::moveTwips(cmdCancel, 4320, 600, 1335, 375);
+    setTabOrder(txtEquipSerialNo, txtEQUIPTagNo);
+    setTabOrder(txtEQUIPTagNo, cmdOK);
+    setTabOrder(cmdOK, cmdCancel);
+
+    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    ui::registerForm(this);
+}
+
+void mdiEquipNumbers::showEvent(QShowEvent* event)
+{
+    if (!m_loaded) {
+        m_loaded = true;
+        Form_Load();
+    }
+    QDialog::showEvent(event);
+}
+
+// Escape presses Cancel, as the window's cancel button.
+void mdiEquipNumbers::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        cmdCancel->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void mdiEquipNumbers::Form_Load()
+{
+    Reporting([&] {
+        setFixedSize(ui::twipsToPixels(5855), ui::twipsToPixels(1740));
+        CenterForm(this);
+        if (!Grid)
+            return;
+        Grid->setRow(row);
+        Grid->setCol(1);
+        txtEquipSerialNo->setText(runtime::Trim(Grid->Text()));
+        Grid->setCol(2);
+        txtEQUIPTagNo->setText(runtime::Trim(Grid->Text()));
+    });
+}
+
+bool mdiEquipNumbers::isOverviewGrid() const
+{
+    return Grid && Grid->objectName() == QLatin1String("grdEquipSerNumbers");
+}
+
+bool mdiEquipNumbers::isEquipmentGrid() const
+{
+    return Grid && Grid->objectName() == QLatin1String("grdSerialGrid");
+}
+
+void mdiEquipNumbers::cmdOK_Click()
+{
+    Reporting([&] {
+        if (txtEquipSerialNo->Text().isEmpty())
+            txtEquipSerialNo->setText(QStringLiteral("-"));
+        if (Grid) {
+            // The grid is checked with the typed numbers in the unit's row, then the row is put back.
+            const QString oldSerial = Grid->TextMatrix(row, 1);
+            const QString oldTag = Grid->TextMatrix(row, 2);
+            Grid->setTextMatrix(row, 1, txtEquipSerialNo->Text());
+            Grid->setTextMatrix(row, 2, txtEQUIPTagNo->Text());
+            const bool unique = CheckDuplicateTags(*Grid, 2, QStringLiteral(" Tag Number not unique"), false, false);
+            Grid->setTextMatrix(row, 1, oldSerial);
+            Grid->setTextMatrix(row, 2, oldTag);
+            if (!unique) {
+                txtEquipSerialNo->setFocus();
+                return;
+            }
+        }
+        if (isOverviewGrid()) {
+            if (OverviewWindow* overview = LoadedOverview()) {
+                QString serial = txtEquipSerialNo->Text();
+                QString tag = txtEQUIPTagNo->Text();
+                overview->Saveserials(serial, tag, serialid);
+                if (serialid == 0)
+                    overview->bMessageDisplayed = false;
+            }
+        } else if (isEquipmentGrid()) {
+            Grid->setRow(row);
+            Grid->setTextMatrix(row, 1, QLatin1Char(' ') + txtEquipSerialNo->Text());
+            Grid->setTextMatrix(row, 2, QLatin1Char(' ') + txtEQUIPTagNo->Text());
+        }
+        accept();
+    });
+}
+
+void mdiEquipNumbers::cmdCancel_Click()
+{
+    Reporting([&] {
+        reject();
+        if (OverviewWindow* overview = LoadedOverview())
+            overview->ShowOverviewDetails();
+    });
+}
+
+// Every close passes here: OK, Cancel, Escape and the close box.
+void mdiEquipNumbers::done(int result)
+{
+    Form_QueryUnload();
+    QDialog::done(result);
+}
+
+void mdiEquipNumbers::Form_QueryUnload()
+{
+    Reporting([&] {
+        if (!isOverviewGrid())
+            return;
+        if (OverviewWindow* overview = LoadedOverview())
+            overview->ShowOverviewDetails();
+    });
+}
+
+} // namespace quorvel

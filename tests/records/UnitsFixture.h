@@ -1,0 +1,144 @@
+#pragma once
+
+#include "app/CApplication.h"
+#include "app/OverviewWindow.h"
+#include "platform/ui/FormsRegistry.h"
+#include "platform/ui/TreeView.h"
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/FlexGrid.h"
+#include "support/TestSession.h"
+
+#include <QApplication>
+#include <QWidget>
+#include <QTimer>
+#include <QVariant>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace quorvel::test {
+
+// A unit grid as the windows build it: the header row and one row per unit, the cells of a row given
+// as a tab-separated text (column 0 the unit id, 1 serial, 2 tag, ...).
+inline std::unique_ptr<ui::FlexGrid> UnitGrid(const QStringList& rows, int cols = 6,
+                                              const QString& name = QStringLiteral("grdEquipSerNumbers"))
+{
+    auto grid = std::make_unique<ui::FlexGrid>();
+    grid->setObjectName(name);
+    grid->setFixedCols(0);
+    grid->setFixedRows(0);
+    grid->setRows(0);
+    grid->setCols(cols);
+    grid->AddItem(QStringLiteral(" \tManuf. Serial Number\tTag Number\tLege kolom\tParent Tag"));
+    grid->setFixedRows(1);
+    for (const QString& row : rows)
+        grid->AddItem(row);
+    return grid;
+}
+
+// Stands in for the loaded overview: a tree whose selected node the windows read, and a record of
+// what they call on it.
+class FakeOverview : public QWidget, public OverviewWindow {
+public:
+    FakeOverview()
+    {
+        setObjectName(QStringLiteral("mdiOverview"));
+        tree = new ui::TreeView(this);
+        ui::registerForm(this);
+        blnVragenBevestiging = true;
+    }
+    void select(const QString& key)
+    {
+        ui::TreeNode node = tree->FindNode(key);
+        if (!node)
+            node = tree->Add(key, key);
+        tree->setSelectedItem(node);
+    }
+
+    void InitSpirTreeView(bool) override {}
+    void buildOneSpir(int&, const QString&) override {}
+    void RefreshTree(bool) override {}
+    void UpdateSpirIcons(int) override {}
+    void updateSparePartIcons() override {}
+    void SpirTreeView_Click() override
+    {
+        clicks.append(tree->SelectedItem() ? tree->SelectedItem().Key() : QString());
+        clickAsked.append(blnVragenBevestiging);
+    }
+    void Requery() override {}
+    void UpdateTreeKey(const QString&) override {}
+    ui::TreeView* SpirTreeView() const override { return tree; }
+    void ShowOverviewDetails() override { ++shown; }
+    void Saveserials(QString& serial, QString& tag, qint32& serialid) override
+    {
+        saved.append(QStringLiteral("%1|%2|%3").arg(serial, tag).arg(serialid));
+    }
+
+    ui::TreeView* tree = nullptr;
+    int shown = 0;
+    QStringList saved;
+    QStringList clicks;
+    QList<bool> clickAsked;
+};
+
+// Runs action on the next modal window once it is up (call before the code that shows it).
+inline void OnNextModal(std::function<void(QWidget*)> action, int tries = 200)
+{
+    QTimer::singleShot(tries == 200 ? 0 : 10, [action = std::move(action), tries]() mutable {
+        if (QWidget* modal = QApplication::activeModalWidget())
+            action(modal);
+        else if (tries > 0)
+            OnNextModal(std::move(action), tries - 1);
+    });
+}
+
+// A session on a fresh installation with one SPIR (id 1) for equipment and units.
+class UnitsFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        db = cdata().dbCurrent;
+        db->execute("INSERT INTO Project (ProjectCode, ProjectName) VALUES ('####', 'Supplier')");
+        db->execute("INSERT INTO SPIR (SPIRID, ProjectCode) VALUES (1, '####')");
+    }
+
+    void equip(int id, int parent, int units, bool bulk = false)
+    {
+        db->execute("INSERT INTO SPIREQUIP (SPIREQUIPID, SPIRID, ParentEquip, NumberUnits, BulkIndicator, "
+                    "EquipModel, EquipType) VALUES (?, 1, ?, ?, ?, ?, 'T')",
+                    QVariantList{id, parent, units, bulk ? -1 : 0, QStringLiteral("M%1").arg(id)});
+    }
+    qint32 addUnit(int equipId, const QString& serial, const QString& tag, const QVariant& parent = {})
+    {
+        db->execute("INSERT INTO SerialSpirEquip (SpirEquipID, SerialNumber, TAGNumber, OperatorEquipNumber, "
+                    "ParentID) VALUES (?, ?, ?, '', ?)",
+                    QVariantList{equipId, serial, tag, parent});
+        return qint32(db->lastInsertId());
+    }
+    QVariant scalar(const QString& sql, const QVariantList& params = {}) const
+    {
+        const db::Recordset rs = db->openRecordset(sql, params);
+        return rs.eof() ? QVariant() : rs.field(0);
+    }
+    int unitsOf(int equipId) const
+    {
+        return scalar("SELECT COUNT(*) FROM SerialSpirEquip WHERE SpirEquipID = ?", {equipId}).toInt();
+    }
+    int numberUnits(int equipId) const
+    {
+        return scalar("SELECT NumberUnits FROM SPIREQUIP WHERE SPIREQUIPID = ?", {equipId}).toInt();
+    }
+    // "serial|tag" of a unit.
+    QString numbersOf(qint32 serialId) const
+    {
+        const db::Recordset rs = db->openRecordset(
+            "SELECT SerialNumber, TAGNumber FROM SerialSpirEquip WHERE SerialID = ?", {serialId});
+        return rs.eof() ? QString() : rs.field(0).toString() + QLatin1Char('|') + rs.field(1).toString();
+    }
+
+    TestSession session;
+    std::shared_ptr<db::Database> db;
+};
+
+} // namespace quorvel::test
