@@ -58,7 +58,11 @@ public:
     }
     void UpdateSpirIcons(int) override {}
     void updateSparePartIcons() override {}
-    void SpirTreeView_Click() override {}
+    void SpirTreeView_Click() override
+    {
+        clicks << selectedKey();
+        clickAsked << blnVragenBevestiging;
+    }
     void Requery() override {}
     void refillComboBoxes() override {}
     void UpdateTreeKey(const QString& key) override { calls << QStringLiteral("UpdateTreeKey ") + key; }
@@ -67,6 +71,11 @@ public:
     {
         const ui::TreeNode node = tree->SelectedItem();
         calls << QStringLiteral("ShowOverviewDetails ") + (node ? node.Key() : QString());
+        ++shown;
+    }
+    void Saveserials(QString& serial, QString& tag, qint32& serialid) override
+    {
+        saved << QStringLiteral("%1|%2|%3").arg(serial, tag).arg(serialid);
     }
     void buildEquip(const QString&, const QString&) override {}
     void buildSpareParts(const QString&, const QString&) override {}
@@ -77,8 +86,21 @@ public:
         return node ? node.Key() : QString();
     }
 
+    // Selects the node of this key, adding it at the top level when the tree lacks it.
+    void select(const QString& key)
+    {
+        ui::TreeNode node = tree->FindNode(key);
+        if (!node)
+            node = tree->Add(key, key);
+        tree->setSelectedItem(node);
+    }
+
     ui::TreeView* tree = nullptr;
     QStringList calls;
+    int shown = 0;         // ShowOverviewDetails calls
+    QStringList saved;     // Saveserials calls: "serial|tag|serialid"
+    QStringList clicks;    // SpirTreeView_Click calls: the selected key
+    QList<bool> clickAsked; // blnVragenBevestiging at each SpirTreeView_Click
     bool failRefresh = false;
     bool failBuild = false;
 };

@@ -1,9 +1,7 @@
 #pragma once
 
 #include "app/CApplication.h"
-#include "app/OverviewWindow.h"
-#include "platform/ui/FormsRegistry.h"
-#include "platform/ui/TreeView.h"
+#include "FakeOverview.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/FlexGrid.h"
@@ -36,51 +34,6 @@ inline std::unique_ptr<ui::FlexGrid> UnitGrid(const QStringList& rows, int cols 
         grid->AddItem(row);
     return grid;
 }
-
-// Stands in for the loaded overview: a tree whose selected node the windows read, and a record of
-// what they call on it.
-class FakeOverview : public QWidget, public OverviewWindow {
-public:
-    FakeOverview()
-    {
-        setObjectName(QStringLiteral("mdiOverview"));
-        tree = new ui::TreeView(this);
-        ui::registerForm(this);
-        blnVragenBevestiging = true;
-    }
-    void select(const QString& key)
-    {
-        ui::TreeNode node = tree->FindNode(key);
-        if (!node)
-            node = tree->Add(key, key);
-        tree->setSelectedItem(node);
-    }
-
-    void InitSpirTreeView(bool) override {}
-    void buildOneSpir(int&, const QString&) override {}
-    void RefreshTree(bool) override {}
-    void UpdateSpirIcons(int) override {}
-    void updateSparePartIcons() override {}
-    void SpirTreeView_Click() override
-    {
-        clicks.append(tree->SelectedItem() ? tree->SelectedItem().Key() : QString());
-        clickAsked.append(blnVragenBevestiging);
-    }
-    void Requery() override {}
-    void UpdateTreeKey(const QString&) override {}
-    ui::TreeView* SpirTreeView() const override { return tree; }
-    void ShowOverviewDetails() override { ++shown; }
-    void Saveserials(QString& serial, QString& tag, qint32& serialid) override
-    {
-        saved.append(QStringLiteral("%1|%2|%3").arg(serial, tag).arg(serialid));
-    }
-
-    ui::TreeView* tree = nullptr;
-    int shown = 0;
-    QStringList saved;
-    QStringList clicks;
-    QList<bool> clickAsked;
-};
 
 // Runs action on the next modal window once it is up (call before the code that shows it).
 inline void OnNextModal(std::function<void(QWidget*)> action, int tries = 200)
