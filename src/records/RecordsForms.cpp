@@ -8,6 +8,7 @@
 #include "platform/ui/TextBox.h"
 #include "platform/ui/Twips.h"
 
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -26,6 +27,13 @@ ui::TextBox* MakeTextBox(QWidget* parent, const char* name, int maxLength, bool 
         });
     }
     return box;
+}
+
+QLabel* MakeLabel(QWidget* parent, const QString& caption, QWidget* buddy)
+{
+    auto* label = new QLabel(caption, parent);
+    label->setBuddy(buddy);
+    return label;
 }
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption)

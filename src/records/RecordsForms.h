@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <exception>
 
+class QLabel;
 class QPushButton;
 class QWidget;
 
@@ -17,6 +18,8 @@ class TextBox;
 // text back into itself when it loses the focus.
 ui::TextBox* MakeTextBox(QWidget* parent, const char* name, int maxLength, bool cleanOnLeave = true);
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption);
+// A label whose access key moves the focus to its buddy.
+QLabel* MakeLabel(QWidget* parent, const QString& caption, QWidget* buddy);
 
 // Puts a window of this folder into the main window's MDI area (once), registers it as loaded, lets
 // closing it unload it, and shows it as the active child. Without a main window it is shown on its own.

@@ -48,13 +48,6 @@ constexpr int kMaxGridRows = 32767;
 const QString kBuildSpirFirst = QStringLiteral("Please build a SPIR first before adding an equipment");
 const QString kBuiltSpirFirst = QStringLiteral("Please built a SPIR first before adding an equipment");
 
-QLabel* NewLabel(QWidget* parent, const QString& caption, QWidget* buddy)
-{
-    auto* label = new QLabel(caption, parent);
-    label->setBuddy(buddy);
-    return label;
-}
-
 // Digits and the control codes below 20 (Backspace, Enter, Ctrl+C) pass; every other key is dropped.
 void DigitsOnly(int& keyAscii)
 {
@@ -107,32 +100,32 @@ mdiEquipment::mdiEquipment(QWidget* parent) : QWidget(parent)
     txtDocumentName = MakeTextBox(m_firstStep, "txtDocumentName", 250, false);
     cmdOkfirst = MakeButton(m_firstStep, "cmdOkfirst", QStringLiteral("OK"));
     cmdCancel = MakeButton(m_firstStep, "cmdCancel", QStringLiteral("Cancel"));
-    lblNoOfUnits = NewLabel(m_firstStep, QStringLiteral("&Number of units:"), txtNumOfUnits);
+    lblNoOfUnits = MakeLabel(m_firstStep, QStringLiteral("&Number of units:"), txtNumOfUnits);
     lblNoOfUnits->setObjectName(QStringLiteral("lblNoOfUnits"));
 
     auto* defaultsLayout = new QGridLayout(defaults);
-    defaultsLayout->addWidget(NewLabel(defaults, QStringLiteral("Manuf. Serial num&ber:"), txtEquipSerial), 0, 0);
+    defaultsLayout->addWidget(MakeLabel(defaults, QStringLiteral("Manuf. Serial num&ber:"), txtEquipSerial), 0, 0);
     defaultsLayout->addWidget(txtEquipSerial, 0, 1);
-    defaultsLayout->addWidget(NewLabel(defaults, QStringLiteral("Ta&g number:"), txtEquipTag), 1, 0);
+    defaultsLayout->addWidget(MakeLabel(defaults, QStringLiteral("Ta&g number:"), txtEquipTag), 1, 0);
     defaultsLayout->addWidget(txtEquipTag, 1, 1);
     defaultsLayout->setColumnStretch(1, 1);
 
     auto* fields = new QGridLayout(m_firstStep);
     fields->setContentsMargins(0, 0, 0, 0);
     fields->setVerticalSpacing(4);
-    fields->addWidget(NewLabel(m_firstStep, QStringLiteral("Eq&uipment manuf.:"), cmbEquipManuf), 0, 0);
+    fields->addWidget(MakeLabel(m_firstStep, QStringLiteral("Eq&uipment manuf.:"), cmbEquipManuf), 0, 0);
     fields->addWidget(cmbEquipManuf, 0, 1, 1, 3);
-    fields->addWidget(NewLabel(m_firstStep, QStringLiteral("Equipment &Descr.:"), txtEquipModel), 1, 0);
+    fields->addWidget(MakeLabel(m_firstStep, QStringLiteral("Equipment &Descr.:"), txtEquipModel), 1, 0);
     fields->addWidget(txtEquipModel, 1, 1, 1, 3);
-    fields->addWidget(NewLabel(m_firstStep, QStringLiteral("Manuf. Model/T&ype No.:"), txtEquipType), 2, 0,
+    fields->addWidget(MakeLabel(m_firstStep, QStringLiteral("Manuf. Model/T&ype No.:"), txtEquipType), 2, 0,
                       Qt::AlignTop);
     fields->addWidget(txtEquipType, 2, 1, 1, 3);
     fields->addWidget(lblNoOfUnits, 3, 0);
     fields->addWidget(txtNumOfUnits, 3, 1);
-    fields->addWidget(NewLabel(m_firstStep, QStringLiteral("&Bulk item:"), chkBulk), 3, 2, Qt::AlignRight);
+    fields->addWidget(MakeLabel(m_firstStep, QStringLiteral("&Bulk item:"), chkBulk), 3, 2, Qt::AlignRight);
     fields->addWidget(chkBulk, 3, 3);
     fields->addWidget(defaults, 4, 0, 1, 4);
-    fields->addWidget(NewLabel(m_firstStep, QStringLiteral("Ot&her documents submitted:"), txtDocumentName), 5, 0);
+    fields->addWidget(MakeLabel(m_firstStep, QStringLiteral("Ot&her documents submitted:"), txtDocumentName), 5, 0);
     fields->addWidget(txtDocumentName, 5, 1, 1, 3);
     auto* firstButtons = new QVBoxLayout;
     firstButtons->addWidget(cmdOkfirst);

@@ -86,9 +86,7 @@ mdiSpir::mdiSpir(QWidget* parent) : QWidget(parent)
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(4);
     auto place = [&](const QString& caption, QWidget* field, int row, int column, int span = 1) {
-        auto* label = new QLabel(caption, this);
-        label->setBuddy(field);
-        grid->addWidget(label, row, column);
+        grid->addWidget(MakeLabel(this, caption, field), row, column);
         grid->addWidget(field, row, column + 1, 1, span);
     };
     place(QStringLiteral("Pro&ject name:"), txtProjectName, 0, 0);
@@ -101,7 +99,7 @@ mdiSpir::mdiSpir(QWidget* parent) : QWidget(parent)
     place(QStringLiteral("Co&mmercial conditions:"), txtRemarks, 7, 0, 3);
     place(QStringLiteral("Compan&y:"), txtOperatingCompany, 0, 2);
     place(QStringLiteral("&SPIR description:"), txtSpirDescription, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("&Date submitted:"), this), 2, 2);
+    grid->addWidget(MakeLabel(this, QStringLiteral("&Date submitted:"), lblDateSubmitted), 2, 2);
     grid->addWidget(lblDateSubmitted, 2, 3);
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(cmdOK);
@@ -334,7 +332,6 @@ void mdiSpir::cmdOK_Click()
 void mdiSpir::finishAfterSave(qint32 spirId)
 {
     const QString key = QStringLiteral("S") + QString::number(spirId);
-    hide();
     try {
         if (OverviewWindow* overview = LoadedOverview()) {
             overview->RefreshTree(true);

@@ -277,7 +277,7 @@ TEST_F(EquipmentWindow, GridCancelKeepsTypedCellsForTheSameCount)
     fill(form, QStringLiteral("Fan"), QStringLiteral("F"), QStringLiteral("2"));
     form->cmdOkfirst->click();
     form->grdSerialGrid->setTextMatrix(1, 1, QStringLiteral("kept"));
-    form->cmdGoBack->click();
+    QTest::keyClick(form->grdSerialGrid, Qt::Key_Escape); // Escape answers the grid's Cancel
     EXPECT_FALSE(form->fraSerialGrid->isVisibleTo(form));
     EXPECT_EQ(form->txtEquipModel->Text(), "Fan");
 

@@ -121,7 +121,7 @@ TEST_F(SpirWindow, EmptyFieldsAreListedAndTheFocusEndsOnTheProjectName)
                                         "If several SPIRs have the same Purchase Order no., the no. should read:\n"
                                         "e.g. 12345678a, 12345678b, 12345678c etc.\n"),
                          ui::vbInformation, ui::vbOK);
-    form->cmdOK->click();
+    QTest::keyClick(form->txtPlant, Qt::Key_Return); // Enter answers the OK button
     EXPECT_EQ(form->focusWidget(), form->txtProjectName);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SPIR")).toInt(), 0);
 }
