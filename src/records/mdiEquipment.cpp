@@ -21,6 +21,8 @@
 #include "platform/ui/Twips.h"
 #include "platform/ui/WaitCursor.h"
 #include "records/RecordsForms.h"
+#include "records/TagChecks.h"
+#include "records/mdiEquipNumbers.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -415,9 +417,19 @@ void mdiEquipment::grdSerialGrid_Click()
 
 void mdiEquipment::grdSerialGrid_KeyDown(int& keyCode, int)
 {
-    if (keyCode != Qt::Key_Return && keyCode != 13)
+    if (keyCode != 13)
         return;
     keyCode = 0;
+    try {
+        if (grdSerialGrid->Row() < 1 || grdSerialGrid->Row() >= grdSerialGrid->Rows())
+            return;
+        mdiEquipNumbers dialog(this);
+        dialog.row = grdSerialGrid->Row();
+        dialog.Grid = grdSerialGrid;
+        dialog.exec();
+    } catch (const std::exception& e) {
+        ReportUnexpectedError(e);
+    }
 }
 
 bool mdiEquipment::SaveEquipment()
@@ -428,6 +440,10 @@ bool mdiEquipment::SaveEquipment()
         if (!CheckFields())
             return false;
         const bool bulk = chkBulk->isChecked();
+        if (!bulk && grdSerialGrid->Rows() > 1
+            && !(CheckTagNumbers(*grdSerialGrid, 2)
+                 && CheckDuplicateTags(*grdSerialGrid, 2, QStringLiteral(" Tag Number not unique"), true, false)))
+            return false;
         if (parentpart.isEmpty()) {
             ui::MsgBox(kBuiltSpirFirst, ui::vbInformation);
             return false;

@@ -9,6 +9,7 @@
 #include "platform/ui/FormsRegistry.h"
 #include "platform/ui/MultiLineTextBox.h"
 #include "platform/ui/TextBox.h"
+#include "records/mdiEquipNumbers.h"
 #include "records/mdiEquipment.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace quorvel::test {
@@ -207,17 +209,56 @@ TEST_F(EquipmentWindow, SubEquipmentRowsPairWithParentUnitsInIdOrder)
     EXPECT_EQ(form->grdSerialGrid->CellBackColor(), QColor(212, 208, 200));
 
     const QStringList tags = {"M-51", "M-52", "M-61", "M-62", "M-71", "M-72"};
-    for (int r = 1; r <= 6; ++r) {
-        form->grdSerialGrid->setTextMatrix(r, 1, QStringLiteral("-"));
+    for (int r = 1; r <= 6; ++r)
         form->grdSerialGrid->setTextMatrix(r, 2, tags.at(r - 1));
-    }
     form->grdSerialGrid->setTextMatrix(6, 3, QStringLiteral("edited"));
     form->cmdOK->click();
 
     EXPECT_EQ(scalar(QStringLiteral("SELECT ParentEquip FROM SPIREQUIP WHERE SPIREQUIPID = 11")).toInt(), 10);
     EXPECT_EQ(scalar(QStringLiteral("SELECT SPIRID FROM SPIREQUIP WHERE SPIREQUIPID = 11")).toInt(), 1);
     EXPECT_EQ(units(11), QStringList({"-|M-51|T-5|5", "-|M-52|T-5|5", "-|M-61|T-6|6", "-|M-62|T-6|6",
-                                      "-|M-71|T-7|7", "-|M-72|edited|7"}));
+                                      "-|M-71|T-7|7", "-|M-72|edited|7"}))
+        << "an empty serial number is stored as \"-\"";
+}
+
+TEST_F(EquipmentWindow, ShortOrRepeatedTagsStopTheSaveBeforeAnIdIsTaken)
+{
+    mdiEquipment* form = OpenEquipmentWindow(QStringLiteral("S1"));
+    fill(form, QStringLiteral("Fan"), QStringLiteral("F"), QStringLiteral("2"));
+    form->cmdOkfirst->click();
+    const QVariant counter = scalar(QStringLiteral("SELECT SpirEquipID FROM Rec_Config_ID"));
+    form->grdSerialGrid->setTextMatrix(1, 2, QStringLiteral("T1"));
+    form->grdSerialGrid->setTextMatrix(2, 2, QStringLiteral("TAG-2"));
+    dialogs.expectMsgBox(QStringLiteral("Tag number(s) must be at least 3 characters long.\r\n"
+                                        "Tag number is incorrect on [Row = 1].\r\n\r\n"
+                                        "Please change the incorrect values."),
+                         ui::vbExclamation, ui::vbOK);
+    form->cmdOK->click();
+
+    form->grdSerialGrid->setTextMatrix(1, 2, QStringLiteral(" TAG-2"));
+    dialogs.expectMsgBox(QStringLiteral("ERROR:  Tag Number not unique"), ui::vbOKCancel | ui::vbInformation, ui::vbOK);
+    form->cmdOK->click();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SPIREQUIP")).toInt(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT SpirEquipID FROM Rec_Config_ID")), counter);
+    EXPECT_TRUE(form->fraSerialGrid->isVisibleTo(form));
+}
+
+TEST_F(EquipmentWindow, EnterOnTheGridEditsTheRowInTheUnitDialog)
+{
+    mdiEquipment* form = OpenEquipmentWindow(QStringLiteral("S1"));
+    fill(form, QStringLiteral("Fan"), QStringLiteral("F"), QStringLiteral("2"));
+    form->cmdOkfirst->click();
+    form->grdSerialGrid->setRow(2);
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<mdiEquipNumbers*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->txtEquipSerialNo->setText(QStringLiteral("SN-2"));
+        dialog->txtEQUIPTagNo->setText(QStringLiteral("TAG-2"));
+        dialog->cmdOK->click();
+    });
+    QTest::keyClick(form->grdSerialGrid, Qt::Key_Return);
+    EXPECT_EQ(gridRows(form), QStringList({"||", " SN-2| TAG-2|"}));
+    EXPECT_TRUE(form->fraSerialGrid->isVisibleTo(form)) << "Enter on the grid does not press OK";
 }
 
 TEST_F(EquipmentWindow, BulkItemIsStoredAtOnceAndTheTreeGoesBack)
