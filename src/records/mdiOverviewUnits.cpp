@@ -14,6 +14,7 @@
 #include "platform/ui/Twips.h"
 #include "platform/ui/WaitCursor.h"
 #include "records/TagChecks.h"
+#include "records/UnitButtons.h"
 #include "records/UnitStore.h"
 
 #include <QHBoxLayout>
@@ -45,14 +46,6 @@ bool Reporting(const char* where, Step&& step)
         show(e.number(), e.description());
     }
     return false;
-}
-
-OverviewWindow& overview()
-{
-    OverviewWindow* window = LoadedOverview();
-    if (!window)
-        throw runtime::Error(91, QStringLiteral("Object variable or With block variable not set"));
-    return *window;
 }
 
 } // namespace
@@ -107,7 +100,7 @@ mdiOverviewUnits::mdiOverviewUnits(QWidget* parent) : QDialog(parent)
 
 bool mdiOverviewUnits::addMode() const
 {
-    return overview().blnAddDelete;
+    return TheOverview().blnAddDelete;
 }
 
 void mdiOverviewUnits::showEvent(QShowEvent* event)
@@ -244,24 +237,10 @@ void mdiOverviewUnits::UnitAdd()
         return;
     }
     // The units are stored: whatever follows, the window closes so that OK cannot store them twice.
+    wait.normal();
     Reporting(" in mdiOverviewUnits.UnitAdd(): ", [&] {
-        OverviewWindow& window = overview();
-        ui::TreeView& tree = *window.SpirTreeView();
-        ui::TreeNode node = tree.SelectedItem();
-        const qint32 selected = node ? node.Key().mid(1).toInt() : nEquipmentID;
-        if (const qint32 sub = FirstSubEquipment(*cdata().dbCurrent, selected)) {
-            wait.normal();
-            ui::MsgBox(QStringLiteral("Please add serial and tagnumbers for this equipments' sub-equipment(s). "
-                                      "You are now directed to the first sub-equipment of this equipment."),
-                       ui::vbInformation);
-            if (node)
-                node.setExpanded(true); // builds the sub-equipment's node
-            if (ui::TreeNode subNode = tree.FindNode(QStringLiteral("E%1").arg(sub)))
-                tree.setSelectedItem(subNode);
-        }
-        window.blnVragenBevestiging = false;
-        window.SpirTreeView_Click();
-        window.blnVragenBevestiging = true;
+        DirectToFirstSubEquipment(nEquipmentID);
+        RedisplayOverview();
     });
     accept();
 }

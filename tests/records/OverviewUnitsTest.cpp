@@ -1,6 +1,7 @@
 #include "UnitsFixture.h"
 #include "platform/db/Error.h"
 #include "platform/ui/Dialogs.h"
+#include "records/UnitButtons.h"
 #include "records/UnitStore.h"
 #include "records/mdiOverviewUnits.h"
 #include "support/ScriptedDialogs.h"
@@ -226,6 +227,71 @@ TEST_F(SubUnitsDialog, RefusedBulkUnitAddsNothing)
     EXPECT_THROW(AddBulkUnits(*db, *cdata().wspCurrent, 20, 10), db::Error);
     EXPECT_EQ(unitsOf(20), 0);
     EXPECT_EQ(numberUnits(20), 2);
+}
+
+TEST_F(SubUnitsDialog, PlusAndMinusOnABulkSubEquipment)
+{
+    equip(20, 10, 2, true);
+    equip(21, 20, 1);
+    overview.select("E20");
+    overview.tree->Add("E21", "M21 - T");
+    dialogs.expectMsgBox("Please add serial and tagnumbers for this equipments' sub-equipment(s). "
+                         "You are now directed to the first sub-equipment of this equipment.",
+                         vbInformation, vbOK);
+    AddSubEquipmentUnit(*ReadUnitEquipment(*db, 20));
+    EXPECT_EQ(unitsOf(20), 3);
+    EXPECT_EQ(unitsOf(21), 3);
+    EXPECT_EQ(numberUnits(20), 3);
+    EXPECT_EQ(overview.clicks, QStringList({"E21"}));
+    EXPECT_EQ(overview.clickAsked, QList<bool>({false}));
+
+    overview.select("E20");
+    DeleteSubEquipmentUnit(*ReadUnitEquipment(*db, 20));
+    EXPECT_EQ(unitsOf(20), 0);
+    EXPECT_EQ(unitsOf(21), 0);
+    EXPECT_EQ(numberUnits(20), 2);
+    EXPECT_EQ(overview.clicks.last(), "E20");
+}
+
+TEST_F(SubUnitsDialog, RefusedBulkPlusSaysSoAndRedisplaysNothing)
+{
+    equip(20, 10, 2, true);
+    overview.select("E20");
+    db->execute("CREATE TRIGGER refuse BEFORE INSERT ON SerialSpirEquip WHEN NEW.SpirEquipID = 20 "
+                "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    dialogs.expectMsgBox("An error ocurred while updating the database in cmdUnitAdd_Click, please try again",
+                         vbInformation, vbOK);
+    AddSubEquipmentUnit(*ReadUnitEquipment(*db, 20));
+    EXPECT_EQ(unitsOf(20), 0);
+    EXPECT_EQ(numberUnits(20), 2);
+    EXPECT_TRUE(overview.clicks.isEmpty());
+}
+
+TEST_F(SubUnitsDialog, PlusAndMinusOpenTheDialogForOtherSubEquipment)
+{
+    equip(12, 11, 1); // two levels below the main equipment: 3 x 2 parent units
+    overview.select("E12");
+    QString caption;
+    qint16 parentUnits = 0;
+    auto cancel = [&](QWidget* modal) {
+        auto* dialog = qobject_cast<mdiOverviewUnits*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        caption = dialog->windowTitle();
+        parentUnits = dialog->nAantalSerials;
+        dialog->cmdCancel_Click();
+    };
+    OnNextModal(cancel);
+    DeleteSubEquipmentUnit(*ReadUnitEquipment(*db, 12));
+    EXPECT_EQ(caption, "Delete 6 tag numbers from current equipment");
+    EXPECT_EQ(parentUnits, 6);
+    EXPECT_FALSE(overview.blnAddDelete);
+    EXPECT_EQ(overview.clicks, QStringList({"E12"})); // a cancelled delete still redisplays
+
+    OnNextModal(cancel);
+    AddSubEquipmentUnit(*ReadUnitEquipment(*db, 12));
+    EXPECT_EQ(caption, "Add tag numbers to current equipment");
+    EXPECT_TRUE(overview.blnAddDelete);
+    EXPECT_EQ(overview.clicks.size(), 1); // a cancelled add does not
 }
 
 } // namespace

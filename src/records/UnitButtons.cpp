@@ -1,0 +1,142 @@
+#include "records/UnitButtons.h"
+
+#include "app/CApplication.h"
+#include "app/OverviewWindow.h"
+#include "platform/db/Database.h"
+#include "platform/db/Error.h"
+#include "platform/db/Recordset.h"
+#include "platform/runtime/Error.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/TreeView.h"
+#include "platform/ui/WaitCursor.h"
+#include "records/UnitStore.h"
+#include "records/mdiOverviewUnits.h"
+
+namespace quorvel {
+
+OverviewWindow& TheOverview()
+{
+    OverviewWindow* window = LoadedOverview();
+    if (!window)
+        throw runtime::Error(91, QStringLiteral("Object variable or With block variable not set"));
+    return *window;
+}
+
+namespace {
+
+void ShowErrorIn(const char* where, int number, const QString& description)
+{
+    ui::MsgBox(QStringLiteral("Error %1 in %2: ").arg(number).arg(QString::fromLatin1(where)) + description,
+               ui::vbCritical);
+}
+
+// Runs a step of a unit button; an unexpected error ends it with the button's error message.
+template <class Step>
+bool Reporting(const char* where, Step&& step)
+{
+    try {
+        step();
+        return true;
+    } catch (const db::Error& e) {
+        ShowErrorIn(where, e.number(), e.description());
+    } catch (const runtime::Error& e) {
+        ShowErrorIn(where, e.number(), e.description());
+    }
+    return false;
+}
+
+// Opens the units dialog in the given mode on the selected sub-equipment.
+void ShowUnitsDialog(const UnitEquipment& equipment, qint32 parentUnits, bool add)
+{
+    TheOverview().blnAddDelete = add;
+    mdiOverviewUnits dialog;
+    dialog.nEquipmentID = equipment.id;
+    dialog.nAantalSerials = qint16(parentUnits);
+    dialog.setWindowTitle(add ? QStringLiteral("Add tag numbers to current equipment")
+                              : QStringLiteral("Delete %1 tag numbers from current equipment").arg(parentUnits));
+    dialog.exec();
+}
+
+} // namespace
+
+std::optional<UnitEquipment> ReadUnitEquipment(db::Database& database, qint32 equipId)
+{
+    const db::Recordset rs = database.openRecordset(
+        QStringLiteral("SELECT ParentEquip, SPIREQUIPID, NumberUnits, BulkIndicator FROM SPIREQUIP WHERE SPIREQUIPID = ?"),
+        {equipId});
+    if (rs.eof())
+        return std::nullopt;
+    return UnitEquipment{rs.field(1).toInt(), rs.field(0).toInt(), rs.field(2).toInt(), rs.field(3).toInt() != 0};
+}
+
+void RedisplayOverview()
+{
+    OverviewWindow& window = TheOverview();
+    window.blnVragenBevestiging = false;
+    window.SpirTreeView_Click();
+    window.blnVragenBevestiging = true;
+}
+
+void DirectToFirstSubEquipment(qint32 equipId)
+{
+    ui::TreeView& tree = *TheOverview().SpirTreeView();
+    ui::TreeNode node = tree.SelectedItem();
+    const qint32 selected = node ? node.Key().mid(1).toInt() : equipId;
+    const qint32 sub = FirstSubEquipment(*cdata().dbCurrent, selected);
+    if (sub == 0)
+        return;
+    ui::MsgBox(QStringLiteral("Please add serial and tagnumbers for this equipments' sub-equipment(s). "
+                              "You are now directed to the first sub-equipment of this equipment."),
+               ui::vbInformation);
+    if (node)
+        node.setExpanded(true); // builds the sub-equipment's node
+    if (ui::TreeNode subNode = tree.FindNode(QStringLiteral("E%1").arg(sub)))
+        tree.setSelectedItem(subNode);
+}
+
+void AddSubEquipmentUnit(const UnitEquipment& equipment)
+{
+    Reporting("cmdUnitAdd_Click", [&] {
+        const qint32 parentUnits = CountParentUnits(*cdata().dbCurrent, equipment.id);
+        if (!equipment.bulk) {
+            ShowUnitsDialog(equipment, parentUnits, true);
+            return;
+        }
+        ui::WaitCursor wait;
+        try {
+            AddBulkUnits(*cdata().dbCurrent, *cdata().wspCurrent, equipment.id, equipment.parentEquip);
+        } catch (const db::Error&) {
+            wait.normal();
+            ui::MsgBox(QStringLiteral("An error ocurred while updating the database in cmdUnitAdd_Click, please try again"),
+                       ui::vbInformation);
+            return;
+        }
+        wait.normal();
+        DirectToFirstSubEquipment(equipment.id);
+        RedisplayOverview();
+    });
+}
+
+void DeleteSubEquipmentUnit(const UnitEquipment& equipment)
+{
+    Reporting("cmdUnitDelete_Click", [&] {
+        const qint32 parentUnits = CountParentUnits(*cdata().dbCurrent, equipment.id);
+        if (equipment.bulk) {
+            ui::WaitCursor wait;
+            try {
+                DeleteBulkUnits(*cdata().dbCurrent, *cdata().wspCurrent, equipment.id);
+            } catch (const db::Error&) {
+                wait.normal();
+                ui::MsgBox(QStringLiteral("An error ocurred while updating the database in cmdUnitDelete_Click, "
+                                          "please try again"),
+                           ui::vbInformation);
+                return;
+            }
+        } else {
+            ShowUnitsDialog(equipment, parentUnits, false);
+        }
+        RedisplayOverview();
+    });
+}
+
+} // namespace quorvel
