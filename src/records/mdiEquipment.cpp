@@ -518,10 +518,8 @@ void mdiEquipment::cmdOK_Click()
             return;
         ResetEquipmentForm();
         SizeWindowTwips(this, kWidth, kHeightAfterSave);
-        for (int row = 1; row < grdSerialGrid->Rows(); ++row) {
-            grdSerialGrid->setTextMatrix(row, 1, QString());
-            grdSerialGrid->setTextMatrix(row, 2, QString());
-        }
+        // The next equipment starts from an empty grid, so its defaults fill every row.
+        grdSerialGrid->setRows(1);
     } catch (const std::exception& e) {
         wait.normal();
         ReportUnexpectedError(e);

@@ -182,15 +182,18 @@ bool mdiSpir::Form_Load()
         const db::Recordset defaults = app.dbCurrent->openRecordset(QStringLiteral("SELECT * FROM Defaults"));
         if (defaults.eof())
             return false;
-        const QString supplier = NullToString(defaults.field(QStringLiteral("SupplierCompany")));
-        if (!supplier.isEmpty()) {
+        // The default supplier is chosen by its id, also when another company has the same name.
+        const QVariant supplier = defaults.field(QStringLiteral("SupplierCompany"));
+        if (!NullToString(supplier).isEmpty()) {
             const db::Recordset company = app.dbCurrent->openRecordset(
-                QStringLiteral("SELECT * FROM COMPANY WHERE [CompanyID] = ?"), {defaults.field(QStringLiteral("SupplierCompany"))});
+                QStringLiteral("SELECT COMPANYID FROM COMPANY WHERE [CompanyID] = ?"), {supplier});
             if (!company.eof()) {
-                const int index = cmbEquipSupp->findText(NullToString(company.field(QStringLiteral("Name"))),
-                                                         Qt::MatchFixedString | Qt::MatchCaseSensitive);
-                if (index >= 0)
-                    cmbEquipSupp->setListIndex(index);
+                for (int i = 0; i < cmbEquipSupp->ListCount(); ++i) {
+                    if (cmbEquipSupp->ItemData(i) == company.field(0).toInt()) {
+                        cmbEquipSupp->setListIndex(i);
+                        break;
+                    }
+                }
             }
         }
         const QString focalPoint = NullToString(defaults.field(QStringLiteral("FocalPointName")));

@@ -194,7 +194,12 @@ TEST_F(EquipmentWindow, MainEquipmentIsStoredWithOneUnitPerGridRow)
     EXPECT_EQ(form->txtNumOfUnits->Text(), "");
     EXPECT_EQ(form->cmbEquipManuf->Text(), "Borg");
     EXPECT_EQ(form->parentpart, "S1");
-    EXPECT_EQ(gridRows(form), QStringList({"||", "||", "||"}));
+
+    // The next equipment with as many units gets its own defaults in every row.
+    fill(form, QStringLiteral("Second pump"), QStringLiteral("X2"), QStringLiteral("3"));
+    form->txtEquipTag->setText(QStringLiteral("P-2"));
+    form->cmdOkfirst->click();
+    EXPECT_EQ(gridRows(form), QStringList({"| P-2|", "| P-2|", "| P-2|"}));
 }
 
 TEST_F(EquipmentWindow, SubEquipmentRowsPairWithParentUnitsInIdOrder)

@@ -34,7 +34,7 @@ protected:
                                     "('Borg', NULL), ('Acme', 'Second Acme')"));
         acme1 = scalar(QStringLiteral("SELECT MIN(COMPANYID) FROM COMPANY WHERE Name = 'Acme'")).toInt();
         acme2 = scalar(QStringLiteral("SELECT MAX(COMPANYID) FROM COMPANY WHERE Name = 'Acme'")).toInt();
-        db().execute(QStringLiteral("INSERT INTO DEFAULTS (SupplierCompany, Currency) VALUES (?, 'EUR')"), {acme1});
+        db().execute(QStringLiteral("INSERT INTO DEFAULTS (SupplierCompany, Currency) VALUES (?, 'EUR')"), {acme2});
         overview = new FakeOverview;
     }
     void TearDown() override
@@ -77,17 +77,18 @@ TEST_F(SpirWindow, LoadTakesTheDefaultSupplierAndItsContact)
     mdiSpir* form = openWindow();
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->windowTitle(), "Add SPIR");
-    EXPECT_EQ(form->cmbEquipSupp->ListIndex(), 0);
-    EXPECT_EQ(form->cmbEquipSupp->ItemData(0), acme1);
-    EXPECT_EQ(form->cmbFocalPoint->Text(), "J. Doe");
+    // The default supplier is the very company, not the first of its name.
+    EXPECT_EQ(form->cmbEquipSupp->ListIndex(), 1);
+    EXPECT_EQ(form->cmbEquipSupp->ItemData(1), acme2);
+    EXPECT_EQ(form->cmbFocalPoint->Text(), "Second Acme");
     EXPECT_EQ(form->lblDateSubmitted->text(), runtime::Format(QVariant(QDate::currentDate()), "Short Date"));
     EXPECT_FALSE(form->frmAdvisor->isVisibleTo(form));
 
     // A company without a contact leaves the contact as it is; another one brings its own.
     form->cmbEquipSupp->setListIndex(form->cmbEquipSupp->findText(QStringLiteral("Borg")));
-    EXPECT_EQ(form->cmbFocalPoint->Text(), "J. Doe");
-    form->cmbEquipSupp->setListIndex(1);
     EXPECT_EQ(form->cmbFocalPoint->Text(), "Second Acme");
+    form->cmbEquipSupp->setListIndex(0);
+    EXPECT_EQ(form->cmbFocalPoint->Text(), "J. Doe");
 
     // The menu only brings an open window forward.
     form->txtProjectName->setText(QStringLiteral("typed"));
