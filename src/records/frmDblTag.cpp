@@ -206,12 +206,13 @@ void frmDblTag::Form_Resize()
         grdSerialGrid->setFocus();
     const int width = ui::widthTwips(this);
     const int height = ui::heightTwips(this);
-    ui::moveTwips(fraSerialGrid, 120, 60, width - 390, height - 365);
+    // The frame reaches closer to the right edge than the grid's columns ask, so "Bulk Item" fits.
+    ui::moveTwips(fraSerialGrid, 60, 60, width - 150, height - 365);
     ui::moveTwips(grdSerialGrid, 120, 30, width - 1710, height - 410);
     const int buttonsLeft = width - 1485;
     ui::moveTwips(cmdOk, buttonsLeft, 120, 975, 375);
     ui::moveTwips(cmdGoBack, buttonsLeft, 600, 975, 375);
-    ui::moveTwips(chkBulk, buttonsLeft, 1080, 1200, 375);
+    ui::moveTwips(chkBulk, buttonsLeft, 1080, 1320, 375);
     const int column = static_cast<int>(std::lround((width - 1710 - 360) / 2.0));
     grdSerialGrid->setColWidth(1, column);
     grdSerialGrid->setColWidth(2, column);

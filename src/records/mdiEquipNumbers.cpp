@@ -12,9 +12,11 @@
 #include "platform/ui/Twips.h"
 #include "records/TagChecks.h"
 
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 
 namespace quorvel {
 
@@ -59,12 +61,22 @@ mdiEquipNumbers::mdiEquipNumbers(QWidget* parent) : QDialog(parent)
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     cmdCancel->setAutoDefault(false);
 
-    ui::moveTwips(lblSerialNo, 120, 240, 1050, 285);
-    ui::moveTwips(lblTagNo, 120, 720, 1050, 285);
-    ui::moveTwips(txtEquipSerialNo, 1215, 225, 2850, 315);
-    ui::moveTwips(txtEQUIPTagNo, 1215, 720, 2850, 315);
-    ui::moveTwips(cmdOK, 4320, 120, 1335, 375);
-    ui::moveTwips(cmdCancel, 4320, 600, 1335, 375);
+    // Labels, boxes and buttons in three columns; the labels take the width their texts need.
+    auto* layout = new QGridLayout(this);
+    layout->setContentsMargins(ui::twipsToPixels(120), ui::twipsToPixels(120), ui::twipsToPixels(120),
+                               ui::twipsToPixels(120));
+    layout->setHorizontalSpacing(ui::twipsToPixels(120));
+    layout->addWidget(lblSerialNo, 0, 0);
+    layout->addWidget(txtEquipSerialNo, 0, 1);
+    layout->addWidget(cmdOK, 0, 2);
+    layout->addWidget(lblTagNo, 1, 0);
+    layout->addWidget(txtEQUIPTagNo, 1, 1);
+    layout->addWidget(cmdCancel, 1, 2);
+    layout->setRowStretch(2, 1);
+    for (ui::TextBox* box : {txtEquipSerialNo, txtEQUIPTagNo})
+        box->setMinimumWidth(ui::twipsToPixels(2850));
+    for (QPushButton* b : {cmdOK, cmdCancel})
+        b->setMinimumWidth(ui::twipsToPixels(1215));
     setTabOrder(txtEquipSerialNo, txtEQUIPTagNo);
     setTabOrder(txtEQUIPTagNo, cmdOK);
     setTabOrder(cmdOK, cmdCancel);
@@ -96,7 +108,7 @@ void mdiEquipNumbers::keyPressEvent(QKeyEvent* event)
 void mdiEquipNumbers::Form_Load()
 {
     Reporting([&] {
-        setFixedSize(ui::twipsToPixels(5855), ui::twipsToPixels(1740));
+        resize(std::max(sizeHint().width(), ui::twipsToPixels(5855)), ui::twipsToPixels(1740));
         CenterForm(this);
         if (!Grid)
             return;
