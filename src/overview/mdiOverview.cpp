@@ -1,6 +1,5 @@
 #include "overview/mdiOverview.h"
 
-#include "overview/OverviewDetails.h"
 #include "overview/ReportError.h"
 #include "overview/frmPopUpMenu.h"
 #include "platform/db/Database.h"
@@ -153,6 +152,7 @@ mdiOverview::mdiOverview(QWidget* parent) : QWidget(parent)
     fraSpAdvisor = frame(fraSpPart, "fraSpAdvisor", QString(), 120, 5000, 6255, 1000);
     for (QGroupBox* hidden : {fraSpir, fraEquipment, fraSpPart, fraSPIRAdvisor2, fraEqAdvisor, fraSpAdvisor})
         hidden->hide();
+    buildPanelControls(fraProject, fraSpir, fraEquipment, fraSpPart, fraSPIRAdvisor2, fraEqAdvisor, fraSpAdvisor);
 
     cmdOK = button(this, "cmdOK", QStringLiteral("&OK"));
     cmdFind = button(this, "cmdFind", QStringLiteral("&Find"));
@@ -186,6 +186,8 @@ mdiOverview::mdiOverview(QWidget* parent) : QWidget(parent)
     });
     connect(m_treeView, &ui::TreeView::MouseDown, this, &mdiOverview::SpirTreeView_MouseDown);
 
+    connectPanelEvents();
+    connectUnitGrid();
     ui::registerForm(this);
 }
 
@@ -209,8 +211,10 @@ void mdiOverview::showEvent(QShowEvent* event)
 
 void mdiOverview::closeEvent(QCloseEvent* event)
 {
-    Form_QueryUnload();
-    event->accept();
+    if (Form_QueryUnload())
+        event->accept();
+    else
+        event->ignore();
 }
 
 void mdiOverview::Form_Load()
@@ -237,6 +241,22 @@ void mdiOverview::Form_Load()
 
         if (!m_db)
             return;
+        const db::Recordset defaults =
+            m_db->openRecordset(QStringLiteral("SELECT UserDefLabel1, UserDefLabel2 FROM DEFAULTS"));
+        if (!defaults.eof()) {
+            const QString first = NullToString(defaults.field(0));
+            const QString second = NullToString(defaults.field(1));
+            if (!first.isEmpty()) {
+                lblUserDef4->setText(first + QLatin1Char(':'));
+                lblUserDef4->show();
+                lblUserDef1->show();
+            }
+            if (!second.isEmpty()) {
+                lblUserDef5->setText(second + QLatin1Char(':'));
+                lblUserDef5->show();
+                lblUserDef2->show();
+            }
+        }
         initcombos();
         InitSpirTreeView(true);
         if (m_treeView->Count() > 0)
@@ -265,51 +285,31 @@ void mdiOverview::Form_Load()
     blnInvoerOK = true;
 }
 
-void mdiOverview::initcombos()
-{
-    bDirty = false;
-}
-
 void mdiOverview::Requery()
 {
     RunReportingErrors([&] { initcombos(); });
 }
 
-void mdiOverview::refillComboBoxes()
+bool mdiOverview::Form_QueryUnload()
 {
-    RunReportingErrors([&] { initcombos(); });
-}
-
-void mdiOverview::ShowOverviewDetails()
-{
-    if (auto show = overviewDetailHooks().show) {
-        show(*this);
-        return;
-    }
-    const ui::TreeNode node = m_treeView->SelectedItem();
-    const QString key = node ? node.Key() : QString();
-    fraSpir->setVisible(key.startsWith(QLatin1Char('S')));
-    fraEquipment->setVisible(key.startsWith(QLatin1Char('E')));
-    fraSpPart->setVisible(key.startsWith(QLatin1Char('A')));
-    bDirty = false;
-}
-
-void mdiOverview::Form_QueryUnload()
-{
+    bool closing = true;
     RunReportingErrors([&] {
         if (bDirty) {
             if (ui::MsgBox(QStringLiteral("Do you want to keep the changes ?"), ui::vbYesNo | ui::vbQuestion) ==
                 ui::vbYes) {
-                bool answer = false;
-                if (auto save = overviewDetailHooks().save)
-                    save(*this, strShownKey, answer);
+                bool saved = true;
+                SaveOverviewDetails(strShownKey, saved);
+                if (!saved) {
+                    // The changes stay in the panel; closing again asks again.
+                    closing = false;
+                    return;
+                }
                 bDirty = false;
                 blnGrdEqpSerNr = false;
             } else {
                 bDirty = false;
                 if (blnGrdEqpSerNr) {
-                    if (auto discard = overviewDetailHooks().discardUnitGrid)
-                        discard(*this);
+                    DoNotSaveGrdEquipSerNr();
                     blnGrdEqpSerNr = false;
                 }
             }
@@ -329,6 +329,7 @@ void mdiOverview::Form_QueryUnload()
         ui::UnloadForms(QStringLiteral("mdi"), {QStringLiteral("mdiMainForm"), QStringLiteral("mdiOverview")});
         ui::UnloadForm(QStringLiteral("frmPopUpMenu"));
     });
+    return closing;
 }
 
 void mdiOverview::InitSpirTreeView(bool unused)
@@ -356,36 +357,33 @@ void mdiOverview::updateSparePartIcons()
     m_tree->updateSparePartIcons();
 }
 
-void mdiOverview::leaveShownNode(bool keyboard)
+bool mdiOverview::leaveShownNode(bool keyboard)
 {
     if (!bDirty)
-        return;
+        return true;
     const int answer = (keyboard || blnVragenBevestiging)
                            ? ui::MsgBox(QStringLiteral("Do you want to keep the changes ?"),
                                         ui::vbYesNo | ui::vbQuestion)
                            : ui::vbYes;
     if (answer == ui::vbYes) {
-        bool saveAnswer = false;
-        auto save = overviewDetailHooks().save;
-        if (keyboard) {
-            if (save)
-                save(*this, strShownKey, saveAnswer);
-            bDirty = false;
-            blnGrdEqpSerNr = false;
-        } else {
-            blnGrdEqpSerNr = false;
-            if (save)
-                save(*this, strTreeKey, saveAnswer);
-            bDirty = false;
+        bool saved = true;
+        SaveOverviewDetails(keyboard ? strShownKey : strTreeKey, saved);
+        if (!saved) {
+            // The edits stay: the node whose panel holds them is selected again.
+            if (const ui::TreeNode shown = m_treeView->FindNode(m_panelKey))
+                m_treeView->setSelectedItem(shown);
+            return false;
         }
+        bDirty = false;
+        blnGrdEqpSerNr = false;
     } else {
         bDirty = false;
         if (blnGrdEqpSerNr) {
-            if (auto discard = overviewDetailHooks().discardUnitGrid)
-                discard(*this);
+            DoNotSaveGrdEquipSerNr();
             blnGrdEqpSerNr = false;
         }
     }
+    return true;
 }
 
 void mdiOverview::setNodeMenuStates(const QString& key, bool rightClick)
@@ -409,7 +407,8 @@ void mdiOverview::setNodeMenuStates(const QString& key, bool rightClick)
 void mdiOverview::SpirTreeView_Click()
 {
     RunReportingErrors([&] {
-        leaveShownNode(false);
+        if (!leaveShownNode(false))
+            return;
         if (m_treeView->Count() == 0)
             return;
         ui::TreeNode selected = m_treeView->SelectedItem();
@@ -441,8 +440,8 @@ void mdiOverview::SpirTreeView_KeyDown(int keyCode, int)
 {
     RunReportingErrors([&] {
         if (keyCode == 32) {
-            leaveShownNode(true);
-            ShowOverviewDetails();
+            if (leaveShownNode(true))
+                ShowOverviewDetails();
         } else if (keyCode == 116) {
             if (QAction* refresh = menuItem(QStringLiteral("mnuOptionsRefresh")))
                 refresh->trigger();
@@ -540,10 +539,8 @@ void mdiOverview::SpirTreeView_KeyUp(int keyCode, int)
             expandAllFrom(m_treeView->SelectedItem());
         else if (keyCode == 37)
             collapseSpir(m_treeView->SelectedItem());
-        if (keyCode >= 37 && keyCode <= 40) {
-            leaveShownNode(true);
+        if (keyCode >= 37 && keyCode <= 40 && leaveShownNode(true))
             SpirTreeView_Click();
-        }
     });
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/OverviewWindow.h"
+#include "overview/OverviewPanels.h"
+#include "overview/OverviewStore.h"
 #include "overview/OverviewTree.h"
 
 #include <QStringList>
@@ -18,6 +20,7 @@ class Database;
 }
 
 namespace quorvel::ui {
+class ComboBox;
 class ImageList;
 class TreeNode;
 class TreeView;
@@ -27,7 +30,7 @@ namespace quorvel {
 
 // The SPIR overview: the tree of SPIRs, equipment and spare-part lines on the left, the detail panel
 // of the selected node on the right, the command buttons below.
-class mdiOverview : public QWidget, public OverviewWindow {
+class mdiOverview : public QWidget, public OverviewWindow, public OverviewPanelControls {
     Q_OBJECT
     Q_PROPERTY(bool bDirty MEMBER bDirty)
 public:
@@ -67,8 +70,28 @@ public:
         m_tree->buildSpareParts(spirId, parentKey);
     }
     void initcombos();
+
+    // Detail panel: shows the selected node, checks and saves the panel; ok becomes False when the
+    // panel was not saved (a field check or the database refused it).
     void ShowOverviewDetails() override;
     void Saveserials(QString& serial, QString& tag, qint32& serialid) override;
+    void SaveOverviewDetails(const QString& key, bool& ok);
+    bool CheckOverviewFields(const QString& key);
+    void makeDirty() { bDirty = true; }
+
+    // Unit grid of the equipment panel.
+    void grdEquipSerNumbers_Click();
+    void grdEquipSerNumbers_DblClick();
+    void grdEquipSerNumbers_MouseDown(int button);
+    void txtEquipSerNumbers_GotFocus();
+    void txtEquipSerNumbers_KeyPress(int& keyAscii);
+    void txtEquipSerNumbers_LostFocus();
+    void cmdAddSerial_Click();
+    void cmdConfirmSerial_Click();
+    void cmdCancelSerial_Click();
+    void cmdDeleteSerial_Click();
+    void SaveEquipGrid();
+    void DoNotSaveGrdEquipSerNr();
 
     void SpirTreeView_Expand(const ui::TreeNode& node);
     void SpirTreeView_KeyDown(int keyCode, int shift);
@@ -99,10 +122,35 @@ protected:
 
 private:
     void Form_Load();
-    void Form_QueryUnload();
+    // False when the window stays open: unsaved changes the user wants kept could not be saved.
+    bool Form_QueryUnload();
     // The save question before the shown node is left; the mouse form saves under strTreeKey and
-    // asks only when blnVragenBevestiging is set, the keyboard form always asks.
-    void leaveShownNode(bool keyboard);
+    // asks only when blnVragenBevestiging is set, the keyboard form always asks. False when the
+    // changes were to be kept and could not be saved: the shown node stays selected.
+    bool leaveShownNode(bool keyboard);
+
+    // Detail panel (OverviewDetails.cpp, OverviewUnitGrid.cpp).
+    void connectPanelEvents();
+    void connectUnitGrid();
+    void clearPanel();
+    void selectCompany(ui::ComboBox* combo, const QVariant& companyId);
+    void showProjectFrame(const ui::TreeNode& spirNode);
+    void showSpirPanel(qint32 spirId);
+    void showEquipmentPanel(qint32 equipId);
+    void showSparePartPanel(qint32 lineId);
+    qint32 spirIdOfKey(const QString& key) const;
+    QList<UnitGridRow> unitGridRows() const;
+    QPushButton* commandButton(const char* name) const;
+    void setCommandButtons(std::initializer_list<const char*> shown, std::initializer_list<const char*> hidden);
+    bool unitRowPending() const;
+    void setUnitButtonsAtRest();
+    void openUnitNumberDialog();
+
+    QString m_panelKey; // the node whose record the panel shows
+    QString strSerAddKey;
+    QList<UnitGridRow> arrSerSnapshot;
+    int nSerEditRow = 0;
+    int nSerEditCol = 0;
     void setNodeMenuStates(const QString& key, bool rightClick);
     void expandAllFrom(const ui::TreeNode& start);
     void collapseSpir(const ui::TreeNode& start);

@@ -1,6 +1,5 @@
 #include "support/ScriptedDialogs.h"
 #include "support/TestDatabase.h"
-#include "overview/OverviewDetails.h"
 #include "overview/OverviewTree.h"
 #include "overview/frmPopUpMenu.h"
 #include "overview/mdiOverview.h"
@@ -70,7 +69,6 @@ protected:
     }
     void TearDown() override
     {
-        overviewDetailHooks() = {};
         delete overview;
     }
 
@@ -203,32 +201,6 @@ TEST_F(OverviewTreeTest, IconsAreRecomputedOnRequest)
     EXPECT_EQ(tree->Node("A2").Image(), "SPAREPART_RECEIVED");
     overview->updateSparePartIcons();
     EXPECT_EQ(tree->Node("A2").Image(), "SPAREPART_ADVICE");
-}
-
-TEST_F(OverviewTreeTest, LeavingEditedNodeSavesUnderShownKey)
-{
-    static QStringList saved;
-    saved.clear();
-    overviewDetailHooks().save = [](mdiOverview&, const QString& key, bool&) { saved << key; };
-    click("S1");
-    overview->bDirty = true;
-    overview->blnVragenBevestiging = false;
-    click("S2"); // no question
-    EXPECT_EQ(saved, QStringList{"S1"});
-    EXPECT_FALSE(overview->bDirty);
-
-    overview->bDirty = true;
-    overview->blnGrdEqpSerNr = true;
-    static int discarded = 0;
-    overviewDetailHooks().discardUnitGrid = [](mdiOverview&) { ++discarded; };
-    test::ScriptedDialogs dialogs;
-    dialogs.expectMsgBox("Do you want to keep the changes ?", ui::vbYesNo | ui::vbQuestion, ui::vbNo);
-    tree->setSelectedItem(tree->Node("S1"));
-    overview->SpirTreeView_KeyUp(40, 0); // the keyboard always asks
-    EXPECT_EQ(discarded, 1);
-    EXPECT_FALSE(overview->blnGrdEqpSerNr);
-    EXPECT_EQ(saved, QStringList{"S1"});
-    EXPECT_EQ(overview->shownKey(), "S1");
 }
 
 TEST_F(OverviewTreeTest, RightAndLeftKeysOpenAndCloseTheSpir)

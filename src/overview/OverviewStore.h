@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace quorvel::db {
+class Database;
+class Workspace;
+} // namespace quorvel::db
+
+// What the overview's detail panel writes: each save runs every statement in one transaction of the
+// workspace and throws db::Error, with nothing written, when the database refuses one of them.
+namespace quorvel {
+
+// A typed whole number: optional blanks around optional sign and digits, within 32 bits.
+std::optional<qint32> WholeNumber(const QString& text);
+
+// The client project and operating company of the shown node's SPIR (HistSpir).
+struct ProjectFrameInput {
+    QString projectName;
+    QString operatingCompany;
+};
+
+struct SpirPanelInput {
+    qint32 supplierId = 0; // COMPANYID of the selected supplier; 0 when none is selected
+    QString focalPoint;
+    QString supplierRef;
+    QString description;
+    QString remarks;
+    QString purchaseOrder;
+    QString plant;   // written only when not empty
+    QString plantNo; // written only when not empty
+};
+
+// One row of the unit grid: the unit id as the grid holds it ("0" or empty for a row not stored).
+struct UnitGridRow {
+    QString serialId;
+    QString serialNumber;
+    QString tagNumber;
+    QString operatorEquipNumber;
+};
+
+struct EquipmentPanelInput {
+    QString numberOfUnits; // as shown; not a whole number of 0 or more: the number of unit rows
+    int unitRows = 0;
+    QString model;
+    QString type;
+    QString documentName;
+    QString objectType;
+    bool bulk = false;
+    qint32 manufacturerId = 0; // COMPANYID of the selected manufacturer; 0 leaves the stored one
+    QList<UnitGridRow> units;
+};
+
+struct SparePartLineInput {
+    QString partsPerUnit;  // a whole number
+    QString drawNo;
+    QString posNo;
+    QString urlTechSpec;
+    QString urlManufDraw;
+    QString urlTechManual;
+    QString materialGroup; // "code - description"; empty leaves the part's material group
+    QString manufacturer;  // the original manufacturer's name; empty leaves it
+};
+
+// The HistSpir row of the SPIR: made (dated today) when the SPIR has none, else every row updated.
+void SaveProjectFrame(db::Database& database, db::Workspace& workspace, qint32 spirId, const ProjectFrameInput& project);
+void SaveSpirPanel(db::Database& database, db::Workspace& workspace, qint32 spirId, const ProjectFrameInput& project,
+                   const SpirPanelInput& input);
+void SaveEquipmentPanel(db::Database& database, db::Workspace& workspace, qint32 spirId, qint32 equipId,
+                        const ProjectFrameInput& project, const EquipmentPanelInput& input);
+void SaveSparePartLine(db::Database& database, db::Workspace& workspace, qint32 spirId, qint32 lineId,
+                       const ProjectFrameInput& project, const SparePartLineInput& input);
+
+// The material group code of a combo entry "code - description"; empty when the text has no "-".
+QString MaterialGroupCode(const QString& entry);
+
+// Stores the number of units of an equipment when it differs from the stored one (a Null stays).
+// Returns true when it wrote.
+bool RepairNumberUnits(db::Database& database, db::Workspace& workspace, qint32 equipId, qint32 units);
+
+// True when another equipment of the SPIR (main or sub) has this model and type.
+bool OtherEquipmentHasModelType(db::Database& database, qint32 spirId, qint32 equipId, const QString& model,
+                                const QString& type);
+
+// Writes serial number, tag number and functional location of stored units, in one transaction.
+void UpdateUnits(db::Database& database, db::Workspace& workspace, const QList<UnitGridRow>& units);
+
+// Stores the unit grid's new unit of an equipment with the units of every sub-equipment below it and
+// the equipment's number of units (as shown; not a whole number of 0 or more: unitRows), in one
+// transaction. Returns the new unit's id.
+qint32 StoreNewUnit(db::Database& database, db::Workspace& workspace, qint32 equipId, const UnitGridRow& unit,
+                    const QString& numberOfUnits, int unitRows);
+
+inline const QString UpdateFailedMessage =
+    QStringLiteral("An error ocurred while updating the database, please try again");
+
+} // namespace quorvel

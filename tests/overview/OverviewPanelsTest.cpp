@@ -1,0 +1,517 @@
+#include "support/ScriptedDialogs.h"
+#include "support/TestDatabase.h"
+#include "overview/OverviewFieldChecks.h"
+#include "overview/OverviewStore.h"
+#include "overview/mdiOverview.h"
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/MultiLineTextBox.h"
+#include "platform/ui/TextBox.h"
+#include "platform/ui/TreeView.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDate>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace quorvel;
+
+namespace {
+
+TEST(OverviewPanelRules, PurchaseOrder)
+{
+    const QString minimum = "Enter the Client Equipment Purchase Order no. (min. 5 characters)\n"
+                            "If several SPIRs have the same Purchase Order no., the no. should read:\n"
+                            "e.g. 12345678a, 12345678b, 12345678c etc.\n";
+    const QString illegal = "Purchase Order contains illegal characters\n";
+    const struct {
+        const char* po;
+        QString fault;
+    } cases[] = {
+        {"", "Client Equipment Purchase Order\n"},
+        {"1234", minimum},
+        {"12-34", minimum},
+        {"12-345", ""},
+        {"ab c12", ""},
+        {"12345/", illegal},
+        {"12345\"", illegal},
+        {"12345`", illegal},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PurchaseOrderFault(QString::fromUtf8(c.po)), c.fault) << c.po;
+}
+
+TEST(OverviewPanelRules, NumbersTypedIntoThePanel)
+{
+    EXPECT_TRUE(PartsPerUnitFaulty(""));
+    EXPECT_TRUE(PartsPerUnitFaulty("0"));
+    EXPECT_TRUE(PartsPerUnitFaulty("-2"));
+    EXPECT_TRUE(PartsPerUnitFaulty("abc"));
+    EXPECT_FALSE(PartsPerUnitFaulty("2x"));
+
+    EXPECT_EQ(WholeNumber(" 12 "), 12);
+    EXPECT_EQ(WholeNumber("-3"), -3);
+    for (const char* bad : {"", "1.5", "2x", "1e3", "99999999999", "3 4", "0x10"})
+        EXPECT_FALSE(WholeNumber(bad).has_value()) << bad;
+
+    EXPECT_EQ(MaterialGroupCode("AB12 - Bolts"), "AB12");
+    EXPECT_EQ(MaterialGroupCode("Bolts"), "");
+}
+
+// Project P1 with SPIR 1 (history row, supplier Acme id 3 of two companies named Acme, main equipment
+// 10 with three units and sub-equipment 12, spare-part line 1 on equipment 10) and SPIR 2 without a
+// history row, with equipment 20 and a unit of its own.
+class OverviewPanelsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        db = installation.open();
+        db->execute("INSERT INTO Project (ProjectCode, ProjectName, Operating) VALUES ('P1', 'Plant', 'OpCo')");
+        db->execute("INSERT INTO COMPANY (COMPANYID, Name, FocalPoint) VALUES (1, 'Acme', 'John'), "
+                    "(2, 'Beta', 'Mary'), (3, 'Acme', 'Ann')");
+        db->execute("INSERT INTO ObjectType (ObjType, ObjText) VALUES ('PMP', 'Pump')");
+        db->execute("INSERT INTO SPIR (SPIRID, ProjectCode, SupplRef, SPIRDescrip, EquipmSuppl, FocalPointSuppl, "
+                    "PurchaseOrder, LastRevision, SubmitDateSuppl) VALUES "
+                    "(1, 'P1', 'R1', 'Pump skid', 3, 'Jane', 'PO-12345', NULL, NULL), "
+                    "(2, 'P1', 'R2', 'Fans', 2, 'Bob', 'PO-99999', '1.00', '2024-03-05')");
+        db->execute("INSERT INTO HistSpir (SPIRID, Hist_Project, Hist_Oper_Company, Hist_Plant, Hist_Plant_No) "
+                    "VALUES (1, 'Proj X', 'Oper Y', 'North', '7')");
+        db->execute("INSERT INTO SPIREQUIP (SPIREQUIPID, SPIRID, ParentEquip, EquipModel, EquipType, EquipManuf, "
+                    "NumberUnits, ObjectType, BulkIndicator) VALUES "
+                    "(10, 1, 10, 'P-100', ' A ', 2, 2, 'PMP', NULL), (12, 1, 10, 'Motor', 'M1', 1, 1, 'XX', 0), "
+                    "(20, 2, 20, 'F-1', 'T', 1, 1, NULL, 0)");
+        db->execute("INSERT INTO SerialSpirEquip (SerialID, SpirEquipID, SerialNumber, TAGNumber, ParentID) VALUES "
+                    "(1, 10, 'S2', 'B-2', NULL), (2, 10, 'S1', 'A-1', NULL), (3, 10, 'S3', 'C-3', NULL), "
+                    "(4, 12, 'M-a', 'MB-1', 1), (5, 12, 'M-b', 'MA-1', 2), (6, 20, 'F', 'FAN-1', NULL)");
+        db->execute("INSERT INTO SparePart (SparePartID, SpareDescr, Manufact, ManufactClean, ManufactOrderNo, "
+                    "Measure, Dimension) VALUES (1, 'Seal', 'SKF', 'SKF', '123', 'EA', NULL), "
+                    "(2, 'Ring', 'Old Name', 'OLDNAME', '9', 'EA', '10 mm')");
+        db->execute("INSERT INTO SpareSuppl (SpareSupplID, SparePartID, SupplSpirID, CompanyID, SupplOrderNumb, "
+                    "SupplPrice, Currency, SupplDelivTime, LeadTimeType) VALUES "
+                    "(20, 1, 1, 2, 'S-1', 12.5, 'EUR', 4, 'weeks'), (21, 2, 1, 1, 'S-2', 0.5, NULL, NULL, NULL)");
+        db->execute("INSERT INTO SpirSpare (SPIRID, SparePartID, SupplierID, SPIRItemNo) VALUES (1, 1, 20, 100), "
+                    "(1, 2, 21, 101)");
+        db->execute("INSERT INTO SPARESPIREQUIP (SpareSpirEquipID, SPIREQUIPID, SparePartID, NoPartsEquip, DrawNo, "
+                    "PosNo) VALUES (1, 10, 1, 2, 'D1', '3'), (2, 10, 2, 1, 'D2', '4')");
+        overview = new mdiOverview;
+        overview->setSource(db, "P1");
+        overview->show();
+        tree = overview->SpirTreeView();
+    }
+    void TearDown() override { delete overview; }
+
+    void click(const QString& key)
+    {
+        ui::TreeNode node = tree->Node(key.startsWith('S') ? key : key == "E20" ? QString("S2") : QString("S1"));
+        node.setExpanded(true);
+        if (key.startsWith('A') || key == "E12")
+            tree->Node("E10").setExpanded(true);
+        tree->Node(key).EnsureVisible();
+        tree->setSelectedItem(tree->Node(key));
+        overview->SpirTreeView_Click();
+    }
+    QVariant scalar(const QString& sql) const
+    {
+        const db::Recordset rs = db->openRecordset(sql);
+        return rs.eof() ? QVariant() : rs.field(0);
+    }
+    QStringList unitTags() const
+    {
+        QStringList tags;
+        for (int row = 1; row < overview->grdEquipSerNumbers->Rows(); ++row)
+            tags << overview->grdEquipSerNumbers->TextMatrix(row, 2);
+        return tags;
+    }
+    bool save(const QString& key)
+    {
+        bool ok = true;
+        overview->SaveOverviewDetails(key, ok);
+        return ok;
+    }
+
+    test::TestDatabase installation;
+    std::shared_ptr<db::Database> db;
+    QPointer<mdiOverview> overview;
+    ui::TreeView* tree = nullptr;
+};
+
+TEST_F(OverviewPanelsTest, SpirPanelShowsTheStoredSpir)
+{
+    click("S1");
+    EXPECT_EQ(overview->windowTitle(), "Overview - SPIR");
+    EXPECT_TRUE(overview->fraSpir->isVisibleTo(overview));
+    EXPECT_FALSE(overview->fraEquipment->isVisibleTo(overview));
+    EXPECT_EQ(overview->txtProjectName->Text(), "Proj X");
+    EXPECT_EQ(overview->txtOperatingCompany->Text(), "Oper Y");
+    EXPECT_EQ(overview->txtSupplierRef->Text(), "R1");
+    EXPECT_EQ(overview->txtSpirDescription->Text(), "Pump skid");
+    // The supplier is the company with the stored id, not the first of that name.
+    EXPECT_EQ(overview->cmbEquipSupp->ItemData(overview->cmbEquipSupp->ListIndex()), 3);
+    EXPECT_EQ(overview->cmbFocalPoint->Text(), "Jane");
+    EXPECT_EQ(overview->txtPlant->Text(), "North");
+    EXPECT_EQ(overview->txtPlantNo->Text(), "7");
+    EXPECT_EQ(overview->txtRemarks->Text(), "");
+    EXPECT_EQ(overview->lblLastRevision->text(), ""); // Null revision
+    EXPECT_EQ(overview->lblRevisionDate->text(), " ");
+    EXPECT_EQ(overview->txtClientPurchaseordernumber->Text(), "PO-12345");
+    EXPECT_FALSE(overview->bDirty);
+
+    // A SPIR without a history row shows the first project; a supplier that is gone selects nothing.
+    db->execute("DELETE FROM HistSpir");
+    db->execute("UPDATE SPIR SET EquipmSuppl = NULL WHERE SPIRID = 2");
+    click("S2");
+    EXPECT_EQ(overview->txtProjectName->Text(), "");
+    EXPECT_EQ(overview->txtPlant->Text(), "");
+    EXPECT_EQ(overview->cmbEquipSupp->ListIndex(), -1);
+    EXPECT_EQ(overview->lblLastRevision->text(), "1.00");
+    EXPECT_EQ(overview->lblRevisionDate->text(), " " + QLocale().toString(QDate(2024, 3, 5), QLocale::ShortFormat));
+    db->execute("INSERT INTO HistSpir (SPIRID, Hist_Project) VALUES (2, NULL)");
+    overview->ShowOverviewDetails();
+    EXPECT_EQ(overview->txtProjectName->Text(), "Plant");
+    EXPECT_EQ(overview->txtOperatingCompany->Text(), "OpCo");
+}
+
+TEST_F(OverviewPanelsTest, EquipmentPanelShowsUnitsAndRepairsTheirNumber)
+{
+    click("E10");
+    EXPECT_EQ(overview->windowTitle(), "Overview - Equipment");
+    EXPECT_EQ(overview->fraEquipment->title(), "Equipment");
+    EXPECT_EQ(overview->txtEquipModel->Text(), "P-100");
+    EXPECT_EQ(overview->txtEquipType->Text(), "A");
+    EXPECT_EQ(overview->cmbEquipManuf->Text(), "Beta");
+    EXPECT_FALSE(overview->chkBulkItem->isChecked());
+    EXPECT_EQ(overview->lblObjectType->text(), "PMP - Pump");
+    EXPECT_EQ(unitTags(), (QStringList{"A-1", "B-2", "C-3"}));
+    EXPECT_EQ(overview->grdEquipSerNumbers->TextMatrix(1, 0), "2");
+    EXPECT_EQ(overview->txtEquipNumber->Text(), "3");
+    EXPECT_EQ(scalar("SELECT NumberUnits FROM SPIREQUIP WHERE SPIREQUIPID = 10").toInt(), 3);
+    EXPECT_TRUE(overview->cmdAddSerial->isVisibleTo(overview));
+    EXPECT_TRUE(overview->cmdDeleteSerial->isEnabled());
+    EXPECT_FALSE(overview->txtTotSubUnits->isVisibleTo(overview));
+    EXPECT_FALSE(overview->bDirty);
+
+    // Sub-equipment: its own number per parent unit, the units in total, the parent tags shaded.
+    click("E12");
+    EXPECT_EQ(overview->fraEquipment->title(), "Sub Equipment");
+    EXPECT_EQ(overview->LabelNrOfUnits->text(), "No of &sub units per main eqpt:");
+    EXPECT_EQ(overview->txtEquipNumber->Text(), "1");
+    EXPECT_EQ(overview->txtTotSubUnits->Text(), "2");
+    EXPECT_EQ(overview->lblObjectType->text(), "XX");
+    EXPECT_EQ(overview->cmbEquipManuf->ItemData(overview->cmbEquipManuf->ListIndex()), 1);
+    EXPECT_FALSE(overview->cmdAddSerial->isVisibleTo(overview));
+    EXPECT_EQ(overview->grdEquipSerNumbers->TextMatrix(1, 4), "A-1");
+    overview->grdEquipSerNumbers->setRow(1);
+    overview->grdEquipSerNumbers->setCol(4);
+    EXPECT_EQ(overview->grdEquipSerNumbers->CellBackColor(), QColor(212, 208, 200));
+    EXPECT_EQ(scalar("SELECT NumberUnits FROM SPIREQUIP WHERE SPIREQUIPID = 12").toInt(), 1);
+}
+
+TEST_F(OverviewPanelsTest, SparePartPanelShowsLineAndSupplierRecord)
+{
+    click("A2");
+    EXPECT_EQ(overview->lblDimension->text(), "10 mm");
+    click("A1");
+    EXPECT_EQ(overview->windowTitle(), "Overview - Spare part");
+    EXPECT_EQ(overview->txtSPPartPerUnit->Text(), "2");
+    EXPECT_EQ(overview->txtSPDrawNo->Text(), "D1");
+    EXPECT_EQ(overview->txtSPPosNo->Text(), "3");
+    EXPECT_EQ(overview->txtURLTechSpec->Text(), "");
+    EXPECT_EQ(overview->lblSpDescription->text(), "Seal");
+    EXPECT_EQ(overview->lblSPOrgManuName->text(), "SKF");
+    EXPECT_EQ(overview->lblUnitsofMes->text(), "EACH");
+    EXPECT_EQ(overview->lblDimension->text(), ""); // not the previous part's
+    EXPECT_EQ(overview->lblSpUnitPrice->text(), QString("12") + QLocale().decimalPoint() + "50");
+    EXPECT_EQ(overview->lblSPEquipManuName->text(), "Beta");
+    EXPECT_EQ(overview->lblSpDeliveryTime->text(), "4");
+    EXPECT_EQ(overview->lblDeliveTimeType->text(), "weeks");
+    EXPECT_EQ(overview->lblCurrency->text(), "EUR");
+    EXPECT_EQ(overview->lblUserDef4->text(), "Extra parts info:");
+    click("A2");
+    EXPECT_EQ(overview->lblSpUnitPrice->text(), QString(QLocale().decimalPoint()) + "50");
+    EXPECT_EQ(overview->lblCurrency->text(), "");
+}
+
+TEST_F(OverviewPanelsTest, SavingTheSpirPanel)
+{
+    click("S2");
+    overview->txtSupplierRef->setText("R'9");
+    overview->txtSpirDescription->setText("Fans 2");
+    overview->txtProjectName->setText("O'Brien");
+    overview->txtOperatingCompany->setText("Op");
+    overview->txtPlantNo->setText("12");
+    overview->cmbEquipSupp->setListIndex(2); // the second Acme
+    overview->cmbFocalPoint->setText("Ann B");
+    EXPECT_TRUE(overview->bDirty);
+    ASSERT_TRUE(save("S2"));
+    const db::Recordset spir = db->openRecordset("SELECT * FROM SPIR WHERE SPIRID = 2");
+    EXPECT_EQ(spir.field("SupplRef").toString(), "R'9");
+    EXPECT_EQ(spir.field("SPIRDescrip").toString(), "Fans 2");
+    EXPECT_EQ(spir.field("EquipmSuppl").toInt(), 3);
+    EXPECT_EQ(spir.field("FocalPointSuppl").toString(), "Ann B");
+    // The missing history row is made, dated today, and takes the plant number of the same save.
+    const db::Recordset hist = db->openRecordset("SELECT * FROM HistSpir WHERE SPIRID = 2");
+    ASSERT_FALSE(hist.eof());
+    EXPECT_EQ(hist.field("Hist_Project").toString(), "O'Brien");
+    EXPECT_EQ(hist.field("dDate").toDate(), QDate::currentDate());
+    EXPECT_EQ(hist.field("Hist_Plant_No").toString(), "12");
+    EXPECT_TRUE(hist.field("Hist_Plant").isNull());
+    EXPECT_EQ(tree->Node("S2").Text(), "R'9 - Fans 2");
+
+    // An emptied plant leaves the stored one.
+    click("S1");
+    overview->txtPlant->setText("");
+    overview->txtPlantNo->setText("8");
+    ASSERT_TRUE(save("S1"));
+    EXPECT_EQ(scalar("SELECT Hist_Plant FROM HistSpir WHERE SPIRID = 1").toString(), "North");
+    EXPECT_EQ(scalar("SELECT Hist_Plant_No FROM HistSpir WHERE SPIRID = 1").toString(), "8");
+}
+
+TEST_F(OverviewPanelsTest, SavingTheEquipmentPanelWithItsUnits)
+{
+    click("E10");
+    overview->txtEquipModel->setText("P-101");
+    overview->txtEquipType->setText("B");
+    overview->chkBulkItem->setChecked(false);
+    overview->cmbEquipManuf->setListIndex(2);
+    overview->grdEquipSerNumbers->setTextMatrix(1, 1, " ");
+    overview->grdEquipSerNumbers->setTextMatrix(2, 2, "B-22 ");
+    ASSERT_TRUE(save("E10"));
+    const db::Recordset equip = db->openRecordset("SELECT * FROM SPIREQUIP WHERE SPIREQUIPID = 10");
+    EXPECT_EQ(equip.field("EquipModel").toString(), "P-101");
+    EXPECT_EQ(equip.field("EquipType").toString(), "B");
+    EXPECT_EQ(equip.field("EquipManuf").toInt(), 3);
+    EXPECT_EQ(equip.field("NumberUnits").toInt(), 3);
+    EXPECT_EQ(equip.field("BulkIndicator").toInt(), 0);
+    EXPECT_EQ(scalar("SELECT SerialNumber FROM SerialSpirEquip WHERE SerialID = 2").toString(), "-");
+    EXPECT_EQ(scalar("SELECT TAGNumber FROM SerialSpirEquip WHERE SerialID = 1").toString(), "B-22");
+    EXPECT_EQ(tree->Node("E10").Text(), "P-101 - B");
+}
+
+TEST_F(OverviewPanelsTest, SavingTheSparePartLine)
+{
+    click("A2");
+    overview->txtSPPartPerUnit->setText("5");
+    overview->txtSPDrawNo->setText("D'9");
+    overview->txtURLTechManual->setText("manual.pdf");
+    overview->lblSPOrgManuName->setText("New Name GmbH");
+    ASSERT_TRUE(save("A2"));
+    const db::Recordset line = db->openRecordset("SELECT * FROM SPARESPIREQUIP WHERE SpareSpirEquipID = 2");
+    EXPECT_EQ(line.field("NoPartsEquip").toInt(), 5);
+    EXPECT_EQ(line.field("DrawNo").toString(), "D'9");
+    EXPECT_EQ(line.field("URLTechManual").toString(), "manual.pdf");
+    EXPECT_EQ(scalar("SELECT Manufact FROM SparePart WHERE SparePartID = 2").toString(), "New Name GmbH");
+    EXPECT_EQ(scalar("SELECT ManufactClean FROM SparePart WHERE SparePartID = 2").toString(), "NEWNAMEGMBH");
+    EXPECT_EQ(tree->Node("A2").Text(), "101 - Ring");
+}
+
+TEST_F(OverviewPanelsTest, RefusedSaveWritesNothingAndKeepsTheEdits)
+{
+    // The database refuses the part's material group: the line and the history row go back too.
+    click("A1");
+    overview->txtSPPartPerUnit->setText("7");
+    overview->txtProjectName->setText("Changed");
+    overview->cmbMaterialGroup->AddItem("ZZ - Unknown group");
+    overview->cmbMaterialGroup->setListIndex(0);
+    {
+        test::ScriptedDialogs dialogs;
+        dialogs.expectMsgBox("An error ocurred while updating the database, please try again", ui::vbInformation,
+                             ui::vbOK);
+        EXPECT_FALSE(save("A1"));
+    }
+    EXPECT_EQ(scalar("SELECT NoPartsEquip FROM SPARESPIREQUIP WHERE SpareSpirEquipID = 1").toInt(), 2);
+    EXPECT_EQ(scalar("SELECT Hist_Project FROM HistSpir WHERE SPIRID = 1").toString(), "Proj X");
+    EXPECT_TRUE(overview->bDirty);
+
+    // Leaving the node asks, the save is refused again, and the tree stays on the edited node.
+    {
+        test::ScriptedDialogs dialogs;
+        dialogs.expectMsgBox("Do you want to keep the changes ?", ui::vbYesNo | ui::vbQuestion, ui::vbYes);
+        dialogs.expectMsgBox("An error ocurred while updating the database, please try again", ui::vbInformation,
+                             ui::vbOK);
+        tree->setSelectedItem(tree->Node("S1"));
+        overview->SpirTreeView_Click();
+    }
+    EXPECT_EQ(tree->SelectedItem().Key(), "A1");
+    EXPECT_EQ(overview->txtSPPartPerUnit->Text(), "7");
+    EXPECT_TRUE(overview->bDirty);
+
+    // Closing keeps the window open while the changes cannot be saved.
+    {
+        test::ScriptedDialogs dialogs;
+        dialogs.expectMsgBox("Do you want to keep the changes ?", ui::vbYesNo | ui::vbQuestion, ui::vbYes);
+        dialogs.expectMsgBox("An error ocurred while updating the database, please try again", ui::vbInformation,
+                             ui::vbOK);
+        QCloseEvent event;
+        QCoreApplication::sendEvent(overview, &event);
+        EXPECT_FALSE(event.isAccepted());
+    }
+    EXPECT_EQ(scalar("SELECT NoPartsEquip FROM SPARESPIREQUIP WHERE SpareSpirEquipID = 1").toInt(), 2);
+
+    // A supplier deleted since the list was filled: nothing of the SPIR save stays.
+    click("S1");
+    db->execute("DELETE FROM COMPANY WHERE COMPANYID = 2");
+    overview->cmbEquipSupp->setListIndex(1); // Beta, gone
+    overview->txtSupplierRef->setText("NEW");
+    test::ScriptedDialogs dialogs;
+    dialogs.expectMsgBox("An error ocurred while updating the database, please try again", ui::vbInformation,
+                         ui::vbOK);
+    EXPECT_FALSE(save("S1"));
+    EXPECT_EQ(scalar("SELECT SupplRef FROM SPIR WHERE SPIRID = 1").toString(), "R1");
+}
+
+TEST_F(OverviewPanelsTest, FieldChecksListEveryFailingField)
+{
+    click("S1");
+    for (ui::TextBox* box : {overview->txtSupplierRef, overview->txtSpirDescription, overview->txtOperatingCompany,
+                             overview->txtProjectName, overview->txtClientPurchaseordernumber})
+        box->setText("");
+    overview->cmbFocalPoint->setText("");
+    overview->cmbEquipSupp->setListIndex(-1);
+    test::ScriptedDialogs dialogs;
+    dialogs.expectMsgBox("The following field(s) are required or incorrect: \nSupplier ref.\nFocal point name\n"
+                         "Equipment supplier\nSPIR description\nCompany\nProjectname\n"
+                         "Client Equipment Purchase Order\n",
+                         ui::vbInformation, ui::vbOK);
+    EXPECT_FALSE(save("S1"));
+    EXPECT_EQ(overview->focusWidget(), overview->txtClientPurchaseordernumber);
+    EXPECT_EQ(scalar("SELECT SupplRef FROM SPIR WHERE SPIRID = 1").toString(), "R1");
+
+    // A key whose frame is not shown checks nothing.
+    EXPECT_TRUE(overview->CheckOverviewFields("E10"));
+    EXPECT_TRUE(overview->CheckOverviewFields("12"));
+
+    overview->ShowOverviewDetails();
+    overview->cmbFocalPoint->setText(QString(21, 'x'));
+    dialogs.expectMsgBox("The following field(s) are required or incorrect: \nFocal point name (too long)\n",
+                         ui::vbInformation, ui::vbOK);
+    EXPECT_FALSE(overview->CheckOverviewFields("S1"));
+    overview->cmbFocalPoint->setText(QString(20, 'x'));
+    EXPECT_TRUE(overview->CheckOverviewFields("S1"));
+
+    click("A1");
+    overview->txtSPPartPerUnit->setText("0");
+    overview->txtSPPosNo->setText("");
+    dialogs.expectMsgBox("The following field(s) are required or incorrect: \nParts per unit\nPos no.\nDraw no.\n",
+                         ui::vbInformation, ui::vbOK);
+    EXPECT_FALSE(overview->CheckOverviewFields("A1"));
+}
+
+TEST_F(OverviewPanelsTest, EquipmentChecks)
+{
+    click("E10");
+    overview->txtEquipModel->setText("");
+    test::ScriptedDialogs dialogs;
+    dialogs.expectMsgBox("The following field(s) are required or incorrect: \n\nEquipment description\n",
+                         ui::vbInformation, ui::vbOK);
+    EXPECT_FALSE(overview->CheckOverviewFields("E10"));
+
+    // The model and type of sub-equipment in the same SPIR are taken; those of another SPIR are not.
+    overview->txtEquipModel->setText("Motor");
+    overview->txtEquipType->setText("M1");
+    dialogs.expectMsgBox("The following field(s) are required or incorrect: \nModel no. and Type no. already exist.\n",
+                         ui::vbInformation, ui::vbOK);
+    EXPECT_FALSE(overview->CheckOverviewFields("E10"));
+    overview->txtEquipModel->setText("F-1");
+    overview->txtEquipType->setText("T");
+    EXPECT_TRUE(overview->CheckOverviewFields("E10"));
+
+    db->execute("DELETE FROM SPIREQUIP WHERE SPIREQUIPID = 10");
+    dialogs.expectMsgBox("Equipment has been deleted, please try again", ui::vbInformation, ui::vbOK);
+    EXPECT_FALSE(overview->CheckOverviewFields("E10"));
+}
+
+TEST_F(OverviewPanelsTest, PartsPerUnitTakesDigitsAndAsksToReconsiderOnce)
+{
+    overview->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(overview));
+    click("A1");
+    test::ScriptedDialogs dialogs;
+    overview->txtSPPartPerUnit->setText("");
+    overview->txtSPPartPerUnit->setFocus();
+    QTest::keyClicks(overview->txtSPPartPerUnit, "1a2");
+    EXPECT_EQ(overview->txtSPPartPerUnit->Text(), "12");
+    dialogs.expectMsgBox("Please reconsider your spare part advice", ui::vbInformation, ui::vbOK);
+    overview->txtSPDrawNo->setFocus();
+    dialogs.verify();
+    EXPECT_TRUE(overview->bDirty);
+    // Without typing, leaving the box again asks nothing.
+    overview->txtSPPartPerUnit->setFocus();
+    overview->txtSPDrawNo->setFocus();
+}
+
+TEST_F(OverviewPanelsTest, UnitGridAddsConfirmsAndRevertsUnits)
+{
+    overview->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(overview));
+    ui::FlexGrid* grid = overview->grdEquipSerNumbers;
+    click("E20");
+    overview->cmdAddSerial_Click();
+    EXPECT_EQ(grid->TextMatrix(1, 0), "0");
+    EXPECT_EQ(overview->txtEquipNumber->Text(), "2");
+    EXPECT_TRUE(overview->cmdConfirmSerial->isVisibleTo(overview));
+    EXPECT_FALSE(overview->cmdAddSerial->isEnabled());
+    grid->setFocus(); // the editor writes back into the new row
+    grid->setTextMatrix(1, 1, "SN-9");
+    grid->setTextMatrix(1, 2, "FAN-2");
+    overview->cmdConfirmSerial_Click();
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM SerialSpirEquip WHERE SpirEquipID = 20").toInt(), 2);
+    EXPECT_EQ(scalar("SELECT NumberUnits FROM SPIREQUIP WHERE SPIREQUIPID = 20").toInt(), 2);
+    EXPECT_EQ(scalar("SELECT SerialNumber FROM SerialSpirEquip WHERE TAGNumber = 'FAN-2'").toString(), "SN-9");
+    EXPECT_FALSE(overview->cmdConfirmSerial->isVisibleTo(overview));
+    EXPECT_TRUE(overview->cmdAddSerial->isEnabled());
+    EXPECT_FALSE(overview->bDirty);
+
+    // An edited cell of a stored unit is written when the editor is left; "No" writes the snapshot back.
+    click("E20");
+    grid->setRow(1);
+    grid->setCol(1);
+    overview->grdEquipSerNumbers_Click();
+    ASSERT_TRUE(overview->txtEquipSerNumbers->isVisible());
+    const QString before = overview->txtEquipSerNumbers->Text();
+    overview->txtEquipSerNumbers->setText("EDITED");
+    grid->setFocus();
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM SerialSpirEquip WHERE SerialNumber = 'EDITED'").toInt(), 1);
+    EXPECT_TRUE(overview->bDirty);
+    test::ScriptedDialogs dialogs;
+    dialogs.expectMsgBox("Do you want to keep the changes ?", ui::vbYesNo | ui::vbQuestion, ui::vbNo);
+    tree->setSelectedItem(tree->Node("S2"));
+    overview->SpirTreeView_Click();
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM SerialSpirEquip WHERE SerialNumber = 'EDITED'").toInt(), 0);
+    EXPECT_EQ(scalar(QString("SELECT COUNT(*) FROM SerialSpirEquip WHERE SerialNumber = '%1'").arg(before)).toInt(), 1);
+}
+
+TEST_F(OverviewPanelsTest, ConfirmSavesTheMainEquipmentBeforeMovingToItsSubEquipment)
+{
+    overview->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(overview));
+    ui::FlexGrid* grid = overview->grdEquipSerNumbers;
+    click("E10");
+    overview->txtEquipModel->setText("P-100 new");
+    overview->cmdAddSerial_Click();
+    grid->setFocus();
+    grid->setTextMatrix(1, 1, "S4");
+    grid->setTextMatrix(1, 2, "D-4");
+    test::ScriptedDialogs dialogs;
+    dialogs.expectMsgBox("Please add serial and tagnumbers for this equipments' sub-equipment(s). "
+                         "You are now directed to the first sub-equipment of this equipment.",
+                         ui::vbInformation, ui::vbOK);
+    overview->cmdConfirmSerial_Click();
+    EXPECT_EQ(tree->SelectedItem().Key(), "E12");
+    EXPECT_EQ(overview->txtEquipModel->Text(), "Motor");
+    EXPECT_EQ(scalar("SELECT EquipModel FROM SPIREQUIP WHERE SPIREQUIPID = 10").toString(), "P-100 new");
+    EXPECT_EQ(scalar("SELECT EquipModel FROM SPIREQUIP WHERE SPIREQUIPID = 12").toString(), "Motor");
+    EXPECT_EQ(scalar("SELECT NumberUnits FROM SPIREQUIP WHERE SPIREQUIPID = 10").toInt(), 4);
+    // The new unit brings one unit of the sub-equipment, carrying its tag.
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM SerialSpirEquip s JOIN SerialSpirEquip p ON s.ParentID = p.SerialID "
+                     "WHERE p.TAGNumber = 'D-4' AND s.SpirEquipID = 12 AND s.TAGNumber = 'D-4'").toInt(),
+              1);
+}
+
+} // namespace
