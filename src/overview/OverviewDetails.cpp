@@ -20,6 +20,7 @@
 #include "platform/ui/TreeView.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/WaitCursor.h"
+#include "records/TagChecks.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -598,6 +599,18 @@ QList<UnitGridRow> mdiOverview::unitGridRows() const
     return rows;
 }
 
+void mdiOverview::fillCompanyCombos()
+{
+    // Both lists hold every company and show the first one.
+    db::Recordset companies = m_db->openRecordset(QStringLiteral("SELECT COMPANYID, NAME FROM COMPANY"));
+    if (companies.eof())
+        return;
+    qint32 first = 0;
+    FillCombo(cmbEquipSupp, companies, first, false, QString());
+    companies.moveFirst();
+    FillCombo(cmbEquipManuf, companies, first, false, QString());
+}
+
 void mdiOverview::initcombos()
 {
     if (!m_db) {
@@ -607,11 +620,7 @@ void mdiOverview::initcombos()
     cmbEquipManuf->Clear();
     cmbEquipSupp->Clear();
     cmbFocalPoint->Clear();
-    db::Recordset companies = m_db->openRecordset(QStringLiteral("SELECT COMPANYID, NAME FROM COMPANY"));
-    qint32 first = 0;
-    FillCombo(cmbEquipSupp, companies, first, false, QString());
-    companies.moveFirst();
-    FillCombo(cmbEquipManuf, companies, first, false, QString());
+    fillCompanyCombos();
 
     cmbSparePartIndicator->Clear();
     db::Recordset indicators =
@@ -652,11 +661,7 @@ void mdiOverview::refillComboBoxes()
     cmbEquipManuf->Clear();
     cmbEquipSupp->Clear();
     cmbFocalPoint->Clear();
-    db::Recordset companies = m_db->openRecordset(QStringLiteral("SELECT COMPANYID, NAME FROM COMPANY"));
-    qint32 first = 0;
-    FillCombo(cmbEquipSupp, companies, first, false, QString());
-    companies.moveFirst();
-    FillCombo(cmbEquipManuf, companies, first, false, QString());
+    fillCompanyCombos();
 
     // A company is found again by its id only; one that is gone leaves nothing selected.
     auto reselect = [this](ui::ComboBox* combo, const Remembered& r, const QString& message) {

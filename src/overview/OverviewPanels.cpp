@@ -30,6 +30,13 @@ Control* make(QWidget* parent, const char* name, Args&&... args)
     return control;
 }
 
+ui::ComboBox* comboBox(QWidget* parent, const char* name, ui::ComboBox::Style style)
+{
+    auto* combo = new ui::ComboBox(parent, style);
+    combo->setObjectName(QString::fromLatin1(name));
+    return combo;
+}
+
 ui::TextBox* textBox(QWidget* parent, const char* name, int maxLength)
 {
     auto* box = make<ui::TextBox>(parent, name);
@@ -107,8 +114,8 @@ void OverviewPanelControls::buildPanelControls(QGroupBox* project, QGroupBox* sp
         auto* grid = gridOf(spir);
         txtSupplierRef = textBox(spir, "txtSupplierRef", 10);
         txtSpirDescription = textBox(spir, "txtSpirDescription", 18);
-        cmbEquipSupp = make<ui::ComboBox>(spir, "cmbEquipSupp", ui::ComboBox::DropdownList);
-        cmbFocalPoint = make<ui::ComboBox>(spir, "cmbFocalPoint", ui::ComboBox::Dropdown);
+        cmbEquipSupp = comboBox(spir, "cmbEquipSupp", ui::ComboBox::DropdownList);
+        cmbFocalPoint = comboBox(spir, "cmbFocalPoint", ui::ComboBox::Dropdown);
         // The contact person follows the supplier; it is not typed into a free list.
         cmbFocalPoint->setEnabled(true);
         cmbFocalPoint->setLocked(true);
@@ -167,7 +174,7 @@ void OverviewPanelControls::buildPanelControls(QGroupBox* project, QGroupBox* sp
         auto* advisor = gridOf(spirAdvisor);
         txtSpirNo = textBox(spirAdvisor, "txtSpirNo", 18);
         txtPurchaseOrder = textBox(spirAdvisor, "txtPurchaseOrder", 18);
-        cmbSpirSpPartAdvisor = make<ui::ComboBox>(spirAdvisor, "cmbSpirSpPartAdvisor", ui::ComboBox::Dropdown);
+        cmbSpirSpPartAdvisor = comboBox(spirAdvisor, "cmbSpirSpPartAdvisor", ui::ComboBox::Dropdown);
         advisor->addWidget(caption(spirAdvisor, QStringLiteral("SPIR no.:"), txtSpirNo), 0, 0);
         advisor->addWidget(txtSpirNo, 0, 1);
         advisor->addWidget(caption(spirAdvisor, QStringLiteral("Purchase order:"), txtPurchaseOrder), 1, 0);
@@ -184,7 +191,7 @@ void OverviewPanelControls::buildPanelControls(QGroupBox* project, QGroupBox* sp
         txtEquipType = make<ui::MultiLineTextBox>(equipment, "txtEquipType");
         txtEquipType->setMaxLength(72);
         txtEquipType->setFixedHeight(ui::twipsToPixels(630));
-        cmbEquipManuf = make<ui::ComboBox>(equipment, "cmbEquipManuf", ui::ComboBox::DropdownList);
+        cmbEquipManuf = comboBox(equipment, "cmbEquipManuf", ui::ComboBox::DropdownList);
         txtObjectType = textBox(equipment, "txtObjectType", 60);
         txtObjectType->setEnabled(false);
         txtObjectType->hide();
@@ -211,7 +218,7 @@ void OverviewPanelControls::buildPanelControls(QGroupBox* project, QGroupBox* sp
         txtTotSubUnits = textBox(equipment, "txtTotSubUnits", 0);
         txtTotSubUnits->setEnabled(false);
         txtTotSubUnits->setFixedWidth(ui::twipsToPixels(600));
-        lblTotSubUnits = caption(equipment, QStringLiteral("Total sub units:"), txtTotSubUnits, "lblTotSubUnits");
+        lblTotSubUnits = caption(equipment, QStringLiteral("Total units:"), txtTotSubUnits, "lblTotSubUnits");
         lblTotSubUnits->hide();
         txtTotSubUnits->hide();
         grdEquipSerNumbers = make<ui::FlexGrid>(equipment, "grdEquipSerNumbers");
@@ -255,16 +262,14 @@ void OverviewPanelControls::buildPanelControls(QGroupBox* project, QGroupBox* sp
         units->addStretch(1);
         grid->addWidget(LabelNrOfUnits, row, 0);
         grid->addLayout(units, row++, 1, 1, 2);
-        grid->addWidget(Label30, row++, 0, 1, 3);
-        auto* serials = new QHBoxLayout;
-        serials->addWidget(grdEquipSerNumbers, 0, Qt::AlignTop | Qt::AlignLeft);
-        auto* buttons = new QVBoxLayout;
+        // The unit buttons stand above the grid, which takes the frame's width for sub-equipment.
+        auto* serialButtons = new QHBoxLayout;
+        serialButtons->addWidget(Label30);
+        serialButtons->addStretch(1);
         for (QPushButton* b : {cmdAddSerial, cmdDeleteSerial, cmdConfirmSerial, cmdCancelSerial})
-            buttons->addWidget(b);
-        buttons->addStretch(1);
-        serials->addLayout(buttons);
-        serials->addStretch(1);
-        grid->addLayout(serials, row++, 0, 1, 3);
+            serialButtons->addWidget(b);
+        grid->addLayout(serialButtons, row++, 0, 1, 3);
+        grid->addWidget(grdEquipSerNumbers, row++, 0, 1, 3, Qt::AlignTop | Qt::AlignLeft);
         grid->setRowStretch(row, 1);
         grid->setColumnStretch(1, 1);
 
@@ -285,7 +290,7 @@ void OverviewPanelControls::buildPanelControls(QGroupBox* project, QGroupBox* sp
         txtUnitNr = textBox(equipmentAdvisor, "txtUnitNr", 10);
         txtEquipEquipmentNo = textBox(equipmentAdvisor, "txtEquipEquipmentNo", 18);
         txtEquipPenaltyCosts = textBox(equipmentAdvisor, "txtEquipPenaltyCosts", 8);
-        cmbEquipClassif = make<ui::ComboBox>(equipmentAdvisor, "cmbEquipClassif", ui::ComboBox::DropdownList);
+        cmbEquipClassif = comboBox(equipmentAdvisor, "cmbEquipClassif", ui::ComboBox::DropdownList);
         advisor->addWidget(txtUnitNr, 0, 0);
         advisor->addWidget(txtEquipEquipmentNo, 0, 1);
         advisor->addWidget(txtEquipPenaltyCosts, 1, 0);
@@ -390,9 +395,9 @@ void OverviewPanelControls::buildPanelControls(QGroupBox* project, QGroupBox* sp
 
         auto* advisor = gridOf(sparePartAdvisor);
         mskSpArticleNo = make<ui::MaskEdBox>(sparePartAdvisor, "mskSpArticleNo");
-        cmbMaterialGroup = make<ui::ComboBox>(sparePartAdvisor, "cmbMaterialGroup", ui::ComboBox::DropdownList);
+        cmbMaterialGroup = comboBox(sparePartAdvisor, "cmbMaterialGroup", ui::ComboBox::DropdownList);
         cmbSparePartIndicator =
-            make<ui::ComboBox>(sparePartAdvisor, "cmbSparePartIndicator", ui::ComboBox::DropdownList);
+            comboBox(sparePartAdvisor, "cmbSparePartIndicator", ui::ComboBox::DropdownList);
         lblTypeIndicator = valueLabel(sparePartAdvisor, "lblTypeIndicator");
         advisor->addWidget(mskSpArticleNo, 0, 0);
         advisor->addWidget(cmbMaterialGroup, 0, 1);

@@ -133,6 +133,7 @@ private:
     void connectPanelEvents();
     void connectUnitGrid();
     void clearPanel();
+    void fillCompanyCombos();
     void selectCompany(ui::ComboBox* combo, const QVariant& companyId);
     void showProjectFrame(const ui::TreeNode& spirNode);
     void showSpirPanel(qint32 spirId);
