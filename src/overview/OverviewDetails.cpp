@@ -50,6 +50,18 @@ void limitLength(ui::ComboBox* combo, int& keyCode, int limit)
     combo->setSelStart(limit);
 }
 
+// A box whose text is cleaned of disallowed characters when it loses the focus.
+template <class Box>
+void cleanOnLeave(Box* box, bool endOnly = false)
+{
+    QObject::connect(box, &Box::LostFocus, box, [box, endOnly] {
+        QString typed = box->Text();
+        const QString cleaned = CleanText(typed, endOnly);
+        if (cleaned != box->Text())
+            box->setText(cleaned);
+    });
+}
+
 } // namespace
 
 QPushButton* mdiOverview::commandButton(const char* name) const
@@ -73,14 +85,6 @@ void mdiOverview::connectPanelEvents()
         using Control = std::remove_pointer_t<decltype(control)>;
         connect(control, &Control::Change, this, &mdiOverview::makeDirty);
     };
-    auto cleanOnLeave = [](ui::TextBox* box, bool endOnly = false) {
-        connect(box, &ui::TextBox::LostFocus, box, [box, endOnly] {
-            QString typed = box->Text();
-            const QString cleaned = CleanText(typed, endOnly);
-            if (cleaned != box->Text())
-                box->setText(cleaned);
-        });
-    };
     for (ui::TextBox* box : {txtProjectName, txtOperatingCompany, txtSupplierRef, txtSpirDescription, txtRemarks,
                              txtPlant, txtPlantNo, txtSpirNo, txtPurchaseOrder, txtEquipModel, txtDocumentName,
                              txtUnitNr, txtEquipEquipmentNo, txtEquipPenaltyCosts, txtSPDrawNo, txtSPPosNo}) {
@@ -95,12 +99,7 @@ void mdiOverview::connectPanelEvents()
         dirtyOnChange(box);
     dirtyOnChange(mskSpArticleNo);
     connect(txtEquipType, &ui::MultiLineTextBox::Change, this, &mdiOverview::makeDirty);
-    connect(txtEquipType, &ui::MultiLineTextBox::LostFocus, txtEquipType, [this] {
-        QString typed = txtEquipType->Text();
-        const QString cleaned = CleanText(typed);
-        if (cleaned != txtEquipType->Text())
-            txtEquipType->setText(cleaned);
-    });
+    cleanOnLeave(txtEquipType);
 
     // The purchase order takes no character that a file name cannot hold.
     for (ui::TextBox* box : {txtClientPurchaseordernumber, txtPurchaseOrder})
@@ -146,12 +145,7 @@ void mdiOverview::connectPanelEvents()
     connect(cmbSpirSpPartAdvisor, &ui::ComboBox::KeyDown, this,
             [this](int& keyCode, int) { limitLength(cmbSpirSpPartAdvisor, keyCode, 18); });
     for (ui::ComboBox* combo : {cmbFocalPoint, cmbSpirSpPartAdvisor})
-        connect(combo, &ui::ComboBox::LostFocus, combo, [combo] {
-            QString typed = combo->Text();
-            const QString cleaned = CleanText(typed);
-            if (cleaned != combo->Text())
-                combo->setText(cleaned);
-        });
+        cleanOnLeave(combo);
 
     connect(vscrRevision, &QScrollBar::valueChanged, this, [this](int value) {
         txtLastRevision->setText(runtime::Format(value / 100.0, QStringLiteral("##0.00")));
@@ -184,8 +178,7 @@ void mdiOverview::connectPanelEvents()
     });
     connect(txtSPPartPerUnit, &ui::TextBox::LostFocus, this, [this] {
         try {
-            QString typed = txtSPPartPerUnit->Text();
-            const QString cleaned = CleanText(typed);
+            const QString cleaned = CleanText(txtSPPartPerUnit->Text());
             if (cleaned != txtSPPartPerUnit->Text())
                 txtSPPartPerUnit->setText(cleaned);
             if (!bMessageDisplayed) {

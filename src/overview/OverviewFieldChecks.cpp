@@ -1,6 +1,7 @@
 // The checks of the detail panel's fields before a save.
 #include "overview/OverviewFieldChecks.h"
 #include "overview/OverviewStore.h"
+#include "overview/ReportError.h"
 #include "overview/mdiOverview.h"
 
 #include "app/TextHelpers.h"
@@ -43,72 +44,72 @@ bool PartsPerUnitFaulty(const QString& partsPerUnit)
 
 bool mdiOverview::CheckOverviewFields(const QString& key)
 {
-    try {
-        QString faults;
-        auto fail = [&faults](QWidget* control, const QString& entry) {
-            control->setFocus(Qt::OtherFocusReason);
-            faults += entry;
-        };
-        if (key.contains(u'S') && fraSpir->isVisibleTo(this)) {
-            if (txtSupplierRef->Text().isEmpty())
-                fail(txtSupplierRef, QStringLiteral("Supplier ref.\n"));
-            if (cmbFocalPoint->Text().isEmpty())
-                fail(cmbFocalPoint, QStringLiteral("Focal point name\n"));
-            else if (cmbFocalPoint->Text().size() > 20)
-                fail(cmbFocalPoint, QStringLiteral("Focal point name (too long)\n"));
-            if (cmbEquipSupp->Text().isEmpty())
-                fail(cmbEquipSupp, QStringLiteral("Equipment supplier\n"));
-            if (txtSpirDescription->Text().isEmpty())
-                fail(txtSpirDescription, QStringLiteral("SPIR description\n"));
-            if (txtOperatingCompany->Text().isEmpty())
-                fail(txtOperatingCompany, QStringLiteral("Company\n"));
-            if (txtProjectName->Text().isEmpty())
-                fail(txtProjectName, QStringLiteral("Projectname\n"));
-            const QString poFault = PurchaseOrderFault(txtClientPurchaseordernumber->Text());
-            if (!poFault.isEmpty())
-                fail(txtClientPurchaseordernumber, poFault);
-        } else if (key.contains(u'E') && fraEquipment->isVisibleTo(this)) {
-            if (!chkBulkItem->isChecked()) {
-                if (!CheckTagNumbers(*grdEquipSerNumbers, 2))
-                    return false;
-                if (!CheckDuplicateTags(*grdEquipSerNumbers, 2, QStringLiteral(" Tag numbers are not unique"), true,
-                                        true))
-                    return false;
-            }
-            if (txtEquipModel->Text().isEmpty()) {
-                fail(txtEquipModel, QStringLiteral("Equipment description\n"));
-                faults.prepend(u'\n');
-            } else {
-                const qint32 equipId = key.mid(1).toInt();
-                const db::Recordset equip = m_db->openRecordset(
-                    QStringLiteral("SELECT SPIRID FROM SPIREQUIP WHERE SPIREQUIPID = ?"), {equipId});
-                if (equip.eof()) {
-                    ui::MsgBox(QStringLiteral("Equipment has been deleted, please try again"), ui::vbInformation);
-                    return false;
-                }
-                if (OtherEquipmentHasModelType(*m_db, equip.field(0).toInt(), equipId, txtEquipModel->Text(),
-                                               txtEquipType->Text()))
-                    fail(txtEquipModel, QStringLiteral("Model no. and Type no. already exist.\n"));
-            }
-            if (cmbEquipManuf->Text().isEmpty())
-                fail(cmbEquipManuf, QStringLiteral("Equipment manufacturer\n"));
-        } else if (key.contains(u'A') && fraSpPart->isVisibleTo(this)) {
-            if (PartsPerUnitFaulty(txtSPPartPerUnit->Text()))
-                fail(txtSPPartPerUnit, QStringLiteral("Parts per unit\n"));
-            if (txtSPPosNo->Text().isEmpty())
-                fail(txtSPPosNo, QStringLiteral("Pos no.\n"));
-            if (txtSPDrawNo->Text().isEmpty() || txtSPPosNo->Text().isEmpty())
-                fail(txtSPDrawNo, QStringLiteral("Draw no.\n"));
+    bool passed = false;
+    RunReportingErrors([&] { passed = checkShownPanel(key); });
+    return passed;
+}
+
+bool mdiOverview::checkShownPanel(const QString& key)
+{
+    QString faults;
+    auto fail = [&faults](QWidget* control, const QString& entry) {
+        control->setFocus(Qt::OtherFocusReason);
+        faults += entry;
+    };
+    if (key.contains(u'S') && fraSpir->isVisibleTo(this)) {
+        if (txtSupplierRef->Text().isEmpty())
+            fail(txtSupplierRef, QStringLiteral("Supplier ref.\n"));
+        if (cmbFocalPoint->Text().isEmpty())
+            fail(cmbFocalPoint, QStringLiteral("Focal point name\n"));
+        else if (cmbFocalPoint->Text().size() > 20)
+            fail(cmbFocalPoint, QStringLiteral("Focal point name (too long)\n"));
+        if (cmbEquipSupp->Text().isEmpty())
+            fail(cmbEquipSupp, QStringLiteral("Equipment supplier\n"));
+        if (txtSpirDescription->Text().isEmpty())
+            fail(txtSpirDescription, QStringLiteral("SPIR description\n"));
+        if (txtOperatingCompany->Text().isEmpty())
+            fail(txtOperatingCompany, QStringLiteral("Company\n"));
+        if (txtProjectName->Text().isEmpty())
+            fail(txtProjectName, QStringLiteral("Projectname\n"));
+        const QString poFault = PurchaseOrderFault(txtClientPurchaseordernumber->Text());
+        if (!poFault.isEmpty())
+            fail(txtClientPurchaseordernumber, poFault);
+    } else if (key.contains(u'E') && fraEquipment->isVisibleTo(this)) {
+        if (!chkBulkItem->isChecked()) {
+            if (!CheckTagNumbers(*grdEquipSerNumbers, 2))
+                return false;
+            if (!CheckDuplicateTags(*grdEquipSerNumbers, 2, QStringLiteral(" Tag numbers are not unique"), true,
+                                    true))
+                return false;
         }
-        if (faults.isEmpty())
-            return true;
-        ui::MsgBox(QStringLiteral("The following field(s) are required or incorrect: \n") + faults, ui::vbInformation);
-        return false;
-    } catch (const db::Error& e) {
-        ShowErrorMessage(e.number(), e.description());
-    } catch (const runtime::Error& e) {
-        ShowErrorMessage(e.number(), e.description());
+        if (txtEquipModel->Text().isEmpty()) {
+            fail(txtEquipModel, QStringLiteral("Equipment description\n"));
+            faults.prepend(u'\n');
+        } else {
+            const qint32 equipId = key.mid(1).toInt();
+            const db::Recordset equip = m_db->openRecordset(
+                QStringLiteral("SELECT SPIRID FROM SPIREQUIP WHERE SPIREQUIPID = ?"), {equipId});
+            if (equip.eof()) {
+                ui::MsgBox(QStringLiteral("Equipment has been deleted, please try again"), ui::vbInformation);
+                return false;
+            }
+            if (OtherEquipmentHasModelType(*m_db, equip.field(0).toInt(), equipId, txtEquipModel->Text(),
+                                           txtEquipType->Text()))
+                fail(txtEquipModel, QStringLiteral("Model no. and Type no. already exist.\n"));
+        }
+        if (cmbEquipManuf->Text().isEmpty())
+            fail(cmbEquipManuf, QStringLiteral("Equipment manufacturer\n"));
+    } else if (key.contains(u'A') && fraSpPart->isVisibleTo(this)) {
+        if (PartsPerUnitFaulty(txtSPPartPerUnit->Text()))
+            fail(txtSPPartPerUnit, QStringLiteral("Parts per unit\n"));
+        if (txtSPPosNo->Text().isEmpty())
+            fail(txtSPPosNo, QStringLiteral("Pos no.\n"));
+        if (txtSPDrawNo->Text().isEmpty() || txtSPPosNo->Text().isEmpty())
+            fail(txtSPDrawNo, QStringLiteral("Draw no.\n"));
     }
+    if (faults.isEmpty())
+        return true;
+    ui::MsgBox(QStringLiteral("The following field(s) are required or incorrect: \n") + faults, ui::vbInformation);
     return false;
 }
 

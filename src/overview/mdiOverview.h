@@ -133,6 +133,7 @@ private:
     void connectPanelEvents();
     void connectUnitGrid();
     void clearPanel();
+    bool checkShownPanel(const QString& key);
     void fillCompanyCombos();
     void selectCompany(ui::ComboBox* combo, const QVariant& companyId);
     void showProjectFrame(const ui::TreeNode& spirNode);
