@@ -3,6 +3,7 @@
 #include "overview/ReportError.h"
 #include "overview/mdiOverview.h"
 
+#include "app/CApplication.h"
 #include "app/TextHelpers.h"
 #include "app/WindowHelpers.h"
 #include "platform/db/Database.h"
@@ -64,6 +65,11 @@ void cleanOnLeave(Box* box, bool endOnly = false)
 
 } // namespace
 
+std::shared_ptr<db::Database> mdiOverview::database() const
+{
+    return m_db ? m_db : cdata().dbCurrent;
+}
+
 QPushButton* mdiOverview::commandButton(const char* name) const
 {
     return findChild<QPushButton*>(QString::fromLatin1(name));
@@ -114,9 +120,9 @@ void mdiOverview::connectPanelEvents()
         RunReportingErrors([&] {
             makeDirty();
             const ui::TreeNode node = m_treeView->SelectedItem();
-            if (!m_db || !node)
+            if (!database() || !node)
                 return;
-            const db::Recordset rs = m_db->openRecordset(
+            const db::Recordset rs = database()->openRecordset(
                 QStringLiteral("SELECT FocalPointSuppl FROM SPIR WHERE SPIRID = ?"), {idOf(node.Key())});
             if (!rs.eof())
                 cmbFocalPoint->setText(text(rs.field(0)));
@@ -126,9 +132,9 @@ void mdiOverview::connectPanelEvents()
         RunReportingErrors([&] {
             makeDirty();
             const int index = cmbEquipSupp->ListIndex();
-            if (!m_db || index < 0)
+            if (!database() || index < 0)
                 return;
-            const db::Recordset rs = m_db->openRecordset(
+            const db::Recordset rs = database()->openRecordset(
                 QStringLiteral("SELECT FocalPoint FROM COMPANY WHERE CompanyID = ?"), {cmbEquipSupp->ItemData(index)});
             if (!rs.eof())
                 cmbFocalPoint->setText(text(rs.field(0)));
@@ -228,9 +234,9 @@ void mdiOverview::clearPanel()
 
 void mdiOverview::selectCompany(ui::ComboBox* combo, const QVariant& companyId)
 {
-    if (!m_db)
+    if (!database())
         return;
-    db::Recordset companies = m_db->openRecordset(QStringLiteral("SELECT COMPANYID, NAME FROM COMPANY"));
+    db::Recordset companies = database()->openRecordset(QStringLiteral("SELECT COMPANYID, NAME FROM COMPANY"));
     qint32 first = 0;
     FillCombo(combo, companies, first, false, QString());
     int found = -1;
@@ -246,7 +252,7 @@ void mdiOverview::selectCompany(ui::ComboBox* combo, const QVariant& companyId)
 
 void mdiOverview::ShowOverviewDetails()
 {
-    if (m_treeView->Count() == 0)
+    if (m_treeView->Count() == 0 || !database())
         return;
     ui::WaitCursor wait;
     blnGrdEqpSerNr = false;
@@ -278,16 +284,16 @@ void mdiOverview::ShowOverviewDetails()
 
 void mdiOverview::showProjectFrame(const ui::TreeNode& spirNode)
 {
-    if (!spirNode || !m_db)
+    if (!spirNode || !database())
         return;
-    const db::Recordset hist = m_db->openRecordset(
+    const db::Recordset hist = database()->openRecordset(
         QStringLiteral("SELECT Hist_Project, Hist_Oper_Company FROM HistSpir WHERE SPIRID = ?"),
         {idOf(spirNode.Key())});
     if (hist.eof())
         return;
     if (IsNull(hist.field(0))) {
         const db::Recordset project =
-            m_db->openRecordset(QStringLiteral("SELECT ProjectName, Operating FROM Project"));
+            database()->openRecordset(QStringLiteral("SELECT ProjectName, Operating FROM Project"));
         if (!project.eof()) {
             txtProjectName->setText(text(project.field(0)));
             txtOperatingCompany->setText(text(project.field(1)));
@@ -301,7 +307,7 @@ void mdiOverview::showProjectFrame(const ui::TreeNode& spirNode)
 void mdiOverview::showSpirPanel(qint32 spirId)
 {
     setWindowTitle(QStringLiteral("Overview - SPIR"));
-    const db::Recordset spir = m_db->openRecordset(QStringLiteral("SELECT * FROM SPIR WHERE SPIRID = ?"), {spirId});
+    const db::Recordset spir = database()->openRecordset(QStringLiteral("SELECT * FROM SPIR WHERE SPIRID = ?"), {spirId});
     if (!spir.eof()) {
         selectCompany(cmbEquipSupp, spir.field("EquipmSuppl"));
         cmbFocalPoint->setText(text(spir.field("FocalPointSuppl")));
@@ -312,7 +318,7 @@ void mdiOverview::showSpirPanel(qint32 spirId)
                                  (IsNull(submitted) ? QString()
                                                     : QLocale().toString(submitted.toDate(), QLocale::ShortFormat)));
         txtRemarks->setText(text(spir.field("Remarks")));
-        const db::Recordset plant = m_db->openRecordset(
+        const db::Recordset plant = database()->openRecordset(
             QStringLiteral("SELECT Hist_Plant, Hist_Plant_No FROM HistSpir WHERE SPIRID = ?"), {spirId});
         if (!plant.eof()) {
             txtPlant->setText(text(plant.field(0)));
@@ -334,7 +340,7 @@ void mdiOverview::showEquipmentPanel(qint32 equipId)
 {
     setWindowTitle(QStringLiteral("Overview - Equipment"));
     const db::Recordset equip =
-        m_db->openRecordset(QStringLiteral("SELECT * FROM SPIREQUIP WHERE SPIREQUIPID = ?"), {equipId});
+        database()->openRecordset(QStringLiteral("SELECT * FROM SPIREQUIP WHERE SPIREQUIPID = ?"), {equipId});
     if (!equip.eof()) {
         const bool main = equip.field("ParentEquip").toInt() == equipId;
         fraEquipment->setTitle(main ? QStringLiteral("Equipment") : QStringLiteral("Sub Equipment"));
@@ -356,7 +362,7 @@ void mdiOverview::showEquipmentPanel(qint32 equipId)
         chkBulkItem->setChecked(equip.field("BulkIndicator").toInt() != 0);
         const QVariant objectType = equip.field("ObjectType");
         if (!IsNull(objectType)) {
-            const db::Recordset type = m_db->openRecordset(
+            const db::Recordset type = database()->openRecordset(
                 QStringLiteral("SELECT ObjText FROM ObjectType WHERE ObjType = ?"), {objectType});
             txtObjectType->setText(text(objectType));
             lblObjectType->setText(type.eof() ? text(objectType)
@@ -365,7 +371,7 @@ void mdiOverview::showEquipmentPanel(qint32 equipId)
 
         // The units, ordered by tag number and then by the tag of the parent unit they hang under.
         grdEquipSerNumbers->setRows(1);
-        db::Recordset units = m_db->openRecordset(
+        db::Recordset units = database()->openRecordset(
             QStringLiteral("SELECT SerialSpirEquip.SerialID, SerialSpirEquip.SerialNumber, SerialSpirEquip.TAGNumber, "
                            "SerialSpirEquip.OperatorEquipNumber, SerialSpirEquip_1.TAGNumber AS ParentTAG "
                            "FROM SerialSpirEquip LEFT JOIN SerialSpirEquip AS SerialSpirEquip_1 "
@@ -409,8 +415,8 @@ void mdiOverview::showEquipmentPanel(qint32 equipId)
         // The stored number of units of main equipment follows its unit rows.
         if (main) {
             try {
-                db::Workspace workspace(m_db);
-                RepairNumberUnits(*m_db, workspace, equipId, count);
+                db::Workspace workspace(database());
+                RepairNumberUnits(*database(), workspace, equipId, count);
             } catch (const db::Error& e) {
                 ui::MsgBox(QStringLiteral("Error ") + QString::number(e.number()) + QStringLiteral(" : ") +
                                e.description(),
@@ -436,7 +442,7 @@ void mdiOverview::showSparePartPanel(qint32 lineId)
     setWindowTitle(QStringLiteral("Overview - Spare part"));
 
     const db::Recordset line =
-        m_db->openRecordset(QStringLiteral("SELECT * FROM SPARESPIREQUIP WHERE SPARESPIREQUIPID = ?"), {lineId});
+        database()->openRecordset(QStringLiteral("SELECT * FROM SPARESPIREQUIP WHERE SPARESPIREQUIPID = ?"), {lineId});
     if (line.eof())
         throw db::Error(3021, QStringLiteral("No current record."));
     txtSPPartPerUnit->setText(text(line.field("NoPartsEquip")));
@@ -448,7 +454,7 @@ void mdiOverview::showSparePartPanel(qint32 lineId)
     const QVariant partId = line.field("SparePartID");
 
     const db::Recordset part =
-        m_db->openRecordset(QStringLiteral("SELECT * FROM SparePart WHERE SparePartID = ?"), {partId});
+        database()->openRecordset(QStringLiteral("SELECT * FROM SparePart WHERE SparePartID = ?"), {partId});
     if (!part.eof()) {
         lblSpDescription->setText(text(part.field("SpareDescr")));
         lblSPOrgManuName->setText(text(part.field("Manufact")));
@@ -459,14 +465,14 @@ void mdiOverview::showSparePartPanel(qint32 lineId)
         lblUserDef1->setText(text(part.field("UserDef1")));
         lblUserDef2->setText(text(part.field("UserDef2")));
         lblMaterial->setText(text(part.field("SparePartMaterial")));
-        const db::Recordset measure = m_db->openRecordset(
+        const db::Recordset measure = database()->openRecordset(
             QStringLiteral("SELECT DESCRIPTION FROM Measure WHERE MEASURECODE = ?"), {part.field("Measure")});
         if (!measure.eof())
             lblUnitsofMes->setText(text(measure.field(0)));
     }
 
     // The SPIR's own supplier record of the part.
-    const db::Recordset spirSpare = m_db->openRecordset(
+    const db::Recordset spirSpare = database()->openRecordset(
         QStringLiteral("SELECT SpirSpare.SupplierID FROM SPARESPIREQUIP "
                        "INNER JOIN SPIREQUIP ON SPIREQUIP.SPIREQUIPID = SPARESPIREQUIP.SPIREQUIPID "
                        "INNER JOIN SpirSpare ON SpirSpare.SPIRID = SPIREQUIP.SPIRID "
@@ -475,13 +481,13 @@ void mdiOverview::showSparePartPanel(qint32 lineId)
         {lineId});
     if (spirSpare.eof())
         throw db::Error(3021, QStringLiteral("No current record."));
-    const db::Recordset suppl = m_db->openRecordset(
+    const db::Recordset suppl = database()->openRecordset(
         QStringLiteral("SELECT * FROM SpareSuppl WHERE SpareSupplID = ?"), {spirSpare.field(0)});
     if (!suppl.eof()) {
         const QVariant price = suppl.field("SupplPrice");
         lblSpUnitPrice->setText(IsNull(price) ? QString() : runtime::Format(price, QStringLiteral(".00")));
         lblSPEquipManuPartNo->setText(text(suppl.field("SupplOrderNumb")));
-        const db::Recordset company = m_db->openRecordset(
+        const db::Recordset company = database()->openRecordset(
             QStringLiteral("SELECT Name FROM COMPANY WHERE COMPANYID = ?"), {suppl.field("CompanyID")});
         if (!company.eof())
             lblSPEquipManuName->setText(text(company.field(0)));
@@ -519,14 +525,14 @@ void mdiOverview::SaveOverviewDetails(const QString& requestedKey, bool& ok)
         ok = false;
         return;
     }
-    if (!m_db) {
+    if (!database()) {
         ok = false;
         return;
     }
     ui::WaitCursor wait;
     const ProjectFrameInput project{txtProjectName->Text(), txtOperatingCompany->Text()};
     try {
-        db::Workspace workspace(m_db);
+        db::Workspace workspace(database());
         const qint32 spirId = spirIdOfKey(key);
         const qint32 id = idOf(key);
         if (key.contains(u'S')) {
@@ -540,7 +546,7 @@ void mdiOverview::SaveOverviewDetails(const QString& requestedKey, bool& ok)
             input.purchaseOrder = txtClientPurchaseordernumber->Text();
             input.plant = txtPlant->Text();
             input.plantNo = txtPlantNo->Text();
-            SaveSpirPanel(*m_db, workspace, spirId, project, input);
+            SaveSpirPanel(*database(), workspace, spirId, project, input);
             if (ui::TreeNode node = m_treeView->FindNode(key))
                 node.setText(txtSupplierRef->Text() + QStringLiteral(" - ") + txtSpirDescription->Text());
         } else if (key.contains(u'E')) {
@@ -555,7 +561,7 @@ void mdiOverview::SaveOverviewDetails(const QString& requestedKey, bool& ok)
             const int manufacturer = cmbEquipManuf->ListIndex();
             input.manufacturerId = manufacturer < 0 ? 0 : cmbEquipManuf->ItemData(manufacturer);
             input.units = unitGridRows();
-            SaveEquipmentPanel(*m_db, workspace, spirId, id, project, input);
+            SaveEquipmentPanel(*database(), workspace, spirId, id, project, input);
             if (ui::TreeNode node = m_treeView->FindNode(key))
                 node.setText(txtEquipModel->Text() + QStringLiteral(" - ") + txtEquipType->Text());
         } else if (key.contains(u'A')) {
@@ -568,9 +574,9 @@ void mdiOverview::SaveOverviewDetails(const QString& requestedKey, bool& ok)
             input.urlTechManual = txtURLTechManual->Text();
             input.materialGroup = cmbMaterialGroup->Text();
             input.manufacturer = lblSPOrgManuName->text();
-            SaveSparePartLine(*m_db, workspace, spirId, id, project, input);
+            SaveSparePartLine(*database(), workspace, spirId, id, project, input);
         } else if (spirId != 0) {
-            SaveProjectFrame(*m_db, workspace, spirId, project);
+            SaveProjectFrame(*database(), workspace, spirId, project);
         }
     } catch (const db::Error&) {
         wait.normal();
@@ -595,7 +601,7 @@ QList<UnitGridRow> mdiOverview::unitGridRows() const
 void mdiOverview::fillCompanyCombos()
 {
     // Both lists hold every company and show the first one.
-    db::Recordset companies = m_db->openRecordset(QStringLiteral("SELECT COMPANYID, NAME FROM COMPANY"));
+    db::Recordset companies = database()->openRecordset(QStringLiteral("SELECT COMPANYID, NAME FROM COMPANY"));
     if (companies.eof())
         return;
     qint32 first = 0;
@@ -606,7 +612,7 @@ void mdiOverview::fillCompanyCombos()
 
 void mdiOverview::initcombos()
 {
-    if (!m_db) {
+    if (!database()) {
         bDirty = false;
         return;
     }
@@ -617,11 +623,11 @@ void mdiOverview::initcombos()
 
     cmbSparePartIndicator->Clear();
     db::Recordset indicators =
-        m_db->openRecordset(QStringLiteral("SELECT [Index], [Description] FROM TypeIndicator ORDER BY [Index]"));
+        database()->openRecordset(QStringLiteral("SELECT [Index], [Description] FROM TypeIndicator ORDER BY [Index]"));
     for (; !indicators.eof(); indicators.moveNext())
         cmbSparePartIndicator->AddItem(text(indicators.field(0)) + QStringLiteral(" - ") + text(indicators.field(1)));
 
-    const db::Recordset defaults = m_db->openRecordset(QStringLiteral("SELECT ArticleMask FROM DEFAULTS"));
+    const db::Recordset defaults = database()->openRecordset(QStringLiteral("SELECT ArticleMask FROM DEFAULTS"));
     if (!defaults.eof()) {
         const QString mask = text(defaults.field(0));
         if (!mask.isEmpty()) {

@@ -87,13 +87,13 @@ bool mdiOverview::checkShownPanel(const QString& key)
             faults.prepend(u'\n');
         } else {
             const qint32 equipId = key.mid(1).toInt();
-            const db::Recordset equip = m_db->openRecordset(
+            const db::Recordset equip = database()->openRecordset(
                 QStringLiteral("SELECT SPIRID FROM SPIREQUIP WHERE SPIREQUIPID = ?"), {equipId});
             if (equip.eof()) {
                 ui::MsgBox(QStringLiteral("Equipment has been deleted, please try again"), ui::vbInformation);
                 return false;
             }
-            if (OtherEquipmentHasModelType(*m_db, equip.field(0).toInt(), equipId, txtEquipModel->Text(),
+            if (OtherEquipmentHasModelType(*database(), equip.field(0).toInt(), equipId, txtEquipModel->Text(),
                                            txtEquipType->Text()))
                 fail(txtEquipModel, QStringLiteral("Model no. and Type no. already exist.\n"));
         }

@@ -149,11 +149,11 @@ void mdiOverview::txtEquipSerNumbers_LostFocus()
         }
         return;
     }
-    if (cWaardeOud == cWaardeNieuw || !m_db)
+    if (cWaardeOud == cWaardeNieuw || !database())
         return;
     try {
-        db::Workspace workspace(m_db);
-        UpdateUnits(*m_db, workspace,
+        db::Workspace workspace(database());
+        UpdateUnits(*database(), workspace,
                     {{grdEquipSerNumbers->TextMatrix(nSerEditRow, 0), grdEquipSerNumbers->TextMatrix(nSerEditRow, 1),
                       grdEquipSerNumbers->TextMatrix(nSerEditRow, 2), grdEquipSerNumbers->TextMatrix(nSerEditRow, 3)}});
     } catch (const db::Error&) {
@@ -201,8 +201,8 @@ void mdiOverview::cmdConfirmSerial_Click()
         const qint32 equipId = key.mid(1).toInt();
         qint32 newId = 0;
         try {
-            db::Workspace workspace(m_db);
-            newId = StoreNewUnit(*m_db, workspace, equipId,
+            db::Workspace workspace(database());
+            newId = StoreNewUnit(*database(), workspace, equipId,
                                  {QString(), grdEquipSerNumbers->TextMatrix(1, 1), grdEquipSerNumbers->TextMatrix(1, 2),
                                   grdEquipSerNumbers->TextMatrix(1, 3)},
                                  txtEquipNumber->Text(), grdEquipSerNumbers->Rows() - 1);
@@ -222,7 +222,7 @@ void mdiOverview::cmdConfirmSerial_Click()
                 bDirty = false;
         }
 
-        const db::Recordset subs = m_db->openRecordset(
+        const db::Recordset subs = database()->openRecordset(
             QStringLiteral("SELECT SPIREQUIPID FROM SPIREQUIP WHERE ParentEquip = ? AND SPIREQUIPID <> ? "
                            "ORDER BY SPIREQUIPID"),
             {equipId, equipId});
@@ -285,13 +285,13 @@ void mdiOverview::SaveEquipGrid()
 
 void mdiOverview::DoNotSaveGrdEquipSerNr()
 {
-    if (!m_db)
+    if (!database())
         return;
     // One unit at a time: a refused row stops the revert, the rows before it stay written back.
     for (const UnitGridRow& unit : std::as_const(arrSerSnapshot)) {
         try {
-            db::Workspace workspace(m_db);
-            UpdateUnits(*m_db, workspace, {unit});
+            db::Workspace workspace(database());
+            UpdateUnits(*database(), workspace, {unit});
         } catch (const db::Error&) {
             ui::MsgBox(UpdateFailedMessage, ui::vbInformation);
             return;
@@ -323,13 +323,13 @@ void mdiOverview::grdEquipSerNumbers_DblClick()
 
 void mdiOverview::grdEquipSerNumbers_MouseDown(int button)
 {
-    if (button != 2 || !m_db)
+    if (button != 2 || !database())
         return;
     const ui::TreeNode selected = m_treeView->SelectedItem();
     if (!selected)
         return;
     const qint32 equipId = selected.Key().mid(1).toInt();
-    const db::Recordset equip = m_db->openRecordset(
+    const db::Recordset equip = database()->openRecordset(
         QStringLiteral("SELECT ParentEquip FROM SPIREQUIP WHERE SPIREQUIPID = ?"), {equipId});
     if (!equip.eof() && equip.field(0).toInt() == equipId)
         frmPopUpMenu::instance()->mnuSerialEdit->popup(QCursor::pos());

@@ -132,6 +132,8 @@ private:
     // Detail panel (OverviewDetails.cpp, OverviewUnitGrid.cpp).
     void connectPanelEvents();
     void connectUnitGrid();
+    // The database the panel reads and writes: the window's own source or the session's.
+    std::shared_ptr<db::Database> database() const;
     void clearPanel();
     bool checkShownPanel(const QString& key);
     void fillCompanyCombos();
