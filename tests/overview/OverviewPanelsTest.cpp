@@ -301,6 +301,27 @@ TEST_F(OverviewPanelsTest, SavingTheEquipmentPanelWithItsUnits)
     EXPECT_EQ(scalar("SELECT SerialNumber FROM SerialSpirEquip WHERE SerialID = 2").toString(), "-");
     EXPECT_EQ(scalar("SELECT TAGNumber FROM SerialSpirEquip WHERE SerialID = 1").toString(), "B-22");
     EXPECT_EQ(tree->Node("E10").Text(), "P-101 - B");
+
+    // A unit count that is no whole number stores the number of unit rows.
+    overview->txtEquipNumber->setText("");
+    ASSERT_TRUE(save("E10"));
+    EXPECT_EQ(scalar("SELECT NumberUnits FROM SPIREQUIP WHERE SPIREQUIPID = 10").toInt(), 3);
+}
+
+TEST_F(OverviewPanelsTest, RefilledCompanyListsFindTheSelectionByIdOnly)
+{
+    click("E10"); // manufacturer Beta (id 2)
+    click("S1");  // supplier: the second Acme (id 3)
+    db->execute("UPDATE SPIR SET EquipmSuppl = 1 WHERE SPIRID = 1");
+    db->execute("DELETE FROM COMPANY WHERE COMPANYID = 3");
+    db->execute("INSERT INTO COMPANY (COMPANYID, Name) VALUES (5, 'Delta')");
+    overview->bDirty = false;
+    test::ScriptedDialogs dialogs;
+    // Same number of companies, so the old index would now point at another company.
+    dialogs.expectMsgBox("Previous supplier Acme not found.. please reselect", ui::vbExclamation, ui::vbOK);
+    overview->refillComboBoxes();
+    EXPECT_EQ(overview->cmbEquipSupp->ListIndex(), -1);
+    EXPECT_TRUE(overview->bDirty);
 }
 
 TEST_F(OverviewPanelsTest, SavingTheSparePartLine)
