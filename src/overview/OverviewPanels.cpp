@@ -73,6 +73,23 @@ QPushButton* pushButton(QWidget* parent, const char* name, const QString& text)
     return b;
 }
 
+// The small "..." button that opens the editor of what stands beside it.
+QPushButton* dotsButton(QWidget* parent, const char* name)
+{
+    QPushButton* b = pushButton(parent, name, QStringLiteral("..."));
+    b->setFixedWidth(26);
+    return b;
+}
+
+QHBoxLayout* beside(QWidget* control, QPushButton* button)
+{
+    auto* row = new QHBoxLayout;
+    row->setSpacing(2);
+    row->addWidget(control, 1);
+    row->addWidget(button);
+    return row;
+}
+
 QGridLayout* gridOf(QWidget* frame)
 {
     auto* grid = new QGridLayout(frame);
@@ -132,13 +149,17 @@ void OverviewPanelControls::buildPanelControls(QGroupBox* project, QGroupBox* sp
         vscrRevision->setRange(0, 9999);
         vscrRevision->hide();
         lblRevisionDate = valueLabel(spir, "lblRevisionDate");
-        cmdCancelPrintDate = pushButton(spir, "cmdCancelPrintDate", QStringLiteral("Cancel"));
-        cmdCancelPrintDate->hide();
+        cmdSuppInfo = dotsButton(spir, "cmdSuppInfo");
+        cmdSpirHistory = pushButton(spir, "cmdSpirHistory", QStringLiteral("Pro&ject info"));
         chkProgressExport = make<QCheckBox>(spir, "chkProgressExport");
         chkProgressExport->setText(QStringLiteral("Export progress control"));
         chkProgressExport->hide();
         fraGridEntrySimulation = make<QGroupBox>(spir, "fraGridEntrySimulation");
         grdEntrySim = make<ui::FlexGrid>(fraGridEntrySimulation, "grdEntrySim");
+        cmdInsertLine = pushButton(fraGridEntrySimulation, "cmdInsertLine", QStringLiteral("Ins"));
+        auto* entry = new QHBoxLayout(fraGridEntrySimulation);
+        entry->addWidget(grdEntrySim, 1);
+        entry->addWidget(cmdInsertLine, 0, Qt::AlignTop);
         fraGridEntrySimulation->hide();
         fraGridEntrySimulation->setEnabled(false);
 
@@ -150,7 +171,8 @@ void OverviewPanelControls::buildPanelControls(QGroupBox* project, QGroupBox* sp
         };
         line(QStringLiteral("S&uppl SPIR ref.:"), txtSupplierRef);
         line(QStringLiteral("SPIR de&scription:"), txtSpirDescription);
-        line(QStringLiteral("Equip&ment supplier:"), cmbEquipSupp);
+        grid->addWidget(caption(spir, QStringLiteral("Equip&ment supplier:"), cmbEquipSupp), row, 0);
+        grid->addLayout(beside(cmbEquipSupp, cmdSuppInfo), row++, 1, 1, 3);
         line(QStringLiteral("&Contact person (suppl):"), cmbFocalPoint);
         line(QStringLiteral("Client Eqpt. Purch. Order:"), txtClientPurchaseordernumber);
         grid->addWidget(caption(spir, QStringLiteral("P&lant:"), txtPlant), row, 0);
@@ -165,7 +187,8 @@ void OverviewPanelControls::buildPanelControls(QGroupBox* project, QGroupBox* sp
         grid->addWidget(caption(spir, QStringLiteral("Submit date:")), row, 2);
         grid->addWidget(lblRevisionDate, row, 3);
         ++row;
-        grid->addWidget(chkProgressExport, row++, 1, 1, 3);
+        grid->addWidget(chkProgressExport, row, 1, 1, 2);
+        grid->addWidget(cmdSpirHistory, row++, 3, Qt::AlignRight);
         grid->addWidget(fraGridEntrySimulation, row++, 0, 1, 4);
         grid->setRowStretch(row, 1);
         grid->setColumnStretch(1, 1);
@@ -242,7 +265,9 @@ void OverviewPanelControls::buildPanelControls(QGroupBox* project, QGroupBox* sp
         };
         line(caption(equipment, QStringLiteral("Equipment &Descr.:"), txtEquipModel), txtEquipModel);
         line(caption(equipment, QStringLiteral("Manuf. Model/T&ype No.:"), txtEquipType), txtEquipType);
-        line(caption(equipment, QStringLiteral("E&quipment manuf.:"), cmbEquipManuf), cmbEquipManuf);
+        cmdEquipManufInfo = dotsButton(equipment, "cmdEquipManufInfo");
+        grid->addWidget(caption(equipment, QStringLiteral("E&quipment manuf.:"), cmbEquipManuf), row, 0);
+        grid->addLayout(beside(cmbEquipManuf, cmdEquipManufInfo), row++, 1, 1, 2);
         auto* objectType = new QHBoxLayout;
         objectType->addWidget(lblObjectType, 1);
         objectType->addWidget(txtObjectType, 1);
@@ -322,15 +347,18 @@ void OverviewPanelControls::buildPanelControls(QGroupBox* project, QGroupBox* sp
         grid->addWidget(caption(sparePart, QStringLiteral("&Pos no.:"), txtSPPosNo), 0, 2);
         grid->addWidget(txtSPPosNo, 0, 3);
         grid->addWidget(caption(sparePart, QStringLiteral("Draw &no.:"), txtSPDrawNo), 1, 0);
-        grid->addWidget(txtSPDrawNo, 1, 1, 1, 3);
+        cmdDrawNo = dotsButton(sparePart, "cmdDrawNo");
+        grid->addLayout(beside(txtSPDrawNo, cmdDrawNo), 1, 1, 1, 3);
         grid->addWidget(caption(sparePart, QStringLiteral("Description:")), 2, 0);
         grid->addWidget(lblSpDescription, 2, 1, 1, 3);
         grid->addWidget(caption(sparePart, QStringLiteral("Orig. manufacturer:")), 3, 0);
-        grid->addWidget(lblSPOrgManuName, 3, 1);
+        CmdOrigManuf = dotsButton(sparePart, "CmdOrigManuf");
+        grid->addLayout(beside(lblSPOrgManuName, CmdOrigManuf), 3, 1);
         grid->addWidget(caption(sparePart, QStringLiteral("Part no.:")), 3, 2);
         grid->addWidget(lblSPOrgManuPartNo, 3, 3);
         grid->addWidget(caption(sparePart, QStringLiteral("Supplier:")), 4, 0);
-        grid->addWidget(lblSPEquipManuName, 4, 1);
+        CmdEquipManuf = dotsButton(sparePart, "CmdEquipManuf");
+        grid->addLayout(beside(lblSPEquipManuName, CmdEquipManuf), 4, 1);
         grid->addWidget(caption(sparePart, QStringLiteral("Part no.:")), 4, 2);
         grid->addWidget(lblSPEquipManuPartNo, 4, 3);
         auto* price = new QHBoxLayout;
@@ -383,11 +411,17 @@ void OverviewPanelControls::buildPanelControls(QGroupBox* project, QGroupBox* sp
         txtURLManufDraw = textBox(Frame4, "txtURLManufDraw", 255);
         txtURLTechManual = textBox(Frame4, "txtURLTechManual", 255);
         links->addWidget(caption(Frame4, QStringLiteral("&Technical spec.:"), txtURLTechSpec), 0, 0);
-        links->addWidget(txtURLTechSpec, 0, 1);
+        CmdGo[0] = pushButton(Frame4, "CmdGo0", QStringLiteral("Go"));
+        CmdGo[0]->setFixedWidth(34);
+        links->addLayout(beside(txtURLTechSpec, CmdGo[0]), 0, 1);
         links->addWidget(caption(Frame4, QStringLiteral("Manuf. dra&wing:"), txtURLManufDraw), 1, 0);
-        links->addWidget(txtURLManufDraw, 1, 1);
+        CmdGo[1] = pushButton(Frame4, "CmdGo1", QStringLiteral("Go"));
+        CmdGo[1]->setFixedWidth(34);
+        links->addLayout(beside(txtURLManufDraw, CmdGo[1]), 1, 1);
         links->addWidget(caption(Frame4, QStringLiteral("Technical &manual:"), txtURLTechManual), 2, 0);
-        links->addWidget(txtURLTechManual, 2, 1);
+        CmdGo[2] = pushButton(Frame4, "CmdGo2", QStringLiteral("Go"));
+        CmdGo[2]->setFixedWidth(34);
+        links->addLayout(beside(txtURLTechManual, CmdGo[2]), 2, 1);
         grid->addWidget(Frame4, 8, 0, 1, 4);
         grid->setRowStretch(9, 1);
         grid->setColumnStretch(1, 1);

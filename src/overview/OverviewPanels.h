@@ -45,7 +45,9 @@ struct OverviewPanelControls {
     QLabel* lblLastRevision = nullptr;
     ui::TextBox* txtLastRevision = nullptr;
     QScrollBar* vscrRevision = nullptr;
-    QPushButton* cmdCancelPrintDate = nullptr;
+    QPushButton* cmdSuppInfo = nullptr;    // "..." beside the supplier
+    QPushButton* cmdSpirHistory = nullptr; // "Pro&ject info"
+    QPushButton* cmdInsertLine = nullptr;
     QCheckBox* chkProgressExport = nullptr;
     QGroupBox* fraGridEntrySimulation = nullptr;
     ui::FlexGrid* grdEntrySim = nullptr;
@@ -57,6 +59,7 @@ struct OverviewPanelControls {
     ui::TextBox* txtEquipModel = nullptr;
     ui::MultiLineTextBox* txtEquipType = nullptr;
     ui::ComboBox* cmbEquipManuf = nullptr;
+    QPushButton* cmdEquipManufInfo = nullptr; // "..." beside the manufacturer
     ui::TextBox* txtDocumentName = nullptr;
     QLabel* Label15 = nullptr;  // "Ot&her documents submitted:"
     ui::TextBox* txtObjectType = nullptr;
@@ -87,6 +90,10 @@ struct OverviewPanelControls {
     ui::TextBox* txtSPPartPerUnit = nullptr;
     ui::TextBox* txtSPDrawNo = nullptr;
     ui::TextBox* txtSPPosNo = nullptr;
+    QPushButton* cmdDrawNo = nullptr;
+    QPushButton* CmdGo[3] = {}; // open the document links
+    QPushButton* CmdOrigManuf = nullptr;
+    QPushButton* CmdEquipManuf = nullptr;
     QGroupBox* Frame4 = nullptr; // document links
     ui::TextBox* txtURLTechSpec = nullptr;
     ui::TextBox* txtURLManufDraw = nullptr;
