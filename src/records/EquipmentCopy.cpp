@@ -1,0 +1,288 @@
+#include "records/EquipmentCopy.h"
+
+#include "app/CApplication.h"
+#include "app/RecordIdentity.h"
+#include "app/TextHelpers.h"
+#include "platform/db/Database.h"
+#include "platform/db/Error.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/Workspace.h"
+#include "platform/runtime/Error.h"
+#include "platform/ui/Dialogs.h"
+#include "records/ReportErrors.h"
+
+#include <QSet>
+#include <vector>
+
+namespace quorvel {
+
+namespace {
+
+// The longest serial number a unit holds.
+constexpr int SerialNumberSize = 30;
+
+// A copy that cannot go on; the message has been shown (or there is none to show).
+struct CopyRefused {};
+
+struct Target {
+    bool underEquipment = false; // "E": sub-equipment of equipId
+    qint32 spirId = 0;
+    qint32 equipId = 0;
+};
+
+qint32 KeyId(const QString& key)
+{
+    bool ok = false;
+    const qint32 id = key.mid(1).toInt(&ok);
+    if (!ok)
+        throw runtime::Error(runtime::Error::TypeMismatch);
+    return id;
+}
+
+// Where the copy goes. The SPIR or equipment the key names must be stored.
+Target ResolveTarget(db::Database& database, const QString& key)
+{
+    Target target;
+    if (key.startsWith(QLatin1Char('E'))) {
+        target.underEquipment = true;
+        target.equipId = KeyId(key);
+        const db::Recordset rs = database.openRecordset(
+            QStringLiteral("SELECT SPIRID FROM SPIREQUIP WHERE SPIREQUIPID = ?"), {target.equipId});
+        target.spirId = rs.field(QStringLiteral("SPIRID")).toInt();
+    } else if (key.startsWith(QLatin1Char('S'))) {
+        target.spirId = KeyId(key);
+        if (database.openRecordset(QStringLiteral("SELECT SPIRID FROM SPIR WHERE SPIRID = ?"), {target.spirId}).eof())
+            throw db::Error(db::err::NoCurrentRecord, db::errorText(db::err::NoCurrentRecord));
+    } else {
+        throw runtime::Error(runtime::Error::TypeMismatch);
+    }
+    return target;
+}
+
+QVariant Required(const db::Recordset& rs, const char* field)
+{
+    const QVariant value = rs.field(QString::fromLatin1(field));
+    if (IsNull(value))
+        throw runtime::Error(runtime::Error::InvalidUseOfNull);
+    return value;
+}
+
+// The SPIR-level records of part P in the target SPIR: a line with the next item number and the SPIR's own
+// supplier record when the part is new there, otherwise the line's quantities from the source SPIR.
+void CopySpirLine(db::Database& database, qint32 sourceSpirId, qint32 targetSpirId, const QVariant& partId)
+{
+    const db::Recordset source = database.openRecordset(
+        QStringLiteral("SELECT SupplierID, SupplCom, SupplInit, SupplNorm, Status FROM SpirSpare "
+                       "WHERE SPIRID = ? AND SparePartID = ?"),
+        {sourceSpirId, partId});
+    if (source.eof())
+        throw CopyRefused{};
+    const QVariantList quantities{Nz(source.field(QStringLiteral("SupplCom"))),
+                                  Nz(source.field(QStringLiteral("SupplInit"))),
+                                  Nz(source.field(QStringLiteral("SupplNorm"))), source.field(QStringLiteral("Status"))};
+
+    const db::Recordset existing = database.openRecordset(
+        QStringLiteral("SELECT SPIRItemNo FROM SpirSpare WHERE SPIRID = ? AND SparePartID = ?"),
+        {targetSpirId, partId});
+    if (!existing.eof()) {
+        database.execute(QStringLiteral("UPDATE SpirSpare SET SupplCom = ?, SupplInit = ?, SupplNorm = ?, Status = ? "
+                                        "WHERE SPIRID = ? AND SparePartID = ?"),
+                         quantities + QVariantList{targetSpirId, partId});
+        return;
+    }
+
+    // The part's catalogue record when it has one, else the source SPIR's own record.
+    db::Recordset suppl = database.openRecordset(
+        QStringLiteral("SELECT * FROM SpareSuppl WHERE SparePartID = ? AND SupplSpirID = 0 ORDER BY SpareSupplID"),
+        {partId});
+    if (suppl.eof())
+        suppl = database.openRecordset(QStringLiteral("SELECT * FROM SpareSuppl WHERE SpareSupplID = ?"),
+                                       {source.field(QStringLiteral("SupplierID"))});
+    if (suppl.eof())
+        throw CopyRefused{};
+
+    const qint32 supplId = GetNextSupplID();
+    if (supplId <= 0)
+        throw CopyRefused{};
+    QVariantList values;
+    for (const char* field : {"SupplPrice", "SupplOrderNumb", "SupplSpareID", "SupplDelivTime", "SparePartID",
+                              "LeadTime", "LeadTimeType", "Currency", "SupplDate", "CompanyID",
+                              "SupplOrderNumbClean"})
+        values.append(suppl.field(QString::fromLatin1(field)));
+    database.execute(QStringLiteral("INSERT INTO SpareSuppl (SupplPrice, SupplOrderNumb, SupplSpareID, SupplDelivTime, "
+                                    "SparePartID, LeadTime, LeadTimeType, Currency, SupplDate, CompanyID, "
+                                    "SupplOrderNumbClean, SupplSpirID, SpareSupplID) "
+                                    "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+                     values + QVariantList{targetSpirId, supplId});
+
+    const qint32 itemNo = GetNextSpirItemNo(targetSpirId);
+    if (itemNo <= 0)
+        throw CopyRefused{};
+    database.execute(QStringLiteral("INSERT INTO SpirSpare (SPIRID, SparePartID, SupplierID, SPIRItemNo, SupplCom, "
+                                    "SupplInit, SupplNorm, Status) VALUES (?,?,?,?,?,?,?,?)"),
+                     QVariantList{targetSpirId, partId, supplId, itemNo} + quantities);
+}
+
+void CopyUnits(db::Database& database, qint32 sourceEquipId, qint32 newId, const Target& target,
+               const QVariant& numberUnits)
+{
+    const QString insert = QStringLiteral("INSERT INTO SerialSpirEquip (SpirEquipID, SerialNumber, TAGNumber");
+    if (!target.underEquipment) {
+        db::Recordset units = database.openRecordset(
+            QStringLiteral("SELECT SerialNumber, TAGNumber FROM SerialSpirEquip WHERE SpirEquipID = ? "
+                           "ORDER BY SerialID"),
+            {sourceEquipId});
+        for (; !units.eof(); units.moveNext()) {
+            QString serial = Nz(units.field(0)).toString();
+            // The blank marks the serial as copied; a serial that fills its column stays as it is.
+            if (serial.size() < SerialNumberSize)
+                serial += QLatin1Char(' ');
+            database.execute(insert + QStringLiteral(") VALUES (?,?,?)"),
+                             {newId, serial, Nz(units.field(1)).toString()});
+        }
+        return;
+    }
+    const qint64 perParentUnit = numberUnits.toLongLong();
+    db::Recordset parents = database.openRecordset(
+        QStringLiteral("SELECT SerialID FROM SerialSpirEquip WHERE SpirEquipID = ? ORDER BY SerialID"),
+        {target.equipId});
+    for (; !parents.eof(); parents.moveNext())
+        for (qint64 i = 0; i < perParentUnit; ++i)
+            database.execute(insert + QStringLiteral(", OperatorEquipNumber, ParentID) VALUES (?,'','','',?)"),
+                             {newId, parents.field(0)});
+}
+
+// The source equipment and its sub-equipment at every depth, each parent before its children, children
+// in order of id. Read before anything is written, so the copies are never found among them.
+struct TreeEntry {
+    qint32 equipId;
+    int parent; // index of the parent entry; -1 for the source itself
+};
+
+void CollectTree(db::Database& database, qint32 equipId, int parent, std::vector<TreeEntry>& entries,
+                 QSet<qint32>& seen)
+{
+    if (seen.contains(equipId))
+        return;
+    seen.insert(equipId);
+    entries.push_back({equipId, parent});
+    const int self = int(entries.size()) - 1;
+    db::Recordset children = database.openRecordset(
+        QStringLiteral("SELECT SPIREQUIPID FROM SPIREQUIP WHERE ParentEquip = ? AND SPIREQUIPID <> ParentEquip "
+                       "ORDER BY SPIREQUIPID"),
+        {equipId});
+    for (; !children.eof(); children.moveNext())
+        CollectTree(database, children.field(0).toInt(), self, entries, seen);
+}
+
+} // namespace
+
+bool EquipmentLiesWithin(db::Database& database, qint32 equipId, qint32 ancestorId)
+{
+    QSet<qint32> seen;
+    qint32 current = equipId;
+    while (!seen.contains(current)) {
+        if (current == ancestorId)
+            return true;
+        seen.insert(current);
+        const db::Recordset rs = database.openRecordset(
+            QStringLiteral("SELECT ParentEquip FROM SPIREQUIP WHERE SPIREQUIPID = ? AND ParentEquip <> SPIREQUIPID"),
+            {current});
+        if (rs.eof())
+            return false;
+        current = rs.field(0).toInt();
+    }
+    return false;
+}
+
+qint32 CopyEquipment(qint32 sourceEquipId, const QString& targetKey)
+{
+    CApplication& app = cdata();
+    db::Database& database = *app.dbCurrent;
+    Target target;
+    QVariant numberUnits, type, model, manufacturer;
+    bool bulk = false;
+    qint32 sourceSpirId = 0;
+    qint32 newId = 0;
+    const bool read = ReportErrors([&] {
+        newId = GetNextSpirEquipID(); // a failed counter has reported itself
+        if (newId <= 0)
+            return;
+        const db::Recordset source = database.openRecordset(
+            QStringLiteral("SELECT * FROM SPIREQUIP WHERE SPIREQUIPID = ?"), {sourceEquipId});
+        sourceSpirId = source.field(QStringLiteral("SpirID")).toInt();
+        target = ResolveTarget(database, targetKey);
+        numberUnits = Required(source, "NumberUnits");
+        model = Required(source, "EquipModel");
+        manufacturer = Required(source, "EquipManuf");
+        type = Nz(source.field(QStringLiteral("EquipType")), QStringLiteral(" "));
+        bulk = source.field(QStringLiteral("BulkIndicator")).toInt() != 0;
+    });
+    if (!read || newId <= 0)
+        return -1;
+
+    try {
+        db::TransactionGuard transaction(*app.wspCurrent);
+        database.execute(QStringLiteral("INSERT INTO SPIREQUIP (SPIREQUIPID, EquipOrderRef, NumberUnits, EquipType, "
+                                        "EquipModel, PathToDoc, EquipManuf, SpirID, ParentEquip, BulkIndicator) "
+                                        "VALUES (?,'',?,?,?,'',?,?,?,?)"),
+                         {newId, numberUnits, type, model, manufacturer, target.spirId,
+                          target.underEquipment ? target.equipId : newId, bulk ? -1 : 0});
+
+        db::Recordset uses = database.openRecordset(
+            QStringLiteral("SELECT NoPartsEquip, DrawNo, PosNo, SparePartID FROM SPARESPIREQUIP "
+                           "WHERE SPIREQUIPID = ? ORDER BY SpareSpirEquipID"),
+            {sourceEquipId});
+        for (; !uses.eof(); uses.moveNext()) {
+            const QVariant partId = uses.field(QStringLiteral("SparePartID"));
+            if (sourceSpirId != target.spirId)
+                CopySpirLine(database, sourceSpirId, target.spirId, partId);
+            database.execute(QStringLiteral("INSERT INTO SPARESPIREQUIP (NoPartsEquip, DrawNo, PosNo, SPIREQUIPID, "
+                                            "SparePartID) VALUES (?,?,?,?,?)"),
+                             {uses.field(QStringLiteral("NoPartsEquip")), uses.field(QStringLiteral("DrawNo")),
+                              uses.field(QStringLiteral("PosNo")), newId, partId});
+        }
+        CopyUnits(database, sourceEquipId, newId, target, numberUnits);
+        transaction.commit();
+        return newId;
+    } catch (const CopyRefused&) {
+        ui::MsgBox(CopyPartWithoutSpirLineMessage, ui::vbInformation);
+    } catch (const db::Error&) {
+        ui::MsgBox(CopyWriteFailedMessage, ui::vbInformation);
+    } catch (const runtime::Error&) {
+        ui::MsgBox(CopyWriteFailedMessage, ui::vbInformation);
+    }
+    return -1;
+}
+
+bool CopyEquipmentTree(const QString& /*sourceParentKey*/, const QString& targetKey, qint32 sourceEquipId)
+{
+    CApplication& app = cdata();
+    bool copied = false;
+    ReportErrors([&] {
+        db::Database& database = *app.dbCurrent;
+        if (targetKey.startsWith(QLatin1Char('E')) && EquipmentLiesWithin(database, KeyId(targetKey), sourceEquipId)) {
+            ui::MsgBox(ContainsParentMessage, ui::vbInformation);
+            return;
+        }
+        std::vector<TreeEntry> tree;
+        QSet<qint32> seen;
+        CollectTree(database, sourceEquipId, -1, tree, seen);
+
+        db::TransactionGuard transaction(*app.wspCurrent);
+        std::vector<qint32> newIds;
+        for (const TreeEntry& entry : tree) {
+            const QString key =
+                entry.parent < 0 ? targetKey : QStringLiteral("E") + QString::number(newIds[size_t(entry.parent)]);
+            const qint32 newId = CopyEquipment(entry.equipId, key);
+            if (newId < 0)
+                return;
+            newIds.push_back(newId);
+        }
+        transaction.commit();
+        copied = true;
+    });
+    return copied;
+}
+
+} // namespace quorvel

@@ -1,0 +1,131 @@
+#include "records/SpirCopy.h"
+
+#include "app/CApplication.h"
+#include "app/RecordIdentity.h"
+#include "app/TextHelpers.h"
+#include "platform/db/Database.h"
+#include "platform/db/Error.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/Workspace.h"
+#include "platform/runtime/Error.h"
+#include "platform/ui/Dialogs.h"
+#include "records/EquipmentCopy.h"
+#include "records/ReportErrors.h"
+
+#include <QList>
+
+namespace quorvel {
+
+namespace {
+
+// A copy that stopped after its failure was reported.
+struct CopyStopped {};
+
+QVariant Required(const db::Recordset& rs, const char* field)
+{
+    const QVariant value = rs.field(QString::fromLatin1(field));
+    if (IsNull(value))
+        throw runtime::Error(runtime::Error::InvalidUseOfNull);
+    return value;
+}
+
+} // namespace
+
+std::optional<qint32> SpirOfTreeKey(db::Database& database, const QString& key)
+{
+    bool ok = false;
+    const qint32 id = key.mid(1).toInt(&ok);
+    if (!ok)
+        return std::nullopt;
+    QString sql;
+    if (key.startsWith(QLatin1Char('S')))
+        sql = QStringLiteral("SELECT SPIRID FROM SPIR WHERE SPIRID = ?");
+    else if (key.startsWith(QLatin1Char('E')))
+        sql = QStringLiteral("SELECT SPIR.SPIRID FROM SPIR INNER JOIN SPIREQUIP ON SPIR.SPIRID = SPIREQUIP.SPIRID "
+                             "WHERE SPIREQUIP.SPIREQUIPID = ?");
+    else if (key.startsWith(QLatin1Char('A')))
+        sql = QStringLiteral("SELECT SPIR.SPIRID FROM (SPIR INNER JOIN SPIREQUIP ON SPIR.SPIRID = SPIREQUIP.SPIRID) "
+                             "INNER JOIN SPARESPIREQUIP ON SPIREQUIP.SPIREQUIPID = SPARESPIREQUIP.SPIREQUIPID "
+                             "WHERE SPARESPIREQUIP.SpareSpirEquipID = ?");
+    else
+        return std::nullopt;
+    const db::Recordset rs = database.openRecordset(sql, {id});
+    if (rs.eof())
+        return std::nullopt;
+    return rs.field(0).toInt();
+}
+
+QString SpirNodeText(db::Database& database, qint32 spirId)
+{
+    const db::Recordset rs =
+        database.openRecordset(QStringLiteral("SELECT SupplRef, SPIRDescrip FROM SPIR WHERE SPIRID = ?"), {spirId});
+    if (rs.eof())
+        return QString();
+    return NullToString(rs.field(0)) + QStringLiteral(" - ") + NullToString(rs.field(1));
+}
+
+SpirCopyResult CopySpir(qint32 sourceSpirId, const QString& description, const QDate& today)
+{
+    CApplication& app = cdata();
+    db::Database& database = *app.dbCurrent;
+    db::Recordset source;
+    QVariant project, operatingCompany;
+    QList<qint32> mainEquipment;
+    bool missing = false;
+    const bool read = ReportErrors([&] {
+        source = database.openRecordset(QStringLiteral("SELECT * FROM SPIR WHERE SPIRID = ?"), {sourceSpirId});
+        missing = source.eof();
+        if (missing)
+            return;
+        // The history as the overview's SPIR panel shows it for the source.
+        const db::Recordset hist = database.openRecordset(
+            QStringLiteral("SELECT Hist_Project, Hist_Oper_Company FROM HistSpir WHERE SPIRID = ? ORDER BY HistID"),
+            {sourceSpirId});
+        project = hist.eof() ? QString() : NullToString(hist.field(0));
+        operatingCompany = hist.eof() ? QString() : NullToString(hist.field(1));
+    });
+    if (!read)
+        return {};
+    if (missing)
+        return {SpirCopyOutcome::SourceMissing, 0};
+
+    try {
+        db::TransactionGuard transaction(*app.wspCurrent);
+        const qint32 newId = GetNextSpirID();
+        if (newId <= 0)
+            throw CopyStopped{}; // the counter has reported it
+        database.execute(
+            QStringLiteral("INSERT INTO SPIR (SPIRID, EquipmSuppl, FocalPointSuppl, SupplRef, SPIRDescrip, Remarks, "
+                           "SparePartAdvisor, SPIRIDSuppl, AdvSpirNo, LastRevision, ProjectCode, SubmitDateSuppl) "
+                           "VALUES (?,?,?,'',?,?,?,?,?,'0.00',?,?)"),
+            {newId, Required(source, "EquipmSuppl"), Required(source, "FocalPointSuppl"), description,
+             Nz(source.field(QStringLiteral("Remarks"))), Nz(source.field(QStringLiteral("SparePartAdvisor"))),
+             source.field(QStringLiteral("SPIRIDSuppl")), Nz(source.field(QStringLiteral("AdvSpirNo"))),
+             Required(source, "ProjectCode"), today});
+
+        db::Recordset equipment = database.openRecordset(
+            QStringLiteral("SELECT SPIREQUIPID FROM SPIREQUIP WHERE SPIRID = ? AND ParentEquip = SPIREQUIPID "
+                           "ORDER BY SPIREQUIPID"),
+            {sourceSpirId});
+        const QString sourceKey = QStringLiteral("S") + QString::number(sourceSpirId);
+        const QString targetKey = QStringLiteral("S") + QString::number(newId);
+        for (; !equipment.eof(); equipment.moveNext())
+            if (!CopyEquipmentTree(sourceKey, targetKey, equipment.field(0).toInt()))
+                throw CopyStopped{};
+
+        database.execute(QStringLiteral("INSERT INTO HistSpir (dDate, Hist_Project, Hist_Oper_Company, SPIRID) "
+                                        "VALUES (?,?,?,?)"),
+                         {today, project, operatingCompany, newId});
+        transaction.commit();
+        return {SpirCopyOutcome::Copied, newId};
+    } catch (const CopyStopped&) {
+        // The equipment copy has reported its failure.
+    } catch (const db::Error&) {
+        ui::MsgBox(SpirCopyFailedMessage, ui::vbInformation);
+    } catch (const runtime::Error&) {
+        ui::MsgBox(SpirCopyFailedMessage, ui::vbInformation);
+    }
+    return {};
+}
+
+} // namespace quorvel

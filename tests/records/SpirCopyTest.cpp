@@ -1,0 +1,118 @@
+#include "CopyFixture.h"
+#include "records/EquipmentCopy.h"
+#include "records/SpirCopy.h"
+
+namespace quorvel::test {
+namespace {
+
+const QDate Today(2026, 12, 14);
+
+// SPIR 1 with its history, two main equipment sharing part 700 (catalogue record 501, SPIR record 502),
+// a sub-equipment under the first, and an unrelated SPIR 2.
+class SpirCopy : public CopyFixture {
+protected:
+    void SetUp() override
+    {
+        CopyFixture::SetUp();
+        addSpir(1, "R1", "Pumps", 1);
+        run("UPDATE SPIR SET SPIRIDSuppl = 12, AdvSpirNo = NULL, SparePartAdvisor = 'Adv', Remarks = 'Ex works' "
+            "WHERE SPIRID = 1");
+        run("INSERT INTO HistSpir (SPIRID, Hist_Project, Hist_Oper_Company, Hist_Plant, dDate) "
+            "VALUES (1, 'North Field', 'OpCo', 'P1', '2020-01-01')");
+        addSpir(2, "R2", "Valves");
+        addPart(700);
+        addSuppl(501, 700, 0, 10.0);
+        addSuppl(502, 700, 1, 12.0);
+        addLine(1, 700, 502, 1);
+        addEquip(10, 1, 0, "Pump", QStringLiteral("P"), 1);
+        addEquip(11, 1, 10, "Motor", QStringLiteral("M"), 1);
+        addEquip(12, 1, 0, "Pump", QStringLiteral("Q"), 1);
+        addUse(10, 700);
+        addUse(12, 700);
+        addUnit(10, "SN", "TAG-10");
+        addUnit(12, "SN", "TAG-12");
+    }
+};
+
+TEST_F(SpirCopy, CopiesHeaderEquipmentTreesAndHistory)
+{
+    const SpirCopyResult result = CopySpir(1, QStringLiteral("Copy"), Today);
+    ASSERT_EQ(result.outcome, SpirCopyOutcome::Copied);
+    EXPECT_EQ(result.newSpirId, 52);
+
+    EXPECT_EQ(rows(QStringLiteral("SELECT EquipmSuppl, FocalPointSuppl, SupplRef, SPIRDescrip, Remarks, "
+                                  "SparePartAdvisor, SPIRIDSuppl, AdvSpirNo, LastRevision, ProjectCode, "
+                                  "SubmitDateSuppl, PurchaseOrder, SpareItems FROM SPIR WHERE SPIRID = 52")),
+              QStringList{"1|J. Doe||Copy|Ex works|Adv|12||0.00|####|2026-12-14|<null>|1"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT dDate, Hist_Project, Hist_Oper_Company, Hist_Plant FROM HistSpir "
+                                  "WHERE SPIRID = 52")),
+              QStringList{"2026-12-14|North Field|OpCo|<null>"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT SPIREQUIPID, ParentEquip, EquipType FROM SPIREQUIP WHERE SPIRID = 52 "
+                                  "ORDER BY SPIREQUIPID")),
+              (QStringList{"101|101|P", "102|101|M", "103|103|Q"}));
+    // The part shared by both main equipment has one line and one supplier record in the copy.
+    EXPECT_EQ(rows(QStringLiteral("SELECT SparePartID, SupplierID, SPIRItemNo FROM SpirSpare WHERE SPIRID = 52")),
+              QStringList{"700|601|1"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT SpareSupplID, SupplPrice FROM SpareSuppl WHERE SupplSpirID = 52")),
+              QStringList{"601|10"});
+    EXPECT_EQ(count(QStringLiteral("SPARESPIREQUIP WHERE SPIREQUIPID IN (101, 103)")), 2);
+    EXPECT_EQ(counters(), (QVariantList{103, 51, 601}));
+}
+
+TEST_F(SpirCopy, NullValuesOfTheSource)
+{
+    // No supplier SPIR id stays Null; a SPIR without history gets empty project and company texts.
+    run("UPDATE SPIR SET SPIRIDSuppl = NULL, Remarks = NULL WHERE SPIRID = 2");
+    const SpirCopyResult result = CopySpir(2, QStringLiteral("Copy"), Today);
+    ASSERT_EQ(result.outcome, SpirCopyOutcome::Copied);
+    EXPECT_EQ(rows(QStringLiteral("SELECT SPIRIDSuppl, Remarks FROM SPIR WHERE SPIRID = ?"), {result.newSpirId}),
+              QStringList{"<null>|"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT Hist_Project, Hist_Oper_Company FROM HistSpir WHERE SPIRID = ?"),
+                   {result.newSpirId}),
+              QStringList{"|"});
+    EXPECT_EQ(count(QStringLiteral("SPIREQUIP WHERE SPIRID = ?"), {result.newSpirId}), 0);
+}
+
+TEST_F(SpirCopy, AFailingEquipmentLeavesNoCopyBehind)
+{
+    // The second main equipment uses a part its SPIR has no line for.
+    addPart(701);
+    addUse(12, 701);
+    const int spirs = count(QStringLiteral("SPIR")), equipment = count(QStringLiteral("SPIREQUIP"));
+    dialogs.expectMsgBox(CopyPartWithoutSpirLineMessage, ui::vbInformation, ui::vbOK);
+
+    EXPECT_EQ(CopySpir(1, QStringLiteral("Copy"), Today).outcome, SpirCopyOutcome::Failed);
+
+    EXPECT_EQ(count(QStringLiteral("SPIR")), spirs);
+    EXPECT_EQ(count(QStringLiteral("SPIREQUIP")), equipment);
+    EXPECT_EQ(count(QStringLiteral("SpareSuppl WHERE SupplSpirID > 2")), 0);
+    EXPECT_EQ(count(QStringLiteral("HistSpir")), 1);
+    EXPECT_EQ(counters(), (QVariantList{100, 50, 600}));
+}
+
+TEST_F(SpirCopy, RefusedStatementIsReportedAndRolledBack)
+{
+    // A description longer than the column.
+    dialogs.expectMsgBox(SpirCopyFailedMessage, ui::vbInformation, ui::vbOK);
+    EXPECT_EQ(CopySpir(1, QString(19, QLatin1Char('d')), Today).outcome, SpirCopyOutcome::Failed);
+    EXPECT_EQ(count(QStringLiteral("SPIR")), 2);
+    EXPECT_EQ(counters(), (QVariantList{100, 50, 600}));
+
+    EXPECT_EQ(CopySpir(99, QStringLiteral("Copy"), Today).outcome, SpirCopyOutcome::SourceMissing);
+    EXPECT_EQ(count(QStringLiteral("SPIR")), 2);
+}
+
+TEST_F(SpirCopy, SpirOfTreeKey)
+{
+    run("INSERT INTO SPARESPIREQUIP (SpareSpirEquipID, SPIREQUIPID, SparePartID) VALUES (77, 11, 700)");
+    const struct {
+        const char* key;
+        std::optional<qint32> spir;
+    } cases[] = {{"S1", 1}, {"E11", 1}, {"A77", 1}, {"S9", {}}, {"E9", {}}, {"A9", {}}, {"", {}}, {"X1", {}}};
+    for (const auto& c : cases)
+        EXPECT_EQ(SpirOfTreeKey(db(), QString::fromLatin1(c.key)), c.spir) << c.key;
+    EXPECT_EQ(SpirNodeText(db(), 1), "R1 - Pumps");
+}
+
+} // namespace
+} // namespace quorvel::test
