@@ -1,0 +1,297 @@
+#include "records/mdiCopyEquipment.h"
+
+#include "app/CApplication.h"
+#include "app/OpenDB.h"
+#include "app/OverviewWindow.h"
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/FormsRegistry.h"
+#include "platform/ui/TextBox.h"
+#include "platform/ui/TreeView.h"
+#include "platform/ui/Twips.h"
+#include "platform/ui/WaitCursor.h"
+#include "records/EquipmentCopy.h"
+#include "records/EquipmentStore.h"
+#include "records/RecordsForms.h"
+#include "records/ReportErrors.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QAbstractItemView>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace quorvel {
+
+namespace {
+
+ui::TreeNode SelectedNode()
+{
+    OverviewWindow* overview = LoadedOverview();
+    ui::TreeView* tree = overview ? overview->SpirTreeView() : nullptr;
+    return tree ? tree->SelectedItem() : ui::TreeNode();
+}
+
+qint32 KeyId(const QString& key)
+{
+    return key.mid(1).toInt();
+}
+
+void Inform(const QString& text)
+{
+    ui::MsgBox(text, ui::vbInformation);
+}
+
+} // namespace
+
+mdiCopyEquipment::mdiCopyEquipment(QWidget* parent) : RecordsWindow(parent)
+{
+    setObjectName(QStringLiteral("mdiCopyEquipment"));
+    setWindowTitle(QStringLiteral("Copy equipment "));
+
+    auto named = [](QWidget* w, const char* name) {
+        w->setObjectName(QString::fromLatin1(name));
+        return w;
+    };
+    Label3 = new QLabel(QStringLiteral("Select the destination SPIR and Equipment to copy to:"), this);
+    named(Label3, "Label3");
+
+    Frame2 = new QGroupBox(QStringLiteral("Original Equipment"), this);
+    named(Frame2, "Frame2");
+    Label4 = new QLabel(QStringLiteral("Selected Equipment:"), Frame2);
+    named(Label4, "Label4");
+    txtOriginalEquipment = new ui::TextBox(Frame2);
+    named(txtOriginalEquipment, "txtOriginalEquipment");
+    txtOriginalEquipment->setEnabled(false);
+
+    Frame1 = new QGroupBox(QStringLiteral("Destination"), this);
+    named(Frame1, "Frame1");
+    Label1 = new QLabel(QStringLiteral("Target &SPIR:"), Frame1);
+    named(Label1, "Label1");
+    cmbSPIR = new ui::ComboBox(Frame1, ui::ComboBox::DropdownList);
+    named(cmbSPIR, "cmbSPIR");
+    Label1->setBuddy(cmbSPIR);
+    Label2 = new QLabel(QStringLiteral("Target E&quipment:"), Frame1);
+    named(Label2, "Label2");
+    cmbEquipment = new ui::ComboBox(Frame1, ui::ComboBox::DropdownList);
+    named(cmbEquipment, "cmbEquipment");
+    Label2->setBuddy(cmbEquipment);
+
+    cmdOK = MakeButton(this, "cmdOK", QStringLiteral("OK"));
+    cmdOK->setEnabled(false);
+    cmdCancel = MakeButton(this, "cmdCancel", QStringLiteral("Cancel"));
+
+    const int labelWidth = ui::twipsToPixels(1575);
+    auto* original = new QHBoxLayout(Frame2);
+    Label4->setMinimumWidth(labelWidth);
+    original->addWidget(Label4);
+    original->addWidget(txtOriginalEquipment, 1);
+    auto* destination = new QGridLayout(Frame1);
+    Label1->setMinimumWidth(labelWidth);
+    destination->addWidget(Label1, 0, 0);
+    destination->addWidget(cmbSPIR, 0, 1);
+    destination->addWidget(Label2, 1, 0);
+    destination->addWidget(cmbEquipment, 1, 1);
+    destination->setColumnStretch(1, 1);
+    destination->setVerticalSpacing(ui::twipsToPixels(285));
+
+    auto* left = new QVBoxLayout;
+    left->setSpacing(ui::twipsToPixels(180));
+    left->addWidget(Label3);
+    left->addWidget(Frame2);
+    left->addWidget(Frame1);
+    left->addStretch(1);
+    auto* buttons = new QVBoxLayout;
+    for (QPushButton* button : {cmdOK, cmdCancel}) {
+        button->setMinimumWidth(ui::twipsToPixels(1095));
+        buttons->addWidget(button);
+    }
+    buttons->addStretch(1);
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(left, 1);
+    layout->addSpacing(ui::twipsToPixels(240));
+    layout->addLayout(buttons);
+
+    connect(cmbSPIR, &ui::ComboBox::Click, this, &mdiCopyEquipment::cmbSPIR_Click);
+    connect(cmdOK, &QPushButton::clicked, this, &mdiCopyEquipment::cmdOK_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &mdiCopyEquipment::cmdCancel_Click);
+    setDialogButtons(cmdOK, cmdCancel);
+    resize(ui::twipsToPixels(7445), ui::twipsToPixels(4125));
+}
+
+void mdiCopyEquipment::Form_Load()
+{
+    ReportErrors([&] {
+        SizeWindowTwips(this, 7445, 4125);
+        const ui::TreeNode node = SelectedNode();
+        if (node && node.Key().startsWith(QLatin1Char('E'))) {
+            m_sourceKey = node.Key();
+            txtOriginalEquipment->setText(node.Text());
+        }
+        const std::optional<qint32> spirId =
+            m_sourceKey.isEmpty() ? std::nullopt : SpirOfEquipment(*cdata().dbCurrent, KeyId(m_sourceKey));
+        FillSpirCombo(spirId.value_or(0));
+    });
+}
+
+void mdiCopyEquipment::FillSpirCombo(qint32 spirId)
+{
+    db::Recordset rs =
+        cdata().dbCurrent->openRecordset(QStringLiteral("SELECT * FROM SPIR ORDER BY PurchaseOrder ASC"));
+    int preselect = -1;
+    for (; !rs.eof(); rs.moveNext()) {
+        cmbSPIR->AddItem(NullToString(rs[QStringLiteral("SUPPLREF")]) + QStringLiteral(" - ") +
+                         NullToString(rs[QStringLiteral("SPIRdescrip")]));
+        const qint32 id = rs[QStringLiteral("SPIRID")].toInt();
+        cmbSPIR->setItemData(cmbSPIR->NewIndex(), id);
+        if (id == spirId && preselect < 0)
+            preselect = cmbSPIR->NewIndex();
+    }
+    cmbEquipment->setEnabled(false);
+    // The equipment's own SPIR, found by its id: SPIRs with equal texts are told apart.
+    if (preselect >= 0)
+        cmbSPIR->setListIndex(preselect);
+}
+
+void mdiCopyEquipment::cmbSPIR_Click()
+{
+    ReportErrors([&] {
+        cmbEquipment->Clear();
+        const int index = cmbSPIR->ListIndex();
+        if (index < 0) {
+            cmdOK->setEnabled(false);
+            cmbEquipment->setEnabled(false);
+            return;
+        }
+        if (OpenDB(cdata().strDbName, false)) {
+            cmbEquipment->AddItem(QString());
+            cmbEquipment->setItemData(cmbEquipment->NewIndex(), 0);
+            db::Recordset rs = cdata().dbCurrent->openRecordset(
+                QStringLiteral("SELECT * FROM SPIREQUIP WHERE SPIRID = ? ORDER BY EQUIPMODEL ASC"),
+                {cmbSPIR->ItemData(index)});
+            for (; !rs.eof(); rs.moveNext()) {
+                cmbEquipment->AddItem(NullToString(rs[QStringLiteral("EquipModel")]) + QStringLiteral(" | ") +
+                                      NullToString(rs[QStringLiteral("EquipType")]));
+                cmbEquipment->setItemData(cmbEquipment->NewIndex(), rs[QStringLiteral("SPIREQUIPID")].toInt());
+            }
+        }
+        // Long model and type texts stay readable in the open list.
+        cmbEquipment->view()->setMinimumWidth(cmbEquipment->view()->sizeHintForColumn(0));
+        cmdOK->setEnabled(true);
+        cmbEquipment->setEnabled(true);
+    });
+}
+
+void mdiCopyEquipment::cmdCancel_Click()
+{
+    close();
+}
+
+void mdiCopyEquipment::cmdOK_Click()
+{
+    ReportErrors([&] { copy(); });
+}
+
+void mdiCopyEquipment::copy()
+{
+    db::Database& database = *cdata().dbCurrent;
+    if (m_sourceKey.isEmpty()) {
+        Inform(CopyEquipmentSelectMessage);
+        return;
+    }
+    if (cmbSPIR->Text().isEmpty() || cmbSPIR->ListIndex() < 0) {
+        Inform(CopyEquipmentNoSpirMessage);
+        return;
+    }
+    ui::WaitCursor wait;
+    const qint32 sourceId = KeyId(m_sourceKey);
+    const db::Recordset source =
+        database.openRecordset(QStringLiteral("SELECT * FROM SPIREQUIP WHERE SPIREQUIPID = ?"), {sourceId});
+    const qint32 spirId = cmbSPIR->ItemData(cmbSPIR->ListIndex());
+    auto refuse = [&](const QString& text) {
+        wait.normal();
+        Inform(text);
+    };
+    if (source.eof())
+        return refuse(CopyEquipmentSourceGoneMessage);
+    if (database.openRecordset(QStringLiteral("SELECT SPIRID FROM SPIR WHERE SPIRID = ?"), {spirId}).eof())
+        return refuse(CopyEquipmentSpirGoneMessage);
+
+    const qint32 sourceParent = source[QStringLiteral("PARENTEQUIP")].toInt();
+    const int equipmentIndex = cmbEquipment->ListIndex();
+    const qint32 destinationId = equipmentIndex > 0 ? cmbEquipment->ItemData(equipmentIndex) : 0;
+    if (destinationId == 0) {
+        if (EquipmentModelTypeExists(database, spirId, NullToString(source[QStringLiteral("EQUIPMODEL")]),
+                                     NullToString(source[QStringLiteral("EQUIPTYPE")])))
+            return refuse(CopyEquipmentInSpirMessage);
+        if (!CopyEquipmentTree(QStringLiteral("S") + source[QStringLiteral("SPIRID")].toString(),
+                               QStringLiteral("S") + QString::number(spirId), sourceId))
+            return wait.normal();
+    } else {
+        if (database.openRecordset(QStringLiteral("SELECT SPIREQUIPID FROM SPIREQUIP WHERE SPIREQUIPID = ?"),
+                                   {destinationId})
+                .eof())
+            return refuse(CopyEquipmentTargetGoneMessage);
+        if (EquipmentLiesWithin(database, destinationId, sourceId))
+            return refuse(ContainsParentMessage);
+        if (sourceParent == destinationId)
+            return refuse(CopyEquipmentUnderParentMessage);
+        if (!CopyEquipmentTree(QStringLiteral("E") + QString::number(sourceParent),
+                               QStringLiteral("E") + QString::number(destinationId), sourceId))
+            return wait.normal();
+        wait.normal();
+        Inform(CopyEquipmentEmptyUnitsMessage);
+    }
+    refreshOverview();
+}
+
+void mdiCopyEquipment::refreshOverview()
+{
+    OverviewWindow* overview = LoadedOverview();
+    ui::TreeView* tree = overview ? overview->SpirTreeView() : nullptr;
+    // The path from the SPIR node down to the source equipment, and whether the source was open.
+    QStringList path;
+    bool expanded = false;
+    if (tree) {
+        ui::TreeNode node = tree->FindNode(m_sourceKey);
+        expanded = node && node.Expanded();
+        for (; node; node = node.Parent())
+            path.prepend(node.Key());
+    }
+    if (overview)
+        overview->InitSpirTreeView(false);
+    close();
+    if (!overview)
+        return;
+    overview->RefreshTree(true);
+    for (const QString& key : std::as_const(path)) {
+        ui::TreeNode node = tree->FindNode(key);
+        if (!node)
+            break;
+        tree->setSelectedItem(node);
+        node.setExpanded(true);
+    }
+    if (ui::TreeNode source = tree->FindNode(m_sourceKey))
+        source.setExpanded(expanded);
+    ui::setMousePointer(ui::MousePointer::Default);
+}
+
+void OpenCopyEquipment()
+{
+    if (QWidget* open = ui::findForm(QStringLiteral("mdiCopyEquipment"))) {
+        ui::activateForm(open);
+        return;
+    }
+    const ui::TreeNode node = SelectedNode();
+    if (!node || !node.Key().startsWith(QLatin1Char('E'))) {
+        Inform(CopyEquipmentSelectMessage);
+        return;
+    }
+    ShowRecordsWindow(new mdiCopyEquipment);
+}
+
+} // namespace quorvel
