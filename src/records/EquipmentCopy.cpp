@@ -21,8 +21,10 @@ namespace {
 // The longest serial number a unit holds.
 constexpr int SerialNumberSize = 30;
 
-// A copy that cannot go on; the message has been shown (or there is none to show).
+// A part of the copy without its SPIR line or supplier record.
 struct CopyRefused {};
+// A copy stopped by a counter that has reported its failure.
+struct CopyStopped {};
 
 struct Target {
     bool underEquipment = false; // "E": sub-equipment of equipId
@@ -103,7 +105,7 @@ void CopySpirLine(db::Database& database, qint32 sourceSpirId, qint32 targetSpir
 
     const qint32 supplId = GetNextSupplID();
     if (supplId <= 0)
-        throw CopyRefused{};
+        throw CopyStopped{};
     QVariantList values;
     for (const char* field : {"SupplPrice", "SupplOrderNumb", "SupplSpareID", "SupplDelivTime", "SparePartID",
                               "LeadTime", "LeadTimeType", "Currency", "SupplDate", "CompanyID",
@@ -117,7 +119,7 @@ void CopySpirLine(db::Database& database, qint32 sourceSpirId, qint32 targetSpir
 
     const qint32 itemNo = GetNextSpirItemNo(targetSpirId);
     if (itemNo <= 0)
-        throw CopyRefused{};
+        throw CopyStopped{};
     database.execute(QStringLiteral("INSERT INTO SpirSpare (SPIRID, SparePartID, SupplierID, SPIRItemNo, SupplCom, "
                                     "SupplInit, SupplNorm, Status) VALUES (?,?,?,?,?,?,?,?)"),
                      QVariantList{targetSpirId, partId, supplId, itemNo} + quantities);
@@ -245,6 +247,7 @@ qint32 CopyEquipment(qint32 sourceEquipId, const QString& targetKey)
         CopyUnits(database, sourceEquipId, newId, target, numberUnits);
         transaction.commit();
         return newId;
+    } catch (const CopyStopped&) {
     } catch (const CopyRefused&) {
         ui::MsgBox(CopyPartWithoutSpirLineMessage, ui::vbInformation);
     } catch (const db::Error&) {
