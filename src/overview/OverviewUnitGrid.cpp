@@ -314,6 +314,8 @@ void mdiOverview::openUnitNumberDialog()
     dialog.serialid = WholeNumber(grdEquipSerNumbers->Text()).value_or(0);
     dialog.Grid = grdEquipSerNumbers;
     dialog.exec();
+    if (QWidget* main = ui::findForm(QStringLiteral("mdiMainForm")))
+        ui::activateForm(main);
 }
 
 void mdiOverview::grdEquipSerNumbers_DblClick()
