@@ -59,6 +59,18 @@ TEST_F(SpirCopy, CopiesHeaderEquipmentTreesAndHistory)
     EXPECT_EQ(counters(), (QVariantList{103, 51, 601}));
 }
 
+TEST_F(SpirCopy, IdsBeyondSixteenBits)
+{
+    run("UPDATE Rec_Config_ID SET SpirEquipID = 70000, SpirId = 40000");
+    const SpirCopyResult result = CopySpir(1, QStringLiteral("Copy"), Today);
+    ASSERT_EQ(result.outcome, SpirCopyOutcome::Copied);
+    EXPECT_EQ(result.newSpirId, 40002);
+    EXPECT_EQ(rows(QStringLiteral("SELECT SPIREQUIPID, ParentEquip FROM SPIREQUIP WHERE SPIRID = 40002 "
+                                  "ORDER BY SPIREQUIPID")),
+              (QStringList{"70001|70001", "70002|70001", "70003|70003"}));
+    EXPECT_EQ(count(QStringLiteral("HistSpir WHERE SPIRID = 40002")), 1);
+}
+
 TEST_F(SpirCopy, NullValuesOfTheSource)
 {
     // No supplier SPIR id stays Null; a SPIR without history gets empty project and company texts.
