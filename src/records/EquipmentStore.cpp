@@ -96,7 +96,8 @@ std::optional<EquipmentPlace> PlaceOfNewEquipment(db::Database& database, const 
             return std::nullopt;
         return EquipmentPlace{*spirId, id};
     }
-    if (database.openRecordset(QStringLiteral("SELECT SPIRID FROM SPIR WHERE SPIRID = ") + QString::number(id)).eof())
+    if (!parentpart.startsWith(QLatin1Char('S'), Qt::CaseInsensitive)
+        || database.openRecordset(QStringLiteral("SELECT SPIRID FROM SPIR WHERE SPIRID = ") + QString::number(id)).eof())
         return std::nullopt;
     return EquipmentPlace{id, 0};
 }

@@ -32,8 +32,8 @@ bool EquipmentModelTypeExists(db::Database& database, qint32 spirId, const QStri
 std::optional<qint32> SpirOfEquipment(db::Database& database, qint32 equipId);
 
 // Where a new equipment goes, from the tree key it was opened for: "S" + SPIRID gives main equipment of
-// that SPIR, "E" + SPIREQUIPID sub-equipment in the SPIR of that parent equipment. None when the key is
-// empty or names no stored SPIR or equipment.
+// that SPIR, "E" + SPIREQUIPID sub-equipment in the SPIR of that parent equipment. None for any other
+// key (a spare-part line's "A" key too) and for one that names no stored SPIR or equipment.
 struct EquipmentPlace {
     qint32 spirId = 0;
     qint32 parentEquipId = 0; // 0 for main equipment

@@ -218,7 +218,8 @@ void mdiEquipment::Form_Load()
                     if (ui::TreeView* tree = overview->SpirTreeView(); tree && tree->SelectedItem())
                         parentpart = tree->SelectedItem().Key();
                 }
-            } else if (subEquipment()) {
+            }
+            if (subEquipment()) {
                 setWindowTitle(QStringLiteral("Sub-equipment"));
                 lblNoOfUnits->setText(QStringLiteral("&No. of units per main equipment:"));
             }

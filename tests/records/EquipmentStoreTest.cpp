@@ -186,7 +186,7 @@ TEST_F(EquipmentStore, PlaceFollowsTheTreeKey)
     ASSERT_TRUE(main.has_value());
     EXPECT_EQ(main->spirId, 5);
     EXPECT_EQ(main->parentEquipId, 0);
-    for (const char* key : {"", "E77", "S77", "Sx"})
+    for (const char* key : {"", "E77", "S77", "Sx", "A5"})
         EXPECT_FALSE(PlaceOfNewEquipment(*db, key).has_value()) << key;
 }
 

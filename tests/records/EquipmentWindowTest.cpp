@@ -118,6 +118,25 @@ TEST_F(EquipmentWindow, ModeFollowsTheKeyAndAnOpenWindowKeepsItsContext)
     EXPECT_EQ(form->grdSerialGrid->TextMatrix(0, 3), "ParentTAG");
 }
 
+TEST_F(EquipmentWindow, WithoutAKeyTheTreeSelectionIsTheParent)
+{
+    overview->tree->Node(QStringLiteral("E10")).setSelected(true);
+    mdiEquipment* form = OpenEquipmentWindow(QString());
+    EXPECT_EQ(form->parentpart, "E10");
+    EXPECT_EQ(form->windowTitle(), "Sub-equipment");
+    ui::UnloadForm(form);
+
+    // A spare-part line is no place for equipment.
+    overview->tree->Add(QStringLiteral("E10"), ui::TreeView::tvwChild, QStringLiteral("A3"), QStringLiteral("line"))
+        .setSelected(true);
+    form = OpenEquipmentWindow(QString());
+    fill(form, QStringLiteral("Fan"), QStringLiteral("F"), QStringLiteral("1"));
+    dialogs.expectMsgBox(QStringLiteral("Please build a SPIR first before adding an equipment"), ui::vbInformation,
+                         ui::vbOK);
+    form->cmdOkfirst->click();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SPIREQUIP")).toInt(), 1);
+}
+
 TEST_F(EquipmentWindow, EmptyFieldsAreListedAndTheFocusEndsOnTheManufacturer)
 {
     mdiEquipment* form = OpenEquipmentWindow(QStringLiteral("S2"));
