@@ -130,7 +130,7 @@ QList<UnitRow> LayoutUnitRows(const QList<ParentUnit>& parentUnits, bool subEqui
     for (const ParentUnit& parent : parentUnits) {
         for (int i = 0; i < count; ++i) {
             rows.append(blank);
-            rows.last().operatorEquipNumber = parent.tagNumber;
+            rows.last().operatorEquipNumber = parent.tag;
         }
     }
     return rows;

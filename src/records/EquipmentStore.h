@@ -1,5 +1,7 @@
 #pragma once
 
+#include "records/UnitStore.h"
+
 #include <QList>
 #include <QString>
 #include <optional>
@@ -49,10 +51,6 @@ struct UnitRow {
 
 // The units of a parent equipment that sub-equipment units hang under, in the one order that the grid
 // layout and the save share (ascending SerialID).
-struct ParentUnit {
-    qint32 serialId = 0;
-    QString tagNumber;
-};
 QList<ParentUnit> ParentUnits(db::Database& database, qint32 parentEquipId);
 
 // The rows of the units grid for a new equipment: main equipment gets `count` rows, sub-equipment `count`

@@ -121,7 +121,7 @@ TEST_F(EquipmentStore, SubEquipmentUnitsPairWithParentUnitsInIdOrder)
     ASSERT_TRUE(InsertEquipment(*db, *workspace, 50, parent));
     const QList<ParentUnit> parents = ParentUnits(*db, 50);
     ASSERT_EQ(parents.size(), 3);
-    EXPECT_EQ(parents[0].tagNumber, "P-3"); // stored order, not tag order
+    EXPECT_EQ(parents[0].tag, "P-3"); // stored order, not tag order
 
     NewEquipment sub = Main("2");
     sub.parentEquipId = 50;
@@ -136,7 +136,7 @@ TEST_F(EquipmentStore, SubEquipmentUnitsPairWithParentUnitsInIdOrder)
         ASSERT_FALSE(rs.eof());
         EXPECT_EQ(rs["TAGNumber"].toString(), QStringLiteral("S-%1").arg(i + 1));
         EXPECT_EQ(rs["ParentID"].toInt(), parents[i / 2].serialId);
-        EXPECT_EQ(rs["OperatorEquipNumber"].toString(), parents[i / 2].tagNumber);
+        EXPECT_EQ(rs["OperatorEquipNumber"].toString(), parents[i / 2].tag);
         rs.moveNext();
     }
     EXPECT_TRUE(rs.eof());
