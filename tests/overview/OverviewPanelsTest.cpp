@@ -521,6 +521,25 @@ TEST_F(OverviewPanelsTest, UnitGridAddsConfirmsAndRevertsUnits)
     EXPECT_EQ(scalar(QString("SELECT COUNT(*) FROM SerialSpirEquip WHERE SerialNumber = '%1'").arg(before)).toInt(), 1);
 }
 
+TEST_F(OverviewPanelsTest, RefusedNewUnitStoresNothing)
+{
+    overview->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(overview));
+    ui::FlexGrid* grid = overview->grdEquipSerNumbers;
+    click("E10");
+    overview->cmdAddSerial_Click();
+    grid->setFocus();
+    grid->setTextMatrix(1, 2, QString(31, 'T')); // longer than the column takes
+    test::ScriptedDialogs dialogs;
+    dialogs.expectMsgBox("An error ocurred while updating the database, please try again", ui::vbInformation,
+                         ui::vbOK);
+    overview->cmdConfirmSerial_Click();
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM SerialSpirEquip").toInt(), 6);
+    EXPECT_EQ(scalar("SELECT NumberUnits FROM SPIREQUIP WHERE SPIREQUIPID = 10").toInt(), 3);
+    EXPECT_EQ(grid->TextMatrix(1, 0), "0");
+    EXPECT_EQ(overview->txtEquipNumber->Text(), "4");
+}
+
 TEST_F(OverviewPanelsTest, ConfirmSavesTheMainEquipmentBeforeMovingToItsSubEquipment)
 {
     overview->activateWindow();
