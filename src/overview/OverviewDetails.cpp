@@ -40,10 +40,12 @@ qint32 idOf(const QString& key) { return key.mid(1).toInt(); }
 
 const QColor kParentTagShade(212, 208, 200);
 
-// Field length limit of the two contact combos: a key that goes down on a full text is refused.
+// Field length limit of the two contact combos: a key that goes down on a full text is refused, except
+// the keys that delete or move (so a full text can still be shortened).
 void limitLength(ui::ComboBox* combo, int& keyCode, int limit)
 {
-    if (combo->Text().size() < limit)
+    static const QList<int> editing = {8, 9, 16, 17, 18, 35, 36, 37, 38, 39, 40, 46};
+    if (combo->Text().size() < limit || editing.contains(keyCode))
         return;
     keyCode = 0;
     ui::Beep();

@@ -480,6 +480,22 @@ TEST_F(OverviewPanelsTest, PartsPerUnitTakesDigitsAndAsksToReconsiderOnce)
     overview->txtSPDrawNo->setFocus();
 }
 
+TEST_F(OverviewPanelsTest, ContactPersonIsHeldToTwentyCharacters)
+{
+    click("S1");
+    test::ScriptedDialogs dialogs;
+    overview->cmbFocalPoint->setText(QString(21, 'x'));
+    int key = 'Y';
+    Q_EMIT overview->cmbFocalPoint->KeyDown(key, 0);
+    EXPECT_EQ(key, 0);
+    EXPECT_EQ(overview->cmbFocalPoint->Text(), QString(20, 'x'));
+    EXPECT_EQ(dialogs.beeps(), 1);
+    key = 8; // Backspace still shortens a full text
+    Q_EMIT overview->cmbFocalPoint->KeyDown(key, 0);
+    EXPECT_EQ(key, 8);
+    EXPECT_EQ(dialogs.beeps(), 1);
+}
+
 TEST_F(OverviewPanelsTest, UnitGridAddsConfirmsAndRevertsUnits)
 {
     overview->activateWindow();
