@@ -1,4 +1,5 @@
-// The overview's unit procedures: the store of the unit number dialog.
+// The overview's unit procedures: the store of the unit number dialog and the "+" and "--" unit
+// buttons of the equipment panel.
 
 #include "overview/mdiOverview.h"
 
@@ -7,7 +8,14 @@
 #include "platform/db/Error.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/TreeView.h"
+#include "overview/OverviewStore.h"
+#include "platform/runtime/Error.h"
+#include "platform/ui/TextBox.h"
+#include "records/TagChecks.h"
+#include "records/UnitButtons.h"
 #include "records/UnitStore.h"
+
+#include <QPushButton>
 
 namespace quorvel {
 
@@ -27,6 +35,91 @@ void mdiOverview::Saveserials(QString& serial, QString& tag, qint32& serialid)
             bMessageDisplayed = true;
         }
         ShowOverviewDetails();
+    });
+}
+
+namespace {
+
+// Runs a unit button's handler; an unexpected error ends it with "Error " + number + " in " + the
+// handler's name + ": " + description.
+template <class Step>
+void ReportingIn(const char* handler, Step&& step)
+{
+    auto show = [handler](int number, const QString& description) {
+        ui::MsgBox(QStringLiteral("Error %1 in %2: ").arg(number).arg(QString::fromLatin1(handler)) + description,
+                   ui::vbCritical);
+    };
+    try {
+        step();
+    } catch (const db::Error& e) {
+        show(e.number(), e.description());
+    } catch (const runtime::Error& e) {
+        show(e.number(), e.description());
+    }
+}
+
+QString SelectedKey(const ui::TreeView& tree)
+{
+    const ui::TreeNode node = tree.SelectedItem();
+    if (!node)
+        throw runtime::Error(91, QStringLiteral("Object variable or With block variable not set"));
+    return node.Key();
+}
+
+} // namespace
+
+void mdiOverview::connectUnitButtons()
+{
+    connect(cmdUnitAdd, &QPushButton::clicked, this, [this] { cmdUnitAdd_Click(); });
+    connect(cmdUnitDelete, &QPushButton::clicked, this, [this] { cmdUnitDelete_Click(); });
+}
+
+void mdiOverview::cmdUnitAdd_Click()
+{
+    ReportingIn("cmdUnitAdd_Click", [&] {
+        const QString selectedKey = SelectedKey(*m_treeView);
+        if (cmdAddSerial->isEnabled())
+            strSerAddKey = selectedKey;
+        qint32 equipId = selectedKey.mid(1).toInt();
+        if (unitRowPending()) {
+            // A new row of a main equipment waits: it is confirmed first.
+            equipId = (strSerAddKey.isEmpty() ? selectedKey : strSerAddKey).mid(1).toInt();
+            cmdConfirmSerial_Click();
+            const ui::TreeNode now = m_treeView->SelectedItem();
+            if (!strSerAddKey.isEmpty() && (!now || now.Key() != strSerAddKey))
+                return; // the confirm moved on to a sub-equipment
+        }
+        const std::optional<UnitEquipment> equipment = ReadUnitEquipment(*database(), equipId);
+        if (!equipment)
+            return;
+        if (equipment->isMain()) {
+            cmdAddSerial->setEnabled(false);
+            cmdAddSerial_Click();
+            return;
+        }
+        AddSubEquipmentUnit(*equipment);
+    });
+}
+
+void mdiOverview::cmdUnitDelete_Click()
+{
+    ReportingIn("cmdUnitDelete_Click", [&] {
+        const std::optional<qint32> shown = WholeNumber(txtEquipNumber->Text());
+        if (!shown)
+            throw runtime::Error(runtime::Error::TypeMismatch, QStringLiteral("Type mismatch"));
+        if (*shown == 1) {
+            ShowLastSerialMessage();
+            return;
+        }
+        const std::optional<UnitEquipment> equipment =
+            ReadUnitEquipment(*database(), SelectedKey(*m_treeView).mid(1).toInt());
+        if (!equipment)
+            return;
+        if (equipment->isMain()) {
+            cmdDeleteSerial_Click();
+            return;
+        }
+        DeleteSubEquipmentUnit(*equipment);
     });
 }
 

@@ -189,6 +189,7 @@ mdiOverview::mdiOverview(QWidget* parent) : QWidget(parent)
 
     connectPanelEvents();
     connectUnitGrid();
+    connectUnitButtons();
     ui::registerForm(this);
 }
 

@@ -90,6 +90,9 @@ public:
     void cmdConfirmSerial_Click();
     void cmdCancelSerial_Click();
     void cmdDeleteSerial_Click();
+    // The "+" and "--" unit buttons (OverviewUnits.cpp).
+    void cmdUnitAdd_Click();
+    void cmdUnitDelete_Click();
     void SaveEquipGrid();
     void DoNotSaveGrdEquipSerNr();
 
@@ -132,6 +135,7 @@ private:
     // Detail panel (OverviewDetails.cpp, OverviewUnitGrid.cpp).
     void connectPanelEvents();
     void connectUnitGrid();
+    void connectUnitButtons();
     // The database the panel reads and writes: the window's own source or the session's.
     std::shared_ptr<db::Database> database() const;
     void clearPanel();

@@ -13,15 +13,20 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 }
 
-bool IsLastSerialRow(const ui::FlexGrid& grid)
+void ShowLastSerialMessage()
 {
-    if (grid.Rows() != 2)
-        return false;
     ui::MsgBox(QStringLiteral("You can not delete last serial equipment number.") + kCrLf
                    + QStringLiteral("If you want to delete this equipment, do following:") + kCrLf
                    + QStringLiteral("Select an equipment in the tree overview (left), press right mouse button "
                                     "and choose 'Delete' option."),
                ui::vbExclamation);
+}
+
+bool IsLastSerialRow(const ui::FlexGrid& grid)
+{
+    if (grid.Rows() != 2)
+        return false;
+    ShowLastSerialMessage();
     return true;
 }
 

@@ -11,6 +11,8 @@ namespace quorvel {
 // The guards and tag-number rules of the unit grids: row 0 is the header, rows 1 to Rows-1 the units,
 // column 1 the serial number and column 2 the tag number.
 
+// The message that the last unit of an equipment cannot be deleted.
+void ShowLastSerialMessage();
 // True when the overview's unit grid shows exactly one unit; the message that the last unit cannot be
 // deleted has then been shown.
 bool IsLastSerialRow(const ui::FlexGrid& grid);
