@@ -163,7 +163,10 @@ void mdiSpir::keyPressEvent(QKeyEvent* event)
 
 void mdiSpir::limitLength(ui::ComboBox* combo, int limit, int& keyCode)
 {
-    if (combo->Text().size() < limit)
+    // Keys that delete, move, leave or answer a button pass, and so does typing over a selection, so a
+    // full name can still be corrected.
+    static const QList<int> passing = {8, 9, 13, 16, 17, 18, 27, 35, 36, 37, 38, 39, 40, 46};
+    if (combo->Text().size() < limit || passing.contains(keyCode) || combo->SelLength() > 0)
         return;
     ui::Beep();
     combo->setText(combo->Text().left(limit));

@@ -137,6 +137,14 @@ TEST_F(SpirWindow, ContactPersonStopsAtTwentyCharactersWithBeeps)
     // The 20th goes in; each further key beeps and is dropped.
     EXPECT_EQ(form->cmbFocalPoint->Text(), QString(19, QLatin1Char('a')) + QStringLiteral("b"));
     EXPECT_EQ(dialogs.beeps(), 2);
+    // A full name can still be shortened, and typed over where it is selected.
+    QTest::keyClick(form->cmbFocalPoint, Qt::Key_Backspace);
+    EXPECT_EQ(form->cmbFocalPoint->Text(), QString(19, QLatin1Char('a')));
+    QTest::keyClicks(form->cmbFocalPoint, QStringLiteral("c"));
+    form->cmbFocalPoint->lineEdit()->selectAll();
+    QTest::keyClicks(form->cmbFocalPoint, QStringLiteral("Z"));
+    EXPECT_EQ(form->cmbFocalPoint->Text(), "Z");
+    EXPECT_EQ(dialogs.beeps(), 2);
     // A longer name that came in otherwise is refused.
     fill(form);
     form->cmbFocalPoint->setText(QString(21, QLatin1Char('a')));
