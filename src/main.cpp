@@ -1,4 +1,5 @@
 #include "app/mdiMainForm.h"
+#include "overview/OverviewRegistration.h"
 #include "records/RecordsRegistration.h"
 #include "tables/TablesRegistration.h"
 
@@ -14,6 +15,7 @@ int main(int argc, char** argv)
     // Each subsystem connects the handlers of its menu items and fills in the start-up's windows here.
     quorvel::RegisterTables(mainForm);
     quorvel::RegisterRecords(mainForm);
+    quorvel::RegisterOverview(mainForm);
 
     mainForm.MDIForm_Load();
     if (mainForm.CloseForm && !mainForm.isVisible())

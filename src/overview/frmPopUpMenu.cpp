@@ -46,6 +46,18 @@ frmPopUpMenu::frmPopUpMenu(QWidget* parent) : QWidget(parent)
     mnuSerialEdit->setObjectName(QStringLiteral("mnuSerialEdit"));
     mnuSerialAdd = item(mnuSerialEdit, "mnuSerialAdd", QStringLiteral("&Add"));
     mnuSerialDelete = item(mnuSerialEdit, "mnuSerialDelete", QStringLiteral("&Delete"));
+
+    auto on = [this](QAction* action, void (frmPopUpMenu::*handler)()) {
+        connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+    };
+    on(mnuTVAddEquipment, &frmPopUpMenu::mnuTVAddEquipment_Click);
+    on(mnuTVAddSppart, &frmPopUpMenu::mnuTVAddSppart_Click);
+    on(mnuTVAdvice, &frmPopUpMenu::mnuTVAdvice_Click);
+    on(mnuCopySpir, &frmPopUpMenu::mnuCopySpir_Click);
+    on(mnuCopyEquipment, &frmPopUpMenu::mnuCopyEquipment_Click);
+    on(mnuTVDelete, &frmPopUpMenu::mnuTVDelete_Click);
+    on(mnuSerialAdd, &frmPopUpMenu::mnuSerialAdd_Click);
+    on(mnuSerialDelete, &frmPopUpMenu::mnuSerialDelete_Click);
 }
 
 frmPopUpMenu* frmPopUpMenu::instance()

@@ -29,6 +29,17 @@ public:
     QMenu* mnuSerialEdit = nullptr;
     QAction* mnuSerialAdd = nullptr;
     QAction* mnuSerialDelete = nullptr;
+
+    // The commands, on the node selected in the overview's tree; the Supplier menu and the overview's
+    // buttons run them too.
+    void mnuTVAddEquipment_Click();
+    void mnuTVAddSppart_Click();
+    void mnuTVAdvice_Click();
+    void mnuCopySpir_Click();
+    void mnuCopyEquipment_Click();
+    void mnuTVDelete_Click();
+    void mnuSerialAdd_Click();
+    void mnuSerialDelete_Click();
 };
 
 } // namespace quorvel

@@ -1,5 +1,11 @@
 #include "overview/mdiOverview.h"
 
+#include "app/CApplication.h"
+#include "app/mdiMainForm.h"
+#include "overview/OverviewSelection.h"
+#include "app/MdiChild.h"
+#include "app/OpenDB.h"
+#include "app/frmProgress.h"
 #include "overview/ReportError.h"
 #include "overview/frmPopUpMenu.h"
 #include "platform/db/Database.h"
@@ -13,6 +19,8 @@
 #include "platform/ui/WaitCursor.h"
 
 #include <QAction>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
@@ -24,6 +32,9 @@
 namespace quorvel {
 
 namespace {
+
+// The expand-all walk shows its count from this many nodes on.
+constexpr int kProgressFrom = 1000;
 
 const QStringList kImageKeys = {
     QStringLiteral("SPIR_RECEIVED"),
@@ -68,36 +79,57 @@ const MenuState kRightClickStates[] = {
 
 QWidget* mainForm()
 {
-    const auto widgets = QApplication::topLevelWidgets();
-    for (QWidget* widget : widgets) {
-        if (widget->objectName() == QLatin1String("mdiMainForm"))
-            return widget;
-    }
-    return nullptr;
+    return mdiMainForm::instance();
+}
+
+bool isPopupItem(const QString& name)
+{
+    return name.startsWith(QLatin1String("mnuTV")) || name.startsWith(QLatin1String("mnuCopy")) ||
+           name == QLatin1String("mnuTreeViewEdit");
 }
 
 // A menu item of the main window or of the context-menu window, by name; nullptr when not loaded.
 QAction* menuItem(const QString& name)
 {
-    const bool popup = name.startsWith(QLatin1String("mnuTV")) || name.startsWith(QLatin1String("mnuCopy")) ||
-                       name == QLatin1String("mnuTreeViewEdit");
-    if (popup)
+    if (isPopupItem(name))
         return frmPopUpMenu::instance()->findChild<QAction*>(name);
-    QWidget* main = mainForm();
-    return main ? main->findChild<QAction*>(name) : nullptr;
+    mdiMainForm* main = mdiMainForm::instance();
+    return main ? main->menuItem(name) : nullptr;
 }
 
 void setItemEnabled(const char* name, bool enabled)
 {
-    if (QAction* item = menuItem(QString::fromLatin1(name)))
-        item->setEnabled(enabled);
+    SetMenuItemEnabled(QString::fromLatin1(name), enabled);
 }
 
 void setItemVisible(const char* name, bool visible)
 {
-    if (QAction* item = menuItem(QString::fromLatin1(name)))
-        item->setVisible(visible);
+    SetMenuItemVisible(QString::fromLatin1(name), visible);
 }
+
+} // namespace
+
+void SetMenuItemEnabled(const QString& name, bool enabled)
+{
+    if (isPopupItem(name)) {
+        if (QAction* item = menuItem(name))
+            item->setEnabled(enabled);
+    } else if (mdiMainForm* main = mdiMainForm::instance()) {
+        main->setMenuEnabled(name, enabled);
+    }
+}
+
+void SetMenuItemVisible(const QString& name, bool visible)
+{
+    if (isPopupItem(name)) {
+        if (QAction* item = menuItem(name))
+            item->setVisible(visible);
+    } else if (mdiMainForm* main = mdiMainForm::instance()) {
+        main->setMenuVisible(name, visible);
+    }
+}
+
+namespace {
 
 // 0 SPIR, 1 equipment, 2 spare-part line, -1 none; the first letter found anywhere in the key wins.
 int nodeKind(const QString& key)
@@ -120,12 +152,6 @@ QGroupBox* frame(QWidget* parent, const char* name, const QString& title, int le
     return box;
 }
 
-QPushButton* button(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
 
 } // namespace
 
@@ -155,18 +181,8 @@ mdiOverview::mdiOverview(QWidget* parent) : QWidget(parent)
         hidden->hide();
     buildPanelControls(fraProject, fraSpir, fraEquipment, fraSpPart, fraSPIRAdvisor2, fraEqAdvisor, fraSpAdvisor);
 
-    cmdOK = button(this, "cmdOK", QStringLiteral("&OK"));
-    cmdFind = button(this, "cmdFind", QStringLiteral("&Find"));
-    cmdCodeSpPart = button(this, "cmdCodeSpPart", QStringLiteral("Code"));
-    cmdCreatePartsDesc = button(this, "cmdCreatePartsDesc", QStringLiteral("Description"));
-    cmdEquipDetails = button(this, "cmdEquipDetails", QStringLiteral("Details"));
-    cmdOK->setEnabled(false);
-    int left = 5160;
-    for (QPushButton* b : {cmdOK, cmdFind, cmdCodeSpPart, cmdCreatePartsDesc, cmdEquipDetails}) {
-        b->setGeometry(ui::twipsToPixels(left), ui::twipsToPixels(7440), ui::twipsToPixels(1215),
-                       ui::twipsToPixels(375));
-        left += 1320;
-    }
+    createCommandButtons();
+    createPanelButtons();
 
     m_tree = std::make_unique<OverviewTree>(*m_treeView);
     m_tree->showDetails = [this] { ShowOverviewDetails(); };
@@ -223,8 +239,9 @@ void mdiOverview::Form_Load()
 {
     ui::WaitCursor wait;
     const bool loaded = RunReportingErrors([&] {
-        resize(ui::twipsToPixels(13205), ui::twipsToPixels(8750));
-        for (QPushButton* b : {cmdCodeSpPart, cmdCreatePartsDesc, cmdEquipDetails})
+        cdata().overviewTreeChanged = false;
+        OuterWindow(this)->resize(ui::twipsToPixels(13205), ui::twipsToPixels(8750));
+        for (QPushButton* b : {cmdCodeSpPart, cmdCreatePartsDesc, cmdEquipDetails, cmdCancelPrintDate, cmdObjectType})
             b->hide();
 
         for (const char* item : {"mnuReportS", "mnuExtern", "mnuSystab"})
@@ -239,12 +256,16 @@ void mdiOverview::Form_Load()
                                  "sep6", "mnuSparePartAdvice"})
             setItemVisible(item, true);
         setItemEnabled("mnuSparePartAdvice", false);
-        move(0, 0);
+        OuterWindow(this)->move(0, 0);
 
-        if (!m_db)
-            return;
+        // The window reads the session's database and project unless it was given its own.
+        if (!m_db) {
+            if (!OpenDB(cdata().strDbName, false))
+                return;
+            m_tree->setSource(cdata().dbCurrent, cdata().strProjectCode);
+        }
         const db::Recordset defaults =
-            m_db->openRecordset(QStringLiteral("SELECT UserDefLabel1, UserDefLabel2 FROM DEFAULTS"));
+            database()->openRecordset(QStringLiteral("SELECT UserDefLabel1, UserDefLabel2 FROM DEFAULTS"));
         if (!defaults.eof()) {
             const QString first = NullToString(defaults.field(0));
             const QString second = NullToString(defaults.field(1));
@@ -459,9 +480,26 @@ void mdiOverview::expandAllFrom(const ui::TreeNode& start)
     node.setExpanded(true);
     ui::TreeNode current = node.Child();
     int count = 0;
+    // Long walks show how far they are.
+    QPointer<frmProgress> progress;
+    const auto closeProgress = qScopeGuard([&] {
+        if (progress)
+            progress->close();
+    });
     while (current) {
         current.setExpanded(true);
         ++count;
+        if (count == kProgressFrom) {
+            progress = new frmProgress;
+            progress->setAttribute(Qt::WA_DeleteOnClose);
+            progress->setWindowTitle(QStringLiteral("Expanding Spir Tree"));
+            progress->lblTeller1->setText(QStringLiteral("Items read:"));
+            progress->lblTeller2->hide();
+            progress->lblTeller22->hide();
+            progress->show();
+        }
+        if (progress && count >= kProgressFrom)
+            progress->lblTeller12->setText(QString::number(count));
         ui::DoEvents();
         if (current.Children() > 0) {
             current = current.Child();

@@ -37,7 +37,8 @@ public:
     explicit mdiOverview(QWidget* parent = nullptr);
     ~mdiOverview() override;
 
-    // The database and project the window shows; set before the window is first shown.
+    // The database and project the window shows instead of the session's; set before the window is
+    // first shown.
     void setSource(std::shared_ptr<db::Database> database, const QString& projectCode);
 
     bool bDirty = false;
@@ -113,11 +114,55 @@ public:
     QGroupBox* fraEqAdvisor = nullptr;
     QGroupBox* fraSpAdvisor = nullptr;
     QGroupBox* fraSPIRAdvisor2 = nullptr;
+    // The command buttons below the detail panel (OverviewCommands.cpp).
+    QPushButton* cmdAddEquipment = nullptr;
+    QPushButton* cmdAddSparepart = nullptr;
+    QPushButton* cmdAdvice = nullptr;
+    QPushButton* cmdEditSparePart = nullptr;
+    QPushButton* cmdMatch = nullptr;
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdFind = nullptr;
     QPushButton* cmdCodeSpPart = nullptr;
     QPushButton* cmdCreatePartsDesc = nullptr;
     QPushButton* cmdEquipDetails = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    // Buttons inside the panels, beside the control they act on.
+    QPushButton* cmdSpirHistory = nullptr;
+    QPushButton* cmdSuppInfo = nullptr;
+    QPushButton* cmdEquipManufInfo = nullptr;
+    QPushButton* CmdEquipManuf = nullptr;
+    QPushButton* CmdOrigManuf = nullptr;
+    QPushButton* cmdDrawNo = nullptr;
+    QPushButton* CmdGo[3] = {};
+    QPushButton* cmdInsertLine = nullptr;
+
+    // Command button handlers (OverviewCommands.cpp).
+    void cmdAddEquipment_Click();
+    void cmdAddSparepart_Click();
+    void cmdAdvice_Click();
+    void cmdCancel_Click();
+    void cmdCancelPrintDate_Click();
+    void cmdCodeSpPart_Click();
+    void cmdCreatePartsDesc_Click();
+    void cmdDrawNo_Click();
+    void cmdEquipDetails_Click();
+    void cmdEditSparePart_Click();
+    void CmdEquipManuf_Click();
+    void cmdEquipManufInfo_Click();
+    void cmdFind_Click();
+    void CmdGo_Click(int index);
+    void cmdInsertLine_Click();
+    void cmdMatch_Click() {}
+    void cmdObjectType_Click() {}
+    void cmdOK_Click();
+    void CmdOrigManuf_Click();
+    void cmdSpirHistory_Click();
+    void cmdSuppInfo_Click();
+    // "Do you want to save changes?" before a command leaves the shown panel: Yes saves the panel
+    // when its check passes, No drops the changes. False when the user cancels the command.
+    bool SaveChangesQuestion();
+    // Saves the shown panel under the key; false when its check or the database refused it.
+    bool SavePanel(const QString& key);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -160,6 +205,8 @@ private:
     int nSerEditRow = 0;
     int nSerEditCol = 0;
     void setNodeMenuStates(const QString& key, bool rightClick);
+    void createCommandButtons();
+    void createPanelButtons();
     void expandAllFrom(const ui::TreeNode& start);
     void collapseSpir(const ui::TreeNode& start);
 

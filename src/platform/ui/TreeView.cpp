@@ -5,6 +5,7 @@
 #include "platform/ui/ImageList.h"
 
 #include <QMouseEvent>
+#include <QSignalBlocker>
 #include <QTreeWidgetItemIterator>
 #include <algorithm>
 
@@ -241,8 +242,16 @@ void TreeView::setSelectedItem(const TreeNode& node)
         clearSelection();
         return;
     }
+    // A node selected from code is shown: its collapsed ancestors open, without running the Expand
+    // handler (their children are all there).
+    {
+        const QSignalBlocker blocker(this);
+        for (QTreeWidgetItem* p = node.item()->parent(); p; p = p->parent())
+            p->setExpanded(true);
+    }
     setCurrentItem(node.item());
     node.item()->setSelected(true);
+    scrollToItem(node.item());
 }
 
 void TreeView::setSorted(bool sorted)

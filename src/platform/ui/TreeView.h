@@ -79,6 +79,7 @@ public:
     void Clear();
 
     TreeNode SelectedItem() const;
+    // Selects the node and scrolls it into view, opening its collapsed ancestors; no event handler runs.
     void setSelectedItem(const TreeNode& node);
 
     bool Sorted() const { return m_rootSorted; }

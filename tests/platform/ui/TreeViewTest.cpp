@@ -143,6 +143,12 @@ TEST(TreeView, SelectionFromCodeFiresNoClickAndARightClickKeepsIt)
     t.tree.setSelectedItem(t.tree.Node(QStringLiteral("A100")));
     EXPECT_EQ(t.tree.SelectedItem().Key(), QStringLiteral("A100"));
     EXPECT_TRUE(t.events.isEmpty());
+    // A node selected inside a collapsed branch is shown: the branch opens without an Expand event.
+    t.tree.Node(QStringLiteral("S1")).setExpanded(false);
+    t.events.clear();
+    t.tree.setSelectedItem(t.tree.Node(QStringLiteral("A100")));
+    EXPECT_TRUE(t.tree.Node(QStringLiteral("S1")).Expanded());
+    EXPECT_TRUE(t.events.isEmpty());
 
     QStringList downs;
     QObject::connect(&t.tree, &TreeView::MouseDown, [&](int button, int, float, float) {

@@ -1,0 +1,205 @@
+// The overview's tree against the bare queries that read the same rows: the tree of 1,000 SPIRs as
+// the window's load builds it, and an equipment with 2,000 spare-part lines opened.
+#include "overview/OverviewTree.h"
+#include "platform/db/Database.h"
+#include "platform/db/Workspace.h"
+#include "platform/ui/TreeView.h"
+#include "schema/NewDatabase.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+using namespace quorvel;
+
+namespace {
+
+constexpr int kSpirs = 1000;
+constexpr int kLines = 2000;
+// The SPIR whose equipment carries the long list of lines, and that equipment.
+constexpr int kBigSpir = kSpirs + 1;
+constexpr int kBigEquipment = 100000;
+
+// A database of the current schema: 1,000 SPIRs of the project "####", each with one equipment and
+// two lines, and one more SPIR whose equipment has 2,000 lines.
+class Fixture {
+public:
+    Fixture()
+    {
+        m_path = m_dir.filePath(QStringLiteral("bench.mdb"));
+        CreateNewDatabase(m_path);
+        database = db::Database::open(m_path);
+        db::Workspace workspace(*database);
+        db::TransactionGuard transaction(workspace);
+        database->execute(QStringLiteral("INSERT INTO Project (ProjectCode, ProjectName) VALUES ('####', 'Supplier')"));
+        database->execute(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+            "INSERT INTO SPIR (SPIRID, ProjectCode, SupplRef, SPIRDescrip) "
+            "SELECT i, '####', 'REF-' || i, 'SPIR number ' || i FROM n")
+                              .arg(kBigSpir));
+        database->execute(QStringLiteral("INSERT INTO SPIREQUIP (SPIREQUIPID, SPIRID, ParentEquip, EquipModel, EquipType) "
+                                         "SELECT SPIRID, SPIRID, SPIRID, 'Model ' || SPIRID, 'T' FROM SPIR WHERE SPIRID <= %1")
+                              .arg(kSpirs));
+        database->execute(QStringLiteral("INSERT INTO SPIREQUIP (SPIREQUIPID, SPIRID, ParentEquip, EquipModel, EquipType) "
+                                         "VALUES (%1, %2, %1, 'Big model', 'B')")
+                              .arg(kBigEquipment)
+                              .arg(kBigSpir));
+        database->execute(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+            "INSERT INTO SparePart (SparePartID, SpareDescr) SELECT i, 'Spare part ' || i FROM n")
+                              .arg(2 * kSpirs + kLines));
+        // Two lines per small SPIR, parts 2i-1 and 2i; the big equipment takes the parts after them.
+        database->execute(QStringLiteral("INSERT INTO SpirSpare (SPIRID, SparePartID, SPIRItemNo, SupplCom) "
+                                         "SELECT (SparePartID + 1) / 2, SparePartID, SparePartID, '1' FROM SparePart "
+                                         "WHERE SparePartID <= %1")
+                              .arg(2 * kSpirs));
+        database->execute(QStringLiteral("INSERT INTO SpareSpirEquip (SPIREQUIPID, SparePartID) "
+                                         "SELECT (SparePartID + 1) / 2, SparePartID FROM SparePart WHERE SparePartID <= %1")
+                              .arg(2 * kSpirs));
+        database->execute(QStringLiteral("INSERT INTO SpirSpare (SPIRID, SparePartID, SPIRItemNo, SupplCom, SupplInit, "
+                                         "SupplNorm) SELECT %1, SparePartID, SparePartID, '1', '1', '1' FROM SparePart "
+                                         "WHERE SparePartID > %2")
+                              .arg(kBigSpir)
+                              .arg(2 * kSpirs));
+        database->execute(QStringLiteral("INSERT INTO SpareSpirEquip (SPIREQUIPID, SparePartID) "
+                                         "SELECT %1, SparePartID FROM SparePart WHERE SparePartID > %2")
+                              .arg(kBigEquipment)
+                              .arg(2 * kSpirs));
+        transaction.commit();
+    }
+
+    QString path() const { return m_path; }
+    std::shared_ptr<db::Database> database;
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+};
+
+Fixture& fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+// The bare rows: a statement prepared once per run, each row's columns read as text.
+class Bare {
+public:
+    Bare() { sqlite3_open_v2(fixture().path().toUtf8().constData(), &m_db, SQLITE_OPEN_READONLY, nullptr); }
+    ~Bare() { sqlite3_close(m_db); }
+
+    // Runs the statement with the bound whole numbers and reads every column of every row.
+    int rows(const char* sql, std::initializer_list<qint64> params)
+    {
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(m_db, sql, -1, &stmt, nullptr);
+        int i = 1;
+        for (qint64 p : params)
+            sqlite3_bind_int64(stmt, i++, p);
+        int count = 0;
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            for (int c = 0, n = sqlite3_column_count(stmt); c < n; ++c)
+                benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
+            ++count;
+        }
+        sqlite3_finalize(stmt);
+        return count;
+    }
+
+private:
+    sqlite3* m_db = nullptr;
+};
+
+void TreeOf1000Spirs(benchmark::State& state)
+{
+    ui::TreeView view;
+    OverviewTree tree(view);
+    tree.setSource(fixture().database, QStringLiteral("####"));
+    for (auto _ : state) {
+        view.Clear();
+        tree.InitSpirTreeView(true);
+    }
+    state.counters["nodes"] = view.Count();
+}
+BENCHMARK(TreeOf1000Spirs)->Unit(benchmark::kMillisecond);
+
+// The SPIRs of the project, then for each the lines and equipment that decide its icon.
+void BareQueriesOf1000Spirs(benchmark::State& state)
+{
+    Bare bare;
+    for (auto _ : state) {
+        sqlite3_stmt* spirs = nullptr;
+        int rows = 0;
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(fixture().path().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_prepare_v2(db, "SELECT * FROM SPIR WHERE PROJECTCODE = '####' ORDER BY SPIRID ASC", -1, &spirs, nullptr);
+        while (sqlite3_step(spirs) == SQLITE_ROW) {
+            const qint64 id = sqlite3_column_int64(spirs, 0);
+            for (int c = 0, n = sqlite3_column_count(spirs); c < n; ++c)
+                benchmark::DoNotOptimize(sqlite3_column_text(spirs, c));
+            rows += bare.rows("SELECT SupplCom,SupplInit,SupplNorm,1 as teller FROM SpirSpare Where SPIRID = ? "
+                              "UNION ALL SELECT null,null,null,0 as teller FROM SpirEquip Where SPIRID = ?",
+                              {id, id});
+        }
+        sqlite3_finalize(spirs);
+        sqlite3_close(db);
+        benchmark::DoNotOptimize(rows);
+    }
+}
+BENCHMARK(BareQueriesOf1000Spirs)->Unit(benchmark::kMillisecond);
+
+void EquipmentWith2000Lines(benchmark::State& state)
+{
+    ui::TreeView view;
+    OverviewTree tree(view);
+    tree.setSource(fixture().database, QStringLiteral("####"));
+    const QString spirKey = QStringLiteral("S%1").arg(kBigSpir);
+    const QString equipmentKey = QStringLiteral("E%1").arg(kBigEquipment);
+    view.Add(spirKey, QStringLiteral("Big"));
+    tree.ExpandNode(QString::number(kBigSpir), spirKey);
+    for (auto _ : state) {
+        ui::TreeNode equipment = view.Node(equipmentKey);
+        while (equipment.Children() > 0)
+            view.RemoveNode(equipment.Child());
+        tree.ExpandNode(QString::number(kBigSpir), equipmentKey);
+    }
+    state.counters["lines"] = view.Node(equipmentKey).Children();
+}
+BENCHMARK(EquipmentWith2000Lines)->Unit(benchmark::kMillisecond);
+
+// The same rows: the SPIR, its sub-equipment of the equipment, and the equipment's lines.
+void BareQueriesOf2000Lines(benchmark::State& state)
+{
+    Bare bare;
+    for (auto _ : state) {
+        int rows = bare.rows("Select * from [SPIR] where [SPIRID] = ?", {kBigSpir});
+        rows += bare.rows("SELECT * FROM [SPIREQUIP] WHERE SPIRID = ? AND [PARENTEQUIP] = ? ORDER BY SPIREQUIPID ASC",
+                          {kBigSpir, kBigEquipment});
+        rows += bare.rows(
+            "SELECT SpareSpirEquip.SpareSpirEquipID, SpirSpare.SPIRItemNo, SparePart.SpareDescr, SpirSpare.SupplCom, "
+            "SpirSpare.SupplInit, SpirSpare.SupplNorm, SpirSpare.Status, SpirSpare.Dubbele "
+            "FROM Spir INNER JOIN SpirEquip ON Spir.SPIRID = SpirEquip.SPIRID "
+            "INNER JOIN SpareSpirEquip ON SpirEquip.SPIREQUIPID = SpareSpirEquip.SPIREQUIPID "
+            "INNER JOIN SparePart ON SpareSpirEquip.SparePartID = SparePart.SparePartID "
+            "INNER JOIN SpirSpare ON SpirSpare.SPIRID = Spir.SPIRID AND SpirSpare.SparePartID = SparePart.SparePartID "
+            "WHERE Spir.SPIRID = ? AND SpirEquip.SPIREQUIPID = ?",
+            {kBigSpir, kBigEquipment});
+        benchmark::DoNotOptimize(rows);
+    }
+}
+BENCHMARK(BareQueriesOf2000Lines)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

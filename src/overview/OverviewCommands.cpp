@@ -1,0 +1,509 @@
+// The overview's command buttons.
+#include "overview/mdiOverview.h"
+
+#include "app/CApplication.h"
+#include "overview/OverviewSelection.h"
+#include "overview/OverviewTargets.h"
+#include "overview/ReportError.h"
+#include "overview/frmPopUpMenu.h"
+#include "overview/mdiProjInfo.h"
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/runtime/Error.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/FormsRegistry.h"
+#include "platform/ui/ShellOpen.h"
+#include "platform/ui/TextBox.h"
+#include "platform/ui/TreeView.h"
+#include "platform/ui/Twips.h"
+#include "platform/ui/WaitCursor.h"
+#include "app/MdiChild.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QKeySequence>
+#include <QShortcut>
+
+namespace quorvel {
+
+mdiOverview* LoadedOverviewWindow()
+{
+    return qobject_cast<mdiOverview*>(ui::findForm(QStringLiteral("mdiOverview")));
+}
+
+QString SelectedKey(const ui::TreeView& tree)
+{
+    const ui::TreeNode node = tree.SelectedItem();
+    if (!node)
+        throw runtime::Error(91);
+    return node.Key();
+}
+
+qint32 KeyId(const QString& key)
+{
+    return key.mid(1).toInt();
+}
+
+QString ControlText(const QObject* window, const QString& name)
+{
+    const QObject* control = window->findChild<QWidget*>(name);
+    if (auto* edit = qobject_cast<const QLineEdit*>(control))
+        return edit->text();
+    if (auto* label = qobject_cast<const QLabel*>(control))
+        return label->text();
+    if (auto* combo = qobject_cast<const QComboBox*>(control))
+        return combo->currentText();
+    if (auto* text = qobject_cast<const QPlainTextEdit*>(control))
+        return text->toPlainText();
+    return {};
+}
+
+void mdiOverview::createCommandButtons()
+{
+    auto* row = new QWidget(this);
+    row->setObjectName(QStringLiteral("buttonRow"));
+    row->setGeometry(ui::twipsToPixels(5160), ui::twipsToPixels(7440), ui::twipsToPixels(6495),
+                     ui::twipsToPixels(435));
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addStretch(1);
+    auto add = [&](QPushButton*& b, const char* name, const char* caption) {
+        b = new QPushButton(QString::fromLatin1(caption), row);
+        b->setObjectName(QString::fromLatin1(name));
+        layout->addWidget(b);
+    };
+    add(cmdAddEquipment, "cmdAddEquipment", "Add e&quip");
+    add(cmdAddSparepart, "cmdAddSparepart", "Add &sp. part");
+    add(cmdAdvice, "cmdAdvice", "Advi&ce");
+    add(cmdEditSparePart, "cmdEditSparePart", "&Edit");
+    add(cmdCodeSpPart, "cmdCodeSpPart", "C&ode Spares");
+    add(cmdCreatePartsDesc, "cmdCreatePartsDesc", "Create BoM Parts List ");
+    add(cmdEquipDetails, "cmdEquipDetails", "Add Eqpt details");
+    add(cmdMatch, "cmdMatch", "&Match");
+    add(cmdFind, "cmdFind", "&Find");
+    add(cmdOK, "cmdOK", "OK");
+    add(cmdCancel, "cmdCancel", "Close");
+    for (QPushButton* hidden : {cmdMatch, cmdEquipDetails, cmdEditSparePart, cmdAddSparepart,
+                                cmdAddEquipment, cmdAdvice})
+        hidden->hide();
+    cmdOK->setEnabled(false);
+
+    auto on = [this](QPushButton* b, void (mdiOverview::*handler)()) {
+        connect(b, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
+    };
+    on(cmdAddEquipment, &mdiOverview::cmdAddEquipment_Click);
+    on(cmdAddSparepart, &mdiOverview::cmdAddSparepart_Click);
+    on(cmdAdvice, &mdiOverview::cmdAdvice_Click);
+    on(cmdEditSparePart, &mdiOverview::cmdEditSparePart_Click);
+    on(cmdCodeSpPart, &mdiOverview::cmdCodeSpPart_Click);
+    on(cmdCreatePartsDesc, &mdiOverview::cmdCreatePartsDesc_Click);
+    on(cmdEquipDetails, &mdiOverview::cmdEquipDetails_Click);
+    on(cmdMatch, &mdiOverview::cmdMatch_Click);
+    on(cmdCancelPrintDate, &mdiOverview::cmdCancelPrintDate_Click);
+    on(cmdObjectType, &mdiOverview::cmdObjectType_Click);
+    on(cmdFind, &mdiOverview::cmdFind_Click);
+    on(cmdOK, &mdiOverview::cmdOK_Click);
+    on(cmdCancel, &mdiOverview::cmdCancel_Click);
+
+    // Enter presses OK and Esc presses Close, as on a dialog.
+    auto press = [this](QPushButton* b, std::initializer_list<int> keys) {
+        for (int key : keys) {
+            auto* shortcut = new QShortcut(QKeySequence(key), this);
+            shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+            connect(shortcut, &QShortcut::activated, b, [b] {
+                if (b->isVisible() && b->isEnabled())
+                    b->click();
+            });
+        }
+    };
+    press(cmdOK, {Qt::Key_Return, Qt::Key_Enter});
+    press(cmdCancel, {Qt::Key_Escape});
+}
+
+void mdiOverview::createPanelButtons()
+{
+    // A small button put beside the control it acts on, in that control's place in the panel.
+    auto besideOf = [](QWidget* partner, const QString& name, const QString& caption, int width) {
+        auto* pair = new QWidget(partner->parentWidget());
+        auto* row = new QHBoxLayout;
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(ui::twipsToPixels(60));
+        if (QLayout* layout = partner->parentWidget()->layout())
+            delete layout->replaceWidget(partner, pair);
+        pair->setLayout(row);
+        row->addWidget(partner, 1);
+        auto* b = new QPushButton(caption, pair);
+        b->setObjectName(name);
+        if (width > 0)
+            b->setFixedWidth(ui::twipsToPixels(width));
+        row->addWidget(b);
+        return b;
+    };
+    auto beside = [&](QWidget* partner, QPushButton*& b, const char* name, const char* caption,
+                      void (mdiOverview::*handler)(), const char* toolTip) {
+        const QString text = QString::fromLatin1(caption);
+        b = besideOf(partner, QString::fromLatin1(name), text, text == QLatin1String("...") ? 330 : 0);
+        if (toolTip)
+            b->setToolTip(QString::fromLatin1(toolTip));
+        connect(b, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
+    };
+    beside(txtSupplierRef, cmdSpirHistory, "cmdSpirHistory", "Pro&ject info", &mdiOverview::cmdSpirHistory_Click,
+           nullptr);
+    beside(cmbEquipSupp, cmdSuppInfo, "cmdSuppInfo", "...", &mdiOverview::cmdSuppInfo_Click, nullptr);
+    beside(cmbEquipManuf, cmdEquipManufInfo, "cmdEquipManufInfo", "...", &mdiOverview::cmdEquipManufInfo_Click,
+           "Open the Manufacturer and Supplier screen");
+    beside(lblSPEquipManuName, CmdEquipManuf, "CmdEquipManuf", "...", &mdiOverview::CmdEquipManuf_Click,
+           "Open Supplier and Manufacturer screen");
+    beside(lblSPOrgManuName, CmdOrigManuf, "CmdOrigManuf", "...", &mdiOverview::CmdOrigManuf_Click,
+           "Open Original Manufacturer screen");
+    beside(txtSPDrawNo, cmdDrawNo, "cmdDrawNo", "...", &mdiOverview::cmdDrawNo_Click,
+           "Open Original Manufacturer screen");
+    ui::TextBox* links[] = {txtURLTechSpec, txtURLManufDraw, txtURLTechManual};
+    for (int index = 0; index < 3; ++index) {
+        CmdGo[index] = besideOf(links[index], QStringLiteral("CmdGo%1").arg(index), QStringLiteral("Go"), 450);
+        connect(CmdGo[index], &QPushButton::clicked, this, [this, index] { CmdGo_Click(index); });
+    }
+    cmdInsertLine = new QPushButton(QStringLiteral("Ins"), grdEntrySim->parentWidget());
+    cmdInsertLine->setObjectName(QStringLiteral("cmdInsertLine"));
+    cmdInsertLine->setToolTip(QStringLiteral("Insert a new status line at the top of the list"));
+    connect(cmdInsertLine, &QPushButton::clicked, this, &mdiOverview::cmdInsertLine_Click);
+    cmdObjectType->setToolTip(QStringLiteral("Open the Manufacturer and Supplier screen"));
+}
+
+bool mdiOverview::SaveChangesQuestion()
+{
+    if (!bDirty)
+        return true;
+    const int answer =
+        ui::MsgBox(QStringLiteral("Do you want to save changes?"), ui::vbYesNoCancel | ui::vbQuestion);
+    if (answer == ui::vbYes) {
+        blnGrdEqpSerNr = false;
+        const QString key = SelectedKey(*SpirTreeView());
+        if (SavePanel(key))
+            bDirty = false;
+        return true;
+    }
+    if (answer == ui::vbNo) {
+        bDirty = false;
+        if (blnGrdEqpSerNr) {
+            DoNotSaveGrdEquipSerNr();
+            blnGrdEqpSerNr = false;
+        }
+        return true;
+    }
+    ui::setMousePointer(ui::MousePointer::Default);
+    return false;
+}
+
+bool mdiOverview::SavePanel(const QString& key)
+{
+    bool ok = true;
+    SaveOverviewDetails(key, ok);
+    return ok;
+}
+
+void mdiOverview::cmdAddEquipment_Click()
+{
+    RunReportingErrors([&] {
+        if (!SaveChangesQuestion())
+            return;
+        if (ui::IsFormLoaded(QStringLiteral("mdiEquipment")))
+            FocusLoadedWindow(QStringLiteral("mdiEquipment"));
+        else
+            frmPopUpMenu::instance()->mnuTVAddEquipment_Click();
+    });
+}
+
+void mdiOverview::cmdAddSparepart_Click()
+{
+    RunReportingErrors([&] {
+        if (!SaveChangesQuestion())
+            return;
+        frmPopUpMenu::instance()->mnuTVAddSppart_Click();
+    });
+}
+
+void mdiOverview::cmdAdvice_Click()
+{
+    ui::WaitCursor wait;
+    RunReportingErrors([&] {
+        if (!SaveChangesQuestion())
+            return;
+        const qint32 lineId = KeyId(SelectedKey(*SpirTreeView()));
+        auto line = database()->openRecordset(
+            QStringLiteral("SELECT * FROM SPIREQUIP INNER JOIN SPARESPIREQUIP On "
+                           " SPARESPIREQUIP.SPIREQUIPID = SPIREQUIP.SPIREQUIPID WHERE SPARESPIREQUIPID = ?"),
+            {lineId});
+        if (line.eof())
+            return;
+        auto withoutUnits = database()->openRecordset(
+            QStringLiteral("SELECT * FROM SPIREQUIP WHERE SPIRID = ? AND NUMBERUNITS = '0' AND EQUIPORDERREF = ''"),
+            {line["SPIRID"]});
+        if (!withoutUnits.eof()) {
+            wait.normal();
+            ui::MsgBox(QStringLiteral("Not all equipments of this SPIR have a number of units.\n"
+                                      "Use Add to specify serial and Tagnumber."),
+                       ui::vbInformation);
+            return;
+        }
+        if (lblSpDeliveryTime->text().isEmpty() || lblSpUnitPrice->text().isEmpty()) {
+            wait.normal();
+            ui::MsgBox(QStringLiteral("Spare part not complete, please complete this spare part\n"
+                                      "in the manage spare parts screen."),
+                       ui::vbInformation);
+            return;
+        }
+        if (FocusLoadedWindow(QStringLiteral("mdiSpAdvice")))
+            return;
+        auto spir = database()->openRecordset(
+            QStringLiteral("SELECT Spir.SPIRID, Spir.SPIRDescrip ,SPIR.ADVSPIrNO, SPIR.SUPPLREF "
+                           "FROM (Spir INNER JOIN SpirEquip ON Spir.SPIRID = SpirEquip.SpirId) "
+                           "INNER JOIN SpareSpirEquip ON SpirEquip.SPIREQUIPID = "
+                           "SpareSpirEquip.SpirEquipId WHERE SpareSpirEquip.SpareSPirEquipID = ?"),
+            {lineId});
+        const qint32 spirId = spir["SPIRID"].toInt();
+        auto part = database()->openRecordset(
+            QStringLiteral("SELECT SparePartID FROM SPARESPIREQUIP WHERE SPARESPIREQUIPID = ?"), {lineId});
+        OpenAdvice(spirId, 0, part.eof() ? 0 : part["SparePartID"].toInt());
+    });
+}
+
+void mdiOverview::cmdEditSparePart_Click()
+{
+    RunReportingErrors([&] {
+        if (!SaveChangesQuestion())
+            return;
+        const qint32 lineId = KeyId(SelectedKey(*SpirTreeView()));
+        auto line = database()->openRecordset(
+            QStringLiteral("SELECT * FROM [SPARESPIREQUIP] WHERE [SpareSpirEquipID] = ?"), {lineId});
+        const qint32 partId = line["SparePartID"].toInt();
+        const ui::TreeNode spir = SpirNodeOf(SpirTreeView()->SelectedItem());
+        if (!spir)
+            return;
+        OpenSparePartEditor(partId, KeyId(spir.Key()));
+    });
+}
+
+// The company editor on the company selected in one of the panel's company lists.
+static void editSelectedCompany(mdiOverview& overview, const QString& comboName)
+{
+    if (!overview.SaveChangesQuestion())
+        return;
+    auto* combo = overview.findChild<ui::ComboBox*>(comboName);
+    if (!combo || combo->ListIndex() < 0)
+        return;
+    if (OpenCompanyEditor(combo->ItemData(combo->ListIndex()), QString()) == EditorResult::NotFound)
+        ui::MsgBox(QStringLiteral("Supplier not found"), ui::vbInformation);
+}
+
+void mdiOverview::cmdSuppInfo_Click()
+{
+    RunReportingErrors([&] { editSelectedCompany(*this, QStringLiteral("cmbEquipSupp")); });
+}
+
+void mdiOverview::cmdEquipManufInfo_Click()
+{
+    RunReportingErrors([&] { editSelectedCompany(*this, QStringLiteral("cmbEquipManuf")); });
+}
+
+void mdiOverview::CmdEquipManuf_Click()
+{
+    RunReportingErrors([&] {
+        if (!SaveChangesQuestion())
+            return;
+        const QString name = lblSPEquipManuName->text().trimmed();
+        if (name.isEmpty())
+            return;
+        if (OpenCompanyEditor(0, name) == EditorResult::NotFound)
+            ui::MsgBox(QStringLiteral("Supplier not found"), ui::vbInformation);
+    });
+}
+
+void mdiOverview::CmdOrigManuf_Click()
+{
+    RunReportingErrors([&] {
+        if (!SaveChangesQuestion())
+            return;
+        const QString shown = lblSPOrgManuName->text();
+        if (shown.isEmpty())
+            return;
+        const EditorResult result = EditOriginalManufacturer(shown.trimmed());
+        if (result == EditorResult::NotFound) {
+            ui::MsgBox(QStringLiteral("Supplier not found"), ui::vbInformation);
+            return;
+        }
+        if (result == EditorResult::Opened && LastSavedOriginalManufacturer() != shown)
+            bDirty = true;
+    });
+}
+
+void mdiOverview::cmdDrawNo_Click()
+{
+    RunReportingErrors([&] {
+        const QString drawNo = txtSPDrawNo->text();
+        if (drawNo.trimmed().isEmpty())
+            return;
+        if (!SaveChangesQuestion())
+            return;
+        OpenDrawingNumber(drawNo);
+    });
+}
+
+void mdiOverview::CmdGo_Click(int index)
+{
+    RunReportingErrors([&] {
+        if (index < 0 || index > 2)
+            throw runtime::Error(9);
+        const ui::TextBox* links[] = {txtURLTechSpec, txtURLManufDraw, txtURLTechManual};
+        const QString link = links[index]->text();
+        // The desktop opens the document with the program it has for its type; a program or script
+        // named by the link is never started. Neither outcome is reported.
+        if (!link.isEmpty())
+            ui::ShellOpen(link);
+    });
+}
+
+void mdiOverview::cmdFind_Click()
+{
+    RunReportingErrors([&] {
+        if (!FocusLoadedWindow(QStringLiteral("mdiSearch")))
+            OpenSearch();
+    });
+}
+
+void mdiOverview::cmdSpirHistory_Click()
+{
+    ui::WaitCursor wait;
+    try {
+        const qint32 spirId = KeyId(SelectedKey(*SpirTreeView()));
+        auto history =
+            database()->openRecordset(QStringLiteral("SELECT * FROM HistSpir Where SpirId = ?"), {spirId});
+        if (history.eof()) {
+            wait.normal();
+            ui::MsgBox(QStringLiteral("This Spir has no project information"), ui::vbInformation);
+            return;
+        }
+        if (!FocusLoadedWindow(QStringLiteral("mdiProjInfo")))
+            ShowMdiChild(ui::formInstance<mdiProjInfo>(QStringLiteral("mdiProjInfo"), [] { return new mdiProjInfo; }));
+    } catch (const runtime::Error& e) {
+        wait.normal();
+        if (e.number() == 91)
+            ui::MsgBox(QStringLiteral("Select a SPIR in the tree to show information about"), ui::vbInformation);
+        else
+            ShowErrorMessage(e.number(), e.description());
+    } catch (const db::Error& e) {
+        wait.normal();
+        ShowErrorMessage(e.number(), e.description());
+    }
+}
+
+void mdiOverview::cmdOK_Click()
+{
+    RunReportingErrors([&] {
+        const QString key = SelectedKey(*SpirTreeView());
+        const bool saved = SavePanel(key);
+        bMessageDisplayed = false;
+        // A refused save keeps its edits: the window stays marked as changed.
+        if (saved)
+            bDirty = false;
+        if (cdata().overviewTreeChanged) {
+            RefreshTree(false);
+            cdata().overviewTreeChanged = false;
+        }
+    });
+}
+
+void mdiOverview::cmdCancel_Click()
+{
+    RunReportingErrors([&] {
+        const ui::TreeNode node = SpirTreeView()->SelectedItem();
+        if (node && (node.Key().contains(QLatin1Char('E')) || node.Key().contains(QLatin1Char('A')))) {
+            if (ui::MsgBox(QStringLiteral("This action will close the current project. Are you sure?"),
+                           ui::vbYesNo | ui::vbInformation) == ui::vbNo)
+                return;
+        }
+        ui::UnloadForm(this);
+    });
+}
+
+void mdiOverview::cmdCancelPrintDate_Click()
+{
+    RunReportingErrors([&] {
+        if (SpirTreeView()->Count() == 0)
+            return;
+        ui::TreeNode spir = SpirNodeOf(SpirTreeView()->SelectedItem());
+        if (!spir)
+            throw runtime::Error(91);
+        spir.EnsureVisible();
+        if (ui::MsgBox(QStringLiteral("Warning, all orderprintdates from Quorvel ") + spir.Text() +
+                           QStringLiteral(" will be erased, are you sure ?"),
+                       ui::vbYesNo | ui::vbQuestion) != ui::vbYes)
+            return;
+        const qint32 spirId = KeyId(spir.Key());
+        database()->execute(QStringLiteral(" Update SPIRSPARE set [ORDERED] = null where [SPIRID] = ?"), {spirId});
+        updateSparePartIcons();
+        UpdateSpirIcons(spirId);
+        cmdCancelPrintDate->setEnabled(false);
+    });
+}
+
+void mdiOverview::cmdInsertLine_Click()
+{
+    RunReportingErrors([&] {
+        ui::FlexGrid* grid = grdEntrySim;
+        auto shift = [grid](int col) {
+            for (int row = 4; row >= 1; --row)
+                grid->setTextMatrix(row, col, grid->TextMatrix(row - 1, col));
+        };
+        shift(0);
+        grid->setTextMatrix(0, 0, QStringLiteral("<Enter the status description here>"));
+        shift(2);
+        shift(1);
+    });
+}
+
+void mdiOverview::cmdCodeSpPart_Click()
+{
+    bool proceed = false;
+    if (!RunReportingErrors([&] { proceed = SaveChangesQuestion(); }) || !proceed)
+        return;
+    // A failure while the coding window opens is passed over.
+    try {
+        OpenSparePartCoding();
+    } catch (const std::exception&) {
+    }
+}
+
+void mdiOverview::cmdCreatePartsDesc_Click()
+{
+    RunReportingErrors([&] {
+        const QString open = OpenPartsDescriptionCaption();
+        if (!open.isEmpty()) {
+            ui::MsgBox(QStringLiteral("This screen cannot be opened while '") + open +
+                           QStringLiteral("' is still open."),
+                       ui::vbInformation);
+            return;
+        }
+        if (!SaveChangesQuestion())
+            return;
+        OpenPartsDescription();
+    });
+}
+
+void mdiOverview::cmdEquipDetails_Click()
+{
+    RunReportingErrors([&] {
+        if (!SaveChangesQuestion())
+            return;
+        OpenEquipmentCoding();
+    });
+}
+
+} // namespace quorvel

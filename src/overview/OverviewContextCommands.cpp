@@ -1,0 +1,400 @@
+// The commands of the overview tree's context menu and of the unit grid's context menu.
+#include "overview/frmPopUpMenu.h"
+
+#include "app/CApplication.h"
+#include "app/CascadeDeletes.h"
+#include "app/OpenDB.h"
+#include "overview/OverviewSelection.h"
+#include "overview/OverviewTargets.h"
+#include "overview/OverviewTree.h"
+#include "overview/ReportError.h"
+#include "overview/mdiOverview.h"
+#include "platform/db/Database.h"
+#include "platform/db/Error.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/Workspace.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/TreeView.h"
+#include "platform/ui/WaitCursor.h"
+#include "records/UnitStore.h"
+#include "spareparts/frmRemoveSparePartQuestion.h"
+
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace quorvel {
+
+namespace {
+
+db::Database& database() { return *cdata().dbCurrent; }
+
+QString text(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
+
+const QString kWriteFailed = QStringLiteral("An error ocurred while writing data to the database, please try again");
+const QString kUpdateFailed = QStringLiteral("An error ocurred while updating the database, please try again");
+
+// Runs one delete of the cascade in a transaction of the session's workspace. A failed step (reported
+// by the cascade itself) or a refused statement rolls everything back and is reported; false then.
+template <class Delete>
+bool deleteInTransaction(Delete&& cascade)
+{
+    try {
+        db::TransactionGuard transaction(*cdata().wspCurrent);
+        if (cascade()) {
+            transaction.commit();
+            return true;
+        }
+    } catch (const db::Error&) {
+    }
+    ui::setMousePointer(ui::MousePointer::Default);
+    ui::MsgBox(kWriteFailed, ui::vbInformation);
+    return false;
+}
+
+// True when the part of an equipment's lines in the SPIR is used on an equipment of the SPIR: the
+// advice of the SPIR may have to be reconsidered after an equipment goes.
+bool equipmentDeleteTouchesAdvice(qint32 spirId)
+{
+    auto parts = database().openRecordset(
+        QStringLiteral("SELECT Distinct SpirSpare.SupplierID, SpirSpare.SparePartID FROM SpirEquip INNER JOIN "
+                       "SpareSpirEquip ON SpirEquip.SPIREQUIPID = SpareSpirEquip.SpirEquipId, SpareSuppl INNER JOIN "
+                       "SpirSpare ON SpareSuppl.SpareSupplID = SpirSpare.SupplierID WHERE (((SpirSpare.SpirId)=?) AND "
+                       "(Not ([SpirSpare].[SparePartID])=[SpareSpirEquip].[SparePartID]))"),
+        {spirId});
+    bool warn = false;
+    for (; !parts.eof(); parts.moveNext()) {
+        auto uses = database().openRecordset(
+            QStringLiteral("SELECT DISTINCT SpareSpirEquip.SPIREQUIPID FROM SPARESPIREQUIP INNER JOIN SPIREQUIP ON "
+                           "SPARESPIREQUIP.SPIREQUIPID = SPIREQUIP.SPIREQUIPID WHERE SPARESPIREQUIP.SPAREPARTID = ? "
+                           "AND SPIRID = ?"),
+            {parts["SparePartID"], spirId});
+        if (!uses.eof())
+            warn = true;
+    }
+    return warn;
+}
+
+// The uses of a part on the equipment of a SPIR, counted up to 2.
+int usesInSpir(qint32 sparePartId, qint32 spirId)
+{
+    auto uses = database().openRecordset(
+        QStringLiteral("SELECT COUNT(*) FROM SPARESPIREQUIP INNER JOIN SPIREQUIP ON "
+                       "SPARESPIREQUIP.SPIREQUIPID = SPIREQUIP.SPIREQUIPID "
+                       "WHERE SPIREQUIP.SPIRID = ? AND SPARESPIREQUIP.SPAREPARTID = ?"),
+        {spirId, sparePartId});
+    return qMin(uses.field(0).toInt(), 2);
+}
+
+template <class W>
+W* control(QObject* window, const char* name)
+{
+    return window->findChild<W*>(QString::fromLatin1(name));
+}
+
+void showControl(QObject* window, const char* name, bool visible)
+{
+    if (auto* w = control<QWidget>(window, name))
+        w->setVisible(visible);
+}
+
+void enableControl(QObject* window, const char* name, bool enabled)
+{
+    if (auto* w = control<QWidget>(window, name))
+        w->setEnabled(enabled);
+}
+
+// The unit buttons at rest: Add and Delete enabled, Confirm and Cancel hidden.
+void unitButtonsAtRest(mdiOverview& overview)
+{
+    enableControl(&overview, "cmdDeleteSerial", true);
+    enableControl(&overview, "cmdAddSerial", true);
+    showControl(&overview, "cmdConfirmSerial", false);
+    showControl(&overview, "cmdCancelSerial", false);
+}
+
+} // namespace
+
+void frmPopUpMenu::mnuTVAddEquipment_Click()
+{
+    mdiOverview* overview = LoadedOverviewWindow();
+    if (!overview)
+        return;
+    ui::WaitCursor wait;
+    RunReportingErrors([&] {
+        if (!overview->SaveChangesQuestion())
+            return;
+        const QString key = SelectedKey(*overview->SpirTreeView());
+        const qint32 id = KeyId(key);
+        if (key.contains(QLatin1Char('S'))) {
+            database().openRecordset(QStringLiteral("SELECT * FROM SPIR WHERE SPIRID = ?"), {id});
+            OpenEquipmentWindow(QStringLiteral("S") + QString::number(id), QString());
+        } else if (key.contains(QLatin1Char('E'))) {
+            auto parent = database().openRecordset(QStringLiteral("SELECT * FROM SPIREQUIP WHERE SPIREQUIPID = ?"), {id});
+            OpenEquipmentWindow(QStringLiteral("E") + QString::number(id),
+                                text(parent["EquipModel"]) + QStringLiteral(" - ") + text(parent["EquipType"]));
+        }
+    });
+}
+
+void frmPopUpMenu::mnuTVAddSppart_Click()
+{
+    mdiOverview* overview = LoadedOverviewWindow();
+    if (!overview)
+        return;
+    ui::WaitCursor wait;
+    RunReportingErrors([&] {
+        if (!overview->SaveChangesQuestion())
+            return;
+        const QString key = SelectedKey(*overview->SpirTreeView());
+        // Parts are added to an equipment: on any other node the list opens without one.
+        if (!key.startsWith(QLatin1Char('E'))) {
+            OpenSpareList(QString());
+            return;
+        }
+        const qint32 id = KeyId(key);
+        auto equipment =
+            database().openRecordset(QStringLiteral("SELECT SPIRID FROM SPIREQUIP WHERE  SPIREQUIPID = ?"), {id});
+        if (equipment.eof())
+            return;
+        auto withoutUnits = database().openRecordset(
+            QStringLiteral("SELECT * FROM SPIREQUIP WHERE SPIRID = ? AND NUMBERUNITS = '0' AND EQUIPORDERREF = ''"),
+            {equipment["SPIRID"]});
+        if (!withoutUnits.eof()) {
+            wait.normal();
+            ui::MsgBox(QStringLiteral("Not all equipments of this SPIR have a number of units and an equipment "
+                                      "order ref."),
+                       ui::vbInformation);
+            return;
+        }
+        FocusLoadedWindow(QStringLiteral("mdiSpareList"));
+        OpenSpareList(QString::number(id));
+    });
+}
+
+void frmPopUpMenu::mnuTVAdvice_Click()
+{
+    mdiOverview* overview = LoadedOverviewWindow();
+    if (!overview)
+        return;
+    ui::WaitCursor wait;
+    RunReportingErrors([&] { OpenAdvice(0, KeyId(SelectedKey(*overview->SpirTreeView())), 0); });
+}
+
+void frmPopUpMenu::mnuCopySpir_Click()
+{
+    RunReportingErrors([&] {
+        if (FocusLoadedWindow(QStringLiteral("mdiCopySPIR")))
+            return;
+        mdiOverview* overview = LoadedOverviewWindow();
+        if (!overview)
+            return;
+        OpenCopySpir(SelectedKey(*overview->SpirTreeView()));
+    });
+}
+
+void frmPopUpMenu::mnuCopyEquipment_Click()
+{
+    RunReportingErrors([&] {
+        if (!FocusLoadedWindow(QStringLiteral("mdiCopyEquipment")))
+            OpenCopyEquipment();
+    });
+}
+
+void frmPopUpMenu::mnuTVDelete_Click()
+{
+    mdiOverview* overview = LoadedOverviewWindow();
+    if (!overview)
+        return;
+    ui::TreeView& tree = *overview->SpirTreeView();
+    RunReportingErrors([&] {
+        const QString key = SelectedKey(tree);
+
+        frmRemoveSparePartQuestion question(overview);
+        if (key.contains(QLatin1Char('E'))) {
+            question.optRemoveNotFromDB->setText(
+                QStringLiteral("Delete spare part(s) from Equipment only, but keep in Parts List."));
+            question.optRemoveAlsoFromDB->setText(
+                QStringLiteral("Delete spare part(s) from Equipment and delete from Parts List."));
+        } else if (key.contains(QLatin1Char('A'))) {
+            question.optRemoveNotFromDB->setText(
+                QStringLiteral("Delete spare part from SPIR only, but keep in Parts List."));
+            question.optRemoveAlsoFromDB->setText(
+                QStringLiteral("Delete spare part from SPIR and delete from Parts List."));
+        }
+        question.exec();
+        if (question.nKeuze == 0)
+            return;
+        const bool removeFromCatalogue = question.nKeuze == 2;
+
+        ui::setMousePointer(ui::MousePointer::Hourglass);
+        if (OpenDB(cdata().strDbName, false)) {
+            const qint32 id = KeyId(key);
+            if (key.contains(QLatin1Char('S'))) {
+                auto spir = database().openRecordset(QStringLiteral("SELECT * FROM SPIR WHERE SPIRID = ?"), {id});
+                if (ui::MsgBox(QStringLiteral("Are you sure you want to delete the SPIR '") + text(spir["SPIRDESCRIP"]) +
+                                   QStringLiteral("' ?"),
+                               ui::vbYesNo | ui::vbQuestion) == ui::vbYes) {
+                    if (!deleteInTransaction([&] { return DeleteSpir(id, removeFromCatalogue); }))
+                        return;
+                    tree.RemoveNode(tree.Node(key));
+                    overview->fraSpir->hide();
+                    overview->cmdAddEquipment->hide();
+                    overview->cmdOK->setEnabled(false);
+                    if (tree.Count() == 0) {
+                        SetMenuItemEnabled(QStringLiteral("mnuSparePartAdvice"), false);
+                        for (QPushButton* b : {overview->cmdFind, overview->cmdCodeSpPart, overview->cmdCreatePartsDesc,
+                                               overview->cmdEquipDetails})
+                            b->hide();
+                    }
+                }
+            } else if (key.contains(QLatin1Char('E'))) {
+                auto equipment =
+                    database().openRecordset(QStringLiteral("SELECT * FROM SPIREQUIP WHERE SPIREQUIPID = ?"), {id});
+                const qint32 spirId = equipment["SPIRID"].toInt();
+                if (ui::MsgBox(QStringLiteral("Are you sure you want to delete the equipment '") +
+                                   text(equipment["EquipModel"]) + QStringLiteral(" - ") + text(equipment["EquipType"]) +
+                                   QStringLiteral("' ? "),
+                               ui::vbYesNo | ui::vbQuestion) == ui::vbYes) {
+                    if (equipmentDeleteTouchesAdvice(spirId))
+                        ui::MsgBox(QStringLiteral("Warning ! - An equipment has been deleted from this spir. "
+                                                  "It may be necessary to reconsider the advice"),
+                                   ui::vbExclamation);
+                    if (!deleteInTransaction([&] { return DeleteEquipment(id, removeFromCatalogue, 0); }))
+                        return;
+                    cdata().overviewTreeChanged = true;
+                    tree.RemoveNode(tree.Node(key));
+                    overview->fraEquipment->hide();
+                    for (QPushButton* b : {overview->cmdAddSparepart, overview->cmdEquipDetails,
+                                           overview->cmdCreatePartsDesc})
+                        b->hide();
+                }
+            } else if (key.contains(QLatin1Char('A'))) {
+                const ui::TreeNode spirNode = SpirNodeOf(tree.SelectedItem());
+                if (!spirNode)
+                    throw runtime::Error(91);
+                int spirId = KeyId(spirNode.Key());
+                auto line = database().openRecordset(
+                    QStringLiteral("SELECT * FROM SPARESPIREQUIP WHERE SPARESPIREQUIPID = ?"), {id});
+                const qint32 sparePartId = line["SparePartID"].toInt();
+                const qint32 spirEquipId = line["SpirEquipID"].toInt();
+                auto part =
+                    database().openRecordset(QStringLiteral("SELECT * FROM SPAREPART WHERE SPAREPARTID = ?"), {sparePartId});
+                if (ui::MsgBox(QStringLiteral("Are you sure you want to delete the spare part '") +
+                                   text(part["SpareDESCR"]) + QStringLiteral("' ? "),
+                               ui::vbYesNo | ui::vbQuestion) == ui::vbYes) {
+                    const int uses = usesInSpir(sparePartId, spirId);
+                    if (!deleteInTransaction(
+                            [&] { return DeleteSparePart(sparePartId, spirEquipId, spirId, removeFromCatalogue); }))
+                        return;
+                    if (uses >= 2)
+                        ui::MsgBox(QStringLiteral("Warning ! - A sparepart has been deleted from this spir.\r\n"
+                                                  "Please reconsider spare parts advice."),
+                                   ui::vbInformation);
+                    else
+                        cdata().overviewTreeChanged = true;
+                    overview->buildOneSpir(spirId, QString());
+                    overview->fraSpPart->hide();
+                    overview->cmdAdvice->hide();
+                }
+            }
+        }
+
+        if (tree.Count() == 0) {
+            for (QGroupBox* f : {overview->fraEquipment, overview->fraSpir, overview->fraSpPart})
+                f->hide();
+            for (const char* item : {"mnuEquipment", "mnuOptionCopyEquipment", "mnuOptionCopySPIR", "mnuOptionDelete"})
+                SetMenuItemEnabled(QString::fromLatin1(item), false);
+        } else {
+            overview->UpdateSpirIcons(0);
+            overview->ShowOverviewDetails();
+        }
+    });
+    ui::setMousePointer(ui::MousePointer::Default);
+}
+
+void frmPopUpMenu::mnuSerialAdd_Click()
+{
+    mdiOverview* overview = LoadedOverviewWindow();
+    if (!overview)
+        return;
+    RunReportingErrors([&] {
+        auto* grid = control<ui::FlexGrid>(overview, "grdEquipSerNumbers");
+        if (!grid)
+            return;
+        grid->setRows(grid->Rows() + 1);
+        if (auto* number = control<QLineEdit>(overview, "txtEquipNumber"))
+            number->setText(QString::number(runtime::Val(number->text()) + 1));
+        enableControl(overview, "cmdDeleteSerial", grid->Rows() >= 2);
+        const int row = grid->Rows() - 1;
+        grid->setRow(row);
+        if (row >= 1)
+            OpenUnitNumberDialog(grid, row);
+    });
+}
+
+void frmPopUpMenu::mnuSerialDelete_Click()
+{
+    mdiOverview* overview = LoadedOverviewWindow();
+    if (!overview)
+        return;
+    ui::WaitCursor wait;
+    RunReportingErrors([&] {
+        auto* grid = control<ui::FlexGrid>(overview, "grdEquipSerNumbers");
+        if (!grid)
+            return;
+        if (grid->Rows() == 2) {
+            wait.normal();
+            ui::MsgBox(QStringLiteral("You can not delete last serial equipment number.\r\n"
+                                      "If you want to delete this equipment, do following:\r\n"
+                                      "Select an equipment in the tree overview (left), press right mouse button and "
+                                      "choose 'Delete' option."),
+                       ui::vbExclamation);
+            return;
+        }
+        const int row = grid->Row();
+        if (row == 0)
+            return;
+        wait.normal();
+        if (ui::MsgBox(QStringLiteral("Are you sure you want to delete ") + grid->TextMatrix(row, 1) +
+                           QStringLiteral(" : ") + grid->TextMatrix(row, 2) + QStringLiteral(" ?"),
+                       ui::vbYesNo | ui::vbQuestion) != ui::vbYes)
+            return;
+        const qint32 equipmentId = KeyId(SelectedKey(*overview->SpirTreeView()));
+        const QString serial = grid->TextMatrix(row, 0).trimmed();
+        if (serial == QLatin1String("0")) {
+            grid->RemoveItem(row);
+            const int units = grid->Rows() - 1;
+            database().execute(QStringLiteral("Update spirEquip Set [NumberUnits] = ? WHERE SPIREQUIPID = ?"),
+                               {units, equipmentId});
+            if (auto* number = control<QLineEdit>(overview, "txtEquipNumber"))
+                number->setText(QString::number(units));
+            unitButtonsAtRest(*overview);
+            return;
+        }
+        bool numeric = false;
+        const qint32 serialId = serial.toInt(&numeric);
+        if (!numeric)
+            throw runtime::Error(runtime::Error::TypeMismatch);
+        try {
+            db::TransactionGuard transaction(*cdata().wspCurrent);
+            VerwijderenSerials(database(), {serialId});
+            database().execute(
+                QStringLiteral("Update spirEquip Set [NumberUnits] = [NumberUnits] - 1 WHERE SPIREQUIPID = ?"),
+                {equipmentId});
+            transaction.commit();
+        } catch (const db::Error&) {
+            ui::MsgBox(kUpdateFailed, ui::vbInformation);
+            return;
+        }
+        unitButtonsAtRest(*overview);
+        overview->ShowOverviewDetails();
+        overview->bMessageDisplayed = false;
+    });
+}
+
+} // namespace quorvel

@@ -1,0 +1,163 @@
+#include "overview/OverviewRegistration.h"
+
+#include "app/CApplication.h"
+#include "app/MdiChild.h"
+#include "app/StartUpWindows.h"
+#include "app/mdiMainForm.h"
+#include "overview/OverviewSelection.h"
+#include "overview/OverviewTargets.h"
+#include "overview/ReportError.h"
+#include "overview/frmPopUpMenu.h"
+#include "overview/mdiOverview.h"
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/Workspace.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/FormsRegistry.h"
+#include "platform/ui/TreeView.h"
+
+#include <QAction>
+
+namespace quorvel {
+
+namespace {
+
+void showOverview()
+{
+    ShowMdiChild(ui::formInstance<mdiOverview>(QStringLiteral("mdiOverview"), [] { return new mdiOverview; }));
+}
+
+} // namespace
+
+void mnuSpirOverview_Click()
+{
+    RunReportingErrors([] {
+        if (ui::findForm(QStringLiteral("mdiOverview"), Qt::CaseSensitive)) {
+            ui::MsgBox(QStringLiteral("Please close project before opening another"), ui::vbInformation);
+            return;
+        }
+        if (cdata().dbCurrent->openRecordset(QStringLiteral("Select ProjectCode from Project")).eof()) {
+            // From here on a failure is passed over: the overview opens all the same.
+            try {
+                db::TransactionGuard transaction(*cdata().wspCurrent);
+                cdata().dbCurrent->execute(
+                    QStringLiteral("INSERT INTO [PROJECT] ([ProjectCode],[Operating],[ProjectName],[Plant],[PlantNo]) "
+                                   "VALUES ('####','-','Supplier','-',' ')"),
+                    true);
+                transaction.commit();
+            } catch (const std::exception&) {
+            }
+            cdata().strProjectCode = QStringLiteral("####");
+            cdata().strProject = QStringLiteral("Supplier");
+            try {
+                showOverview();
+            } catch (const std::exception&) {
+            }
+            return;
+        }
+        showOverview();
+    });
+}
+
+void mnuEquipment_Click()
+{
+    if (!FocusLoadedWindow(QStringLiteral("mdiEquipment")))
+        frmPopUpMenu::instance()->mnuTVAddEquipment_Click();
+}
+
+void mnuSpareParts_Click()
+{
+    if (FocusLoadedWindow(QStringLiteral("mdiSpareList")))
+        return;
+    RunReportingErrors([] { OpenSpareList(QString()); });
+    frmPopUpMenu::instance()->mnuTVAddSppart_Click();
+}
+
+void mnuOptionCopySPIR_Click()
+{
+    frmPopUpMenu::instance()->mnuCopySpir_Click();
+}
+
+void mnuOptionCopyEquipment_Click()
+{
+    frmPopUpMenu::instance()->mnuCopyEquipment_Click();
+}
+
+void mnuOptionDelete_Click()
+{
+    frmPopUpMenu::instance()->mnuTVDelete_Click();
+}
+
+void mnuOptionsRefresh_Click()
+{
+    RunReportingErrors([] {
+        if (mdiOverview* overview = LoadedOverviewWindow())
+            overview->RefreshTree(true);
+    });
+}
+
+void mnuSearch_Click()
+{
+    RunReportingErrors([] {
+        if (!FocusLoadedWindow(QStringLiteral("mdiSearch")))
+            OpenSearch();
+    });
+}
+
+void mnuSparePartAdvice_Click()
+{
+    RunReportingErrors([] {
+        if (FocusLoadedWindow(QStringLiteral("mdiSpAdvice")))
+            return;
+        qint32 sparePartNo = 0;
+        qint32 spirId = 0;
+        qint32 partToSelect = 0;
+        mdiOverview* overview = LoadedOverviewWindow();
+        const ui::TreeNode selected = overview ? overview->SpirTreeView()->SelectedItem() : ui::TreeNode();
+        if (selected) {
+            const QString key = selected.Key();
+            if (key.startsWith(QLatin1Char('A')))
+                sparePartNo = KeyId(key);
+            spirId = KeyId(SpirNodeOf(selected).Key());
+            if (key.startsWith(QLatin1Char('A'))) {
+                // A line that no longer exists ends here with the error message.
+                auto line = cdata().dbCurrent->openRecordset(
+                    QStringLiteral("SELECT SparePartID FROM SPARESPIREQUIP WHERE SPARESPIREQUIPID = ?"), {sparePartNo});
+                partToSelect = line["SparePartID"].toInt();
+            }
+        }
+        OpenAdvice(spirId, sparePartNo, partToSelect);
+    });
+}
+
+void mnuManSpareParts_Click()
+{
+    RunReportingErrors([] { OpenManageSpare(); });
+}
+
+void RegisterOverview(mdiMainForm& mainForm)
+{
+    struct Command {
+        const char* item;
+        void (*handler)();
+    };
+    const Command commands[] = {
+        {"mnuSpirOverview", mnuSpirOverview_Click},
+        {"mnuEquipment", mnuEquipment_Click},
+        {"mnuSpareParts", mnuSpareParts_Click},
+        {"mnuOptionCopySPIR", mnuOptionCopySPIR_Click},
+        {"mnuOptionCopyEquipment", mnuOptionCopyEquipment_Click},
+        {"mnuSparePartAdvice", mnuSparePartAdvice_Click},
+        {"mnuManSpareParts", mnuManSpareParts_Click},
+        {"mnuSearch", mnuSearch_Click},
+        {"mnuOptionDelete", mnuOptionDelete_Click},
+        {"mnuOptionsRefresh", mnuOptionsRefresh_Click},
+    };
+    for (const Command& c : commands) {
+        if (QAction* item = mainForm.menuItem(QString::fromLatin1(c.item)))
+            QObject::connect(item, &QAction::triggered, &mainForm, c.handler);
+    }
+    startUpWindows().openOverview = showOverview;
+}
+
+} // namespace quorvel

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+class QObject;
+
+namespace quorvel {
+
+namespace ui {
+class TreeView;
+}
+
+class mdiOverview;
+
+// The loaded overview window, or nullptr.
+mdiOverview* LoadedOverviewWindow();
+
+// The key of the tree's selected node; with no node selected the run-time error 91 is raised.
+QString SelectedKey(const ui::TreeView& tree);
+
+// The record id of a tree key: the key without its first letter.
+qint32 KeyId(const QString& key);
+
+// The text a control of the window shows, found by its name: a text box's text, a label's caption,
+// a combo box's text; empty when the window has no such control.
+QString ControlText(const QObject* window, const QString& name);
+
+// Enables or shows a menu item of the main window or of the tree's context menu, by name.
+void SetMenuItemEnabled(const QString& name, bool enabled);
+void SetMenuItemVisible(const QString& name, bool visible);
+
+} // namespace quorvel

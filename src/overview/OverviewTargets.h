@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+class QWidget;
+
+namespace quorvel {
+
+// The windows of other subsystems that the overview's buttons, its context menu and the Supplier
+// menu open. Each opener sets the window's public members before showing it as the commands need.
+// An opener whose window is not part of the program yet opens nothing.
+
+// Gives the focus to the loaded window with exactly this name; false when none is loaded.
+bool FocusLoadedWindow(const QString& name);
+
+// The equipment editor for a new equipment under parentPart ("S" + SPIR id, or "E" + equipment id
+// with the parent's "model - type" text); the focus goes to the model, or to the manufacturer
+// while that is empty.
+void OpenEquipmentWindow(const QString& parentPart, const QString& parentText);
+// The spare-part list; parentPart is the equipment id the list adds to, empty for none.
+void OpenSpareList(const QString& parentPart);
+// The advice screen on a SPIR (0: none) with the part number; then selects the node of the part
+// partToSelect (0: none) and counts the screen as unchanged.
+void OpenAdvice(qint32 spirId, qint32 sparePartNo, qint32 partToSelect);
+void OpenSearch();
+void OpenNewSpir();
+void OpenManageSpare();
+void OpenCopySpir(const QString& key);
+void OpenCopyEquipment();
+// The spare-part editor on the part of a SPIR line (mode 4). False when the editor closed again
+// because the part or its supplier record was not found.
+bool OpenSparePartEditor(qint32 sparePartId, qint32 spirId);
+void OpenDrawingNumber(const QString& drawNo);
+void OpenSparePartCoding();
+void OpenEquipmentCoding();
+// The caption of the open description window, empty when it is not open.
+QString OpenPartsDescriptionCaption();
+void OpenPartsDescription();
+
+enum class EditorResult { Opened, NotFound, NotAvailable };
+// The company editor on one company, by id or (id 0) by name.
+EditorResult OpenCompanyEditor(qint32 companyId, const QString& name);
+// The original-manufacturer editor on one name; returns once the editor has closed.
+EditorResult EditOriginalManufacturer(const QString& name);
+// The name the original-manufacturer editor saved last.
+QString LastSavedOriginalManufacturer();
+
+// The unit number dialog for the grid row just added.
+void OpenUnitNumberDialog(QWidget* grid, int row);
+
+} // namespace quorvel

@@ -1,0 +1,439 @@
+#include "OverviewFixture.h"
+#include "support/DocumentRecorder.h"
+#include "support/ScriptedDialogs.h"
+#include "app/mdiMainForm.h"
+#include "overview/OverviewRegistration.h"
+#include "overview/frmPopUpMenu.h"
+#include "overview/mdiProjInfo.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/FormsRegistry.h"
+#include "platform/ui/TextBox.h"
+#include "spareparts/frmRemoveSparePartQuestion.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+using namespace quorvel;
+
+namespace {
+
+constexpr int kCloseBox = -1;
+
+// Answers the next removal question: 0 Cancel, 1 or 2 that option with OK, kCloseBox its close box.
+// The captions it showed go into captions.
+void answerRemoveQuestion(int answer, QStringList* captions = nullptr)
+{
+    QTimer::singleShot(0, [=] {
+        auto* question = qobject_cast<frmRemoveSparePartQuestion*>(QApplication::activeModalWidget());
+        ASSERT_NE(question, nullptr) << "no removal question";
+        EXPECT_EQ(question->windowTitle(), "How to remove spare part(s)?");
+        if (captions)
+            *captions = {question->optRemoveNotFromDB->text(), question->optRemoveAlsoFromDB->text()};
+        if (answer == kCloseBox) {
+            question->close();
+            return;
+        }
+        if (answer == 0) {
+            question->cmdAnnuleren->click();
+            return;
+        }
+        (answer == 1 ? question->optRemoveNotFromDB : question->optRemoveAlsoFromDB)->setChecked(true);
+        question->cmdOK->click();
+    });
+}
+
+// Answers every box Yes or OK and keeps the texts: for failures whose wording is the engine's.
+class AnsweringDialogs final : public ui::DialogService {
+public:
+    AnsweringDialogs() : m_previous(ui::setDialogService(this)) {}
+    ~AnsweringDialogs() override { ui::setDialogService(m_previous); }
+    int messageBox(const QString& text, int style, const QString&) override
+    {
+        shown << text;
+        return ui::answersOf(style).contains(ui::vbYes) ? ui::vbYes : ui::vbOK;
+    }
+    QString inputBox(const QString&, const QString&, const QString&) override { return {}; }
+    void beep() override {}
+    QStringList shown;
+
+private:
+    ui::DialogService* m_previous;
+};
+
+class OverviewCommandsTest : public test::OverviewFixture {
+protected:
+    int count(const QString& sql) { return db->openRecordset(sql).field(0).toInt(); }
+    void select(const QString& key)
+    {
+        for (ui::TreeNode n = tree->FindNode(key); !n; n = tree->FindNode(key)) {
+            // Open the way down: the SPIR first, then its equipment.
+            for (const QString& k : {QStringLiteral("S1"), QStringLiteral("E10"), QStringLiteral("E12")}) {
+                if (tree->FindNode(k))
+                    click(k);
+            }
+            if (!tree->FindNode(key))
+                FAIL() << "no node " << key.toStdString();
+        }
+        click(key);
+    }
+    void deleteSelected() { frmPopUpMenu::instance()->mnuTVDelete_Click(); }
+};
+
+TEST_F(OverviewCommandsTest, RemovalQuestionAnswersForASpareLine)
+{
+    struct Case {
+        int answer;
+        bool deleted;     // the line is gone
+        bool partDeleted; // the part is gone from the parts list too
+    } cases[] = {{0, false, false}, {kCloseBox, false, false}, {1, true, false}, {2, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        db->execute("DELETE FROM SpareSpirEquip");
+        db->execute("DELETE FROM SpirSpare WHERE SparePartID = 9");
+        db->execute("INSERT OR IGNORE INTO SparePart (SparePartID, SpareDescr) VALUES (9, 'O-ring')");
+        db->execute("INSERT INTO SpirSpare (SPIRID, SparePartID, SPIRItemNo) VALUES (1, 9, 9)");
+        db->execute("INSERT INTO SpareSpirEquip (SpareSpirEquipID, SPIREQUIPID, SparePartID) VALUES (90, 11, 9)");
+        cdata().overviewTreeChanged = false;
+        overview->RefreshTree(true);
+        click("S1");
+        click("E11");
+        click("A90");
+
+        test::ScriptedDialogs dialogs;
+        if (c.deleted)
+            dialogs.expectMsgBox("Are you sure you want to delete the spare part 'O-ring' ? ", ui::vbYesNo | ui::vbQuestion,
+                                 ui::vbYes);
+        QStringList captions;
+        answerRemoveQuestion(c.answer, &captions);
+        deleteSelected();
+        dialogs.verify();
+
+        EXPECT_EQ(captions, (QStringList{"Delete spare part from SPIR only, but keep in Parts List.",
+                                         "Delete spare part from SPIR and delete from Parts List."}));
+        EXPECT_EQ(count("SELECT COUNT(*) FROM SpareSpirEquip WHERE SpareSpirEquipID = 90"), c.deleted ? 0 : 1);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM SparePart WHERE SparePartID = 9"), c.partDeleted ? 0 : 1);
+        EXPECT_EQ(bool(tree->FindNode("A90")), !c.deleted);
+        // The part's only use in the SPIR went: the tree is refreshed at the next OK.
+        EXPECT_EQ(cdata().overviewTreeChanged, c.deleted);
+    }
+}
+
+TEST_F(OverviewCommandsTest, CloseBoxNeverReusesAnEarlierAnswer)
+{
+    select("A1");
+    {
+        test::ScriptedDialogs dialogs;
+        dialogs.expectMsgBox("Are you sure you want to delete the spare part 'Seal' ? ", ui::vbYesNo | ui::vbQuestion,
+                             ui::vbNo);
+        answerRemoveQuestion(2);
+        deleteSelected();
+    }
+    test::ScriptedDialogs dialogs; // closing the question asks nothing more
+    answerRemoveQuestion(kCloseBox);
+    deleteSelected();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM SpareSpirEquip WHERE SpareSpirEquipID = 1"), 1);
+}
+
+TEST_F(OverviewCommandsTest, DeletingAPartUsedTwiceInTheSpirWarns)
+{
+    db->execute("INSERT INTO SpareSpirEquip (SpareSpirEquipID, SPIREQUIPID, SparePartID) VALUES (50, 11, 1)");
+    select("A1");
+    test::ScriptedDialogs dialogs;
+    dialogs.expectMsgBox("Are you sure you want to delete the spare part 'Seal' ? ", ui::vbYesNo | ui::vbQuestion,
+                         ui::vbYes);
+    dialogs.expectMsgBox("Warning ! - A sparepart has been deleted from this spir.\r\nPlease reconsider spare parts "
+                         "advice.",
+                         ui::vbInformation, ui::vbOK, "Quorvel");
+    answerRemoveQuestion(1);
+    deleteSelected();
+    dialogs.verify();
+    EXPECT_FALSE(cdata().overviewTreeChanged);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM SpareSpirEquip WHERE SparePartID = 1"), 1);
+    // The SPIR's branch is rebuilt whole and its node shown.
+    EXPECT_FALSE(tree->FindNode("A1"));
+    EXPECT_TRUE(tree->FindNode("A50"));
+    EXPECT_EQ(tree->SelectedItem().Key(), "S1");
+    EXPECT_FALSE(overview->cmdAdvice->isVisibleTo(overview));
+}
+
+TEST_F(OverviewCommandsTest, DeletingAnEquipmentWarnsFirstThenCascadesAndOkRefreshes)
+{
+    // Part 1's line in the SPIR has its supplier record: the advice may have to be reconsidered.
+    db->execute("INSERT INTO SpareSuppl (SpareSupplID, SparePartID) VALUES (20, 1)");
+    db->execute("UPDATE SpirSpare SET SupplierID = 20 WHERE SPIRID = 1 AND SparePartID = 1");
+    select("E10");
+    test::ScriptedDialogs dialogs;
+    QStringList captions;
+    dialogs.expectMsgBox("Are you sure you want to delete the equipment 'P-100 - A' ? ", ui::vbYesNo | ui::vbQuestion,
+                         ui::vbYes);
+    dialogs.expectMsgBox("Warning ! - An equipment has been deleted from this spir. It may be necessary to reconsider "
+                         "the advice",
+                         ui::vbExclamation, ui::vbOK);
+    answerRemoveQuestion(1, &captions);
+    deleteSelected();
+    dialogs.verify();
+
+    EXPECT_EQ(captions, (QStringList{"Delete spare part(s) from Equipment only, but keep in Parts List.",
+                                     "Delete spare part(s) from Equipment and delete from Parts List."}));
+    // The equipment goes with its sub-equipment and their lines; the parts stay in the parts list.
+    EXPECT_EQ(count("SELECT COUNT(*) FROM SpirEquip WHERE SPIREQUIPID IN (10, 12)"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM SpareSpirEquip"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM SparePart WHERE SparePartID IN (1, 2, 3, 4)"), 4);
+    EXPECT_FALSE(tree->FindNode("E10"));
+    EXPECT_FALSE(tree->FindNode("E12"));
+    EXPECT_TRUE(tree->FindNode("E11"));
+    EXPECT_TRUE(cdata().overviewTreeChanged);
+
+    // OK refreshes the tree after the delete, also when the shown panel is refused.
+    dialogs.expectMsgBox("The following field(s) are required or incorrect: \nEquipment manufacturer\n",
+                         ui::vbInformation, ui::vbOK);
+    overview->cmdOK_Click();
+    EXPECT_FALSE(cdata().overviewTreeChanged);
+}
+
+TEST_F(OverviewCommandsTest, DeletingASpirRemovesItAndItsNode)
+{
+    click("S1");
+    test::ScriptedDialogs dialogs;
+    QStringList captions;
+    dialogs.expectMsgBox("Are you sure you want to delete the SPIR 'Pump skid' ?", ui::vbYesNo | ui::vbQuestion,
+                         ui::vbYes);
+    answerRemoveQuestion(2, &captions);
+    deleteSelected();
+    dialogs.verify();
+    EXPECT_EQ(captions, (QStringList{"Delete spare part(s) from SPIR only, but keep in Parts List.",
+                                     "Delete spare part(s) from SPIR and delete from Parts List."}));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM SPIR WHERE SPIRID = 1"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM SpirEquip WHERE SPIRID = 1"), 0);
+    // Removed from the parts list too: parts 1 to 4 were used by this SPIR alone.
+    EXPECT_EQ(count("SELECT COUNT(*) FROM SparePart WHERE SparePartID IN (1, 2, 3, 4)"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM SparePart WHERE SparePartID = 5"), 1);
+    EXPECT_FALSE(tree->FindNode("S1"));
+    EXPECT_EQ(tree->topLevelItemCount(), 2);
+    EXPECT_FALSE(overview->cmdOK->isEnabled());
+}
+
+TEST_F(OverviewCommandsTest, NoInTheConfirmationChangesNothingButRedisplays)
+{
+    click("S2");
+    test::ScriptedDialogs dialogs;
+    dialogs.expectMsgBox("Are you sure you want to delete the SPIR 'Empty' ?", ui::vbYesNo | ui::vbQuestion, ui::vbNo);
+    answerRemoveQuestion(1);
+    deleteSelected();
+    dialogs.verify();
+    EXPECT_TRUE(tree->FindNode("S2"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM SPIR WHERE SPIRID = 2"), 1);
+}
+
+TEST_F(OverviewCommandsTest, AFailedCascadeStepRollsTheWholeDeleteBack)
+{
+    db->execute("CREATE TRIGGER refuse BEFORE DELETE ON SpirEquip WHEN OLD.SPIREQUIPID = 10 "
+                "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    select("E10");
+    AnsweringDialogs dialogs;
+    answerRemoveQuestion(2);
+    deleteSelected();
+    // The sub-equipment and the lines went before the refused step: all of it is back.
+    EXPECT_EQ(count("SELECT COUNT(*) FROM SpirEquip WHERE SPIREQUIPID IN (10, 12)"), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM SpareSpirEquip"), 4);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM SparePart"), 5);
+    ASSERT_FALSE(dialogs.shown.isEmpty());
+    EXPECT_EQ(dialogs.shown.last(), "An error ocurred while writing data to the database, please try again");
+    EXPECT_TRUE(tree->FindNode("E10"));
+    EXPECT_FALSE(cdata().overviewTreeChanged);
+}
+
+TEST_F(OverviewCommandsTest, DocumentLinksOpenThroughTheDesktopButNeverRunAProgram)
+{
+    const QString document = session.filePath("manual.pdf");
+    const QString program = session.filePath("setup.sh");
+    for (const QString& path : {document, program}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\n");
+    }
+    QFile(program).setPermissions(QFile::permissions(program) | QFileDevice::ExeOwner);
+    select("A1");
+    QLineEdit* links[] = {overview->txtURLTechSpec, overview->txtURLManufDraw, overview->txtURLTechManual};
+    links[0]->setText(document);
+    links[1]->setText(program);
+    links[2]->setText("https://example.com/spec");
+
+    test::DocumentRecorder desktop;
+    for (QPushButton* go : overview->CmdGo)
+        go->click();
+    EXPECT_EQ(desktop.files(), QStringList{document});
+    ASSERT_EQ(desktop.urls().size(), 2);
+    EXPECT_EQ(desktop.urls().last(), QUrl("https://example.com/spec"));
+
+    // An empty box opens nothing; a link that cannot be opened is not reported.
+    links[0]->clear();
+    desktop.failOpening();
+    overview->CmdGo_Click(0);
+    overview->CmdGo_Click(2);
+    EXPECT_EQ(desktop.urls().size(), 3);
+}
+
+TEST_F(OverviewCommandsTest, SaveQuestionAnswers)
+{
+    select("A1");
+    const QString question = "Do you want to save changes?";
+    const int style = ui::vbYesNoCancel | ui::vbQuestion;
+    test::ScriptedDialogs dialogs;
+
+    overview->txtSPPartPerUnit->setText("4");
+    overview->bDirty = true;
+    dialogs.expectMsgBox(question, style, ui::vbCancel);
+    EXPECT_FALSE(overview->SaveChangesQuestion());
+    EXPECT_TRUE(overview->bDirty);
+
+    dialogs.expectMsgBox(question, style, ui::vbNo);
+    EXPECT_TRUE(overview->SaveChangesQuestion());
+    EXPECT_FALSE(overview->bDirty);
+    EXPECT_TRUE(db->openRecordset("SELECT NoPartsEquip FROM SpareSpirEquip WHERE SpareSpirEquipID = 1")
+                    .field(0)
+                    .isNull());
+
+    // Yes with a panel its check refuses: nothing is saved, the window stays changed, the command goes on.
+    overview->bDirty = true;
+    dialogs.expectMsgBox(question, style, ui::vbYes);
+    dialogs.expectMsgBox("The following field(s) are required or incorrect: \nPos no.\nDraw no.\n", ui::vbInformation,
+                         ui::vbOK);
+    EXPECT_TRUE(overview->SaveChangesQuestion());
+    dialogs.verify();
+    EXPECT_TRUE(overview->bDirty);
+
+    overview->txtSPPosNo->setText("12");
+    overview->txtSPDrawNo->setText("D-1");
+    dialogs.expectMsgBox(question, style, ui::vbYes);
+    EXPECT_TRUE(overview->SaveChangesQuestion());
+    EXPECT_FALSE(overview->bDirty);
+    EXPECT_EQ(db->openRecordset("SELECT NoPartsEquip FROM SpareSpirEquip WHERE SpareSpirEquipID = 1").field(0).toInt(),
+              4);
+
+    // Nothing changed: no question.
+    EXPECT_TRUE(overview->SaveChangesQuestion());
+}
+
+TEST_F(OverviewCommandsTest, CloseAsksOnlyOffASpirNode)
+{
+    select("E10");
+    {
+        test::ScriptedDialogs dialogs;
+        dialogs.expectMsgBox("This action will close the current project. Are you sure?",
+                             ui::vbYesNo | ui::vbInformation, ui::vbNo);
+        overview->cmdCancel_Click();
+    }
+    EXPECT_TRUE(ui::IsFormLoaded("mdiOverview"));
+    click("S1");
+    overview->cmdCancel_Click();
+    EXPECT_FALSE(ui::IsFormLoaded("mdiOverview"));
+}
+
+TEST_F(OverviewCommandsTest, ProjectInformationOfTheSelectedSpir)
+{
+    db->execute("UPDATE SPIR SET PurchaseOrder = 'PO-77' WHERE SPIRID IN (1, 2)");
+    db->execute("INSERT INTO HistSpir (SPIRID, dDate, OldRevision, Remark, Hist_Currency, Hist_ExchangeRate, "
+                "Price_adjustment) VALUES (1, '2026-03-04', '1.00', 'First issue', 'EUR', 0.5, NULL)");
+    click("S2");
+    {
+        test::ScriptedDialogs dialogs;
+        dialogs.expectMsgBox("This Spir has no project information", ui::vbInformation, ui::vbOK);
+        overview->cmdSpirHistory_Click();
+    }
+    EXPECT_FALSE(ui::IsFormLoaded("mdiProjInfo"));
+
+    click("S1");
+    overview->cmdSpirHistory_Click();
+    auto* info = qobject_cast<mdiProjInfo*>(ui::findForm("mdiProjInfo"));
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->windowTitle(), "R1 information - [Pump skid]");
+    EXPECT_EQ(info->lblOldRevision->text(), "1.00");
+    EXPECT_TRUE(info->lblCurrency->text().startsWith("EUR - ")) << info->lblCurrency->text().toStdString();
+    EXPECT_EQ(info->lblCurrExchange->text(), "0.5");
+    EXPECT_EQ(info->lblPriceadjust2->text(), "");
+    EXPECT_TRUE(info->lblPriceAdjust3->isVisibleTo(info));
+    EXPECT_EQ(info->lblPurchaseorder->text(), "PO-77");
+    EXPECT_EQ(info->lblRemarks->text(), "First issue");
+    EXPECT_FALSE(info->lblDateExported->text().isEmpty());
+
+    // While it is open it keeps its SPIR; the button only brings it forward.
+    click("S3");
+    db->execute("INSERT INTO HistSpir (SPIRID, Remark) VALUES (3, 'Other')");
+    overview->cmdSpirHistory_Click();
+    EXPECT_EQ(ui::findForm("mdiProjInfo"), info);
+    EXPECT_EQ(info->lblRemarks->text(), "First issue");
+    info->cmdClose_Click();
+    EXPECT_FALSE(ui::IsFormLoaded("mdiProjInfo"));
+}
+
+TEST_F(OverviewCommandsTest, ExpandAllShowsItsProgressOnlyOnLongWalks)
+{
+    struct ShowSpy : QObject {
+        int shown = 0;
+        bool eventFilter(QObject* object, QEvent* event) override
+        {
+            if (event->type() == QEvent::Show && object->objectName() == "frmProgress")
+                ++shown;
+            return false;
+        }
+    } spy;
+    qApp->installEventFilter(&spy);
+    click("S1");
+    overview->SpirTreeView_KeyUp(39, 0);
+    EXPECT_EQ(spy.shown, 0);
+
+    db->execute("WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n WHERE i < 1200) "
+                "INSERT INTO SparePart (SparePartID, SpareDescr) SELECT i, 'Part ' || i FROM n");
+    db->execute("INSERT INTO SpirSpare (SPIRID, SparePartID, SPIRItemNo) SELECT 1, SparePartID, SparePartID "
+                "FROM SparePart WHERE SparePartID >= 100");
+    db->execute("INSERT INTO SpareSpirEquip (SPIREQUIPID, SparePartID) SELECT 11, SparePartID FROM SparePart "
+                "WHERE SparePartID >= 100");
+    overview->RefreshTree(true);
+    click("S1");
+    overview->SpirTreeView_KeyUp(39, 0);
+    qApp->removeEventFilter(&spy);
+    EXPECT_EQ(spy.shown, 1);
+    EXPECT_TRUE(tree->Node("E11").Expanded());
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget* w : windows)
+        EXPECT_FALSE(w->objectName() == "frmProgress" && w->isVisible());
+}
+
+TEST(SupplierMenu, OverviewOpensInTheMainWindowOnceAndMakesSureOfTheProject)
+{
+    test::TestSession session;
+    cdata().dbCurrent->execute("DELETE FROM Project");
+    cdata().strProjectCode.clear();
+    mdiMainForm main;
+    RegisterOverview(main);
+    main.setMenuEnabled("mnuSpirOverview", true);
+    main.menuItem("mnuSpirOverview")->trigger();
+    auto* overview = ui::findForm("mdiOverview");
+    ASSERT_NE(overview, nullptr);
+    auto* frame = qobject_cast<QMdiSubWindow*>(overview->parentWidget());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->mdiArea(), main.mdiArea());
+    EXPECT_EQ(cdata().strProjectCode, "####");
+    EXPECT_EQ(cdata().strProject, "Supplier");
+    EXPECT_EQ(cdata().dbCurrent->openRecordset("SELECT ProjectName FROM Project WHERE ProjectCode = '####'")
+                  .field(0)
+                  .toString(),
+              "Supplier");
+    {
+        test::ScriptedDialogs dialogs;
+        dialogs.expectMsgBox("Please close project before opening another", ui::vbInformation, ui::vbOK);
+        main.menuItem("mnuSpirOverview")->trigger();
+    }
+    ui::UnloadForm(overview);
+}
+
+} // namespace
