@@ -12,10 +12,11 @@ void ShowMdiChild(QWidget* form)
 {
     if (!form)
         return;
+    ui::registerForm(form);
+    form->setAttribute(Qt::WA_DeleteOnClose);
     mdiMainForm* main = mdiMainForm::instance();
     if (main && !qobject_cast<QMdiSubWindow*>(form->parentWidget())) {
         QMdiSubWindow* frame = main->mdiArea()->addSubWindow(form);
-        // The frame goes with its window.
         frame->setAttribute(Qt::WA_DeleteOnClose);
     }
     ui::activateForm(form);
@@ -23,8 +24,9 @@ void ShowMdiChild(QWidget* form)
 
 QWidget* OuterWindow(QWidget* form)
 {
-    auto* frame = qobject_cast<QMdiSubWindow*>(form->parentWidget());
-    return frame ? static_cast<QWidget*>(frame) : form;
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(form->parentWidget()))
+        return frame;
+    return form;
 }
 
 } // namespace quorvel

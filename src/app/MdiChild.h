@@ -4,12 +4,13 @@ class QWidget;
 
 namespace quorvel {
 
-// Shows a window as a child of the main window's MDI area and gives it the focus; a window already
-// in the area is only activated. Without a main window (tests, tools) it is shown on its own.
+// Registers the window with the forms registry, puts it in the main window's MDI area (once) and
+// shows it as the active child; it is released when it closes. Without a main window (tests, tools)
+// it is shown as a window of its own.
 void ShowMdiChild(QWidget* form);
 
-// The window as the user sees it: the MDI frame around a child window, else the window itself. A
-// window sizes and places this one, as its outer size and position.
+// The MDI frame of a window, or the window itself when it has none: what the window's size and
+// place in twips apply to.
 QWidget* OuterWindow(QWidget* form);
 
 } // namespace quorvel

@@ -124,23 +124,4 @@ void ShowUnexpectedError(const std::exception& e)
     ShowErrorMessage(ErrorNumber(e), description);
 }
 
-void ShowMdiChild(QWidget* form)
-{
-    ui::registerForm(form);
-    form->setAttribute(Qt::WA_DeleteOnClose);
-    mdiMainForm* main = mdiMainForm::instance();
-    if (main && !qobject_cast<QMdiSubWindow*>(form->parentWidget())) {
-        QMdiSubWindow* frame = main->mdiArea()->addSubWindow(form);
-        frame->setAttribute(Qt::WA_DeleteOnClose);
-    }
-    ui::activateForm(form);
-}
-
-QWidget* OuterWindow(QWidget* form)
-{
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(form->parentWidget()))
-        return frame;
-    return form;
-}
-
 } // namespace quorvel

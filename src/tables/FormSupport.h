@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/MdiChild.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -73,12 +75,5 @@ private:
 void ShowUnexpectedError(const std::exception& e);
 // The engine or run-time error number of an exception; 0 for others.
 int ErrorNumber(const std::exception& e);
-
-// Registers the window with the forms registry, puts it in the main window's MDI area (once) and
-// shows it as the active child. Without a main window it is shown as a window of its own.
-void ShowMdiChild(QWidget* form);
-
-// The MDI frame of a window, or the window itself when it has none: what a size in twips applies to.
-QWidget* OuterWindow(QWidget* form);
 
 } // namespace quorvel

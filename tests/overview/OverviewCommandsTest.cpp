@@ -9,6 +9,9 @@
 #include "platform/ui/FormsRegistry.h"
 #include "platform/ui/TextBox.h"
 #include "spareparts/frmRemoveSparePartQuestion.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/TextBox.h"
+#include "tables/mdiConfigCompany.h"
 
 #include <QApplication>
 #include <QFile>
@@ -336,6 +339,32 @@ TEST_F(OverviewCommandsTest, CloseAsksOnlyOffASpirNode)
     click("S1");
     overview->cmdCancel_Click();
     EXPECT_FALSE(ui::IsFormLoaded("mdiOverview"));
+}
+
+TEST_F(OverviewCommandsTest, CompanyButtonOpensTheEditorOnTheShownCompany)
+{
+    db->execute("INSERT INTO Company (CompanyID, Name) VALUES (1, 'Alpha Pumps'), (2, 'Beta Motors')");
+    auto* manufacturer = new QLabel(overview->fraSpPart);
+    manufacturer->setObjectName("lblSPEquipManuName");
+    select("A1");
+
+    manufacturer->setText("Gamma Valves");
+    {
+        test::ScriptedDialogs dialogs;
+        dialogs.expectMsgBox("Supplier not found", ui::vbInformation, ui::vbOK);
+        overview->CmdEquipManuf_Click();
+    }
+    EXPECT_FALSE(ui::IsFormLoaded("mdiConfigCompany"));
+
+    manufacturer->setText(" Beta Motors ");
+    overview->CmdEquipManuf_Click();
+    auto* editor = qobject_cast<mdiConfigCompany*>(ui::findForm("mdiConfigCompany"));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->OpenedFrom, "mdiOverview");
+    EXPECT_EQ(editor->ConfigGrid->TextMatrix(editor->ConfigGrid->Row(), 2).trimmed(), "Beta Motors");
+    EXPECT_FALSE(editor->Frame1->isVisibleTo(editor));
+    EXPECT_EQ(editor->txtName->text(), "Beta Motors");
+    ui::UnloadForm(editor);
 }
 
 TEST_F(OverviewCommandsTest, ProjectInformationOfTheSelectedSpir)
