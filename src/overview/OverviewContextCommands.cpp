@@ -19,6 +19,7 @@
 #include "platform/ui/TreeView.h"
 #include "platform/ui/WaitCursor.h"
 #include "records/UnitStore.h"
+#include "records/mdiEquipment.h"
 #include "spareparts/frmRemoveSparePartQuestion.h"
 
 #include <QAbstractButton>
@@ -130,14 +131,12 @@ void frmPopUpMenu::mnuTVAddEquipment_Click()
             return;
         const QString key = SelectedKey(*overview->SpirTreeView());
         const qint32 id = KeyId(key);
-        if (key.contains(QLatin1Char('S'))) {
-            database().openRecordset(QStringLiteral("SELECT * FROM SPIR WHERE SPIRID = ?"), {id});
-            OpenEquipmentWindow(QStringLiteral("S") + QString::number(id), QString());
-        } else if (key.contains(QLatin1Char('E'))) {
-            auto parent = database().openRecordset(QStringLiteral("SELECT * FROM SPIREQUIP WHERE SPIREQUIPID = ?"), {id});
-            OpenEquipmentWindow(QStringLiteral("E") + QString::number(id),
-                                text(parent["EquipModel"]) + QStringLiteral(" - ") + text(parent["EquipType"]));
-        }
+        // The equipment window reads its parent from the key: a SPIR's main equipment or an equipment's
+        // sub-equipment. A spare-part line opens nothing.
+        if (key.contains(QLatin1Char('S')))
+            OpenEquipmentWindow(QStringLiteral("S") + QString::number(id));
+        else if (key.contains(QLatin1Char('E')))
+            OpenEquipmentWindow(QStringLiteral("E") + QString::number(id));
     });
 }
 

@@ -20,11 +20,9 @@ bool FocusLoadedWindow(const QString& name)
 }
 
 // Windows that come with later parts of the program: nothing opens yet.
-void OpenEquipmentWindow(const QString&, const QString&) {}
 void OpenSpareList(const QString&) {}
 void OpenAdvice(qint32, qint32, qint32) {}
 void OpenSearch() {}
-void OpenNewSpir() {}
 void OpenManageSpare() {}
 void OpenCopySpir(const QString&) {}
 void OpenCopyEquipment() {}

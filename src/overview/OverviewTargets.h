@@ -14,17 +14,12 @@ namespace quorvel {
 // Gives the focus to the loaded window with exactly this name; false when none is loaded.
 bool FocusLoadedWindow(const QString& name);
 
-// The equipment editor for a new equipment under parentPart ("S" + SPIR id, or "E" + equipment id
-// with the parent's "model - type" text); the focus goes to the model, or to the manufacturer
-// while that is empty.
-void OpenEquipmentWindow(const QString& parentPart, const QString& parentText);
 // The spare-part list; parentPart is the equipment id the list adds to, empty for none.
 void OpenSpareList(const QString& parentPart);
 // The advice screen on a SPIR (0: none) with the part number; then selects the node of the part
 // partToSelect (0: none) and counts the screen as unchanged.
 void OpenAdvice(qint32 spirId, qint32 sparePartNo, qint32 partToSelect);
 void OpenSearch();
-void OpenNewSpir();
 void OpenManageSpare();
 void OpenCopySpir(const QString& key);
 void OpenCopyEquipment();

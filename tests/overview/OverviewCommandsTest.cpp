@@ -11,6 +11,7 @@
 #include "spareparts/frmRemoveSparePartQuestion.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/TextBox.h"
+#include "records/mdiEquipment.h"
 #include "tables/mdiConfigCompany.h"
 
 #include <QApplication>
@@ -339,6 +340,25 @@ TEST_F(OverviewCommandsTest, CloseAsksOnlyOffASpirNode)
     click("S1");
     overview->cmdCancel_Click();
     EXPECT_FALSE(ui::IsFormLoaded("mdiOverview"));
+}
+
+TEST_F(OverviewCommandsTest, AddEquipmentUnderTheSelectedSpirOrEquipment)
+{
+    select("A1");
+    frmPopUpMenu::instance()->mnuTVAddEquipment_Click();
+    EXPECT_FALSE(ui::IsFormLoaded("mdiEquipment"));
+
+    click("E10");
+    overview->cmdAddEquipment_Click();
+    auto* equipment = qobject_cast<mdiEquipment*>(ui::findForm("mdiEquipment"));
+    ASSERT_NE(equipment, nullptr);
+    EXPECT_EQ(equipment->parentpart, "E10");
+    // A second press only brings the open window forward.
+    click("S2");
+    overview->cmdAddEquipment_Click();
+    EXPECT_EQ(ui::findForm("mdiEquipment"), equipment);
+    EXPECT_EQ(equipment->parentpart, "E10");
+    ui::UnloadForm(equipment);
 }
 
 TEST_F(OverviewCommandsTest, CompanyButtonOpensTheEditorOnTheShownCompany)
