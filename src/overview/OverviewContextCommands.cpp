@@ -19,7 +19,6 @@
 #include "platform/ui/TreeView.h"
 #include "platform/ui/WaitCursor.h"
 #include "records/UnitStore.h"
-#include "records/mdiEquipment.h"
 #include "spareparts/frmRemoveSparePartQuestion.h"
 
 #include <QAbstractButton>
@@ -119,26 +118,6 @@ void unitButtonsAtRest(mdiOverview& overview)
 }
 
 } // namespace
-
-void frmPopUpMenu::mnuTVAddEquipment_Click()
-{
-    mdiOverview* overview = LoadedOverviewWindow();
-    if (!overview)
-        return;
-    ui::WaitCursor wait;
-    RunReportingErrors([&] {
-        if (!overview->SaveChangesQuestion())
-            return;
-        const QString key = SelectedKey(*overview->SpirTreeView());
-        const qint32 id = KeyId(key);
-        // The equipment window reads its parent from the key: a SPIR's main equipment or an equipment's
-        // sub-equipment. A spare-part line opens nothing.
-        if (key.contains(QLatin1Char('S')))
-            OpenEquipmentWindow(QStringLiteral("S") + QString::number(id));
-        else if (key.contains(QLatin1Char('E')))
-            OpenEquipmentWindow(QStringLiteral("E") + QString::number(id));
-    });
-}
 
 void frmPopUpMenu::mnuTVAddSppart_Click()
 {
