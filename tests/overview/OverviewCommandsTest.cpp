@@ -364,9 +364,8 @@ TEST_F(OverviewCommandsTest, AddEquipmentUnderTheSelectedSpirOrEquipment)
 TEST_F(OverviewCommandsTest, CompanyButtonOpensTheEditorOnTheShownCompany)
 {
     db->execute("INSERT INTO Company (CompanyID, Name) VALUES (1, 'Alpha Pumps'), (2, 'Beta Motors')");
-    auto* manufacturer = new QLabel(overview->fraSpPart);
-    manufacturer->setObjectName("lblSPEquipManuName");
     select("A1");
+    QLabel* manufacturer = overview->lblSPEquipManuName;
 
     manufacturer->setText("Gamma Valves");
     {
