@@ -87,10 +87,11 @@ void mdiOverview::createCommandButtons()
     add(cmdCreatePartsDesc, "cmdCreatePartsDesc", "Create BoM Parts List ");
     add(cmdEquipDetails, "cmdEquipDetails", "Add Eqpt details");
     add(cmdMatch, "cmdMatch", "&Match");
+    add(cmdCancelPrintDate, "cmdCancelPrintDate", "Cancel yellow symbols");
     add(cmdFind, "cmdFind", "&Find");
     add(cmdOK, "cmdOK", "OK");
     add(cmdCancel, "cmdCancel", "Close");
-    for (QPushButton* hidden : {cmdMatch, cmdEquipDetails, cmdEditSparePart, cmdAddSparepart,
+    for (QPushButton* hidden : {cmdMatch, cmdEquipDetails, cmdCancelPrintDate, cmdEditSparePart, cmdAddSparepart,
                                 cmdAddEquipment, cmdAdvice})
         hidden->hide();
     cmdOK->setEnabled(false);
@@ -107,7 +108,23 @@ void mdiOverview::createCommandButtons()
     on(cmdEquipDetails, &mdiOverview::cmdEquipDetails_Click);
     on(cmdMatch, &mdiOverview::cmdMatch_Click);
     on(cmdCancelPrintDate, &mdiOverview::cmdCancelPrintDate_Click);
+    // The buttons inside the panels.
+    on(cmdSpirHistory, &mdiOverview::cmdSpirHistory_Click);
+    on(cmdSuppInfo, &mdiOverview::cmdSuppInfo_Click);
+    on(cmdEquipManufInfo, &mdiOverview::cmdEquipManufInfo_Click);
+    on(CmdEquipManuf, &mdiOverview::CmdEquipManuf_Click);
+    on(CmdOrigManuf, &mdiOverview::CmdOrigManuf_Click);
+    on(cmdDrawNo, &mdiOverview::cmdDrawNo_Click);
+    on(cmdInsertLine, &mdiOverview::cmdInsertLine_Click);
     on(cmdObjectType, &mdiOverview::cmdObjectType_Click);
+    for (int index = 0; index < 3; ++index)
+        connect(CmdGo[index], &QPushButton::clicked, this, [this, index] { CmdGo_Click(index); });
+    cmdEquipManufInfo->setToolTip(QStringLiteral("Open the Manufacturer and Supplier screen"));
+    cmdObjectType->setToolTip(QStringLiteral("Open the Manufacturer and Supplier screen"));
+    CmdEquipManuf->setToolTip(QStringLiteral("Open Supplier and Manufacturer screen"));
+    CmdOrigManuf->setToolTip(QStringLiteral("Open Original Manufacturer screen"));
+    cmdDrawNo->setToolTip(QStringLiteral("Open Original Manufacturer screen"));
+    cmdInsertLine->setToolTip(QStringLiteral("Insert a new status line at the top of the list"));
     on(cmdFind, &mdiOverview::cmdFind_Click);
     on(cmdOK, &mdiOverview::cmdOK_Click);
     on(cmdCancel, &mdiOverview::cmdCancel_Click);
@@ -125,56 +142,6 @@ void mdiOverview::createCommandButtons()
     };
     press(cmdOK, {Qt::Key_Return, Qt::Key_Enter});
     press(cmdCancel, {Qt::Key_Escape});
-}
-
-void mdiOverview::createPanelButtons()
-{
-    // A small button put beside the control it acts on, in that control's place in the panel.
-    auto besideOf = [](QWidget* partner, const QString& name, const QString& caption, int width) {
-        auto* pair = new QWidget(partner->parentWidget());
-        auto* row = new QHBoxLayout;
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(ui::twipsToPixels(60));
-        if (QLayout* layout = partner->parentWidget()->layout())
-            delete layout->replaceWidget(partner, pair);
-        pair->setLayout(row);
-        row->addWidget(partner, 1);
-        auto* b = new QPushButton(caption, pair);
-        b->setObjectName(name);
-        if (width > 0)
-            b->setFixedWidth(ui::twipsToPixels(width));
-        row->addWidget(b);
-        return b;
-    };
-    auto beside = [&](QWidget* partner, QPushButton*& b, const char* name, const char* caption,
-                      void (mdiOverview::*handler)(), const char* toolTip) {
-        const QString text = QString::fromLatin1(caption);
-        b = besideOf(partner, QString::fromLatin1(name), text, text == QLatin1String("...") ? 330 : 0);
-        if (toolTip)
-            b->setToolTip(QString::fromLatin1(toolTip));
-        connect(b, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
-    };
-    beside(txtSupplierRef, cmdSpirHistory, "cmdSpirHistory", "Pro&ject info", &mdiOverview::cmdSpirHistory_Click,
-           nullptr);
-    beside(cmbEquipSupp, cmdSuppInfo, "cmdSuppInfo", "...", &mdiOverview::cmdSuppInfo_Click, nullptr);
-    beside(cmbEquipManuf, cmdEquipManufInfo, "cmdEquipManufInfo", "...", &mdiOverview::cmdEquipManufInfo_Click,
-           "Open the Manufacturer and Supplier screen");
-    beside(lblSPEquipManuName, CmdEquipManuf, "CmdEquipManuf", "...", &mdiOverview::CmdEquipManuf_Click,
-           "Open Supplier and Manufacturer screen");
-    beside(lblSPOrgManuName, CmdOrigManuf, "CmdOrigManuf", "...", &mdiOverview::CmdOrigManuf_Click,
-           "Open Original Manufacturer screen");
-    beside(txtSPDrawNo, cmdDrawNo, "cmdDrawNo", "...", &mdiOverview::cmdDrawNo_Click,
-           "Open Original Manufacturer screen");
-    ui::TextBox* links[] = {txtURLTechSpec, txtURLManufDraw, txtURLTechManual};
-    for (int index = 0; index < 3; ++index) {
-        CmdGo[index] = besideOf(links[index], QStringLiteral("CmdGo%1").arg(index), QStringLiteral("Go"), 450);
-        connect(CmdGo[index], &QPushButton::clicked, this, [this, index] { CmdGo_Click(index); });
-    }
-    cmdInsertLine = new QPushButton(QStringLiteral("Ins"), grdEntrySim->parentWidget());
-    cmdInsertLine->setObjectName(QStringLiteral("cmdInsertLine"));
-    cmdInsertLine->setToolTip(QStringLiteral("Insert a new status line at the top of the list"));
-    connect(cmdInsertLine, &QPushButton::clicked, this, &mdiOverview::cmdInsertLine_Click);
-    cmdObjectType->setToolTip(QStringLiteral("Open the Manufacturer and Supplier screen"));
 }
 
 bool mdiOverview::SaveChangesQuestion()

@@ -16,9 +16,13 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/TextBox.h"
 #include "platform/ui/TreeView.h"
 #include "platform/ui/WaitCursor.h"
+#include "records/TagChecks.h"
 #include "records/UnitStore.h"
+#include "records/mdiCopyEquipment.h"
+#include "records/mdiCopySPIR.h"
 #include "spareparts/frmRemoveSparePartQuestion.h"
 
 #include <QAbstractButton>
@@ -90,33 +94,6 @@ int usesInSpir(qint32 sparePartId, qint32 spirId)
     return qMin(uses.field(0).toInt(), 2);
 }
 
-template <class W>
-W* control(QObject* window, const char* name)
-{
-    return window->findChild<W*>(QString::fromLatin1(name));
-}
-
-void showControl(QObject* window, const char* name, bool visible)
-{
-    if (auto* w = control<QWidget>(window, name))
-        w->setVisible(visible);
-}
-
-void enableControl(QObject* window, const char* name, bool enabled)
-{
-    if (auto* w = control<QWidget>(window, name))
-        w->setEnabled(enabled);
-}
-
-// The unit buttons at rest: Add and Delete enabled, Confirm and Cancel hidden.
-void unitButtonsAtRest(mdiOverview& overview)
-{
-    enableControl(&overview, "cmdDeleteSerial", true);
-    enableControl(&overview, "cmdAddSerial", true);
-    showControl(&overview, "cmdConfirmSerial", false);
-    showControl(&overview, "cmdCancelSerial", false);
-}
-
 } // namespace
 
 void frmPopUpMenu::mnuTVAddSppart_Click()
@@ -171,7 +148,7 @@ void frmPopUpMenu::mnuCopySpir_Click()
         mdiOverview* overview = LoadedOverviewWindow();
         if (!overview)
             return;
-        OpenCopySpir(SelectedKey(*overview->SpirTreeView()));
+        OpenCopySPIR(SelectedKey(*overview->SpirTreeView()));
     });
 }
 
@@ -301,17 +278,16 @@ void frmPopUpMenu::mnuSerialAdd_Click()
     if (!overview)
         return;
     RunReportingErrors([&] {
-        auto* grid = control<ui::FlexGrid>(overview, "grdEquipSerNumbers");
+        auto* grid = overview->grdEquipSerNumbers;
         if (!grid)
             return;
         grid->setRows(grid->Rows() + 1);
-        if (auto* number = control<QLineEdit>(overview, "txtEquipNumber"))
-            number->setText(QString::number(runtime::Val(number->text()) + 1));
-        enableControl(overview, "cmdDeleteSerial", grid->Rows() >= 2);
+        overview->txtEquipNumber->setText(QString::number(runtime::Val(overview->txtEquipNumber->text()) + 1));
+        overview->cmdDeleteSerial->setEnabled(HasSerialRows(*grid));
         const int row = grid->Rows() - 1;
         grid->setRow(row);
         if (row >= 1)
-            OpenUnitNumberDialog(grid, row);
+            overview->openUnitNumberDialog();
     });
 }
 
@@ -322,18 +298,12 @@ void frmPopUpMenu::mnuSerialDelete_Click()
         return;
     ui::WaitCursor wait;
     RunReportingErrors([&] {
-        auto* grid = control<ui::FlexGrid>(overview, "grdEquipSerNumbers");
+        auto* grid = overview->grdEquipSerNumbers;
         if (!grid)
             return;
-        if (grid->Rows() == 2) {
-            wait.normal();
-            ui::MsgBox(QStringLiteral("You can not delete last serial equipment number.\r\n"
-                                      "If you want to delete this equipment, do following:\r\n"
-                                      "Select an equipment in the tree overview (left), press right mouse button and "
-                                      "choose 'Delete' option."),
-                       ui::vbExclamation);
+        wait.normal();
+        if (IsLastSerialRow(*grid))
             return;
-        }
         const int row = grid->Row();
         if (row == 0)
             return;
@@ -349,9 +319,8 @@ void frmPopUpMenu::mnuSerialDelete_Click()
             const int units = grid->Rows() - 1;
             database().execute(QStringLiteral("Update spirEquip Set [NumberUnits] = ? WHERE SPIREQUIPID = ?"),
                                {units, equipmentId});
-            if (auto* number = control<QLineEdit>(overview, "txtEquipNumber"))
-                number->setText(QString::number(units));
-            unitButtonsAtRest(*overview);
+            overview->txtEquipNumber->setText(QString::number(units));
+            overview->setUnitButtonsAtRest();
             return;
         }
         bool numeric = false;
@@ -369,7 +338,7 @@ void frmPopUpMenu::mnuSerialDelete_Click()
             ui::MsgBox(kUpdateFailed, ui::vbInformation);
             return;
         }
-        unitButtonsAtRest(*overview);
+        overview->setUnitButtonsAtRest();
         overview->ShowOverviewDetails();
         overview->bMessageDisplayed = false;
     });

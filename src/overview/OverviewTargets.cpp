@@ -24,8 +24,6 @@ void OpenSpareList(const QString&) {}
 void OpenAdvice(qint32, qint32, qint32) {}
 void OpenSearch() {}
 void OpenManageSpare() {}
-void OpenCopySpir(const QString&) {}
-void OpenCopyEquipment() {}
 bool OpenSparePartEditor(qint32, qint32) { return false; }
 void OpenDrawingNumber(const QString&) {}
 void OpenSparePartCoding() {}
@@ -34,7 +32,6 @@ QString OpenPartsDescriptionCaption() { return {}; }
 void OpenPartsDescription() {}
 EditorResult EditOriginalManufacturer(const QString&) { return EditorResult::NotAvailable; }
 QString LastSavedOriginalManufacturer() { return {}; }
-void OpenUnitNumberDialog(QWidget*, int) {}
 
 EditorResult OpenCompanyEditor(qint32 companyId, const QString& name)
 {

@@ -21,8 +21,6 @@ void OpenSpareList(const QString& parentPart);
 void OpenAdvice(qint32 spirId, qint32 sparePartNo, qint32 partToSelect);
 void OpenSearch();
 void OpenManageSpare();
-void OpenCopySpir(const QString& key);
-void OpenCopyEquipment();
 // The spare-part editor on the part of a SPIR line (mode 4). False when the editor closed again
 // because the part or its supplier record was not found.
 bool OpenSparePartEditor(qint32 sparePartId, qint32 spirId);
@@ -40,8 +38,5 @@ EditorResult OpenCompanyEditor(qint32 companyId, const QString& name);
 EditorResult EditOriginalManufacturer(const QString& name);
 // The name the original-manufacturer editor saved last.
 QString LastSavedOriginalManufacturer();
-
-// The unit number dialog for the grid row just added.
-void OpenUnitNumberDialog(QWidget* grid, int row);
 
 } // namespace quorvel

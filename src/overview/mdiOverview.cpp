@@ -182,7 +182,6 @@ mdiOverview::mdiOverview(QWidget* parent) : QWidget(parent)
     buildPanelControls(fraProject, fraSpir, fraEquipment, fraSpPart, fraSPIRAdvisor2, fraEqAdvisor, fraSpAdvisor);
 
     createCommandButtons();
-    createPanelButtons();
 
     m_tree = std::make_unique<OverviewTree>(*m_treeView);
     m_tree->showDetails = [this] { ShowOverviewDetails(); };

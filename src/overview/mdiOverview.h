@@ -96,6 +96,10 @@ public:
     void cmdUnitDelete_Click();
     void SaveEquipGrid();
     void DoNotSaveGrdEquipSerNr();
+    // The unit number dialog for the grid's current row.
+    void openUnitNumberDialog();
+    // The unit buttons at rest: Add and Delete enabled, Confirm and Cancel hidden.
+    void setUnitButtonsAtRest();
 
     void SpirTreeView_Expand(const ui::TreeNode& node);
     void SpirTreeView_KeyDown(int keyCode, int shift);
@@ -120,21 +124,13 @@ public:
     QPushButton* cmdAdvice = nullptr;
     QPushButton* cmdEditSparePart = nullptr;
     QPushButton* cmdMatch = nullptr;
+    QPushButton* cmdCancelPrintDate = nullptr;
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdFind = nullptr;
     QPushButton* cmdCodeSpPart = nullptr;
     QPushButton* cmdCreatePartsDesc = nullptr;
     QPushButton* cmdEquipDetails = nullptr;
     QPushButton* cmdCancel = nullptr;
-    // Buttons inside the panels, beside the control they act on.
-    QPushButton* cmdSpirHistory = nullptr;
-    QPushButton* cmdSuppInfo = nullptr;
-    QPushButton* cmdEquipManufInfo = nullptr;
-    QPushButton* CmdEquipManuf = nullptr;
-    QPushButton* CmdOrigManuf = nullptr;
-    QPushButton* cmdDrawNo = nullptr;
-    QPushButton* CmdGo[3] = {};
-    QPushButton* cmdInsertLine = nullptr;
 
     // Command button handlers (OverviewCommands.cpp).
     void cmdAddEquipment_Click();
@@ -196,8 +192,6 @@ private:
     QPushButton* commandButton(const char* name) const;
     void setCommandButtons(std::initializer_list<const char*> shown, std::initializer_list<const char*> hidden);
     bool unitRowPending() const;
-    void setUnitButtonsAtRest();
-    void openUnitNumberDialog();
 
     QString m_panelKey; // the node whose record the panel shows
     QString strSerAddKey;
@@ -206,7 +200,6 @@ private:
     int nSerEditCol = 0;
     void setNodeMenuStates(const QString& key, bool rightClick);
     void createCommandButtons();
-    void createPanelButtons();
     void expandAllFrom(const ui::TreeNode& start);
     void collapseSpir(const ui::TreeNode& start);
 
