@@ -30,7 +30,7 @@ public:
         m_path = m_dir.filePath(QStringLiteral("bench.mdb"));
         CreateNewDatabase(m_path);
         database = db::Database::open(m_path);
-        db::Workspace workspace(*database);
+        db::Workspace workspace(database);
         db::TransactionGuard transaction(workspace);
         database->execute(QStringLiteral("INSERT INTO Project (ProjectCode, ProjectName) VALUES ('####', 'Supplier')"));
         database->execute(QStringLiteral(

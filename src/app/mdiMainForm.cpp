@@ -8,6 +8,7 @@
 #include "app/ErrorInfo.h"
 #include "app/GetDatabaseFolder.h"
 #include "app/OpenDB.h"
+#include "app/SupplierProject.h"
 #include "app/ProgramInfo.h"
 #include "app/StartUpWindows.h"
 #include "app/TextHelpers.h"
@@ -347,12 +348,7 @@ void mdiMainForm::InitStartUpForm()
             return;
         if (cdata().dbCurrent->openRecordset(QStringLiteral("SELECT * FROM PROJECT WHERE PROJECTCODE = '####'")).eof()) {
             try {
-                db::TransactionGuard transaction(*cdata().wspCurrent);
-                cdata().dbCurrent->execute(
-                    QStringLiteral("INSERT INTO [PROJECT] ([ProjectCode],[Operating],[ProjectName],[Plant],[PlantNo]) "
-                                   "VALUES ('####','-','Supplier','-',' ')"),
-                    true);
-                transaction.commit();
+                InsertSupplierProject();
             } catch (const std::exception&) {
                 ui::MsgBox(QStringLiteral("An error ocurred while writing data to the database, please try again later"),
                            ui::vbInformation);

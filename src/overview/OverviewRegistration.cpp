@@ -3,6 +3,7 @@
 #include "app/CApplication.h"
 #include "app/MdiChild.h"
 #include "app/StartUpWindows.h"
+#include "app/SupplierProject.h"
 #include "app/mdiMainForm.h"
 #include "overview/OverviewSelection.h"
 #include "overview/OverviewTargets.h"
@@ -39,12 +40,7 @@ void mnuSpirOverview_Click()
         if (cdata().dbCurrent->openRecordset(QStringLiteral("Select ProjectCode from Project")).eof()) {
             // From here on a failure is passed over: the overview opens all the same.
             try {
-                db::TransactionGuard transaction(*cdata().wspCurrent);
-                cdata().dbCurrent->execute(
-                    QStringLiteral("INSERT INTO [PROJECT] ([ProjectCode],[Operating],[ProjectName],[Plant],[PlantNo]) "
-                                   "VALUES ('####','-','Supplier','-',' ')"),
-                    true);
-                transaction.commit();
+                InsertSupplierProject();
             } catch (const std::exception&) {
             }
             cdata().strProjectCode = QStringLiteral("####");

@@ -3,6 +3,7 @@
 #include "app/CApplication.h"
 #include "app/MdiChild.h"
 #include "app/TextHelpers.h"
+#include "app/WindowHelpers.h"
 #include "overview/OverviewSelection.h"
 #include "overview/ReportError.h"
 #include "overview/mdiOverview.h"
@@ -37,13 +38,14 @@ mdiProjInfo::mdiProjInfo(QWidget* parent) : QWidget(parent)
         return l;
     };
     auto* grid = new QGridLayout;
-    grid->setColumnStretch(1, 1);
+    // The units stand right after their values; the free space is at the right.
+    grid->setColumnStretch(3, 1);
     grid->addWidget(label(Label1, "Label1", "Date exported:"), 0, 0);
-    grid->addWidget(value(lblDateExported, "lblDateExported"), 0, 1, 1, 2);
+    grid->addWidget(value(lblDateExported, "lblDateExported"), 0, 1, 1, 3);
     grid->addWidget(label(Label3, "Label3", "Old revision:"), 1, 0);
-    grid->addWidget(value(lblOldRevision, "lblOldRevision"), 1, 1, 1, 2);
+    grid->addWidget(value(lblOldRevision, "lblOldRevision"), 1, 1, 1, 3);
     grid->addWidget(label(Label4, "Label4", "Currency:"), 2, 0);
-    grid->addWidget(value(lblCurrency, "lblCurrency"), 2, 1, 1, 2);
+    grid->addWidget(value(lblCurrency, "lblCurrency"), 2, 1, 1, 3);
     grid->addWidget(label(Label5, "Label5", "Currency exchange rate:"), 3, 0);
     grid->addWidget(value(lblCurrExchange, "lblCurrExchange"), 3, 1);
     grid->addWidget(label(lblVSUSDOLLAR, "lblVSUSDOLLAR", "Versus U.S.Dollar"), 3, 2);
@@ -51,9 +53,9 @@ mdiProjInfo::mdiProjInfo(QWidget* parent) : QWidget(parent)
     grid->addWidget(value(lblPriceadjust2, "lblPriceadjust2"), 4, 1);
     grid->addWidget(label(lblPriceAdjust3, "lblPriceAdjust3", "%"), 4, 2);
     grid->addWidget(label(lblPurchaseOrderlabel, "lblPurchaseOrderlabel", "Purchase order no:"), 5, 0);
-    grid->addWidget(value(lblPurchaseorder, "lblPurchaseorder"), 5, 1, 1, 2);
+    grid->addWidget(value(lblPurchaseorder, "lblPurchaseorder"), 5, 1, 1, 3);
     grid->addWidget(label(Label2, "Label2", "Remarks:"), 6, 0, Qt::AlignTop);
-    grid->addWidget(value(lblRemarks, "lblRemarks"), 6, 1, 1, 2);
+    grid->addWidget(value(lblRemarks, "lblRemarks"), 6, 1, 1, 3);
     lblRemarks->setWordWrap(true);
     lblRemarks->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     grid->setRowStretch(6, 1);
@@ -91,6 +93,7 @@ void mdiProjInfo::Form_Load()
         for (QLabel* shown : {lblPriceAdjust1, lblPriceadjust2, lblPriceAdjust3, lblPurchaseOrderlabel, lblPurchaseorder})
             shown->show();
         OuterWindow(this)->resize(ui::twipsToPixels(7400), ui::twipsToPixels(4535));
+        CenterForm(this);
 
         mdiOverview* overview = LoadedOverviewWindow();
         if (!overview)

@@ -139,13 +139,13 @@ TreeNode TreeView::Add(const QString& relativeKey, Relationship relationship, co
     int position = -1; // at the end
     if (relative) {
         parent = relationship == tvwChild ? relative : relative->parent();
-        const int index = parent ? parent->indexOfChild(relative) : indexOfTopLevelItem(relative);
+        auto index = [&] { return parent ? parent->indexOfChild(relative) : indexOfTopLevelItem(relative); };
         if (relationship == tvwFirst)
             position = 0;
         else if (relationship == tvwNext)
-            position = index + 1;
+            position = index() + 1;
         else if (relationship == tvwPrevious)
-            position = index;
+            position = index();
     }
     auto* item = new QTreeWidgetItem;
     item->setText(0, text);
@@ -163,13 +163,17 @@ void TreeView::insertSorted(QTreeWidgetItem* parent, QTreeWidgetItem* item, int 
 {
     const int count = parent ? parent->childCount() : topLevelItemCount();
     if (sorted) {
-        position = count;
-        for (int i = 0; i < count; ++i) {
-            if (textBefore(item, parent ? parent->child(i) : topLevelItem(i))) {
-                position = i;
-                break;
-            }
+        // After every node whose text is not greater: the level is in order, so halve the range.
+        int low = 0;
+        int high = count;
+        while (low < high) {
+            const int middle = (low + high) / 2;
+            if (textBefore(item, parent ? parent->child(middle) : topLevelItem(middle)))
+                high = middle;
+            else
+                low = middle + 1;
         }
+        position = low;
     }
     if (position < 0 || position > count)
         position = count;
