@@ -361,6 +361,33 @@ TEST_F(OverviewCommandsTest, AddEquipmentUnderTheSelectedSpirOrEquipment)
     ui::UnloadForm(equipment);
 }
 
+TEST_F(OverviewCommandsTest, UnitDeleteRemovesTheStoredUnitButNeverTheLast)
+{
+    db->execute("UPDATE SpirEquip SET NumberUnits = 2 WHERE SPIREQUIPID = 11");
+    db->execute("INSERT INTO SerialSpirEquip (SerialID, SpirEquipID, SerialNumber, TAGNumber) VALUES "
+                "(100, 11, 'S-1', 'TAG-1'), (101, 11, 'S-2', 'TAG-2')");
+    click("S1");
+    click("E11");
+    ui::FlexGrid* grid = overview->grdEquipSerNumbers;
+    ASSERT_EQ(grid->Rows(), 3);
+    grid->setRow(1);
+    {
+        test::ScriptedDialogs dialogs;
+        dialogs.expectMsgBox("Are you sure you want to delete S-1 : TAG-1 ?", ui::vbYesNo | ui::vbQuestion, ui::vbYes);
+        frmPopUpMenu::instance()->mnuSerialDelete_Click();
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM SerialSpirEquip WHERE SpirEquipID = 11"), 1);
+    EXPECT_EQ(count("SELECT NumberUnits FROM SpirEquip WHERE SPIREQUIPID = 11"), 1);
+    ASSERT_EQ(grid->Rows(), 2);
+
+    AnsweringDialogs dialogs;
+    grid->setRow(1);
+    frmPopUpMenu::instance()->mnuSerialDelete_Click();
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_TRUE(dialogs.shown.first().startsWith("You can not delete last serial equipment number."));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM SerialSpirEquip WHERE SpirEquipID = 11"), 1);
+}
+
 TEST_F(OverviewCommandsTest, CompanyButtonOpensTheEditorOnTheShownCompany)
 {
     db->execute("INSERT INTO Company (CompanyID, Name) VALUES (1, 'Alpha Pumps'), (2, 'Beta Motors')");
