@@ -1,5 +1,6 @@
 #include "support/ScriptedDialogs.h"
-#include "support/TestDatabase.h"
+#include "support/TestSession.h"
+#include "app/CApplication.h"
 #include "overview/OverviewFieldChecks.h"
 #include "overview/OverviewStore.h"
 #include "overview/mdiOverview.h"
@@ -72,7 +73,7 @@ class OverviewPanelsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        db = installation.open();
+        db = cdata().dbCurrent;
         db->execute("INSERT INTO Project (ProjectCode, ProjectName, Operating) VALUES ('P1', 'Plant', 'OpCo')");
         db->execute("INSERT INTO COMPANY (COMPANYID, Name, FocalPoint) VALUES (1, 'Acme', 'John'), "
                     "(2, 'Beta', 'Mary'), (3, 'Acme', 'Ann')");
@@ -145,7 +146,7 @@ protected:
                 combo->setListIndex(i);
     }
 
-    test::TestDatabase installation;
+    test::TestSession session;
     std::shared_ptr<db::Database> db;
     QPointer<mdiOverview> overview;
     ui::TreeView* tree = nullptr;
@@ -554,6 +555,28 @@ TEST_F(OverviewPanelsTest, RefusedNewUnitStoresNothing)
     EXPECT_EQ(scalar("SELECT NumberUnits FROM SPIREQUIP WHERE SPIREQUIPID = 10").toInt(), 3);
     EXPECT_EQ(grid->TextMatrix(1, 0), "0");
     EXPECT_EQ(overview->txtEquipNumber->Text(), "4");
+}
+
+TEST_F(OverviewPanelsTest, CancelDropsThePendingRowAndEnterEndsTheEdit)
+{
+    overview->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(overview));
+    ui::FlexGrid* grid = overview->grdEquipSerNumbers;
+    click("E20");
+    overview->cmdAddSerial_Click();
+    QTest::keyClicks(overview->txtEquipSerNumbers, "X-1");
+    QTest::keyClick(overview->txtEquipSerNumbers, Qt::Key_Return);
+    EXPECT_FALSE(overview->txtEquipSerNumbers->isVisible());
+    EXPECT_EQ(grid->TextMatrix(1, 1), "X-1");
+
+    test::ScriptedDialogs dialogs;
+    dialogs.expectMsgBox("Are you sure you want to delete X-1 :  ?", ui::vbYesNo | ui::vbQuestion, ui::vbYes);
+    overview->cmdCancelSerial_Click();
+    EXPECT_EQ(grid->Rows(), 2);
+    EXPECT_EQ(grid->TextMatrix(1, 2), "FAN-1");
+    EXPECT_EQ(overview->txtEquipNumber->Text(), "1");
+    EXPECT_FALSE(overview->cmdConfirmSerial->isVisibleTo(overview));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM SerialSpirEquip WHERE SpirEquipID = 20").toInt(), 1);
 }
 
 TEST_F(OverviewPanelsTest, ConfirmSavesTheMainEquipmentBeforeMovingToItsSubEquipment)
