@@ -2,15 +2,12 @@
 
 #include "app/ErrorInfo.h"
 #include "app/TextHelpers.h"
-#include "app/mdiMainForm.h"
+#include "app/MdiChild.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/FormsRegistry.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/Twips.h"
 
 #include <QLabel>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPushButton>
 
 namespace quorvel {
@@ -45,24 +42,16 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& captio
 
 void ShowRecordsWindow(QWidget* form)
 {
-    ui::registerForm(form);
-    form->setAttribute(Qt::WA_DeleteOnClose);
-    mdiMainForm* main = mdiMainForm::instance();
-    if (main && !qobject_cast<QMdiSubWindow*>(form->parentWidget())) {
-        // The size the window gave itself is its outer size, which the frame takes over.
-        const QSize size = form->size();
-        QMdiSubWindow* frame = main->mdiArea()->addSubWindow(form);
-        frame->setAttribute(Qt::WA_DeleteOnClose);
-        frame->resize(size);
-    }
-    ui::activateForm(form);
+    // The size the window gave itself is its outer size, which its frame takes over.
+    const QSize size = form->size();
+    ShowMdiChild(form);
+    if (QWidget* outer = OuterWindow(form); outer != form)
+        outer->resize(size);
 }
 
 void SizeWindowTwips(QWidget* form, int width, int height)
 {
-    QWidget* outer = form;
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(form->parentWidget()))
-        outer = frame;
+    QWidget* outer = OuterWindow(form);
     if (outer->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))
         return;
     outer->resize(ui::twipsToPixels(width), ui::twipsToPixels(height));
