@@ -159,9 +159,11 @@ void EquipmentWith2000Lines(benchmark::State& state)
     view.Add(spirKey, QStringLiteral("Big"));
     tree.ExpandNode(QString::number(kBigSpir), spirKey);
     for (auto _ : state) {
+        state.PauseTiming();
         ui::TreeNode equipment = view.Node(equipmentKey);
         while (equipment.Children() > 0)
             view.RemoveNode(equipment.Child());
+        state.ResumeTiming();
         tree.ExpandNode(QString::number(kBigSpir), equipmentKey);
     }
     state.counters["lines"] = view.Node(equipmentKey).Children();

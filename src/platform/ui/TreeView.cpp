@@ -153,10 +153,12 @@ TreeNode TreeView::Add(const QString& relativeKey, Relationship relationship, co
     item->setData(0, OrderRole, ++m_added);
     if (!key.isEmpty())
         m_byKey.insert(key, item);
+    // Everything is set before the node joins the tree, so the view hears of it once.
+    item->setData(0, ImageRole, imageKey);
+    if (m_images && !imageKey.isEmpty())
+        item->setIcon(0, m_images->Picture(imageKey));
     insertSorted(parent, item, position, parent ? parent->data(0, SortedRole).toBool() : m_rootSorted);
-    TreeNode node(item);
-    node.setImage(imageKey);
-    return node;
+    return TreeNode(item);
 }
 
 void TreeView::insertSorted(QTreeWidgetItem* parent, QTreeWidgetItem* item, int position, bool sorted)
