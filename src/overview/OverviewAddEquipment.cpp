@@ -12,14 +12,7 @@ namespace quorvel {
 
 void frmPopUpMenu::mnuTVAddEquipment_Click()
 {
-    mdiOverview* overview = LoadedOverviewWindow();
-    if (!overview)
-        return;
-    ui::WaitCursor wait;
-    RunReportingErrors([&] {
-        if (!overview->SaveChangesQuestion())
-            return;
-        const QString key = SelectedKey(*overview->SpirTreeView());
+    RunAddCommand([](const QString& key, ui::WaitCursor&) {
         const qint32 id = KeyId(key);
         // The equipment window reads its parent from the key: a SPIR's main equipment or an equipment's
         // sub-equipment. A spare-part line opens nothing.

@@ -96,16 +96,21 @@ int usesInSpir(qint32 sparePartId, qint32 spirId)
 
 } // namespace
 
-void frmPopUpMenu::mnuTVAddSppart_Click()
+void RunAddCommand(const std::function<void(const QString& key, ui::WaitCursor& wait)>& command)
 {
     mdiOverview* overview = LoadedOverviewWindow();
     if (!overview)
         return;
     ui::WaitCursor wait;
     RunReportingErrors([&] {
-        if (!overview->SaveChangesQuestion())
-            return;
-        const QString key = SelectedKey(*overview->SpirTreeView());
+        if (overview->SaveChangesQuestion())
+            command(SelectedKey(*overview->SpirTreeView()), wait);
+    });
+}
+
+void frmPopUpMenu::mnuTVAddSppart_Click()
+{
+    RunAddCommand([](const QString& key, ui::WaitCursor& wait) {
         // Parts are added to an equipment: on any other node the list opens without one.
         if (!key.startsWith(QLatin1Char('E'))) {
             OpenSpareList(QString());

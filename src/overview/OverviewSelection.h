@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 class QObject;
 
@@ -8,7 +9,8 @@ namespace quorvel {
 
 namespace ui {
 class TreeView;
-}
+class WaitCursor;
+} // namespace ui
 
 class mdiOverview;
 
@@ -24,6 +26,11 @@ qint32 KeyId(const QString& key);
 // The text a control of the window shows, found by its name: a text box's text, a label's caption,
 // a combo box's text; empty when the window has no such control.
 QString ControlText(const QObject* window, const QString& name);
+
+// Runs an add command of the tree's context menu on the selected node's key, with the hourglass and
+// after the save question. Nothing runs when the overview is not open or the user cancels; an
+// unexpected error is reported.
+void RunAddCommand(const std::function<void(const QString& key, ui::WaitCursor& wait)>& command);
 
 // Enables or shows a menu item of the main window or of the tree's context menu, by name.
 void SetMenuItemEnabled(const QString& name, bool enabled);

@@ -388,6 +388,24 @@ TEST_F(OverviewCommandsTest, UnitDeleteRemovesTheStoredUnitButNeverTheLast)
     EXPECT_EQ(count("SELECT COUNT(*) FROM SerialSpirEquip WHERE SpirEquipID = 11"), 1);
 }
 
+TEST_F(OverviewCommandsTest, AddSparePartRefusesWhileAnEquipmentOfTheSpirHasNoUnitsNorOrderRef)
+{
+    db->execute("UPDATE SpirEquip SET NumberUnits = 1, EquipOrderRef = NULL");
+    db->execute("UPDATE SpirEquip SET NumberUnits = 0, EquipOrderRef = '' WHERE SPIREQUIPID = 11");
+    select("E10");
+    test::ScriptedDialogs dialogs;
+    dialogs.expectMsgBox("Not all equipments of this SPIR have a number of units and an equipment order ref.",
+                         ui::vbInformation, ui::vbOK);
+    frmPopUpMenu::instance()->mnuTVAddSppart_Click();
+    dialogs.verify();
+    // Units, or an order reference, or none stored at all: no refusal.
+    for (const char* set : {"NumberUnits = 2, EquipOrderRef = ''", "NumberUnits = 0, EquipOrderRef = 'PO-1'",
+                            "NumberUnits = 0, EquipOrderRef = NULL"}) {
+        db->execute(QString("UPDATE SpirEquip SET %1 WHERE SPIREQUIPID = 11").arg(set));
+        frmPopUpMenu::instance()->mnuTVAddSppart_Click();
+    }
+}
+
 TEST_F(OverviewCommandsTest, CompanyButtonOpensTheEditorOnTheShownCompany)
 {
     db->execute("INSERT INTO Company (CompanyID, Name) VALUES (1, 'Alpha Pumps'), (2, 'Beta Motors')");
