@@ -69,6 +69,7 @@ mdiEquipment* OpenEquipmentWindow(const QString& parentpart)
     form->parentpart = parentpart;
     form->Form_Load();
     ShowRecordsWindow(form);
+    CenterForm(form);
     if (!form->cmbEquipManuf->Text().isEmpty())
         form->txtEquipModel->setFocus();
     else

@@ -5,6 +5,7 @@
 #include "app/OverviewWindow.h"
 #include "app/RecordIdentity.h"
 #include "app/TextHelpers.h"
+#include "app/WindowHelpers.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/runtime/Runtime.h"
@@ -152,6 +153,7 @@ void mdiSpir::open()
         return;
     }
     ShowRecordsWindow(form);
+    CenterForm(form);
     form->txtProjectName->setFocus();
 }
 
