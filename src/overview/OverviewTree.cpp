@@ -27,10 +27,12 @@ qlonglong idOf(const QString& key)
     return key.mid(1).toLongLong();
 }
 
-QString lineImageKey(const db::Recordset& row)
+// The image of a line from the row's SupplCom, SupplInit, SupplNorm, Status and Dubbele, which stand in
+// that order from column `first` on (read by position: a tree of many lines reads many rows).
+QString lineImageKey(const db::Recordset& row, int first)
 {
-    return GetSparePartImageKey(false, row["Dubbele"].toInt() != 0, text(row["SupplInit"]), text(row["SupplCom"]),
-                                text(row["SupplNorm"]), QString(), QString(), row["Status"].toInt() != 0);
+    return GetSparePartImageKey(false, row[first + 4].toInt() != 0, text(row[first + 1]), text(row[first]),
+                                text(row[first + 2]), QString(), QString(), row[first + 3].toInt() != 0);
 }
 
 const QString kLinesOfEquipment = QStringLiteral(
@@ -65,6 +67,11 @@ QString NodeText(const QVariant& first, const QVariant& second)
 
 QString SparePartLineText(const QVariant& itemNo, const QVariant& description)
 {
+    // A stored item number is a whole number: "000" pads it to three digits.
+    const int type = itemNo.typeId();
+    if ((type == QMetaType::LongLong || type == QMetaType::Int) && itemNo.toLongLong() >= 0)
+        return QString::number(itemNo.toLongLong()).rightJustified(3, QLatin1Char('0')) + QStringLiteral(" - ") +
+               text(description);
     return runtime::Format(itemNo, QStringLiteral("000")) + QStringLiteral(" - ") + text(description);
 }
 
@@ -245,9 +252,8 @@ void OverviewTree::buildSpareParts(const QString& spirId, const QString& parentK
     RunReportingErrors([&] {
         auto lines = m_db->openRecordset(kLinesOfEquipment, {spirId.toLongLong(), idOf(parentKey)});
         for (; !lines.eof(); lines.moveNext()) {
-            m_tree.Add(parentKey, ui::TreeView::tvwChild,
-                       QStringLiteral("A") + lines["SpareSpirEquipID"].toString(),
-                       SparePartLineText(lines["SPIRItemNo"], lines["SpareDescr"]), lineImageKey(lines));
+            m_tree.Add(parentKey, ui::TreeView::tvwChild, QStringLiteral("A") + lines[0].toString(),
+                       SparePartLineText(lines[1], lines[2]), lineImageKey(lines, 3));
         }
     });
 }
@@ -363,7 +369,7 @@ void OverviewTree::UpdateSpirIcons(int spirId)
 void OverviewTree::updateSparePartIcons()
 {
     const QString sql = QStringLiteral(
-        "SELECT SpirSpare.SupplInit, SpirSpare.SupplCom, SpirSpare.SupplNorm, SpirSpare.Status, SpirSpare.Dubbele "
+        "SELECT SpirSpare.SupplCom, SpirSpare.SupplInit, SpirSpare.SupplNorm, SpirSpare.Status, SpirSpare.Dubbele "
         "FROM Spir INNER JOIN SpirEquip ON Spir.SPIRID = SpirEquip.SPIRID "
         "INNER JOIN SpareSpirEquip ON SpirEquip.SPIREQUIPID = SpareSpirEquip.SPIREQUIPID "
         "INNER JOIN SparePart ON SpareSpirEquip.SparePartID = SparePart.SparePartID "
@@ -376,7 +382,7 @@ void OverviewTree::updateSparePartIcons()
             continue;
         auto rows = m_db->openRecordset(sql, {idOf(node.Key())});
         for (; !rows.eof(); rows.moveNext())
-            node.setImage(lineImageKey(rows));
+            node.setImage(lineImageKey(rows, 0));
     }
 }
 
