@@ -22,11 +22,9 @@
 #include "app/MdiChild.h"
 
 #include <QAbstractButton>
-#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QKeySequence>
 #include <QShortcut>
@@ -49,20 +47,6 @@ QString SelectedKey(const ui::TreeView& tree)
 qint32 KeyId(const QString& key)
 {
     return key.mid(1).toInt();
-}
-
-QString ControlText(const QObject* window, const QString& name)
-{
-    const QObject* control = window->findChild<QWidget*>(name);
-    if (auto* edit = qobject_cast<const QLineEdit*>(control))
-        return edit->text();
-    if (auto* label = qobject_cast<const QLabel*>(control))
-        return label->text();
-    if (auto* combo = qobject_cast<const QComboBox*>(control))
-        return combo->currentText();
-    if (auto* text = qobject_cast<const QPlainTextEdit*>(control))
-        return text->toPlainText();
-    return {};
 }
 
 void mdiOverview::createCommandButtons()

@@ -3,8 +3,6 @@
 #include <QString>
 #include <functional>
 
-class QObject;
-
 namespace quorvel {
 
 namespace ui {
@@ -22,10 +20,6 @@ QString SelectedKey(const ui::TreeView& tree);
 
 // The record id of a tree key: the key without its first letter.
 qint32 KeyId(const QString& key);
-
-// The text a control of the window shows, found by its name: a text box's text, a label's caption,
-// a combo box's text; empty when the window has no such control.
-QString ControlText(const QObject* window, const QString& name);
 
 // Runs an add command of the tree's context menu on the selected node's key, with the hourglass and
 // after the save question. Nothing runs when the overview is not open or the user cancels; an
