@@ -2,6 +2,7 @@
 
 #include "platform/db/Error.h"
 #include "platform/runtime/Error.h"
+#include "platform/ui/Dialogs.h"
 
 namespace quorvel {
 
@@ -12,6 +13,18 @@ ErrorInfo ErrorInfoOf(const std::exception& e)
     if (const auto* r = dynamic_cast<const runtime::Error*>(&e))
         return {r->number(), r->description()};
     return {0, QString::fromUtf8(e.what())};
+}
+
+int ErrorNumber(const std::exception& e)
+{
+    return ErrorInfoOf(e).number;
+}
+
+void ShowUnexpectedError(const std::exception& e, const QString& title)
+{
+    const ErrorInfo info = ErrorInfoOf(e);
+    ui::MsgBox(QStringLiteral("Error ") + QString::number(info.number) + QStringLiteral(" : ") + info.description,
+               ui::vbCritical, title);
 }
 
 } // namespace quorvel

@@ -15,4 +15,11 @@ struct ErrorInfo {
 
 ErrorInfo ErrorInfoOf(const std::exception& e);
 
+// The engine or run-time error number of an exception; 0 for others.
+int ErrorNumber(const std::exception& e);
+
+// The message of an unexpected error: "Error " + number + " : " + description with the critical icon;
+// an empty title gives the program's.
+void ShowUnexpectedError(const std::exception& e, const QString& title = QString());
+
 } // namespace quorvel

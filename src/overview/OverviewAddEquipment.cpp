@@ -3,7 +3,7 @@
 #include "overview/frmPopUpMenu.h"
 
 #include "overview/OverviewSelection.h"
-#include "overview/ReportError.h"
+#include "app/ReportErrors.h"
 #include "overview/mdiOverview.h"
 #include "platform/ui/WaitCursor.h"
 #include "records/mdiEquipment.h"

@@ -4,7 +4,7 @@
 #include "app/CApplication.h"
 #include "overview/OverviewSelection.h"
 #include "overview/OverviewTargets.h"
-#include "overview/ReportError.h"
+#include "app/ReportErrors.h"
 #include "overview/frmPopUpMenu.h"
 #include "overview/mdiProjInfo.h"
 #include "platform/db/Database.h"
@@ -162,7 +162,7 @@ bool mdiOverview::SavePanel(const QString& key)
 
 void mdiOverview::cmdAddEquipment_Click()
 {
-    RunReportingErrors([&] {
+    ReportErrors([&] {
         if (!SaveChangesQuestion())
             return;
         if (ui::IsFormLoaded(QStringLiteral("mdiEquipment")))
@@ -174,7 +174,7 @@ void mdiOverview::cmdAddEquipment_Click()
 
 void mdiOverview::cmdAddSparepart_Click()
 {
-    RunReportingErrors([&] {
+    ReportErrors([&] {
         if (!SaveChangesQuestion())
             return;
         frmPopUpMenu::instance()->mnuTVAddSppart_Click();
@@ -184,7 +184,7 @@ void mdiOverview::cmdAddSparepart_Click()
 void mdiOverview::cmdAdvice_Click()
 {
     ui::WaitCursor wait;
-    RunReportingErrors([&] {
+    ReportErrors([&] {
         if (!SaveChangesQuestion())
             return;
         const qint32 lineId = KeyId(SelectedKey(*SpirTreeView()));
@@ -228,7 +228,7 @@ void mdiOverview::cmdAdvice_Click()
 
 void mdiOverview::cmdEditSparePart_Click()
 {
-    RunReportingErrors([&] {
+    ReportErrors([&] {
         if (!SaveChangesQuestion())
             return;
         const qint32 lineId = KeyId(SelectedKey(*SpirTreeView()));
@@ -256,17 +256,17 @@ static void editSelectedCompany(mdiOverview& overview, const QString& comboName)
 
 void mdiOverview::cmdSuppInfo_Click()
 {
-    RunReportingErrors([&] { editSelectedCompany(*this, QStringLiteral("cmbEquipSupp")); });
+    ReportErrors([&] { editSelectedCompany(*this, QStringLiteral("cmbEquipSupp")); });
 }
 
 void mdiOverview::cmdEquipManufInfo_Click()
 {
-    RunReportingErrors([&] { editSelectedCompany(*this, QStringLiteral("cmbEquipManuf")); });
+    ReportErrors([&] { editSelectedCompany(*this, QStringLiteral("cmbEquipManuf")); });
 }
 
 void mdiOverview::CmdEquipManuf_Click()
 {
-    RunReportingErrors([&] {
+    ReportErrors([&] {
         if (!SaveChangesQuestion())
             return;
         const QString name = lblSPEquipManuName->text().trimmed();
@@ -279,7 +279,7 @@ void mdiOverview::CmdEquipManuf_Click()
 
 void mdiOverview::CmdOrigManuf_Click()
 {
-    RunReportingErrors([&] {
+    ReportErrors([&] {
         if (!SaveChangesQuestion())
             return;
         const QString shown = lblSPOrgManuName->text();
@@ -297,7 +297,7 @@ void mdiOverview::CmdOrigManuf_Click()
 
 void mdiOverview::cmdDrawNo_Click()
 {
-    RunReportingErrors([&] {
+    ReportErrors([&] {
         const QString drawNo = txtSPDrawNo->text();
         if (drawNo.trimmed().isEmpty())
             return;
@@ -309,7 +309,7 @@ void mdiOverview::cmdDrawNo_Click()
 
 void mdiOverview::CmdGo_Click(int index)
 {
-    RunReportingErrors([&] {
+    ReportErrors([&] {
         if (index < 0 || index > 2)
             throw runtime::Error(9);
         const ui::TextBox* links[] = {txtURLTechSpec, txtURLManufDraw, txtURLTechManual};
@@ -323,7 +323,7 @@ void mdiOverview::CmdGo_Click(int index)
 
 void mdiOverview::cmdFind_Click()
 {
-    RunReportingErrors([&] {
+    ReportErrors([&] {
         if (!FocusLoadedWindow(QStringLiteral("mdiSearch")))
             OpenSearch();
     });
@@ -357,7 +357,7 @@ void mdiOverview::cmdSpirHistory_Click()
 
 void mdiOverview::cmdOK_Click()
 {
-    RunReportingErrors([&] {
+    ReportErrors([&] {
         const QString key = SelectedKey(*SpirTreeView());
         const bool saved = SavePanel(key);
         bMessageDisplayed = false;
@@ -373,7 +373,7 @@ void mdiOverview::cmdOK_Click()
 
 void mdiOverview::cmdCancel_Click()
 {
-    RunReportingErrors([&] {
+    ReportErrors([&] {
         const ui::TreeNode node = SpirTreeView()->SelectedItem();
         if (node && (node.Key().contains(QLatin1Char('E')) || node.Key().contains(QLatin1Char('A')))) {
             if (ui::MsgBox(QStringLiteral("This action will close the current project. Are you sure?"),
@@ -386,7 +386,7 @@ void mdiOverview::cmdCancel_Click()
 
 void mdiOverview::cmdCancelPrintDate_Click()
 {
-    RunReportingErrors([&] {
+    ReportErrors([&] {
         if (SpirTreeView()->Count() == 0)
             return;
         ui::TreeNode spir = SpirNodeOf(SpirTreeView()->SelectedItem());
@@ -407,7 +407,7 @@ void mdiOverview::cmdCancelPrintDate_Click()
 
 void mdiOverview::cmdInsertLine_Click()
 {
-    RunReportingErrors([&] {
+    ReportErrors([&] {
         ui::FlexGrid* grid = grdEntrySim;
         auto shift = [grid](int col) {
             for (int row = 4; row >= 1; --row)
@@ -423,7 +423,7 @@ void mdiOverview::cmdInsertLine_Click()
 void mdiOverview::cmdCodeSpPart_Click()
 {
     bool proceed = false;
-    if (!RunReportingErrors([&] { proceed = SaveChangesQuestion(); }) || !proceed)
+    if (!ReportErrors([&] { proceed = SaveChangesQuestion(); }) || !proceed)
         return;
     // A failure while the coding window opens is passed over.
     try {
@@ -434,7 +434,7 @@ void mdiOverview::cmdCodeSpPart_Click()
 
 void mdiOverview::cmdCreatePartsDesc_Click()
 {
-    RunReportingErrors([&] {
+    ReportErrors([&] {
         const QString open = OpenPartsDescriptionCaption();
         if (!open.isEmpty()) {
             ui::MsgBox(QStringLiteral("This screen cannot be opened while '") + open +
@@ -450,7 +450,7 @@ void mdiOverview::cmdCreatePartsDesc_Click()
 
 void mdiOverview::cmdEquipDetails_Click()
 {
-    RunReportingErrors([&] {
+    ReportErrors([&] {
         if (!SaveChangesQuestion())
             return;
         OpenEquipmentCoding();

@@ -7,7 +7,7 @@
 #include "overview/OverviewSelection.h"
 #include "overview/OverviewTargets.h"
 #include "overview/OverviewTree.h"
-#include "overview/ReportError.h"
+#include "app/ReportErrors.h"
 #include "overview/mdiOverview.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
@@ -102,7 +102,7 @@ void RunAddCommand(const std::function<void(const QString& key, ui::WaitCursor& 
     if (!overview)
         return;
     ui::WaitCursor wait;
-    RunReportingErrors([&] {
+    ReportErrors([&] {
         if (overview->SaveChangesQuestion())
             command(SelectedKey(*overview->SpirTreeView()), wait);
     });
@@ -142,12 +142,12 @@ void frmPopUpMenu::mnuTVAdvice_Click()
     if (!overview)
         return;
     ui::WaitCursor wait;
-    RunReportingErrors([&] { OpenAdvice(0, KeyId(SelectedKey(*overview->SpirTreeView())), 0); });
+    ReportErrors([&] { OpenAdvice(0, KeyId(SelectedKey(*overview->SpirTreeView())), 0); });
 }
 
 void frmPopUpMenu::mnuCopySpir_Click()
 {
-    RunReportingErrors([&] {
+    ReportErrors([&] {
         if (FocusLoadedWindow(QStringLiteral("mdiCopySPIR")))
             return;
         mdiOverview* overview = LoadedOverviewWindow();
@@ -159,7 +159,7 @@ void frmPopUpMenu::mnuCopySpir_Click()
 
 void frmPopUpMenu::mnuCopyEquipment_Click()
 {
-    RunReportingErrors([&] {
+    ReportErrors([&] {
         if (!FocusLoadedWindow(QStringLiteral("mdiCopyEquipment")))
             OpenCopyEquipment();
     });
@@ -171,7 +171,7 @@ void frmPopUpMenu::mnuTVDelete_Click()
     if (!overview)
         return;
     ui::TreeView& tree = *overview->SpirTreeView();
-    RunReportingErrors([&] {
+    ReportErrors([&] {
         const QString key = SelectedKey(tree);
 
         frmRemoveSparePartQuestion question(overview);
@@ -282,7 +282,7 @@ void frmPopUpMenu::mnuSerialAdd_Click()
     mdiOverview* overview = LoadedOverviewWindow();
     if (!overview)
         return;
-    RunReportingErrors([&] {
+    ReportErrors([&] {
         auto* grid = overview->grdEquipSerNumbers;
         if (!grid)
             return;
@@ -302,7 +302,7 @@ void frmPopUpMenu::mnuSerialDelete_Click()
     if (!overview)
         return;
     ui::WaitCursor wait;
-    RunReportingErrors([&] {
+    ReportErrors([&] {
         auto* grid = overview->grdEquipSerNumbers;
         if (!grid)
             return;

@@ -1,6 +1,6 @@
 // The detail panel of the overview: showing the selected node, the field events and saving.
 #include "overview/OverviewStore.h"
-#include "overview/ReportError.h"
+#include "app/ReportErrors.h"
 #include "overview/mdiOverview.h"
 
 #include "app/CApplication.h"
@@ -119,7 +119,7 @@ void mdiOverview::connectPanelEvents()
 
     // Supplier: the stored contact of the SPIR when the text changes, the company's contact on a pick.
     connect(cmbEquipSupp, &ui::ComboBox::Change, this, [this] {
-        RunReportingErrors([&] {
+        ReportErrors([&] {
             makeDirty();
             const ui::TreeNode node = m_treeView->SelectedItem();
             if (!database() || !node)
@@ -131,7 +131,7 @@ void mdiOverview::connectPanelEvents()
         });
     });
     connect(cmbEquipSupp, &ui::ComboBox::Click, this, [this] {
-        RunReportingErrors([&] {
+        ReportErrors([&] {
             makeDirty();
             const int index = cmbEquipSupp->ListIndex();
             if (!database() || index < 0)

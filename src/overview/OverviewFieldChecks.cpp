@@ -1,7 +1,7 @@
 // The checks of the detail panel's fields before a save.
 #include "overview/OverviewFieldChecks.h"
 #include "overview/OverviewStore.h"
-#include "overview/ReportError.h"
+#include "app/ReportErrors.h"
 #include "overview/mdiOverview.h"
 
 #include "app/TextHelpers.h"
@@ -45,7 +45,7 @@ bool PartsPerUnitFaulty(const QString& partsPerUnit)
 bool mdiOverview::CheckOverviewFields(const QString& key)
 {
     bool passed = false;
-    RunReportingErrors([&] { passed = checkShownPanel(key); });
+    ReportErrors([&] { passed = checkShownPanel(key); });
     return passed;
 }
 

@@ -7,7 +7,7 @@
 #include "app/mdiMainForm.h"
 #include "overview/OverviewSelection.h"
 #include "overview/OverviewTargets.h"
-#include "overview/ReportError.h"
+#include "app/ReportErrors.h"
 #include "overview/frmPopUpMenu.h"
 #include "overview/mdiOverview.h"
 #include "platform/db/Database.h"
@@ -32,7 +32,7 @@ void showOverview()
 
 void mnuSpirOverview_Click()
 {
-    RunReportingErrors([] {
+    ReportErrors([] {
         if (ui::findForm(QStringLiteral("mdiOverview"), Qt::CaseSensitive)) {
             ui::MsgBox(QStringLiteral("Please close project before opening another"), ui::vbInformation);
             return;
@@ -65,7 +65,7 @@ void mnuSpareParts_Click()
 {
     if (FocusLoadedWindow(QStringLiteral("mdiSpareList")))
         return;
-    RunReportingErrors([] { OpenSpareList(QString()); });
+    ReportErrors([] { OpenSpareList(QString()); });
     frmPopUpMenu::instance()->mnuTVAddSppart_Click();
 }
 
@@ -86,7 +86,7 @@ void mnuOptionDelete_Click()
 
 void mnuOptionsRefresh_Click()
 {
-    RunReportingErrors([] {
+    ReportErrors([] {
         if (mdiOverview* overview = LoadedOverviewWindow())
             overview->RefreshTree(true);
     });
@@ -94,7 +94,7 @@ void mnuOptionsRefresh_Click()
 
 void mnuSearch_Click()
 {
-    RunReportingErrors([] {
+    ReportErrors([] {
         if (!FocusLoadedWindow(QStringLiteral("mdiSearch")))
             OpenSearch();
     });
@@ -102,7 +102,7 @@ void mnuSearch_Click()
 
 void mnuSparePartAdvice_Click()
 {
-    RunReportingErrors([] {
+    ReportErrors([] {
         if (FocusLoadedWindow(QStringLiteral("mdiSpAdvice")))
             return;
         qint32 sparePartNo = 0;
@@ -128,7 +128,7 @@ void mnuSparePartAdvice_Click()
 
 void mnuManSpareParts_Click()
 {
-    RunReportingErrors([] { OpenManageSpare(); });
+    ReportErrors([] { OpenManageSpare(); });
 }
 
 void RegisterOverview(mdiMainForm& mainForm)

@@ -2,7 +2,7 @@
 
 #include "app/TextHelpers.h"
 #include "app/WindowHelpers.h"
-#include "overview/ReportError.h"
+#include "app/ReportErrors.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/runtime/Error.h"
@@ -99,7 +99,7 @@ void OverviewTree::select(const ui::TreeNode& node)
 void OverviewTree::InitSpirTreeView(bool)
 {
     ui::WaitCursor wait;
-    RunReportingErrors([&] {
+    ReportErrors([&] {
         if (!m_db)
             return;
         m_tree.setSorted(true);
@@ -219,7 +219,7 @@ void OverviewTree::addEquipmentNode(const db::Recordset& row, const QString& spi
 
 void OverviewTree::buildEquip(const QString& spirId, const QString& parentKey)
 {
-    RunReportingErrors([&] { addEquipmentNodes(spirId, parentKey, true); });
+    ReportErrors([&] { addEquipmentNodes(spirId, parentKey, true); });
 }
 
 void OverviewTree::buildEquipTest(const QString& spirId, const QString& parentKey)
@@ -249,7 +249,7 @@ void OverviewTree::buildSpareParts(const QString& spirId, const QString& parentK
 {
     if (parentKey.startsWith(QLatin1Char('S')))
         return;
-    RunReportingErrors([&] {
+    ReportErrors([&] {
         auto lines = m_db->openRecordset(kLinesOfEquipment, {spirId.toLongLong(), idOf(parentKey)});
         for (; !lines.eof(); lines.moveNext()) {
             m_tree.Add(parentKey, ui::TreeView::tvwChild, QStringLiteral("A") + lines[0].toString(),
@@ -261,7 +261,7 @@ void OverviewTree::buildSpareParts(const QString& spirId, const QString& parentK
 void OverviewTree::buildOneSpir(int& spirId, const QString& keyToSelect)
 {
     ui::WaitCursor wait;
-    RunReportingErrors([&] {
+    ReportErrors([&] {
         if (spirId == 0) {
             const ui::TreeNode selected = m_tree.SelectedItem();
             if (!selected)
@@ -288,7 +288,7 @@ void OverviewTree::buildOneSpir(int& spirId, const QString& keyToSelect)
 void OverviewTree::RefreshTree(bool rebuild)
 {
     ui::WaitCursor wait;
-    RunReportingErrors([&] {
+    ReportErrors([&] {
         QString selectedKey;
         QString spirKey;
         bool wasExpanded = false;

@@ -1,7 +1,7 @@
 // The unit grid of the equipment panel: its in-place editor, Add/Confirm/Cancel/Delete, the snapshot
 // taken once per edit cycle and the revert when the user drops the panel's changes.
 #include "overview/OverviewStore.h"
-#include "overview/ReportError.h"
+#include "app/ReportErrors.h"
 #include "overview/frmPopUpMenu.h"
 #include "overview/mdiOverview.h"
 
@@ -62,26 +62,26 @@ void mdiOverview::connectUnitGrid()
     auto* keepEnter = new KeepEnterKey(this);
     txtEquipSerNumbers->installEventFilter(keepEnter);
     grdEquipSerNumbers->installEventFilter(keepEnter);
-    connect(grdEquipSerNumbers, &ui::FlexGrid::Click, this, [this] { RunReportingErrors([&] { grdEquipSerNumbers_Click(); }); });
-    connect(grdEquipSerNumbers, &ui::FlexGrid::DblClick, this, [this] { RunReportingErrors([&] { grdEquipSerNumbers_DblClick(); }); });
+    connect(grdEquipSerNumbers, &ui::FlexGrid::Click, this, [this] { ReportErrors([&] { grdEquipSerNumbers_Click(); }); });
+    connect(grdEquipSerNumbers, &ui::FlexGrid::DblClick, this, [this] { ReportErrors([&] { grdEquipSerNumbers_DblClick(); }); });
     connect(grdEquipSerNumbers, &ui::FlexGrid::KeyDown, this, [this](int& keyCode, int) {
-        RunReportingErrors([&] {
+        ReportErrors([&] {
             if (keyCode == 13)
                 openUnitNumberDialog();
         });
     });
     connect(grdEquipSerNumbers, &ui::FlexGrid::MouseDown, this, [this](int button, int, float, float) {
-        RunReportingErrors([&] { grdEquipSerNumbers_MouseDown(button); });
+        ReportErrors([&] { grdEquipSerNumbers_MouseDown(button); });
     });
-    connect(txtEquipSerNumbers, &ui::TextBox::GotFocus, this, [this] { RunReportingErrors([&] { txtEquipSerNumbers_GotFocus(); }); });
+    connect(txtEquipSerNumbers, &ui::TextBox::GotFocus, this, [this] { ReportErrors([&] { txtEquipSerNumbers_GotFocus(); }); });
     connect(txtEquipSerNumbers, &ui::TextBox::KeyPress, this, [this](int& keyAscii) {
-        RunReportingErrors([&] { txtEquipSerNumbers_KeyPress(keyAscii); });
+        ReportErrors([&] { txtEquipSerNumbers_KeyPress(keyAscii); });
     });
-    connect(txtEquipSerNumbers, &ui::TextBox::LostFocus, this, [this] { RunReportingErrors([&] { txtEquipSerNumbers_LostFocus(); }); });
-    connect(cmdAddSerial, &QPushButton::clicked, this, [this] { RunReportingErrors([&] { cmdAddSerial_Click(); }); });
+    connect(txtEquipSerNumbers, &ui::TextBox::LostFocus, this, [this] { ReportErrors([&] { txtEquipSerNumbers_LostFocus(); }); });
+    connect(cmdAddSerial, &QPushButton::clicked, this, [this] { ReportErrors([&] { cmdAddSerial_Click(); }); });
     connect(cmdConfirmSerial, &QPushButton::clicked, this, [this] { cmdConfirmSerial_Click(); });
-    connect(cmdCancelSerial, &QPushButton::clicked, this, [this] { RunReportingErrors([&] { cmdCancelSerial_Click(); }); });
-    connect(cmdDeleteSerial, &QPushButton::clicked, this, [this] { RunReportingErrors([&] { cmdDeleteSerial_Click(); }); });
+    connect(cmdCancelSerial, &QPushButton::clicked, this, [this] { ReportErrors([&] { cmdCancelSerial_Click(); }); });
+    connect(cmdDeleteSerial, &QPushButton::clicked, this, [this] { ReportErrors([&] { cmdDeleteSerial_Click(); }); });
 }
 
 bool mdiOverview::unitRowPending() const
@@ -209,7 +209,7 @@ void mdiOverview::cmdAddSerial_Click()
 
 void mdiOverview::cmdConfirmSerial_Click()
 {
-    RunReportingErrors([&] {
+    ReportErrors([&] {
         if (!chkBulkItem->isChecked()) {
             if (!CheckTagNumbers(*grdEquipSerNumbers, 1) ||
                 !CheckDuplicateTags(*grdEquipSerNumbers, 2, kTagsNotUnique, true, false)) {

@@ -4,7 +4,7 @@
 #include "overview/mdiOverview.h"
 
 #include "app/CApplication.h"
-#include "overview/ReportError.h"
+#include "app/ReportErrors.h"
 #include "platform/db/Error.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/TreeView.h"
@@ -21,7 +21,7 @@ namespace quorvel {
 
 void mdiOverview::Saveserials(QString& serial, QString& tag, qint32& serialid)
 {
-    RunReportingErrors([&] {
+    ReportErrors([&] {
         const ui::TreeNode node = SpirTreeView()->SelectedItem();
         const qint32 equipId = node && node.Key().startsWith(QLatin1Char('E')) ? node.Key().mid(1).toInt() : 0;
         try {

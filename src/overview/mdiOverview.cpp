@@ -6,7 +6,7 @@
 #include "app/MdiChild.h"
 #include "app/OpenDB.h"
 #include "app/frmProgress.h"
-#include "overview/ReportError.h"
+#include "app/ReportErrors.h"
 #include "overview/frmPopUpMenu.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
@@ -237,7 +237,7 @@ void mdiOverview::closeEvent(QCloseEvent* event)
 void mdiOverview::Form_Load()
 {
     ui::WaitCursor wait;
-    const bool loaded = RunReportingErrors([&] {
+    const bool loaded = ReportErrors([&] {
         cdata().overviewTreeChanged = false;
         OuterWindow(this)->resize(ui::twipsToPixels(13205), ui::twipsToPixels(8750));
         for (QPushButton* b : {cmdCodeSpPart, cmdCreatePartsDesc, cmdEquipDetails, cmdCancelPrintDate, cmdObjectType})
@@ -309,13 +309,13 @@ void mdiOverview::Form_Load()
 
 void mdiOverview::Requery()
 {
-    RunReportingErrors([&] { initcombos(); });
+    ReportErrors([&] { initcombos(); });
 }
 
 bool mdiOverview::Form_QueryUnload()
 {
     bool closing = true;
-    RunReportingErrors([&] {
+    ReportErrors([&] {
         if (bDirty) {
             if (ui::MsgBox(QStringLiteral("Do you want to keep the changes ?"), ui::vbYesNo | ui::vbQuestion) ==
                 ui::vbYes) {
@@ -428,7 +428,7 @@ void mdiOverview::setNodeMenuStates(const QString& key, bool rightClick)
 
 void mdiOverview::SpirTreeView_Click()
 {
-    RunReportingErrors([&] {
+    ReportErrors([&] {
         if (!leaveShownNode(false))
             return;
         if (m_treeView->Count() == 0)
@@ -460,7 +460,7 @@ void mdiOverview::SpirTreeView_Expand(const ui::TreeNode& node)
 
 void mdiOverview::SpirTreeView_KeyDown(int keyCode, int)
 {
-    RunReportingErrors([&] {
+    ReportErrors([&] {
         if (keyCode == 32) {
             if (leaveShownNode(true))
                 ShowOverviewDetails();
@@ -573,7 +573,7 @@ void mdiOverview::collapseSpir(const ui::TreeNode& start)
 
 void mdiOverview::SpirTreeView_KeyUp(int keyCode, int)
 {
-    RunReportingErrors([&] {
+    ReportErrors([&] {
         if (keyCode == 39)
             expandAllFrom(m_treeView->SelectedItem());
         else if (keyCode == 37)
@@ -585,7 +585,7 @@ void mdiOverview::SpirTreeView_KeyUp(int keyCode, int)
 
 void mdiOverview::SpirTreeView_MouseDown(int button, int, float, float)
 {
-    RunReportingErrors([&] {
+    ReportErrors([&] {
         const bool hasNodes = m_treeView->Count() > 0;
         const ui::TreeNode selected = m_treeView->SelectedItem();
         if (hasNodes) {

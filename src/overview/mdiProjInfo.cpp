@@ -5,7 +5,7 @@
 #include "app/TextHelpers.h"
 #include "app/WindowHelpers.h"
 #include "overview/OverviewSelection.h"
-#include "overview/ReportError.h"
+#include "app/ReportErrors.h"
 #include "overview/mdiOverview.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
@@ -89,7 +89,7 @@ void mdiProjInfo::showEvent(QShowEvent* event)
 
 void mdiProjInfo::Form_Load()
 {
-    RunReportingErrors([&] {
+    ReportErrors([&] {
         for (QLabel* shown : {lblPriceAdjust1, lblPriceadjust2, lblPriceAdjust3, lblPurchaseOrderlabel, lblPurchaseorder})
             shown->show();
         OuterWindow(this)->resize(ui::twipsToPixels(7400), ui::twipsToPixels(4535));

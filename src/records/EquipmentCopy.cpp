@@ -9,7 +9,7 @@
 #include "platform/db/Workspace.h"
 #include "platform/runtime/Error.h"
 #include "platform/ui/Dialogs.h"
-#include "records/ReportErrors.h"
+#include "app/ReportErrors.h"
 
 #include <QSet>
 #include <vector>

@@ -57,13 +57,6 @@ void SizeWindowTwips(QWidget* form, int width, int height)
     outer->resize(ui::twipsToPixels(width), ui::twipsToPixels(height));
 }
 
-void ReportUnexpectedError(const std::exception& e, const QString& title)
-{
-    const ErrorInfo info = ErrorInfoOf(e);
-    ui::MsgBox(QStringLiteral("Error ") + QString::number(info.number) + QStringLiteral(" : ") + info.description,
-               ui::vbCritical, title);
-}
-
 bool PressDialogButton(int key, QPushButton* defaultButton, QPushButton* cancelButton)
 {
     QPushButton* button = nullptr;

@@ -2,6 +2,8 @@
 
 #include <QString>
 #include <initializer_list>
+#include "app/ErrorInfo.h"
+
 #include <exception>
 
 class QLabel;
@@ -28,8 +30,6 @@ void ShowRecordsWindow(QWidget* form);
 // Sizes the window's outer frame (its MDI frame when it has one) in twips, when it is in its normal state.
 void SizeWindowTwips(QWidget* form, int width, int height);
 
-// "Error " + number + " : " + description with the critical icon; an empty title gives the program's.
-void ReportUnexpectedError(const std::exception& e, const QString& title = QString());
 
 // Enter presses the default button and Escape the cancel button, as in a dialog: a window calls it
 // from its keyPressEvent with the key. True when a button took the key.

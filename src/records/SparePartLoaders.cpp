@@ -7,7 +7,7 @@
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/Dialogs.h"
-#include "records/ReportErrors.h"
+#include "app/ReportErrors.h"
 
 namespace quorvel {
 

@@ -10,7 +10,7 @@
 #include "platform/runtime/Error.h"
 #include "platform/ui/Dialogs.h"
 #include "records/EquipmentCopy.h"
-#include "records/ReportErrors.h"
+#include "app/ReportErrors.h"
 
 #include <QList>
 

@@ -15,7 +15,7 @@
 #include "records/EquipmentCopy.h"
 #include "records/EquipmentStore.h"
 #include "records/RecordsForms.h"
-#include "records/ReportErrors.h"
+#include "app/ReportErrors.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -9,7 +9,7 @@
 #include "platform/ui/Twips.h"
 #include "platform/ui/WaitCursor.h"
 #include "records/RecordsForms.h"
-#include "records/ReportErrors.h"
+#include "app/ReportErrors.h"
 #include "records/SpirCopy.h"
 
 #include <QDate>

@@ -248,7 +248,7 @@ void mdiEquipment::Form_Load()
             }
         }
     } catch (const std::exception& e) {
-        ReportUnexpectedError(e);
+        ShowUnexpectedError(e);
     }
 }
 
@@ -290,7 +290,7 @@ bool mdiEquipment::CheckFields()
         ui::MsgBox(EquipmentFaultMessage(faults), ui::vbInformation);
         return false;
     } catch (const std::exception& e) {
-        ReportUnexpectedError(e);
+        ShowUnexpectedError(e);
         return false;
     }
 }
@@ -337,7 +337,7 @@ void mdiEquipment::cmdOkfirst_Click()
         }
     } catch (const std::exception& e) {
         wait.normal();
-        ReportUnexpectedError(e);
+        ShowUnexpectedError(e);
     }
 }
 
@@ -392,7 +392,7 @@ void mdiEquipment::chkBulk_Click()
             txtEquipTag->setBackColor(ui::RequiredFieldColour);
         }
     } catch (const std::exception& e) {
-        ReportUnexpectedError(e);
+        ShowUnexpectedError(e);
     }
 }
 
@@ -401,7 +401,7 @@ void mdiEquipment::cmdCancel_Click()
     try {
         ui::UnloadForm(this);
     } catch (const std::exception& e) {
-        ReportUnexpectedError(e);
+        ShowUnexpectedError(e);
     }
 }
 
@@ -413,7 +413,7 @@ void mdiEquipment::grdSerialGrid_Click()
             return;
         m_editor->open(col == 3 ? 40 : 30);
     } catch (const std::exception& e) {
-        ReportUnexpectedError(e);
+        ShowUnexpectedError(e);
     }
 }
 
@@ -430,7 +430,7 @@ void mdiEquipment::grdSerialGrid_KeyDown(int& keyCode, int)
         dialog.Grid = grdSerialGrid;
         dialog.exec();
     } catch (const std::exception& e) {
-        ReportUnexpectedError(e);
+        ShowUnexpectedError(e);
     }
 }
 
@@ -484,14 +484,14 @@ bool mdiEquipment::SaveEquipment()
         }
         spirId = m_place->spirId;
     } catch (const std::exception& e) {
-        ReportUnexpectedError(e);
+        ShowUnexpectedError(e);
         return false;
     }
     // Committed: the save is done, whatever the tree does.
     try {
         updateTreeAfterSave(spirId, equipId);
     } catch (const std::exception& e) {
-        ReportUnexpectedError(e);
+        ShowUnexpectedError(e);
     }
     return true;
 }
@@ -524,7 +524,7 @@ void mdiEquipment::cmdOK_Click()
         grdSerialGrid->setRows(1);
     } catch (const std::exception& e) {
         wait.normal();
-        ReportUnexpectedError(e);
+        ShowUnexpectedError(e);
     }
 }
 
@@ -535,7 +535,7 @@ void mdiEquipment::cmdGoBack_Click()
         SizeWindowTwips(this, kWidth, kFirstStepHeight);
         CenterForm(this);
     } catch (const std::exception& e) {
-        ReportUnexpectedError(e);
+        ShowUnexpectedError(e);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "records/mdiOverviewUnits.h"
 
+#include "app/ReportErrors.h"
+
 #include "app/CApplication.h"
 #include "app/OverviewWindow.h"
 #include "app/TextHelpers.h"
@@ -33,19 +35,12 @@ constexpr int kParentTagCol = 4;
 template <class Step>
 bool Reporting(const char* where, Step&& step)
 {
-    auto show = [where](int number, const QString& description) {
-        ui::MsgBox(QStringLiteral("Error ") + QString::number(number) + QString::fromLatin1(where) + description,
-                   ui::vbCritical);
-    };
-    try {
-        step();
-        return true;
-    } catch (const db::Error& e) {
-        show(e.number(), e.description());
-    } catch (const runtime::Error& e) {
-        show(e.number(), e.description());
-    }
-    return false;
+    return ReportErrorsWith(
+        [where](int number, const QString& description) {
+            ui::MsgBox(QStringLiteral("Error ") + QString::number(number) + QString::fromLatin1(where) + description,
+                       ui::vbCritical);
+        },
+        std::forward<Step>(step));
 }
 
 } // namespace

@@ -129,7 +129,7 @@ mdiSpir::mdiSpir(QWidget* parent) : QWidget(parent)
         try {
             limitLength(cmbFocalPoint, FocalPointMaxLength, keyCode);
         } catch (const std::exception& e) {
-            ReportUnexpectedError(e);
+            ShowUnexpectedError(e);
         }
     });
     connect(cmbSpPArtAdvisor, &ui::ComboBox::KeyDown, this,
@@ -212,7 +212,7 @@ bool mdiSpir::Form_Load()
             lblOpCo->setText(NullToString(project.field(QStringLiteral("Operating"))));
         }
     } catch (const std::exception& e) {
-        ReportUnexpectedError(e, kSpaceTitle);
+        ShowUnexpectedError(e, kSpaceTitle);
     }
     return true;
 }
@@ -230,7 +230,7 @@ void mdiSpir::FillCompanyCombo()
             cmbFocalPoint->AddItem(NullToString(rs.field(QStringLiteral("FocalPoint"))));
         }
     } catch (const std::exception& e) {
-        ReportUnexpectedError(e);
+        ShowUnexpectedError(e);
     }
 }
 
@@ -243,7 +243,7 @@ void mdiSpir::SpAdvisorRequery()
         for (; !rs.eof(); rs.moveNext())
             cmbSpPArtAdvisor->AddItem(NullToString(rs.field(0)));
     } catch (const std::exception& e) {
-        ReportUnexpectedError(e);
+        ShowUnexpectedError(e);
     }
 }
 
@@ -258,7 +258,7 @@ void mdiSpir::cmbEquipSupp_Click()
         if (!IsNull(rs.field(0)))
             cmbFocalPoint->setText(rs.field(0).toString());
     } catch (const std::exception& e) {
-        ReportUnexpectedError(e);
+        ShowUnexpectedError(e);
     }
 }
 
@@ -301,7 +301,7 @@ bool mdiSpir::CheckFields()
         ui::MsgBox(SpirFaultMessage(faults), ui::vbInformation);
         return false;
     } catch (const std::exception& e) {
-        ReportUnexpectedError(e);
+        ShowUnexpectedError(e);
         return false;
     }
 }
@@ -327,7 +327,7 @@ void mdiSpir::cmdOK_Click()
         }
     } catch (const std::exception& e) {
         wait.normal();
-        ReportUnexpectedError(e, kSpaceTitle);
+        ShowUnexpectedError(e, kSpaceTitle);
         if (OverviewWindow* overview = LoadedOverview())
             overview->ShowOverviewDetails();
         return;
@@ -347,12 +347,12 @@ void mdiSpir::finishAfterSave(qint32 spirId)
                 tree->Node(key).setSelected(true);
         }
     } catch (const std::exception& e) {
-        ReportUnexpectedError(e, kSpaceTitle);
+        ShowUnexpectedError(e, kSpaceTitle);
     }
     try {
         OpenEquipmentWindow(key);
     } catch (const std::exception& e) {
-        ReportUnexpectedError(e, kSpaceTitle);
+        ShowUnexpectedError(e, kSpaceTitle);
     }
     ui::UnloadForm(this);
     ui::setMousePointer(ui::MousePointer::Default);
@@ -360,7 +360,7 @@ void mdiSpir::finishAfterSave(qint32 spirId)
         if (OverviewWindow* overview = LoadedOverview())
             overview->ShowOverviewDetails();
     } catch (const std::exception& e) {
-        ReportUnexpectedError(e, kSpaceTitle);
+        ShowUnexpectedError(e, kSpaceTitle);
     }
 }
 
@@ -369,7 +369,7 @@ void mdiSpir::cmdCancel_Click()
     try {
         ui::UnloadForm(this);
     } catch (const std::exception& e) {
-        ReportUnexpectedError(e);
+        ShowUnexpectedError(e);
     }
 }
 
@@ -378,7 +378,7 @@ void mnuSPIR_Click()
     try {
         mdiSpir::open();
     } catch (const std::exception& e) {
-        ReportUnexpectedError(e);
+        ShowUnexpectedError(e);
     }
 }
 

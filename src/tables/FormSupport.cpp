@@ -105,23 +105,4 @@ void Anchors::apply(QWidget* window)
     }
 }
 
-int ErrorNumber(const std::exception& e)
-{
-    if (const auto* dbError = dynamic_cast<const db::Error*>(&e))
-        return dbError->number();
-    if (const auto* rtError = dynamic_cast<const runtime::Error*>(&e))
-        return rtError->number();
-    return 0;
-}
-
-void ShowUnexpectedError(const std::exception& e)
-{
-    QString description = QString::fromUtf8(e.what());
-    if (const auto* dbError = dynamic_cast<const db::Error*>(&e))
-        description = dbError->description();
-    else if (const auto* rtError = dynamic_cast<const runtime::Error*>(&e))
-        description = rtError->description();
-    ShowErrorMessage(ErrorNumber(e), description);
-}
-
 } // namespace quorvel

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QRect>
 #include <QSize>
+#include "app/ErrorInfo.h"
+
 #include <exception>
 #include <tuple>
 
@@ -71,9 +73,5 @@ private:
     QSize m_base;
 };
 
-// The message of an unexpected error: "Error " + number + " : " + description (critical icon).
-void ShowUnexpectedError(const std::exception& e);
-// The engine or run-time error number of an exception; 0 for others.
-int ErrorNumber(const std::exception& e);
 
 } // namespace quorvel
