@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QTimer>
 
 namespace quorvel {
 
@@ -234,6 +235,29 @@ void mdiOverview::closeEvent(QCloseEvent* event)
         event->ignore();
 }
 
+void mdiOverview::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_anchors.apply(this);
+}
+
+// From the window's load size on, the tree takes the extra width and height; the detail frames move
+// right with it and the button row stays at their foot.
+void mdiOverview::anchorControls()
+{
+    m_anchors.add(m_treeView, Anchors::GrowWidth | Anchors::GrowHeight);
+    for (QWidget* frame : {static_cast<QWidget*>(fraProject), static_cast<QWidget*>(fraSpir),
+                           static_cast<QWidget*>(fraEquipment), static_cast<QWidget*>(fraSpPart)})
+        m_anchors.add(frame, Anchors::MoveX);
+    if (auto* row = findChild<QWidget*>(QStringLiteral("buttonRow"), Qt::FindDirectChildrenOnly))
+        m_anchors.add(row, Anchors::MoveX);
+    // Taken once the window has its load size (the MDI frame applies it after this event).
+    QTimer::singleShot(0, this, [this] {
+        m_anchors.capture(this);
+        m_anchors.apply(this);
+    });
+}
+
 void mdiOverview::Form_Load()
 {
     ui::WaitCursor wait;
@@ -256,6 +280,7 @@ void mdiOverview::Form_Load()
             setItemVisible(item, true);
         setItemEnabled("mnuSparePartAdvice", false);
         OuterWindow(this)->move(0, 0);
+        anchorControls();
 
         // The window reads the session's database and project unless it was given its own.
         if (!m_db) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Anchors.h"
 #include "app/OverviewWindow.h"
 #include "overview/OverviewPanels.h"
 #include "overview/OverviewStore.h"
@@ -163,9 +164,11 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void Form_Load();
+    void anchorControls();
     // False when the window stays open: unsaved changes the user wants kept could not be saved.
     bool Form_QueryUnload();
     // The save question before the shown node is left; the mouse form saves under strTreeKey and
@@ -210,6 +213,8 @@ private:
     QString strTreeKey;
     QString strShownKey;
     bool m_loaded = false;
+    // The tree grows with the window; the panels and the button row keep their size beside it.
+    Anchors m_anchors;
 };
 
 } // namespace quorvel

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QRect>
 #include <QSize>
+#include "app/Anchors.h"
 #include "app/ErrorInfo.h"
 
 #include <exception>
@@ -52,26 +53,5 @@ private:
     QPointer<QPushButton> m_default;
     QPointer<QPushButton> m_cancel;
 };
-
-// Keeps controls laid out in twips in step with the window's size: from the size the window had
-// when capture() was called, a control moves right or down, or grows, with the window.
-class Anchors {
-public:
-    enum Flag { MoveX = 1, MoveY = 2, GrowWidth = 4, GrowHeight = 8 };
-    void add(QWidget* control, int flags);
-    // Takes the present geometry of the window and its anchored controls as the base.
-    void capture(QWidget* window);
-    void apply(QWidget* window);
-
-private:
-    struct Entry {
-        QPointer<QWidget> control;
-        int flags;
-        QRect base;
-    };
-    QList<Entry> m_entries;
-    QSize m_base;
-};
-
 
 } // namespace quorvel
