@@ -18,6 +18,8 @@ void ShowMdiChild(QWidget* form)
     if (main && !qobject_cast<QMdiSubWindow*>(form->parentWidget())) {
         QMdiSubWindow* frame = main->mdiArea()->addSubWindow(form);
         frame->setAttribute(Qt::WA_DeleteOnClose);
+        // A window that closes itself goes with its frame; an empty frame never stays behind.
+        QObject::connect(form, &QObject::destroyed, frame, &QObject::deleteLater);
     }
     ui::activateForm(form);
 }

@@ -5,6 +5,7 @@
 
 #include "app/CApplication.h"
 #include "app/MainMenu.h"
+#include "app/MdiChild.h"
 #include "app/StartUpWindows.h"
 #include "app/mdiMainForm.h"
 #include "platform/runtime/Locale.h"
@@ -13,6 +14,8 @@
 #include "platform/ui/FormsRegistry.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QDir>
 #include <QFile>
 #include <QMdiArea>
@@ -188,6 +191,21 @@ TEST_F(MainForm, SelectDatabaseIsRefusedWhileAWindowIsOpen)
     EXPECT_EQ(files.requests[0].filters, QStringList{QStringLiteral("Database Files (*.mdb)")});
     form.CloseForm = true;
     form.close();
+}
+
+TEST_F(MainForm, AChildWindowThatClosesItselfTakesItsFrameAlong)
+{
+    mdiMainForm form;
+    auto* child = new QWidget;
+    child->setObjectName(QStringLiteral("mdiCopyEquipment"));
+    ShowMdiChild(child);
+    ASSERT_EQ(form.mdiArea()->subWindowList().size(), 1);
+    child->close();
+    // The window goes first, then its frame.
+    for (int i = 0; i < 2; ++i)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(form.mdiArea()->subWindowList().isEmpty());
+    EXPECT_FALSE(ui::IsFormLoaded(QStringLiteral("mdiCopyEquipment")));
 }
 
 TEST_F(MainForm, HelpGuideWithoutTheGuideSaysItIsNotInstalled)
