@@ -277,6 +277,8 @@ void mdiCopyEquipment::refreshOverview()
     }
     if (ui::TreeNode source = tree->FindNode(m_sourceKey))
         source.setExpanded(expanded);
+    // Selecting from code leaves the panel on the node the refresh showed; show the selected one.
+    overview->ShowOverviewDetails();
     ui::setMousePointer(ui::MousePointer::Default);
 }
 

@@ -244,6 +244,8 @@ TEST_F(CopyWindows, CopyEquipmentUnderAnEquipmentClosesAndReopensThePath)
     EXPECT_EQ(overview.inits, 1);
     EXPECT_EQ(overview.refreshes, 1);
     EXPECT_EQ(overview.tree->SelectedItem().Key(), "E11");
+    ASSERT_FALSE(overview.calls.isEmpty());
+    EXPECT_EQ(overview.calls.last(), "ShowOverviewDetails E11"); // the panel shows the selected node
     EXPECT_TRUE(overview.tree->Node(QStringLiteral("E10")).Expanded());
     EXPECT_TRUE(closed(guard));
 }
