@@ -73,7 +73,7 @@ void bindValues(sqlite3_stmt* stmt, const QVariantList& values)
 ColumnKind columnKind(const char* declType)
 {
     if (!declType)
-        return ColumnKind::Plain;
+        return ColumnKind::Untyped;
     const QByteArray type = QByteArray(declType).toUpper();
     if (type.startsWith("DATE") || type.startsWith("TIMESTAMP"))
         return ColumnKind::Date;
@@ -129,15 +129,14 @@ QVariant columnValue(sqlite3_stmt* stmt, int i, ColumnKind kind)
         return QByteArray(static_cast<const char*>(data), sqlite3_column_bytes(stmt, i));
     }
     default: {
-        const auto* data = static_cast<const char16_t*>(sqlite3_column_text16(stmt, i));
-        const QString text = QString::fromUtf16(data, sqlite3_column_bytes16(stmt, i) / 2);
+        // Read as the stored UTF-8: asking the engine for UTF-16 converts and copies the text once more.
+        const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+        QString text = QString::fromUtf8(data, sqlite3_column_bytes(stmt, i));
         // Dates are stored as ISO text; columns of expressions have no declared type.
-        if (kind == ColumnKind::Date || kind == ColumnKind::Plain) {
-            if (kind == ColumnKind::Date || sqlite3_column_decltype(stmt, i) == nullptr) {
-                const QVariant date = parseDate(text);
-                if (date.isValid())
-                    return date;
-            }
+        if (kind == ColumnKind::Date || kind == ColumnKind::Untyped) {
+            const QVariant date = parseDate(text);
+            if (date.isValid())
+                return date;
         }
         return text;
     }

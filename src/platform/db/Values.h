@@ -11,8 +11,9 @@ void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value);
 // Binds a list of values to the placeholders 1..n.
 void bindValues(sqlite3_stmt* stmt, const QVariantList& values);
 
-// What a column's declared type says about how its values read back.
-enum class ColumnKind { Plain, Date, Real, Integer };
+// What a column's declared type says about how its values read back; Untyped for a column without one
+// (an expression), whose ISO date texts read as dates.
+enum class ColumnKind { Plain, Date, Real, Integer, Untyped };
 ColumnKind columnKind(const char* declType);
 
 // The value of column i of the current row, Null distinct from "".
