@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 #include <sqlite3.h>
 
@@ -19,7 +20,10 @@ struct Recordset::Data {
     QList<ColumnKind> kinds;
     QList<bool> currency;
     QString table; // the one table an updatable recordset reads
-    std::vector<QVariantList> rows;
+    // The rows one after the other, a value for each field: one block for all of them.
+    std::vector<QVariant> cells;
+    int rowCount = 0;
+    std::vector<QVariant>::iterator row(int index) { return cells.begin() + std::ptrdiff_t(index) * names.size(); }
     std::vector<qint64> rowids;
     std::vector<bool> deleted;
     // Filled on the first addNew.
@@ -118,11 +122,9 @@ Recordset Database::openRecordset(const QString& sql, const QVariantList& params
 
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        QVariantList row;
-        row.reserve(n - first);
         for (int i = first; i < n; ++i)
-            row.append(columnValue(stmt, i, d->kinds[i - first]));
-        d->rows.push_back(std::move(row));
+            d->cells.push_back(columnValue(stmt, i, d->kinds[i - first]));
+        ++d->rowCount;
         if (withRowid)
             d->rowids.push_back(sqlite3_column_int64(stmt, 0));
     }
@@ -134,12 +136,12 @@ Recordset Database::openRecordset(const QString& sql, const QVariantList& params
     }
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
-    d->deleted.assign(d->rows.size(), false);
+    d->deleted.assign(d->rowCount, false);
 
     Recordset rs;
     rs.d = std::move(d);
     rs.m_pos = 0;
-    rs.m_reached = rs.d->rows.empty() ? 0 : 1;
+    rs.m_reached = rs.d->rowCount == 0 ? 0 : 1;
     return rs;
 }
 
@@ -147,39 +149,39 @@ Recordset::Recordset() : d(std::make_shared<Data>()) {}
 
 bool Recordset::eof() const
 {
-    return m_pos >= int(d->rows.size());
+    return m_pos >= d->rowCount;
 }
 
 bool Recordset::bof() const
 {
-    return m_pos < 0 || d->rows.empty();
+    return m_pos < 0 || d->rowCount == 0;
 }
 
 void Recordset::touch()
 {
     m_mode = EditMode::None;
-    if (m_pos >= 0 && m_pos < int(d->rows.size()))
+    if (m_pos >= 0 && m_pos < d->rowCount)
         m_reached = std::max(m_reached, m_pos + 1);
 }
 
 void Recordset::moveFirst()
 {
-    if (d->rows.empty())
+    if (d->rowCount == 0)
         throw Error(err::NoCurrentRecord, errorText(err::NoCurrentRecord));
     m_pos = 0;
-    while (m_pos < int(d->rows.size()) && d->deleted[m_pos])
+    while (m_pos < d->rowCount && d->deleted[m_pos])
         ++m_pos;
     touch();
 }
 
 void Recordset::moveLast()
 {
-    if (d->rows.empty())
+    if (d->rowCount == 0)
         throw Error(err::NoCurrentRecord, errorText(err::NoCurrentRecord));
-    m_pos = int(d->rows.size()) - 1;
+    m_pos = d->rowCount - 1;
     while (m_pos >= 0 && d->deleted[m_pos])
         --m_pos;
-    m_reached = int(d->rows.size());
+    m_reached = d->rowCount;
     touch();
 }
 
@@ -189,7 +191,7 @@ void Recordset::moveNext()
         throw Error(err::NoCurrentRecord, errorText(err::NoCurrentRecord));
     do
         ++m_pos;
-    while (m_pos < int(d->rows.size()) && d->deleted[m_pos]);
+    while (m_pos < d->rowCount && d->deleted[m_pos]);
     touch();
 }
 
@@ -256,7 +258,7 @@ QVariant Recordset::field(int index) const
     if (m_mode != EditMode::None)
         return m_buffer[index];
     requireCurrent();
-    return d->rows[m_pos][index];
+    return d->row(m_pos)[index];
 }
 
 bool Recordset::isUpdatable() const
@@ -321,7 +323,7 @@ void Recordset::edit()
 {
     requireUpdatable();
     requireCurrent();
-    m_buffer = d->rows[m_pos];
+    m_buffer = QVariantList(d->row(m_pos), d->row(m_pos + 1));
     m_changed.assign(fieldCount(), false);
     m_mode = EditMode::Edit;
 }
@@ -365,11 +367,12 @@ void Recordset::reloadRow(qint64 rowid, int row)
         values.append(columnValue(stmt, i, d->kinds[i]));
     sqlite3_reset(stmt);
     if (row < 0) {
-        d->rows.push_back(values);
+        d->cells.insert(d->cells.end(), values.cbegin(), values.cend());
+        ++d->rowCount;
         d->rowids.push_back(rowid);
         d->deleted.push_back(false);
     } else {
-        d->rows[row] = values;
+        std::copy(values.cbegin(), values.cend(), d->row(row));
     }
 }
 
@@ -397,7 +400,7 @@ void Recordset::update()
         const bool atEnd = eof();
         reloadRow(db.lastInsertId(), -1);
         if (atEnd)
-            m_pos = int(d->rows.size());
+            m_pos = d->rowCount;
         ++m_reached;
     } else {
         if (!cols.isEmpty()) {
@@ -437,7 +440,7 @@ Recordset Recordset::clone() const
     Recordset copy;
     copy.d = d;
     copy.m_pos = 0;
-    copy.m_reached = std::min<int>(m_reached, int(d->rows.size()));
+    copy.m_reached = std::min(m_reached, d->rowCount);
     return copy;
 }
 
