@@ -13,7 +13,29 @@ namespace quorvel::ui {
 
 namespace {
 
-enum Role { KeyRole = Qt::UserRole, ImageRole, OrderRole, SortedRole };
+// A node's key, image key, rank in the order of adding and whether its children are sorted, held as
+// members: a tree of thousands of nodes reads and sets them often.
+class NodeItem : public QTreeWidgetItem {
+public:
+    static constexpr int Type = QTreeWidgetItem::UserType + 1;
+    NodeItem() : QTreeWidgetItem(Type) {}
+    QString key;
+    QString image;
+    quint64 order = 0;
+    bool sorted = false;
+};
+
+// The node of an item; an item that did not come from Add reads as a node without key or image.
+NodeItem* nodeItem(QTreeWidgetItem* item)
+{
+    return item->type() == NodeItem::Type ? static_cast<NodeItem*>(item) : nullptr;
+}
+
+const NodeItem& nodeOf(const QTreeWidgetItem* item)
+{
+    static const NodeItem none;
+    return item->type() == NodeItem::Type ? *static_cast<const NodeItem*>(item) : none;
+}
 
 bool textBefore(const QTreeWidgetItem* a, const QTreeWidgetItem* b)
 {
@@ -26,14 +48,15 @@ bool textBefore(const QTreeWidgetItem* a, const QTreeWidgetItem* b)
 
 TreeView* TreeNode::tree() const { return m_item ? static_cast<TreeView*>(m_item->treeWidget()) : nullptr; }
 
-QString TreeNode::Key() const { return m_item->data(0, KeyRole).toString(); }
+QString TreeNode::Key() const { return nodeOf(m_item).key; }
 QString TreeNode::Text() const { return m_item->text(0); }
 void TreeNode::setText(const QString& text) { m_item->setText(0, text); }
-QString TreeNode::Image() const { return m_item->data(0, ImageRole).toString(); }
+QString TreeNode::Image() const { return nodeOf(m_item).image; }
 
 void TreeNode::setImage(const QString& imageKey)
 {
-    m_item->setData(0, ImageRole, imageKey);
+    if (NodeItem* node = nodeItem(m_item))
+        node->image = imageKey;
     const TreeView* view = tree();
     m_item->setIcon(0, view && view->m_images ? view->m_images->Picture(imageKey) : QIcon());
 }
@@ -80,11 +103,12 @@ void TreeNode::setExpanded(bool expanded)
     m_item->setExpanded(expanded); // the view's expanded/collapsed signal runs the handler now
 }
 
-bool TreeNode::Sorted() const { return m_item->data(0, SortedRole).toBool(); }
+bool TreeNode::Sorted() const { return nodeOf(m_item).sorted; }
 
 void TreeNode::setSorted(bool sorted)
 {
-    m_item->setData(0, SortedRole, sorted);
+    if (NodeItem* node = nodeItem(m_item))
+        node->sorted = sorted;
     if (!sorted || m_item->childCount() < 2)
         return;
     QList<QTreeWidgetItem*> children = m_item->takeChildren();
@@ -147,18 +171,99 @@ TreeNode TreeView::Add(const QString& relativeKey, Relationship relationship, co
         else if (relationship == tvwPrevious)
             position = index();
     }
-    auto* item = new QTreeWidgetItem;
+    QTreeWidgetItem* item = newItem(key, text, imageKey);
+    insertSorted(parent, item, position, parent ? nodeOf(parent).sorted : m_rootSorted);
+    return TreeNode(item);
+}
+
+// A node with everything set before it joins the tree, so the view hears of it once.
+QTreeWidgetItem* TreeView::newItem(const QString& key, const QString& text, const QString& imageKey)
+{
+    auto* item = new NodeItem;
     item->setText(0, text);
-    item->setData(0, KeyRole, key);
-    item->setData(0, OrderRole, ++m_added);
+    item->key = key;
+    item->order = ++m_added;
     if (!key.isEmpty())
         m_byKey.insert(key, item);
-    // Everything is set before the node joins the tree, so the view hears of it once.
-    item->setData(0, ImageRole, imageKey);
+    item->image = imageKey;
     if (m_images && !imageKey.isEmpty())
         item->setIcon(0, m_images->Picture(imageKey));
-    insertSorted(parent, item, position, parent ? parent->data(0, SortedRole).toBool() : m_rootSorted);
-    return TreeNode(item);
+    return item;
+}
+
+void TreeView::AddChildren(const QString& parentKey, const QList<NewNode>& nodes)
+{
+    if (nodes.isEmpty())
+        return;
+    QTreeWidgetItem* parent = m_byKey.value(parentKey);
+    if (!parent)
+        throw runtime::Error(35601, QStringLiteral("Element not found"));
+    struct Pending {
+        QString text;
+        QTreeWidgetItem* item;
+    };
+    std::vector<Pending> added;
+    added.reserve(nodes.size());
+    // The nodes up to the first key in use, in the tree or earlier in the list.
+    bool keyInUse = false;
+    for (const NewNode& node : nodes) {
+        keyInUse = !node.key.isEmpty() && m_byKey.contains(node.key);
+        if (keyInUse)
+            break;
+        added.push_back({node.text, newItem(node.key, node.text, node.imageKey)});
+    }
+
+    const int count = parent->childCount();
+    QStringList present;
+    bool inOrder = true;
+    const bool sorted = nodeOf(parent).sorted;
+    if (sorted) {
+        present.reserve(count);
+        for (int i = 0; i < count; ++i) {
+            present.append(parent->child(i)->text(0));
+            inOrder = inOrder && (i == 0 || present[i].compare(present[i - 1], Qt::CaseInsensitive) >= 0);
+        }
+    }
+    if (!sorted) {
+        QList<QTreeWidgetItem*> items;
+        items.reserve(qsizetype(added.size()));
+        for (const Pending& p : added)
+            items.append(p.item);
+        parent->addChildren(items);
+    } else if (!inOrder) {
+        // A level whose texts were changed out of order: each node finds its place as Add finds it.
+        for (const Pending& p : added)
+            insertSorted(parent, p.item, -1, true);
+    } else {
+        // One after the other, each node would go after every node whose text is not greater: the
+        // level ends up as a stable merge of the present children and the new ones sorted stably.
+        const auto before = [](const Pending& a, const Pending& b) {
+            return a.text.compare(b.text, Qt::CaseInsensitive) < 0;
+        };
+        if (!std::is_sorted(added.begin(), added.end(), before))
+            std::stable_sort(added.begin(), added.end(), before);
+        int inserted = 0;
+        for (std::size_t from = 0; from < added.size();) {
+            const QString& text = added[from].text;
+            const int at = int(std::upper_bound(present.cbegin(), present.cend(), text,
+                                                [](const QString& t, const QString& p) {
+                                                    return t.compare(p, Qt::CaseInsensitive) < 0;
+                                                })
+                               - present.cbegin());
+            QList<QTreeWidgetItem*> run;
+            std::size_t to = from;
+            for (; to < added.size(); ++to) {
+                if (at < count && added[to].text.compare(present[at], Qt::CaseInsensitive) >= 0)
+                    break;
+                run.append(added[to].item);
+            }
+            parent->insertChildren(at + inserted, run);
+            inserted += int(run.size());
+            from = to;
+        }
+    }
+    if (keyInUse)
+        throw runtime::Error(35602, QStringLiteral("Key is not unique in collection"));
 }
 
 void TreeView::insertSorted(QTreeWidgetItem* parent, QTreeWidgetItem* item, int position, bool sorted)
@@ -199,7 +304,7 @@ QList<TreeNode> TreeView::Nodes() const
     for (QTreeWidgetItemIterator it(const_cast<TreeView*>(this)); *it; ++it)
         items << *it;
     std::sort(items.begin(), items.end(), [](const QTreeWidgetItem* a, const QTreeWidgetItem* b) {
-        return a->data(0, OrderRole).toULongLong() < b->data(0, OrderRole).toULongLong();
+        return nodeOf(a).order < nodeOf(b).order;
     });
     QList<TreeNode> nodes;
     for (QTreeWidgetItem* item : items)
@@ -217,7 +322,7 @@ int TreeView::Count() const
 
 void TreeView::forget(QTreeWidgetItem* item)
 {
-    m_byKey.remove(item->data(0, KeyRole).toString());
+    m_byKey.remove(nodeOf(item).key);
     for (int i = 0; i < item->childCount(); ++i)
         forget(item->child(i));
 }

@@ -67,6 +67,16 @@ public:
     {
         return Add(QString(), tvwLast, key, text, imageKey);
     }
+    // A node for AddChildren.
+    struct NewNode {
+        QString key;
+        QString text;
+        QString imageKey;
+    };
+    // Adds the nodes as children of the node with parentKey, as Add(parentKey, tvwChild, ...) would one
+    // after the other, but joins them to the tree at once: a long list of children costs the view one
+    // insertion. A key in use stops the adding there with error 35602, the nodes before it added.
+    void AddChildren(const QString& parentKey, const QList<NewNode>& nodes);
     // The node with a key; error 35601 when there is none.
     TreeNode Node(const QString& key) const;
     // The node with a key, or a null node.
@@ -108,6 +118,7 @@ protected:
 
 private:
     friend class TreeNode;
+    QTreeWidgetItem* newItem(const QString& key, const QString& text, const QString& imageKey);
     void insertSorted(QTreeWidgetItem* parent, QTreeWidgetItem* item, int position, bool sorted);
     void forget(QTreeWidgetItem* item);
 

@@ -194,3 +194,74 @@ TEST(TreeView, ImagesByKey)
     node.setImage(QStringLiteral("UNKNOWN"));
     EXPECT_TRUE(node.item()->icon(0).isNull());
 }
+
+TEST(TreeView, ChildrenAddedTogetherLandAsAddedOneByOne)
+{
+    using Nodes = QList<TreeView::NewNode>;
+    struct Case {
+        const char* name;
+        bool sorted;
+        QStringList present;  // texts of the children there before, in this order
+        bool scramble;        // a present text changed afterwards, out of order
+        Nodes added;
+    };
+    const Nodes lines = {{"A3", "b", {}}, {"A1", "B", {}}, {"A4", "a", {}}, {"A2", "c", {}}, {"A5", "b", {}}};
+    const Case cases[] = {
+        {"sorted, empty", true, {}, false, lines},
+        {"sorted, between and after equal texts", true, {"a", "b", "bb", "z"}, false, lines},
+        {"sorted, out of order", true, {"a", "c", "d"}, true, lines},
+        {"unsorted", false, {"z", "a"}, false, lines},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TreeView one;
+        TreeView all;
+        for (TreeView* tree : {&one, &all}) {
+            tree->Add(QStringLiteral("E1"), QStringLiteral("equipment")).setSorted(c.sorted);
+            int n = 0;
+            for (const QString& text : c.present)
+                tree->Add(QStringLiteral("E1"), TreeView::tvwChild, QStringLiteral("P%1").arg(++n), text);
+            if (c.scramble)
+                tree->Node(QStringLiteral("P1")).setText(QStringLiteral("e"));
+        }
+        for (const TreeView::NewNode& node : c.added)
+            one.Add(QStringLiteral("E1"), TreeView::tvwChild, node.key, node.text, node.imageKey);
+        all.AddChildren(QStringLiteral("E1"), c.added);
+        EXPECT_EQ(keys(all.Nodes()), keys(one.Nodes()));
+        QStringList oneOrder;
+        QStringList allOrder;
+        for (TreeNode n = one.Node(QStringLiteral("E1")).Child(); n; n = n.Next())
+            oneOrder << n.Key();
+        for (TreeNode n = all.Node(QStringLiteral("E1")).Child(); n; n = n.Next())
+            allOrder << n.Key();
+        EXPECT_EQ(allOrder, oneOrder);
+    }
+}
+
+TEST(TreeView, ChildrenAddedTogetherStopAtAKeyInUse)
+{
+    TreeView tree;
+    tree.Add(QStringLiteral("E1"), QStringLiteral("equipment")).setSorted(true);
+    tree.Add(QStringLiteral("E1"), TreeView::tvwChild, QStringLiteral("A1"), QStringLiteral("one"));
+    const std::pair<QList<TreeView::NewNode>, QStringList> cases[] = {
+        {{{"A2", "two", {}}, {"A1", "again", {}}, {"A3", "three", {}}}, {"one", "two"}},
+        {{{"A4", "four", {}}, {"A4", "twice", {}}}, {"four", "one", "two"}},
+    };
+    for (const auto& [added, texts] : cases) {
+        try {
+            tree.AddChildren(QStringLiteral("E1"), added);
+            ADD_FAILURE() << "no error";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.number(), 35602);
+        }
+        EXPECT_EQ(childTexts(tree.Node(QStringLiteral("E1"))), texts);
+    }
+    EXPECT_FALSE(tree.FindNode(QStringLiteral("A3")));
+    try {
+        tree.AddChildren(QStringLiteral("E9"), {{"A9", "nine", {}}});
+        ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.number(), 35601);
+    }
+    EXPECT_FALSE(tree.FindNode(QStringLiteral("A9")));
+}
