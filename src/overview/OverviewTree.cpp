@@ -251,10 +251,12 @@ void OverviewTree::buildSpareParts(const QString& spirId, const QString& parentK
         return;
     ReportErrors([&] {
         auto lines = m_db->openRecordset(kLinesOfEquipment, {spirId.toLongLong(), idOf(parentKey)});
-        for (; !lines.eof(); lines.moveNext()) {
-            m_tree.Add(parentKey, ui::TreeView::tvwChild, QStringLiteral("A") + lines[0].toString(),
-                       SparePartLineText(lines[1], lines[2]), lineImageKey(lines, 3));
-        }
+        // The lines join the tree together: an equipment can carry thousands.
+        QList<ui::TreeView::NewNode> nodes;
+        for (; !lines.eof(); lines.moveNext())
+            nodes.append({QStringLiteral("A") + lines[0].toString(), SparePartLineText(lines[1], lines[2]),
+                          lineImageKey(lines, 3)});
+        m_tree.AddChildren(parentKey, nodes);
     });
 }
 
