@@ -410,7 +410,7 @@ void OverviewPanelControls::buildPanelControls(QGroupBox* project, QGroupBox* sp
         txtURLTechSpec = textBox(Frame4, "txtURLTechSpec", 255);
         txtURLManufDraw = textBox(Frame4, "txtURLManufDraw", 255);
         txtURLTechManual = textBox(Frame4, "txtURLTechManual", 255);
-        links->addWidget(caption(Frame4, QStringLiteral("&Technical spec.:"), txtURLTechSpec), 0, 0);
+        links->addWidget(caption(Frame4, QStringLiteral("&Technical specification:"), txtURLTechSpec), 0, 0);
         CmdGo[0] = pushButton(Frame4, "CmdGo0", QStringLiteral("Go"));
         CmdGo[0]->setFixedWidth(34);
         links->addLayout(beside(txtURLTechSpec, CmdGo[0]), 0, 1);

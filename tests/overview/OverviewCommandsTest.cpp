@@ -269,14 +269,14 @@ TEST_F(OverviewCommandsTest, DocumentLinksOpenThroughTheDesktopButNeverRunAProgr
     QLineEdit* links[] = {overview->txtURLTechSpec, overview->txtURLManufDraw, overview->txtURLTechManual};
     links[0]->setText(document);
     links[1]->setText(program);
-    links[2]->setText("https://example.com/spec");
+    links[2]->setText("https://example.com/manual.pdf");
 
     test::DocumentRecorder desktop;
     for (QPushButton* go : overview->CmdGo)
         go->click();
     EXPECT_EQ(desktop.files(), QStringList{document});
     ASSERT_EQ(desktop.urls().size(), 2);
-    EXPECT_EQ(desktop.urls().last(), QUrl("https://example.com/spec"));
+    EXPECT_EQ(desktop.urls().last(), QUrl("https://example.com/manual.pdf"));
 
     // An empty box opens nothing; a link that cannot be opened is not reported.
     links[0]->clear();
