@@ -29,13 +29,6 @@ const QString kSection = QStringLiteral("Database Supplier V600");
 const QString kCompanyMissing = QStringLiteral("No company information found, please add your default company");
 const QString kDefaultsMissing = QStringLiteral("Please fill in the correct values in the default form");
 
-// The form template beside the database, which the opening requires.
-void addTemplate(const TestDatabase& installation)
-{
-    QFile templateFile(installation.filePath(QStringLiteral("SupDraw.xlt")));
-    ASSERT_TRUE(templateFile.exists() || templateFile.open(QIODevice::WriteOnly));
-}
-
 int count(db::Database& database, const QString& sql)
 {
     db::Recordset rs = database.openRecordset(sql);
@@ -50,7 +43,6 @@ class MainFormStartUp : public quorvel::test::TempFolderTest {
 protected:
     void SetUp() override
     {
-        addTemplate(installation);
         sys::SaveSetting(kSection, QStringLiteral("Location"), installation.path());
         startUpWindows().openCompanyEditorForAdd = [this] { opened << QStringLiteral("company"); };
         startUpWindows().openDefaults = [this] { opened << QStringLiteral("defaults"); };
@@ -152,7 +144,6 @@ TEST_F(MainFormStartUp, SelectDatabaseAsksAgainAfterARefusedFileAndOpensTheChose
 
     // A database of a client project is no supplier database.
     TestDatabase client;
-    addTemplate(client);
     {
         auto database = client.open();
         database->execute(QStringLiteral("INSERT INTO Project (ProjectCode, ProjectName) VALUES ('1001', 'Client')"));

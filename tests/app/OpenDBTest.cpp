@@ -19,14 +19,10 @@ namespace {
 
 const QString kNotSupplier = QStringLiteral("The selected database is not an Quorvel Supplier database");
 
-// A test installation with the form template beside the database, and an empty session.
+// A test installation and an empty session.
 class OpenDBTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        test::ResetSession();
-        QFile(install.filePath(QStringLiteral("SupDraw.xlt"))).open(QIODevice::WriteOnly);
-    }
+    void SetUp() override { test::ResetSession(); }
     void TearDown() override { test::ResetSession(); }
 
     void addSpirs(const QStringList& projectCodes)
@@ -169,7 +165,7 @@ TEST_F(OpenDBTest, ReadOnlyFileAndUnusableWorkgroupFileAreReported)
 TEST_F(OpenDBTest, ALegacyJetFileIsRefusedUntilItIsConverted)
 {
     const QString legacy = install.filePath(QStringLiteral("legacy.mdb"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(QUORVEL_SHARED_TESTDATA "/legacy/nwind.mdb"), legacy));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QUORVEL_TEST_DATA "/legacy/nwind.mdb"), legacy));
     {
         // A Jet file without SPIRs fails the supplier check with the engine's own words.
         ScriptedDialogs dialogs;

@@ -1,6 +1,7 @@
 #include "support/TestDatabase.h"
 
 #include "platform/db/Database.h"
+#include "reports/SupDrawTemplate.h"
 #include "schema/Installation.h"
 
 #include <QDir>
@@ -21,7 +22,13 @@ QString PrototypeFolder()
     static const bool made = [] {
         if (!dir.isValid())
             throw std::runtime_error("no temporary folder for the test installation");
-        MakeMissingDataFiles(dir.path());
+        QList<DataFile> files = SchemaDataFiles();
+        files.append({QString::fromLatin1(kFormTemplateName), [](const QString& path) {
+                          QString error;
+                          if (!WriteFormTemplate(path, &error))
+                              throw std::runtime_error(error.toStdString());
+                      }});
+        MakeMissingDataFiles(dir.path(), files);
         return true;
     }();
     (void)made;

@@ -15,7 +15,8 @@ namespace quorvel::test
 
 // A temporary installation for the length of a test: a TempFolder (settings store and work folder
 // inside it) holding a fresh database of the current schema ("Quorvel.mdb", with its seed rows), the
-// workgroup file and the template database, as an installation has them beside each other.
+// workgroup file, the template database and the form template ("SupDraw.xlt"), as an installation
+// has them beside each other.
 //
 //     TestDatabase installation;
 //     auto db = installation.open();

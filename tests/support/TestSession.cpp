@@ -3,7 +3,6 @@
 #include "app/CApplication.h"
 #include "app/OpenDB.h"
 
-#include <QFile>
 #include <stdexcept>
 
 namespace quorvel::test {
@@ -16,9 +15,6 @@ void ResetSession()
 TestSession::TestSession()
 {
     ResetSession();
-    QFile templateFile(filePath(QStringLiteral("SupDraw.xlt")));
-    if (!templateFile.exists() && !templateFile.open(QIODevice::WriteOnly))
-        throw std::runtime_error("cannot make the form template of the test installation");
     if (!OpenDB(path(), true))
         throw std::runtime_error("the test installation's database did not open");
     cdata().strDbName = path();

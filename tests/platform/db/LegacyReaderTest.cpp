@@ -10,7 +10,7 @@ namespace {
 
 QString nwind()
 {
-    return QStringLiteral(QUORVEL_SHARED_TESTDATA "/legacy/nwind.mdb");
+    return QStringLiteral(QUORVEL_TEST_DATA "/legacy/nwind.mdb");
 }
 
 QVariant value(Database& db, const QString& sql)
