@@ -7,6 +7,7 @@
 #include "platform/db/Workspace.h"
 #include "platform/ui/Dialogs.h"
 
+#include <QSet>
 #include <limits>
 
 namespace quorvel {
@@ -43,30 +44,44 @@ db::Recordset usesOfPart(qint32 sparePartId, qint32 spirId)
         n(sparePartId) + QStringLiteral(" AND SPIREQUIP.[SPIRID] = ") + n(spirId));
 }
 
+// Pieces on one equipment: perUnit times the units of the equipment and of each parent up to the
+// main equipment, which is its own parent. With stopAtBreak a parent already visited or not stored ends
+// the walk; otherwise both are the no-current-record error.
+qint64 piecesOnEquipment(qint64 spirEquipId, qint32 spirId, qint64 perUnit, qint64& ownUnits, bool stopAtBreak)
+{
+    db::Recordset equipment = database().openRecordset(
+        QStringLiteral("SELECT * FROM SPIREQUIP WHERE SPIREQUIPID = ") + n(spirEquipId) +
+        QStringLiteral(" AND SPIRID = ") + n(spirId));
+    ownUnits = unitsOf(equipment);
+    qint64 pieces = checked(perUnit * ownUnits);
+    QSet<qint64> visited{spirEquipId};
+    for (;;) {
+        const QVariant parent = equipment.field(QStringLiteral("PARENTEQUIP"));
+        if (parent.isNull() || parent.toLongLong() == equipment.field(QStringLiteral("SPIREQUIPID")).toLongLong())
+            break;
+        if (visited.contains(parent.toLongLong())) {
+            if (stopAtBreak)
+                break;
+            fail(3021, QStringLiteral("No current record."));
+        }
+        visited.insert(parent.toLongLong());
+        equipment =
+            database().openRecordset(QStringLiteral("SELECT * FROM [SPIREQUIP] WHERE SPIREQUIPID = ") + n(parent.toLongLong()));
+        if (equipment.eof() && stopAtBreak)
+            break;
+        pieces = checked(pieces * unitsOf(equipment));
+    }
+    return pieces;
+}
+
 // Pieces of one use; ownUnits receives the units of the use's own equipment.
 qint64 piecesOfUse(const db::Recordset& use, qint32 spirId, qint64& ownUnits)
 {
     const QVariant perUnit = use.field(QStringLiteral("NOPARTSEQUIP"));
     if (perUnit.isNull())
         fail(94, QStringLiteral("Invalid use of Null"));
-    db::Recordset equipment = database().openRecordset(
-        QStringLiteral("SELECT * FROM SPIREQUIP WHERE SPIREQUIPID = ") + n(use.field(QStringLiteral("SPIREQUIPID")).toLongLong()) +
-        QStringLiteral(" AND SPIRID = ") + n(spirId));
-    ownUnits = unitsOf(equipment);
-    qint64 pieces = checked(perUnit.toLongLong() * ownUnits);
-    // Walk up to the main equipment, which is its own parent; a loop in the data ends the walk.
-    int depth = 0;
-    for (;;) {
-        const QVariant parent = equipment.field(QStringLiteral("PARENTEQUIP"));
-        if (parent.isNull() || parent.toLongLong() == equipment.field(QStringLiteral("SPIREQUIPID")).toLongLong())
-            break;
-        if (++depth > 64)
-            fail(3021, QStringLiteral("No current record."));
-        equipment =
-            database().openRecordset(QStringLiteral("SELECT * FROM [SPIREQUIP] WHERE SPIREQUIPID = ") + n(parent.toLongLong()));
-        pieces = checked(pieces * unitsOf(equipment));
-    }
-    return pieces;
+    return piecesOnEquipment(use.field(QStringLiteral("SPIREQUIPID")).toLongLong(), spirId, perUnit.toLongLong(),
+                             ownUnits, false);
 }
 
 qint64 sumOfUses(db::Recordset& uses, qint32 spirId, qint64& lastUnits)
@@ -89,6 +104,14 @@ qint32 GetSparePartUnits(qint32 sparePartId, qint32 spirId)
         ui::MsgBox(QStringLiteral("Error ") + n(e.number()) + QStringLiteral(" : ") + e.description(), ui::vbCritical);
         return 0;
     }
+}
+
+qint32 GetEquipmentPieces(qint32 spirEquipId, qint32 spirId, qint32 partsPerUnit, qint32& ownUnits)
+{
+    qint64 units = 0;
+    const qint64 pieces = piecesOnEquipment(spirEquipId, spirId, partsPerUnit, units, true);
+    ownUnits = qint32(units);
+    return qint32(pieces);
 }
 
 bool GetLinkUnits(qint32 spirId, qint32 spareSpirEquipId, qint32& total, qint32& units, qint32& spare,

@@ -19,6 +19,12 @@ qint32 GetSparePartUnits(qint32 sparePartId, qint32 spirId);
 bool GetLinkUnits(qint32 spirId, qint32 spareSpirEquipId, qint32& total, qint32& units, qint32& spare,
                   db::Recordset* uses = nullptr);
 
+// The pieces of a part on one equipment of a SPIR: partsPerUnit times the units of the equipment and of
+// each parent up to the main equipment; ownUnits gets the equipment's own units. The walk up stops at
+// an equipment already visited or a parent that is not stored. Raises the no-current-record error when
+// the equipment is not stored in the SPIR, 94 for units that are Null and 6 beyond 32 bits.
+qint32 GetEquipmentPieces(qint32 spirEquipId, qint32 spirId, qint32 partsPerUnit, qint32& ownUnits);
+
 // Stores total as the SPIR line's TotalUnits of the SPIR and part of the given use.
 void UpdateSpirSpareTotalUnits(qint32 spareSpirEquipId, qint32 total);
 
