@@ -1,0 +1,582 @@
+#include "reports/SearchStore.h"
+
+#include "app/CApplication.h"
+#include "app/TextHelpers.h"
+#include "platform/db/Database.h"
+#include "platform/db/Error.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/Workspace.h"
+#include "platform/runtime/Error.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/WaitCursor.h"
+
+#include <QSet>
+#include <limits>
+
+namespace quorvel {
+
+namespace {
+
+const QString kNoMatch = QStringLiteral("No match found");
+
+// A criterion as a pattern that matches it anywhere in a field. The user's own wildcards keep their
+// meaning; a "|" is searched as a blank.
+QString Anywhere(const QString& text)
+{
+    return QLatin1Char('*') + QString(text).replace(QLatin1Char('|'), QLatin1Char(' ')) + QLatin1Char('*');
+}
+
+QString AtStart(const QString& text)
+{
+    return QString(text).replace(QLatin1Char('|'), QLatin1Char(' ')) + QLatin1Char('*');
+}
+
+// A value as the work tables store it: Null as the empty text, otherwise its text form.
+QString Stored(const QVariant& value)
+{
+    return IsNull(value) ? QString() : runtime::CStr(value);
+}
+
+// A visible cell of a hit row: one blank, then the value.
+QString Cell(const QVariant& value)
+{
+    return QLatin1Char(' ') + Stored(value);
+}
+
+void NoMatch()
+{
+    ui::MsgBox(kNoMatch, ui::vbInformation);
+}
+
+// Counts one more listed row; at the limit it says so and tells the loop to stop after this row.
+bool ReachedRowLimit(int& count)
+{
+    if (++count < MaxSearchRows)
+        return false;
+    ui::MsgBox(QStringLiteral("There are more than 30000 items found.\nrespecify the searchcriteria"), ui::vbOKOnly);
+    return true;
+}
+
+// The grid with one fixed heading row and no fixed column; a width of 0 hides a column.
+void SetUpResultGrid(ui::FlexGrid& grid, const QStringList& headings, const QList<int>& widths)
+{
+    grid.setFixedCols(0);
+    grid.setCols(int(headings.size()));
+    grid.setRows(0);
+    grid.AddItem(headings.join(QLatin1Char('\t')));
+    grid.setRows(2);
+    grid.setFixedRows(1);
+    grid.setRows(1);
+    for (int col = 0; col < widths.size(); ++col)
+        grid.setColWidth(col, int(widths[col]));
+}
+
+QString IdList(const QList<qint64>& ids)
+{
+    QStringList parts;
+    for (qint64 id : ids)
+        parts << QString::number(id);
+    return parts.join(QLatin1Char(','));
+}
+
+// The ids of a pre-query's rows, in its order; nothing after its message when it found no row or more
+// rows than the search accepts.
+std::optional<QList<qint64>> PreQueryIds(db::Database& db, const QString& sql, const QVariantList& params,
+                                         const QString& idField, const QString& tooManyBefore,
+                                         const QString& tooManyAfter)
+{
+    db::Recordset rs = db.openRecordset(sql, params);
+    if (rs.eof()) {
+        NoMatch();
+        return std::nullopt;
+    }
+    rs.moveLast();
+    const int count = rs.recordCount();
+    if (count > MaxPreQueryRows) {
+        ui::MsgBox(tooManyBefore + QString::number(count) + tooManyAfter, ui::vbInformation);
+        return std::nullopt;
+    }
+    QList<qint64> ids;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        ids << rs.field(idField).toLongLong();
+    return ids;
+}
+
+// The companies whose name holds the text, as a condition on the column that names a company.
+std::optional<QString> CompanyCondition(db::Database& db, const QString& text, const QString& column,
+                                        const QString& tooManyBefore)
+{
+    const auto ids = PreQueryIds(db, QStringLiteral("SELECT CompanyID FROM COMPANY WHERE [NAME] LIKE ?"),
+                                 {Anywhere(text)}, QStringLiteral("CompanyID"), tooManyBefore,
+                                 QStringLiteral("), respecify the searchcriteria"));
+    if (!ids)
+        return std::nullopt;
+    return column + QStringLiteral(" IN (") + IdList(*ids) + QLatin1Char(')');
+}
+
+// The name of a company; empty when the id is Null or names no company, or the name is Null.
+QString CompanyName(db::Database& db, const QVariant& companyId)
+{
+    if (IsNull(companyId))
+        return {};
+    const db::Recordset rs =
+        db.openRecordset(QStringLiteral("SELECT [Name] FROM Company WHERE [CompanyID] = ?"), {companyId});
+    return rs.eof() ? QString() : NullToString(rs.field(0));
+}
+
+QVariantList StoredValues(const QVariantList& values)
+{
+    QVariantList stored;
+    stored.reserve(values.size());
+    for (const QVariant& value : values)
+        stored << Stored(value);
+    return stored;
+}
+
+// A hit's grid row: the record id alone in the hidden first cell, then the visible cells.
+QString HitRow(const QVariantList& values)
+{
+    QStringList cells{Stored(values.value(0))};
+    for (qsizetype i = 1; i < values.size(); ++i)
+        cells << Cell(values[i]);
+    return cells.join(QLatin1Char('\t'));
+}
+
+// Lists each hit in the grid and stores the same values in a work table, up to the row limit.
+template <class ValuesOf>
+void ListAndStore(db::Database& db, db::Recordset& hits, ui::FlexGrid& grid, const QString& insertSql,
+                  ValuesOf valuesOf)
+{
+    int count = 0;
+    bool stop = false;
+    for (; !hits.eof() && !stop; hits.moveNext()) {
+        stop = ReachedRowLimit(count);
+        const QVariantList values = valuesOf(hits);
+        grid.AddItem(HitRow(values));
+        db.execute(insertSql, StoredValues(values));
+    }
+}
+
+void SearchKindRows(db::Database& db, SearchKind kind, const SearchCriteria& criteria, ui::FlexGrid& grid);
+
+} // namespace
+
+QStringList SearchCriteria::texts(SearchKind kind) const
+{
+    switch (kind) {
+    case SearchKind::Spir:
+        return {spirSupplier, spirSupplRef, spirDescription, spirRequisitionNo, spirPurchaseOrderNo};
+    case SearchKind::Equipment:
+        return {equipManufacturer, equipModel, equipFunctLocation, equipTag};
+    case SearchKind::SparePart:
+        return {partNo, partManufName, partAdvArtNo, partDescription, partMaterialGroup, partUserDefined2};
+    case SearchKind::None:
+        break;
+    }
+    return {};
+}
+
+CriteriaProblem CheckCriteria(const QStringList& texts)
+{
+    if (texts.join(QString()).isEmpty())
+        return CriteriaProblem::Empty;
+    for (const QString& text : texts) {
+        if (text == QLatin1String("*"))
+            return CriteriaProblem::SingleAsterisk;
+    }
+    return CriteriaProblem::None;
+}
+
+void ClearSearchTables(db::Database& db)
+{
+    for (const char* table : {"Temp_Report_6", "Temp_Report_7", "Temp_Report_8"})
+        db.execute(QStringLiteral("DELETE FROM [%1]").arg(QLatin1String(table)), true);
+}
+
+void RunSearch(db::Database& db, SearchKind kind, const SearchCriteria& criteria, ui::FlexGrid& grid)
+{
+    ClearSearchTables(db);
+    grid.Clear();
+    grid.setRows(1);
+    if (kind == SearchKind::None)
+        return;
+    switch (CheckCriteria(criteria.texts(kind))) {
+    case CriteriaProblem::Empty:
+        ui::MsgBox(QStringLiteral("Enter at least one criteria"), ui::vbInformation);
+        return;
+    case CriteriaProblem::SingleAsterisk:
+        ui::MsgBox(QStringLiteral("No single asterisks allowed for searchfield values"), ui::vbInformation);
+        return;
+    case CriteriaProblem::None:
+        break;
+    }
+    ui::WaitCursor wait;
+    // One transaction for the speed of the work-table rows; it is committed also when a step fails, so
+    // the rows stored before the failure stay, as when each row is stored on its own.
+    db::Workspace workspace(db.shared_from_this());
+    workspace.beginTrans();
+    try {
+        SearchKindRows(db, kind, criteria, grid);
+    } catch (...) {
+        workspace.commitTrans();
+        throw;
+    }
+    workspace.commitTrans();
+}
+
+namespace {
+
+void SearchKindRows(db::Database& db, SearchKind kind, const SearchCriteria& criteria, ui::FlexGrid& grid)
+{
+    switch (kind) {
+    case SearchKind::Spir:
+        SearchSpirs(db, criteria, grid);
+        break;
+    case SearchKind::Equipment:
+        SearchEquipment(db, criteria, grid);
+        break;
+    case SearchKind::SparePart:
+        SearchSpareParts(db, criteria, grid);
+        break;
+    case SearchKind::None:
+        break;
+    }
+}
+
+} // namespace
+
+// --- SPIRs -------------------------------------------------------------------------------------
+
+void SearchSpirs(db::Database& db, const SearchCriteria& criteria, ui::FlexGrid& grid)
+{
+    QStringList conditions;
+    QVariantList params;
+    if (!criteria.spirSupplier.isEmpty()) {
+        const auto suppliers =
+            CompanyCondition(db, criteria.spirSupplier, QStringLiteral("Spir.[EquipmSuppl]"),
+                             QStringLiteral("Search results in too many Equipment Suppliernames ("));
+        if (!suppliers)
+            return;
+        conditions << *suppliers;
+    }
+    if (!criteria.spirSupplRef.isEmpty()) {
+        conditions << QStringLiteral("Spir.[SupplRef] LIKE ?");
+        params << Anywhere(criteria.spirSupplRef);
+    }
+    if (!criteria.spirDescription.isEmpty()) {
+        conditions << QStringLiteral("Spir.[SpirDescrip] LIKE ?");
+        params << Anywhere(criteria.spirDescription);
+    }
+    // The requisition and purchase-order boxes restrict nothing.
+    if (conditions.isEmpty())
+        return;
+
+    db::Recordset hits = db.openRecordset(
+        QStringLiteral("SELECT Spir.*, Project.PROJECTNAME FROM Project INNER JOIN Spir ON "
+                       "Project.PROJECTCODE = Spir.ProjectCode WHERE ")
+            + conditions.join(QStringLiteral(" AND ")),
+        params);
+    if (hits.eof()) {
+        NoMatch();
+        return;
+    }
+    SetUpResultGrid(grid,
+                    {QStringLiteral(" "), QStringLiteral("Description"), QStringLiteral("Eqpt. Suppl."),
+                     QStringLiteral("Suppl. Ref"), QStringLiteral("Date submitted"), QStringLiteral("Revision"),
+                     QStringLiteral("Purch.Order No."), QStringLiteral("Project name")},
+                    {0, 1750, 2450, 1300, 1000, 700, 1750, 1750});
+    ListAndStore(db, hits, grid,
+                 QStringLiteral("INSERT INTO TEMP_REPORT_6 ([SPIRID], [SPIRDESCRIP], [Name], [SupplRef], "
+                                "[SubmitDateSuppl], [LastRevision], [Purchaseorder], [Projectname]) "
+                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                 [&db](const db::Recordset& hit) -> QVariantList {
+                     return {hit.field(QStringLiteral("SPIRID")), hit.field(QStringLiteral("SPIRDESCRIP")),
+                             CompanyName(db, hit.field(QStringLiteral("EquipmSuppl"))),
+                             hit.field(QStringLiteral("SupplRef")), hit.field(QStringLiteral("SubmitDateSuppl")),
+                             hit.field(QStringLiteral("LastRevision")), hit.field(QStringLiteral("Purchaseorder")),
+                             hit.field(QStringLiteral("Projectname"))};
+                 });
+}
+
+// --- Equipment ---------------------------------------------------------------------------------
+
+void SearchEquipment(db::Database& db, const SearchCriteria& criteria, ui::FlexGrid& grid)
+{
+    QStringList conditions;
+    QVariantList params;
+    if (!criteria.equipManufacturer.isEmpty()) {
+        const auto manufacturers =
+            CompanyCondition(db, criteria.equipManufacturer, QStringLiteral("SpirEquip.[EquipManuf]"),
+                             QStringLiteral("Search returned too many Equipment Manufacturernames ("));
+        if (!manufacturers)
+            return;
+        conditions << *manufacturers;
+    }
+    if (!criteria.equipModel.isEmpty()) {
+        // The description, model and type of the equipment, or the serial number of the unit.
+        conditions << QStringLiteral("(SpirEquip.[EquipOrderRef] LIKE ? OR SpirEquip.[EquipType] LIKE ? OR "
+                                     "SpirEquip.[EquipModel] LIKE ? OR SerialSpirEquip.[SerialNumber] LIKE ?)");
+        const QString pattern = Anywhere(criteria.equipModel);
+        params << pattern << pattern << pattern << pattern;
+    }
+    if (!criteria.equipTag.isEmpty()) {
+        conditions << QStringLiteral("SerialSpirEquip.[TagNumber] LIKE ?");
+        params << Anywhere(criteria.equipTag);
+    }
+    // The functional-location box restricts nothing.
+    if (conditions.isEmpty())
+        return;
+    conditions << QStringLiteral("Project.ProjectName = ?");
+    params << cdata().strProject;
+
+    db::Recordset hits = db.openRecordset(
+        QStringLiteral("SELECT Spir.[purchaseorder] AS purchaseorder, Project.[projectname] AS projectname, "
+                       "SpirEquip.[SpirEquipID] AS SpirEquipID, SpirEquip.[EquipManuf] AS EquipManuf, "
+                       "SpirEquip.[EquipModel] AS EquipModel, SpirEquip.[EquipType] AS EquipType, "
+                       "SpirEquip.[NumberUnits] AS NumberUnits, SerialSpirEquip.[SerialNumber] AS SerialNumber, "
+                       "SerialSpirEquip.[TagNumber] AS TagNumber "
+                       "FROM Project INNER JOIN (Spir INNER JOIN (SpirEquip INNER JOIN SerialSpirEquip ON "
+                       "SpirEquip.SPIREQUIPID = SerialSpirEquip.SpirEquipID) ON Spir.SPIRID = SpirEquip.SpirId) "
+                       "ON Project.PROJECTCODE = Spir.ProjectCode WHERE ")
+            + conditions.join(QStringLiteral(" AND ")),
+        params);
+    if (hits.eof()) {
+        NoMatch();
+        return;
+    }
+    SetUpResultGrid(grid,
+                    {QStringLiteral(" "), QStringLiteral("Eqpt. Manufacturer"), QStringLiteral("Eqpt. Description"),
+                     QStringLiteral("Model/Type no."), QStringLiteral("No. of units"), QStringLiteral("Serial no."),
+                     QStringLiteral("Tag no."), QStringLiteral("Purch.Order No."), QString()},
+                    {0, 1500, 2000, 1600, 900, 1350, 1350, 1350, 0});
+    ListAndStore(db, hits, grid,
+                 QStringLiteral("INSERT INTO TEMP_REPORT_7 ([SPIREQUIPID], [Name], [EQUIPMODEL], [EQUIPTYPE], "
+                                "[NumberUnits], [SerialNumber], [TagNumber], [Purchaseorder], [Projectname]) "
+                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                 [&db](const db::Recordset& hit) -> QVariantList {
+                     return {hit.field(QStringLiteral("SpirEquipID")),
+                             CompanyName(db, hit.field(QStringLiteral("EquipManuf"))),
+                             hit.field(QStringLiteral("EquipModel")), hit.field(QStringLiteral("EquipType")),
+                             hit.field(QStringLiteral("NumberUnits")), hit.field(QStringLiteral("SerialNumber")),
+                             hit.field(QStringLiteral("TagNumber")), hit.field(QStringLiteral("purchaseorder")),
+                             hit.field(QStringLiteral("projectname"))};
+                 });
+}
+
+// --- Spare parts -------------------------------------------------------------------------------
+
+void SearchSpareParts(db::Database& db, const SearchCriteria& criteria, ui::FlexGrid& grid)
+{
+    QStringList conditions;
+    QVariantList params;
+    const QString tooMany = QStringLiteral("Search results in too many occurrences ");
+    if (!criteria.partNo.isEmpty()) {
+        // The part number of the original manufacturer or of the line's supplier record begins with the key.
+        const QString key = CleanCode(criteria.partNo) + QLatin1Char('*');
+        const auto ids = PreQueryIds(
+            db,
+            QStringLiteral("SELECT SparePart.SparePartID AS SparePartID FROM Company INNER JOIN ((SparePart INNER JOIN SpareSuppl "
+                           "ON SparePart.SparePartID = SpareSuppl.SparePartID) INNER JOIN SpirSpare ON "
+                           "(SpareSuppl.SpareSupplID = SpirSpare.SupplierID) AND (SparePart.SparePartID = "
+                           "SpirSpare.SparePartID)) ON Company.COMPANYID = SpareSuppl.CompanyID WHERE "
+                           "SparePart.ManufactOrderNoClean LIKE ? OR SpareSuppl.SupplOrderNumbClean LIKE ?"),
+            {key, key}, QStringLiteral("SparePartID"), tooMany + QLatin1Char('('),
+            QStringLiteral("), respecify the searchcriteria"));
+        if (!ids)
+            return;
+        conditions << QStringLiteral("SparePart.[SparePartID] IN (") + IdList(*ids) + QLatin1Char(')');
+    }
+    if (!criteria.partManufName.isEmpty()) {
+        // Parts on a SPIR line that have a supplier record of a company, or an original manufacturer,
+        // whose name begins with the text.
+        conditions << QStringLiteral(
+            "SparePart.[SparePartID] IN (SELECT DISTINCT SparePart.SparePartID FROM Company INNER JOIN (Spir "
+            "INNER JOIN ((SparePart INNER JOIN SpareSuppl ON SparePart.SparePartID = SpareSuppl.SparePartID) "
+            "INNER JOIN SpirSpare ON SparePart.SparePartID = SpirSpare.SparePartID) ON Spir.SPIRID = "
+            "SpirSpare.SpirID) ON Company.COMPANYID = SpareSuppl.CompanyID WHERE Company.NAME LIKE ? OR "
+            "SparePart.Manufact LIKE ?)");
+        const QString pattern = AtStart(criteria.partManufName);
+        params << pattern << pattern;
+    } else if (!criteria.partAdvArtNo.isEmpty()) {
+        const auto ids = PreQueryIds(db, QStringLiteral("SELECT SparePartID FROM SPAREPART WHERE AdvArtNo LIKE ?"),
+                                     {Anywhere(CleanCode(criteria.partAdvArtNo))}, QStringLiteral("SparePartID"),
+                                     tooMany, QStringLiteral(", respecify the searchcriteria"));
+        if (!ids)
+            return;
+        conditions << QStringLiteral("SparePart.[SparePartID] IN (") + IdList(*ids) + QLatin1Char(')');
+    }
+    if (!criteria.partDescription.isEmpty()) {
+        conditions << QStringLiteral("SparePart.[SpareDescr] LIKE ?");
+        params << Anywhere(criteria.partDescription);
+    }
+    if (!criteria.partMaterialGroup.isEmpty()) {
+        conditions << QStringLiteral("Material.[DESCRIPTION] LIKE ?");
+        params << Anywhere(criteria.partMaterialGroup);
+    }
+    if (!criteria.partUserDefined2.isEmpty()) {
+        conditions << QStringLiteral("SparePart.[UserDef2] LIKE ?");
+        params << Anywhere(criteria.partUserDefined2);
+    }
+    if (conditions.isEmpty())
+        return;
+
+    // Each hit is a SPIR line with its part and the line's own supplier record; parts without a
+    // material group are hits too.
+    db::Recordset hits = db.openRecordset(
+        QStringLiteral("SELECT Spir.PurchaseOrder AS PurchaseOrder, Project.PROJECTCODE AS PROJECTCODE, Spir.SPIRID AS SPIRID, "
+                       "Spir.SPIRDESCRIP AS SPIRDESCRIP, SparePart.SpareDescr AS SpareDescr, "
+                       "SparePart.ManufactOrderNo AS ManufactOrderNo, SpareSuppl.SupplOrderNumb AS SupplOrderNumb, "
+                       "SpareSuppl.SupplPrice AS SupplPrice, SparePart.SparePartID AS SparePartID, "
+                       "SpareSuppl.CompanyID AS CompanyID, SparePart.Manufact AS Manufact "
+                       "FROM (Project INNER JOIN Spir ON Project.PROJECTCODE = Spir.ProjectCode) "
+                       "INNER JOIN (((SparePart LEFT JOIN Material ON Material.GROUPCODE = SparePart.Material) "
+                       "INNER JOIN SpareSuppl ON SparePart.SparePartID = SpareSuppl.SparePartID) "
+                       "INNER JOIN SpirSpare ON (SpareSuppl.SpareSupplID = SpirSpare.SupplierID) "
+                       "AND (SparePart.SparePartID = SpirSpare.SparePartID)) ON Spir.SPIRID = SpirSpare.SpirID "
+                       "WHERE ")
+            + conditions.join(QStringLiteral(" AND ")),
+        params);
+    for (; !hits.eof(); hits.moveNext()) {
+        WriteSparePartHitRows(db, SparePartHit{
+                                      hits.field(QStringLiteral("PROJECTCODE")),
+                                      hits.field(QStringLiteral("SPIRID")),
+                                      hits.field(QStringLiteral("SPIRDESCRIP")),
+                                      hits.field(QStringLiteral("PurchaseOrder")),
+                                      hits.field(QStringLiteral("SparePartID")),
+                                      hits.field(QStringLiteral("SpareDescr")),
+                                      hits.field(QStringLiteral("ManufactOrderNo")),
+                                      hits.field(QStringLiteral("Manufact")),
+                                      hits.field(QStringLiteral("SupplOrderNumb")),
+                                      hits.field(QStringLiteral("SupplPrice")),
+                                      hits.field(QStringLiteral("CompanyID")),
+                                  });
+    }
+
+    db::Recordset rows = db.openRecordset(QStringLiteral("SELECT * FROM TEMP_REPORT_8"));
+    SetUpResultGrid(grid,
+                    {QStringLiteral(" "), QStringLiteral("Equipment"), QStringLiteral("SPIR"),
+                     QStringLiteral("Eq. manuf. part no."), QStringLiteral("Eq. manuf. name"),
+                     QStringLiteral("Org. manuf. no."), QStringLiteral("Org manuf. name"),
+                     QStringLiteral("Description"), QStringLiteral("Unit price"), QStringLiteral("Purch.Order No."),
+                     QString(), QStringLiteral("Quantity installed")},
+                    {0, 1500, 1500, 1500, 1400, 1500, 1400, 1300, 850, 1000, 0, 1300});
+    if (rows.eof()) {
+        NoMatch();
+        return;
+    }
+    static const char* const shown[] = {"EQUIPMODEL", "SPIRDescrip", "supplOrderNumb", "Name",
+                                        "ManufactOrderNo", "Manufact", "SpareDescr", "SupplPrice",
+                                        "Purchaseorder"};
+    int count = 0;
+    bool stop = false;
+    for (; !rows.eof() && !stop; rows.moveNext()) {
+        stop = ReachedRowLimit(count);
+        QVariantList values{rows.field(QStringLiteral("SpareSPIREQUIPID"))};
+        for (const char* name : shown)
+            values << rows.field(QLatin1String(name));
+        values << QString() << rows.field(QStringLiteral("QuantPur"));
+        grid.AddItem(HitRow(values));
+    }
+}
+
+void WriteSparePartHitRows(db::Database& db, const SparePartHit& hit)
+{
+    const QString company = CompanyName(db, hit.companyId);
+    db::Recordset uses = db.openRecordset(
+        QStringLiteral("SELECT SPARESPIREQUIP.SpareSpirEquipID, SPIREQUIP.EquipModel FROM SPARESPIREQUIP INNER JOIN "
+                       "SPIREQUIP ON SPARESPIREQUIP.SPIREQUIPID = SPIREQUIP.SPIREQUIPID "
+                       "WHERE SPARESPIREQUIP.SparePartID = ? AND SPIREQUIP.SPIRID = ?"),
+        {hit.sparePartId, hit.spirId});
+    if (uses.eof())
+        return;
+    // The quantity depends on the hit alone: every use of the hit carries the same.
+    const qint32 quantity = GetInstalledQuantity(db, NullToString(hit.projectCode),
+                                                 runtime::CLng(hit.sparePartId), runtime::CLng(hit.spirId));
+    for (; !uses.eof(); uses.moveNext()) {
+        QVariantList values = StoredValues({hit.projectCode, uses.field(0), uses.field(1), hit.spirDescrip,
+                                            hit.supplOrderNumb, company, hit.manufactOrderNo, hit.manufact,
+                                            hit.spareDescr, hit.supplPrice, hit.purchaseOrder, hit.sparePartId,
+                                            hit.spirId});
+        values << quantity;
+        db.execute(QStringLiteral("INSERT INTO TEMP_REPORT_8 ([PROJECTCODE], [SpareSPIREQUIPID], [EQUIPMODEL], "
+                                  "[SPIRDescrip], [supplOrderNumb], [Name], [ManufactOrderNo], [Manufact], "
+                                  "[SpareDescr], [SupplPrice], [Purchaseorder], [SPAREPARTID], [SPIRID], [QuantPur]) "
+                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                   values);
+    }
+}
+
+qint32 GetInstalledQuantity(db::Database& db, const QString& projectCode, qint32 sparePartId, qint32 spirId)
+{
+    db::Recordset lines = db.openRecordset(
+        QStringLiteral("SELECT SpirEquip.SpirEquipID, SPARESPIREQUIP.NoPartsEquip FROM ((((Spir INNER JOIN SpirSpare "
+                       "ON Spir.SPIRID = SpirSpare.SpirID) INNER JOIN SparePart ON SparePart.SparePartID = "
+                       "SpirSpare.SparePartID) INNER JOIN SpareSuppl ON SpareSuppl.SpareSupplID = "
+                       "SpirSpare.SupplierID AND SparePart.SparePartID = SpareSuppl.SparePartID) INNER JOIN "
+                       "SpirEquip ON Spir.SPIRID = SpirEquip.SpirId) INNER JOIN SpareSpirEquip ON "
+                       "SpirEquip.SPIREQUIPID = SpareSpirEquip.SpirEquipId AND SparePart.SparePartID = "
+                       "SpareSpirEquip.SparePartID WHERE Spir.ProjectCode = ? AND SparePart.SparePartID = ? "
+                       "AND SpirEquip.SPIRID = ?"),
+        {projectCode, sparePartId, spirId});
+    const QString equipmentSql =
+        QStringLiteral("SELECT SPIREQUIPID, NumberUnits, ParentEquip FROM SPIREQUIP WHERE SPIREQUIPID = ?");
+    qint64 total = 0;
+    for (; !lines.eof(); lines.moveNext()) {
+        qint32 n = runtime::CLng(lines.field(1));
+        QVariant equipmentId = lines.field(0);
+        // Climbs to the main equipment; a chain that comes round to an equipment met before ends there.
+        QSet<qint64> visited;
+        for (;;) {
+            const db::Recordset equipment = db.openRecordset(equipmentSql, {equipmentId});
+            n = runtime::CLng(double(n) * runtime::CDbl(equipment.field(QStringLiteral("NumberUnits"))));
+            const QVariant parent = equipment.field(QStringLiteral("ParentEquip"));
+            const QVariant self = equipment.field(QStringLiteral("SPIREQUIPID"));
+            visited.insert(self.toLongLong());
+            if (IsNull(parent) || parent.toLongLong() == self.toLongLong() || visited.contains(parent.toLongLong()))
+                break;
+            equipmentId = parent;
+        }
+        total += n;
+        if (total > std::numeric_limits<qint32>::max() || total < std::numeric_limits<qint32>::min())
+            throw runtime::Error(runtime::Error::Overflow);
+    }
+    return qint32(total);
+}
+
+// --- Hits in the overview ----------------------------------------------------------------------
+
+std::optional<qint32> SpirOfSearchHit(db::Database& db, SearchKind kind, qint32 key)
+{
+    QString sql;
+    if (kind == SearchKind::Equipment)
+        sql = QStringLiteral("SELECT SPIRID FROM SpirEquip WHERE SpirEquipId = ?");
+    else if (kind == SearchKind::SparePart)
+        sql = QStringLiteral("SELECT SpirEquip.SpirId FROM SpirEquip INNER JOIN SpareSpirEquip ON "
+                             "SpirEquip.SPIREQUIPID = SpareSpirEquip.SpirEquipId WHERE "
+                             "SpareSpirEquip.SpareSpirEquipID = ?");
+    else
+        return std::nullopt;
+    const db::Recordset rs = db.openRecordset(sql, {key});
+    if (rs.eof())
+        return std::nullopt;
+    return rs.field(0).toInt();
+}
+
+QString NodeKeyPrefix(SearchKind kind)
+{
+    switch (kind) {
+    case SearchKind::Spir:
+        return QStringLiteral("S");
+    case SearchKind::Equipment:
+        return QStringLiteral("E");
+    case SearchKind::SparePart:
+        return QStringLiteral("A");
+    case SearchKind::None:
+        break;
+    }
+    return {};
+}
+
+} // namespace quorvel
