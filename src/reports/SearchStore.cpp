@@ -45,6 +45,23 @@ QString Cell(const QVariant& value)
     return QLatin1Char(' ') + Stored(value);
 }
 
+// The conditions of a search, joined by AND, with their bound values.
+struct Conditions {
+    QStringList texts;
+    QVariantList params;
+
+    // The field holds the criterion anywhere, when one is given.
+    void contains(const QString& field, const QString& criterion)
+    {
+        if (criterion.isEmpty())
+            return;
+        texts << field + QStringLiteral(" LIKE ?");
+        params << Anywhere(criterion);
+    }
+    bool isEmpty() const { return texts.isEmpty(); }
+    QString where() const { return texts.join(QStringLiteral(" AND ")); }
+};
+
 void NoMatch()
 {
     ui::MsgBox(kNoMatch, ui::vbInformation);
@@ -251,24 +268,17 @@ void SearchKindRows(db::Database& db, SearchKind kind, const SearchCriteria& cri
 
 void SearchSpirs(db::Database& db, const SearchCriteria& criteria, ui::FlexGrid& grid)
 {
-    QStringList conditions;
-    QVariantList params;
+    Conditions conditions;
     if (!criteria.spirSupplier.isEmpty()) {
         const auto suppliers =
             CompanyCondition(db, criteria.spirSupplier, QStringLiteral("Spir.[EquipmSuppl]"),
                              QStringLiteral("Search results in too many Equipment Suppliernames ("));
         if (!suppliers)
             return;
-        conditions << *suppliers;
+        conditions.texts << *suppliers;
     }
-    if (!criteria.spirSupplRef.isEmpty()) {
-        conditions << QStringLiteral("Spir.[SupplRef] LIKE ?");
-        params << Anywhere(criteria.spirSupplRef);
-    }
-    if (!criteria.spirDescription.isEmpty()) {
-        conditions << QStringLiteral("Spir.[SpirDescrip] LIKE ?");
-        params << Anywhere(criteria.spirDescription);
-    }
+    conditions.contains(QStringLiteral("Spir.[SupplRef]"), criteria.spirSupplRef);
+    conditions.contains(QStringLiteral("Spir.[SpirDescrip]"), criteria.spirDescription);
     // The requisition and purchase-order boxes restrict nothing.
     if (conditions.isEmpty())
         return;
@@ -276,8 +286,8 @@ void SearchSpirs(db::Database& db, const SearchCriteria& criteria, ui::FlexGrid&
     db::Recordset hits = db.openRecordset(
         QStringLiteral("SELECT Spir.*, Project.PROJECTNAME FROM Project INNER JOIN Spir ON "
                        "Project.PROJECTCODE = Spir.ProjectCode WHERE ")
-            + conditions.join(QStringLiteral(" AND ")),
-        params);
+            + conditions.where(),
+        conditions.params);
     if (hits.eof()) {
         NoMatch();
         return;
@@ -304,32 +314,28 @@ void SearchSpirs(db::Database& db, const SearchCriteria& criteria, ui::FlexGrid&
 
 void SearchEquipment(db::Database& db, const SearchCriteria& criteria, ui::FlexGrid& grid)
 {
-    QStringList conditions;
-    QVariantList params;
+    Conditions conditions;
     if (!criteria.equipManufacturer.isEmpty()) {
         const auto manufacturers =
             CompanyCondition(db, criteria.equipManufacturer, QStringLiteral("SpirEquip.[EquipManuf]"),
                              QStringLiteral("Search returned too many Equipment Manufacturernames ("));
         if (!manufacturers)
             return;
-        conditions << *manufacturers;
+        conditions.texts << *manufacturers;
     }
     if (!criteria.equipModel.isEmpty()) {
         // The description, model and type of the equipment, or the serial number of the unit.
-        conditions << QStringLiteral("(SpirEquip.[EquipOrderRef] LIKE ? OR SpirEquip.[EquipType] LIKE ? OR "
+        conditions.texts << QStringLiteral("(SpirEquip.[EquipOrderRef] LIKE ? OR SpirEquip.[EquipType] LIKE ? OR "
                                      "SpirEquip.[EquipModel] LIKE ? OR SerialSpirEquip.[SerialNumber] LIKE ?)");
         const QString pattern = Anywhere(criteria.equipModel);
-        params << pattern << pattern << pattern << pattern;
+        conditions.params << pattern << pattern << pattern << pattern;
     }
-    if (!criteria.equipTag.isEmpty()) {
-        conditions << QStringLiteral("SerialSpirEquip.[TagNumber] LIKE ?");
-        params << Anywhere(criteria.equipTag);
-    }
+    conditions.contains(QStringLiteral("SerialSpirEquip.[TagNumber]"), criteria.equipTag);
     // The functional-location box restricts nothing.
     if (conditions.isEmpty())
         return;
-    conditions << QStringLiteral("Project.ProjectName = ?");
-    params << cdata().strProject;
+    conditions.texts << QStringLiteral("Project.ProjectName = ?");
+    conditions.params << cdata().strProject;
 
     db::Recordset hits = db.openRecordset(
         QStringLiteral("SELECT Spir.[purchaseorder] AS purchaseorder, Project.[projectname] AS projectname, "
@@ -340,8 +346,8 @@ void SearchEquipment(db::Database& db, const SearchCriteria& criteria, ui::FlexG
                        "FROM Project INNER JOIN (Spir INNER JOIN (SpirEquip INNER JOIN SerialSpirEquip ON "
                        "SpirEquip.SPIREQUIPID = SerialSpirEquip.SpirEquipID) ON Spir.SPIRID = SpirEquip.SpirId) "
                        "ON Project.PROJECTCODE = Spir.ProjectCode WHERE ")
-            + conditions.join(QStringLiteral(" AND ")),
-        params);
+            + conditions.where(),
+        conditions.params);
     if (hits.eof()) {
         NoMatch();
         return;
@@ -369,8 +375,7 @@ void SearchEquipment(db::Database& db, const SearchCriteria& criteria, ui::FlexG
 
 void SearchSpareParts(db::Database& db, const SearchCriteria& criteria, ui::FlexGrid& grid)
 {
-    QStringList conditions;
-    QVariantList params;
+    Conditions conditions;
     const QString tooMany = QStringLiteral("Search results in too many occurrences ");
     if (!criteria.partNo.isEmpty()) {
         // The part number of the original manufacturer or of the line's supplier record begins with the key.
@@ -386,39 +391,30 @@ void SearchSpareParts(db::Database& db, const SearchCriteria& criteria, ui::Flex
             QStringLiteral("), respecify the searchcriteria"));
         if (!ids)
             return;
-        conditions << QStringLiteral("SparePart.[SparePartID] IN (") + IdList(*ids) + QLatin1Char(')');
+        conditions.texts << QStringLiteral("SparePart.[SparePartID] IN (") + IdList(*ids) + QLatin1Char(')');
     }
     if (!criteria.partManufName.isEmpty()) {
         // Parts on a SPIR line that have a supplier record of a company, or an original manufacturer,
         // whose name begins with the text.
-        conditions << QStringLiteral(
+        conditions.texts << QStringLiteral(
             "SparePart.[SparePartID] IN (SELECT DISTINCT SparePart.SparePartID FROM Company INNER JOIN (Spir "
             "INNER JOIN ((SparePart INNER JOIN SpareSuppl ON SparePart.SparePartID = SpareSuppl.SparePartID) "
             "INNER JOIN SpirSpare ON SparePart.SparePartID = SpirSpare.SparePartID) ON Spir.SPIRID = "
             "SpirSpare.SpirID) ON Company.COMPANYID = SpareSuppl.CompanyID WHERE Company.NAME LIKE ? OR "
             "SparePart.Manufact LIKE ?)");
         const QString pattern = AtStart(criteria.partManufName);
-        params << pattern << pattern;
+        conditions.params << pattern << pattern;
     } else if (!criteria.partAdvArtNo.isEmpty()) {
         const auto ids = PreQueryIds(db, QStringLiteral("SELECT SparePartID FROM SPAREPART WHERE AdvArtNo LIKE ?"),
                                      {Anywhere(CleanCode(criteria.partAdvArtNo))}, QStringLiteral("SparePartID"),
                                      tooMany, QStringLiteral(", respecify the searchcriteria"));
         if (!ids)
             return;
-        conditions << QStringLiteral("SparePart.[SparePartID] IN (") + IdList(*ids) + QLatin1Char(')');
+        conditions.texts << QStringLiteral("SparePart.[SparePartID] IN (") + IdList(*ids) + QLatin1Char(')');
     }
-    if (!criteria.partDescription.isEmpty()) {
-        conditions << QStringLiteral("SparePart.[SpareDescr] LIKE ?");
-        params << Anywhere(criteria.partDescription);
-    }
-    if (!criteria.partMaterialGroup.isEmpty()) {
-        conditions << QStringLiteral("Material.[DESCRIPTION] LIKE ?");
-        params << Anywhere(criteria.partMaterialGroup);
-    }
-    if (!criteria.partUserDefined2.isEmpty()) {
-        conditions << QStringLiteral("SparePart.[UserDef2] LIKE ?");
-        params << Anywhere(criteria.partUserDefined2);
-    }
+    conditions.contains(QStringLiteral("SparePart.[SpareDescr]"), criteria.partDescription);
+    conditions.contains(QStringLiteral("Material.[DESCRIPTION]"), criteria.partMaterialGroup);
+    conditions.contains(QStringLiteral("SparePart.[UserDef2]"), criteria.partUserDefined2);
     if (conditions.isEmpty())
         return;
 
@@ -436,8 +432,8 @@ void SearchSpareParts(db::Database& db, const SearchCriteria& criteria, ui::Flex
                        "INNER JOIN SpirSpare ON (SpareSuppl.SpareSupplID = SpirSpare.SupplierID) "
                        "AND (SparePart.SparePartID = SpirSpare.SparePartID)) ON Spir.SPIRID = SpirSpare.SpirID "
                        "WHERE ")
-            + conditions.join(QStringLiteral(" AND ")),
-        params);
+            + conditions.where(),
+        conditions.params);
     for (; !hits.eof(); hits.moveNext()) {
         WriteSparePartHitRows(db, SparePartHit{
                                       hits.field(QStringLiteral("PROJECTCODE")),
