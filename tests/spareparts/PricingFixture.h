@@ -1,0 +1,60 @@
+#pragma once
+
+#include "app/CApplication.h"
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "support/TestSession.h"
+
+#include <gtest/gtest.h>
+
+namespace quorvel::test {
+
+// The session's database with two SPIRs of the supplier's project:
+//   SPIR 10 "R10 - Pumps": equipment 100 "P-1" with sub-equipment 101 "P-1A"; SPIR 20: equipment 200.
+//   Part 1 has a catalogue supplier record (id 1: 100.00 EUR, 2 Days) and SPIR copies in SPIR 10
+//   (id 2: 50.00 EUR, 3 Weeks) and SPIR 20 (id 4: 70.00 EUR); part 2 has SPIR 10's record id 3 (10.00 USD).
+class PricingFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char* sql : {
+                 "INSERT OR IGNORE INTO Project (ProjectCode, ProjectName) VALUES ('####', 'Own')",
+                 "INSERT INTO COMPANY (COMPANYID, Name) VALUES (1, 'Acme')",
+                 "INSERT INTO SparePart (SparePartID, SpareDescr) VALUES (1, 'Seal')",
+                 "INSERT INTO SparePart (SparePartID, SpareDescr) VALUES (2, 'Bearing')",
+                 "INSERT INTO SPIR (SPIRID, ProjectCode, SupplRef, SPIRDescrip) VALUES (10, '####', 'R10', 'Pumps')",
+                 "INSERT INTO SPIR (SPIRID, ProjectCode, SupplRef, SPIRDescrip) VALUES (20, '####', 'R20', 'Fans')",
+                 "INSERT INTO SPIREQUIP (SPIREQUIPID, SPIRID, ParentEquip, EquipModel) VALUES (100, 10, 100, 'P-1')",
+                 "INSERT INTO SPIREQUIP (SPIREQUIPID, SPIRID, ParentEquip, EquipModel) VALUES (101, 10, 100, 'P-1A')",
+                 "INSERT INTO SPIREQUIP (SPIREQUIPID, SPIRID, ParentEquip, EquipModel) VALUES (200, 20, 200, 'F-1')",
+                 "INSERT INTO SpareSuppl (SpareSupplID, SparePartID, SupplSpirID, CompanyID, SupplPrice, Currency, "
+                 "SupplDelivTime, LeadTimeType, SupplDate) VALUES (1, 1, 0, 1, 100, 'EUR', 2, 'Days', '2020-01-01')",
+                 "INSERT INTO SpareSuppl (SpareSupplID, SparePartID, SupplSpirID, CompanyID, SupplPrice, Currency, "
+                 "SupplDelivTime, LeadTimeType, SupplDate) VALUES (2, 1, 10, 1, 50, 'EUR', 3, 'Weeks', '2020-01-02')",
+                 "INSERT INTO SpareSuppl (SpareSupplID, SparePartID, SupplSpirID, CompanyID, SupplPrice, Currency) "
+                 "VALUES (3, 2, 10, 1, 10, 'USD')",
+                 "INSERT INTO SpareSuppl (SpareSupplID, SparePartID, SupplSpirID, CompanyID, SupplPrice, Currency) "
+                 "VALUES (4, 1, 20, 1, 70, 'EUR')",
+             })
+            db().execute(QString::fromLatin1(sql));
+    }
+
+    static db::Database& db() { return *cdata().dbCurrent; }
+
+    static QVariant scalar(const QString& sql)
+    {
+        const db::Recordset rs = db().openRecordset(sql);
+        return rs.eof() ? QVariant() : rs.field(0);
+    }
+    // "price currency" of a supplier record, the price with two decimals.
+    static QString price(int spareSupplId)
+    {
+        const db::Recordset rs = db().openRecordset(
+            QStringLiteral("SELECT SupplPrice, Currency FROM SpareSuppl WHERE SpareSupplID = ?"), {spareSupplId});
+        return QString::number(rs.field(0).toDouble(), 'f', 2) + u' ' + rs.field(1).toString();
+    }
+
+    TestSession session;
+};
+
+} // namespace quorvel::test
