@@ -15,6 +15,10 @@ class Workspace;
 // another currency.
 namespace quorvel {
 
+// What the price change and the currency conversion say when their transaction was rolled back.
+inline const QString PricingWriteFailedMessage =
+    QStringLiteral("An error ocurred while writing data to the database, please try again");
+
 // Price, delivery time, its unit and currency of one supplier record, as stored.
 struct SupplierPriceRecord {
     QVariant price;

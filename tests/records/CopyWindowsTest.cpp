@@ -1,5 +1,5 @@
 #include "CopyFixture.h"
-#include "FakeOverview.h"
+#include "support/FakeOverview.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/FormsRegistry.h"
 #include "platform/ui/TextBox.h"

@@ -1,4 +1,4 @@
-#include "FakeOverview.h"
+#include "support/FakeOverview.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestSession.h"
 #include "app/CApplication.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/CApplication.h"
-#include "FakeOverview.h"
+#include "support/FakeOverview.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/FlexGrid.h"
