@@ -1,0 +1,246 @@
+#include "exchange/ExchangeStore.h"
+
+#include "app/TextHelpers.h"
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/runtime/Runtime.h"
+
+namespace quorvel {
+
+namespace {
+
+QString companyColumns(const QString& alias)
+{
+    static const char* const names[] = {"Name", "Address1", "Address2", "Address3", "Fax",
+                                        "FocalPoint", "Country", "Phone", "EMail"};
+    QStringList columns;
+    for (const char* name : names)
+        columns << alias + QLatin1Char('.') + QLatin1String(name);
+    return columns.join(QStringLiteral(", "));
+}
+
+bool isEmptyText(const QVariant& value)
+{
+    return IsNull(value) || value.toString().isEmpty();
+}
+
+QVariant textOrNull(const QString& text)
+{
+    return text.isEmpty() ? QVariant() : QVariant(text);
+}
+
+} // namespace
+
+db::Recordset CurrencyListRows(db::Database& database)
+{
+    return database.openRecordset(
+        QStringLiteral("SELECT EXCHANGERATE * 100, ISOCODE, CURRENCYDATE FROM Currencie ORDER BY ISOCODE"));
+}
+
+std::optional<HistoryEntries> LoadHistoryEntries(db::Database& database, qint32 spirId)
+{
+    const db::Recordset rs = database.openRecordset(
+        QStringLiteral("SELECT Price_adjustment, Remark FROM HistSpir WHERE SPIRID = ? ORDER BY HistID"), {spirId});
+    if (rs.eof())
+        return std::nullopt;
+    return HistoryEntries{rs.field(0), rs.field(1)};
+}
+
+std::optional<QString> DefaultCurrency(db::Database& database)
+{
+    const db::Recordset rs = database.openRecordset(QStringLiteral("SELECT Currency FROM DEFAULTS"));
+    if (rs.eof())
+        return std::nullopt;
+    return NullToString(rs.field(0));
+}
+
+bool CheckUniqueEquipmentModelType(db::Database& database, qint32 spirId)
+{
+    const db::Recordset rs = database.openRecordset(
+        QStringLiteral("SELECT COUNT(*) FROM SPIREQUIP WHERE SPIRID = ? GROUP BY EquipType, EquipModel "
+                       "HAVING COUNT(*) > 1"),
+        {spirId});
+    return rs.eof();
+}
+
+bool CheckEmptyUniqueSerialTAG(db::Database& database, qint32 spirId)
+{
+    db::Recordset equipment =
+        database.openRecordset(QStringLiteral("SELECT SPIREQUIPID FROM SPIREQUIP WHERE SPIRID = ?"), {spirId});
+    for (; !equipment.eof(); equipment.moveNext()) {
+        if (!CheckEmptyUniqueSerialTAG_Equipment(database, runtime::CLng(equipment.field(0))))
+            return false;
+    }
+    return true;
+}
+
+bool CheckEmptyUniqueSerialTAG_Equipment(db::Database& database, qint32 equipmentId)
+{
+    bool result = true;
+    const db::Recordset equipment = database.openRecordset(
+        QStringLiteral("SELECT BulkIndicator FROM SPIREQUIP WHERE SPIREQUIPID = ?"), {equipmentId});
+    const bool checkUnits = !equipment.eof() && !IsNull(equipment.field(0)) && runtime::CDbl(equipment.field(0)) == 0;
+    if (checkUnits) {
+        db::Recordset units = database.openRecordset(
+            QStringLiteral("SELECT SerialID, SerialNumber, TAGNumber FROM SerialSpirEquip WHERE SpirEquipID = ?"),
+            {equipmentId});
+        for (; !units.eof(); units.moveNext()) {
+            if (isEmptyText(units.field(1)))
+                database.execute(QStringLiteral("UPDATE SerialSpirEquip SET SerialNumber = '-' WHERE SerialID = ?"),
+                                 {units.field(0)});
+            if (isEmptyText(units.field(2)))
+                result = false;
+        }
+        if (result) {
+            const db::Recordset counts = database.openRecordset(
+                QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT TAGNumber) FROM SerialSpirEquip WHERE SpirEquipID = ?"),
+                {equipmentId});
+            const int unitCount = counts.field(0).toInt();
+            result = unitCount == 0 || unitCount == counts.field(1).toInt();
+        }
+    }
+    if (result) {
+        db::Recordset subs = database.openRecordset(
+            QStringLiteral("SELECT SPIREQUIPID FROM SPIREQUIP WHERE ParentEquip = ? AND SPIREQUIPID <> ?"),
+            {equipmentId, equipmentId});
+        for (; result && !subs.eof(); subs.moveNext())
+            result = CheckEmptyUniqueSerialTAG_Equipment(database, runtime::CLng(subs.field(0)));
+    }
+    return result;
+}
+
+QString PurchaseOrderOf(db::Database& database, qint32 spirId)
+{
+    const db::Recordset rs =
+        database.openRecordset(QStringLiteral("SELECT PurchaseOrder FROM SPIR WHERE SPIRID = ?"), {spirId});
+    return rs.eof() ? QString() : NullToString(rs.field(0));
+}
+
+bool HasPartLines(db::Database& database, qint32 spirId)
+{
+    return !database.openRecordset(QStringLiteral("SELECT SPIRItemNo FROM SpirSpare WHERE SPIRID = ?"), {spirId})
+                .eof();
+}
+
+bool AllPartsAdvised(db::Database& database, qint32 spirId)
+{
+    return database
+        .openRecordset(QStringLiteral("SELECT Status, SPIRID FROM SpirSpare WHERE Status = 0 AND SPIRID = ?"),
+                       {spirId})
+        .eof();
+}
+
+void StoreSubmission(db::Database& database, qint32 spirId, const QString& purchaseOrder, const QString& revision,
+                     const QDate& submitted)
+{
+    // The purchase order is stored cleaned and trimmed, as every text of the submission.
+    const QString cleaned = ReplaceText(purchaseOrder, QStringLiteral("'"), QStringLiteral("'"));
+    database.execute(QStringLiteral("UPDATE SPIR SET PurchaseOrder = ?, LastRevision = ?, SubmitDateSuppl = ? "
+                                    "WHERE SPIRID = ?"),
+                     {cleaned, revision, submitted, spirId});
+}
+
+ClientProject StoredClientProject(db::Database& database, qint32 spirId)
+{
+    const db::Recordset hist = database.openRecordset(
+        QStringLiteral("SELECT Hist_Project, Hist_Oper_Company FROM HistSpir WHERE SPIRID = ? ORDER BY HistID"),
+        {spirId});
+    if (!hist.eof() && !IsNull(hist.field(0)))
+        return {NullToString(hist.field(0)), NullToString(hist.field(1))};
+    const db::Recordset project =
+        database.openRecordset(QStringLiteral("SELECT ProjectName, Operating FROM Project ORDER BY rowid"));
+    if (project.eof())
+        return {};
+    return {NullToString(project.field(0)), NullToString(project.field(1))};
+}
+
+PlantEntries HistoryPlant(db::Database& database, qint32 spirId)
+{
+    const db::Recordset rs = database.openRecordset(
+        QStringLiteral("SELECT Hist_Plant_No, Hist_Plant FROM HistSpir WHERE SPIRID = ? ORDER BY HistID"), {spirId});
+    if (rs.eof())
+        return {};
+    return {rs.field(0), rs.field(1)};
+}
+
+QVariant CurrencyRate(db::Database& database, const QString& isoCode)
+{
+    const db::Recordset rs =
+        database.openRecordset(QStringLiteral("SELECT EXCHANGERATE FROM Currencie WHERE ISOCODE = ?"), {isoCode});
+    return rs.eof() ? QVariant() : rs.field(0);
+}
+
+QHash<QString, QVariant> CurrencyRates(db::Database& database)
+{
+    QHash<QString, QVariant> rates;
+    db::Recordset rs = database.openRecordset(QStringLiteral("SELECT ISOCODE, EXCHANGERATE FROM Currencie"));
+    for (; !rs.eof(); rs.moveNext())
+        rates.insert(rs.field(0).toString().toUpper(), rs.field(1));
+    return rates;
+}
+
+db::Recordset SupplierLineRows(db::Database& database, qint32 spirId)
+{
+    static const QString sql =
+        QStringLiteral("SELECT SPIR.FocalPointSuppl, SPIR.SupplRef, SPIR.SPIRDescrip, SPIR.Remarks, SPIR.LastRevision, "
+                       "SPIR.SpareItems, ") +
+        companyColumns(QStringLiteral("Company_Spir")) +
+        QStringLiteral(", SPIREQUIP.EquipOrderRef, SPIREQUIP.NumberUnits, SPIREQUIP.EquipType, SPIREQUIP.EquipModel, "
+                       "SPIREQUIP.PathToDoc, SPIREQUIP.EquipManuf, SPIREQUIP.SPIREQUIPID, SPIREQUIP.ParentEquip, "
+                       "SPIREQUIP.BulkIndicator, "
+                       "SerialSpirEquip.SerialNumber, SerialSpirEquip.TAGNumber, SerialSpirEquip.SerialID, "
+                       "SerialSpirEquip.ParentID, "
+                       "SPARESPIREQUIP.SparePartID, SPARESPIREQUIP.NoPartsEquip, SPARESPIREQUIP.DrawNo, "
+                       "SPARESPIREQUIP.PosNo, SPARESPIREQUIP.URLTechSpec, SPARESPIREQUIP.URLManufDraw, "
+                       "SPARESPIREQUIP.URLTechManual, ") +
+        companyColumns(QStringLiteral("Company_Equip")) +
+        QStringLiteral(" FROM ((((SPIR LEFT JOIN SPIREQUIP ON SPIR.SPIRID = SPIREQUIP.SPIRID) "
+                       "LEFT JOIN SPARESPIREQUIP ON SPIREQUIP.SPIREQUIPID = SPARESPIREQUIP.SPIREQUIPID) "
+                       "LEFT JOIN SerialSpirEquip ON SPIREQUIP.SPIREQUIPID = SerialSpirEquip.SpirEquipID) "
+                       "LEFT JOIN COMPANY AS Company_Equip ON SPIREQUIP.EquipManuf = Company_Equip.COMPANYID) "
+                       "LEFT JOIN COMPANY AS Company_Spir ON SPIR.EquipmSuppl = Company_Spir.COMPANYID "
+                       "WHERE SPIREQUIP.SPIRID = ? "
+                       "ORDER BY SPIREQUIP.SPIREQUIPID, SPARESPIREQUIP.SpareSpirEquipID, SerialSpirEquip.SerialID");
+    return database.openRecordset(sql, {spirId});
+}
+
+db::Recordset SupplierPartRows(db::Database& database, qint32 spirId)
+{
+    static const QString sql =
+        QStringLiteral("SELECT SparePart.SparePartID, SparePart.SpareDescr, SparePart.Manufact, "
+                       "SparePart.ManufactOrderNo, SparePart.Dimension, SparePart.Hazardous, SparePart.ShelfLife, "
+                       "SparePart.UserDef1, SparePart.UserDef2, SparePart.Measure, SparePart.Material, "
+                       "SparePart.SparePartMaterial, "
+                       "SpareSuppl.SupplPrice, SpareSuppl.Currency, SpareSuppl.SupplOrderNumb, SpareSuppl.SupplSpareID, "
+                       "SpareSuppl.SupplDelivTime, SpareSuppl.LeadTime, SpareSuppl.LeadTimeType, "
+                       "SpirSpare.SupplCom, SpirSpare.SupplInit, SpirSpare.SupplNorm, SpirSpare.SPIRItemNo, ") +
+        companyColumns(QStringLiteral("COMPANY")) +
+        QStringLiteral(" FROM ((SparePart INNER JOIN SpareSuppl ON SparePart.SparePartID = SpareSuppl.SparePartID) "
+                       "LEFT JOIN SpirSpare ON SparePart.SparePartID = SpirSpare.SparePartID) "
+                       "INNER JOIN COMPANY ON SpareSuppl.CompanyID = COMPANY.COMPANYID "
+                       "WHERE SpirSpare.SPIRID = ? AND SpareSuppl.SupplSpirID <> 0 AND SpareSuppl.SupplSpirID = ? "
+                       "ORDER BY SpareSuppl.SpareSupplID");
+    return database.openRecordset(sql, {spirId, spirId});
+}
+
+void WriteSubmissionHistory(db::Database& database, qint32 spirId, const SubmissionHistory& history)
+{
+    const QVariantList values{history.date,         history.remark,          history.oldRevision,
+                              textOrNull(history.currency), history.exchangeRate, history.project,
+                              history.operatingCompany,     history.plant,        history.priceAdjustment,
+                              history.plantNo,              spirId};
+    const bool exists =
+        !database.openRecordset(QStringLiteral("SELECT SPIRID FROM HistSpir WHERE SPIRID = ?"), {spirId}).eof();
+    if (exists)
+        database.execute(QStringLiteral("UPDATE HistSpir SET dDate = ?, Remark = ?, OldRevision = ?, Hist_Currency = ?, "
+                                        "Hist_ExchangeRate = ?, Hist_Project = ?, Hist_Oper_Company = ?, "
+                                        "Hist_Plant = ?, Price_adjustment = ?, Hist_Plant_No = ? WHERE SPIRID = ?"),
+                         values);
+    else
+        database.execute(QStringLiteral("INSERT INTO HistSpir (dDate, Remark, OldRevision, Hist_Currency, "
+                                        "Hist_ExchangeRate, Hist_Project, Hist_Oper_Company, Hist_Plant, "
+                                        "Price_adjustment, Hist_Plant_No, SPIRID) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                         values);
+}
+
+} // namespace quorvel

@@ -1,0 +1,123 @@
+#pragma once
+
+#include <QDate>
+#include <QHash>
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+namespace quorvel::db {
+class Database;
+class Recordset;
+} // namespace quorvel::db
+
+// The statements of the SPIR export and of the SPIR properties dialog: its checks, the values it
+// loads, the rows the supplier file is written from and the rows a submission stores.
+namespace quorvel {
+
+// --- SPIR properties dialog -------------------------------------------------------------------
+
+// The currencies for the dialog's list: rate times 100, ISO code and date, in ISO code order.
+db::Recordset CurrencyListRows(db::Database& database);
+
+// What the dialog takes from the SPIR's history row: the price adjustment and remark (Null when empty).
+struct HistoryEntries {
+    QVariant priceAdjustment;
+    QVariant remark;
+};
+std::optional<HistoryEntries> LoadHistoryEntries(db::Database& database, qint32 spirId);
+
+// The default currency of the installation; empty when there is no defaults row.
+std::optional<QString> DefaultCurrency(db::Database& database);
+
+// True when no two equipment of the SPIR (main and sub alike) share type and model.
+bool CheckUniqueEquipmentModelType(db::Database& database, qint32 spirId);
+// True when every equipment of the SPIR passes CheckEmptyUniqueSerialTAG_Equipment.
+bool CheckEmptyUniqueSerialTAG(db::Database& database, qint32 spirId);
+// The unit check of one equipment (unless it is bulk) and of its sub-equipment: every unit has a tag,
+// and the tags are unique without regard to case. An empty serial number becomes "-" on the way.
+bool CheckEmptyUniqueSerialTAG_Equipment(db::Database& database, qint32 equipmentId);
+
+// --- Submission -------------------------------------------------------------------------------
+
+QString PurchaseOrderOf(db::Database& database, qint32 spirId);
+// True when the SPIR has part lines.
+bool HasPartLines(db::Database& database, qint32 spirId);
+// True when every part line of the SPIR has had an advice.
+bool AllPartsAdvised(db::Database& database, qint32 spirId);
+// Stores the purchase order (cleaned), the new revision and the submission date after an export.
+void StoreSubmission(db::Database& database, qint32 spirId, const QString& purchaseOrder, const QString& revision,
+                     const QDate& submitted);
+
+// The client project name and operating company stored for a SPIR: its history row's, or the first
+// project's when the history row holds no project name.
+struct ClientProject {
+    QString projectName;
+    QString operatingCompany;
+};
+ClientProject StoredClientProject(db::Database& database, qint32 spirId);
+
+// --- Supplier file ---------------------------------------------------------------------------
+
+// The plant number and plant of the SPIR's history row (Null when it has none).
+struct PlantEntries {
+    QVariant plantNo;
+    QVariant plant;
+};
+PlantEntries HistoryPlant(db::Database& database, qint32 spirId);
+
+// The exchange rate per dollar of a currency code as it stands; Null when the code is unknown or its
+// rate is empty.
+QVariant CurrencyRate(db::Database& database, const QString& isoCode);
+// Every currency's rate, by upper-case ISO code.
+QHash<QString, QVariant> CurrencyRates(db::Database& database);
+
+// Column positions of the line query.
+namespace line {
+enum Column : int {
+    FocalPointSuppl, SupplRef, SpirDescrip, Remarks, LastRevision, SpareItems,
+    SpirCompany, // 9 columns: Name, Address1, Address2, Address3, Fax, FocalPoint, Country, Phone, EMail
+    EquipOrderRef = SpirCompany + 9, NumberUnits, EquipType, EquipModel, PathToDoc, EquipManuf, SpirEquipId,
+    ParentEquip, BulkIndicator,
+    SerialNumber, TagNumber, SerialId, SerialParentId,
+    SparePartId, NoPartsEquip, DrawNo, PosNo, UrlTechSpec, UrlManufDraw, UrlTechManual,
+    EquipCompany, // 9 columns
+    Count = EquipCompany + 9,
+};
+}
+// One row per combination of an equipment's spare-part links and units, equipment in id order.
+db::Recordset SupplierLineRows(db::Database& database, qint32 spirId);
+
+// Column positions of the part query.
+namespace part {
+enum Column : int {
+    SparePartId, SpareDescr, Manufact, ManufactOrderNo, Dimension, Hazardous, ShelfLife, UserDef1, UserDef2,
+    Measure, Material, SparePartMaterial,
+    SupplPrice, Currency, SupplOrderNumb, SupplSpareId, SupplDelivTime, LeadTime, LeadTimeType,
+    SupplCom, SupplInit, SupplNorm, SpirItemNo,
+    SupplierCompany, // 9 columns
+    Count = SupplierCompany + 9,
+};
+}
+// The parts of the SPIR with their supplier record bound to the SPIR, their SPIR line and the supplier
+// record's company; several rows of one part in the engine's order.
+db::Recordset SupplierPartRows(db::Database& database, qint32 spirId);
+
+// The history of one submission, as the supplier export records it.
+struct SubmissionHistory {
+    QDate date;
+    QString remark;
+    QString oldRevision;
+    QString currency;
+    double exchangeRate = 0;
+    QString project;
+    QString operatingCompany;
+    QString plant;
+    QString plantNo;
+    double priceAdjustment = 0;
+};
+// Inserts the SPIR's history row, or updates its rows with these values when it has one. An empty
+// currency is stored as Null.
+void WriteSubmissionHistory(db::Database& database, qint32 spirId, const SubmissionHistory& history);
+
+} // namespace quorvel

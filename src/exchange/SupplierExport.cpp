@@ -1,0 +1,310 @@
+#include "exchange/SupplierExport.h"
+
+#include "app/TextHelpers.h"
+#include "exchange/ExchangeFile.h"
+#include "exchange/ExchangeStore.h"
+#include "exchange/SupplierRecords.h"
+#include "platform/db/Database.h"
+#include "platform/db/Error.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/Workspace.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/sys/TextFile.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/WaitCursor.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+
+#include <filesystem>
+
+namespace quorvel {
+
+namespace {
+
+qint32 exportSpirId = 0;
+
+// What a part contributes to each of its lines, in field form.
+struct PartData {
+    QString fields[part::Count]; // by part query column, text form
+    QString itemNo;
+    double price = 0;
+    QString currency;
+    QString description;
+};
+
+// A stop the export reports with its own message.
+struct ExportStopped {
+    QString message;
+};
+
+QHash<qint32, PartData> loadParts(db::Database& database, qint32 spirId)
+{
+    QHash<qint32, PartData> parts;
+    db::Recordset rs = SupplierPartRows(database, spirId);
+    for (; !rs.eof(); rs.moveNext()) {
+        const qint32 id = runtime::CLng(rs.field(part::SparePartId));
+        if (parts.contains(id))
+            continue;
+        PartData data;
+        for (int column = part::SpareDescr; column < part::Count; ++column)
+            data.fields[column] = TextField(rs.field(column));
+        data.itemNo = WholeNumberField(rs.field(part::SpirItemNo));
+        const QVariant price = rs.field(part::SupplPrice);
+        data.price = IsNull(price) ? 0 : runtime::CDbl(price);
+        data.currency = NullToString(rs.field(part::Currency));
+        data.description = NullToString(rs.field(part::SpareDescr));
+        parts.insert(id, std::move(data));
+    }
+    return parts;
+}
+
+// The rate per dollar of a part's currency; a missing, empty or zero rate stops the export.
+double partRate(const QHash<QString, QVariant>& rates, const PartData& data, qint32 partId)
+{
+    const QVariant rate = rates.value(data.currency.toUpper());
+    if (IsNull(rate) || runtime::CDbl(rate) == 0)
+        throw ExportStopped{QStringLiteral("The export has been stopped: spare part '") + data.description +
+                            QStringLiteral("' (id ") + QString::number(partId) + QStringLiteral(") has currency '") +
+                            data.currency +
+                            QStringLiteral("', which has no exchange rate (or a rate of 0) in the currency table.")};
+    return runtime::CDbl(rate);
+}
+
+class SupplierFileWriter {
+public:
+    SupplierFileWriter(db::Database& database, qint32 spirId, const SupplierExportInput& input)
+        : m_db(database), m_spirId(spirId), m_input(input), m_today(QDate::currentDate())
+    {
+    }
+
+    // Writes the file; false when the SPIR has no equipment.
+    bool write(sys::TextFileWriter& file, QString& newRevision)
+    {
+        file.print(BuildHeaderRecord(SupplierFileVersion, SupplierFileBuild));
+
+        const PlantEntries plant = HistoryPlant(m_db, m_spirId);
+        m_history.plantNo = TextField(plant.plantNo);
+        m_history.plant = TextField(plant.plant);
+        m_history.project = EncodeText(m_input.projectName);
+        m_history.operatingCompany = EncodeText(m_input.operatingCompany);
+        m_history.currency = runtime::Left(m_input.currencyChoice, 3);
+        if (!runtime::Trim(m_history.currency).isEmpty()) {
+            const QVariant rate = CurrencyRate(m_db, m_history.currency);
+            m_history.exchangeRate = IsNull(rate) ? 0 : runtime::CDbl(rate);
+        }
+        m_currency = EncodeText(m_history.currency);
+        m_history.priceAdjustment = runtime::CDbl(QVariant(m_input.priceAdjustment));
+        m_history.remark = EncodeText(m_input.reason);
+        file.print(BuildProjectRecord(m_history.plantNo, m_history.plant, m_history.project,
+                                      m_history.operatingCompany, m_history.exchangeRate * 1000, m_currency,
+                                      m_history.remark, EncodeText(PurchaseOrderOf(m_db, m_spirId))));
+
+        db::Recordset lines = SupplierLineRows(m_db, m_spirId);
+        if (lines.eof())
+            return false;
+
+        m_history.oldRevision = NullToString(lines.field(line::LastRevision));
+        newRevision = NewRevision(m_history.oldRevision);
+        SpirRecordFields spir;
+        spir[0] = TextField(lines.field(line::FocalPointSuppl));
+        spir[1] = TextField(lines.field(line::SupplRef));
+        spir[2] = TextField(lines.field(line::SpirDescrip));
+        spir[3] = TextField(lines.field(line::Remarks));
+        spir[4] = DateField(m_today);
+        spir[5] = newRevision;
+        spir[6] = QString::number(m_spirId);
+        spir[7] = WholeNumberField(lines.field(line::SpareItems));
+        for (int i = 0; i < 9; ++i)
+            spir[8 + i] = TextField(lines.field(line::SpirCompany + i));
+        file.print(BuildSpirRecord(spir));
+
+        const QHash<qint32, PartData> parts = loadParts(m_db, m_spirId);
+        const QHash<QString, QVariant> rates = CurrencyRates(m_db);
+        const QString date = DateField(m_today);
+        PartLineFields f;
+        for (; !lines.eof(); lines.moveNext()) {
+            f[0] = TextField(lines.field(line::EquipOrderRef));
+            f[1] = TextOrZeroField(lines.field(line::NumberUnits));
+            f[2] = TextField(lines.field(line::EquipType));
+            f[3] = TextField(lines.field(line::EquipModel));
+            f[4] = TextField(lines.field(line::PathToDoc));
+            f[5] = TextField(lines.field(line::EquipManuf));
+            f[6] = TextField(lines.field(line::SerialNumber));
+            f[7] = TextField(lines.field(line::TagNumber));
+            setPartFields(f, lines.field(line::SparePartId), parts, rates);
+            f[24] = date;
+            f[25] = TextField(lines.field(line::NoPartsEquip));
+            f[26] = TextField(lines.field(line::DrawNo));
+            f[27] = TextField(lines.field(line::PosNo));
+            f[32] = WholeNumberField(lines.field(line::SpirEquipId));
+            f[33] = WholeNumberField(lines.field(line::ParentEquip));
+            for (int i = 0; i < 9; ++i)
+                f[34 + i] = TextField(lines.field(line::EquipCompany + i));
+            f[54] = TextField(lines.field(line::UrlTechSpec));
+            f[55] = TextField(lines.field(line::UrlManufDraw));
+            f[56] = TextField(lines.field(line::UrlTechManual));
+            f[57] = FlagField(lines.field(line::BulkIndicator));
+            f[58] = TextField(lines.field(line::SerialId));
+            f[59] = TextField(lines.field(line::SerialParentId));
+            file.print(BuildPartLineRecord(f));
+        }
+        return true;
+    }
+
+    // The history row of this submission, as the file carries its values.
+    SubmissionHistory history() const
+    {
+        SubmissionHistory stored = m_history;
+        stored.date = m_today;
+        for (QString* text : {&stored.remark, &stored.project, &stored.operatingCompany, &stored.plant,
+                              &stored.plantNo})
+            *text = storedText(*text);
+        return stored;
+    }
+
+private:
+    // A text as stored: "|" made blank, cleaned and trimmed, and the escape turned back into ";".
+    static QString storedText(const QString& fileText)
+    {
+        QString text = runtime::Trim(CleanText(QString(fileText).replace(u'|', u' ')));
+        return text.replace(QString::fromUtf16(ExchangeSemicolonEscape), QStringLiteral(";"));
+    }
+
+    void setPartFields(PartLineFields& f, const QVariant& partId, const QHash<qint32, PartData>& parts,
+                       const QHash<QString, QVariant>& rates)
+    {
+        if (IsNull(partId)) {
+            for (int i : {8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 19, 20, 21, 22, 23, 28, 29, 30})
+                f[i].clear();
+            for (int i = 43; i <= 53; ++i)
+                f[i].clear();
+            f[17] = QStringLiteral("0");
+            f[31] = QStringLiteral("0");
+            return;
+        }
+        const qint32 id = runtime::CLng(partId);
+        const auto found = parts.constFind(id);
+        if (found == parts.constEnd())
+            throw db::Error(db::err::NoCurrentRecord, QStringLiteral("No current record."));
+        const PartData& data = *found;
+        const QString* p = data.fields;
+        f[8] = p[part::SpareDescr];
+        f[9] = p[part::Manufact];
+        f[10] = p[part::ManufactOrderNo];
+        f[11] = p[part::Dimension];
+        f[12] = p[part::Hazardous];
+        f[13] = p[part::ShelfLife];
+        f[14] = p[part::UserDef1];
+        f[15] = p[part::UserDef2];
+        f[16] = p[part::Measure];
+        const double rate = data.price * 1000 == 0 ? 0 : partRate(rates, data, id);
+        const ConvertedPrice price = ConvertPrice(data.price, EncodeText(data.currency), rate, m_currency,
+                                                  m_history.exchangeRate, m_history.priceAdjustment);
+        f[17] = price.price;
+        f[18] = p[part::SupplOrderNumb];
+        f[19] = p[part::SupplSpareId];
+        f[20] = p[part::SupplDelivTime];
+        f[21] = p[part::LeadTime];
+        f[22] = p[part::LeadTimeType];
+        f[23] = price.currency;
+        f[28] = p[part::SupplCom];
+        f[29] = p[part::SupplInit];
+        f[30] = p[part::SupplNorm];
+        f[31] = data.itemNo;
+        for (int i = 0; i < 9; ++i)
+            f[43 + i] = p[part::SupplierCompany + i];
+        f[52] = p[part::Material];
+        f[53] = p[part::SparePartMaterial];
+    }
+
+    db::Database& m_db;
+    qint32 m_spirId;
+    const SupplierExportInput& m_input;
+    QDate m_today;
+    SubmissionHistory m_history;
+    QString m_currency; // the chosen currency in field form
+};
+
+QString temporaryPathFor(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".part");
+}
+
+// Puts the complete file in place of path, read-only; an earlier file of that name is replaced.
+void moveIntoPlace(const QString& temporary, const QString& path)
+{
+    QFile::setPermissions(temporary, QFile::ReadOwner | QFile::ReadUser | QFile::ReadGroup | QFile::ReadOther);
+    std::error_code error;
+    std::filesystem::rename(QFile::encodeName(temporary).toStdString(), QFile::encodeName(path).toStdString(), error);
+    if (error)
+        throw runtime::Error(runtime::Error::PathFileAccessError);
+}
+
+} // namespace
+
+void SetExportSpirID(qint32 id)
+{
+    exportSpirId = id;
+}
+
+qint32 ExportSpirID()
+{
+    return exportSpirId;
+}
+
+bool ExportSupplierSpir(db::Database& database, const QString& path, const SupplierExportInput& input,
+                        QString& newRevision)
+{
+    ui::WaitCursor wait;
+    const QString temporary = temporaryPathFor(path);
+    const auto discard = [&] {
+        QFile::remove(temporary);
+        wait.normal();
+    };
+    try {
+        // A file an earlier export left read-only is not replaced.
+        const QFileInfo target(path);
+        constexpr auto writeBits = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+        if (target.exists() && (!target.isWritable() || !(target.permissions() & writeBits)))
+            throw runtime::Error(runtime::Error::PathFileAccessError);
+        SupplierFileWriter writer(database, exportSpirId, input);
+        {
+            sys::TextFileWriter file(temporary);
+            if (!writer.write(file, newRevision)) {
+                file.close();
+                discard();
+                ui::MsgBox(QStringLiteral("SPIR does not contain any spare parts or equipments, please add one"),
+                           ui::vbInformation);
+                return false;
+            }
+            file.close();
+        }
+        db::Workspace workspace(database.shared_from_this());
+        db::TransactionGuard transaction(workspace);
+        WriteSubmissionHistory(database, exportSpirId, writer.history());
+        moveIntoPlace(temporary, path);
+        transaction.commit();
+        return true;
+    } catch (const ExportStopped& stop) {
+        discard();
+        ui::MsgBox(stop.message, ui::vbInformation);
+    } catch (const db::Error& e) {
+        discard();
+        ui::MsgBox(QStringLiteral("Error ") + QString::number(e.number()) + QStringLiteral(" in StartBatch: ") +
+                       e.description(),
+                   ui::vbExclamation);
+    } catch (const runtime::Error& e) {
+        discard();
+        if (e.number() != 61)
+            ui::MsgBox(QStringLiteral("Error ") + QString::number(e.number()) + QStringLiteral(" in StartBatch: ") +
+                           e.description(),
+                       ui::vbExclamation);
+    }
+    return false;
+}
+
+} // namespace quorvel
