@@ -26,7 +26,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/FormsRegistry.h"
-#include "platform/ui/ShellOpen.h"
+#include "platform/sys/ShellOpen.h"
 #include "platform/ui/WaitCursor.h"
 
 #include <QAction>
@@ -557,7 +557,7 @@ void mdiMainForm::mnuHelpGuide_Click()
         ui::MsgBox(QStringLiteral("The Supplier guide is not installed."), ui::vbInformation);
         return;
     }
-    ui::ShellOpen(guide);
+    sys::ShellOpen(guide);
 }
 
 void mdiMainForm::mnuAbout_Click()

@@ -14,7 +14,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/FormsRegistry.h"
-#include "platform/ui/ShellOpen.h"
+#include "platform/sys/ShellOpen.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/TreeView.h"
 #include "platform/ui/Twips.h"
@@ -317,7 +317,7 @@ void mdiOverview::CmdGo_Click(int index)
         // The desktop opens the document with the program it has for its type; a program or script
         // named by the link is never started. Neither outcome is reported.
         if (!link.isEmpty())
-            ui::ShellOpen(link);
+            sys::ShellOpen(link);
     });
 }
 

@@ -12,7 +12,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/FormsRegistry.h"
-#include "platform/ui/ShellOpen.h"
+#include "platform/sys/ShellOpen.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/TreeView.h"
 #include "platform/ui/Twips.h"
@@ -524,7 +524,7 @@ void mdiConfigCompany::cmdExport_Click()
         const QString file = WriteCompanyExport(
             sys::tempFolder(), CompanyExportLines(lblAbbreviatedName->text(), lblSupplCode->text(), fields()));
         // The desktop's text editor stands in for Notepad.
-        ui::ShellOpen(file);
+        sys::ShellOpen(file);
     } catch (const std::exception& e) {
         ShowUnexpectedError(e);
     }
@@ -547,7 +547,7 @@ void mdiConfigCompany::cmdMail_Click()
                 spirKey = selected.Root().Key();
         }
         const CompanyMail mail = CompanyMailText(*cdata().dbCurrent, txtFocalPoint->Text(), spirKey);
-        ui::ShellOpen(CompanyMailLink(txtEmail->Text(), mail));
+        sys::ShellOpen(CompanyMailLink(txtEmail->Text(), mail));
     } catch (const std::exception& e) {
         hourglass.normal();
         ShowUnexpectedError(e);

@@ -3,11 +3,11 @@
 namespace quorvel::test
 {
 
-DocumentRecorder::DocumentRecorder() : m_previous(ui::setDocumentOpener(this)) {}
+DocumentRecorder::DocumentRecorder() : m_previous(sys::setDocumentOpener(this)) {}
 
 DocumentRecorder::~DocumentRecorder()
 {
-    ui::setDocumentOpener(m_previous);
+    sys::setDocumentOpener(m_previous);
 }
 
 bool DocumentRecorder::openUrl(const QUrl& url)

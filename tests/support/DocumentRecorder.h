@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/ShellOpen.h"
+#include "platform/sys/ShellOpen.h"
 
 #include <QList>
 #include <QStringList>
@@ -11,7 +11,7 @@ namespace quorvel::test
 
 // Takes the place of the desktop while it lives: records every document and link handed to it
 // instead of opening it.
-class DocumentRecorder final : public ui::DocumentOpener
+class DocumentRecorder final : public sys::DocumentOpener
 {
 public:
     DocumentRecorder();
@@ -28,7 +28,7 @@ public:
     void failOpening(bool fail = true) { m_fail = fail; }
 
 private:
-    ui::DocumentOpener* m_previous = nullptr;
+    sys::DocumentOpener* m_previous = nullptr;
     QList<QUrl> m_urls;
     bool m_fail = false;
 };

@@ -1,27 +1,88 @@
 #include "platform/xl/Preview.h"
 
+#include "platform/sys/ShellOpen.h"
 #include "platform/sys/WorkFolder.h"
-#include "platform/ui/ShellOpen.h"
 #include "platform/xl/Workbook.h"
 
 #include <QDir>
+#include <QLoggingCategory>
+#include <QTemporaryFile>
 
 namespace quorvel::xl {
 
+namespace {
+
+Q_LOGGING_CATEGORY(lcPreview, "quorvel.xl.preview")
+
+// A failed save is ignored on purpose: the workbook is shown from a copy.
+void logIgnored(const Error& e)
+{
+    qCInfo(lcPreview) << "save failed, shown from a copy:" << e.number() << e.description();
+}
+
+// Saves the workbook into a new file of the temporary folder; "" when even that fails.
+QString saveCopy(Workbook& book)
+{
+    QTemporaryFile file(QDir(QDir::tempPath()).filePath(QStringLiteral("Quorvel_XXXXXX.xlsx")));
+    file.setAutoRemove(false);
+    if (!file.open())
+        return {};
+    const QString path = file.fileName();
+    file.close();
+    const QString caption = book.caption();
+    const bool saved = book.saved();
+    try {
+        book.saveAs(path);
+    } catch (const Error&) {
+        QFile::remove(path);
+        return {};
+    }
+    // The copy is no file of the user's: the workbook stays as unsaved as it was.
+    book.setFullName({});
+    book.setCaption(caption);
+    book.setSaved(saved);
+    return path;
+}
+
+bool leadsOutOfFolder(const QString& name)
+{
+    return name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
+           name == QLatin1String(".") || name == QLatin1String("..");
+}
+
+QString showFile(Workbook& book, const QString& savedPath)
+{
+    const QString path = savedPath.isEmpty() ? saveCopy(book) : savedPath;
+    if (path.isEmpty() || sys::ShellOpen(path) != sys::ShellResult::Opened)
+        throw Error(xlErrNoViewer, QStringLiteral("No spreadsheet program could be started to show the workbook."));
+    return path;
+}
+
+} // namespace
+
+QString Show(Workbook& book, const QString& path)
+{
+    QString saved;
+    try {
+        saved = book.saveAs(path);
+    } catch (const Error& e) {
+        logIgnored(e);
+    }
+    return showFile(book, saved);
+}
+
 QString Preview(Workbook& book, const QString& folder, const QString& name)
 {
+    QString saved;
+    if (!leadsOutOfFolder(name)) {
+        try {
+            saved = book.saveAs(QDir(folder).filePath(name));
+        } catch (const Error& e) {
+            logIgnored(e);
+        }
+    }
     book.setCaption(name);
-    // The name comes from the data (a purchase order, a reference): it names a file in the
-    // folder and never a way out of it.
-    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
-        name == QLatin1String(".") || name == QLatin1String(".."))
-        throw Error(xlErrMethodFailed, QStringLiteral("\"%1\" cannot be the name of a file.").arg(name));
-    const QString path = book.saveAs(QDir(folder).filePath(name));
-    book.setCaption(name);
-    if (ui::ShellOpen(path) != ui::ShellResult::Opened)
-        throw Error(xlErrMethodFailed,
-                    QStringLiteral("The workbook was saved as %1, but no program could show it.").arg(path));
-    return path;
+    return showFile(book, saved);
 }
 
 QString Preview(Workbook& book, const QString& name)

@@ -6,11 +6,20 @@ namespace quorvel::xl {
 
 class Workbook;
 
-// Shows a finished workbook: saves it into the folder under the name (with the workbook
-// extension added), makes the name its caption and opens the file with the desktop's
-// spreadsheet program. Returns the saved file's path.
-// Throws Error 1004 when the save fails (nothing is opened then) or when the desktop has no
-// program to show the file.
+// The number of the error raised when no program can show a workbook (as when the spreadsheet
+// program cannot be started).
+inline constexpr int xlErrNoViewer = 429;
+
+// Saves the workbook at the path (".xlsx" added when it has no workbook extension) and hands the file
+// to the desktop's spreadsheet program (sys::documentOpener()). When the save fails (a missing folder,
+// no write access), the workbook is shown all the same from a copy saved in a new file of the system's
+// temporary folder, unsaved as far as the program is concerned. Returns the file shown.
+// Throws Error xlErrNoViewer when no program can show it.
+QString Show(Workbook& book, const QString& path);
+
+// Shows a finished workbook as the preview of a writer: its caption becomes the name, and it is
+// saved into the folder under the name and shown as Show does. A name that would lead out of the
+// folder (it holds "/" or "\", or is "." or "..") is never saved there: the copy is shown instead.
 QString Preview(Workbook& book, const QString& folder, const QString& name);
 // The same in the program's work folder.
 QString Preview(Workbook& book, const QString& name);

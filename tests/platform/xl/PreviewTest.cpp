@@ -1,6 +1,6 @@
+#include "platform/sys/WorkFolder.h"
 #include "platform/xl/Preview.h"
 #include "platform/xl/Workbook.h"
-#include "platform/sys/WorkFolder.h"
 #include "support/DocumentRecorder.h"
 #include "support/TempFolder.h"
 
@@ -9,6 +9,15 @@
 #include <gtest/gtest.h>
 
 using namespace quorvel::xl;
+
+namespace {
+
+QVariant firstCell(const QString& path)
+{
+    return Workbook::Open(path)->worksheet(1).value(1, 1);
+}
+
+} // namespace
 
 TEST(XlPreview, SavesUnderTheNameAndOpensTheFile)
 {
@@ -22,38 +31,53 @@ TEST(XlPreview, SavesUnderTheNameAndOpensTheFile)
     EXPECT_EQ(book->caption(), name);
     ASSERT_EQ(desktop.files().size(), 1);
     EXPECT_EQ(QFileInfo(desktop.files()[0]).canonicalFilePath(), QFileInfo(path).canonicalFilePath());
-    EXPECT_EQ(Workbook::Open(path)->worksheet(1).value(1, 1), QVariant(QStringLiteral("form")));
+    EXPECT_EQ(firstCell(path), QVariant(QStringLiteral("form")));
 }
 
-TEST(XlPreview, FailedSaveIsReportedAndNothingOpened)
+TEST(XlPreview, AWorkbookThatCannotBeSavedThereIsShownFromACopy)
 {
     QTemporaryDir dir;
     quorvel::test::DocumentRecorder desktop;
     auto book = Workbook::Add();
-    try {
-        Preview(*book, dir.filePath(QStringLiteral("no/such/folder")), QStringLiteral("Report_1"));
-        FAIL();
-    } catch (const Error& e) {
-        EXPECT_EQ(e.number(), 1004);
-    }
-    EXPECT_TRUE(desktop.urls().isEmpty());
-    // A name taken from the data never leads out of the folder.
-    for (const QString& name : {QStringLiteral("../escaped"), QStringLiteral("PO/12"), QStringLiteral("PO\\12")}) {
-        EXPECT_THROW(Preview(*book, dir.path(), name), Error) << name.toStdString();
+    book->worksheet(1).range(QStringLiteral("A1")).setValue(QStringLiteral("list"));
+    book->setSaved(false);
+    // A missing folder, and names taken from the data that would lead out of the folder.
+    const QStringList names = {QStringLiteral("Report_1"), QStringLiteral("../escaped"), QStringLiteral("PO/12"),
+                               QStringLiteral("PO\\12")};
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        const QString folder = name == names[0] ? dir.filePath(QStringLiteral("no/such/folder")) : dir.path();
+        const QString shown = Preview(*book, folder, name);
+        EXPECT_EQ(book->caption(), name);
+        EXPECT_FALSE(book->saved());
+        EXPECT_TRUE(book->fullName().isEmpty());
+        EXPECT_EQ(desktop.files().last(), QFileInfo(shown).absoluteFilePath());
+        EXPECT_EQ(firstCell(shown), QVariant(QStringLiteral("list")));
+        QFile::remove(shown);
     }
     EXPECT_FALSE(QFileInfo::exists(QDir(dir.path()).filePath(QStringLiteral("../escaped.xlsx"))));
-    EXPECT_TRUE(desktop.urls().isEmpty());
-    desktop.failOpening();
-    EXPECT_THROW(Preview(*book, dir.path(), QStringLiteral("Report_2")), Error);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
 }
 
-TEST(XlPreview, UsesTheWorkFolderOnlyWhenItIsThere)
+TEST(XlPreview, NoProgramToShowTheWorkbookRaisesError429)
+{
+    QTemporaryDir dir;
+    quorvel::test::DocumentRecorder desktop;
+    desktop.failOpening();
+    auto book = Workbook::Add();
+    try {
+        Show(*book, dir.filePath(QStringLiteral("Export.xlsx")));
+        FAIL();
+    } catch (const Error& e) {
+        EXPECT_EQ(e.number(), xlErrNoViewer);
+    }
+}
+
+TEST(XlPreview, SavesIntoTheWorkFolder)
 {
     quorvel::test::TempFolder temp;
     quorvel::test::DocumentRecorder desktop;
     auto book = Workbook::Add();
-    EXPECT_THROW(Preview(*book, QStringLiteral("BoM_Parts_List_PO1_20240131154502")), Error);
-    EXPECT_TRUE(desktop.urls().isEmpty());
     ASSERT_TRUE(quorvel::sys::makeWorkFolder());
     const QString path = Preview(*book, QStringLiteral("BoM_Parts_List_PO1_20240131154502"));
     EXPECT_EQ(QFileInfo(path).absolutePath(), QFileInfo(quorvel::sys::workFolder()).absoluteFilePath());

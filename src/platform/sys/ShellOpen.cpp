@@ -1,4 +1,4 @@
-#include "platform/ui/ShellOpen.h"
+#include "platform/sys/ShellOpen.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -6,7 +6,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-namespace quorvel::ui
+namespace quorvel::sys
 {
 
 namespace
@@ -77,4 +77,4 @@ ShellResult ShellOpen(const QString& fileOrLink)
     return documentOpener().openUrl(url) ? ShellResult::Opened : ShellResult::NotOpened;
 }
 
-} // namespace quorvel::ui
+} // namespace quorvel::sys

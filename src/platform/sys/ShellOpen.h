@@ -3,7 +3,7 @@
 #include <QString>
 #include <QUrl>
 
-namespace quorvel::ui
+namespace quorvel::sys
 {
 
 // Hands a document or link to the desktop, which opens it with the program it has for it.
@@ -36,4 +36,4 @@ QUrl documentUrl(const QString& fileOrLink);
 // program, script or launcher.
 bool isExecutableFile(const QString& path);
 
-} // namespace quorvel::ui
+} // namespace quorvel::sys
