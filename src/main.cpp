@@ -1,6 +1,7 @@
 #include "app/mdiMainForm.h"
 #include "overview/OverviewRegistration.h"
 #include "records/RecordsRegistration.h"
+#include "spareparts/SparePartsRegistration.h"
 #include "tables/TablesRegistration.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@ int main(int argc, char** argv)
     // Each subsystem connects the handlers of its menu items and fills in the start-up's windows here.
     quorvel::RegisterTables(mainForm);
     quorvel::RegisterRecords(mainForm);
+    quorvel::RegisterSpareParts(mainForm);
     quorvel::RegisterOverview(mainForm);
 
     mainForm.MDIForm_Load();

@@ -238,6 +238,11 @@ QString FormatDateYMD(const QVariant& value, const QString& /*format*/)
     }
 }
 
+std::optional<QDate> ParseShortDate(const QString& text)
+{
+    return localeDate(text);
+}
+
 QString FormatDateForDisplay(const QString& text)
 {
     try {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QDate>
 #include <QVariant>
+#include <optional>
 
 // Dates, numbers and the user's regional settings: dates to the storage text "yyyy/mm/dd" and back to
 // the user's short date form, the recognition of the date order of import files, and numbers written
@@ -33,6 +35,10 @@ QString ParseDateText(const QString& text);
 // A text the locale does not read as a date goes through ParseDateText; one that still gives no date
 // shows the type-mismatch message and returns "". The format argument is accepted and not used.
 QString FormatDateYMD(const QVariant& value, const QString& format = QString());
+
+// The date of a text in the user's short date form (or with a four-digit year first); none for any
+// other text.
+std::optional<QDate> ParseShortDate(const QString& text);
 
 // "" for ""; a text the locale reads as a date in the user's short date form; any other text through
 // ParseDateText and FormatDateYMD (the storage form).
