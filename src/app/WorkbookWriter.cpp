@@ -111,6 +111,11 @@ void WorkbookWriter::setUpPage(WriterPageSetup setup)
     m_book->executeExcel4Macro(PageSetupMacro(setup));
 }
 
+void WorkbookWriter::printOut()
+{
+    sheet().printOut(1, true);
+}
+
 QString WorkbookWriter::previewEnding(const QString& workFileName)
 {
     m_book->setCaption(workFileName);

@@ -68,8 +68,10 @@ public:
     // assignment, the columns fitted, the thick frame. Returns the number of rows written (1 + records).
     int writeList(const QStringList& headings, const xl::Table& records);
 
-    // --- Page ---
+    // --- Page and printer ---
     void setUpPage(WriterPageSetup setup);
+    // Prints the sheet on the default printer: one copy, collated (xl::Worksheet::printOut).
+    void printOut();
 
     // --- Endings ---
     // Preview: the caption becomes the name, the workbook is saved into the work folder under it

@@ -182,3 +182,30 @@ TEST_F(WorkbookWriterTest, AFailureEndsTheWriterWithItsMessage)
                          ui::vbOKOnly | ui::vbInformation, ui::vbOK);
     EXPECT_FALSE(RunWorkbookWriter(temp.filePath(QStringLiteral("missing.xlt")), [](WorkbookWriter&) { FAIL(); }));
 }
+
+TEST_F(WorkbookWriterTest, APrintingWriterPrintsOneCollatedCopyBeforeItsPreview)
+{
+    test::PrintRecorder printer;
+    EXPECT_TRUE(RunWorkbookWriter([&](WorkbookWriter& writer) {
+        writer.sheet().cells(1, 1).setValue(QStringLiteral("Stock proposal"));
+        writer.setUpPage(WriterPageSetup::Landscape05cm);
+        writer.printOut();
+        EXPECT_TRUE(desktop.urls().isEmpty());
+        writer.previewEnding(WorkFileName(QStringLiteral("Stock_Proposal_"), CleanedKey(QStringLiteral("K1"))));
+    }));
+    ASSERT_EQ(printer.jobs().size(), 1);
+    EXPECT_EQ(printer.jobs()[0].copies, 1);
+    EXPECT_TRUE(printer.jobs()[0].collate);
+    EXPECT_EQ(xl::Workbook::Open(printer.jobs()[0].path)->worksheet(1).pageSetup().orientation, xl::xlLandscape);
+    EXPECT_EQ(desktop.files().size(), 1);
+
+    // Without a program to print with, the writer ends with the failure's number and text.
+    printer.failPrinting();
+    ScriptedDialogs dialogs;
+    dialogs.expectMsgBox(QStringLiteral("482: No program to print with."), ui::vbOKOnly | ui::vbCritical, ui::vbOK);
+    EXPECT_FALSE(RunWorkbookWriter([&](WorkbookWriter& writer) {
+        writer.printOut();
+        writer.previewEnding(WorkFileName(QStringLiteral("Stock_Proposal_")));
+    }));
+    EXPECT_EQ(desktop.files().size(), 1);
+}

@@ -1,5 +1,7 @@
 #include "DocumentRecorder.h"
 
+#include "platform/xl/XlTypes.h"
+
 namespace quorvel::test
 {
 
@@ -24,6 +26,20 @@ QStringList DocumentRecorder::files() const
             paths.append(url.toLocalFile());
     }
     return paths;
+}
+
+PrintRecorder::PrintRecorder() : m_previous(xl::setPrintService(this)) {}
+
+PrintRecorder::~PrintRecorder()
+{
+    xl::setPrintService(m_previous);
+}
+
+void PrintRecorder::print(const QString& path, int copies, bool collate)
+{
+    if (m_fail)
+        throw xl::Error(xl::xlErrPrinter, QStringLiteral("No program to print with."));
+    m_jobs.append({path, copies, collate});
 }
 
 } // namespace quorvel::test

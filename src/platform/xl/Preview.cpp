@@ -20,8 +20,8 @@ void logIgnored(const Error& e)
     qCInfo(lcPreview) << "save failed, shown from a copy:" << e.number() << e.description();
 }
 
-// Saves the workbook into a new file of the temporary folder; "" when even that fails.
-QString saveCopy(Workbook& book)
+// Saves a copy of the workbook into a new file of the temporary folder; "" when even that fails.
+QString saveCopy(const Workbook& book)
 {
     QTemporaryFile file(QDir(QDir::tempPath()).filePath(QStringLiteral("Quorvel_XXXXXX.xlsx")));
     file.setAutoRemove(false);
@@ -29,18 +29,13 @@ QString saveCopy(Workbook& book)
         return {};
     const QString path = file.fileName();
     file.close();
-    const QString caption = book.caption();
-    const bool saved = book.saved();
     try {
-        book.saveAs(path);
-    } catch (const Error&) {
+        book.saveCopyAs(path);
+    } catch (const Error& e) {
+        logIgnored(e);
         QFile::remove(path);
         return {};
     }
-    // The copy is no file of the user's: the workbook stays as unsaved as it was.
-    book.setFullName({});
-    book.setCaption(caption);
-    book.setSaved(saved);
     return path;
 }
 

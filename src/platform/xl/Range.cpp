@@ -128,6 +128,7 @@ void putValue(Worksheet& s, int r, int c, const QVariant& v)
     switch (v.typeId()) {
     case QMetaType::QString: {
         Cell& cell = s.touchCell(r, c);
+        cell.formula.clear();
         const QString& format = s.workbook().styles().at(cell.style).numberFormat;
         if (format == QLatin1String("@")) {
             cell.value = v;
@@ -211,6 +212,19 @@ void Range::setValues(const Table& table) const
                 putValue(*m_sheet, r, c, QVariant::fromValue(CellError{2042}));
         }
     }
+}
+
+QString Range::formula() const
+{
+    const Cell* cell = m_sheet->cell(m_area.row1, m_area.col1);
+    return cell ? cell->formula : QString();
+}
+
+void Range::setFormula(const QString& formula, const QVariant& cachedResult) const
+{
+    for (int r = m_area.row1; r <= m_area.row2; ++r)
+        for (int c = m_area.col1; c <= m_area.col2; ++c)
+            m_sheet->setCellFormula(r, c, formula, cachedResult);
 }
 
 void Range::clearContents() const

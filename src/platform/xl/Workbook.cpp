@@ -103,6 +103,11 @@ QString Workbook::saveAs(const QString& path)
     return m_path;
 }
 
+void Workbook::saveCopyAs(const QString& path) const
+{
+    WriteXlsx(*this, path);
+}
+
 void Workbook::save()
 {
     if (m_path.isEmpty())

@@ -27,8 +27,10 @@ class BorderProxy;
 using Table = QList<QList<QVariant>>;
 
 struct Cell {
-    QVariant value; // empty, double, QString, bool, QDate, QDateTime or CellError
+    QVariant value;  // empty, double, QString, bool, QDate, QDateTime or CellError; for a formula its
+                     // cached result
     int style = 0;
+    QString formula; // "=SUM(A1:A3)"; empty for a constant
 };
 
 // A picture on a sheet: anchored at a cell with an offset, sized in points.
@@ -86,6 +88,13 @@ public:
     void setValues(const Table& table) const;
     void clearContents() const;
     void clear() const; // values and formats
+
+    // Formulas. The layer calculates nothing: a formula is kept with the result the writer gives
+    // it, which the .xlsx file carries as the cell's cached value (what a program that does not
+    // recalculate shows) and which value() reads. formula() is "" for a cell without one; writing
+    // a value replaces the formula. setFormula gives every cell of the range the same text.
+    QString formula() const;
+    void setFormula(const QString& formula, const QVariant& cachedResult = QVariant()) const;
 
     QString numberFormat() const;
     void setNumberFormat(const QString& format) const;
@@ -229,6 +238,8 @@ public:
     const Style& styleOf(int row, int col) const;
     void setCell(int row, int col, const QVariant& value, int style);
     void setCellValue(int row, int col, const QVariant& value); // stored as given, no reading of text
+    // A formula with its cached result (setCell and setCellValue drop a cell's formula).
+    void setCellFormula(int row, int col, const QString& formula, const QVariant& cachedResult);
     void setCellStyle(int row, int col, int style);
     void eraseCell(int row, int col);
     Cell& touchCell(int row, int col) { return cellRef(row, col); } // the cell, made when missing
@@ -307,6 +318,12 @@ public:
     // VPageBreaks list them.
     std::vector<int> hPageBreaks() const;
     std::vector<int> vPageBreaks() const;
+
+    // Prints the sheet on the default printer through printService(): a copy of the workbook is
+    // saved in the work folder (the workbook's own name and saved state stay) and handed to the
+    // service, which prints every sheet of it (the writers that print fill one). Throws
+    // Error 1004 when the copy cannot be saved, xlErrPrinter when it cannot be printed.
+    void printOut(int copies = 1, bool collate = true);
 
     // Protection. The password is kept as Excel's 16-bit hash only.
     void protect(const QString& password = {}, bool drawingObjects = true, bool contents = true,
@@ -392,6 +409,8 @@ public:
     // Throws Error 1004 when the file cannot be written; nothing is then left at the path.
     QString saveAs(const QString& path);
     void save();
+    // Writes the workbook to the path as saveAs does, leaving its name, caption and saved state.
+    void saveCopyAs(const QString& path) const;
 
     // Runs "PAGE.SETUP(...)" on the active sheet: margins (arguments 3 to 6, inches) and
     // orientation (argument 11); an empty argument keeps the current value. Returns false for

@@ -164,11 +164,21 @@ void Worksheet::setCell(int row, int col, const QVariant& value, int style)
     Cell& c = cellRef(row, col);
     c.value = value;
     c.style = style;
+    c.formula.clear();
 }
 
 void Worksheet::setCellValue(int row, int col, const QVariant& value)
 {
-    cellRef(row, col).value = value;
+    Cell& c = cellRef(row, col);
+    c.value = value;
+    c.formula.clear();
+}
+
+void Worksheet::setCellFormula(int row, int col, const QString& formula, const QVariant& cachedResult)
+{
+    Cell& c = cellRef(row, col);
+    c.value = cachedResult;
+    c.formula = formula.startsWith(QLatin1Char('=')) ? formula : QLatin1Char('=') + formula;
 }
 
 void Worksheet::setCellStyle(int row, int col, int style)
@@ -337,7 +347,7 @@ void Worksheet::merge(const Area& area)
             continue;
         for (int c = area.col1; c <= area.col2; ++c)
             if ((r != area.row1 || c != area.col1) && cell(r, c))
-                cellRef(r, c).value = QVariant();
+                setCellValue(r, c, QVariant());
     }
     m_merges.push_back(area);
 }

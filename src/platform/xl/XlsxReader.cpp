@@ -413,7 +413,7 @@ public:
     {
         if (name == "c") {
             cellStart();
-        } else if (name == "v") {
+        } else if (name == "v" || name == "f") {
             collect();
         } else if (name == "t" && m_inInline) {
             collect();
@@ -441,6 +441,8 @@ public:
         if (name == "v") {
             m_value = take();
             m_hasValue = true;
+        } else if (name == "f") {
+            m_formula = take();
         } else if (name == "t" && m_inInline) {
             m_inline += take();
         } else if (name == "is") {
@@ -528,6 +530,7 @@ private:
         m_xf = has("s") ? toInt(attr("s")) : -1;
         m_hasValue = false;
         m_value.clear();
+        m_formula.clear();
     }
 
     void cellEnd()
@@ -564,9 +567,12 @@ private:
                 }
             }
         }
-        if (!v.isValid() && style <= 0)
+        if (!v.isValid() && style <= 0 && m_formula.empty())
             return;
         m_sheet.setCell(m_row, m_col, v, style >= 0 ? style : m_sheet.styleAt(m_row, m_col));
+        // A shared formula's other cells carry no text of their own: they keep their results.
+        if (!m_formula.empty())
+            m_sheet.setCellFormula(m_row, m_col, QString::fromStdString(m_formula), v);
     }
 
     void other(sv name)
@@ -664,7 +670,7 @@ private:
     int m_row = 0, m_col = 0, m_xf = -1;
     sv m_type;
     std::string m_typeBuf;
-    std::string m_value, m_inline;
+    std::string m_value, m_inline, m_formula;
     bool m_hasValue = false, m_inInline = false, m_fitToPage = false;
     int m_breaks = 0;
 };

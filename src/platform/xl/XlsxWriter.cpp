@@ -229,6 +229,10 @@ private:
         const lxw_col_t col = lxw_col_t(c - 1);
         lxw_format* f = format(cell.style);
         const QVariant& v = cell.value;
+        if (!cell.formula.isEmpty()) {
+            writeFormula(ws, row, col, cell, f);
+            return;
+        }
         switch (v.typeId()) {
         case QMetaType::Double: check(worksheet_write_number(ws, row, col, v.toDouble(), f)); return;
         case QMetaType::QString: {
@@ -250,6 +254,28 @@ private:
             // An empty cell keeps its format; error values are not written.
             if (f)
                 check(worksheet_write_blank(ws, row, col, f));
+        }
+    }
+
+    // The formula with its cached result: a number (dates as serials, Booleans as 1 or 0) or a text.
+    void writeFormula(lxw_worksheet* ws, lxw_row_t row, lxw_col_t col, const Cell& cell, lxw_format* f)
+    {
+        const QByteArray formula = cell.formula.toUtf8();
+        const QVariant& v = cell.value;
+        switch (v.typeId()) {
+        case QMetaType::QString:
+            check(worksheet_write_formula_str(ws, row, col, formula.constData(), f,
+                                              v.toString().left(32767).toUtf8().constData()));
+            return;
+        case QMetaType::QDate: check(worksheet_write_formula_num(ws, row, col, formula.constData(), f, DateToSerial(v.toDate()))); return;
+        case QMetaType::QDateTime:
+            check(worksheet_write_formula_num(ws, row, col, formula.constData(), f, DateToSerial(v.toDateTime())));
+            return;
+        default:
+            if (v.canConvert<double>() && v.isValid() && !v.isNull())
+                check(worksheet_write_formula_num(ws, row, col, formula.constData(), f, v.toDouble()));
+            else // no known result: an empty text, which spreadsheet programs recalculate
+                check(worksheet_write_formula_str(ws, row, col, formula.constData(), f, ""));
         }
     }
 

@@ -233,3 +233,45 @@ TEST(XlRoundTrip, SavedFileHasTheRightsOfAnyNewFileOrOfTheFileItReplaces)
     book->saveAs(path);
     EXPECT_FALSE(QFileInfo(path).permissions() & QFileDevice::ReadOther);
 }
+
+TEST(XlRoundTrip, FormulasComeBackWithTheirCachedResults)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("formulas.xlsx"));
+    {
+        auto book = Workbook::Add();
+        Worksheet& s = book->worksheet(1);
+        s.range(QStringLiteral("A1:A2")).setValues({{2.5}, {4.0}});
+        s.range(QStringLiteral("A3")).setFormula(QStringLiteral("=SUM(A1:A2)"), 6.5);
+        s.range(QStringLiteral("B1")).setFormula(QStringLiteral("=\"Rev \" & A1"), QStringLiteral("Rev 2.5"));
+        s.range(QStringLiteral("B2")).setNumberFormat(QStringLiteral("yyyy/mm/dd"));
+        s.range(QStringLiteral("B2")).setFormula(QStringLiteral("DATE(2024,2,3)"), QDate(2024, 2, 3));
+        s.range(QStringLiteral("B3")).setFormula(QStringLiteral("=NOW()"));
+        // A value written over a formula replaces it.
+        s.range(QStringLiteral("C1")).setFormula(QStringLiteral("=1+1"), 2.0);
+        s.range(QStringLiteral("C1")).setValue(QStringLiteral("plain"));
+        EXPECT_EQ(s.range(QStringLiteral("A3")).value(), QVariant(6.5));
+        book->saveAs(path);
+    }
+    auto book = Workbook::Open(path);
+    Worksheet& s = book->worksheet(1);
+    struct Case {
+        const char* cell;
+        QString formula;
+        QVariant value;
+    };
+    const Case cases[] = {
+        {"A3", QStringLiteral("=SUM(A1:A2)"), 6.5},
+        {"B1", QStringLiteral("=\"Rev \" & A1"), QStringLiteral("Rev 2.5")},
+        {"B2", QStringLiteral("=DATE(2024,2,3)"), QDate(2024, 2, 3)},
+        {"B3", QStringLiteral("=NOW()"), QString()},
+        {"C1", QString(), QStringLiteral("plain")},
+        {"A1", QString(), 2.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cell);
+        const Range cell = s.range(QString::fromLatin1(c.cell));
+        EXPECT_EQ(cell.formula(), c.formula);
+        EXPECT_EQ(cell.value(), c.value);
+    }
+}
