@@ -1,5 +1,6 @@
 #include "overview/OverviewTargets.h"
 
+#include "advice/mdiSpAdvice.h"
 #include "app/MdiChild.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/FlexGrid.h"
@@ -21,7 +22,6 @@ bool FocusLoadedWindow(const QString& name)
 
 // Windows that come with later parts of the program: nothing opens yet.
 void OpenSpareList(const QString&) {}
-void OpenAdvice(qint32, qint32, qint32) {}
 void OpenSearch() {}
 void OpenManageSpare() {}
 bool OpenSparePartEditor(qint32, qint32) { return false; }
@@ -32,6 +32,11 @@ QString OpenPartsDescriptionCaption() { return {}; }
 void OpenPartsDescription() {}
 EditorResult EditOriginalManufacturer(const QString&) { return EditorResult::NotAvailable; }
 QString LastSavedOriginalManufacturer() { return {}; }
+
+void OpenAdvice(qint32 spirId, qint32 sparePartNo, qint32 partToSelect)
+{
+    ShowSpareAdvice(spirId, sparePartNo, partToSelect);
+}
 
 EditorResult OpenCompanyEditor(qint32 companyId, const QString& name)
 {

@@ -1,0 +1,303 @@
+#include "advice/AdviceFixture.h"
+#include "advice/AdviceRules.h"
+#include "advice/mdiSpAdvice.h"
+#include "support/FakeOverview.h"
+#include "support/ScriptedDialogs.h"
+
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/FormsRegistry.h"
+#include "platform/ui/TextBox.h"
+#include "platform/ui/TreeView.h"
+
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+
+using namespace quorvel;
+
+namespace {
+
+// The overview, recording the icon updates the advice screen asks for.
+class RecordingOverview : public test::FakeOverview {
+public:
+    void updateSparePartIcons() override { calls << QStringLiteral("updateSparePartIcons"); }
+    void UpdateSpirIcons(int spirId) override { calls << QStringLiteral("UpdateSpirIcons %1").arg(spirId); }
+};
+
+const QString required = QStringLiteral("The following field(s) are required: \n");
+
+class AdviceScreen : public test::AdviceFixture {
+protected:
+    void SetUp() override
+    {
+        AdviceFixture::SetUp();
+        overview = new RecordingOverview;
+        overview->tree->Add(QStringLiteral("S1"), QStringLiteral("REF1 - Pumps"));
+        overview->select(QStringLiteral("S1"));
+    }
+    void TearDown() override
+    {
+        if (window) {
+            window->bDirty = false;
+            delete window.data();
+        }
+        delete overview;
+    }
+    // Opens the screen on SPIR 1 with part 5 chosen, as the Supplier menu does.
+    mdiSpAdvice& open(qint32 part = 5)
+    {
+        ShowSpareAdvice(1, 0, part);
+        window = qobject_cast<mdiSpAdvice*>(ui::findForm(QStringLiteral("mdiSpAdvice")));
+        EXPECT_TRUE(window);
+        return *window;
+    }
+    void typeQuantities(const char* commissioning, const char* initial, const char* normal)
+    {
+        window->txtSupCommis->setText(QString::fromLatin1(commissioning));
+        window->txtSupInitial->setText(QString::fromLatin1(initial));
+        window->txtSupNormOper->setText(QString::fromLatin1(normal));
+    }
+    QString grid(int row, int col) const { return window->grdAdvice->TextMatrix(row, col); }
+
+    test::ScriptedDialogs dialogs;
+    RecordingOverview* overview = nullptr;
+    QPointer<mdiSpAdvice> window;
+};
+
+} // namespace
+
+TEST_F(AdviceScreen, OpeningShowsTheSpirsPartsAndTheChosenPartsTotals)
+{
+    exec("UPDATE SpirSpare SET SupplCom = '4' WHERE SparePartID = 5");
+    mdiSpAdvice& w = open();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Spare part advice - [") + cdata().strProject + u']');
+    EXPECT_EQ(w.cmbSpirDescription->Text(), QStringLiteral("Pumps - REF1"));
+    EXPECT_EQ(w.lblSupplRef->text(), QStringLiteral("REF1"));
+    EXPECT_TRUE(w.cmdStockAdvice->isEnabled());
+
+    // One node per part, its equipment lines beneath in order of text; the first of them is shown.
+    ASSERT_EQ(w.SpTreeview->Count(), 5);
+    const ui::TreeNode seal = w.SpTreeview->Node(QStringLiteral("A5"));
+    EXPECT_EQ(seal.Text(), QStringLiteral("07 - Seal"));
+    EXPECT_EQ(seal.Children(), 2);
+    EXPECT_EQ(seal.Child().Text(), QStringLiteral("B-1 - Bearing set"));
+    EXPECT_EQ(w.SparePartNo, seal12);
+
+    EXPECT_EQ(w.lblSpDescription->text(), QStringLiteral("Seal"));
+    EXPECT_EQ(w.lblEQmanName->text(), QStringLiteral("Acme"));
+    EXPECT_EQ(w.lblSpUnitPrice->text(), QStringLiteral("12.5"));
+    EXPECT_EQ(w.txtSupCommis->Text(), QStringLiteral("4"));
+    EXPECT_FALSE(w.bDirty);
+    EXPECT_FALSE(w.fraSupplier->isHidden());
+
+    // Totals: 2 per unit on the 3 pumps, 1 per unit on 4 bearing sets of 2 motors of 3 pumps.
+    ASSERT_EQ(w.grdSparePartSup->Rows(), 3);
+    EXPECT_EQ(w.grdSparePartSup->TextMatrix(1, 3), QStringLiteral(" 3"));
+    EXPECT_EQ(w.grdSparePartSup->TextMatrix(1, 5), QStringLiteral(" 6"));
+    EXPECT_EQ(w.grdSparePartSup->TextMatrix(2, 5), QStringLiteral(" 24"));
+    EXPECT_EQ(w.lblTotalsparesSup->text(), QStringLiteral("30"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT TotalUnits FROM SpirSpare WHERE SparePartID = 5")).toInt(), 30);
+
+    // Clicking an equipment line changes nothing.
+    w.SpTreeview->setSelectedItem(seal.Child());
+    w.SpTreeview_Click();
+    EXPECT_EQ(w.SparePartNo, seal12);
+}
+
+TEST_F(AdviceScreen, ARefusedSpirLeavesTheTreeEmptyAndStockAdviceDisabled)
+{
+    exec("UPDATE SPIREQUIP SET NumberUnits = 0, EquipOrderRef = '' WHERE SPIREQUIPID = 12");
+    dialogs.expectMsgBox(QStringLiteral("Not all equipments of this SPIR have \na number of units and an equipment order ref."),
+                         ui::vbInformation, ui::vbOK);
+    mdiSpAdvice& w = open();
+    EXPECT_EQ(w.SpTreeview->Count(), 0);
+    EXPECT_FALSE(w.cmdStockAdvice->isEnabled());
+    EXPECT_TRUE(w.fraSupplier->isHidden());
+}
+
+TEST_F(AdviceScreen, QuantitiesAreCheckedThenSavedWithTheAdvisedIcons)
+{
+    mdiSpAdvice& w = open();
+    typeQuantities("1", "1", "1");
+    typeQuantities("", "", "");
+    EXPECT_TRUE(w.bDirty);
+    dialogs.expectMsgBox(required + QStringLiteral("Commissioning value\nInitial value\nNormal operating value\n"),
+                         ui::vbInformation, ui::vbOK);
+    w.cmdOK_Click();
+    EXPECT_TRUE(window);
+
+    typeQuantities("1", "", "0");
+    dialogs.expectMsgBox(required + QStringLiteral("Initial value\n"), ui::vbInformation, ui::vbOK);
+    w.cmdOK_Click();
+    EXPECT_EQ(spirLine(5), QStringLiteral("|||0"));
+
+    // Letters and signs typed into a box are dropped, but count as a change.
+    w.bDirty = false;
+    int key = '-';
+    Q_EMIT w.txtSupInitial->KeyPress(key);
+    EXPECT_EQ(key, 0);
+    EXPECT_TRUE(w.bDirty);
+
+    typeQuantities("1", "2", "0");
+    w.cmdOK_Click();
+    EXPECT_EQ(spirLine(5), QStringLiteral("1|2|0|-1"));
+    EXPECT_EQ(overview->calls.filter(QStringLiteral("Icons")),
+              (QStringList{QStringLiteral("updateSparePartIcons"), QStringLiteral("UpdateSpirIcons 0")}));
+    EXPECT_TRUE(overview->calls.contains(QStringLiteral("RefreshTree")));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(window); // OK closed the screen
+}
+
+TEST_F(AdviceScreen, ChoosingAnotherPartSavesTheQuantitiesAndMarksTheNode)
+{
+    mdiSpAdvice& w = open();
+    typeQuantities("3", "0", "5");
+    w.SpTreeview->setSelectedItem(w.SpTreeview->Node(QStringLiteral("A6")));
+    w.SpTreeview_Click();
+    EXPECT_EQ(spirLine(5), QStringLiteral("3|0|5|-1"));
+    EXPECT_EQ(w.SpTreeview->Node(QStringLiteral("A5")).Image(), QStringLiteral("SPAREPART_ADVICE"));
+    EXPECT_EQ(w.SpTreeview->Node(QStringLiteral("A6")).Image(), QStringLiteral("SPAREPART_RECEIVED"));
+    EXPECT_EQ(w.SparePartNo, bearing11);
+    EXPECT_EQ(overview->selectedKey(), QStringLiteral("S1"));
+    EXPECT_EQ(w.txtSupCommis->Text(), QString());
+    EXPECT_FALSE(w.bDirty);
+}
+
+TEST_F(AdviceScreen, ArrowKeysAskToKeepTheChanges)
+{
+    mdiSpAdvice& w = open();
+    const ui::TreeNode bearing = w.SpTreeview->Node(QStringLiteral("A6"));
+    int down = 40;
+
+    // No: the edits are dropped and the next part is shown.
+    typeQuantities("7", "7", "7");
+    w.SpTreeview->setSelectedItem(bearing);
+    dialogs.expectMsgBox(AdviceKeepChangesQuestion, ui::vbYesNo | ui::vbQuestion, ui::vbNo);
+    w.SpTreeview_KeyUp(down, 0);
+    EXPECT_EQ(spirLine(5), QStringLiteral("|||0"));
+    EXPECT_EQ(w.SparePartNo, bearing11);
+
+    // Yes with a value that is no whole number: nothing is stored, the edits and the part stay.
+    typeQuantities("1", "1.5", "1");
+    w.SpTreeview->setSelectedItem(w.SpTreeview->Node(QStringLiteral("A5")));
+    dialogs.expectMsgBox(AdviceKeepChangesQuestion, ui::vbYesNo | ui::vbQuestion, ui::vbYes);
+    dialogs.expectMsgBox(QStringLiteral("An error ocurred while updating the database,please try again"),
+                         ui::vbInformation, ui::vbOK);
+    w.SpTreeview_KeyUp(down, 0);
+    EXPECT_EQ(spirLine(6), QStringLiteral("|||0"));
+    EXPECT_TRUE(w.bDirty);
+    EXPECT_EQ(w.SpTreeview->SelectedItem().Key(), QStringLiteral("A6"));
+    EXPECT_EQ(w.SparePartNo, bearing11);
+
+    // Yes: saved without the field checks.
+    typeQuantities("1", "2", "3");
+    w.SpTreeview->setSelectedItem(w.SpTreeview->Node(QStringLiteral("A5")));
+    dialogs.expectMsgBox(AdviceKeepChangesQuestion, ui::vbYesNo | ui::vbQuestion, ui::vbYes);
+    w.SpTreeview_KeyUp(down, 0);
+    EXPECT_EQ(spirLine(6), QStringLiteral("1|2|3|-1"));
+    EXPECT_EQ(w.SparePartNo, seal12);
+}
+
+TEST_F(AdviceScreen, StockingAdviceFromTheFourClassesAndItsSave)
+{
+    mdiSpAdvice& w = open();
+    w.SparePartNo = seal10;
+    w.cmdStockAdvice_Click();
+    ASSERT_FALSE(w.fraStockingAdvice->isHidden());
+    EXPECT_TRUE(w.cmdStockAdvice->isHidden());
+
+    // The part's lead time (21 days), price (12.5 USD) and the pump's penalty (500) chose their classes.
+    EXPECT_EQ(w.cmbLdtimeval->Text(), QStringLiteral(">14 <= 60 days"));
+    EXPECT_EQ(w.cmbPurcostsval->Text(), QStringLiteral("0 - 100"));
+    EXPECT_EQ(w.cmbPencostsval->Text(), QStringLiteral("100 - 1000"));
+    EXPECT_EQ(w.cmbCrate->Text(), SelectConsumptionRate);
+    EXPECT_EQ(w.lblAdvice->text(), QString());
+    ASSERT_EQ(w.grdAdvice->Rows(), 3);
+    EXPECT_EQ(grid(1, 3), QStringLiteral("500 "));
+    EXPECT_EQ(grid(1, 4), QStringLiteral("-"));
+    EXPECT_EQ(w.grdAdvice->Row(), 1);
+
+    // More than 5 per year (2) + lead 0 + purchase 1 + penalty 0: stock.
+    w.cmbCrate->setText(QStringLiteral("More than 5 per year"));
+    EXPECT_EQ(w.lblAdvice->text(), QStringLiteral("Stock the item"));
+    EXPECT_EQ(grid(1, 4), QStringLiteral("More than 5 per year "));
+    EXPECT_EQ(grid(1, 5), QStringLiteral("Y"));
+
+    // Less than 1 per 5 years (-2) with a penalty of 50 (-1): do not stock, "-" through the penalty box
+    // and "N" through the lead-time box.
+    w.cmbCrate->setText(QStringLiteral("Less than 1 per 5 years"));
+    w.txtPenaltyCosts->setText(QStringLiteral("50"));
+    EXPECT_EQ(w.lblAdvice->text(), QStringLiteral("Do not stock the item"));
+    EXPECT_EQ(grid(1, 5), QStringLiteral("-"));
+    EXPECT_EQ(grid(1, 3), QStringLiteral("50 "));
+    w.txtLeadTime->setText(QStringLiteral("0"));
+    EXPECT_EQ(w.cmbLdtimeval->Text(), QStringLiteral("0 <= 14 days"));
+    EXPECT_EQ(w.cmbPencostsval->Text(), QStringLiteral("0 - 100"));
+    EXPECT_EQ(grid(1, 5), QStringLiteral("N"));
+
+    // Another row: its own penalty and no class; the click alone is no change.
+    w.txtLeadTime->setText(QStringLiteral("30"));
+    w.grdAdvice->setRow(2);
+    w.grdAdvice_Click();
+    EXPECT_EQ(w.SparePartNo, seal12);
+    EXPECT_EQ(w.cmbCrate->Text(), SelectConsumptionRate);
+    w.txtPenaltyCosts->setText(QStringLiteral("20000"));
+    w.cmbCrate->setText(QStringLiteral("1 - 5 per year"));
+    EXPECT_EQ(grid(2, 5), QStringLiteral("Y"));
+
+    w.cmdOK_Click();
+    EXPECT_TRUE(w.fraStockingAdvice->isHidden());
+    EXPECT_FALSE(w.cmdStockAdvice->isHidden());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ConsumsRate FROM SPARESPIREQUIP WHERE SpareSpirEquipID = ?"), {seal10}).toInt(), -2);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ConsumsRate FROM SPARESPIREQUIP WHERE SpareSpirEquipID = ?"), {seal12}).toInt(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT PenaltyCost FROM SPIREQUIP WHERE SPIREQUIPID = 10")), QVariant(QStringLiteral("50")));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT PenaltyCost FROM SPIREQUIP WHERE SPIREQUIPID = 12")), QVariant(QStringLiteral("20000")));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT LeadTime FROM SpareSuppl WHERE SpareSupplID = 50")).toDouble(), 30);
+    EXPECT_TRUE(window);
+}
+
+TEST_F(AdviceScreen, ReopenedPanelLettersEachRowFromItsOwnClass)
+{
+    exec("UPDATE SPARESPIREQUIP SET ConsumsRate = 2 WHERE SPIREQUIPID = 10");
+    exec("UPDATE SPARESPIREQUIP SET ConsumsRate = -2 WHERE SPIREQUIPID = 12");
+    exec("UPDATE SPIREQUIP SET PenaltyCost = '5000' WHERE SPIREQUIPID = 12");
+    mdiSpAdvice& w = open();
+    w.cmdStockAdvice_Click();
+    ASSERT_EQ(w.grdAdvice->Rows(), 3);
+    EXPECT_EQ(grid(0, 5), QStringLiteral("Advice"));
+    // Pump: 2 + 0 + 1 + 0 stock; bearing set: -2 + 0 + 1 + 1 reconsider.
+    EXPECT_EQ(grid(1, 4), QStringLiteral(" More than 5 per year"));
+    EXPECT_EQ(grid(1, 5), QStringLiteral("Y"));
+    EXPECT_EQ(grid(2, 5), QStringLiteral("R"));
+    // The shown line is the bearing set's: its class is loaded into the panel.
+    EXPECT_EQ(w.grdAdvice->Row(), 2);
+    EXPECT_EQ(w.cmbCrate->Text(), QStringLiteral("Less than 1 per 5 years"));
+    EXPECT_EQ(w.lblAdvice->text(), QStringLiteral("Reconsider"));
+}
+
+TEST_F(AdviceScreen, CancelAsksBeforeDroppingChangesAndClosingAlwaysRefreshesTheOverview)
+{
+    mdiSpAdvice& w = open();
+    w.cmdStockAdvice_Click();
+    w.txtLeadTime->setText(QStringLiteral("100"));
+    dialogs.expectMsgBox(AdviceStockChangedQuestion, ui::vbYesNoCancel | ui::vbQuestion, ui::vbCancel);
+    w.cmdCancel_Click();
+    EXPECT_FALSE(w.fraStockingAdvice->isHidden());
+    dialogs.expectMsgBox(AdviceStockChangedQuestion, ui::vbYesNoCancel | ui::vbQuestion, ui::vbNo);
+    w.cmdCancel_Click();
+    EXPECT_TRUE(w.fraStockingAdvice->isHidden());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT LeadTime FROM SpareSuppl WHERE SpareSupplID = 50")).toDouble(), 21);
+
+    typeQuantities("1", "1", "1");
+    dialogs.expectMsgBox(AdviceSaveChangedQuestion, ui::vbYesNoCancel | ui::vbQuestion, ui::vbCancel);
+    EXPECT_FALSE(w.close());
+    EXPECT_TRUE(overview->calls.contains(QStringLiteral("RefreshTree")));
+    overview->calls.clear();
+    dialogs.expectMsgBox(AdviceSaveChangedQuestion, ui::vbYesNoCancel | ui::vbQuestion, ui::vbNo);
+    EXPECT_TRUE(w.close());
+    EXPECT_TRUE(overview->calls.contains(QStringLiteral("RefreshTree")));
+    EXPECT_EQ(spirLine(5), QStringLiteral("|||0"));
+}
