@@ -314,10 +314,17 @@ public:
     void resetAllPageBreaks();
     const std::set<int>& manualHPageBreaks() const { return m_hBreaks; }
     const std::set<int>& manualVPageBreaks() const { return m_vBreaks; }
-    // Manual and automatic breaks over the used area, in order, as Excel's HPageBreaks and
-    // VPageBreaks list them.
+    // Pagination as Excel prints the sheet: the print area (else the used area) laid onto pages of
+    // the paper less its margins, at the print zoom, with repeated title rows and columns.
+    // The manual breaks and the automatic ones of the printed area, in order, as Excel's
+    // HPageBreaks and VPageBreaks list them (a break stands before its row or column).
     std::vector<int> hPageBreaks() const;
     std::vector<int> vPageBreaks() const;
+    // The zoom the sheet prints at: the page set-up's, or for a page fitted to a number of pages
+    // wide and tall the largest whole percentage from 10 to 100 at which it fits them.
+    int printZoom() const;
+    // The printed pages: pages down times pages across (0 for an empty sheet).
+    int pageCount() const;
 
     // Prints the sheet on the default printer through printService(): a copy of the workbook is
     // saved in the work folder (the workbook's own name and saved state stay) and handed to the

@@ -495,66 +495,6 @@ void Worksheet::resetAllPageBreaks()
     m_vBreaks.clear();
 }
 
-namespace {
-// Paper width and height in points, portrait.
-std::pair<double, double> paperPoints(int paperSize)
-{
-    switch (paperSize) {
-    case xlPaperLetter: return {612, 792};
-    case xlPaperLegal: return {612, 1008};
-    case xlPaperA3: return {841.89, 1190.55};
-    default: return {595.28, 841.89};
-    }
-}
-
-std::vector<int> breaksFor(int last, const std::set<int>& manual, double printable, double scale,
-                           const std::function<double(int)>& size)
-{
-    std::vector<int> out;
-    double acc = 0;
-    for (int i = 1; i <= last + 1; ++i) {
-        if (manual.count(i)) {
-            out.push_back(i);
-            acc = 0;
-        }
-        if (i > last)
-            break;
-        const double s = size(i) * scale;
-        if (acc > 0 && acc + s > printable) {
-            out.push_back(i);
-            acc = 0;
-        }
-        acc += s;
-    }
-    for (int m : manual)
-        if (m > last + 1)
-            out.push_back(m);
-    return out;
-}
-} // namespace
-
-std::vector<int> Worksheet::hPageBreaks() const
-{
-    auto [pw, ph] = paperPoints(m_pageSetup.paperSize);
-    if (m_pageSetup.orientation == xlLandscape)
-        std::swap(pw, ph);
-    const double printable = ph - m_pageSetup.topMargin - m_pageSetup.bottomMargin;
-    const double scale = m_pageSetup.zoom > 0 ? m_pageSetup.zoom / 100.0 : 1.0;
-    return breaksFor(lastRow(), m_hBreaks, printable, scale,
-                     [this](int r) { return rowHidden(r) ? 0.0 : rowHeight(r); });
-}
-
-std::vector<int> Worksheet::vPageBreaks() const
-{
-    auto [pw, ph] = paperPoints(m_pageSetup.paperSize);
-    if (m_pageSetup.orientation == xlLandscape)
-        std::swap(pw, ph);
-    const double printable = pw - m_pageSetup.leftMargin - m_pageSetup.rightMargin;
-    const double scale = m_pageSetup.zoom > 0 ? m_pageSetup.zoom / 100.0 : 1.0;
-    return breaksFor(lastColumn(), m_vBreaks, printable, scale,
-                     [this](int c) { return columnWidthPoints(c); });
-}
-
 // Protection.
 
 quint16 PasswordHash(const QString& password)
