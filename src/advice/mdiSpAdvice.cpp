@@ -3,6 +3,7 @@
 #include "advice/AdviceRules.h"
 #include "advice/AdviceStore.h"
 #include "app/CApplication.h"
+#include "app/Anchors.h"
 #include "app/MdiChild.h"
 #include "app/OpenDB.h"
 #include "app/OverviewWindow.h"
@@ -154,17 +155,41 @@ mdiSpAdvice::mdiSpAdvice(QWidget* parent) : QWidget(parent)
     fraStockingAdvice->hide();
     EnableStockAdvice();
     resize(ui::twipsToPixels(12905), ui::twipsToPixels(6915));
+    anchorControls();
+}
+
+// From the design size on, the tree and the grids take the extra height and the tree the extra width;
+// the right-hand frames and the buttons move with the window's right and bottom edges.
+void mdiSpAdvice::anchorControls()
+{
+    m_anchors.add(SpTreeview, Anchors::GrowWidth | Anchors::GrowHeight);
+    m_anchors.add(Frame3, Anchors::MoveX);
+    m_anchors.add(fraSupplier, Anchors::MoveX | Anchors::GrowHeight);
+    m_anchors.add(fraAdvisor, Anchors::MoveX | Anchors::GrowHeight);
+    m_anchors.add(fraStockingAdvice, Anchors::GrowHeight);
+    for (QWidget* grid : {grdSparePartSup, grdAdvice, grdSparePartAdv})
+        m_anchors.add(grid, Anchors::GrowHeight);
+    m_anchors.add(Frame1, Anchors::MoveY);
+    for (QWidget* b : {cmdMatch, cmdStockAdvice, cmdOK, cmdCancel})
+        m_anchors.add(b, Anchors::MoveX | Anchors::MoveY);
+    m_anchors.capture(this);
+}
+
+void mdiSpAdvice::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_anchors.apply(this);
 }
 
 void mdiSpAdvice::buildSpirFrame()
 {
     Frame2 = frame(this, "Frame2", QStringLiteral("SPIR information"), 120, 60, 4600, 1260);
-    cmbSpirDescription = comboBox(Frame2, "cmbSpirDescription", ui::ComboBox::Dropdown, 1350, 260, 3130);
-    caption(Frame2, QStringLiteral("De&scription:"), 120, 300, 1200, cmbSpirDescription);
-    caption(Frame2, QStringLiteral("Supplier ref.:"), 120, 660, 1200);
-    lblSupplRef = valueLabel(Frame2, "lblSupplRef", 1350, 660, 3130);
-    caption(Frame2, QStringLiteral("Requisition no.:"), 120, 940, 1200);
-    lblSpirNo = valueLabel(Frame2, "lblSpirNo", 1350, 940, 3130);
+    cmbSpirDescription = comboBox(Frame2, "cmbSpirDescription", ui::ComboBox::Dropdown, 1600, 260, 2880);
+    caption(Frame2, QStringLiteral("De&scription:"), 120, 300, 1450, cmbSpirDescription);
+    caption(Frame2, QStringLiteral("Supplier ref.:"), 120, 660, 1450);
+    lblSupplRef = valueLabel(Frame2, "lblSupplRef", 1600, 660, 2880);
+    caption(Frame2, QStringLiteral("Requisition no.:"), 120, 940, 1450);
+    lblSpirNo = valueLabel(Frame2, "lblSpirNo", 1600, 940, 2880);
 
     SpTreeview = named(new ui::TreeView(this), "SpTreeview");
     SpTreeview->setImageList(ImageList1);
@@ -202,8 +227,8 @@ void mdiSpAdvice::buildInfoFrame()
     caption(Frame3, QStringLiteral("Delivery time:"), 4000, 1380, 1300);
     lblSpDeliveryTime = valueLabel(Frame3, "lblSpDeliveryTime", 5400, 1380, 800);
     lblDeliveryTimeType = valueLabel(Frame3, "lblDeliveryTimeType", 6250, 1380, 1500, QStringLiteral("D/W/M"));
-    caption(Frame3, QStringLiteral("Last price update:"), 120, 1660, 1500);
-    lblLastPriceUpdate = valueLabel(Frame3, "lblLastPriceUpdate", 1650, 1660, 1800);
+    caption(Frame3, QStringLiteral("Last price update:"), 120, 1660, 1800);
+    lblLastPriceUpdate = valueLabel(Frame3, "lblLastPriceUpdate", 1950, 1660, 1800);
     caption(Frame3, QStringLiteral("Total spare parts installed:"), 4000, 1660, 2500);
     lblTotalSpares = valueLabel(Frame3, "lblTotalSpares", 6550, 1660, 1200);
 }
@@ -284,18 +309,20 @@ void mdiSpAdvice::buildStockingPanel()
 {
     fraStockingAdvice =
         frame(fraAdvisor, "fraStockingAdvice", QStringLiteral("Decision support stocking advice"), 0, 0, 7960, 4180);
-    cmbCrate = comboBox(fraStockingAdvice, "cmbCrate", ui::ComboBox::DropdownList, 2500, 300, 2600);
+    // The panel covers the advisor frame's own boxes while it is open.
+    fraStockingAdvice->setAutoFillBackground(true);
+    cmbCrate = comboBox(fraStockingAdvice, "cmbCrate", ui::ComboBox::DropdownList, 2500, 300, 3100);
     caption(fraStockingAdvice, QStringLiteral("&Consumption Rate:"), 120, 340, 2300, cmbCrate);
-    cmbPurcostsval = comboBox(fraStockingAdvice, "cmbPurcostsval", ui::ComboBox::DropdownList, 2500, 700, 2600);
+    cmbPurcostsval = comboBox(fraStockingAdvice, "cmbPurcostsval", ui::ComboBox::DropdownList, 2500, 700, 3100);
     caption(fraStockingAdvice, QStringLiteral("&Purchase costs (USD):"), 120, 740, 2300, cmbPurcostsval);
     txtLeadTime = textBox(fraStockingAdvice, "txtLeadTime", 0, 2500, 1100, 800);
-    cmbLdtimeval = comboBox(fraStockingAdvice, "cmbLdtimeval", ui::ComboBox::DropdownList, 3400, 1100, 1700);
+    cmbLdtimeval = comboBox(fraStockingAdvice, "cmbLdtimeval", ui::ComboBox::DropdownList, 3400, 1100, 2200);
     caption(fraStockingAdvice, QStringLiteral("&Lead-time (days):"), 120, 1140, 2300, txtLeadTime);
     txtPenaltyCosts = textBox(fraStockingAdvice, "txtPenaltyCosts", 0, 2500, 1500, 800);
-    cmbPencostsval = comboBox(fraStockingAdvice, "cmbPencostsval", ui::ComboBox::DropdownList, 3400, 1500, 1700);
+    cmbPencostsval = comboBox(fraStockingAdvice, "cmbPencostsval", ui::ComboBox::DropdownList, 3400, 1500, 2200);
     caption(fraStockingAdvice, QStringLiteral("Penalt&y costs (USD / day):"), 120, 1540, 2300, txtPenaltyCosts);
-    caption(fraStockingAdvice, QStringLiteral("Advice"), 5400, 340, 800);
-    lblAdvice = valueLabel(fraStockingAdvice, "lblAdvice", 5400, 700, 2400);
+    caption(fraStockingAdvice, QStringLiteral("Advice"), 5900, 340, 800);
+    lblAdvice = valueLabel(fraStockingAdvice, "lblAdvice", 5900, 700, 1950);
     QFont bold = lblAdvice->font();
     bold.setBold(true);
     lblAdvice->setFont(bold);
@@ -591,7 +618,8 @@ void mdiSpAdvice::resetAdviceGrid()
     grdAdvice->setFixedRows(1);
     grdAdvice->setFixedCols(0);
     grdAdvice->setFormatString(QStringLiteral(" |Eq. Model|Units|Penalty costs| Consumption rate|Advice"));
-    const int widths[] = {0, 900, 500, 1050, 2400, 600};
+    // The columns are a little wider than the old design's, for today's larger default font.
+    const int widths[] = {0, 1200, 650, 1300, 2700, 800};
     for (int col = 0; col < 6; ++col)
         grdAdvice->setColWidth(col, widths[col]);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/Anchors.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -125,6 +127,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void buildSpirFrame();
@@ -134,6 +137,7 @@ private:
     void buildStockingPanel();
     void buildButtons();
     void wireQuantityBox(ui::TextBox* box, bool changeMarks);
+    void anchorControls();
 
     void Form_Load();
     void FillSpirCombo();
@@ -166,6 +170,7 @@ private:
     bool bCancelClose = false;
     bool bSpirFlag = false;
     QString sPartNodeKey;
+    Anchors m_anchors;
 };
 
 // Opens the advice screen on a SPIR (0: none) and a line (0: none), then chooses the node of part
