@@ -179,26 +179,33 @@ QHash<QString, QVariant> CurrencyRates(db::Database& database)
     return rates;
 }
 
-db::Recordset SupplierLineRows(db::Database& database, qint32 spirId)
+db::Recordset SupplierSpirRow(db::Database& database, qint32 spirId)
 {
     static const QString sql =
         QStringLiteral("SELECT SPIR.FocalPointSuppl, SPIR.SupplRef, SPIR.SPIRDescrip, SPIR.Remarks, SPIR.LastRevision, "
                        "SPIR.SpareItems, ") +
         companyColumns(QStringLiteral("Company_Spir")) +
-        QStringLiteral(", SPIREQUIP.EquipOrderRef, SPIREQUIP.NumberUnits, SPIREQUIP.EquipType, SPIREQUIP.EquipModel, "
+        QStringLiteral(" FROM SPIR LEFT JOIN COMPANY AS Company_Spir ON SPIR.EquipmSuppl = Company_Spir.COMPANYID "
+                       "WHERE SPIR.SPIRID = ?");
+    return database.openRecordset(sql, {spirId});
+}
+
+db::Recordset SupplierLineRows(db::Database& database, qint32 spirId)
+{
+    static const QString sql =
+        QStringLiteral("SELECT SPIREQUIP.EquipOrderRef, SPIREQUIP.NumberUnits, SPIREQUIP.EquipType, SPIREQUIP.EquipModel, "
                        "SPIREQUIP.PathToDoc, SPIREQUIP.EquipManuf, SPIREQUIP.SPIREQUIPID, SPIREQUIP.ParentEquip, "
                        "SPIREQUIP.BulkIndicator, "
                        "SerialSpirEquip.SerialNumber, SerialSpirEquip.TAGNumber, SerialSpirEquip.SerialID, "
                        "SerialSpirEquip.ParentID, "
-                       "SPARESPIREQUIP.SparePartID, SPARESPIREQUIP.NoPartsEquip, SPARESPIREQUIP.DrawNo, "
+                       "SPARESPIREQUIP.SpareSpirEquipID, SPARESPIREQUIP.SparePartID, SPARESPIREQUIP.NoPartsEquip, SPARESPIREQUIP.DrawNo, "
                        "SPARESPIREQUIP.PosNo, SPARESPIREQUIP.URLTechSpec, SPARESPIREQUIP.URLManufDraw, "
                        "SPARESPIREQUIP.URLTechManual, ") +
         companyColumns(QStringLiteral("Company_Equip")) +
-        QStringLiteral(" FROM ((((SPIR LEFT JOIN SPIREQUIP ON SPIR.SPIRID = SPIREQUIP.SPIRID) "
+        QStringLiteral(" FROM ((SPIREQUIP "
                        "LEFT JOIN SPARESPIREQUIP ON SPIREQUIP.SPIREQUIPID = SPARESPIREQUIP.SPIREQUIPID) "
                        "LEFT JOIN SerialSpirEquip ON SPIREQUIP.SPIREQUIPID = SerialSpirEquip.SpirEquipID) "
-                       "LEFT JOIN COMPANY AS Company_Equip ON SPIREQUIP.EquipManuf = Company_Equip.COMPANYID) "
-                       "LEFT JOIN COMPANY AS Company_Spir ON SPIR.EquipmSuppl = Company_Spir.COMPANYID "
+                       "LEFT JOIN COMPANY AS Company_Equip ON SPIREQUIP.EquipManuf = Company_Equip.COMPANYID "
                        "WHERE SPIREQUIP.SPIRID = ? "
                        "ORDER BY SPIREQUIP.SPIREQUIPID, SPARESPIREQUIP.SpareSpirEquipID, SerialSpirEquip.SerialID");
     return database.openRecordset(sql, {spirId});

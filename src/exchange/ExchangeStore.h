@@ -72,15 +72,23 @@ QVariant CurrencyRate(db::Database& database, const QString& isoCode);
 // Every currency's rate, by upper-case ISO code.
 QHash<QString, QVariant> CurrencyRates(db::Database& database);
 
+// Column positions of the SPIR query.
+namespace spir {
+enum Column : int {
+    FocalPointSuppl, SupplRef, SpirDescrip, Remarks, LastRevision, SpareItems,
+    Company, // 9 columns: Name, Address1, Address2, Address3, Fax, FocalPoint, Country, Phone, EMail
+};
+}
+// The SPIR with its supplier company (one row; none for an unknown SPIR).
+db::Recordset SupplierSpirRow(db::Database& database, qint32 spirId);
+
 // Column positions of the line query.
 namespace line {
 enum Column : int {
-    FocalPointSuppl, SupplRef, SpirDescrip, Remarks, LastRevision, SpareItems,
-    SpirCompany, // 9 columns: Name, Address1, Address2, Address3, Fax, FocalPoint, Country, Phone, EMail
-    EquipOrderRef = SpirCompany + 9, NumberUnits, EquipType, EquipModel, PathToDoc, EquipManuf, SpirEquipId,
+    EquipOrderRef, NumberUnits, EquipType, EquipModel, PathToDoc, EquipManuf, SpirEquipId,
     ParentEquip, BulkIndicator,
     SerialNumber, TagNumber, SerialId, SerialParentId,
-    SparePartId, NoPartsEquip, DrawNo, PosNo, UrlTechSpec, UrlManufDraw, UrlTechManual,
+    LinkId, SparePartId, NoPartsEquip, DrawNo, PosNo, UrlTechSpec, UrlManufDraw, UrlTechManual,
     EquipCompany, // 9 columns
     Count = EquipCompany + 9,
 };

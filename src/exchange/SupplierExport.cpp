@@ -19,6 +19,8 @@
 #include <QHash>
 
 #include <filesystem>
+#include <optional>
+#include <tuple>
 
 namespace quorvel {
 
@@ -33,6 +35,7 @@ struct PartData {
     double price = 0;
     QString currency;
     QString description;
+    mutable std::optional<ConvertedPrice> converted; // worked out for the first line of the part
 };
 
 // A stop the export reports with its own message.
@@ -106,49 +109,68 @@ public:
         if (lines.eof())
             return false;
 
-        m_history.oldRevision = NullToString(lines.field(line::LastRevision));
+        const db::Recordset spirRow = SupplierSpirRow(m_db, m_spirId);
+        m_history.oldRevision = NullToString(spirRow.field(spir::LastRevision));
         newRevision = NewRevision(m_history.oldRevision);
-        SpirRecordFields spir;
-        spir[0] = TextField(lines.field(line::FocalPointSuppl));
-        spir[1] = TextField(lines.field(line::SupplRef));
-        spir[2] = TextField(lines.field(line::SpirDescrip));
-        spir[3] = TextField(lines.field(line::Remarks));
-        spir[4] = DateField(m_today);
-        spir[5] = newRevision;
-        spir[6] = QString::number(m_spirId);
-        spir[7] = WholeNumberField(lines.field(line::SpareItems));
+        SpirRecordFields record;
+        record[0] = TextField(spirRow.field(spir::FocalPointSuppl));
+        record[1] = TextField(spirRow.field(spir::SupplRef));
+        record[2] = TextField(spirRow.field(spir::SpirDescrip));
+        record[3] = TextField(spirRow.field(spir::Remarks));
+        record[4] = DateField(m_today);
+        record[5] = newRevision;
+        record[6] = QString::number(m_spirId);
+        record[7] = WholeNumberField(spirRow.field(spir::SpareItems));
         for (int i = 0; i < 9; ++i)
-            spir[8 + i] = TextField(lines.field(line::SpirCompany + i));
-        file.print(BuildSpirRecord(spir));
+            record[8 + i] = TextField(spirRow.field(spir::Company + i));
+        file.print(BuildSpirRecord(record));
 
         const QHash<qint32, PartData> parts = loadParts(m_db, m_spirId);
         const QHash<QString, QVariant> rates = CurrencyRates(m_db);
         const QString date = DateField(m_today);
         PartLineFields f;
+        QVariant equipment;
+        QVariant link;
+        QHash<qint64, std::array<QString, 4>> units; // the unit fields of the current equipment (-1: none)
         for (; !lines.eof(); lines.moveNext()) {
-            f[0] = TextField(lines.field(line::EquipOrderRef));
-            f[1] = TextOrZeroField(lines.field(line::NumberUnits));
-            f[2] = TextField(lines.field(line::EquipType));
-            f[3] = TextField(lines.field(line::EquipModel));
-            f[4] = TextField(lines.field(line::PathToDoc));
-            f[5] = TextField(lines.field(line::EquipManuf));
-            f[6] = TextField(lines.field(line::SerialNumber));
-            f[7] = TextField(lines.field(line::TagNumber));
-            setPartFields(f, lines.field(line::SparePartId), parts, rates);
+            // The equipment's fields repeat on all its lines, a link's on each unit's line.
+            const QVariant equipmentId = lines.field(line::SpirEquipId);
+            const QVariant linkId = lines.field(line::LinkId);
+            if (equipmentId != equipment) {
+                equipment = equipmentId;
+                link = QVariant();
+                units.clear();
+                f[0] = TextField(lines.field(line::EquipOrderRef));
+                f[1] = TextOrZeroField(lines.field(line::NumberUnits));
+                f[2] = TextField(lines.field(line::EquipType));
+                f[3] = TextField(lines.field(line::EquipModel));
+                f[4] = TextField(lines.field(line::PathToDoc));
+                f[5] = TextField(lines.field(line::EquipManuf));
+                f[32] = WholeNumberField(equipmentId);
+                f[33] = WholeNumberField(lines.field(line::ParentEquip));
+                for (int i = 0; i < 9; ++i)
+                    f[34 + i] = TextField(lines.field(line::EquipCompany + i));
+                f[57] = FlagField(lines.field(line::BulkIndicator));
+            }
+            if (IsNull(linkId) || linkId != link) {
+                link = linkId;
+                setPartFields(f, lines.field(line::SparePartId), parts, rates);
+                f[25] = TextField(lines.field(line::NoPartsEquip));
+                f[26] = TextField(lines.field(line::DrawNo));
+                f[27] = TextField(lines.field(line::PosNo));
+                f[54] = TextField(lines.field(line::UrlTechSpec));
+                f[55] = TextField(lines.field(line::UrlManufDraw));
+                f[56] = TextField(lines.field(line::UrlTechManual));
+            }
+            const QVariant unitId = lines.field(line::SerialId);
+            const qint64 unitKey = IsNull(unitId) ? -1 : unitId.toLongLong();
+            auto unit = units.constFind(unitKey);
+            if (unit == units.cend())
+                unit = units.insert(unitKey, {TextField(lines.field(line::SerialNumber)),
+                                              TextField(lines.field(line::TagNumber)), TextField(unitId),
+                                              TextField(lines.field(line::SerialParentId))});
+            std::tie(f[6], f[7], f[58], f[59]) = std::tie((*unit)[0], (*unit)[1], (*unit)[2], (*unit)[3]);
             f[24] = date;
-            f[25] = TextField(lines.field(line::NoPartsEquip));
-            f[26] = TextField(lines.field(line::DrawNo));
-            f[27] = TextField(lines.field(line::PosNo));
-            f[32] = WholeNumberField(lines.field(line::SpirEquipId));
-            f[33] = WholeNumberField(lines.field(line::ParentEquip));
-            for (int i = 0; i < 9; ++i)
-                f[34 + i] = TextField(lines.field(line::EquipCompany + i));
-            f[54] = TextField(lines.field(line::UrlTechSpec));
-            f[55] = TextField(lines.field(line::UrlManufDraw));
-            f[56] = TextField(lines.field(line::UrlTechManual));
-            f[57] = FlagField(lines.field(line::BulkIndicator));
-            f[58] = TextField(lines.field(line::SerialId));
-            f[59] = TextField(lines.field(line::SerialParentId));
             file.print(BuildPartLineRecord(f));
         }
         return true;
@@ -200,9 +222,12 @@ private:
         f[14] = p[part::UserDef1];
         f[15] = p[part::UserDef2];
         f[16] = p[part::Measure];
-        const double rate = data.price * 1000 == 0 ? 0 : partRate(rates, data, id);
-        const ConvertedPrice price = ConvertPrice(data.price, EncodeText(data.currency), rate, m_currency,
-                                                  m_history.exchangeRate, m_history.priceAdjustment);
+        if (!data.converted) {
+            const double rate = data.price * 1000 == 0 ? 0 : partRate(rates, data, id);
+            data.converted = ConvertPrice(data.price, EncodeText(data.currency), rate, m_currency,
+                                          m_history.exchangeRate, m_history.priceAdjustment);
+        }
+        const ConvertedPrice& price = *data.converted;
         f[17] = price.price;
         f[18] = p[part::SupplOrderNumb];
         f[19] = p[part::SupplSpareId];

@@ -17,6 +17,10 @@ QString buildRecord(const QString& code, const std::array<QString, N>& fields)
     return line.text();
 }
 
+// The fields that are trimmed once more when a part line is built.
+constexpr std::size_t SerialField = 6;
+constexpr std::size_t TagField = 7;
+
 } // namespace
 
 QString BuildHeaderRecord(const QString& version, const QString& build)
@@ -41,10 +45,10 @@ QString BuildSpirRecord(const SpirRecordFields& fields)
 
 QString BuildPartLineRecord(const PartLineFields& fields)
 {
-    PartLineFields line = fields;
-    line[6] = runtime::Trim(line[6]);
-    line[7] = runtime::Trim(line[7]);
-    return buildRecord(QStringLiteral("0030"), line);
+    RecordLine line(QStringLiteral("0030"));
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        line << (i == SerialField || i == TagField ? runtime::Trim(fields[i]) : fields[i]);
+    return line.text();
 }
 
 QString NewRevision(const QString& stored)
