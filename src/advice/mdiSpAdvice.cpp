@@ -26,7 +26,6 @@
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 
 namespace quorvel {
@@ -239,11 +238,16 @@ void mdiSpAdvice::wireQuantityBox(ui::TextBox* box, bool changeMarks)
     if (changeMarks)
         connect(box, &ui::TextBox::Change, this, &mdiSpAdvice::makeDirty);
     connect(box, &ui::TextBox::KeyPress, this, [this](int& keyAscii) {
-        // Only digits and the control keys below 20 (backspace, return) go in; every key marks a change.
-        if (keyAscii >= 20 && (keyAscii < '0' || keyAscii > '9'))
-            keyAscii = 0;
+        NumericKeyFilter(keyAscii);
         makeDirty();
     });
+}
+
+// Only digits and the control keys below 20 (backspace, return) go in.
+void mdiSpAdvice::NumericKeyFilter(int& keyAscii)
+{
+    if (keyAscii >= 20 && (keyAscii < '0' || keyAscii > '9'))
+        keyAscii = 0;
 }
 
 void mdiSpAdvice::buildSupplierFrame()
@@ -715,10 +719,12 @@ void mdiSpAdvice::cmbCrate_Click()
     if (cmbCrate->ListIndex() < 0)
         return;
     ComputeStockingAdvice(true, false);
-    if (valueOf(cmbCrate) != NoConsumptionRate && currentAdviceRow()) {
-        grdAdvice->setCol(ColConsumption);
-        grdAdvice->setText(cmbCrate->Text().trimmed() + QStringLiteral(" "));
-    }
+    ReportErrors([&] {
+        if (valueOf(cmbCrate) != NoConsumptionRate && currentAdviceRow()) {
+            grdAdvice->setCol(ColConsumption);
+            grdAdvice->setText(cmbCrate->Text().trimmed() + QStringLiteral(" "));
+        }
+    });
 }
 
 void mdiSpAdvice::cmbLdtimeval_Click()
@@ -742,21 +748,25 @@ void mdiSpAdvice::cmbPencostsval_Click()
 void mdiSpAdvice::txtLeadTime_Change()
 {
     bStockDirty = true;
-    const int item = LeadTimeItemFor(itemTexts(cmbLdtimeval), txtLeadTime->Text());
-    if (item >= 0)
-        cmbLdtimeval->setListIndex(item);
+    ReportErrors([&] {
+        const int item = LeadTimeItemFor(itemTexts(cmbLdtimeval), txtLeadTime->Text());
+        if (item >= 0)
+            cmbLdtimeval->setListIndex(item);
+    });
 }
 
 void mdiSpAdvice::txtPenaltyCosts_Change()
 {
-    const int item = PenaltyCostItemFor(itemTexts(cmbPencostsval), txtPenaltyCosts->Text());
-    if (item < 0) {
-        bStockDirty = true;
-        return;
-    }
-    cmbPencostsval->setListIndex(item);
-    if (currentAdviceRow())
-        grdAdvice->setTextMatrix(grdAdvice->Row(), ColPenalty, txtPenaltyCosts->Text() + QStringLiteral(" "));
+    ReportErrors([&] {
+        const int item = PenaltyCostItemFor(itemTexts(cmbPencostsval), txtPenaltyCosts->Text());
+        if (item < 0) {
+            bStockDirty = true;
+            return;
+        }
+        cmbPencostsval->setListIndex(item);
+        if (currentAdviceRow())
+            grdAdvice->setTextMatrix(grdAdvice->Row(), ColPenalty, txtPenaltyCosts->Text() + QStringLiteral(" "));
+    });
 }
 
 void mdiSpAdvice::txtPenaltyCosts_KeyPress(int& keyAscii)
@@ -818,10 +828,12 @@ void mdiSpAdvice::FillAdviceInputs(bool)
     if (currentAdviceRow())
         txtPenaltyCosts->setText(grdAdvice->TextMatrix(grdAdvice->Row(), ColPenalty).trimmed());
     // The rows were lettered before the part's lead time and purchase cost were loaded.
-    for (int row = 1; row < grdAdvice->Rows(); ++row) {
-        if (grdAdvice->TextMatrix(row, ColConsumption).trimmed() != QLatin1String("-"))
-            writeRowAdvice(row);
-    }
+    ReportErrors([&] {
+        for (int row = 1; row < grdAdvice->Rows(); ++row) {
+            if (grdAdvice->TextMatrix(row, ColConsumption).trimmed() != QLatin1String("-"))
+                writeRowAdvice(row);
+        }
+    });
 }
 
 void mdiSpAdvice::grdAdvice_Click()
@@ -879,7 +891,6 @@ void mdiSpAdvice::cmdStockAdvice_Click()
 
 void mdiSpAdvice::cmdOK_Click()
 {
-    QPointer<mdiSpAdvice> self(this);
     ReportErrors([&] {
         if (panelOpen()) {
             if (!CheckAdviceInputs() || !SaveAdviceInputs())

@@ -138,6 +138,7 @@ private:
     void buildButtons();
     void wireQuantityBox(ui::TextBox* box, bool changeMarks);
     void anchorControls();
+    static void NumericKeyFilter(int& keyAscii);
 
     void Form_Load();
     void FillSpirCombo();
