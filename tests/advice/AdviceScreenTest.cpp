@@ -233,9 +233,12 @@ TEST_F(AdviceScreen, StockingAdviceFromTheFourClassesAndItsSave)
     EXPECT_EQ(w.lblAdvice->text(), QStringLiteral("Do not stock the item"));
     EXPECT_EQ(grid(1, 5), QStringLiteral("-"));
     EXPECT_EQ(grid(1, 3), QStringLiteral("50 "));
+    // A lead time of "0" (-1) is a lead time like any other and leaves the penalty class (500: 0) alone.
+    w.txtPenaltyCosts->setText(QStringLiteral("500"));
+    EXPECT_EQ(grid(1, 5), QStringLiteral("R"));
     w.txtLeadTime->setText(QStringLiteral("0"));
     EXPECT_EQ(w.cmbLdtimeval->Text(), QStringLiteral("0 <= 14 days"));
-    EXPECT_EQ(w.cmbPencostsval->Text(), QStringLiteral("0 - 100"));
+    EXPECT_EQ(w.cmbPencostsval->Text(), QStringLiteral("100 - 1000"));
     EXPECT_EQ(grid(1, 5), QStringLiteral("N"));
 
     // Another row: its own penalty and no class; the click alone is no change.
@@ -253,7 +256,7 @@ TEST_F(AdviceScreen, StockingAdviceFromTheFourClassesAndItsSave)
     EXPECT_FALSE(w.cmdStockAdvice->isHidden());
     EXPECT_EQ(scalar(QStringLiteral("SELECT ConsumsRate FROM SPARESPIREQUIP WHERE SpareSpirEquipID = ?"), {seal10}).toInt(), -2);
     EXPECT_EQ(scalar(QStringLiteral("SELECT ConsumsRate FROM SPARESPIREQUIP WHERE SpareSpirEquipID = ?"), {seal12}).toInt(), 1);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT PenaltyCost FROM SPIREQUIP WHERE SPIREQUIPID = 10")), QVariant(QStringLiteral("50")));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT PenaltyCost FROM SPIREQUIP WHERE SPIREQUIPID = 10")), QVariant(QStringLiteral("500")));
     EXPECT_EQ(scalar(QStringLiteral("SELECT PenaltyCost FROM SPIREQUIP WHERE SPIREQUIPID = 12")), QVariant(QStringLiteral("20000")));
     EXPECT_EQ(scalar(QStringLiteral("SELECT LeadTime FROM SpareSuppl WHERE SpareSupplID = 50")).toDouble(), 30);
     EXPECT_TRUE(window);
