@@ -204,6 +204,8 @@ QList<AdviceGridRow> AdviceGridRows(qint32 spirId, qint32 spareSpirEquipId)
     const db::Recordset line =
         query(QStringLiteral("SELECT SPAREPARTID FROM SPARESPIREQUIP WHERE SPARESPIREQUIPID = ?"), {spareSpirEquipId});
     QList<AdviceGridRow> rows;
+    if (line.eof())
+        return rows;
     db::Recordset rs = query(
         QStringLiteral("SELECT SpareSpirEquip.SpareSpirEquipID, SpirEquip.EquipModel, SpirEquip.NumberUnits, "
                        "SpirEquip.PenaltyCost, SpareSpirEquip.ConsumsRate FROM SpirEquip INNER JOIN SpareSpirEquip "

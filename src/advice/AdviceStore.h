@@ -83,7 +83,8 @@ struct SpareTotalsRow {
 };
 QList<SpareTotalsRow> SpareTotalsRows(qint32 spareSpirEquipId, qint32 spirId);
 
-// One row per equipment of the SPIR that uses the part of the line, for the stocking advice.
+// One row per equipment of the SPIR that uses the part of the line, for the stocking advice; none when
+// the line is not stored.
 struct AdviceGridRow {
     qint32 spareSpirEquipId = 0;
     QString model, units, penaltyCost;

@@ -116,6 +116,7 @@ TEST_F(AdviceStore, AdviceGridRowsShowTheClassDescriptionOrADash)
     EXPECT_TRUE(rows[1].hasConsumption);
     EXPECT_EQ(rows[1].consumption, QStringLiteral("1 - 5 per year"));
     EXPECT_EQ(rows[1].units, QStringLiteral("4"));
+    EXPECT_TRUE(AdviceGridRows(1, 9999).isEmpty());
 }
 
 TEST_F(AdviceStore, ClassTablesInTheirBoxOrder)
