@@ -5,6 +5,7 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/FormsRegistry.h"
+#include "spareparts/frmDrawNo.h"
 #include "tables/mdiConfigCompany.h"
 
 #include <QWidget>
@@ -25,7 +26,6 @@ void OpenSpareList(const QString&) {}
 void OpenSearch() {}
 void OpenManageSpare() {}
 bool OpenSparePartEditor(qint32, qint32) { return false; }
-void OpenDrawingNumber(const QString&) {}
 void OpenSparePartCoding() {}
 void OpenEquipmentCoding() {}
 QString OpenPartsDescriptionCaption() { return {}; }
@@ -36,6 +36,11 @@ QString LastSavedOriginalManufacturer() { return {}; }
 void OpenAdvice(qint32 spirId, qint32 sparePartNo, qint32 partToSelect)
 {
     ShowSpareAdvice(spirId, sparePartNo, partToSelect);
+}
+
+void OpenDrawingNumber(const QString& drawNo)
+{
+    OpenDrawNoChange(drawNo);
 }
 
 EditorResult OpenCompanyEditor(qint32 companyId, const QString& name)

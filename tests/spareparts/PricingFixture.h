@@ -3,9 +3,13 @@
 #include "app/CApplication.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "platform/ui/FormsRegistry.h"
+#include "support/FakeOverview.h"
 #include "support/TestSession.h"
 
+#include <QCoreApplication>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace quorvel::test {
 
@@ -54,7 +58,60 @@ protected:
         return QString::number(rs.field(0).toDouble(), 'f', 2) + u' ' + rs.field(1).toString();
     }
 
+    // "price|delivery time|unit|date" of a supplier record.
+    static QString record(int id)
+    {
+        const db::Recordset rs = db().openRecordset(
+            QStringLiteral("SELECT SupplPrice, SupplDelivTime, LeadTimeType, SupplDate FROM SpareSuppl "
+                           "WHERE SpareSupplID = ?"),
+            {id});
+        return QStringLiteral("%1|%2|%3|%4")
+            .arg(rs.field(0).toDouble())
+            .arg(rs.field(1).toString(), rs.field(2).toString(), rs.field(3).toDate().toString(Qt::ISODate));
+    }
+
     TestSession session;
+};
+
+// The same with the overview's tree: "S10" (R10 - Pumps) > "E100" (P-1) > "E101" (P-1A), and "S20" > "E200".
+class PricingWindowTest : public PricingFixture {
+protected:
+    void SetUp() override
+    {
+        PricingFixture::SetUp();
+        overview = std::make_unique<FakeOverview>();
+        ui::TreeView* tree = overview->tree;
+        tree->Add(QStringLiteral("S10"), QStringLiteral("R10 - Pumps"));
+        tree->Add(QStringLiteral("S10"), ui::TreeView::tvwChild, QStringLiteral("E100"), QStringLiteral("P-1"));
+        tree->Add(QStringLiteral("E100"), ui::TreeView::tvwChild, QStringLiteral("E101"), QStringLiteral("P-1A"));
+        tree->Add(QStringLiteral("S20"), QStringLiteral("R20 - Fans"));
+        tree->Add(QStringLiteral("S20"), ui::TreeView::tvwChild, QStringLiteral("E200"), QStringLiteral("F-1"));
+    }
+    void TearDown() override
+    {
+        for (const char* name : {"mdiChangeSparePrice", "mdiCurrency", "frmDrawNo"})
+            while (ui::UnloadForm(QString::fromLatin1(name))) {
+            }
+        QCoreApplication::processEvents();
+        overview.reset();
+    }
+
+    // A spare-part line of part 1 under an equipment node, stored and in the tree.
+    void addLine(int lineId, int equipId, const QString& drawNo)
+    {
+        db().execute(QStringLiteral("INSERT INTO SPARESPIREQUIP (SpareSpirEquipID, SPIREQUIPID, SparePartID, DrawNo) "
+                                    "VALUES (?, ?, 1, ?)"),
+                     QVariantList{lineId, equipId, drawNo});
+        overview->tree->Add(QStringLiteral("E") + QString::number(equipId), ui::TreeView::tvwChild,
+                            QStringLiteral("A") + QString::number(lineId), drawNo);
+    }
+    template <class Form> static Form* loaded(const char* name)
+    {
+        QCoreApplication::processEvents();
+        return qobject_cast<Form*>(ui::findForm(QString::fromLatin1(name), Qt::CaseSensitive));
+    }
+
+    std::unique_ptr<FakeOverview> overview;
 };
 
 } // namespace quorvel::test

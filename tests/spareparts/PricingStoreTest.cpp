@@ -12,16 +12,6 @@ namespace {
 class PricingStoreTest : public PricingFixture {
 protected:
     static db::Workspace& workspace() { return *cdata().wspCurrent; }
-    static QString record(int id)
-    {
-        const db::Recordset rs = db().openRecordset(
-            QStringLiteral("SELECT SupplPrice, SupplDelivTime, LeadTimeType, SupplDate FROM SpareSuppl "
-                           "WHERE SpareSupplID = ?"),
-            {id});
-        return QStringLiteral("%1|%2|%3|%4")
-            .arg(rs.field(0).toDouble())
-            .arg(rs.field(1).toString(), rs.field(2).toString(), rs.field(3).toDate().toString(Qt::ISODate));
-    }
 };
 
 TEST_F(PricingStoreTest, PriceChangeWritesOnlyTheChangedSideWithTodaysDate)
