@@ -8,6 +8,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/FormsRegistry.h"
 #include "platform/ui/TextBox.h"
+#include "spareparts/frmDrawNo.h"
 #include "spareparts/frmRemoveSparePartQuestion.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/TextBox.h"
@@ -325,6 +326,26 @@ TEST_F(OverviewCommandsTest, SaveQuestionAnswers)
 
     // Nothing changed: no question.
     EXPECT_TRUE(overview->SaveChangesQuestion());
+}
+
+TEST_F(OverviewCommandsTest, DrawingNumberButtonOpensTheChangeForTheShownNumber)
+{
+    db->execute("UPDATE SPARESPIREQUIP SET DrawNo = 'D-1', PosNo = '1' WHERE SPIREQUIPID = 10");
+    select("A1");
+    overview->txtSPDrawNo->setText("  ");
+    overview->bDirty = false;
+    overview->cmdDrawNo->click();
+    EXPECT_FALSE(ui::IsFormLoaded("frmDrawNo"));
+
+    click("A1");
+    overview->cmdDrawNo->click();
+    auto* change = qobject_cast<frmDrawNo*>(ui::findForm("frmDrawNo"));
+    ASSERT_TRUE(change);
+    EXPECT_EQ(change->windowTitle(), "Alter Drawing Number D-1.");
+    EXPECT_EQ(change->lblDrawNo->text(),
+              "Alter the drawing number of all 3 spare parts in Spir 'R1 - Pump skid' that have drawing number D-1 "
+              "into:");
+    ui::UnloadForm(change);
 }
 
 TEST_F(OverviewCommandsTest, CloseAsksOnlyOffASpirNode)
