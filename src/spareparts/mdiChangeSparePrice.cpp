@@ -16,6 +16,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -58,6 +59,13 @@ void OpenChangeSparePrice(qint32 sparePartId)
         ShowMdiChild(form);
         form->Form_Load();
         form->Form_Activate();
+        // Each later activation of its frame in the main window runs Form_Activate again.
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(form->parentWidget()))
+            QObject::connect(frame, &QMdiSubWindow::windowStateChanged, form,
+                             [form](Qt::WindowStates before, Qt::WindowStates now) {
+                                 if (!(before & Qt::WindowActive) && (now & Qt::WindowActive))
+                                     form->Form_Activate();
+                             });
     });
 }
 

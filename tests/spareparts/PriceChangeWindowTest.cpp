@@ -4,12 +4,16 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/TextBox.h"
 #include "spareparts/PricingStore.h"
+#include "app/mdiMainForm.h"
 #include "spareparts/mdiChangeSparePrice.h"
+#include "spareparts/mdiCurrency.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QGroupBox>
 #include <QLabel>
 #include <QMap>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
 
@@ -160,6 +164,21 @@ TEST_F(PriceChangeWindowTest, BoxesTakeOnlyTheCharactersOfTheirValues)
     form->txtOrgSparePrice->clear();
     QTest::keyClicks(form->txtOrgSparePrice, QStringLiteral("1,2x.5-"));
     EXPECT_EQ(form->txtOrgSparePrice->Text(), "1,2.5");
+}
+
+TEST_F(PriceChangeWindowTest, ActivatingTheWindowAgainShowsThePricesWithTwoDecimals)
+{
+    mdiMainForm main;
+    main.show();
+    openEditor();
+    mdiChangeSparePrice* form = open();
+    form->txtSpirSparePrice->setText(QStringLiteral("12.5"));
+    mnuCurrency_Click();
+    EXPECT_EQ(main.mdiArea()->activeSubWindow()->widget()->objectName(), "mdiCurrency");
+    EXPECT_EQ(form->txtSpirSparePrice->Text(), "12.5");
+    main.mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(form->parentWidget()));
+    EXPECT_EQ(form->txtSpirSparePrice->Text(), "12.50");
+    EXPECT_EQ(form->txtOrgSparePrice->Text(), "100.00");
 }
 
 TEST_F(PriceChangeWindowTest, WithoutASpirAboveTheSelectionOnlyTheCatalogueSideCanChange)
