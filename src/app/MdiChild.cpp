@@ -20,6 +20,13 @@ void ShowMdiChild(QWidget* form)
         frame->setAttribute(Qt::WA_DeleteOnClose);
         // A window that closes itself goes with its frame; an empty frame never stays behind.
         QObject::connect(form, &QObject::destroyed, frame, &QObject::deleteLater);
+        // A click in the active window goes to the control under it, never to the frame: the frame
+        // takes the focus only to become active, else a click on a grid (which takes the focus after
+        // its current cell moved) would first move the focus to the frame and back.
+        QObject::connect(frame, &QMdiSubWindow::windowStateChanged, frame,
+                         [frame](Qt::WindowStates, Qt::WindowStates now) {
+                             frame->setFocusPolicy(now.testFlag(Qt::WindowActive) ? Qt::NoFocus : Qt::StrongFocus);
+                         });
     }
     ui::activateForm(form);
 }

@@ -406,6 +406,17 @@ void mdiMainForm::MDIForm_QueryUnload(bool& cancel)
             return;
         }
     }
+    // Each open window closes as closing it alone would, with its own questions; one that stays
+    // open keeps the program open.
+    QList<QPointer<QMdiSubWindow>> children;
+    for (QMdiSubWindow* child : m_area->subWindowList())
+        children << child;
+    for (const QPointer<QMdiSubWindow>& child : std::as_const(children)) {
+        if (child && !child->close()) {
+            cancel = true;
+            return;
+        }
+    }
     try {
         ui::UnloadForm(QStringLiteral("frmPopUpMenu"));
         for (const char* pattern : {"/*.xls", "/*.xlsx"}) {

@@ -307,19 +307,23 @@ void frmPopUpMenu::mnuSerialDelete_Click()
         if (!grid)
             return;
         wait.normal();
-        if (IsLastSerialRow(*grid))
-            return;
         const int row = grid->Row();
+        const QString serial = row > 0 && row < grid->Rows() ? grid->TextMatrix(row, 0).trimmed() : QString();
+        const bool newRow = serial == QLatin1String("0");
+        // A row not stored yet is no unit: dropping it leaves the stored ones, however few.
+        if (!newRow && IsLastSerialRow(*grid))
+            return;
         if (row == 0)
             return;
-        wait.normal();
-        if (ui::MsgBox(QStringLiteral("Are you sure you want to delete ") + grid->TextMatrix(row, 1) +
+        // A new row still empty goes without a question.
+        const bool empty = grid->TextMatrix(row, 1).trimmed().isEmpty() && grid->TextMatrix(row, 2).trimmed().isEmpty();
+        if (!(newRow && empty) &&
+            ui::MsgBox(QStringLiteral("Are you sure you want to delete ") + grid->TextMatrix(row, 1) +
                            QStringLiteral(" : ") + grid->TextMatrix(row, 2) + QStringLiteral(" ?"),
                        ui::vbYesNo | ui::vbQuestion) != ui::vbYes)
             return;
         const qint32 equipmentId = KeyId(SelectedKey(*overview->SpirTreeView()));
-        const QString serial = grid->TextMatrix(row, 0).trimmed();
-        if (serial == QLatin1String("0")) {
+        if (newRow) {
             grid->RemoveItem(row);
             const int units = grid->Rows() - 1;
             database().execute(QStringLiteral("Update spirEquip Set [NumberUnits] = ? WHERE SPIREQUIPID = ?"),

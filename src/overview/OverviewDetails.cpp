@@ -261,6 +261,7 @@ void mdiOverview::ShowOverviewDetails()
     const ui::TreeNode node = m_treeView->SelectedItem();
     const QString key = node ? node.Key() : QString();
     m_panelKey = key;
+    closeUnitEditor();
     try {
         clearPanel();
         if (node)

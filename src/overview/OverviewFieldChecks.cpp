@@ -76,7 +76,13 @@ bool mdiOverview::checkShownPanel(const QString& key)
             fail(txtClientPurchaseordernumber, poFault);
     } else if (key.contains(u'E') && fraEquipment->isVisibleTo(this)) {
         if (!chkBulkItem->isChecked()) {
-            if (!CheckTagNumbers(*grdEquipSerNumbers, 2))
+            // The tag check moves the grid's current cell; an edit in progress keeps its row.
+            const int row = grdEquipSerNumbers->Row();
+            const int col = grdEquipSerNumbers->Col();
+            const bool tagsValid = CheckTagNumbers(*grdEquipSerNumbers, 2);
+            grdEquipSerNumbers->setRow(row);
+            grdEquipSerNumbers->setCol(col);
+            if (!tagsValid)
                 return false;
             if (!CheckDuplicateTags(*grdEquipSerNumbers, 2, QStringLiteral(" Tag numbers are not unique"), true,
                                     true))

@@ -47,6 +47,14 @@ void updateUnits(db::Database& database, const QList<UnitGridRow>& units)
     }
 }
 
+// A main equipment counts the units stored for it: a row shown but not stored is no unit.
+void storeMainUnitCount(db::Database& database, qint32 equipId)
+{
+    database.execute(QStringLiteral("UPDATE SPIREQUIP SET NumberUnits = (SELECT COUNT(*) FROM SerialSpirEquip "
+                                    "WHERE SpirEquipID = ?) WHERE SPIREQUIPID = ? AND ParentEquip = SPIREQUIPID"),
+                     QVariantList{equipId, equipId});
+}
+
 } // namespace
 
 std::optional<qint32> WholeNumber(const QString& text)
@@ -117,6 +125,7 @@ void SaveEquipmentPanel(db::Database& database, db::Workspace& workspace, qint32
         database.execute(QStringLiteral("UPDATE SPIREQUIP SET EquipManuf = ? WHERE SPIREQUIPID = ?"),
                          QVariantList{input.manufacturerId, equipId});
     updateUnits(database, input.units);
+    storeMainUnitCount(database, equipId);
     transaction.commit();
 }
 
@@ -153,20 +162,15 @@ void SaveSparePartLine(db::Database& database, db::Workspace& workspace, qint32 
     transaction.commit();
 }
 
-qint32 StoreNewUnit(db::Database& database, db::Workspace& workspace, qint32 equipId, const UnitGridRow& unit,
-                    const QString& numberOfUnits, int unitRows)
+qint32 StoreNewUnit(db::Database& database, db::Workspace& workspace, qint32 equipId, const UnitGridRow& unit)
 {
-    const std::optional<qint32> typed = WholeNumber(numberOfUnits);
-    const qint32 units = (typed && *typed >= 0) ? *typed : unitRows;
-
     db::TransactionGuard transaction(workspace);
     database.execute(QStringLiteral("INSERT INTO SerialSpirEquip (SpirEquipID, SerialNumber, TAGNumber, "
                                     "OperatorEquipNumber) VALUES (?, ?, ?, ?)"),
                      QVariantList{equipId, unit.serialNumber.trimmed(), unit.tagNumber.trimmed(),
                                   unit.operatorEquipNumber.trimmed()});
     const qint32 newId = static_cast<qint32>(database.lastInsertId());
-    database.execute(QStringLiteral("UPDATE SPIREQUIP SET NumberUnits = ? WHERE SPIREQUIPID = ?"),
-                     QVariantList{units, equipId});
+    storeMainUnitCount(database, equipId);
     ToevoegenSerial(database, equipId, {newId}, unit.tagNumber.trimmed());
     transaction.commit();
     return newId;

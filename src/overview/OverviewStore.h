@@ -87,11 +87,10 @@ bool OtherEquipmentHasModelType(db::Database& database, qint32 spirId, qint32 eq
 // Writes serial number, tag number and functional location of stored units, in one transaction.
 void UpdateUnits(db::Database& database, db::Workspace& workspace, const QList<UnitGridRow>& units);
 
-// Stores the unit grid's new unit of an equipment with the units of every sub-equipment below it and
-// the equipment's number of units (as shown; not a whole number of 0 or more: unitRows), in one
-// transaction. Returns the new unit's id.
-qint32 StoreNewUnit(db::Database& database, db::Workspace& workspace, qint32 equipId, const UnitGridRow& unit,
-                    const QString& numberOfUnits, int unitRows);
+// Stores the unit grid's new unit of a main equipment with the units of every sub-equipment below it
+// and the equipment's number of units (the units now stored), in one transaction. Returns the new
+// unit's id.
+qint32 StoreNewUnit(db::Database& database, db::Workspace& workspace, qint32 equipId, const UnitGridRow& unit);
 
 inline const QString UpdateFailedMessage =
     QStringLiteral("An error ocurred while updating the database, please try again");

@@ -105,6 +105,8 @@ void mdiOverview::grdEquipSerNumbers_Click()
         return;
     nSerEditRow = row;
     nSerEditCol = col;
+    m_serEditKey = m_panelKey;
+    m_serEditId = grdEquipSerNumbers->TextMatrix(row, 0);
     txtEquipSerNumbers->setMaxLength(col == 3 ? 40 : 30);
     txtEquipSerNumbers->setText(CleanText(grdEquipSerNumbers->TextMatrix(row, col)));
     const QPoint origin = grdEquipSerNumbers->mapTo(txtEquipSerNumbers->parentWidget(), QPoint());
@@ -139,13 +141,24 @@ void mdiOverview::txtEquipSerNumbers_KeyPress(int& keyAscii)
         grdEquipSerNumbers->setTextMatrix(nSerEditRow, nSerEditCol, txtEquipSerNumbers->Text());
 }
 
+void mdiOverview::closeUnitEditor()
+{
+    txtEquipSerNumbers->hide(); // hidden first: its leave then writes nothing
+    txtEquipSerNumbers->setText(QString());
+}
+
 void mdiOverview::txtEquipSerNumbers_LostFocus()
 {
     if (!txtEquipSerNumbers->isVisible())
         return;
+    // The edit belongs to the row and node it was opened on; when these are gone it goes with them.
+    if (m_panelKey != m_serEditKey || nSerEditRow >= grdEquipSerNumbers->Rows() ||
+        grdEquipSerNumbers->TextMatrix(nSerEditRow, 0) != m_serEditId) {
+        closeUnitEditor();
+        return;
+    }
     cWaardeNieuw = CleanText(txtEquipSerNumbers->Text());
-    if (nSerEditRow < grdEquipSerNumbers->Rows() &&
-        txtEquipSerNumbers->Text() != grdEquipSerNumbers->TextMatrix(nSerEditRow, nSerEditCol)) {
+    if (txtEquipSerNumbers->Text() != grdEquipSerNumbers->TextMatrix(nSerEditRow, nSerEditCol)) {
         bDirty = true;
         grdEquipSerNumbers->setTextMatrix(nSerEditRow, nSerEditCol, cWaardeNieuw);
     }
@@ -209,10 +222,13 @@ void mdiOverview::cmdAddSerial_Click()
 
 void mdiOverview::cmdConfirmSerial_Click()
 {
+    bool refused = false;
     ReportErrors([&] {
         if (!chkBulkItem->isChecked()) {
             if (!CheckTagNumbers(*grdEquipSerNumbers, 1) ||
                 !CheckDuplicateTags(*grdEquipSerNumbers, 2, kTagsNotUnique, true, false)) {
+                // The row stays pending, with the editor on the cell last edited.
+                refused = true;
                 blnInvoerOK = false;
                 grdEquipSerNumbers->setRow(nSerEditRow);
                 grdEquipSerNumbers->setCol(nSerEditCol);
@@ -228,8 +244,7 @@ void mdiOverview::cmdConfirmSerial_Click()
             db::Workspace workspace(database());
             newId = StoreNewUnit(*database(), workspace, equipId,
                                  {QString(), grdEquipSerNumbers->TextMatrix(1, 1), grdEquipSerNumbers->TextMatrix(1, 2),
-                                  grdEquipSerNumbers->TextMatrix(1, 3)},
-                                 txtEquipNumber->Text(), grdEquipSerNumbers->Rows() - 1);
+                                  grdEquipSerNumbers->TextMatrix(1, 3)});
         } catch (const db::Error&) {
             ui::MsgBox(UpdateFailedMessage, ui::vbInformation);
             setUnitButtonsAtRest();
@@ -274,7 +289,8 @@ void mdiOverview::cmdConfirmSerial_Click()
         if (!strSerAddKey.isEmpty() && now && now.Key() != strSerAddKey)
             ShowOverviewDetails();
     });
-    setUnitButtonsAtRest();
+    if (!refused)
+        setUnitButtonsAtRest();
 }
 
 void mdiOverview::cmdCancelSerial_Click()

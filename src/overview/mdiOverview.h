@@ -201,6 +201,11 @@ private:
     QList<UnitGridRow> arrSerSnapshot;
     int nSerEditRow = 0;
     int nSerEditCol = 0;
+    // The node and the unit id of the row the editor was opened on.
+    QString m_serEditKey;
+    QString m_serEditId;
+    // Hides the unit grid's editor without writing its text anywhere.
+    void closeUnitEditor();
     void setNodeMenuStates(const QString& key, bool rightClick);
     void createCommandButtons();
     void expandAllFrom(const ui::TreeNode& start);
