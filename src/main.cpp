@@ -1,4 +1,5 @@
 #include "app/mdiMainForm.h"
+#include "exchange/ExchangeRegistration.h"
 #include "overview/OverviewRegistration.h"
 #include "records/RecordsRegistration.h"
 #include "spareparts/SparePartsRegistration.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv)
     quorvel::RegisterTables(mainForm);
     quorvel::RegisterRecords(mainForm);
     quorvel::RegisterSpareParts(mainForm);
+    quorvel::RegisterExchange(mainForm);
     quorvel::RegisterOverview(mainForm);
 
     mainForm.MDIForm_Load();

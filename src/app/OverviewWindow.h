@@ -45,6 +45,15 @@ public:
     // sub-equipment) to the selected equipment when serialid is 0 or not stored; then redisplays.
     virtual void Saveserials(QString& serial, QString& tag, qint32& serialid) = 0;
 
+    // The client data the panel shows for the selected SPIR, as the user may have edited it.
+    struct ClientTexts {
+        QString projectName;
+        QString operatingCompany;
+        QString plant;
+        QString plantNo;
+    };
+    virtual ClientTexts clientTexts() const { return {}; }
+
     // True once the note to reconsider the spare-part advice has been shown.
     bool bMessageDisplayed = false;
     // False while pending changes of the detail panel are to be kept without asking.

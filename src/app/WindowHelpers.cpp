@@ -9,6 +9,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MaskEdBox.h"
+#include "platform/ui/TreeView.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -208,6 +209,16 @@ int FindListIndex(const QComboBox* combo, const QString& text)
             return i;
     }
     return -1;
+}
+
+ui::TreeNode GetSpirNode(ui::TreeView* tree)
+{
+    ui::TreeNode node = tree ? tree->SelectedItem() : ui::TreeNode();
+    while (node && !node.Key().startsWith(u'S'))
+        node = node.Parent();
+    if (!node)
+        ShowErrorMessage(91, QStringLiteral("Object variable or With block variable not set"));
+    return node;
 }
 
 int GetAdviceState(qint16 consumption, qint16 leadTime, qint16 purchaseCost, qint16 penaltyCost)

@@ -15,6 +15,8 @@ class Recordset;
 namespace quorvel::ui {
 class ComboBox;
 class FlexGrid;
+class TreeNode;
+class TreeView;
 } // namespace quorvel::ui
 
 // Helpers the windows of every subsystem call: centring a window, asking whether a window is loaded,
@@ -68,6 +70,9 @@ auto GetSpirNode(Tree* tree) -> decltype(tree->SelectedItem())
         ShowErrorMessage(91, QStringLiteral("Object variable or With block variable not set"));
     return node;
 }
+
+// The same for the program's tree view, whose nodes are handles (a null handle for none).
+ui::TreeNode GetSpirNode(ui::TreeView* tree);
 
 // Writes the letter of the advice state ("Y" for 1, "R" for 3, otherwise "N" with the flag set and "-"
 // with it clear) into the grid's current row at the given column, which becomes the current column.

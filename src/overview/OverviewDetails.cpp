@@ -285,6 +285,11 @@ void mdiOverview::ShowOverviewDetails()
     ClearDirtyFlag(this);
 }
 
+OverviewWindow::ClientTexts mdiOverview::clientTexts() const
+{
+    return {txtProjectName->Text(), txtOperatingCompany->Text(), txtPlant->Text(), txtPlantNo->Text()};
+}
+
 void mdiOverview::showProjectFrame(const ui::TreeNode& spirNode)
 {
     if (!spirNode || !database())

@@ -77,6 +77,7 @@ public:
     // panel was not saved (a field check or the database refused it).
     void ShowOverviewDetails() override;
     void Saveserials(QString& serial, QString& tag, qint32& serialid) override;
+    ClientTexts clientTexts() const override;
     void SaveOverviewDetails(const QString& key, bool& ok);
     bool CheckOverviewFields(const QString& key);
     void makeDirty() { bDirty = true; }

@@ -1,4 +1,4 @@
-#include "ScriptedFileDialog.h"
+#include "support/ScriptedFileDialog.h"
 #include "support/ScriptedDialogs.h"
 
 #include "app/CFileDlg.h"

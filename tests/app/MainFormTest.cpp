@@ -1,5 +1,5 @@
 #include "MenuState.h"
-#include "ScriptedFileDialog.h"
+#include "support/ScriptedFileDialog.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempFolder.h"
 

@@ -1,4 +1,4 @@
-#include "ScriptedFileDialog.h"
+#include "support/ScriptedFileDialog.h"
 #include "app/WorkbookWriter.h"
 #include "platform/db/Error.h"
 #include "platform/sys/WorkFolder.h"

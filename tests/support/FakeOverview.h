@@ -77,6 +77,7 @@ public:
     {
         saved << QStringLiteral("%1|%2|%3").arg(serial, tag).arg(serialid);
     }
+    ClientTexts clientTexts() const override { return client; }
     void buildEquip(const QString&, const QString&) override {}
     void buildSpareParts(const QString&, const QString&) override {}
 
@@ -96,6 +97,7 @@ public:
     }
 
     ui::TreeView* tree = nullptr;
+    ClientTexts client;    // what the panel's client boxes hold
     QStringList calls;
     int shown = 0;         // ShowOverviewDetails calls
     QStringList saved;     // Saveserials calls: "serial|tag|serialid"

@@ -1,0 +1,137 @@
+#include "exchange/ExchangeRegistration.h"
+#include "exchange/mdiProjectProperties.h"
+
+#include "app/CApplication.h"
+#include "app/MdiChild.h"
+#include "app/OverviewWindow.h"
+#include "app/ReportErrors.h"
+#include "app/WindowHelpers.h"
+#include "app/mdiMainForm.h"
+#include "exchange/ExchangeStore.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/FormsRegistry.h"
+#include "platform/ui/TreeView.h"
+#include "platform/ui/WaitCursor.h"
+
+#include <QAction>
+
+namespace quorvel {
+
+namespace {
+
+const QString DialogName = QStringLiteral("mdiProjectProperties");
+
+mdiProjectProperties* loadedDialog()
+{
+    return qobject_cast<mdiProjectProperties*>(ui::findForm(DialogName));
+}
+
+// How the report commands show a failure: the report engine's numbers apart, all with the
+// information icon.
+void ShowReportError(int number, const QString& description)
+{
+    ui::setMousePointer(ui::MousePointer::Default);
+    QString text;
+    if (number == 20533 || number == 20406)
+        text = QStringLiteral("Could not find the report");
+    else if (number >= 20000)
+        text = QStringLiteral("Report error : ") + QString::number(number) + QStringLiteral(" - ") + description;
+    else
+        text = QString::number(number) + QStringLiteral(": ") + description;
+    ui::MsgBox(text, ui::vbInformation);
+}
+
+void openDialog(int mode, const QString& spirId, const QString& description, bool shortForm)
+{
+    if (mdiProjectProperties* dialog = loadedDialog()) {
+        dialog->Retarget(mode, spirId, description, shortForm);
+        ui::activateForm(dialog);
+        return;
+    }
+    auto* dialog = new mdiProjectProperties;
+    dialog->SpirID = spirId;
+    dialog->SpirDescription = description;
+    dialog->ReportV400 = shortForm;
+    dialog->formmode1 = mode;
+    ui::setMousePointer(ui::MousePointer::Default);
+    ShowMdiChild(dialog);
+}
+
+// The SPIR node at or above the overview's selected node, without a message when there is none.
+QString selectedSpirKey(ui::TreeView* tree)
+{
+    ui::TreeNode node = tree ? tree->SelectedItem() : ui::TreeNode();
+    while (node && !node.Key().startsWith(u'S'))
+        node = node.Parent();
+    return node ? node.Key() : QString();
+}
+
+} // namespace
+
+void RunSpirReport(const QString& command, bool shortForm)
+{
+    OverviewWindow* overview = LoadedOverview();
+    ui::TreeView* tree = overview ? overview->SpirTreeView() : nullptr;
+    if (!tree || tree->Count() == 0) {
+        ui::MsgBox(QStringLiteral("No SPIR's in the database."), ui::vbInformation);
+        return;
+    }
+    ReportErrorsWith(ShowReportError, [&] {
+        const ui::TreeNode spir = GetSpirNode(tree);
+        if (!spir)
+            throw runtime::Error(91, QStringLiteral("Object variable or With block variable not set"));
+        const QString spirId = QString::number(runtime::CLng(QVariant(spir.Key().mid(1))));
+        if (command == QLatin1String("spir"))
+            openDialog(mdiProjectProperties::Report, spirId, spir.Text(), shortForm);
+        else if (command == QLatin1String("Export1"))
+            openDialog(mdiProjectProperties::ExportForClient, spirId, spir.Text(), false);
+        else if (command == QLatin1String("ExpAdvisorSpir"))
+            openDialog(mdiProjectProperties::AdvisorExport, spirId, spir.Text(), false);
+    });
+}
+
+bool StartBatch(const QString& path)
+{
+    mdiProjectProperties* dialog = loadedDialog();
+    if (!dialog || !cdata().dbCurrent)
+        return false;
+    SupplierExportInput input = dialog->exportInput();
+    // The overview's boxes hold the client data of the SPIR it shows; for another SPIR the stored data
+    // is taken.
+    OverviewWindow* overview = LoadedOverview();
+    const qint32 spirId = ExportSpirID();
+    if (overview && selectedSpirKey(overview->SpirTreeView()) == QStringLiteral("S") + QString::number(spirId)) {
+        const OverviewWindow::ClientTexts texts = overview->clientTexts();
+        input.projectName = texts.projectName;
+        input.operatingCompany = texts.operatingCompany;
+    } else {
+        const ClientProject stored = StoredClientProject(*cdata().dbCurrent, spirId);
+        input.projectName = stored.projectName;
+        input.operatingCompany = stored.operatingCompany;
+    }
+    return ExportSupplierSpir(*cdata().dbCurrent, path, input, dialog->LastRevision);
+}
+
+void RegisterExchange(mdiMainForm& mainForm)
+{
+    const struct {
+        const char* item;
+        const char* command;
+        bool shortForm;
+    } commands[] = {
+        {"mnuDataExportSupplierSPIR", "Export1", false},
+        {"mnuReportsSpirFormWith", "spir", false},
+        {"mnuReportsSpirFromWithout", "spir", true},
+    };
+    for (const auto& c : commands) {
+        if (QAction* item = mainForm.menuItem(QLatin1String(c.item))) {
+            const QString command = QLatin1String(c.command);
+            const bool shortForm = c.shortForm;
+            QObject::connect(item, &QAction::triggered, &mainForm,
+                             [command, shortForm] { RunSpirReport(command, shortForm); });
+        }
+    }
+}
+
+} // namespace quorvel

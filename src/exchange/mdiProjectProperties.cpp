@@ -1,0 +1,432 @@
+#include "exchange/mdiProjectProperties.h"
+
+#include "app/CApplication.h"
+#include "app/CFileDlg.h"
+#include "app/MdiChild.h"
+#include "app/ReportErrors.h"
+#include "app/WindowHelpers.h"
+#include "exchange/ExchangeStore.h"
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/FormsRegistry.h"
+#include "platform/ui/MultiLineTextBox.h"
+#include "platform/ui/TextBox.h"
+#include "platform/ui/Twips.h"
+#include "platform/ui/WaitCursor.h"
+
+#include <QCheckBox>
+#include <QDateTime>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace quorvel {
+
+namespace {
+
+db::Database& database()
+{
+    return *cdata().dbCurrent;
+}
+
+// The dialog's message frame: everything with the information icon.
+void ShowInformationError(int number, const QString& description)
+{
+    ui::MsgBox(QStringLiteral("Error ") + QString::number(number) + QStringLiteral(" : ") + description,
+               ui::vbInformation);
+}
+
+template <class Step>
+bool ReportInformation(Step&& step)
+{
+    return ReportErrorsWith(ShowInformationError, std::forward<Step>(step));
+}
+
+QLabel* label(QWidget* parent, const char* name, const QString& caption, QWidget* buddy = nullptr)
+{
+    auto* control = new QLabel(caption, parent);
+    control->setObjectName(QLatin1String(name));
+    if (buddy)
+        control->setBuddy(buddy);
+    return control;
+}
+
+QString captionOf(int mode)
+{
+    switch (mode) {
+    case mdiProjectProperties::ExportForClient:
+        return QStringLiteral("Export project properties");
+    case mdiProjectProperties::Report:
+        return QStringLiteral("Report project properties");
+    case mdiProjectProperties::AdvisorExport:
+        return QStringLiteral("Export project properties advisor SPIR");
+    case mdiProjectProperties::MultipleExport:
+        return QStringLiteral("Export multiple SPIRS");
+    default:
+        return QStringLiteral("SPIR properties");
+    }
+}
+
+qint32 spirIdOf(const QString& text)
+{
+    return runtime::CLng(QVariant(text));
+}
+
+} // namespace
+
+mdiProjectProperties::mdiProjectProperties(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("mdiProjectProperties"));
+    setWindowTitle(captionOf(-1));
+    buildDescription();
+    buildPropertiesFrame();
+    buildButtons();
+
+    auto* layout = new QVBoxLayout(this);
+    auto* description = new QHBoxLayout;
+    description->addWidget(lblSpirDescription);
+    description->addWidget(txtSpirDescription, 1);
+    layout->addLayout(description);
+    layout->addWidget(fraProjectgegevens, 1);
+    layout->addWidget(lblWarning);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdClose);
+    layout->addLayout(buttons);
+
+    setTabOrder(txtSpirDescription, txtPriceadjustment);
+    setTabOrder(txtPriceadjustment, cmbCurrency);
+    setTabOrder(cmbCurrency, txtReason);
+    setTabOrder(txtReason, cmdOK);
+    setTabOrder(cmdOK, cmdClose);
+    setTabOrder(cmdClose, chkChangeCurrency);
+    resize(ui::twipsToPixels(7805), ui::twipsToPixels(4685));
+}
+
+void mdiProjectProperties::buildDescription()
+{
+    txtSpirDescription = new ui::TextBox(this);
+    txtSpirDescription->setObjectName(QStringLiteral("txtSpirDescription"));
+    lblSpirDescription = label(this, "lblSpirDescription", QStringLiteral("SPIR description:"), txtSpirDescription);
+}
+
+void mdiProjectProperties::buildPropertiesFrame()
+{
+    fraProjectgegevens = new QGroupBox(QStringLiteral("SPIR properties"), this);
+    fraProjectgegevens->setObjectName(QStringLiteral("fraProjectgegevens"));
+    QWidget* frame = fraProjectgegevens;
+
+    cmbCurrency = new ui::ComboBox(frame, ui::ComboBox::DropdownList);
+    cmbCurrency->setObjectName(QStringLiteral("cmbCurrency"));
+    lblCurrency = label(frame, "lblCurrency", QStringLiteral("&Currency:"), cmbCurrency);
+    chkChangeCurrency = new QCheckBox(QStringLiteral("Do not change"), frame);
+    chkChangeCurrency->setObjectName(QStringLiteral("chkChangeCurrency"));
+
+    txtPriceadjustment = new ui::TextBox(frame);
+    txtPriceadjustment->setObjectName(QStringLiteral("txtPriceadjustment"));
+    txtPriceadjustment->setText(QStringLiteral("0"));
+    txtPriceadjustment->setMaxLength(5);
+    txtPriceadjustment->setToolTip(QStringLiteral("Use 10 to increase with 10 % and use -10 to decrease with 10%"));
+    lblPriceadjustment = label(frame, "lblPriceadjustment", QStringLiteral("Price &adjustment:"), txtPriceadjustment);
+    lblPercent = label(frame, "lblPercent", QStringLiteral("%"));
+
+    txtReason = new ui::MultiLineTextBox(frame);
+    txtReason->setObjectName(QStringLiteral("txtReason"));
+    txtReason->setMaxLength(132);
+    lblReason = label(frame, "lblReason", QStringLiteral("&Reason for revision:"), txtReason);
+
+    auto* grid = new QGridLayout(frame);
+    grid->addWidget(lblCurrency, 0, 0);
+    grid->addWidget(cmbCurrency, 0, 1);
+    grid->addWidget(chkChangeCurrency, 0, 2, 1, 2);
+    grid->addWidget(lblPriceadjustment, 1, 0);
+    grid->addWidget(txtPriceadjustment, 1, 1);
+    grid->addWidget(lblPercent, 1, 2);
+    grid->addWidget(lblReason, 2, 0, Qt::AlignTop);
+    grid->addWidget(txtReason, 2, 1, 1, 3);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+    grid->setRowStretch(2, 1);
+
+    connect(chkChangeCurrency, &QCheckBox::toggled, this, &mdiProjectProperties::chkChangeCurrency_Click);
+    connect(txtReason, &ui::MultiLineTextBox::LostFocus, this, &mdiProjectProperties::txtReason_LostFocus);
+}
+
+void mdiProjectProperties::buildButtons()
+{
+    lblWarning = label(this, "lblWarning",
+                       QStringLiteral("Warning: Print Quorvel before exporting file to ensure correct revision number "
+                                      "on Quorvel print"));
+    lblWarning->setWordWrap(true);
+    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setDefault(true);
+    cmdClose = new QPushButton(QStringLiteral("Close"), this);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    connect(cmdOK, &QPushButton::clicked, this, &mdiProjectProperties::cmdOK_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &mdiProjectProperties::cmdClose_Click);
+}
+
+void mdiProjectProperties::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_loaded) {
+        m_loaded = true;
+        Form_Load();
+    }
+}
+
+void mdiProjectProperties::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        cmdClose->click();
+        return;
+    }
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !txtReason->hasFocus()) {
+        cmdOK->setFocus();
+        cmdOK->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void mdiProjectProperties::Form_Load()
+{
+    ReportInformation([&] {
+        if (QWidget* outer = OuterWindow(this); outer != this)
+            outer->resize(ui::twipsToPixels(7805), ui::twipsToPixels(4685));
+        txtSpirDescription->setLocked(true);
+        lblWarning->show();
+        applyMode();
+        loadValues();
+    });
+}
+
+void mdiProjectProperties::applyMode()
+{
+    setWindowTitle(captionOf(formmode1));
+    const bool export_ = formmode1 == AdvisorExport || formmode1 == MultipleExport;
+    lblReason->setText(export_ ? QStringLiteral("&Reason for export") : QStringLiteral("&Reason for revision:"));
+}
+
+void mdiProjectProperties::loadValues()
+{
+    if (formmode1 >= ExportForClient && formmode1 <= MultipleExport) {
+        txtSpirDescription->setText(formmode1 == MultipleExport ? QStringLiteral("Multiple Spirs") : SpirDescription);
+        FillCurrencyCombo();
+        LoadHistory();
+    }
+    chkChangeCurrency->setChecked(true);
+    chkChangeCurrency_Click();
+}
+
+void mdiProjectProperties::Retarget(int mode, const QString& spirId, const QString& description, bool reportV400)
+{
+    ReportInformation([&] {
+        formmode1 = mode;
+        ReportV400 = reportV400;
+        applyMode();
+        if (spirId == SpirID)
+            return;
+        SpirID = spirId;
+        SpirDescription = description;
+        txtPriceadjustment->setText(QStringLiteral("0"));
+        txtReason->setText(QString());
+        loadValues();
+    });
+}
+
+void mdiProjectProperties::FillCurrencyCombo()
+{
+    ReportErrorsWith(
+        [](int number, const QString& description) {
+            ui::MsgBox(QString::number(number) + QStringLiteral(": ") + description, ui::vbInformation);
+        },
+        [&] {
+            db::Recordset rows = CurrencyListRows(database());
+            qint32 select = 1;
+            FillCombo(cmbCurrency, rows, select, false, QString(16, QLatin1Char(' ')));
+        });
+}
+
+void mdiProjectProperties::LoadHistory()
+{
+    ReportErrorsWith(
+        [](int number, const QString& description) {
+            ui::MsgBox(QStringLiteral("Error ") + QString::number(number) + QStringLiteral(": ") + description,
+                       ui::vbInformation);
+        },
+        [&] {
+            if (formmode1 != MultipleExport) {
+                if (const auto history = LoadHistoryEntries(database(), spirIdOf(SpirID))) {
+                    if (!IsNull(history->priceAdjustment))
+                        txtPriceadjustment->setText(runtime::CStr(history->priceAdjustment));
+                    if (!IsNull(history->remark))
+                        txtReason->setText(history->remark.toString());
+                    if (cmbCurrency->ListCount() > 0)
+                        cmbCurrency->setListIndex(0);
+                }
+            }
+            if (const auto code = DefaultCurrency(database())) {
+                for (int i = 0; i < cmbCurrency->ListCount(); ++i) {
+                    if (cmbCurrency->List(i).left(3) == *code) {
+                        cmbCurrency->setListIndex(i);
+                        break;
+                    }
+                }
+            }
+        });
+}
+
+bool mdiProjectProperties::CheckFields()
+{
+    bool result = false;
+    ReportInformation([&] {
+        if (txtPriceadjustment->Text().isEmpty())
+            txtPriceadjustment->setText(QStringLiteral("0"));
+        QString message;
+        if (!runtime::IsNumeric(QVariant(txtPriceadjustment->Text()))) {
+            message += QStringLiteral("Price adjustment isn't numeric\n");
+            txtPriceadjustment->setFocus();
+        }
+        if (!message.isEmpty()) {
+            ui::MsgBox(QStringLiteral("The following field(s) are required: \n") + message, ui::vbInformation);
+            return;
+        }
+        result = true;
+    });
+    return result;
+}
+
+bool mdiProjectProperties::CheckUniqueEquipmentModelType(qint32 spirId)
+{
+    bool result = false;
+    ReportInformation([&] { result = quorvel::CheckUniqueEquipmentModelType(database(), spirId); });
+    return result;
+}
+
+bool mdiProjectProperties::CheckEmptyUniqueSerialTAG(qint32 spirId)
+{
+    bool result = false;
+    ReportInformation([&] { result = quorvel::CheckEmptyUniqueSerialTAG(database(), spirId); });
+    return result;
+}
+
+bool mdiProjectProperties::CheckEmptyUniqueSerialTAG_Equipment(qint32 equipmentId)
+{
+    bool result = false;
+    ReportInformation([&] { result = quorvel::CheckEmptyUniqueSerialTAG_Equipment(database(), equipmentId); });
+    return result;
+}
+
+SupplierExportInput mdiProjectProperties::exportInput() const
+{
+    return {cmbCurrency->Text(), txtPriceadjustment->Text(), txtReason->Text(), {}, {}};
+}
+
+void mdiProjectProperties::chkChangeCurrency_Click()
+{
+    cmbCurrency->setEnabled(!chkChangeCurrency->isChecked());
+}
+
+void mdiProjectProperties::txtReason_LostFocus()
+{
+    const QString cleaned = CleanText(txtReason->Text());
+    if (cleaned != txtReason->Text())
+        txtReason->setText(cleaned);
+}
+
+void mdiProjectProperties::cmdClose_Click()
+{
+    ui::UnloadForm(this);
+}
+
+void mdiProjectProperties::cmdOK_Click()
+{
+    QPointer<mdiProjectProperties> self(this);
+    bool again = false;
+    ReportErrorsWith(
+        [&](int number, const QString& description) {
+            ui::setMousePointer(ui::MousePointer::Default);
+            if (number == 61) {
+                ui::MsgBox(QStringLiteral("Disk full please insert another disk"), ui::vbInformation);
+                again = true;
+            } else {
+                ShowInformationError(number, description);
+            }
+        },
+        [&] {
+            if (!CheckFields())
+                return;
+            switch (formmode1) {
+            case ExportForClient:
+                exportForClient();
+                break;
+            case Report:
+                RequestSpirForm();
+                break;
+            default:
+                break;
+            }
+        });
+    if (again && self)
+        cmdOK_Click();
+}
+
+void mdiProjectProperties::exportForClient()
+{
+    db::Database& db = database();
+    const qint32 spirId = spirIdOf(SpirID);
+    PurchaseOrder = PurchaseOrderOf(db, spirId);
+    if (!HasPartLines(db, spirId)) {
+        ui::MsgBox(QStringLiteral("There are no spareparts to export"), ui::vbOKOnly);
+        ui::UnloadForm(this);
+        return;
+    }
+    if (!AllPartsAdvised(db, spirId)) {
+        ui::MsgBox(QStringLiteral("Not all Spareparts have had an advice"), ui::vbInformation);
+        return;
+    }
+    if (!CheckEmptyUniqueSerialTAG(spirId)) {
+        ui::MsgBox(QStringLiteral("Not all equipment have (unique) Tag Numbers."), ui::vbInformation);
+        return;
+    }
+    if (!CheckUniqueEquipmentModelType(spirId)) {
+        ui::MsgBox(QStringLiteral("Not all equipments have a (unique) Description & Model/Type no."),
+                   ui::vbInformation);
+        return;
+    }
+    CFileDlg dialog;
+    dialog.sethWnd(this);
+    dialog.setFilter(QStringLiteral("All files(*.asc)!*.asc"));
+    dialog.setFileName(QStringLiteral("S") + PurchaseOrder + QStringLiteral("_") +
+                       runtime::Format(QVariant(QDateTime::currentDateTime()), QStringLiteral("yyyymmddhhnnss")));
+    dialog.setDlgTitle(QStringLiteral("Set location and name for export spir file"));
+    dialog.setVerify(true);
+    dialog.setDefExt(QString());
+    dialog.setAutoAppendExt(true);
+    if (!dialog.SaveFile())
+        return;
+    QString name = dialog.FileName();
+    if (!name.endsWith(QLatin1String(".asc")))
+        name += QStringLiteral(".asc");
+    SetExportSpirID(spirId);
+    if (!StartBatch(dialog.Path() + name)) {
+        ui::MsgBox(QStringLiteral("Export aborted"), ui::vbInformation);
+        return;
+    }
+    StoreSubmission(db, spirId, PurchaseOrder, LastRevision, QDate::currentDate());
+    ui::MsgBox(QStringLiteral("Export completed"), ui::vbInformation);
+    ui::UnloadForm(this);
+}
+
+} // namespace quorvel
