@@ -144,17 +144,18 @@ void mdiProjectProperties::buildPropertiesFrame()
     txtReason->setMaxLength(132);
     lblReason = label(frame, "lblReason", QStringLiteral("&Reason for revision:"), txtReason);
 
+    cmbCurrency->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    txtPriceadjustment->setMaximumWidth(txtPriceadjustment->fontMetrics().horizontalAdvance(QStringLiteral("-00000")) + 16);
     auto* grid = new QGridLayout(frame);
     grid->addWidget(lblCurrency, 0, 0);
-    grid->addWidget(cmbCurrency, 0, 1);
-    grid->addWidget(chkChangeCurrency, 0, 2, 1, 2);
+    grid->addWidget(cmbCurrency, 0, 1, 1, 2);
+    grid->addWidget(chkChangeCurrency, 0, 3);
     grid->addWidget(lblPriceadjustment, 1, 0);
     grid->addWidget(txtPriceadjustment, 1, 1);
     grid->addWidget(lblPercent, 1, 2);
     grid->addWidget(lblReason, 2, 0, Qt::AlignTop);
-    grid->addWidget(txtReason, 2, 1, 1, 3);
-    grid->setColumnStretch(1, 1);
-    grid->setColumnStretch(3, 1);
+    grid->addWidget(txtReason, 2, 1, 1, 4);
+    grid->setColumnStretch(4, 1);
     grid->setRowStretch(2, 1);
 
     connect(chkChangeCurrency, &QCheckBox::toggled, this, &mdiProjectProperties::chkChangeCurrency_Click);
