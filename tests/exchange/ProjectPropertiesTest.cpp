@@ -1,5 +1,7 @@
 #include "ExportFixture.h"
 
+#include "app/mdiMainForm.h"
+#include "exchange/ExchangeRegistration.h"
 #include "exchange/ExchangeStore.h"
 #include "exchange/mdiProjectProperties.h"
 #include "platform/ui/ComboBox.h"
@@ -10,6 +12,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedFileDialog.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QLabel>
@@ -102,6 +105,29 @@ TEST_F(ProjectPropertiesTest, CommandsOnAnEmptyTreeOpenNothing)
     dialogs.expectMsgBox(QStringLiteral("No SPIR's in the database."), ui::vbInformation, ui::vbOK);
     RunSpirReport(QStringLiteral("Export1"), false);
     EXPECT_FALSE(ui::IsFormLoaded(QStringLiteral("mdiProjectProperties")));
+}
+
+TEST_F(ProjectPropertiesTest, MenuCommandsOpenTheDialogInTheirMode)
+{
+    mdiMainForm mainForm;
+    RegisterExchange(mainForm);
+    const struct {
+        const char* item;
+        int mode;
+        bool shortForm;
+    } cases[] = {
+        {"mnuReportsSpirFromWithout", mdiProjectProperties::Report, true},
+        {"mnuReportsSpirFormWith", mdiProjectProperties::Report, false},
+        {"mnuDataExportSupplierSPIR", mdiProjectProperties::ExportForClient, false},
+    };
+    overview->select(QStringLiteral("S7"));
+    for (const auto& c : cases) {
+        mainForm.menuItem(QLatin1String(c.item))->trigger();
+        auto* dialog = qobject_cast<mdiProjectProperties*>(ui::findForm(QStringLiteral("mdiProjectProperties")));
+        ASSERT_TRUE(dialog) << c.item;
+        EXPECT_EQ(dialog->formmode1, c.mode) << c.item;
+        EXPECT_EQ(dialog->ReportV400, c.shortForm) << c.item;
+    }
 }
 
 TEST_F(ProjectPropertiesTest, ReasonLosesLineBreaksAndSemicolonsWhenLeft)
