@@ -153,6 +153,19 @@ TEST_F(SupplierExportTest, FailuresReportTheErrorAndLeaveNoFile)
     }
 }
 
+TEST_F(SupplierExportTest, SpirIdsBeyondSixteenBitsExport)
+{
+    for (const char* sql : {"UPDATE SPIR SET SPIRID = 40000", "UPDATE HistSpir SET SPIRID = 40000",
+                            "UPDATE SPIREQUIP SET SPIRID = 40000", "UPDATE SpirSpare SET SPIRID = 40000",
+                            "UPDATE SpareSuppl SET SupplSpirID = 40000 WHERE SupplSpirID = 7"})
+        db->execute(QString::fromUtf8(sql));
+    SetExportSpirID(40000);
+    ASSERT_TRUE(exportTo(path));
+    EXPECT_TRUE(contents(path).contains(";2.00;40000;2;Acme Pumps;"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT OldRevision FROM HistSpir WHERE SPIRID = 40000")).toString(),
+              QStringLiteral("1.00"));
+}
+
 TEST_F(SupplierExportTest, PriceAdjustmentIsReadInTheUsersNumberFormat)
 {
     ScopedLocale locale({QStringLiteral(","), QStringLiteral("."), QStringLiteral("d-M-yyyy"), QStringLiteral("H:mm:ss"),
