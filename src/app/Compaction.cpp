@@ -8,6 +8,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Workspace.h"
 #include "platform/runtime/Error.h"
+#include "platform/sys/FileSystem.h"
 #include "platform/ui/Dialogs.h"
 #include "schema/Workgroup.h"
 
@@ -53,23 +54,33 @@ void Compaction::compact(db::Database* source)
         own = db::Database::open(m_path);
         source = own.get();
     }
+    // Work files left by an earlier attempt go first.
+    for (const QString& file : workFiles())
+        if (QFileInfo::exists(file) && !QFile::remove(file))
+            throw runtime::Error(runtime::Error::PathFileAccessError);
     try {
         source->compactInto(m_work);
-    } catch (const db::Error& e) {
-        if (e.number() != db::err::DatabaseExists)
-            throw;
-        // A work file left by an earlier attempt.
-        if (!QFile::remove(m_work))
-            throw runtime::Error(runtime::Error::PathFileAccessError);
-        source->compactInto(m_work);
+        // On the disk before it can take the database's place.
+        sys::FlushToDisk(m_work);
+    } catch (...) {
+        // A partial copy (a full disk) would only hold on to the space.
+        for (const QString& file : workFiles())
+            QFile::remove(file);
+        throw;
     }
+}
+
+QStringList Compaction::workFiles() const
+{
+    return {m_work, m_work + QStringLiteral("-journal")};
 }
 
 void Compaction::finish()
 {
-    // rename() replaces the file in one step.
+    // rename() replaces the file in one step; the folder is flushed so that the step is kept.
     if (std::rename(QFile::encodeName(m_work).constData(), QFile::encodeName(m_path).constData()) != 0)
         throw runtime::Error(runtime::Error::PathFileAccessError);
+    sys::FlushToDisk(QFileInfo(m_path).absolutePath());
 }
 
 void CompactDatabaseFile(const QString& path)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace quorvel {
 
@@ -12,8 +13,8 @@ class Database;
 inline constexpr const char* kCompactWorkFile = "Temp.mdb";
 
 // Writes a compacted copy of the database file into the work file "Temp.mdb" beside it (an earlier
-// work file there is removed first) and puts the copy in the file's place with one rename, so the
-// file is at no moment missing. source, when given, is the file's open connection to read the copy
+// work file there is removed first, a partial one when the copy fails), flushes it to the disk and
+// puts the copy in the file's place with one rename, so the file is at no moment missing. source, when given, is the file's open connection to read the copy
 // from; the caller closes it before the rename is done through finish().
 // Raises db::Error (3051 for a read-only file) or runtime::Error.
 class Compaction {
@@ -26,6 +27,9 @@ public:
     void finish();
 
 private:
+    // The work file and its journal.
+    QStringList workFiles() const;
+
     QString m_path;
     QString m_work;
 };

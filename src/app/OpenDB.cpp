@@ -23,6 +23,16 @@ const QString kTemplateFile = QStringLiteral("SupDraw.xlt");
 
 const QString kWorkgroupSection = QStringLiteral("Workgroup");
 
+// The folder takes the journal of every save: a database in a folder that cannot be written is as
+// read-only as a read-only file. Read-only is the folder's write permission, also where the process
+// could write regardless.
+bool folderWritable(const QString& folder)
+{
+    const QFileInfo info(folder);
+    constexpr auto anyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    return info.isWritable() && (info.permissions() & anyWrite);
+}
+
 bool fileExists(const QString& path)
 {
     return !path.isEmpty() && QFileInfo(path).isFile();
@@ -115,6 +125,8 @@ bool OpenDB(const QString& path, bool reopen)
         if (logon == WorkgroupLogon::Refused)
             throw db::Error(3029, QStringLiteral("Not a valid account name or password."));
 
+        if (!folderWritable(folder))
+            throw db::Error(db::err::CannotOpenForWriting, db::errorText(db::err::CannotOpenForWriting, path));
         std::shared_ptr<db::Database> database = db::Database::open(path);
         app.dbCurrent = database;
         app.wspCurrent = std::make_shared<db::Workspace>(database);

@@ -16,6 +16,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <csignal>
+#include <sys/resource.h>
 #include <gtest/gtest.h>
 
 using namespace quorvel;
@@ -246,6 +248,50 @@ TEST_F(Compaction, AWorkFileLeftByAnEarlierRunIsReplaced)
     compact(other.path());
     EXPECT_FALSE(QFileInfo::exists(other.filePath(QStringLiteral("Temp.mdb"))));
     EXPECT_FALSE(other.open()->openRecordset(QStringLiteral("Currencie")).eof());
+}
+
+// The disk fills while the copy is written (here: a limit on the size of the files the program
+// writes): the error is shown, the database stays as it was and no partial work file holds the space.
+TEST_F(Compaction, ACopyThatCannotBeWrittenLeavesNoWorkFileBehind)
+{
+    TestDatabase other;
+    {
+        const auto database = other.open();
+        db::Workspace workspace(database);
+        db::TransactionGuard transaction(workspace);
+        for (int i = 0; i < 3000; ++i)
+            database->execute(QStringLiteral("INSERT INTO COMPANY (Name, Address1) VALUES (?, ?)"),
+                              QVariantList{QStringLiteral("C%1").arg(i), QString(19, QLatin1Char('x'))});
+        transaction.commit();
+    }
+    const qint64 before = QFileInfo(other.path()).size();
+
+    struct RecordedBoxes final : ui::DialogService {
+        QStringList texts;
+        int messageBox(const QString& text, int, const QString&) override
+        {
+            texts << text;
+            return ui::vbOK;
+        }
+        QString inputBox(const QString&, const QString&, const QString&) override { return {}; }
+        void beep() override {}
+    } boxes;
+    ui::DialogService* previous = ui::setDialogService(&boxes);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    const rlimit small{64 * 1024, limit.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &small);
+    compact(other.path());
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, oldHandler);
+    ui::setDialogService(previous);
+
+    EXPECT_EQ(boxes.texts.size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(other.filePath(QStringLiteral("Temp.mdb"))));
+    EXPECT_FALSE(QFileInfo::exists(other.filePath(QStringLiteral("Temp.mdb-journal"))));
+    EXPECT_EQ(QFileInfo(other.path()).size(), before);
+    EXPECT_EQ(count(*other.open(), QStringLiteral("SELECT COUNT(*) FROM COMPANY WHERE Name LIKE 'C*'")), 3000);
 }
 
 TEST_F(Compaction, AReadOnlyFileIsRefusedAndCancelChangesNothing)

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using namespace quorvel;
@@ -160,6 +161,22 @@ TEST_F(OpenDBTest, ReadOnlyFileAndUnusableWorkgroupFileAreReported)
                          vbInformation, vbOK);
     EXPECT_FALSE(OpenDB(install.path(), true));
     EXPECT_FALSE(cdata().dbCurrent);
+}
+
+// A writable file in a folder that cannot be written: every save would fail on its journal.
+TEST_F(OpenDBTest, AFolderThatCannotBeWrittenIsRefusedLikeAReadOnlyFile)
+{
+    const QString folder = QFileInfo(install.path()).absolutePath();
+    const auto permissions = QFile::permissions(folder);
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    ScriptedDialogs dialogs;
+    dialogs.expectMsgBox(QStringLiteral("The database file is read-only and cannot be accessed"), vbInformation, vbOK);
+    const bool opened = OpenDB(install.path(), true);
+    QFile::setPermissions(folder, permissions);
+    EXPECT_FALSE(opened);
+    EXPECT_FALSE(cdata().dbCurrent);
+    dialogs.verify();
+    EXPECT_TRUE(OpenDB(install.path(), true));
 }
 
 TEST_F(OpenDBTest, ALegacyJetFileIsRefusedUntilItIsConverted)

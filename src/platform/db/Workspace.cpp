@@ -26,6 +26,8 @@ int Workspace::level() const
 void Workspace::beginTrans()
 {
     Database& db = *m_db;
+    if (sqlite3_get_autocommit(db.handle()))
+        db.m_transLevel = 0; // the engine ended the transaction itself: no level is open any more
     if (db.m_transLevel == 0)
         db.exec(QStringLiteral("BEGIN"));
     else
@@ -43,10 +45,19 @@ void Workspace::commitTrans()
         db.m_transLevel = 0;
         throw Error(err::NoTransaction, errorText(err::NoTransaction));
     }
-    if (db.m_transLevel == 1)
-        db.exec(QStringLiteral("COMMIT"));
-    else
-        db.exec(QStringLiteral("RELEASE ") + savepoint(db.m_transLevel));
+    try {
+        if (db.m_transLevel == 1)
+            db.exec(QStringLiteral("COMMIT"));
+        else
+            db.exec(QStringLiteral("RELEASE ") + savepoint(db.m_transLevel));
+    } catch (const Error&) {
+        // A failed commit (a full disk, a refused write) may have ended the transaction in the
+        // engine; the levels follow what the engine holds. A transaction still open stays at its
+        // level for the caller's rollback.
+        if (sqlite3_get_autocommit(db.handle()))
+            db.m_transLevel = 0;
+        throw;
+    }
     --db.m_transLevel;
 }
 
@@ -55,13 +66,15 @@ void Workspace::rollback()
     Database& db = *m_db;
     if (db.m_transLevel == 0)
         throw Error(err::NoTransaction, errorText(err::NoTransaction));
-    if (!sqlite3_get_autocommit(db.handle())) {
-        if (db.m_transLevel == 1) {
-            db.exec(QStringLiteral("ROLLBACK"));
-        } else {
-            const QString name = savepoint(db.m_transLevel);
-            db.exec(QStringLiteral("ROLLBACK TO ") + name + QStringLiteral("; RELEASE ") + name);
-        }
+    if (sqlite3_get_autocommit(db.handle())) {
+        db.m_transLevel = 0; // the engine has already undone the whole transaction
+        return;
+    }
+    if (db.m_transLevel == 1) {
+        db.exec(QStringLiteral("ROLLBACK"));
+    } else {
+        const QString name = savepoint(db.m_transLevel);
+        db.exec(QStringLiteral("ROLLBACK TO ") + name + QStringLiteral("; RELEASE ") + name);
     }
     --db.m_transLevel;
 }
@@ -84,8 +97,8 @@ TransactionGuard::~TransactionGuard()
 
 void TransactionGuard::commit()
 {
-    m_open = false;
     m_workspace.commitTrans();
+    m_open = false; // a failed commit is rolled back when the guard goes
 }
 
 } // namespace quorvel::db

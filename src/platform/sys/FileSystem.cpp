@@ -7,6 +7,9 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace quorvel::sys {
 
 using runtime::Error;
@@ -237,6 +240,17 @@ void SetAttr(const QString& path, int attributes)
         permissions |= write;
     if (!QFile::setPermissions(path, permissions))
         throw Error(Error::PathFileAccessError);
+}
+
+void FlushToDisk(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw runtime::Error(runtime::Error::PathFileAccessError);
+    const bool flushed = ::fsync(fd) == 0;
+    ::close(fd);
+    if (!flushed)
+        throw runtime::Error(runtime::Error::PathFileAccessError);
 }
 
 } // namespace quorvel::sys

@@ -47,4 +47,8 @@ int GetAttr(const QString& path);
 // Missing: 53.
 void SetAttr(const QString& path, int attributes);
 
+// Waits until what was written to the file or folder (its entries: a rename, a new file) is on the
+// disk. Missing or not flushed: 75.
+void FlushToDisk(const QString& path);
+
 } // namespace quorvel::sys

@@ -2,6 +2,8 @@
 
 #include "platform/db/Workspace.h"
 
+#include <sqlite3.h>
+
 using namespace quorvel::db;
 
 namespace {
@@ -94,4 +96,40 @@ TEST_F(WorkspaceTest, GuardRollsBackUnlessCommitted)
     }
     EXPECT_EQ(values(), QStringLiteral("3"));
     EXPECT_EQ(ws->level(), 0);
+}
+
+// A commit the engine refuses (a full disk at commit, here a commit hook that fails) is reported, and
+// the next transaction starts afresh and stores its work.
+TEST_F(WorkspaceTest, AFailedCommitLeavesTheLevelTheEngineIsAt)
+{
+    int failures = 2;
+    sqlite3_commit_hook(
+        db->handle(),
+        [](void* left) {
+            int& n = *static_cast<int*>(left);
+            return n > 0 ? (--n, 1) : 0;
+        },
+        &failures);
+    auto save = [&](int value, bool nested) {
+        TransactionGuard outer(*ws);
+        db->execute(QStringLiteral("INSERT INTO t VALUES (?)"), QVariantList{value});
+        if (nested) {
+            TransactionGuard inner(*ws);
+            db->execute(QStringLiteral("INSERT INTO t VALUES (?)"), QVariantList{value * 10});
+            inner.commit();
+        }
+        outer.commit();
+    };
+    EXPECT_NE(errorOf([&] { save(1, false); }), 0);
+    EXPECT_EQ(ws->level(), 0);
+    EXPECT_NE(errorOf([&] { save(2, true); }), 0);
+    EXPECT_EQ(ws->level(), 0);
+    EXPECT_EQ(values(), QString());
+
+    save(3, true);
+    save(4, false);
+    EXPECT_EQ(values(), QStringLiteral("3,4,30"));
+    EXPECT_EQ(ws->level(), 0);
+    EXPECT_TRUE(sqlite3_get_autocommit(db->handle()));
+    sqlite3_commit_hook(db->handle(), nullptr, nullptr);
 }
