@@ -29,7 +29,7 @@ bool isNumber(const QVariant& value)
 
 QString EncodeText(const QString& value)
 {
-    return ReplaceText(value, Semicolon, QString::fromUtf16(ExchangeSemicolonEscape));
+    return ReplaceText(value, Semicolon, ExchangeSemicolonEscape);
 }
 
 QString NumberField(double value)
@@ -109,10 +109,7 @@ QString GetImportField(const QString& field, bool numeric, bool trimOnly)
     QString text = SqlQuote(runtime::Trim(field));
     if (!text.isEmpty())
         text = runtime::Trim(CleanText(text));
-    const QString escape = QString::fromUtf16(ExchangeSemicolonEscape);
-    for (qsizetype pos = text.indexOf(escape); pos >= 0; pos = text.indexOf(escape, pos + 1))
-        text.replace(pos, escape.size(), Semicolon);
-    return text;
+    return text.replace(ExchangeSemicolonEscape, Semicolon);
 }
 
 int GetImportFileVersion(const QString& code, const QString& title, const QString& major, const QString& build)

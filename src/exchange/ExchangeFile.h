@@ -12,7 +12,7 @@
 namespace quorvel {
 
 // The escape of ";" inside an encoded text.
-inline constexpr char16_t ExchangeSemicolonEscape[] = u"@#@#";
+inline const QString ExchangeSemicolonEscape = QStringLiteral("@#@#");
 
 // --- Writing ---------------------------------------------------------------------------------
 

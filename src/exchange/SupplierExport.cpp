@@ -192,7 +192,7 @@ private:
     static QString storedText(const QString& fileText)
     {
         QString text = runtime::Trim(CleanText(QString(fileText).replace(u'|', u' ')));
-        return text.replace(QString::fromUtf16(ExchangeSemicolonEscape), QStringLiteral(";"));
+        return text.replace(ExchangeSemicolonEscape, QStringLiteral(";"));
     }
 
     void setPartFields(PartLineFields& f, const QVariant& partId, const QHash<qint32, PartData>& parts,
