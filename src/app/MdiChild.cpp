@@ -31,6 +31,18 @@ void ShowMdiChild(QWidget* form)
     ui::activateForm(form);
 }
 
+void ConnectActivation(QWidget* form, const std::function<void()>& handler)
+{
+    auto* frame = qobject_cast<QMdiSubWindow*>(form->parentWidget());
+    QMdiArea* area = frame ? frame->mdiArea() : nullptr;
+    if (!area)
+        return;
+    QObject::connect(area, &QMdiArea::subWindowActivated, form, [frame, handler](QMdiSubWindow* active) {
+        if (active == frame)
+            handler();
+    });
+}
+
 QWidget* OuterWindow(QWidget* form)
 {
     if (auto* frame = qobject_cast<QMdiSubWindow*>(form->parentWidget()))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class QWidget;
 
 namespace quorvel {
@@ -8,6 +10,10 @@ namespace quorvel {
 // shows it as the active child; it is released when it closes. Without a main window (tests, tools)
 // it is shown as a window of its own.
 void ShowMdiChild(QWidget* form);
+
+// Runs handler each time the window's MDI frame becomes the active child (a window's Activate); for a
+// window without a frame nothing is connected. Call it once the window is in its frame (when shown).
+void ConnectActivation(QWidget* form, const std::function<void()>& handler);
 
 // The MDI frame of a window, or the window itself when it has none: what the window's size and
 // place in twips apply to.

@@ -5,6 +5,7 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/FormsRegistry.h"
+#include "spareparts/SpareParts.h"
 #include "spareparts/frmDrawNo.h"
 #include "tables/mdiConfigCompany.h"
 
@@ -22,10 +23,7 @@ bool FocusLoadedWindow(const QString& name)
 }
 
 // Windows that come with later parts of the program: nothing opens yet.
-void OpenSpareList(const QString&) {}
 void OpenSearch() {}
-void OpenManageSpare() {}
-bool OpenSparePartEditor(qint32, qint32) { return false; }
 void OpenSparePartCoding() {}
 void OpenEquipmentCoding() {}
 QString OpenPartsDescriptionCaption() { return {}; }
@@ -41,6 +39,21 @@ void OpenAdvice(qint32 spirId, qint32 sparePartNo, qint32 partToSelect)
 void OpenDrawingNumber(const QString& drawNo)
 {
     OpenDrawNoChange(drawNo);
+}
+
+void OpenSpareList(const QString& parentPart)
+{
+    ShowSpareList(parentPart);
+}
+
+void OpenManageSpare()
+{
+    ShowManageSpare();
+}
+
+bool OpenSparePartEditor(qint32 sparePartId, qint32 spirId)
+{
+    return ShowSparePartEditor(sparePartId, spirId);
 }
 
 EditorResult OpenCompanyEditor(qint32 companyId, const QString& name)

@@ -9,6 +9,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/Workspace.h"
 #include "platform/runtime/Runtime.h"
+#include "records/SparePartLoaders.h"
 
 namespace quorvel {
 
@@ -87,13 +88,8 @@ QString CleanKey(const QString& text)
     return CleanCode(text);
 }
 
-std::vector<SpareListRow> SearchSpareParts(db::Database& database, SpareListKind kind,
-                                           const SpareSearchCriteria& criteria, bool showSupplRef)
+QString SpareSearchSql(SpareListKind kind, const QString& where, bool showSupplRef)
 {
-    const SpareSearchConditions conditions = BuildSpareSearchConditions(kind, criteria);
-    std::vector<SpareListRow> rows;
-    if (conditions.where.isEmpty())
-        return rows;
     const bool manage = kind == SpareListKind::Manage;
     // The status comes from the SPIR line of the record's own SPIR (none for a catalogue record), the
     // reference from that SPIR.
@@ -109,13 +105,24 @@ std::vector<SpareListRow> SearchSpareParts(db::Database& database, SpareListKind
     else
         sql += QStringLiteral("LEFT JOIN SpirSpare ON SpirSpare.SPIRID = SpareSuppl.SupplSpirID "
                               "AND SpirSpare.SparePartID = SpareSuppl.SparePartID ");
-    sql += QStringLiteral("WHERE ") + conditions.where;
+    sql += QStringLiteral("WHERE ") + where;
     if (!manage && !showSupplRef)
         sql += QStringLiteral(" AND SpareSuppl.SupplSpirID = 0");
     sql += QStringLiteral(" ORDER BY SpareSuppl.SupplOrderNumb ASC");
     if (!manage)
         sql += QStringLiteral(" LIMIT %1").arg(SpareListLimit + 1);
+    return sql;
+}
 
+std::vector<SpareListRow> SearchSpareParts(db::Database& database, SpareListKind kind,
+                                           const SpareSearchCriteria& criteria, bool showSupplRef)
+{
+    const SpareSearchConditions conditions = BuildSpareSearchConditions(kind, criteria);
+    std::vector<SpareListRow> rows;
+    if (conditions.where.isEmpty())
+        return rows;
+    const QString sql = SpareSearchSql(kind, conditions.where, showSupplRef);
+    const bool manage = kind == SpareListKind::Manage;
     const QString mask = ReadArticleMask(database);
     db::Recordset rs = database.openRecordset(sql, conditions.params);
     for (; !rs.eof(); rs.moveNext()) {
@@ -150,8 +157,10 @@ void ClearSearchResult(db::Database& database)
     database.execute(QStringLiteral("DELETE FROM [Temp_Report_9]"), true);
 }
 
-void WriteSearchResult(db::Database& database, SpareListKind kind, const std::vector<SpareListRow>& rows, int count)
+void WriteSearchResult(db::Workspace& workspace, SpareListKind kind, const std::vector<SpareListRow>& rows, int count)
 {
+    db::Database& database = *workspace.database();
+    db::TransactionGuard transaction(workspace);
     const bool manage = kind == SpareListKind::Manage;
     const QString insert =
         manage ? QStringLiteral("INSERT INTO TEMP_REPORT_9 ([Eqpt Mfr part no], [Article number], [Description], "
@@ -170,6 +179,7 @@ void WriteSearchResult(db::Database& database, SpareListKind kind, const std::ve
             values << (row.spirFound ? row.spirReference : QStringLiteral(" "));
         database.execute(insert, values);
     }
+    transaction.commit();
 }
 
 // ---- Checks and save --------------------------------------------------------------------------
@@ -330,7 +340,91 @@ bool SaveSparePart(db::Database& database, db::Workspace& workspace, const Spare
     return true;
 }
 
+NewPartDefaults ReadNewPartDefaults(db::Database& database)
+{
+    NewPartDefaults defaults;
+    const db::Recordset company = database.openRecordset(
+        QStringLiteral("SELECT Company.[name], Company.[CompanyID] FROM Company INNER JOIN Defaults "
+                       "ON Defaults.[SupplierCompany] = Company.[CompanyID]"));
+    if (!company.eof() && !IsNull(company.field(0))) {
+        defaults.companyName = company.field(0).toString();
+        defaults.hasCompany = true;
+    }
+    const db::Recordset row = database.openRecordset(QStringLiteral("SELECT UnitOfMeasure FROM Defaults"));
+    if (!row.eof()) {
+        defaults.hasDefaults = true;
+        defaults.unitOfMeasure = row.field(0);
+    }
+    return defaults;
+}
+
+std::vector<std::pair<SparePartControl, QString>> ManageCopyFields(db::Database& database, qint32 sparePartId,
+                                                                   qint32 spareSupplId)
+{
+    using C = SparePartControl;
+    std::vector<std::pair<SparePartControl, QString>> fields;
+    const db::Recordset part =
+        database.openRecordset(QStringLiteral("SELECT * FROM [SPAREPART] WHERE [SPAREPARTID] = ?"), {sparePartId});
+    if (part.eof())
+        return fields;
+    fields.emplace_back(C::txtSPDescription, Text(part[QStringLiteral("SpareDescr")]));
+    fields.emplace_back(C::cmbOrigManuf, Text(part[QStringLiteral("Manufact")]));
+    fields.emplace_back(C::txtSPOrgManuPartNo, Text(part[QStringLiteral("ManufactOrderNo")]));
+    fields.emplace_back(C::cmbUnitOfMes, Text(part[QStringLiteral("Measure")]));
+    const std::pair<C, const char*> optional[] = {{C::txtDimension, "Dimension"},
+                                                  {C::txtHazardous, "Hazardous"},
+                                                  {C::txtMaterial, "SparepartMaterial"},
+                                                  {C::txtShelfLife, "ShelfLife"}};
+    for (const auto& [control, column] : optional) {
+        const QString value = Text(part[QString::fromLatin1(column)]);
+        if (!value.isEmpty())
+            fields.emplace_back(control, runtime::Trim(value));
+    }
+    const db::Recordset defaults = database.openRecordset(QStringLiteral("SELECT * FROM DEFAULTS"));
+    if (!defaults.eof()) {
+        const std::tuple<C, const char*, const char*> userDefined[] = {{C::txtUserDef1, "UserDefLabel1", "UserDef1"},
+                                                                       {C::txtUserDef2, "UserDefLabel2", "UserDef2"}};
+        for (const auto& [control, label, column] : userDefined) {
+            const QString value = Text(part[QString::fromLatin1(column)]);
+            if (!Text(defaults[QString::fromLatin1(label)]).isEmpty() && !value.isEmpty())
+                fields.emplace_back(control, value);
+        }
+    }
+    const db::Recordset suppl =
+        database.openRecordset(QStringLiteral("SELECT * FROM [SpareSUppl] WHERE [SPARESUPPLID] = ?"), {spareSupplId});
+    if (suppl.eof())
+        return fields;
+    fields.emplace_back(C::txtSPEquipManuPartNo, Text(suppl[QStringLiteral("SupplOrderNumb")]));
+    const db::Recordset company = database.openRecordset(QStringLiteral("SELECT * FROM Company WHERE [CompanyID] = ?"),
+                                                         {suppl[QStringLiteral("CompanyID")]});
+    if (!company.eof())
+        fields.emplace_back(C::cmbSPEquipManuName, Text(company[QStringLiteral("Name")]));
+    fields.emplace_back(C::txtSPDeliveryTime, Text(suppl[QStringLiteral("SupplDelivTime")]));
+    const QString leadTime = Text(suppl[QStringLiteral("LeadTimeType")]);
+    if (!leadTime.isEmpty())
+        fields.emplace_back(C::cmbLeadTime, leadTime);
+    fields.emplace_back(C::cmbCurrency, Text(suppl[QStringLiteral("Currency")]));
+    const QVariant date = suppl[QStringLiteral("SupplDate")];
+    fields.emplace_back(C::txtSupplDate, IsNull(date) ? QString() : runtime::Format(date, QStringLiteral("Short Date")));
+    return fields;
+}
+
 // ---- Adding to an equipment -------------------------------------------------------------------
+
+std::optional<LastLineTexts> ReadLastLineTexts(db::Database& database)
+{
+    const db::Recordset last = database.openRecordset(
+        QStringLiteral("SELECT MAX(SPARESPIREQUIPID) AS MINSPARESPIREQUIPID FROM SPARESPIREQUIP"));
+    if (last.eof() || IsNull(last.field(0)))
+        return std::nullopt;
+    const db::Recordset line = database.openRecordset(
+        QStringLiteral("SELECT DRAWNo, URLManufDraw, URLTechManual, URLTechSpec FROM SPARESPIREQUIP "
+                       "WHERE SPARESPIREQUIPID = ?"),
+        {last.field(0)});
+    if (line.eof())
+        return std::nullopt;
+    return LastLineTexts{line.field(0), line.field(1), line.field(2), line.field(3)};
+}
 
 namespace {
 

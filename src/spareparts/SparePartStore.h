@@ -3,10 +3,14 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <optional>
 #include <QtGlobal>
+#include <utility>
 #include <vector>
 
 namespace quorvel {
+
+enum class SparePartControl;
 
 namespace db {
 class Database;
@@ -64,6 +68,9 @@ inline constexpr int SpareListLimit = 600;
 // The manage list asks whether to go on when it reaches this many rows.
 inline constexpr int ManageListQuestionAt = 1000;
 
+// The statement of a search with the given conditions.
+QString SpareSearchSql(SpareListKind kind, const QString& where, bool showSupplRef);
+
 // Runs the search: the spare-part list at most SpareListLimit + 1 rows, in part-number order. With
 // showSupplRef the spare-part list also lists SPIR-bound records.
 std::vector<SpareListRow> SearchSpareParts(db::Database& database, SpareListKind kind,
@@ -74,9 +81,9 @@ QString ReadArticleMask(db::Database& database);
 
 // Empties the work table of the search result.
 void ClearSearchResult(db::Database& database);
-// Empties the work table and writes the listed rows into it, as they are; the manage list also writes
-// the purchase order (" " when the record has no SPIR).
-void WriteSearchResult(db::Database& database, SpareListKind kind, const std::vector<SpareListRow>& rows,
+// Empties the work table and writes the first count rows (all for -1) into it, as they are, in one
+// transaction; the manage list also writes the purchase order (" " when the record has no SPIR).
+void WriteSearchResult(db::Workspace& workspace, SpareListKind kind, const std::vector<SpareListRow>& rows,
                        int count = -1);
 
 // The clean keys shown in the hidden columns.
@@ -154,7 +161,32 @@ bool SaveSparePart(db::Database& database, db::Workspace& workspace, const Spare
 // that is no date.
 QVariant ParseUserDate(const QString& text);
 
+// What a new part starts with: the installation's supplier company (when it names a stored company
+// with a name) and its unit of measure (when DEFAULTS has a row; Null when the row holds none).
+struct NewPartDefaults {
+    QString companyName;
+    bool hasCompany = false;
+    bool hasDefaults = false;
+    QVariant unitOfMeasure;
+};
+NewPartDefaults ReadNewPartDefaults(db::Database& database);
+
+// The fields the manage list's Copy puts on the editor, in order, read from the part, DEFAULTS and the
+// supplier record (whose fields are left out when it does not exist). Empty when the part does not
+// exist. The price is not copied.
+std::vector<std::pair<SparePartControl, QString>> ManageCopyFields(db::Database& database, qint32 sparePartId,
+                                                                   qint32 spareSupplId);
+
 // ---- Adding a catalogue part to an equipment --------------------------------------------------
+
+// The drawing number and addresses of the part line added last; none when there is no line.
+struct LastLineTexts {
+    QVariant drawNo;
+    QVariant urlManufDraw;
+    QVariant urlTechManual;
+    QVariant urlTechSpec;
+};
+std::optional<LastLineTexts> ReadLastLineTexts(db::Database& database);
 
 // The refusal of adding the chosen record of a part to an equipment (empty: it may be added).
 QString AddToEquipmentRefusal(db::Database& database, qint32 equipmentId, qint32 sparePartId,

@@ -117,14 +117,14 @@ TEST_F(SpareSearch, WorkTableHoldsTheLastSearchAsListed)
     run("DELETE FROM DEFAULTS");
     run("INSERT INTO DEFAULTS (ArticleMask) VALUES ('##-#')");
     const std::vector<SpareListRow> found = SearchSpareParts(db(), SpareListKind::SpareList, {.partNumber = "*"});
-    WriteSearchResult(db(), SpareListKind::SpareList, found);
-    WriteSearchResult(db(), SpareListKind::SpareList, found);
+    WriteSearchResult(workspace(), SpareListKind::SpareList, found);
+    WriteSearchResult(workspace(), SpareListKind::SpareList, found);
     EXPECT_EQ(rows("SELECT * FROM Temp_Report_9 ORDER BY [Eqpt Mfr part no]"),
               (QStringList{"AB%12|12-3|Seal|O-1|Alpha|Acme|<null>|<null>|<null>",
                            "AB_12|12-3|It's|O-1|Alpha|Acme|<null>|<null>|<null>"}));
 
     const std::vector<SpareListRow> managed = SearchSpareParts(db(), SpareListKind::Manage, {.partNumber = "*"});
-    WriteSearchResult(db(), SpareListKind::Manage, managed, 1);
+    WriteSearchResult(workspace(), SpareListKind::Manage, managed, 1);
     EXPECT_EQ(rows("SELECT [Eqpt Mfr part no], [Eqpt Purch Order] FROM Temp_Report_9"), QStringList{"AB%12| "});
 }
 

@@ -1,0 +1,321 @@
+#include "spareparts/SpareListWindow.h"
+
+#include "app/CApplication.h"
+#include "app/MdiChild.h"
+#include "app/ReportErrors.h"
+#include "app/WindowHelpers.h"
+#include "platform/db/Database.h"
+#include "platform/db/Error.h"
+#include "platform/db/Recordset.h"
+#include "records/SparePartLoaders.h"
+#include "platform/ui/WaitCursor.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/FormsRegistry.h"
+#include "platform/ui/ImageList.h"
+#include "platform/ui/ListView.h"
+#include "platform/ui/TextBox.h"
+#include "platform/ui/Twips.h"
+#include "spareparts/mdiSparePart.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace quorvel {
+
+namespace {
+
+const QStringList kImageKeys = {
+    QStringLiteral("SPAREPART"),           QStringLiteral("SPAREPART_ADVICE"),
+    QStringLiteral("SPAREPART_RECEIVED"),  QStringLiteral("SPAREPART_ADVICE_DUPLICATE"),
+    QStringLiteral("SPAREPART_RECEIVED_DUPLICATE"),
+};
+
+} // namespace
+
+SpareListWindow::SpareListWindow(SpareListKind kind, QWidget* parent) : QWidget(parent), m_kind(kind)
+{
+    ImageList1 = new ui::ImageList(this);
+    ImageList1->setObjectName(QStringLiteral("ImageList1"));
+    for (const QString& key : kImageKeys)
+        ImageList1->Add(key, QIcon(QStringLiteral(":/icons/%1.png").arg(key.toLower())));
+}
+
+void SpareListWindow::buildFrames(const FindCaptions& captions, ui::TextBox* articleNumber, QLabel* articleLabel)
+{
+    Frame1 = ui::frame(this, "Frame1", QStringLiteral("Find properties"));
+    txtPartnumber = ui::textBox(Frame1, "txtPartnumber", 20);
+    txtPartnumber->setText(QStringLiteral("*"));
+    txtDescription = ui::textBox(Frame1, "txtDescription", 40);
+    txtOriginalpartnumber = ui::textBox(Frame1, "txtOriginalpartnumber", 20);
+    txtManufactorer = ui::textBox(Frame1, "txtManufactorer", 10);
+    txtSupplier = ui::textBox(Frame1, "txtSupplier", 10);
+    txtPartnumber->setToolTip(QString::fromLatin1(captions.partNumberTip));
+    for (ui::TextBox* box : {txtDescription, txtOriginalpartnumber, txtManufactorer, txtSupplier})
+        box->setToolTip(QStringLiteral("Use asterisk for total selection"));
+    cmdFind = ui::button(Frame1, "cmdFind", QStringLiteral("F&ind"));
+    cmdExport = ui::button(Frame1, "cmdExport", QStringLiteral("Export"));
+    cmdExport->setEnabled(false);
+    cmdExport->hide();
+    articleNumber->setParent(Frame1);
+    articleLabel->setParent(Frame1);
+    articleLabel->setBuddy(articleNumber);
+    articleNumber->hide();
+    articleLabel->hide();
+
+    ui::FormGrid find(Frame1);
+    find.add(0, 0, QStringLiteral("&Part number:"), txtPartnumber);
+    find.add(0, 2, QStringLiteral("De&scription:"), txtDescription);
+    find.add(1, 0, QString::fromLatin1(captions.originalPartNumber), txtOriginalpartnumber);
+    find.add(1, 2, QStringLiteral("Original &Manufacturer:"), txtManufactorer);
+    find.add(2, 0, QString::fromLatin1(captions.supplier), txtSupplier);
+    find.add(2, 2, articleLabel, articleNumber);
+    find.place(0, 4, cmdFind);
+    find.place(1, 4, cmdExport);
+    find.layout()->setColumnStretch(1, 1);
+    find.layout()->setColumnStretch(3, 1);
+
+    Frame2 = ui::frame(this, "Frame2", QStringLiteral("Spare parts"));
+    SpareListView = ui::named<ui::ListView>(Frame2, "SpareListView");
+    SpareListView->setSmallIcons(ImageList1);
+    cmdNew = ui::button(Frame2, "cmdNew", QStringLiteral("&Add"));
+    cmdEdit = ui::button(Frame2, "cmdEdit", QStringLiteral("Ed&it"));
+    cmdCopy = ui::button(Frame2, "cmdCopy", QStringLiteral("&Copy"));
+    cmdDelete = ui::button(Frame2, "cmdDelete", QStringLiteral("De&lete"));
+    auto* list = new QVBoxLayout(Frame2);
+    list->addWidget(SpareListView, 1);
+    list->addLayout(ui::controlRow({cmdNew, cmdEdit, cmdCopy, cmdDelete}));
+
+    chkShowSupplRef = ui::checkBox(this, "chkShowSupplRef", QStringLiteral("Show Spare parts including Suppl. Ref"));
+    chkShowSupplRef->hide();
+
+    for (ui::TextBox* box : {txtPartnumber, txtDescription, txtOriginalpartnumber, txtManufactorer, txtSupplier,
+                             articleNumber})
+        connect(box, &ui::TextBox::KeyPress, this, &SpareListWindow::findKeyPress);
+    connect(cmdFind, &QPushButton::clicked, this, &SpareListWindow::cmdFind_Click);
+    connect(cmdExport, &QPushButton::clicked, this, &SpareListWindow::cmdExport_Click);
+    connect(SpareListView, &ui::ListView::ColumnClick, this, &SpareListWindow::SpareListView_ColumnClick);
+    connect(SpareListView, &ui::ListView::Click, this, [this] { SpareListView_Click(); });
+    connect(SpareListView, &ui::ListView::DblClick, this, [this] { SpareListView_DblClick(); });
+    connect(cmdNew, &QPushButton::clicked, this, [this] { cmdNew_Click(); });
+    connect(cmdEdit, &QPushButton::clicked, this, [this] { cmdEdit_Click(); });
+    connect(cmdCopy, &QPushButton::clicked, this, [this] { cmdCopy_Click(); });
+    connect(cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
+}
+
+QHBoxLayout* SpareListWindow::bottomRow()
+{
+    cmdOK->setEnabled(false);
+    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+    connect(cmdCancel, &QPushButton::clicked, this, &SpareListWindow::cmdCancel_Click);
+    m_roles = new ui::ButtonRoles(this, cmdOK, cmdCancel);
+    auto* row = new QHBoxLayout;
+    row->addWidget(chkShowSupplRef);
+    row->addStretch(1);
+    row->addWidget(cmdOK);
+    row->addWidget(cmdCancel);
+    return row;
+}
+
+void SpareListWindow::findKeyPress(int& keyAscii)
+{
+    if (keyAscii != 13)
+        return;
+    keyAscii = 0;
+    cmdFind->click();
+}
+
+SpareSearchCriteria SpareListWindow::criteria() const
+{
+    SpareSearchCriteria c;
+    c.partNumber = txtPartnumber->Text();
+    c.description = txtDescription->Text();
+    c.originalPartNumber = txtOriginalpartnumber->Text();
+    c.manufacturer = txtManufactorer->Text();
+    c.supplier = txtSupplier->Text();
+    return c;
+}
+
+void SpareListWindow::sortOnCriteria()
+{
+    const int column = BuildSpareSearchConditions(m_kind, criteria()).sortColumn;
+    if (column < 0)
+        return;
+    SpareListView->setSortKey(column);
+    SpareListView->setSorted(true);
+}
+
+void SpareListWindow::addRow(const SpareListRow& row, const QStringList& columns)
+{
+    const QString key = QStringLiteral("A%1/%2").arg(row.sparePartId).arg(row.spareSupplId);
+    // A record the search found twice is listed once.
+    if (SpareListView->FindKey(key))
+        return;
+    ui::ListItem item = SpareListView->AddItem(key, row.supplOrderNumb, row.iconKey);
+    for (int i = 0; i < columns.size(); ++i)
+        item.setSubItems(i + 1, columns.at(i));
+}
+
+QString SpareListWindow::selectedColumn(int column) const
+{
+    const ui::ListItem item = SpareListView->SelectedItem();
+    return item ? item.SubItems(column) : QString();
+}
+
+void SpareListWindow::cmdFind_Click()
+{
+    report("cmdFind_Click", [&] {
+        ClearSearchResult(*cdata().dbCurrent);
+        SpareSearchCriteria c = criteria();
+        if (m_kind == SpareListKind::Manage)
+            c.articleNumber = findChild<ui::TextBox*>(QStringLiteral("txtArtNumb"))->Text();
+        if (c.isEmpty(m_kind)) {
+            ui::MsgBox(m_kind == SpareListKind::SpareList ? QStringLiteral("Enter at least one of the search criteria")
+                                                          : QStringLiteral("Enter at least one of the find criteria"),
+                       ui::vbInformation);
+        } else {
+            Requery(true);
+            const bool none = m_kind == SpareListKind::SpareList ? !SpareListView->isEnabled() : !cmdEdit->isEnabled();
+            if (none)
+                ui::MsgBox(QStringLiteral("No spare parts found"), ui::vbInformation);
+        }
+        if (m_kind == SpareListKind::SpareList)
+            cmdExport->setEnabled(true);
+    });
+}
+
+void SpareListWindow::SpareListView_ColumnClick(int columnIndex)
+{
+    report("SpareListView_ColumnClick", [&] {
+        SpareListView->setSortKey(columnIndex - 1);
+        SortColumn = columnIndex - 1;
+        SpareListView->setSorted(true);
+    });
+}
+
+void SpareListWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_activationHooked) {
+        m_activationHooked = true;
+        ConnectActivation(this, [this] { Form_Activate(); });
+    }
+}
+
+void SpareListWindow::Form_Activate()
+{
+    report("Form_Activate", [&] {
+        if (Mode != QStringLiteral("EditManage"))
+            return;
+        SpareListView->setSortKey(SortColumn);
+        SpareListView->setSorted(true);
+        ui::ListItem item = SpareListView->Item(EditIndex);
+        SpareListView->setSelectedItem(item);
+        item.setSelected(true);
+        item.EnsureVisible();
+    });
+}
+
+void SpareListWindow::cmdCancel_Click()
+{
+    report("cmdCancel_Click", [&] { close(); });
+}
+
+void SpareListWindow::focusEditor(mdiSparePart* editor)
+{
+    ui::activateForm(editor);
+}
+
+mdiSparePart* SpareListWindow::editorAlreadyOpen()
+{
+    mdiSparePart* open = LoadedSparePartEditor();
+    if (!open)
+        return nullptr;
+    const QString message = EditorOpenMessage(open->windowTitle());
+    if (!message.isEmpty())
+        ui::MsgBox(message, ui::vbInformation);
+    return open;
+}
+
+void SpareListWindow::cmdNew_Click()
+{
+    ui::WaitCursor wait;
+    report("cmdNew_Click", [&] {
+        if (mdiSparePart* open = editorAlreadyOpen()) {
+            focusEditor(open);
+            return;
+        }
+        mdiSparePart* editor = OpenSparePartEditorWindow(SparePartMode::New, QStringLiteral(" - [New]"));
+        FillNewPart(*editor);
+        ClearDirtyFlag(editor);
+        SpareListView->setEnabled(false);
+    });
+}
+
+void SpareListWindow::editSelected(mdiSparePart* editor, const QString& missingMessage, bool partOnly)
+{
+    const bool spareList = m_kind == SpareListKind::SpareList;
+    const QString partId = selectedColumn(spareList ? 8 : 7);
+    const QString supplId = selectedColumn(spareList ? 9 : 8);
+    const std::optional<db::Recordset> part = LoadSparePartFields(*editor, partId.toInt());
+    if (!partOnly || (part && !part->eof())) {
+        LoadSparePartSupplier(*editor, QStringLiteral("SELECT * FROM [SpareSUppl] WHERE [SPARESUPPLID] = ?"),
+                              {supplId.toInt()});
+        editor->txtSparePartID->setText(partId);
+        editor->txtSpareSuppl->setText(supplId);
+        if (partId == QStringLiteral("0") || supplId == QStringLiteral("0")) {
+            ui::setMousePointer(ui::MousePointer::Default);
+            ui::MsgBox(missingMessage, ui::vbInformation);
+            DiscardSparePartEditor(editor);
+            return;
+        }
+    }
+    ClearDirtyFlag(editor);
+    SpareListView->setEnabled(false);
+    Mode = QStringLiteral("EditManage");
+    EditIndex = SpareListView->SelectedItem().Index();
+}
+
+bool SpareListWindow::deleteSelected(int partColumn, int supplierColumn, const QString& supplierName,
+                                     const std::function<void(int, const QString&)>& showError)
+{
+    const ui::ListItem item = SpareListView->SelectedItem();
+    if (!item)
+        return false;
+    const qint32 partId = item.SubItems(partColumn).toInt();
+    const qint32 supplId = item.SubItems(supplierColumn).toInt();
+    bool deleted = false;
+    ReportErrorsWith(
+        [&](int number, const QString& description) {
+            if (number == db::err::NoCurrentRecord)
+                ui::MsgBox(PartOfSpirMessage, ui::vbInformation);
+            else
+                showError(number, description);
+        },
+        [&] {
+            db::Database& database = *cdata().dbCurrent;
+            if (SparePartInUse(database, partId, supplId)) {
+                ui::MsgBox(PartOfSpirMessage, ui::vbInformation);
+                return;
+            }
+            if (ui::MsgBox(QStringLiteral("Are you sure you want to delete Spare Part : ") + item.Text() +
+                               QStringLiteral(" from the supplier : ") + supplierName + QStringLiteral(" ?"),
+                           ui::vbYesNo | ui::vbQuestion) != ui::vbYes)
+                return;
+            DeleteCatalogueRecord(database, *cdata().wspCurrent, partId, supplId);
+            deleted = true;
+        });
+    if (!deleted)
+        return false;
+    SpareListView->Remove(item.Index());
+    if (SpareListView->Count() == 0)
+        SpareListView->setEnabled(false);
+    return true;
+}
+
+} // namespace quorvel

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+// What other subsystems open and call of the spare-part catalogue.
+namespace quorvel {
+
+// The spare-part list: an open one comes forward; then, with an equipment id, the list adds to that
+// equipment.
+void ShowSpareList(const QString& parentPart);
+// The manage list ("Manage spare parts"); an open one comes forward.
+void ShowManageSpare();
+// The spare-part editor on the part of a SPIR line and the SPIR's own supplier record of it, prices
+// read-only (an open editor is closed first). False when the editor closed again because the part or
+// its supplier record was not found.
+bool ShowSparePartEditor(qint32 sparePartId, qint32 spirId);
+
+// Searches the open spare-part lists again, without the row-limit message.
+void RequerySpareLists();
+
+} // namespace quorvel

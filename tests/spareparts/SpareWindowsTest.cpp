@@ -1,0 +1,289 @@
+#include "SparePartsFixture.h"
+
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/FormsRegistry.h"
+#include "platform/ui/ListView.h"
+#include "platform/ui/MultiLineTextBox.h"
+#include "platform/ui/TextBox.h"
+#include "spareparts/SpareParts.h"
+#include "spareparts/mdiManageSpare.h"
+#include "spareparts/mdiSpareList.h"
+#include "spareparts/mdiSparePart.h"
+#include "support/FakeOverview.h"
+#include "support/ScopedLocale.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDate>
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest/QTest>
+
+namespace quorvel::test {
+namespace {
+
+using ui::vbInformation;
+using ui::vbOK;
+
+class SpareWindows : public SparePartsFixture {
+protected:
+    void SetUp() override
+    {
+        SparePartsFixture::SetUp();
+        run("DELETE FROM DEFAULTS");
+        run("INSERT INTO DEFAULTS (SupplierCompany, Currency, UnitOfMeasure) VALUES (2, 'USD', 'SET')");
+    }
+    void TearDown() override
+    {
+        for (QWidget* form : ui::loadedForms())
+            ui::UnloadForm(form);
+        QApplication::processEvents();
+    }
+    mdiSpareList* spareList()
+    {
+        ShowSpareList(QString());
+        return qobject_cast<mdiSpareList*>(ui::findForm(QStringLiteral("mdiSpareList")));
+    }
+    static QStringList listed(const ui::ListView* list)
+    {
+        QStringList texts;
+        for (int i = 1; i <= list->Count(); ++i)
+            texts << list->Item(i).Text();
+        return texts;
+    }
+    void selectRow(SpareListWindow* list, int index)
+    {
+        list->SpareListView->setSelectedItem(list->SpareListView->Item(index));
+        list->SpareListView_Click();
+    }
+};
+
+TEST_F(SpareWindows, SpareListFindsWithItsMessages)
+{
+    addPart(1, QStringLiteral("B-1"));
+    addPart(2, QStringLiteral("A-2"), QStringLiteral("Ring"));
+    mdiSpareList* list = spareList();
+    ASSERT_TRUE(list);
+    EXPECT_FALSE(list->SpareListView->isEnabled());
+    EXPECT_FALSE(list->cmdOK->isEnabled());
+
+    list->cmdFind_Click();
+    EXPECT_EQ(listed(list->SpareListView), (QStringList{"A-2", "B-1"}));
+    EXPECT_TRUE(list->SpareListView->isEnabled());
+    EXPECT_EQ(list->SpareListView->Item(1).SubItems(mdiSpareList::SupplierColumn), QStringLiteral("1002"));
+    EXPECT_EQ(count("Temp_Report_9"), 2);
+
+    list->txtPartnumber->setText(QString());
+    dialogs.expectMsgBox(QStringLiteral("Enter at least one of the search criteria"), vbInformation, vbOK);
+    list->cmdFind_Click();
+    EXPECT_EQ(count("Temp_Report_9"), 0);
+
+    list->txtDescription->setText(QStringLiteral("x"));
+    dialogs.expectMsgBox(QStringLiteral("No spare parts found"), vbInformation, vbOK);
+    QTest::keyClick(list->txtDescription, Qt::Key_Return); // Enter in a find field finds
+    EXPECT_FALSE(list->SpareListView->isEnabled());
+
+    // The editor's refresh says nothing about the number of rows.
+    {
+        db::TransactionGuard transaction(workspace());
+        for (int i = 3; i <= 602; ++i)
+            addPart(i, QStringLiteral("C%1").arg(i, 3, 10, QLatin1Char('0')));
+        transaction.commit();
+    }
+    list->txtDescription->setText(QString());
+    list->txtPartnumber->setText(QStringLiteral("C"));
+    list->Requery(false);
+    EXPECT_EQ(list->SpareListView->Count(), 600);
+    list->txtPartnumber->setText(QStringLiteral("*"));
+    dialogs.expectMsgBox(QStringLiteral("There are more than 600 items found. \nPlease specify your search criterium"),
+                         vbInformation, vbOK);
+    list->cmdFind_Click();
+    EXPECT_EQ(list->SpareListView->Count(), 601);
+}
+
+TEST_F(SpareWindows, ManageListAsksAtTheThousandthRow)
+{
+    {
+        db::TransactionGuard transaction(workspace());
+        for (int i = 1; i <= 1001; ++i)
+            addPart(i, QStringLiteral("P%1").arg(i, 4, 10, QLatin1Char('0')));
+        transaction.commit();
+    }
+    ShowManageSpare();
+    auto* manage = qobject_cast<mdiManageSpare*>(ui::findForm(QStringLiteral("mdiManageSpare")));
+    ASSERT_TRUE(manage);
+    EXPECT_FALSE(manage->cmdOK->isVisibleTo(manage));
+    dialogs.expectMsgBox(QStringLiteral("There are more than 1000 items found. \nDo you want to continue?"),
+                         ui::vbYesNo | ui::vbQuestion, ui::vbNo);
+    manage->cmdFind_Click();
+    EXPECT_EQ(manage->SpareListView->Count(), 1000);
+    EXPECT_EQ(count("Temp_Report_9"), 1000);
+    EXPECT_TRUE(manage->cmdEdit->isEnabled());
+    manage->Requery(false);
+    EXPECT_EQ(manage->SpareListView->Count(), 1001);
+}
+
+TEST_F(SpareWindows, EditorLayoutFollowsItsMode)
+{
+    const struct {
+        SparePartMode mode;
+        bool locked;
+        bool editButton;
+    } cases[] = {{SparePartMode::New, false, false},
+                 {SparePartMode::Edit, false, false},
+                 {SparePartMode::EditFromOverview, true, true},
+                 {SparePartMode::EditFromManage, true, false}};
+    for (const auto& c : cases) {
+        mdiSparePart* editor = OpenSparePartEditorWindow(c.mode);
+        SCOPED_TRACE(int(c.mode));
+        EXPECT_EQ(editor->txtSPUnitPrice->Locked(), c.locked);
+        EXPECT_EQ(editor->txtSPDeliveryTime->Locked(), c.locked);
+        EXPECT_EQ(editor->cmbCurrency->isVisibleTo(editor), !c.locked);
+        EXPECT_EQ(editor->lblCurrency->isVisibleTo(editor), c.locked);
+        EXPECT_EQ(editor->cmdEdit->isVisibleTo(editor), c.editButton);
+        EXPECT_EQ(editor->cmbCurrency->Text(), QStringLiteral("USD"));
+        EXPECT_EQ(editor->cmbLeadTime->Text(), QStringLiteral("Weeks"));
+        EXPECT_FALSE(editor->txtUserDef1->isVisibleTo(editor));
+        EXPECT_FALSE(editor->bDirty);
+        if (c.locked) {
+            // Focus entering a locked price box moves on.
+            editor->txtSPUnitPrice->setFocus();
+            Q_EMIT editor->txtSPUnitPrice->GotFocus();
+            EXPECT_EQ(editor->focusWidget(), c.editButton ? editor->cmdEdit : editor->cmdOK);
+        }
+        DiscardSparePartEditor(editor);
+        QApplication::processEvents();
+    }
+    run("UPDATE DEFAULTS SET UserDefLabel1 = 'Label'");
+    mdiSparePart* editor = OpenSparePartEditorWindow(SparePartMode::New);
+    EXPECT_TRUE(editor->txtUserDef1->isVisibleTo(editor));
+    EXPECT_EQ(editor->lblUserDef1->text(), QStringLiteral("Extra parts info:"));
+    EXPECT_FALSE(editor->txtUserDef2->isVisibleTo(editor));
+}
+
+TEST_F(SpareWindows, EditorFieldsBehaveAsTyped)
+{
+    ScopedLocale locale({QStringLiteral("."), QStringLiteral(","), QStringLiteral("dd-MM-yyyy"),
+                         QStringLiteral("HH:mm:ss"), QStringLiteral("$")});
+    run("INSERT INTO OrigSpareManuf (CompanyName) VALUES ('ALPHA')");
+    run("INSERT INTO OrigSpareManuf (CompanyName) VALUES ('ALPINE')");
+    mdiSparePart* editor = OpenSparePartEditorWindow(SparePartMode::New);
+    editor->show();
+
+    // Type-ahead on the original manufacturer.
+    editor->cmbOrigManuf->setFocus();
+    QTest::keyClick(editor->cmbOrigManuf, Qt::Key_A);
+    EXPECT_EQ(editor->cmbOrigManuf->Text(), QStringLiteral("ALPHA"));
+    EXPECT_EQ(editor->cmbOrigManuf->SelLength(), 4);
+    QTest::keyClicks(editor->cmbOrigManuf, QStringLiteral("lpi"));
+    EXPECT_EQ(editor->cmbOrigManuf->Text(), QStringLiteral("ALPINE"));
+    EXPECT_EQ(editor->cmbOrigManuf->SelStart(), 4);
+    QTest::keyClick(editor->cmbOrigManuf, Qt::Key_Backspace);
+    EXPECT_EQ(editor->cmbOrigManuf->Text(), QStringLiteral("ALPI"));
+    EXPECT_EQ(editor->cmbOrigManuf->SelLength(), 0);
+    EXPECT_EQ(editor->txtSPOrgManuPartNo->BackColor(), ui::RequiredFieldColour);
+    editor->cmbOrigManuf->setText(QString());
+    EXPECT_EQ(editor->txtSPOrgManuPartNo->BackColor(), QColor(255, 255, 255));
+    EXPECT_TRUE(editor->bDirty);
+
+    // Only digits go into the delivery time, also when pasted; digits and separators into the price.
+    editor->txtSPDeliveryTime->setFocus();
+    QTest::keyClicks(editor->txtSPDeliveryTime, QStringLiteral("1a2"));
+    EXPECT_EQ(editor->txtSPDeliveryTime->Text(), QStringLiteral("12"));
+    editor->txtSPDeliveryTime->setText(QString());
+    QApplication::clipboard()->setText(QStringLiteral("3x4"));
+    editor->txtSPDeliveryTime->paste();
+    EXPECT_EQ(editor->txtSPDeliveryTime->Text(), QStringLiteral("34"));
+    editor->txtSupplDate->setText(QString());
+    editor->txtSPUnitPrice->setFocus();
+    QTest::keyClicks(editor->txtSPUnitPrice, QStringLiteral("1,5e.0"));
+    EXPECT_EQ(editor->txtSPUnitPrice->Text(), QStringLiteral("1,5.0"));
+    editor->txtSupplDate->setText(QString());
+    QTest::keyClick(editor->txtSPUnitPrice, Qt::Key_Left);
+    EXPECT_EQ(editor->txtSupplDate->Text(), QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy")));
+
+    editor->txtSPUnitPrice->setText(QStringLiteral("0.5"));
+    editor->Form_Activate();
+    EXPECT_EQ(editor->txtSPUnitPrice->Text(), QStringLiteral(".50"));
+}
+
+TEST_F(SpareWindows, EditorSavesANewPartAndRefreshesTheList)
+{
+    addPart(1, QStringLiteral("A-1"));
+    mdiSpareList* list = spareList();
+    list->cmdFind_Click();
+    selectRow(list, 1);
+    list->cmdNew_Click();
+    mdiSparePart* editor = LoadedSparePartEditor();
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->windowTitle(), QStringLiteral("Spare part - [New]"));
+    EXPECT_EQ(editor->cmbSPEquipManuName->Text(), QStringLiteral("Borg"));
+    EXPECT_EQ(editor->cmbUnitOfMes->Text(), QStringLiteral("SET"));
+    EXPECT_FALSE(list->SpareListView->isEnabled());
+    EXPECT_FALSE(editor->bDirty);
+
+    // Another Add says what the open editor does.
+    dialogs.expectMsgBox(QStringLiteral("Spare part screen already open to add a new spare part"), vbInformation, vbOK);
+    list->cmdNew_Click();
+
+    dialogs.expectMsgBox(FieldsRequiredLead +
+                             QStringLiteral("\nEquipment manufacturer part number\nDescription\nUnit Price\nDelivery time\n"),
+                         vbInformation, vbOK);
+    editor->cmdOK_Click();
+    EXPECT_EQ(editor->focusWidget(), editor->txtSPEquipManuPartNo);
+
+    editor->txtSPEquipManuPartNo->setText(QStringLiteral("A-9"));
+    editor->txtSPDescription->setText(QStringLiteral("Gasket"));
+    editor->txtSPUnitPrice->setText(QStringLiteral("4.25"));
+    editor->txtSPDeliveryTime->setText(QStringLiteral("2"));
+    editor->cmdOK_Click();
+    QApplication::processEvents();
+    EXPECT_FALSE(LoadedSparePartEditor());
+    EXPECT_EQ(rows("SELECT SparePartID, SpareDescr, Measure FROM SparePart WHERE SparePartID = 301"),
+              QStringList{"301|Gasket|SET"});
+    EXPECT_EQ(rows("SELECT CompanyID, SupplOrderNumb, SupplPrice, Currency, LeadTime FROM SpareSuppl "
+                   "WHERE SparePartID = 301"),
+              QStringList{"2|A-9|4.25|USD|14"});
+    EXPECT_EQ(listed(list->SpareListView), (QStringList{"A-1", "A-9"}));
+    EXPECT_TRUE(list->SpareListView->isEnabled());
+}
+
+TEST_F(SpareWindows, RefusedSaveKeepsTheEditorOpen)
+{
+    mdiSparePart* editor = OpenSparePartEditorWindow(SparePartMode::New);
+    FillNewPart(*editor);
+    editor->txtSPEquipManuPartNo->setText(QStringLiteral("A-9"));
+    editor->txtSPDescription->setText(QString(41, 'x')); // wider than the column
+    editor->txtSPUnitPrice->setText(QStringLiteral("4"));
+    editor->txtSPDeliveryTime->setText(QStringLiteral("2"));
+    dialogs.expectMsgBox(QStringLiteral("An error ocurred while updating then database, please try again"),
+                         vbInformation, vbOK);
+    editor->cmdOK_Click();
+    QApplication::processEvents();
+    EXPECT_EQ(LoadedSparePartEditor(), editor);
+    EXPECT_EQ(count("SparePart"), 0);
+}
+
+TEST_F(SpareWindows, OverviewEditOpensThePartOfTheSpirLine)
+{
+    addPart(1, QStringLiteral("A-1"));
+    addSuppl(2001, 1, 7, QStringLiteral("A-1"));
+    ASSERT_TRUE(ShowSparePartEditor(1, 7));
+    QApplication::processEvents(); // the window's activation
+    mdiSparePart* editor = LoadedSparePartEditor();
+    EXPECT_EQ(editor->Mode, SparePartMode::EditFromOverview);
+    EXPECT_EQ(editor->txtSpareSuppl->Text(), QStringLiteral("2001"));
+    EXPECT_EQ(editor->txtSPDescription->Text(), QStringLiteral("Seal"));
+    EXPECT_EQ(editor->lblCurrency->text(), QStringLiteral("EUR"));
+    EXPECT_FALSE(editor->bDirty);
+
+    dialogs.expectMsgBox(SparePartSupplierNotFoundMessage, vbInformation, vbOK);
+    dialogs.expectMsgBox(SparePartSupplierNotFoundMessage, vbInformation, vbOK);
+    dialogs.expectMsgBox(QStringLiteral("Cannot find spare part"), vbInformation, vbOK);
+    EXPECT_FALSE(ShowSparePartEditor(1, 8));
+    QApplication::processEvents();
+    EXPECT_FALSE(LoadedSparePartEditor());
+}
+
+} // namespace
+} // namespace quorvel::test
