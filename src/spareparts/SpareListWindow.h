@@ -13,8 +13,11 @@ class QPushButton;
 
 namespace quorvel {
 
-namespace ui {
+namespace kit {
 class ButtonRoles;
+}
+
+namespace ui {
 class ImageList;
 class ListItem;
 class ListView;
@@ -115,7 +118,7 @@ protected:
     bool deleteSelected(int partColumn, int supplierColumn, const QString& supplierName,
                         const std::function<void(int, const QString&)>& showError);
 
-    ui::ButtonRoles* m_roles = nullptr;
+    kit::ButtonRoles* m_roles = nullptr;
 
 private:
     void findKeyPress(int& keyAscii);

@@ -2,6 +2,7 @@
 
 #include "records/SparePartLoaders.h"
 #include "spareparts/SparePartStore.h"
+#include "spareparts/mdiChangeSparePrice.h"
 
 #include <QWidget>
 
@@ -11,8 +12,11 @@ class QPushButton;
 
 namespace quorvel {
 
-namespace ui {
+namespace kit {
 class ButtonRoles;
+}
+
+namespace ui {
 class ComboBox;
 class MultiLineTextBox;
 class TextBox;
@@ -21,7 +25,7 @@ class TextBox;
 // "Spare part": one catalogue spare part with one of its supplier records, created, copied or edited.
 // The opener makes it in its mode, fills its fields and shows it; OK checks and saves (the window then
 // closes and the open spare-part lists search again), Cancel closes without saving.
-class mdiSparePart : public QWidget, public SparePartFieldsTarget {
+class mdiSparePart : public QWidget, public SparePartFieldsTarget, public SparePriceEditor {
     Q_OBJECT
     Q_PROPERTY(bool bDirty MEMBER bDirty)
 public:
@@ -79,6 +83,9 @@ public:
     void cmbOrigManuf_KeyUp(int& keyCode, int shift);
 
     void setControlText(SparePartControl control, const QString& text) override;
+    int priceEditorMode() const override { return int(Mode); }
+    QString priceFieldText(PriceField field) const override;
+    void setPriceFieldText(PriceField field, const QString& text) override;
 
     // The editor's fields as the checks and the save read them.
     SparePartInput input() const;
@@ -99,7 +106,7 @@ private:
     void lockedFocus(ui::TextBox* box);
     void focusField(SparePartField field);
 
-    ui::ButtonRoles* m_roles = nullptr;
+    kit::ButtonRoles* m_roles = nullptr;
     bool m_activationHooked = false;
 };
 
