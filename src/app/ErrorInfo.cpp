@@ -1,7 +1,9 @@
 #include "app/ErrorInfo.h"
+#include "app/ReportErrors.h"
 
 #include "platform/db/Error.h"
 #include "platform/runtime/Error.h"
+#include "platform/xl/XlTypes.h"
 #include "platform/ui/Dialogs.h"
 
 namespace quorvel {
@@ -12,6 +14,8 @@ ErrorInfo ErrorInfoOf(const std::exception& e)
         return {d->number(), d->description()};
     if (const auto* r = dynamic_cast<const runtime::Error*>(&e))
         return {r->number(), r->description()};
+    if (const auto* x = dynamic_cast<const xl::Error*>(&e))
+        return {x->number(), x->description()};
     return {0, QString::fromUtf8(e.what())};
 }
 
@@ -25,6 +29,12 @@ void ShowUnexpectedError(const std::exception& e, const QString& title)
     const ErrorInfo info = ErrorInfoOf(e);
     ui::MsgBox(QStringLiteral("Error ") + QString::number(info.number) + QStringLiteral(" : ") + info.description,
                ui::vbCritical, title);
+}
+
+void LogIgnoredError(const QLoggingCategory& category, const std::exception& e)
+{
+    const ErrorInfo info = ErrorInfoOf(e);
+    qCInfo(category).noquote() << "error passed over:" << info.number << info.description;
 }
 
 } // namespace quorvel

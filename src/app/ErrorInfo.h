@@ -6,8 +6,8 @@
 
 namespace quorvel {
 
-// The number and description a message shows for a caught error: the engine's or the run-time's
-// number, or 0 with the exception's text for any other.
+// The number and description a message shows for a caught error: the engine's, the run-time's or the
+// workbook layer's number, or 0 with the exception's text for any other.
 struct ErrorInfo {
     int number = 0;
     QString description;

@@ -1,15 +1,35 @@
 #pragma once
 
+#include "app/ErrorInfo.h"
 #include "app/TextHelpers.h"
 #include "platform/db/Error.h"
 #include "platform/runtime/Error.h"
+#include "platform/xl/XlTypes.h"
 
+#include <QLoggingCategory>
+#include <QString>
+
+#include <exception>
 #include <utility>
 
+// The one error boundary of the windows. A handler runs its steps inside ReportErrors; an error ends
+// the steps and is shown as a message, and the handler goes on after the call (ReportErrors returns
+// false after an error). No window writes a catch-all of its own:
+//
+//     void mdiDefault::cmdOK_Click()
+//     {
+//         ReportErrors([&] {
+//             ui::WaitCursor wait;   // inside: the pointer is back to normal when the message shows
+//             ...
+//         });
+//     }
+//
+// A step whose failure is passed over on purpose runs inside IgnoreErrors instead, which logs it.
 namespace quorvel {
 
-// Runs a step of a procedure or event handler; an engine or run-time error ends it and is handed to
-// show(number, description). Returns false after an error.
+// Runs a step of a procedure or event handler. An error of the engine, the run-time or the workbook
+// layer ends it and is handed to show(number, description); any other exception ends it with the
+// unexpected-error message (ShowUnexpectedError). Returns false after an error.
 template <class Show, class Step>
 bool ReportErrorsWith(Show&& show, Step&& step)
 {
@@ -20,12 +40,16 @@ bool ReportErrorsWith(Show&& show, Step&& step)
         show(e.number(), e.description());
     } catch (const runtime::Error& e) {
         show(e.number(), e.description());
+    } catch (const xl::Error& e) {
+        show(e.number(), e.description());
+    } catch (const std::exception& e) {
+        ShowUnexpectedError(e);
     }
     return false;
 }
 
 // The same with the message "Error " + number + " : " + description (or, short, number + ": " +
-// description).
+// description), the critical icon and the program's title.
 template <class Step>
 bool ReportErrors(Step&& step, bool shortForm = false)
 {
@@ -37,6 +61,37 @@ bool ReportErrors(Step&& step, bool shortForm = false)
                 ShowErrorMessage(number, description);
         },
         std::forward<Step>(step));
+}
+
+// The same with "Error " + number + " : " + description under a title of the window's own.
+template <class Step>
+bool ReportErrorsTitled(const QString& title, Step&& step)
+{
+    try {
+        step();
+        return true;
+    } catch (const std::exception& e) {
+        ShowUnexpectedError(e, title);
+    }
+    return false;
+}
+
+// Logs an error passed over on purpose: its number and text, at info level of the category.
+void LogIgnoredError(const QLoggingCategory& category, const std::exception& e);
+
+// Runs a step whose failure is passed over on purpose: the caller goes on as if it had not run, or shows
+// a message of its own. An error ends the step and is logged through the folder's logging category
+// (seen with QT_LOGGING_RULES="quorvel.*.info=true"). Returns false after an error.
+template <class Step>
+bool IgnoreErrors(const QLoggingCategory& category, Step&& step)
+{
+    try {
+        step();
+        return true;
+    } catch (const std::exception& e) {
+        LogIgnoredError(category, e);
+    }
+    return false;
 }
 
 } // namespace quorvel

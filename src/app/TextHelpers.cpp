@@ -51,6 +51,11 @@ QString SqlQuote(const QString& text)
     return result;
 }
 
+QString SqlText(const QString& text)
+{
+    return QLatin1Char('\'') + SqlQuote(text) + QLatin1Char('\'');
+}
+
 QString CleanText(QString& text, bool endOnly)
 {
     QString firstPass;

@@ -10,6 +10,9 @@ namespace quorvel {
 
 // Doubles every single quote and turns every "|" into a blank, for a literal inside SQL single quotes.
 QString SqlQuote(const QString& text);
+// The text as an SQL literal: SqlQuote of it inside single quotes. Only where the program's rules want a
+// literal; a value from outside is otherwise a bound parameter.
+QString SqlText(const QString& text);
 
 // Removes every character outside the allowed input set (ASCII letters and digits, space, tab, LF, CR,
 // FF, VT and the printable ASCII punctuation except "$" and ";"), then the control whitespace, then

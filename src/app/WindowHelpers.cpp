@@ -10,6 +10,8 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MaskEdBox.h"
 #include "platform/ui/TreeView.h"
+#include "platform/ui/MultiLineTextBox.h"
+#include "platform/ui/TextBox.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -141,6 +143,17 @@ void CenterForm(QWidget* form)
     if (window->isWindow())
         place += outer.topLeft();
     window->move(place);
+}
+
+void CleanOnLeave(std::initializer_list<ui::TextBox*> boxes)
+{
+    for (ui::TextBox* box : boxes)
+        QObject::connect(box, &ui::TextBox::LostFocus, box, [box] { box->setText(CleanText(box->Text())); });
+}
+
+void CleanOnLeave(ui::MultiLineTextBox* box)
+{
+    QObject::connect(box, &ui::MultiLineTextBox::LostFocus, box, [box] { box->setText(CleanText(box->Text())); });
 }
 
 void ClearDirtyFlag(QObject* form)

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <initializer_list>
+
 class QComboBox;
 class QObject;
 class QWidget;
@@ -17,6 +19,8 @@ class ComboBox;
 class FlexGrid;
 class TreeNode;
 class TreeView;
+class MultiLineTextBox;
+class TextBox;
 } // namespace quorvel::ui
 
 // Helpers the windows of every subsystem call: centring a window, asking whether a window is loaded,
@@ -32,6 +36,10 @@ using ui::FormExists;
 // window's outer width and height less half the window's own. An MDI child moves inside the main
 // window; a top-level window is placed over it.
 void CenterForm(QWidget* form);
+
+// Text boxes that put CleanText of their text back into themselves when they lose the focus.
+void CleanOnLeave(std::initializer_list<ui::TextBox*> boxes);
+void CleanOnLeave(ui::MultiLineTextBox* box);
 
 // Sets the window's bDirty to False, by name: a window that tracks unsaved changes declares
 // Q_PROPERTY(bool bDirty MEMBER bDirty). A window without it gets the error message.

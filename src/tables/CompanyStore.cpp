@@ -19,11 +19,6 @@ QString text(const db::Recordset& rs, const char* field)
     return NullToString(rs.field(QString::fromLatin1(field)));
 }
 
-QString quoted(const QString& value)
-{
-    return QStringLiteral("'") + SqlQuote(value) + QStringLiteral("'");
-}
-
 QString idText(qint64 id)
 {
     return QString::number(id);
@@ -73,7 +68,7 @@ std::optional<QString> CompanyNameById(db::Database& db, qint64 id)
 bool CompanyDuplicateExists(db::Database& db, const CompanyFields& fields, qint64 excludeId)
 {
     QString sql = QStringLiteral("SELECT Distinct CompanyID,Name FROM COMPANY WHERE CleanName = ") +
-                  quoted(CleanCode(fields.Name)) + QStringLiteral(" and Focalpoint = ") + quoted(fields.FocalPoint);
+                  SqlText(CleanCode(fields.Name)) + QStringLiteral(" and Focalpoint = ") + SqlText(fields.FocalPoint);
     if (excludeId != 0)
         sql += QStringLiteral(" AND COMPANYID <> ") + idText(excludeId);
     return !db.openRecordset(sql).eof();
@@ -81,9 +76,9 @@ bool CompanyDuplicateExists(db::Database& db, const CompanyFields& fields, qint6
 
 void InsertCompany(db::Database& db, db::Workspace& wsp, const CompanyFields& f)
 {
-    const QStringList values{quoted(f.Name),    quoted(f.Address1), quoted(f.Address2),   quoted(f.Address3),
-                             quoted(f.Country), quoted(f.Phone),    quoted(f.Fax),        quoted(f.FocalPoint),
-                             quoted(f.EMail),   quoted(CleanCode(f.Name))};
+    const QStringList values{SqlText(f.Name),    SqlText(f.Address1), SqlText(f.Address2),   SqlText(f.Address3),
+                             SqlText(f.Country), SqlText(f.Phone),    SqlText(f.Fax),        SqlText(f.FocalPoint),
+                             SqlText(f.EMail),   SqlText(CleanCode(f.Name))};
     const QString sql = QStringLiteral("INSERT INTO COMPANY ([Name],[Address1],[Address2],[Address3],[Country],"
                                        "[Phone],[Fax],[FocalPoint],[EMail],[CleanName]) VALUES (") +
                         values.join(QLatin1Char(',')) + QStringLiteral(")");
@@ -94,20 +89,20 @@ void InsertCompany(db::Database& db, db::Workspace& wsp, const CompanyFields& f)
 
 void UpdateCompany(db::Database& db, db::Workspace& wsp, qint64 id, const CompanyFields& f)
 {
-    const QString company = QStringLiteral("UPDATE COMPANY SET  [NAME] = ") + quoted(f.Name) +
-                            QStringLiteral(",[ADDRESS1] = ") + quoted(f.Address1) + QStringLiteral(",[ADDRESS2] = ") +
-                            quoted(f.Address2) + QStringLiteral(",[ADDRESS3] = ") + quoted(f.Address3) +
-                            QStringLiteral(",[COUNTRY] = ") + quoted(f.Country) + QStringLiteral(",[PHONE] = ") +
-                            quoted(f.Phone) + QStringLiteral(",[FAX] = ") + quoted(f.Fax) +
-                            QStringLiteral(",[FOCALPOINT] = ") + quoted(f.FocalPoint) + QStringLiteral(",[EMAIL] = ") +
-                            quoted(f.EMail) + QStringLiteral(",[CleanName] = ") + quoted(CleanCode(f.Name)) +
+    const QString company = QStringLiteral("UPDATE COMPANY SET  [NAME] = ") + SqlText(f.Name) +
+                            QStringLiteral(",[ADDRESS1] = ") + SqlText(f.Address1) + QStringLiteral(",[ADDRESS2] = ") +
+                            SqlText(f.Address2) + QStringLiteral(",[ADDRESS3] = ") + SqlText(f.Address3) +
+                            QStringLiteral(",[COUNTRY] = ") + SqlText(f.Country) + QStringLiteral(",[PHONE] = ") +
+                            SqlText(f.Phone) + QStringLiteral(",[FAX] = ") + SqlText(f.Fax) +
+                            QStringLiteral(",[FOCALPOINT] = ") + SqlText(f.FocalPoint) + QStringLiteral(",[EMAIL] = ") +
+                            SqlText(f.EMail) + QStringLiteral(",[CleanName] = ") + SqlText(CleanCode(f.Name)) +
                             QStringLiteral(" WHERE [COMPANYID] = ") + idText(id);
     db::TransactionGuard transaction(wsp);
     db.execute(company, true);
-    db.execute(QStringLiteral("Update SPIR set FocalPointSuppl = ") + quoted(f.FocalPoint) +
+    db.execute(QStringLiteral("Update SPIR set FocalPointSuppl = ") + SqlText(f.FocalPoint) +
                    QStringLiteral(" where EquipmSuppl = ") + idText(id),
                true);
-    db.execute(QStringLiteral("Update DEFAULTS set FocalPointName = ") + quoted(f.FocalPoint) +
+    db.execute(QStringLiteral("Update DEFAULTS set FocalPointName = ") + SqlText(f.FocalPoint) +
                    QStringLiteral(" where SupplierCompany = ") + idText(id),
                true);
     transaction.commit();

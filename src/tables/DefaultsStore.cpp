@@ -18,14 +18,9 @@ QList<DefaultsListEntry> listOf(db::Database& db, const QString& sql, const QStr
     return entries;
 }
 
-QString quoted(const QString& value)
-{
-    return QStringLiteral("'") + SqlQuote(value) + QStringLiteral("'");
-}
-
 QString quotedOrNull(const QString& value)
 {
-    return value.isEmpty() ? QStringLiteral("NULL") : quoted(value);
+    return value.isEmpty() ? QStringLiteral("NULL") : SqlText(value);
 }
 
 } // namespace
@@ -69,7 +64,7 @@ std::optional<CompanyContact> CompanyContactById(db::Database& db, qint64 id)
 
 std::optional<qint64> CompanyIdByName(db::Database& db, const QString& name)
 {
-    db::Recordset rs = db.openRecordset(QStringLiteral("SELECT * FROM COMPANY WHERE NAME = ") + quoted(name));
+    db::Recordset rs = db.openRecordset(QStringLiteral("SELECT * FROM COMPANY WHERE NAME = ") + SqlText(name));
     if (rs.eof())
         return std::nullopt;
     return rs.field(QStringLiteral("CompanyID")).toLongLong();
@@ -78,7 +73,7 @@ std::optional<qint64> CompanyIdByName(db::Database& db, const QString& name)
 std::optional<QString> FindMeasure(db::Database& db, const QString& code)
 {
     db::Recordset rs =
-        db.openRecordset(QStringLiteral("SELECT * FROM Measure WHERE MEASURECODE = ") + quoted(code));
+        db.openRecordset(QStringLiteral("SELECT * FROM Measure WHERE MEASURECODE = ") + SqlText(code));
     if (rs.eof())
         return std::nullopt;
     return NullToString(rs.field(QStringLiteral("MEASURECODE")));
@@ -95,13 +90,13 @@ void SaveDefaults(db::Database& db, db::Workspace& wsp, qint64 companyId, const 
                              "[UnitOfMeasure],[UserDefLabel1],[UserDefLabel2],[ArticleMask], [dbVersion], "
                              "[ProgressControlIndicatorA], [ProgressControlIndicatorB], [ProgressControlIndicatorC] "
                              ") VALUES (") +
-              id + QStringLiteral(",") + quoted(focalPoint) + QStringLiteral(",") + quoted(currency) +
+              id + QStringLiteral(",") + SqlText(focalPoint) + QStringLiteral(",") + SqlText(currency) +
               QStringLiteral(",") + quotedOrNull(unit) +
               QStringLiteral(",'Additional Info','Advisor Info','##################'"
                              ", 11,'Suppliers','Specialist','Client')");
     } else {
         sql = QStringLiteral("UPDATE DEFAULTS SET  [SupplierCompany] = ") + id + QStringLiteral(" ,[FocalPointName] = ") +
-              quoted(focalPoint) + QStringLiteral(" ,[Currency] = ") + quoted(currency) +
+              SqlText(focalPoint) + QStringLiteral(" ,[Currency] = ") + SqlText(currency) +
               QStringLiteral(" ,[UnitOfMeasure] = ") + quotedOrNull(unit);
     }
     db::TransactionGuard transaction(wsp);

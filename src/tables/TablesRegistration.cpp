@@ -1,5 +1,7 @@
 #include "tables/TablesRegistration.h"
 
+#include "app/MdiChild.h"
+#include "app/ReportErrors.h"
 #include "app/StartUpWindows.h"
 #include "app/mdiMainForm.h"
 #include "platform/ui/Dialogs.h"

@@ -1,5 +1,7 @@
 #include "tables/mdiConfigCompany.h"
 
+#include "app/MdiChild.h"
+#include "app/ReportErrors.h"
 #include "app/CApplication.h"
 #include "app/OpenDB.h"
 #include "app/OverviewWindow.h"
@@ -9,6 +11,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/FormsRegistry.h"
@@ -35,9 +38,11 @@ namespace {
 const QString kAdministrator = QStringLiteral("Administrator");
 
 
-ui::TextBox* textBox(QWidget* parent, const char* name, int maxLength, bool required)
+// The company's fields start locked; the required ones are coloured.
+ui::TextBox* field(QWidget* parent, const char* name, int maxLength, bool required)
 {
-    ui::TextBox* t = NewTextBox(parent, name, maxLength);
+    ui::TextBox* t = ui::textBox(parent, name, maxLength);
+    t->setEnabled(false);
     if (required)
         t->setBackColor(ui::RequiredFieldColour);
     return t;
@@ -51,88 +56,68 @@ bool isAdministrator()
 
 } // namespace
 
-mdiConfigCompany::mdiConfigCompany(QWidget* parent) : QWidget(parent), m_roles(new ButtonRoles(this))
+mdiConfigCompany::mdiConfigCompany(QWidget* parent) : QWidget(parent), m_roles(new ui::ButtonRoles(this))
 {
     setObjectName(QStringLiteral("mdiConfigCompany"));
     setWindowTitle(QStringLiteral("Suppliers and manufacturers"));
 
-    txtName = textBox(this, "txtName", 30, true);
-    txtAddress1 = textBox(this, "txtAddress1", 19, true);
-    txtAddress2 = textBox(this, "txtAddress2", 19, true);
-    txtAddress3 = textBox(this, "txtAddress3", 19, true);
-    txtCountry = textBox(this, "txtCountry", 20, true);
-    txtPhone = textBox(this, "txtPhone", 25, true);
-    txtFax = textBox(this, "txtFax", 25, false);
-    txtFocalPoint = textBox(this, "txtFocalPoint", 20, true);
-    txtEmail = textBox(this, "txtEmail", 50, false);
+    txtName = field(this, "txtName", 30, true);
+    txtAddress1 = field(this, "txtAddress1", 19, true);
+    txtAddress2 = field(this, "txtAddress2", 19, true);
+    txtAddress3 = field(this, "txtAddress3", 19, true);
+    txtCountry = field(this, "txtCountry", 20, true);
+    txtPhone = field(this, "txtPhone", 25, true);
+    txtFax = field(this, "txtFax", 25, false);
+    txtFocalPoint = field(this, "txtFocalPoint", 20, true);
+    txtEmail = field(this, "txtEmail", 50, false);
 
-    lblAbbrevName = NewLabel(this, "lblAbbrevName", QStringLiteral("Abbrev. name:"));
-    lblAbbreviatedName = NewLabel(this, "lblAbbreviatedName", QString());
-    lblSupplierCode = NewLabel(this, "lblSupplierCode", QStringLiteral("&Supplier code:"));
-    lblSupplCode = NewLabel(this, "lblSupplCode", QString());
-    CmdAbbrevName = NewButton(this, "CmdAbbrevName", QStringLiteral("..."));
+    lblAbbrevName = ui::label(this, "lblAbbrevName", QStringLiteral("Abbrev. name:"));
+    lblAbbreviatedName = ui::label(this, "lblAbbreviatedName");
+    lblSupplierCode = ui::label(this, "lblSupplierCode", QStringLiteral("&Supplier code:"));
+    lblSupplCode = ui::label(this, "lblSupplCode");
+    CmdAbbrevName = ui::button(this, "CmdAbbrevName", QStringLiteral("..."));
 
-    cmdOK = NewButton(this, "cmdOK", QStringLiteral("Save"));
-    cmdCancel = NewButton(this, "cmdCancel", QStringLiteral("Select"));
-    cmdClose = NewButton(this, "cmdClose", QStringLiteral("Cancel"));
-    cmdExport = NewButton(this, "cmdExport", QStringLiteral("E&xport"));
-    cmdMail = NewButton(this, "cmdMail", QStringLiteral("&E-Mail"));
+    cmdOK = ui::button(this, "cmdOK", QStringLiteral("Save"));
+    cmdCancel = ui::button(this, "cmdCancel", QStringLiteral("Select"));
+    cmdClose = ui::button(this, "cmdClose", QStringLiteral("Cancel"));
+    cmdExport = ui::button(this, "cmdExport", QStringLiteral("E&xport"));
+    cmdMail = ui::button(this, "cmdMail", QStringLiteral("&E-Mail"));
     cmdMail->setEnabled(false);
 
     std::tie(Frame1, ConfigGrid, cmdAdd, cmdEdit, cmdDelete) = NewEditorFrame(this, QStringLiteral("Suppliers and manufacturers"));
 
     // Fields on the left, the window's buttons on the right, the list below.
     auto* fieldsGrid = new QGridLayout;
-    int row = 0;
-    auto addRow = [&](QLabel* caption, QWidget* field, QWidget* extra = nullptr) {
-        if (caption) {
-            caption->setBuddy(field);
-            fieldsGrid->addWidget(caption, row, 0);
-        }
-        fieldsGrid->addWidget(field, row, 1);
-        if (extra)
-            fieldsGrid->addWidget(extra, row, 2);
-        ++row;
-    };
-    auto* abbrevRow = new QWidget(this);
+    ui::FormGrid form(fieldsGrid);
+    auto* abbrevRow = ui::named<QWidget>(this, "abbrevRow");
     auto* abbrevLayout = new QHBoxLayout(abbrevRow);
     abbrevLayout->setContentsMargins(0, 0, 0, 0);
     for (QWidget* w : std::initializer_list<QWidget*>{lblAbbrevName, lblAbbreviatedName, lblSupplierCode,
                                                       lblSupplCode, CmdAbbrevName})
         abbrevLayout->addWidget(w);
-    fieldsGrid->addWidget(abbrevRow, row++, 0, 1, 3);
-    addRow(NewLabel(this, "lblName", QStringLiteral("&Name:")), txtName);
-    addRow(NewLabel(this, "lblAddress", QStringLiteral("A&ddress:")), txtAddress1);
-    addRow(nullptr, txtAddress2);
-    addRow(nullptr, txtAddress3);
-    addRow(NewLabel(this, "lblCountry", QStringLiteral("Countr&y:")), txtCountry);
-    addRow(NewLabel(this, "lblPhone", QStringLiteral("&Phone:")), txtPhone);
-    addRow(NewLabel(this, "lblFax", QStringLiteral("Fa&x:")), txtFax);
-    addRow(NewLabel(this, "lblFocalPoint", QStringLiteral("&Contact Person:")), txtFocalPoint);
-    addRow(NewLabel(this, "lblEmail", QStringLiteral("E-&Mail:")), txtEmail);
+    form.place(0, 0, abbrevRow, 3);
+    form.addRow(ui::label(this, "lblName", QStringLiteral("&Name:")), txtName);
+    form.addRow(ui::label(this, "lblAddress", QStringLiteral("A&ddress:")), txtAddress1);
+    form.place(form.nextRow(), 1, txtAddress2);
+    form.place(form.nextRow(), 1, txtAddress3);
+    form.addRow(ui::label(this, "lblCountry", QStringLiteral("Countr&y:")), txtCountry);
+    form.addRow(ui::label(this, "lblPhone", QStringLiteral("&Phone:")), txtPhone);
+    form.addRow(ui::label(this, "lblFax", QStringLiteral("Fa&x:")), txtFax);
+    form.addRow(ui::label(this, "lblFocalPoint", QStringLiteral("&Contact Person:")), txtFocalPoint);
+    form.addRow(ui::label(this, "lblEmail", QStringLiteral("E-&Mail:")), txtEmail);
     fieldsGrid->setColumnStretch(1, 1);
-
-    auto* buttons = new QVBoxLayout;
-    for (QPushButton* b : {cmdOK, cmdCancel, cmdExport, cmdClose, cmdMail})
-        buttons->addWidget(b);
-    buttons->addStretch();
 
     auto* top = new QHBoxLayout;
     top->addLayout(fieldsGrid, 1);
-    top->addLayout(buttons);
+    top->addLayout(ui::buttonColumn({cmdOK, cmdCancel, cmdExport, cmdClose, cmdMail}));
 
-    auto* frameButtons = new QVBoxLayout;
-    for (QPushButton* b : {cmdAdd, cmdEdit, cmdDelete})
-        frameButtons->addWidget(b);
-    frameButtons->addStretch();
     auto* frameLayout = new QHBoxLayout(Frame1);
     frameLayout->addWidget(ConfigGrid, 1);
-    frameLayout->addLayout(frameButtons);
+    frameLayout->addLayout(ui::buttonColumn({cmdAdd, cmdEdit, cmdDelete}));
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(Frame1, 1);
-    abbrevRow->setObjectName(QStringLiteral("abbrevRow"));
 
     m_roles->setDefaultButton(cmdOK);
     m_roles->setCancelButton(cmdCancel);
@@ -150,8 +135,7 @@ mdiConfigCompany::mdiConfigCompany(QWidget* parent) : QWidget(parent), m_roles(n
         if (cmdEdit->isEnabled())
             cmdEdit->click();
     });
-    for (ui::TextBox* box : {txtName, txtAddress1, txtAddress2, txtAddress3, txtCountry, txtFocalPoint})
-        connect(box, &ui::TextBox::LostFocus, this, [box] { box->setText(CleanText(box->Text())); });
+    CleanOnLeave({txtName, txtAddress1, txtAddress2, txtAddress3, txtCountry, txtFocalPoint});
     connect(txtEmail, &ui::TextBox::LostFocus, this, &mdiConfigCompany::txtEmail_LostFocus);
     for (ui::TextBox* box : {txtName, txtCountry, txtFocalPoint, txtEmail})
         connect(box, &ui::TextBox::Change, this, [this] { blnChanged = true; });

@@ -10,8 +10,8 @@ class QPushButton;
 
 namespace quorvel {
 
-class ButtonRoles;
 namespace ui {
+class ButtonRoles;
 class FlexGrid;
 class TextBox;
 } // namespace ui
@@ -73,7 +73,7 @@ public:
     QPushButton* cmdEdit;
     QPushButton* cmdDelete;
 
-    ButtonRoles* roles() const { return m_roles; }
+    ui::ButtonRoles* roles() const { return m_roles; }
     int editMode() const { return lngEditMode; }
 
 protected:
@@ -88,7 +88,7 @@ private:
     void toBrowseAfterSave();
     void Form_QueryUnload();
 
-    ButtonRoles* m_roles;
+    ui::ButtonRoles* m_roles;
     long lngEditMode = 2;
     bool blnChanged = false;
     bool m_loaded = false;

@@ -1,5 +1,7 @@
 #include "tables/mdiConfigTable.h"
 
+#include "app/MdiChild.h"
+#include "app/ReportErrors.h"
 #include "app/CApplication.h"
 #include "app/OpenDB.h"
 #include "app/TextHelpers.h"
@@ -12,7 +14,9 @@
 #include "platform/ui/FormsRegistry.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/Controls.h"
 #include "tables/FormSupport.h"
+#include "app/WindowHelpers.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -29,25 +33,24 @@ bool isTableLocked(int number)
     return number == 3261 || number == db::err::Locked;
 }
 
-
-
-
 } // namespace
 
-mdiConfigTable::mdiConfigTable(QWidget* parent) : QWidget(parent), m_roles(new ButtonRoles(this))
+mdiConfigTable::mdiConfigTable(QWidget* parent) : QWidget(parent), m_roles(new ui::ButtonRoles(this))
 {
     setObjectName(QStringLiteral("mdiConfigTable"));
 
-    lblCode = NewLabel(this, "lblCode", QStringLiteral("&Code:"));
-    txtCode = NewTextBox(this, "txtCode", 4);
-    lblDescription = NewLabel(this, "lblDescription", QStringLiteral("De&scription:"));
-    txtDescription = NewTextBox(this, "txtDescription", 50);
-    lblExtra = NewLabel(this, "lblExtra", QStringLiteral("&Extra:"));
-    txtExtra = NewTextBox(this, "txtExtra", 8);
-    lblExRate = NewLabel(this, "lblExRate", QString());
+    lblCode = ui::label(this, "lblCode", QStringLiteral("&Code:"));
+    txtCode = ui::textBox(this, "txtCode", 4);
+    lblDescription = ui::label(this, "lblDescription", QStringLiteral("De&scription:"));
+    txtDescription = ui::textBox(this, "txtDescription", 50);
+    lblExtra = ui::label(this, "lblExtra", QStringLiteral("&Extra:"));
+    txtExtra = ui::textBox(this, "txtExtra", 8);
+    for (ui::TextBox* box : {txtCode, txtDescription, txtExtra})
+        box->setEnabled(false);
+    lblExRate = ui::label(this, "lblExRate");
     lblExRate->hide();
-    cmdOK = NewButton(this, "cmdOK", QStringLiteral("OK"));
-    cmdCancel = NewButton(this, "cmdCancel", QStringLiteral("Cancel"));
+    cmdOK = ui::button(this, "cmdOK", QStringLiteral("OK"));
+    cmdCancel = ui::button(this, "cmdCancel", QStringLiteral("Cancel"));
     cmdCancel->setEnabled(false);
     std::tie(Frame1, ConfigGrid, cmdAdd, cmdEdit, cmdDelete) = NewEditorFrame(this, QStringLiteral("Frame1"));
     lblCode->setBuddy(txtCode);
@@ -87,8 +90,7 @@ mdiConfigTable::mdiConfigTable(QWidget* parent) : QWidget(parent), m_roles(new B
     connect(ConfigGrid, &ui::FlexGrid::DblClick, this, &mdiConfigTable::ConfigGrid_DblClick);
     connect(txtCode, &ui::TextBox::KeyPress, this, &mdiConfigTable::txtCode_KeyPress);
     connect(txtExtra, &ui::TextBox::KeyPress, this, &mdiConfigTable::txtExtra_KeyPress);
-    for (ui::TextBox* box : {txtCode, txtDescription, txtExtra})
-        connect(box, &ui::TextBox::LostFocus, this, [box] { box->setText(CleanText(box->Text())); });
+    CleanOnLeave({txtCode, txtDescription, txtExtra});
 }
 
 void mdiConfigTable::showEvent(QShowEvent* event)

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/Anchors.h"
 #include "tables/ConfigTableStore.h"
-#include "tables/FormSupport.h"
 
 #include <QWidget>
 
@@ -12,6 +12,7 @@ class QPushButton;
 namespace quorvel {
 
 namespace ui {
+class ButtonRoles;
 class FlexGrid;
 class TextBox;
 } // namespace ui
@@ -57,7 +58,7 @@ public:
     QPushButton* cmdDelete;
 
     // Which button Enter and Escape press.
-    ButtonRoles* roles() const { return m_roles; }
+    ui::ButtonRoles* roles() const { return m_roles; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -74,7 +75,7 @@ private:
     void clearFields();
     void closeLater();
 
-    ButtonRoles* m_roles;
+    ui::ButtonRoles* m_roles;
     int m_mode = BrowseMode;
     bool m_loaded = false;
     bool m_closing = false;

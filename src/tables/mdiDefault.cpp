@@ -1,34 +1,29 @@
 #include "tables/mdiDefault.h"
 
+#include "app/MdiChild.h"
+#include "app/ReportErrors.h"
 #include "app/CApplication.h"
 #include "app/TextHelpers.h"
+#include "app/WindowHelpers.h"
 #include "app/mdiMainForm.h"
 #include "platform/db/Database.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormsRegistry.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/Twips.h"
 #include "tables/DefaultsStore.h"
-#include "tables/FormSupport.h"
+#include "tables/TablesLog.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace quorvel {
 
 namespace {
-
-ui::ComboBox* pickList(QWidget* parent, const char* name)
-{
-    auto* combo = new ui::ComboBox(parent, ui::ComboBox::DropdownList);
-    combo->setObjectName(QString::fromLatin1(name));
-    return combo;
-}
-
 
 // A value of the DEFAULTS row counts as empty when its text is.
 bool isEmpty(const QVariant& value)
@@ -38,63 +33,44 @@ bool isEmpty(const QVariant& value)
 
 } // namespace
 
-mdiDefault::mdiDefault(QWidget* parent) : QWidget(parent), m_roles(new ButtonRoles(this))
+mdiDefault::mdiDefault(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("mdiDefault"));
     setWindowTitle(QStringLiteral("Default values"));
 
-    cmbSupplier = pickList(this, "cmbSupplier");
-    txtFPName = new ui::TextBox(this);
-    txtFPName->setObjectName(QStringLiteral("txtFPName"));
-    txtFPName->setMaxLength(50);
-    cmbCurrency = pickList(this, "cmbCurrency");
-    lblCurrency = NewLabel(this, "lblCurrency", QString());
-    cmbUnitMeasure = pickList(this, "cmbUnitMeasure");
-    lblUnitOfMeasure = NewLabel(this, "lblUnitOfMeasure", QString());
-    lblUOM = NewLabel(this, "lblUOM", QStringLiteral("U&nit of measure:"));
-    cmbCurrencyDescr = pickList(this, "cmbCurrencyDescr");
+    cmbSupplier = ui::comboBox(this, "cmbSupplier", ui::ComboBox::DropdownList);
+    txtFPName = ui::textBox(this, "txtFPName", 50);
+    cmbCurrency = ui::comboBox(this, "cmbCurrency", ui::ComboBox::DropdownList);
+    lblCurrency = ui::label(this, "lblCurrency");
+    cmbUnitMeasure = ui::comboBox(this, "cmbUnitMeasure", ui::ComboBox::DropdownList);
+    lblUnitOfMeasure = ui::label(this, "lblUnitOfMeasure");
+    lblUOM = ui::label(this, "lblUOM", QStringLiteral("U&nit of measure:"));
+    cmbCurrencyDescr = ui::comboBox(this, "cmbCurrencyDescr", ui::ComboBox::DropdownList);
     cmbCurrencyDescr->hide();
-    cmbUnitDescrip = pickList(this, "cmbUnitDescrip");
+    cmbUnitDescrip = ui::comboBox(this, "cmbUnitDescrip", ui::ComboBox::DropdownList);
     cmbUnitDescrip->hide();
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdOK = ui::button(this, "cmdOK", QStringLiteral("OK"));
+    cmdCancel = ui::button(this, "cmdCancel", QStringLiteral("Cancel"));
 
     auto* grid = new QGridLayout;
-    auto* lblSupplier = NewLabel(this, "lblSupplier", QStringLiteral("Operator compan&y:"));
-    auto* lblFPName = NewLabel(this, "lblFPName", QStringLiteral("Focal &point name:"));
-    auto* lblCurrencyCaption = NewLabel(this, "lblCurrencyCaption", QStringLiteral("&Currency:"));
-    lblSupplier->setBuddy(cmbSupplier);
-    lblFPName->setBuddy(txtFPName);
-    lblCurrencyCaption->setBuddy(cmbCurrency);
-    lblUOM->setBuddy(cmbUnitMeasure);
-    grid->addWidget(lblSupplier, 0, 0);
-    grid->addWidget(cmbSupplier, 0, 1, 1, 2);
-    grid->addWidget(lblFPName, 1, 0);
-    grid->addWidget(txtFPName, 1, 1, 1, 2);
-    grid->addWidget(lblCurrencyCaption, 2, 0);
-    grid->addWidget(cmbCurrency, 2, 1);
-    grid->addWidget(lblCurrency, 2, 2);
-    grid->addWidget(lblUOM, 3, 0);
-    grid->addWidget(cmbUnitMeasure, 3, 1);
-    grid->addWidget(lblUnitOfMeasure, 3, 2);
+    ui::FormGrid form(grid);
+    form.add(0, 0, ui::label(this, "lblSupplier", QStringLiteral("Operator compan&y:")), cmbSupplier, 2);
+    form.add(1, 0, ui::label(this, "lblFPName", QStringLiteral("Focal &point name:")), txtFPName, 2);
+    form.add(2, 0, ui::label(this, "lblCurrencyCaption", QStringLiteral("&Currency:")), cmbCurrency);
+    form.place(2, 2, lblCurrency);
+    form.add(3, 0, lblUOM, cmbUnitMeasure);
+    form.place(3, 2, lblUnitOfMeasure);
     grid->setColumnStretch(2, 1);
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
-    buttons->addStretch();
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(grid, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(ui::buttonColumn({cmdOK, cmdCancel}));
 
-    m_roles->setDefaultButton(cmdOK);
-    m_roles->setCancelButton(cmdCancel);
+    new ui::ButtonRoles(this, cmdOK, cmdCancel);
+    CleanOnLeave({txtFPName});
 
     connect(cmbSupplier, &ui::ComboBox::Click, this, &mdiDefault::cmbSupplier_Click);
     connect(cmbSupplier, &ui::ComboBox::Change, this, [this] { m_changed = true; });
     connect(txtFPName, &ui::TextBox::Change, this, [this] { m_changed = true; });
-    connect(txtFPName, &ui::TextBox::LostFocus, this, [this] { txtFPName->setText(CleanText(txtFPName->Text())); });
     connect(cmbCurrency, &ui::ComboBox::Click, this, &mdiDefault::cmbCurrency_Click);
     connect(cmbUnitMeasure, &ui::ComboBox::Click, this, &mdiDefault::cmbUnitMeasure_Click);
     connect(cmdOK, &QPushButton::clicked, this, &mdiDefault::cmdOK_Click);
@@ -124,7 +100,7 @@ void mdiDefault::Requery()
 
 void mdiDefault::LoadDefaultCombos()
 {
-    try {
+    ReportErrors([&] {
         db::Database& db = *cdata().dbCurrent;
         const auto companies = DefaultsCompanies(db);
         if (companies.isEmpty()) {
@@ -171,23 +147,19 @@ void mdiDefault::LoadDefaultCombos()
         cmbUnitMeasure->hide();
         lblUnitOfMeasure->hide();
         lblUOM->hide();
-    } catch (const std::exception& e) {
-        ShowUnexpectedError(e);
-    }
+    });
 }
 
 void mdiDefault::cmbSupplier_Click()
 {
     m_changed = true;
-    try {
+    ReportErrors([&] {
         const int index = cmbSupplier->ListIndex();
         if (index < 0)
             return;
         if (const auto company = CompanyContactById(*cdata().dbCurrent, cmbSupplier->ItemData(index)))
             txtFPName->setText(company->focalPoint);
-    } catch (const std::exception& e) {
-        ShowUnexpectedError(e);
-    }
+    });
 }
 
 void mdiDefault::cmbCurrency_Click()
@@ -208,7 +180,8 @@ void mdiDefault::cmbUnitMeasure_Click()
 
 bool mdiDefault::ValidateDefaultFields()
 {
-    try {
+    bool valid = false;
+    ReportErrors([&] {
         if (cmbUnitMeasure->ListIndex() < 0) {
             // "PC" is the installation's unit; databases of the current schema call it "EA".
             for (const QString& unit : {QStringLiteral("PC"), QStringLiteral("EA")}) {
@@ -230,20 +203,17 @@ bool mdiDefault::ValidateDefaultFields()
             note(QStringLiteral("Focal point name"), txtFPName);
         if (cmbSupplier->ListIndex() < 0)
             note(QStringLiteral("Operator company"), cmbSupplier);
-        if (missing.isEmpty())
-            return true;
-        ui::MsgBox(QStringLiteral("The following field(s) are required: ") + QLatin1Char('\n') + missing,
-                   ui::vbInformation);
-        return false;
-    } catch (const std::exception& e) {
-        ShowUnexpectedError(e);
-        return false;
-    }
+        valid = missing.isEmpty();
+        if (!valid)
+            ui::MsgBox(QStringLiteral("The following field(s) are required: ") + QLatin1Char('\n') + missing,
+                       ui::vbInformation);
+    });
+    return valid;
 }
 
 void mdiDefault::cmdOK_Click()
 {
-    try {
+    ReportErrors([&] {
         if (!ValidateDefaultFields())
             return;
         if (!m_changed) {
@@ -257,9 +227,9 @@ void mdiDefault::cmdOK_Click()
             return;
         }
         const QString unit = cmbUnitMeasure->ListIndex() >= 0 ? cmbUnitMeasure->Text() : QString();
-        try {
-            SaveDefaults(db, *cdata().wspCurrent, *companyId, txtFPName->Text(), cmbCurrency->Text(), unit);
-        } catch (const std::exception&) {
+        if (!IgnoreErrors(lcTables(), [&] {
+                SaveDefaults(db, *cdata().wspCurrent, *companyId, txtFPName->Text(), cmbCurrency->Text(), unit);
+            })) {
             ui::MsgBox(QStringLiteral("An error ocurred while updating the database, please try later"),
                        ui::vbInformation);
             return;
@@ -293,9 +263,7 @@ void mdiDefault::cmdOK_Click()
         for (const char* item : {"mnuCurrencies", "mnuUpdateCurrencies", "mnuUnitsofMeasure"})
             main->setMenuEnabled(QString::fromLatin1(item), true);
         main->setWindowTitle(ui::programTitle());
-    } catch (const std::exception& e) {
-        ShowUnexpectedError(e);
-    }
+    });
 }
 
 void mdiDefault::cmdCancel_Click()

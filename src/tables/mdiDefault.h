@@ -7,7 +7,6 @@ class QPushButton;
 
 namespace quorvel {
 
-class ButtonRoles;
 namespace ui {
 class ComboBox;
 class TextBox;
@@ -51,7 +50,6 @@ private:
     void LoadDefaultCombos();
     bool ValidateDefaultFields();
 
-    ButtonRoles* m_roles;
     bool m_changed = false;
     bool m_loaded = false;
 };

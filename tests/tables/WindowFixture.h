@@ -3,6 +3,7 @@
 #include "TablesFixture.h"
 #include "app/CApplication.h"
 #include "platform/ui/FormsRegistry.h"
+#include "app/MdiChild.h"
 #include "tables/FormSupport.h"
 
 #include <QCoreApplication>
