@@ -1,13 +1,11 @@
 // The overview's tree against the bare queries that read the same rows: the tree of 1,000 SPIRs as
 // the window's load builds it, and an equipment with 2,000 spare-part lines opened.
 #include "overview/OverviewTree.h"
+#include "BenchSupport.h"
 #include "platform/db/Database.h"
 #include "platform/db/Workspace.h"
 #include "platform/ui/TreeView.h"
-#include "schema/NewDatabase.h"
 
-#include <QApplication>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -23,13 +21,10 @@ constexpr int kBigEquipment = 100000;
 
 // A database of the current schema: 1,000 SPIRs of the project "####", each with one equipment and
 // two lines, and one more SPIR whose equipment has 2,000 lines.
-class Fixture {
+class Fixture : public bench::BenchDatabase {
 public:
     Fixture()
     {
-        m_path = m_dir.filePath(QStringLiteral("bench.mdb"));
-        CreateNewDatabase(m_path);
-        database = db::Database::open(m_path);
         db::Workspace workspace(database);
         db::TransactionGuard transaction(workspace);
         database->execute(QStringLiteral("INSERT INTO Project (ProjectCode, ProjectName) VALUES ('####', 'Supplier')"));
@@ -68,13 +63,6 @@ public:
                               .arg(2 * kSpirs));
         transaction.commit();
     }
-
-    QString path() const { return m_path; }
-    std::shared_ptr<db::Database> database;
-
-private:
-    QTemporaryDir m_dir;
-    QString m_path;
 };
 
 Fixture& fixture()
@@ -194,14 +182,4 @@ BENCHMARK(BareQueriesOf2000Lines)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+QUORVEL_WIDGET_BENCHMARK_MAIN()

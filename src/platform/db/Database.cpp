@@ -19,6 +19,8 @@ namespace quorvel::db {
 struct Database::Cache {
     QHash<QString, sqlite3_stmt*> statements;
     QSet<QString> refused;
+    // How openRecordset runs a text: the statement it prepares and whether it reads rowids.
+    QHash<QString, RecordsetPlan> plans;
 };
 
 namespace {
@@ -196,6 +198,7 @@ void Database::clearCache()
         sqlite3_finalize(stmt);
     m_cache->statements.clear();
     m_cache->refused.clear();
+    m_cache->plans.clear();
 }
 
 void Database::close()
@@ -265,6 +268,19 @@ sqlite3_stmt* Database::tryCachedStatement(const QString& sql)
     } catch (const Error&) {
         return nullptr;
     }
+}
+
+const Database::RecordsetPlan* Database::cachedPlan(const QString& sql) const
+{
+    const auto found = m_cache->plans.constFind(sql);
+    return found == m_cache->plans.cend() ? nullptr : &*found;
+}
+
+void Database::rememberPlan(const QString& sql, const RecordsetPlan& plan)
+{
+    if (m_cache->plans.size() >= 200)
+        m_cache->plans.clear();
+    m_cache->plans.insert(sql, plan);
 }
 
 void Database::refuse(const QString& sql)

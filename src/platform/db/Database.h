@@ -77,6 +77,15 @@ private:
     sqlite3_stmt* tryCachedStatement(const QString& sql);
     // Remembers a text tryCachedStatement need not try again.
     void refuse(const QString& sql);
+    // How openRecordset runs a text, worked out once per text.
+    struct RecordsetPlan {
+        QString text;      // the query as given, trimmed
+        QString statement; // the text prepared
+        QString table;     // the one table whose rowids it reads, or empty
+    };
+    RecordsetPlan recordsetPlan(const QString& sql);
+    const RecordsetPlan* cachedPlan(const QString& sql) const;
+    void rememberPlan(const QString& sql, const RecordsetPlan& plan);
     int runStatement(sqlite3_stmt* stmt, const QString& sql);
     void executeSkippingRefused(const QString& sql);
     void clearCache();

@@ -92,15 +92,17 @@ bool matchOne(const Token& t, char32_t c)
     return false;
 }
 
-// Wildcard matching with one backtracking point per "*".
-bool match(const QList<Token>& tokens, const QList<uint>& text)
+// Wildcard matching with one backtracking point per "*"; foldedAt(i) gives the i-th character of the
+// text, case-folded.
+template <class FoldedAt>
+bool matchFolded(const QList<Token>& tokens, qsizetype size, FoldedAt foldedAt)
 {
     qsizetype ti = 0, pi = 0, starP = -1, starT = 0;
-    while (ti < text.size()) {
+    while (ti < size) {
         if (pi < tokens.size() && tokens[pi].kind == Token::Any) {
             starP = pi++;
             starT = ti;
-        } else if (pi < tokens.size() && matchOne(tokens[pi], fold(text[ti]))) {
+        } else if (pi < tokens.size() && matchOne(tokens[pi], foldedAt(ti))) {
             ++pi;
             ++ti;
         } else if (starP >= 0) {
@@ -113,6 +115,25 @@ bool match(const QList<Token>& tokens, const QList<uint>& text)
     while (pi < tokens.size() && tokens[pi].kind == Token::Any)
         ++pi;
     return pi == tokens.size();
+}
+
+bool match(const QList<Token>& tokens, const QList<uint>& text)
+{
+    return matchFolded(tokens, text.size(), [&text](qsizetype i) { return fold(text[i]); });
+}
+
+// Matches a text given as UTF-8 bytes: plain ASCII (most stored texts) directly, any other by its
+// code points.
+bool matchUtf8(const QList<Token>& tokens, const unsigned char* bytes, qsizetype size)
+{
+    for (qsizetype i = 0; i < size; ++i) {
+        if (bytes[i] >= 0x80)
+            return match(tokens, QString::fromUtf8(reinterpret_cast<const char*>(bytes), size).toUcs4());
+    }
+    return matchFolded(tokens, size, [bytes](qsizetype i) {
+        const unsigned char c = bytes[i];
+        return char32_t(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+    });
 }
 
 QString argText(sqlite3_value* v)
@@ -139,7 +160,8 @@ void likeFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
             return;
         }
     }
-    sqlite3_result_int(ctx, match(*tokens, argText(argv[1]).toUcs4()) ? 1 : 0);
+    const auto* text = static_cast<const unsigned char*>(sqlite3_value_text(argv[1]));
+    sqlite3_result_int(ctx, matchUtf8(*tokens, text, sqlite3_value_bytes(argv[1])) ? 1 : 0);
 }
 
 } // namespace

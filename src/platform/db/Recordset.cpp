@@ -58,39 +58,50 @@ QString text(const char* s)
 
 } // namespace
 
-Recordset Database::openRecordset(const QString& sql, const QVariantList& params)
+Database::RecordsetPlan Database::recordsetPlan(const QString& sql)
 {
-    sqlite3* db = handle();
+    if (const RecordsetPlan* found = cachedPlan(sql))
+        return *found;
     QString text = sql.trimmed();
     static const QRegularExpression tableOnly(QStringLiteral("^(\\[[^\\]]+\\]|\"[^\"]+\"|[\\w$]+)$"));
     if (tableOnly.match(text).hasMatch())
         text = QStringLiteral("SELECT * FROM ") + text;
 
     // An updatable recordset reads the rowid of each row in a hidden first column.
-    sqlite3_stmt* stmt = nullptr;
-    bool withRowid = false;
-    QString table;
+    RecordsetPlan plan{text, text, QString()};
     static const QRegularExpression selectWord(QStringLiteral("^\\s*SELECT\\s"),
                                                QRegularExpression::CaseInsensitiveOption);
     if (!readOnlyShape(text)) {
         const QString rowidSql = QString(text).replace(selectWord, QStringLiteral("SELECT rowid, "));
-        stmt = tryCachedStatement(rowidSql);
-        if (stmt) {
+        QString table;
+        if (sqlite3_stmt* stmt = tryCachedStatement(rowidSql)) {
             const int n = sqlite3_column_count(stmt);
             table = ::quorvel::db::text(sqlite3_column_table_name(stmt, 0));
-            withRowid = !table.isEmpty();
-            for (int i = 1; i < n && withRowid; ++i)
-                withRowid = sqlite3_column_origin_name(stmt, i)
-                    && table.compare(::quorvel::db::text(sqlite3_column_table_name(stmt, i)), Qt::CaseInsensitive) == 0;
-            if (!withRowid)
-                stmt = nullptr;
+            for (int i = 1; i < n && !table.isEmpty(); ++i) {
+                if (!sqlite3_column_origin_name(stmt, i)
+                    || table.compare(::quorvel::db::text(sqlite3_column_table_name(stmt, i)), Qt::CaseInsensitive) != 0)
+                    table.clear();
+            }
         }
+        if (!table.isEmpty())
+            plan = RecordsetPlan{text, rowidSql, table};
+        else
+            refuse(rowidSql);
     }
-    if (!stmt) {
-        stmt = cachedStatement(text);
-        if (!readOnlyShape(text) && !withRowid)
-            refuse(QString(text).replace(selectWord, QStringLiteral("SELECT rowid, ")));
-    }
+    // A text the engine refuses is not remembered: it raises its error each time it is opened.
+    cachedStatement(plan.statement);
+    rememberPlan(sql, plan);
+    return plan;
+}
+
+Recordset Database::openRecordset(const QString& sql, const QVariantList& params)
+{
+    sqlite3* db = handle();
+    const RecordsetPlan plan = recordsetPlan(sql);
+    sqlite3_stmt* stmt = cachedStatement(plan.statement);
+    const bool withRowid = !plan.table.isEmpty();
+    const QString& table = plan.table;
+    const QString& text = plan.text;
     const int first = withRowid ? 1 : 0;
     const int expected = sqlite3_bind_parameter_count(stmt);
     if (expected != params.size())
