@@ -526,9 +526,9 @@ qint32 GetInstalledQuantity(db::Database& db, const QString& projectCode, qint32
         QSet<qint64> visited;
         for (;;) {
             const db::Recordset equipment = db.openRecordset(equipmentSql, {equipmentId});
-            n = runtime::CLng(double(n) * runtime::CDbl(equipment.field(QStringLiteral("NumberUnits"))));
-            const QVariant parent = equipment.field(QStringLiteral("ParentEquip"));
-            const QVariant self = equipment.field(QStringLiteral("SPIREQUIPID"));
+            n = runtime::CLng(double(n) * runtime::CDbl(equipment.field(1)));
+            const QVariant parent = equipment.field(2);
+            const QVariant self = equipment.field(0);
             visited.insert(self.toLongLong());
             if (IsNull(parent) || parent.toLongLong() == self.toLongLong() || visited.contains(parent.toLongLong()))
                 break;
