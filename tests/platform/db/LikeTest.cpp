@@ -35,6 +35,12 @@ TEST_F(DbTest, LikeInStatementsFollowsJet)
         db->execute(QStringLiteral("INSERT INTO t VALUES (?)"),
                     QVariantList{code ? QVariant(QString::fromLatin1(code)) : QVariant()});
     }
+    // Texts beyond ASCII match by their characters, case ignored.
+    db->execute(QStringLiteral("CREATE TABLE u (name TEXT)"));
+    db->execute(QStringLiteral("INSERT INTO u VALUES ('\u00d6lpumpe'), ('Stra\u00dfe 5'), ('plain')"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM u WHERE name LIKE '\u00f6L*'")).toInt(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM u WHERE name LIKE '*a?e #'")).toInt(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM u WHERE name LIKE '?L*E'")).toInt(), 1);
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM t WHERE code LIKE 'ab-##'")).toInt(), 2);
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM t WHERE code LIKE '*[!-]*'")).toInt(), 4);
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM t WHERE code NOT LIKE 'AB*'")).toInt(), 1);
