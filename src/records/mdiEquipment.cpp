@@ -207,6 +207,14 @@ void mdiEquipment::showGridStep(bool show)
     m_steps->setCurrentIndex(show ? 1 : 0);
     m_defaultButton = show ? cmdOK : cmdOkfirst;
     m_cancelButton = show ? cmdGoBack : cmdCancel;
+    if (show) {
+        // The units step starts on the first unit, so that Enter there opens the unit number dialog.
+        if (grdSerialGrid->Rows() > 1 && grdSerialGrid->Row() < 1) {
+            grdSerialGrid->setRow(1);
+            grdSerialGrid->setCol(1);
+        }
+        grdSerialGrid->setFocus();
+    }
 }
 
 void mdiEquipment::Form_Load()

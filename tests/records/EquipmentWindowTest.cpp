@@ -285,6 +285,27 @@ TEST_F(EquipmentWindow, EnterOnTheGridEditsTheRowInTheUnitDialog)
     EXPECT_TRUE(form->fraSerialGrid->isVisibleTo(form)) << "Enter on the grid does not press OK";
 }
 
+TEST_F(EquipmentWindow, FromTheKeyboardEnterGoesToTheUnitsAndOpensTheFirstUnit)
+{
+    mdiEquipment* form = OpenEquipmentWindow(QStringLiteral("S1"));
+    fill(form, QStringLiteral("Fan"), QStringLiteral("F"), QStringLiteral("2"));
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    form->txtNumOfUnits->setFocus();
+    QTest::keyClick(form->txtNumOfUnits, Qt::Key_Return);
+    ASSERT_TRUE(form->fraSerialGrid->isVisibleTo(form));
+    ASSERT_EQ(QApplication::focusWidget(), form->grdSerialGrid);
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<mdiEquipNumbers*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->txtEquipSerialNo->setText(QStringLiteral("SN-1"));
+        dialog->txtEQUIPTagNo->setText(QStringLiteral("TAG-1"));
+        dialog->cmdOK->click();
+    });
+    QTest::keyClick(form->grdSerialGrid, Qt::Key_Return);
+    EXPECT_EQ(gridRows(form), QStringList({" SN-1| TAG-1|", "||"}));
+}
+
 TEST_F(EquipmentWindow, BulkItemIsStoredAtOnceAndTheTreeGoesBack)
 {
     overview->tree->Node(QStringLiteral("E10")).setSelected(true);
