@@ -10,6 +10,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormsRegistry.h"
 #include "platform/ui/MultiLineTextBox.h"
@@ -22,7 +23,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -48,15 +48,6 @@ template <class Step>
 bool ReportInformation(Step&& step)
 {
     return ReportErrorsWith(ShowInformationError, std::forward<Step>(step));
-}
-
-QLabel* label(QWidget* parent, const char* name, const QString& caption, QWidget* buddy = nullptr)
-{
-    auto* control = new QLabel(caption, parent);
-    control->setObjectName(QLatin1String(name));
-    if (buddy)
-        control->setBuddy(buddy);
-    return control;
 }
 
 QString captionOf(int mode)
@@ -86,93 +77,72 @@ mdiProjectProperties::mdiProjectProperties(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("mdiProjectProperties"));
     setWindowTitle(captionOf(-1));
-    buildDescription();
-    buildPropertiesFrame();
-    buildButtons();
-
     auto* layout = new QVBoxLayout(this);
-    auto* description = new QHBoxLayout;
-    description->addWidget(lblSpirDescription);
-    description->addWidget(txtSpirDescription, 1);
-    layout->addLayout(description);
-    layout->addWidget(fraProjectgegevens, 1);
-    layout->addWidget(lblWarning);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdClose);
-    layout->addLayout(buttons);
-
-    setTabOrder(txtSpirDescription, txtPriceadjustment);
-    setTabOrder(txtPriceadjustment, cmbCurrency);
-    setTabOrder(cmbCurrency, txtReason);
-    setTabOrder(txtReason, cmdOK);
-    setTabOrder(cmdOK, cmdClose);
-    setTabOrder(cmdClose, chkChangeCurrency);
+    buildDescription(layout);
+    buildPropertiesFrame(layout);
+    buildButtons(layout);
+    ui::setTabOrder({txtSpirDescription, txtPriceadjustment, cmbCurrency, txtReason, cmdOK, cmdClose,
+                     chkChangeCurrency});
     resize(ui::twipsToPixels(7805), ui::twipsToPixels(4685));
 }
 
-void mdiProjectProperties::buildDescription()
+void mdiProjectProperties::buildDescription(QVBoxLayout* layout)
 {
-    txtSpirDescription = new ui::TextBox(this);
-    txtSpirDescription->setObjectName(QStringLiteral("txtSpirDescription"));
-    lblSpirDescription = label(this, "lblSpirDescription", QStringLiteral("SPIR description:"), txtSpirDescription);
+    txtSpirDescription = ui::textBox(this, "txtSpirDescription");
+    lblSpirDescription = ui::label(this, "lblSpirDescription", QStringLiteral("SPIR description:"), txtSpirDescription);
+    auto* row = new QHBoxLayout;
+    row->addWidget(lblSpirDescription);
+    row->addWidget(txtSpirDescription, 1);
+    layout->addLayout(row);
 }
 
-void mdiProjectProperties::buildPropertiesFrame()
+void mdiProjectProperties::buildPropertiesFrame(QVBoxLayout* layout)
 {
-    fraProjectgegevens = new QGroupBox(QStringLiteral("SPIR properties"), this);
-    fraProjectgegevens->setObjectName(QStringLiteral("fraProjectgegevens"));
+    fraProjectgegevens = ui::frame(this, "fraProjectgegevens", QStringLiteral("SPIR properties"));
     QWidget* frame = fraProjectgegevens;
-
-    cmbCurrency = new ui::ComboBox(frame, ui::ComboBox::DropdownList);
-    cmbCurrency->setObjectName(QStringLiteral("cmbCurrency"));
-    lblCurrency = label(frame, "lblCurrency", QStringLiteral("&Currency:"), cmbCurrency);
-    chkChangeCurrency = new QCheckBox(QStringLiteral("Do not change"), frame);
-    chkChangeCurrency->setObjectName(QStringLiteral("chkChangeCurrency"));
-
-    txtPriceadjustment = new ui::TextBox(frame);
-    txtPriceadjustment->setObjectName(QStringLiteral("txtPriceadjustment"));
-    txtPriceadjustment->setText(QStringLiteral("0"));
-    txtPriceadjustment->setMaxLength(5);
-    txtPriceadjustment->setToolTip(QStringLiteral("Use 10 to increase with 10 % and use -10 to decrease with 10%"));
-    lblPriceadjustment = label(frame, "lblPriceadjustment", QStringLiteral("Price &adjustment:"), txtPriceadjustment);
-    lblPercent = label(frame, "lblPercent", QStringLiteral("%"));
-
-    txtReason = new ui::MultiLineTextBox(frame);
-    txtReason->setObjectName(QStringLiteral("txtReason"));
-    txtReason->setMaxLength(132);
-    lblReason = label(frame, "lblReason", QStringLiteral("&Reason for revision:"), txtReason);
-
+    cmbCurrency = ui::comboBox(frame, "cmbCurrency", ui::ComboBox::DropdownList);
     cmbCurrency->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    txtPriceadjustment->setMaximumWidth(txtPriceadjustment->fontMetrics().horizontalAdvance(QStringLiteral("-00000")) + 16);
-    auto* grid = new QGridLayout(frame);
-    grid->addWidget(lblCurrency, 0, 0);
-    grid->addWidget(cmbCurrency, 0, 1, 1, 2);
-    grid->addWidget(chkChangeCurrency, 0, 3);
-    grid->addWidget(lblPriceadjustment, 1, 0);
-    grid->addWidget(txtPriceadjustment, 1, 1);
-    grid->addWidget(lblPercent, 1, 2);
-    grid->addWidget(lblReason, 2, 0, Qt::AlignTop);
-    grid->addWidget(txtReason, 2, 1, 1, 4);
-    grid->setColumnStretch(4, 1);
-    grid->setRowStretch(2, 1);
+    chkChangeCurrency = ui::checkBox(frame, "chkChangeCurrency", QStringLiteral("Do not change"));
+    txtPriceadjustment = ui::textBox(frame, "txtPriceadjustment", 5);
+    txtPriceadjustment->setText(QStringLiteral("0"));
+    txtPriceadjustment->setToolTip(QStringLiteral("Use 10 to increase with 10 % and use -10 to decrease with 10%"));
+    txtPriceadjustment->setMaximumWidth(txtPriceadjustment->fontMetrics().horizontalAdvance(QStringLiteral("-00000")) +
+                                        16);
+    lblPercent = ui::label(frame, "lblPercent", QStringLiteral("%"));
+    txtReason = ui::named<ui::MultiLineTextBox>(frame, "txtReason");
+    txtReason->setMaxLength(132);
+
+    ui::FormGrid form(frame);
+    lblCurrency = form.add(0, 0, ui::label(frame, "lblCurrency", QStringLiteral("&Currency:")), cmbCurrency, 2);
+    form.place(0, 3, chkChangeCurrency);
+    lblPriceadjustment =
+        form.add(1, 0, ui::label(frame, "lblPriceadjustment", QStringLiteral("Price &adjustment:")), txtPriceadjustment);
+    form.place(1, 2, lblPercent);
+    lblReason = form.add(2, 0, ui::label(frame, "lblReason", QStringLiteral("&Reason for revision:")), txtReason, 4);
+    form.layout()->setAlignment(lblReason, Qt::AlignTop);
+    form.layout()->setColumnStretch(4, 1);
+    form.layout()->setRowStretch(2, 1);
+    layout->addWidget(fraProjectgegevens, 1);
 
     connect(chkChangeCurrency, &QCheckBox::toggled, this, &mdiProjectProperties::chkChangeCurrency_Click);
-    connect(txtReason, &ui::MultiLineTextBox::LostFocus, this, &mdiProjectProperties::txtReason_LostFocus);
+    CleanOnLeave(txtReason);
 }
 
-void mdiProjectProperties::buildButtons()
+void mdiProjectProperties::buildButtons(QVBoxLayout* layout)
 {
-    lblWarning = label(this, "lblWarning",
-                       QStringLiteral("Warning: Print Quorvel before exporting file to ensure correct revision number "
-                                      "on Quorvel print"));
+    lblWarning = ui::label(this, "lblWarning",
+                           QStringLiteral("Warning: Print Quorvel before exporting file to ensure correct revision "
+                                          "number on Quorvel print"));
     lblWarning->setWordWrap(true);
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
-    cmdClose = new QPushButton(QStringLiteral("Close"), this);
-    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    layout->addWidget(lblWarning);
+    cmdOK = ui::button(this, "cmdOK", QStringLiteral("OK"));
+    cmdClose = ui::button(this, "cmdClose", QStringLiteral("Close"));
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(cmdOK);
+    row->addWidget(cmdClose);
+    layout->addLayout(row);
+    new ui::ButtonRoles(this, cmdOK, cmdClose);
     connect(cmdOK, &QPushButton::clicked, this, &mdiProjectProperties::cmdOK_Click);
     connect(cmdClose, &QPushButton::clicked, this, &mdiProjectProperties::cmdClose_Click);
 }
@@ -184,20 +154,6 @@ void mdiProjectProperties::showEvent(QShowEvent* event)
         m_loaded = true;
         Form_Load();
     }
-}
-
-void mdiProjectProperties::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        cmdClose->click();
-        return;
-    }
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !txtReason->hasFocus()) {
-        cmdOK->setFocus();
-        cmdOK->click();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 void mdiProjectProperties::Form_Load()
@@ -337,13 +293,6 @@ SupplierExportInput mdiProjectProperties::exportInput() const
 void mdiProjectProperties::chkChangeCurrency_Click()
 {
     cmbCurrency->setEnabled(!chkChangeCurrency->isChecked());
-}
-
-void mdiProjectProperties::txtReason_LostFocus()
-{
-    const QString cleaned = CleanText(txtReason->Text());
-    if (cleaned != txtReason->Text())
-        txtReason->setText(cleaned);
 }
 
 void mdiProjectProperties::cmdClose_Click()

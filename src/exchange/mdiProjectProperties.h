@@ -9,6 +9,7 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
+class QVBoxLayout;
 
 namespace quorvel {
 
@@ -63,18 +64,16 @@ public:
 
     void Form_Load();
     void chkChangeCurrency_Click();
-    void txtReason_LostFocus();
     void cmdClose_Click();
     void cmdOK_Click();
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void buildDescription();
-    void buildPropertiesFrame();
-    void buildButtons();
+    void buildDescription(QVBoxLayout* layout);
+    void buildPropertiesFrame(QVBoxLayout* layout);
+    void buildButtons(QVBoxLayout* layout);
     // Caption and reason label of the mode.
     void applyMode();
     // The mode's values: description, currency list, history, "Do not change" ticked.

@@ -134,7 +134,7 @@ TEST_F(ProjectPropertiesTest, ReasonLosesLineBreaksAndSemicolonsWhenLeft)
 {
     mdiProjectProperties* dialog = run(QStringLiteral("S7"), QStringLiteral("Export1"));
     dialog->txtReason->setText(QStringLiteral("one;\r\ntwo"));
-    dialog->txtReason_LostFocus();
+    Q_EMIT dialog->txtReason->LostFocus();
     EXPECT_EQ(dialog->txtReason->Text(), QStringLiteral("onetwo"));
 }
 
