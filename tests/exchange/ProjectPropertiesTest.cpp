@@ -216,6 +216,25 @@ TEST_F(ProjectPropertiesTest, OkExportsStoresTheRevisionAndCloses)
               QStringLiteral("First issue"));
 }
 
+TEST_F(ProjectPropertiesTest, ExportingAgainOverOneFileAdvancesTheRevisionAgain)
+{
+    const QString path = session.filePath(QStringLiteral("twice.asc"));
+    for (const QString& revision : {QStringLiteral("2.00"), QStringLiteral("3.00")}) {
+        mdiProjectProperties* dialog = run(QStringLiteral("S7"), QStringLiteral("Export1"));
+        ScriptedFileDialog files;
+        files.choose(path);
+        ScriptedDialogs dialogs;
+        if (QFileInfo::exists(path))
+            dialogs.expectMsgBox(QStringLiteral("The file 'twice.asc' already exists.\r\n\r\nDo you want to overwrite it?"),
+                                 ui::vbYesNoCancel | ui::vbQuestion, ui::vbYes);
+        dialogs.expectMsgBox(QStringLiteral("Export completed"), ui::vbInformation, ui::vbOK);
+        dialog->cmdOK_Click();
+        dialogs.verify();
+        EXPECT_EQ(scalar(QStringLiteral("SELECT LastRevision FROM SPIR WHERE SPIRID = 7")).toString(), revision);
+        EXPECT_TRUE(contents(path).contains(QByteArray(";" + revision.toLatin1() + ";7;")));
+    }
+}
+
 TEST_F(ProjectPropertiesTest, ClientDataOfASpirTheOverviewDoesNotShowIsTheStoredOne)
 {
     mdiProjectProperties* dialog = run(QStringLiteral("S7"), QStringLiteral("Export1"));
