@@ -10,7 +10,9 @@
 #include "platform/db/Workspace.h"
 #include "platform/runtime/Runtime.h"
 
+#include "advice/AdviceLog.h"
 #include "advice/AdviceRules.h"
+#include "app/ReportErrors.h"
 
 namespace quorvel {
 
@@ -306,17 +308,14 @@ bool StoreSupplierQuantities(const AdviceLineKey& line, const SupplierQuantities
     const auto normal = ParseQuantity(quantities.normal);
     if (!commissioning || !initial || !normal)
         return false;
-    try {
+    return IgnoreErrors(lcAdvice(), [&] {
         db::TransactionGuard transaction(*cdata().wspCurrent);
         database().execute(QStringLiteral("UPDATE SPIRSPARE SET [SupplCom] = ?, [SupplInit] = ?, [SupplNorm] = ?, "
                                           "[Status] = -1 WHERE [SPIRID] = ? AND [SPAREPARTID] = ?"),
                            {QString::number(*commissioning), QString::number(*initial), QString::number(*normal),
                             line.spirId, line.sparePartId});
         transaction.commit();
-        return true;
-    } catch (const db::Error&) {
-        return false;
-    }
+    });
 }
 
 QList<qint32> LinesOfPartInSpir(qint32 spirId, qint32 sparePartId)
@@ -333,7 +332,7 @@ QList<qint32> LinesOfPartInSpir(qint32 spirId, qint32 sparePartId)
 
 bool StoreAdviceInputs(const QList<AdviceInputRow>& rows, qint32 spareSpirEquipId, double leadTime)
 {
-    try {
+    return IgnoreErrors(lcAdvice(), [&] {
         db::TransactionGuard transaction(*cdata().wspCurrent);
         for (const AdviceInputRow& row : rows) {
             const db::Recordset rate = query(
@@ -355,10 +354,7 @@ bool StoreAdviceInputs(const QList<AdviceInputRow>& rows, qint32 spareSpirEquipI
         database().execute(QStringLiteral("UPDATE SpareSuppl SET [LEADTIME] = ? WHERE SPARESUPPLID = ?"),
                            {leadTime, spirLine["SupplierID"]});
         transaction.commit();
-        return true;
-    } catch (const db::Error&) {
-        return false;
-    }
+    });
 }
 
 } // namespace quorvel

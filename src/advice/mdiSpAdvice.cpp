@@ -13,6 +13,7 @@
 #include "platform/db/Error.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/FormsRegistry.h"
@@ -38,61 +39,27 @@ constexpr int ColPenalty = 3;
 constexpr int ColConsumption = 4;
 constexpr int ColAdvice = 5;
 
+// Places a control in twips within its parent, as the window's design gives the positions.
 template <class Control>
-Control* named(Control* control, const char* name)
+Control* at(Control* control, int left, int top, int width, int height = 315)
 {
-    control->setObjectName(QLatin1String(name));
+    ui::moveTwips(control, left, top, width, height);
     return control;
 }
 
-void place(QWidget* control, int left, int top, int width, int height)
+QGroupBox* frame(QWidget* parent, const char* name, const QString& title, int left, int top, int width, int height)
 {
-    ui::moveTwips(control, left, top, width, height);
-}
-
-QGroupBox* frame(QWidget* parent, const char* name, const QString& caption, int left, int top, int width, int height)
-{
-    auto* box = named(new QGroupBox(caption, parent), name);
-    place(box, left, top, width, height);
-    return box;
+    return at(ui::frame(parent, name, title), left, top, width, height);
 }
 
 QLabel* caption(QWidget* parent, const QString& text, int left, int top, int width, QWidget* buddy = nullptr)
 {
-    auto* label = new QLabel(text, parent);
-    place(label, left, top, width, 255);
-    if (buddy)
-        label->setBuddy(buddy);
-    return label;
+    return at(ui::caption(parent, text, buddy), left, top, width, 255);
 }
 
-QLabel* valueLabel(QWidget* parent, const char* name, int left, int top, int width, const QString& text = QString())
+QLabel* valueLabel(QWidget* parent, const char* name, int left, int top, int width)
 {
-    auto* label = named(new QLabel(text, parent), name);
-    place(label, left, top, width, 255);
-    return label;
-}
-
-ui::TextBox* textBox(QWidget* parent, const char* name, int maxLength, int left, int top, int width)
-{
-    auto* box = named(new ui::TextBox(parent), name);
-    box->setMaxLength(maxLength);
-    place(box, left, top, width, 315);
-    return box;
-}
-
-ui::ComboBox* comboBox(QWidget* parent, const char* name, ui::ComboBox::Style style, int left, int top, int width)
-{
-    auto* box = named(new ui::ComboBox(parent, style), name);
-    place(box, left, top, width, 315);
-    return box;
-}
-
-QPushButton* button(QWidget* parent, const char* name, const QString& text, int left, int top)
-{
-    auto* b = named(new QPushButton(text, parent), name);
-    place(b, left, top, 1215, 375);
-    return b;
+    return at(ui::valueLabel(parent, name), left, top - 15, width, 285);
 }
 
 // The stored value of a combo box item, as the class boxes carry their class values.
@@ -140,7 +107,8 @@ mdiSpAdvice::mdiSpAdvice(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("mdiSpAdvice"));
     setWindowTitle(QStringLiteral("Spare part advice"));
-    ImageList1 = named(new ui::ImageList(this), "ImageList1");
+    ImageList1 = new ui::ImageList(this);
+    ImageList1->setObjectName(QStringLiteral("ImageList1"));
     for (const char* key : {"SPAREPART_RECEIVED", "SPAREPART_ADVICE", "EQUIPMENT"})
         ImageList1->Add(QLatin1String(key), QIcon(QStringLiteral(":/icons/%1.png").arg(QString::fromLatin1(key).toLower())));
     buildSpirFrame();
@@ -183,16 +151,15 @@ void mdiSpAdvice::resizeEvent(QResizeEvent* event)
 void mdiSpAdvice::buildSpirFrame()
 {
     Frame2 = frame(this, "Frame2", QStringLiteral("SPIR information"), 120, 60, 4600, 1260);
-    cmbSpirDescription = comboBox(Frame2, "cmbSpirDescription", ui::ComboBox::Dropdown, 1600, 260, 2880);
+    cmbSpirDescription = at(ui::comboBox(Frame2, "cmbSpirDescription", ui::ComboBox::Dropdown), 1600, 260, 2880);
     caption(Frame2, QStringLiteral("De&scription:"), 120, 300, 1450, cmbSpirDescription);
     caption(Frame2, QStringLiteral("Supplier ref.:"), 120, 660, 1450);
     lblSupplRef = valueLabel(Frame2, "lblSupplRef", 1600, 660, 2880);
     caption(Frame2, QStringLiteral("Requisition no.:"), 120, 940, 1450);
     lblSpirNo = valueLabel(Frame2, "lblSpirNo", 1600, 940, 2880);
 
-    SpTreeview = named(new ui::TreeView(this), "SpTreeview");
+    SpTreeview = at(ui::named<ui::TreeView>(this, "SpTreeview"), 120, 1400, 4600, 4900);
     SpTreeview->setImageList(ImageList1);
-    place(SpTreeview, 120, 1400, 4600, 4900);
 
     connect(cmbSpirDescription, &ui::ComboBox::Click, this, &mdiSpAdvice::cmbSpirDescription_Click);
     connect(cmbSpirDescription, &ui::ComboBox::Change, this, &mdiSpAdvice::cmbSpirDescription_Change);
@@ -225,7 +192,8 @@ void mdiSpAdvice::buildInfoFrame()
     lblUnitPriceCurr = valueLabel(Frame3, "lblUnitPriceCurr", 2800, 1380, 700);
     caption(Frame3, QStringLiteral("Delivery time:"), 4000, 1380, 1300);
     lblSpDeliveryTime = valueLabel(Frame3, "lblSpDeliveryTime", 5400, 1380, 800);
-    lblDeliveryTimeType = valueLabel(Frame3, "lblDeliveryTimeType", 6250, 1380, 1500, QStringLiteral("D/W/M"));
+    lblDeliveryTimeType = valueLabel(Frame3, "lblDeliveryTimeType", 6250, 1380, 1500);
+    lblDeliveryTimeType->setText(QStringLiteral("D/W/M"));
     caption(Frame3, QStringLiteral("Last price update:"), 120, 1660, 1800);
     lblLastPriceUpdate = valueLabel(Frame3, "lblLastPriceUpdate", 1950, 1660, 1800);
     caption(Frame3, QStringLiteral("Total spare parts installed:"), 4000, 1660, 2500);
@@ -253,14 +221,13 @@ void mdiSpAdvice::NumericKeyFilter(int& keyAscii)
 void mdiSpAdvice::buildSupplierFrame()
 {
     fraSupplier = frame(this, "fraSupplier", QString(), 4840, 2120, 7960, 4180);
-    grdSparePartSup = named(new ui::FlexGrid(fraSupplier), "grdSparePartSup");
-    place(grdSparePartSup, 120, 180, 7720, 2220);
+    grdSparePartSup = at(ui::named<ui::FlexGrid>(fraSupplier, "grdSparePartSup"), 120, 180, 7720, 2220);
     Frame1 = frame(fraSupplier, "Frame1", QStringLiteral("Spare part advice"), 120, 2500, 7720, 1560);
-    txtSupCommis = textBox(Frame1, "txtSupCommis", 8, 1500, 360, 900);
+    txtSupCommis = at(ui::textBox(Frame1, "txtSupCommis", 8), 1500, 360, 900);
     caption(Frame1, QStringLiteral("&Commission:"), 200, 400, 1250, txtSupCommis);
-    txtSupInitial = textBox(Frame1, "txtSupInitial", 8, 3400, 360, 900);
+    txtSupInitial = at(ui::textBox(Frame1, "txtSupInitial", 8), 3400, 360, 900);
     caption(Frame1, QStringLiteral("&Initial:"), 2600, 400, 750, txtSupInitial);
-    txtSupNormOper = textBox(Frame1, "txtSupNormOper", 8, 6300, 360, 900);
+    txtSupNormOper = at(ui::textBox(Frame1, "txtSupNormOper", 8), 6300, 360, 900);
     caption(Frame1, QStringLiteral("&Normal operation:"), 4500, 400, 1750, txtSupNormOper);
     caption(Frame1, QStringLiteral("Total number of spare parts installed:"), 200, 900, 3600);
     lblTotalsparesSup = valueLabel(Frame1, "lblTotalsparesSup", 3850, 900, 1200);
@@ -275,29 +242,27 @@ void mdiSpAdvice::buildAdvisorFrame()
     caption(Frame4, QStringLiteral("Commission"), 1500, 240, 1000);
     caption(Frame4, QStringLiteral("Initial"), 2600, 240, 1000);
     caption(Frame4, QStringLiteral("Normal"), 3700, 240, 1000);
-    txtAdvCommis = textBox(Frame4, "txtAdvCommis", 8, 1500, 500, 1000);
-    txtAdvInit = textBox(Frame4, "txtAdvInit", 8, 2600, 500, 1000);
-    txtAdvNormOper = textBox(Frame4, "txtAdvNormOper", 8, 3700, 500, 1000);
+    txtAdvCommis = at(ui::textBox(Frame4, "txtAdvCommis", 8), 1500, 500, 1000);
+    txtAdvInit = at(ui::textBox(Frame4, "txtAdvInit", 8), 2600, 500, 1000);
+    txtAdvNormOper = at(ui::textBox(Frame4, "txtAdvNormOper", 8), 3700, 500, 1000);
     caption(Frame4, QStringLiteral("A&dvisor:"), 200, 540, 1200, txtAdvCommis);
-    txtSuppCommis = textBox(Frame4, "txtSuppCommis", 8, 1500, 880, 1000);
-    txtSuppInit = textBox(Frame4, "txtSuppInit", 8, 2600, 880, 1000);
-    txtSuppNormOper = textBox(Frame4, "txtSuppNormOper", 8, 3700, 880, 1000);
+    txtSuppCommis = at(ui::textBox(Frame4, "txtSuppCommis", 8), 1500, 880, 1000);
+    txtSuppInit = at(ui::textBox(Frame4, "txtSuppInit", 8), 2600, 880, 1000);
+    txtSuppNormOper = at(ui::textBox(Frame4, "txtSuppNormOper", 8), 3700, 880, 1000);
     caption(Frame4, QStringLiteral("Supplier:"), 200, 920, 1200);
-    txtMinimalStock = textBox(Frame4, "txtMinimalStock", 4, 6700, 500, 800);
+    txtMinimalStock = at(ui::textBox(Frame4, "txtMinimalStock", 4), 6700, 500, 800);
     caption(Frame4, QStringLiteral("Minimum &stock:"), 4900, 540, 1750, txtMinimalStock);
-    txtEmergencyStock = textBox(Frame4, "txtEmergencyStock", 4, 6700, 880, 800);
+    txtEmergencyStock = at(ui::textBox(Frame4, "txtEmergencyStock", 4), 6700, 880, 800);
     caption(Frame4, QStringLiteral("&Emergency stock:"), 4900, 920, 1750, txtEmergencyStock);
-    txtOrderqty = textBox(Frame4, "txtOrderqty", 5, 6700, 1260, 800);
+    txtOrderqty = at(ui::textBox(Frame4, "txtOrderqty", 5), 6700, 1260, 800);
     caption(Frame4, QStringLiteral("Order &quantity:"), 4900, 1300, 1750, txtOrderqty);
-    mskArtNo = named(new ui::MaskEdBox(Frame4), "mskArtNo");
-    place(mskArtNo, 1500, 1260, 2200, 315);
+    mskArtNo = at(ui::named<ui::MaskEdBox>(Frame4, "mskArtNo"), 1500, 1260, 2200);
     caption(Frame4, QStringLiteral("Article no.:"), 200, 1300, 1200, mskArtNo);
-    cmbPartIndicator = comboBox(Frame4, "cmbPartIndicator", ui::ComboBox::DropdownList, 1500, 1640, 1500);
-    cmbTypeIndicator = comboBox(Frame4, "cmbTypeIndicator", ui::ComboBox::Dropdown, 3100, 1640, 1500);
+    cmbPartIndicator = at(ui::comboBox(Frame4, "cmbPartIndicator", ui::ComboBox::DropdownList), 1500, 1640, 1500);
+    cmbTypeIndicator = at(ui::comboBox(Frame4, "cmbTypeIndicator", ui::ComboBox::Dropdown), 3100, 1640, 1500);
     caption(Frame4, QStringLiteral("Indicators:"), 200, 1680, 1200, cmbPartIndicator);
     lblTotalsparesAdv = valueLabel(Frame4, "lblTotalsparesAdv", 4900, 1680, 1200);
-    grdSparePartAdv = named(new ui::FlexGrid(fraAdvisor), "grdSparePartAdv");
-    place(grdSparePartAdv, 120, 2500, 7720, 1560);
+    grdSparePartAdv = at(ui::named<ui::FlexGrid>(fraAdvisor, "grdSparePartAdv"), 120, 2500, 7720, 1560);
 
     for (ui::TextBox* box : {txtAdvCommis, txtAdvInit, txtAdvNormOper, txtMinimalStock, txtEmergencyStock, txtOrderqty})
         wireQuantityBox(box, true);
@@ -315,23 +280,22 @@ void mdiSpAdvice::buildStockingPanel()
         frame(fraAdvisor, "fraStockingAdvice", QStringLiteral("Decision support stocking advice"), 0, 0, 7960, 4180);
     // The panel covers the advisor frame's own boxes while it is open.
     fraStockingAdvice->setAutoFillBackground(true);
-    cmbCrate = comboBox(fraStockingAdvice, "cmbCrate", ui::ComboBox::DropdownList, 2500, 300, 3100);
+    cmbCrate = at(ui::comboBox(fraStockingAdvice, "cmbCrate", ui::ComboBox::DropdownList), 2500, 300, 3100);
     caption(fraStockingAdvice, QStringLiteral("&Consumption Rate:"), 120, 340, 2300, cmbCrate);
-    cmbPurcostsval = comboBox(fraStockingAdvice, "cmbPurcostsval", ui::ComboBox::DropdownList, 2500, 700, 3100);
+    cmbPurcostsval = at(ui::comboBox(fraStockingAdvice, "cmbPurcostsval", ui::ComboBox::DropdownList), 2500, 700, 3100);
     caption(fraStockingAdvice, QStringLiteral("&Purchase costs (USD):"), 120, 740, 2300, cmbPurcostsval);
-    txtLeadTime = textBox(fraStockingAdvice, "txtLeadTime", 0, 2500, 1100, 800);
-    cmbLdtimeval = comboBox(fraStockingAdvice, "cmbLdtimeval", ui::ComboBox::DropdownList, 3400, 1100, 2200);
+    txtLeadTime = at(ui::textBox(fraStockingAdvice, "txtLeadTime", 0), 2500, 1100, 800);
+    cmbLdtimeval = at(ui::comboBox(fraStockingAdvice, "cmbLdtimeval", ui::ComboBox::DropdownList), 3400, 1100, 2200);
     caption(fraStockingAdvice, QStringLiteral("&Lead-time (days):"), 120, 1140, 2300, txtLeadTime);
-    txtPenaltyCosts = textBox(fraStockingAdvice, "txtPenaltyCosts", 0, 2500, 1500, 800);
-    cmbPencostsval = comboBox(fraStockingAdvice, "cmbPencostsval", ui::ComboBox::DropdownList, 3400, 1500, 2200);
+    txtPenaltyCosts = at(ui::textBox(fraStockingAdvice, "txtPenaltyCosts", 0), 2500, 1500, 800);
+    cmbPencostsval = at(ui::comboBox(fraStockingAdvice, "cmbPencostsval", ui::ComboBox::DropdownList), 3400, 1500, 2200);
     caption(fraStockingAdvice, QStringLiteral("Penalt&y costs (USD / day):"), 120, 1540, 2300, txtPenaltyCosts);
     caption(fraStockingAdvice, QStringLiteral("Advice"), 5900, 340, 800);
     lblAdvice = valueLabel(fraStockingAdvice, "lblAdvice", 5900, 700, 1950);
     QFont bold = lblAdvice->font();
     bold.setBold(true);
     lblAdvice->setFont(bold);
-    grdAdvice = named(new ui::FlexGrid(fraStockingAdvice), "grdAdvice");
-    place(grdAdvice, 120, 1980, 7720, 2080);
+    grdAdvice = at(ui::named<ui::FlexGrid>(fraStockingAdvice, "grdAdvice"), 120, 1980, 7720, 2080);
     resetAdviceGrid();
 
     connect(cmbCrate, &ui::ComboBox::Click, this, &mdiSpAdvice::cmbCrate_Click);
@@ -346,10 +310,10 @@ void mdiSpAdvice::buildStockingPanel()
 
 void mdiSpAdvice::buildButtons()
 {
-    cmdMatch = button(this, "cmdMatch", QStringLiteral("&Match"), 4840, 6420);
-    cmdStockAdvice = button(this, "cmdStockAdvice", QStringLiteral("Stoc&k advice"), 6175, 6420);
-    cmdOK = button(this, "cmdOK", QStringLiteral("OK"), 10250, 6420);
-    cmdCancel = button(this, "cmdCancel", QStringLiteral("Cancel"), 11585, 6420);
+    cmdMatch = at(ui::button(this, "cmdMatch", QStringLiteral("&Match")), 4840, 6420, 1215, 375);
+    cmdStockAdvice = at(ui::button(this, "cmdStockAdvice", QStringLiteral("Stoc&k advice")), 6175, 6420, 1215, 375);
+    cmdOK = at(ui::button(this, "cmdOK", QStringLiteral("OK")), 10250, 6420, 1215, 375);
+    cmdCancel = at(ui::button(this, "cmdCancel", QStringLiteral("Cancel")), 11585, 6420, 1215, 375);
     connect(cmdMatch, &QPushButton::clicked, this, &mdiSpAdvice::cmdMatch_Click);
     connect(cmdStockAdvice, &QPushButton::clicked, this, &mdiSpAdvice::cmdStockAdvice_Click);
     connect(cmdOK, &QPushButton::clicked, this, &mdiSpAdvice::cmdOK_Click);
@@ -486,26 +450,21 @@ void mdiSpAdvice::InitSpTreeView(const QString& filter)
 {
     if (filter != QLatin1String("All"))
         return;
-    ReportErrorsWith(
-        [](int number, const QString& description) {
-            ui::MsgBox(QStringLiteral("Error ") + QString::number(number) + QStringLiteral(" : ") + description,
-                       ui::vbCritical, QStringLiteral(" Quorvel"));
-        },
-        [&] {
-            qint32 previous = -1;
-            for (const AdviceTreeLine& line : AdviceTreeLines(chosenSpirId())) {
-                const QString partKey = QStringLiteral("A") + QString::number(line.sparePartId);
-                if (line.sparePartId != previous && !SpTreeview->FindNode(partKey))
-                    SpTreeview->Add(partKey, line.partText);
-                ui::TreeNode part = SpTreeview->Node(partKey);
-                part.setSorted(true);
-                part.setImage(line.imageKey);
-                const QString lineKey = QStringLiteral("E") + QString::number(line.spareSpirEquipId);
-                if (!SpTreeview->FindNode(lineKey))
-                    SpTreeview->Add(partKey, ui::TreeView::tvwChild, lineKey, line.equipText, QStringLiteral("EQUIPMENT"));
-                previous = line.sparePartId;
-            }
-        });
+    ReportErrorsTitled(QStringLiteral(" Quorvel"), [&] {
+        qint32 previous = -1;
+        for (const AdviceTreeLine& line : AdviceTreeLines(chosenSpirId())) {
+            const QString partKey = QStringLiteral("A") + QString::number(line.sparePartId);
+            if (line.sparePartId != previous && !SpTreeview->FindNode(partKey))
+                SpTreeview->Add(partKey, line.partText);
+            ui::TreeNode part = SpTreeview->Node(partKey);
+            part.setSorted(true);
+            part.setImage(line.imageKey);
+            const QString lineKey = QStringLiteral("E") + QString::number(line.spareSpirEquipId);
+            if (!SpTreeview->FindNode(lineKey))
+                SpTreeview->Add(partKey, ui::TreeView::tvwChild, lineKey, line.equipText, QStringLiteral("EQUIPMENT"));
+            previous = line.sparePartId;
+        }
+    });
 }
 
 void mdiSpAdvice::SpTreeview_Click()
