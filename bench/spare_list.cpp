@@ -38,8 +38,10 @@ public:
         database->execute(QStringLiteral(
             "INSERT INTO SpareSuppl (SpareSupplID, SparePartID, SupplSpirID, CompanyID, SupplOrderNumb) "
             "SELECT SparePartID, SparePartID, 0, 1, "
-            "CASE WHEN SparePartID % %1 = 0 THEN 'HIT-' ELSE 'PN-' END || SparePartID FROM SparePart")
-                              .arg(kParts / kHits));
+            "CASE WHEN SparePartID % %1 = 0 AND SparePartID / %1 <= %2 THEN 'HIT-' ELSE 'PN-' END || SparePartID "
+            "FROM SparePart")
+                              .arg(kParts / kHits)
+                              .arg(kHits));
         transaction.commit();
         where = BuildSpareSearchConditions(SpareListKind::SpareList, criteria).where;
     }

@@ -18,6 +18,7 @@
 #include "records/SparePartLoaders.h"
 #include "spareparts/mdiSparePart.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -63,6 +64,13 @@ void mdiManageSpare::Form_Load()
         QWidget* outer = OuterWindow(this);
         if (!outer->isMaximized() && !outer->isMinimized())
             outer->resize(ui::twipsToPixels(13200), ui::twipsToPixels(6350));
+        // As a chooser the window only finds.
+        if (Mode == QStringLiteral("Match")) {
+            chkShowSupplRef->hide();
+            cmdNew->setEnabled(false);
+            for (QPushButton* button : {cmdEdit, cmdCopy, cmdOK, cmdDelete})
+                button->hide();
+        }
         InitListView();
     });
 }
