@@ -9,7 +9,7 @@
 #include "platform/db/Recordset.h"
 #include "records/SparePartLoaders.h"
 #include "platform/ui/WaitCursor.h"
-#include "spareparts/SpareControls.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormsRegistry.h"
 #include "platform/ui/ImageList.h"
@@ -48,18 +48,18 @@ SpareListWindow::SpareListWindow(SpareListKind kind, QWidget* parent) : QWidget(
 
 void SpareListWindow::buildFrames(const FindCaptions& captions, ui::TextBox* articleNumber, QLabel* articleLabel)
 {
-    Frame1 = kit::frame(this, "Frame1", QStringLiteral("Find properties"));
-    txtPartnumber = kit::textBox(Frame1, "txtPartnumber", 20);
+    Frame1 = ui::frame(this, "Frame1", QStringLiteral("Find properties"));
+    txtPartnumber = ui::textBox(Frame1, "txtPartnumber", 20);
     txtPartnumber->setText(QStringLiteral("*"));
-    txtDescription = kit::textBox(Frame1, "txtDescription", 40);
-    txtOriginalpartnumber = kit::textBox(Frame1, "txtOriginalpartnumber", 20);
-    txtManufactorer = kit::textBox(Frame1, "txtManufactorer", 10);
-    txtSupplier = kit::textBox(Frame1, "txtSupplier", 10);
+    txtDescription = ui::textBox(Frame1, "txtDescription", 40);
+    txtOriginalpartnumber = ui::textBox(Frame1, "txtOriginalpartnumber", 20);
+    txtManufactorer = ui::textBox(Frame1, "txtManufactorer", 10);
+    txtSupplier = ui::textBox(Frame1, "txtSupplier", 10);
     txtPartnumber->setToolTip(QString::fromLatin1(captions.partNumberTip));
     for (ui::TextBox* box : {txtDescription, txtOriginalpartnumber, txtManufactorer, txtSupplier})
         box->setToolTip(QStringLiteral("Use asterisk for total selection"));
-    cmdFind = kit::button(Frame1, "cmdFind", QStringLiteral("F&ind"));
-    cmdExport = kit::button(Frame1, "cmdExport", QStringLiteral("Export"));
+    cmdFind = ui::button(Frame1, "cmdFind", QStringLiteral("F&ind"));
+    cmdExport = ui::button(Frame1, "cmdExport", QStringLiteral("Export"));
     cmdExport->setEnabled(false);
     cmdExport->hide();
     articleNumber->setParent(Frame1);
@@ -68,7 +68,7 @@ void SpareListWindow::buildFrames(const FindCaptions& captions, ui::TextBox* art
     articleNumber->hide();
     articleLabel->hide();
 
-    kit::FormGrid find(Frame1);
+    ui::FormGrid find(Frame1);
     find.add(0, 0, QStringLiteral("&Part number:"), txtPartnumber);
     find.add(0, 2, QStringLiteral("De&scription:"), txtDescription);
     find.add(1, 0, QString::fromLatin1(captions.originalPartNumber), txtOriginalpartnumber);
@@ -80,18 +80,18 @@ void SpareListWindow::buildFrames(const FindCaptions& captions, ui::TextBox* art
     find.layout()->setColumnStretch(1, 1);
     find.layout()->setColumnStretch(3, 1);
 
-    Frame2 = kit::frame(this, "Frame2", QStringLiteral("Spare parts"));
-    SpareListView = kit::named<ui::ListView>(Frame2, "SpareListView");
+    Frame2 = ui::frame(this, "Frame2", QStringLiteral("Spare parts"));
+    SpareListView = ui::named<ui::ListView>(Frame2, "SpareListView");
     SpareListView->setSmallIcons(ImageList1);
-    cmdNew = kit::button(Frame2, "cmdNew", QStringLiteral("&Add"));
-    cmdEdit = kit::button(Frame2, "cmdEdit", QStringLiteral("Ed&it"));
-    cmdCopy = kit::button(Frame2, "cmdCopy", QStringLiteral("&Copy"));
-    cmdDelete = kit::button(Frame2, "cmdDelete", QStringLiteral("De&lete"));
+    cmdNew = ui::button(Frame2, "cmdNew", QStringLiteral("&Add"));
+    cmdEdit = ui::button(Frame2, "cmdEdit", QStringLiteral("Ed&it"));
+    cmdCopy = ui::button(Frame2, "cmdCopy", QStringLiteral("&Copy"));
+    cmdDelete = ui::button(Frame2, "cmdDelete", QStringLiteral("De&lete"));
     auto* list = new QVBoxLayout(Frame2);
     list->addWidget(SpareListView, 1);
-    list->addLayout(kit::controlRow({cmdNew, cmdEdit, cmdCopy, cmdDelete}));
+    list->addLayout(ui::controlRow({cmdNew, cmdEdit, cmdCopy, cmdDelete}));
 
-    chkShowSupplRef = kit::checkBox(this, "chkShowSupplRef", QStringLiteral("Show Spare parts including Suppl. Ref"));
+    chkShowSupplRef = ui::checkBox(this, "chkShowSupplRef", QStringLiteral("Show Spare parts including Suppl. Ref"));
     chkShowSupplRef->hide();
 
     for (ui::TextBox* box : {txtPartnumber, txtDescription, txtOriginalpartnumber, txtManufactorer, txtSupplier,
@@ -113,7 +113,7 @@ QHBoxLayout* SpareListWindow::bottomRow()
     cmdOK->setEnabled(false);
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, &SpareListWindow::cmdCancel_Click);
-    m_roles = new kit::ButtonRoles(this, cmdOK, cmdCancel);
+    m_roles = new ui::ButtonRoles(this, cmdOK, cmdCancel);
     auto* row = new QHBoxLayout;
     row->addWidget(chkShowSupplRef);
     row->addStretch(1);

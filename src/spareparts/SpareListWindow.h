@@ -13,11 +13,8 @@ class QPushButton;
 
 namespace quorvel {
 
-namespace kit {
-class ButtonRoles;
-}
-
 namespace ui {
+class ButtonRoles;
 class ImageList;
 class ListItem;
 class ListView;
@@ -118,7 +115,7 @@ protected:
     bool deleteSelected(int partColumn, int supplierColumn, const QString& supplierName,
                         const std::function<void(int, const QString&)>& showError);
 
-    kit::ButtonRoles* m_roles = nullptr;
+    ui::ButtonRoles* m_roles = nullptr;
 
 private:
     void findKeyPress(int& keyAscii);

@@ -8,7 +8,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Recordset.h"
-#include "spareparts/SpareControls.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/TextBox.h"
@@ -31,15 +31,15 @@ mdiManageSpare::mdiManageSpare(QWidget* parent) : SpareListWindow(SpareListKind:
 {
     setObjectName(QStringLiteral("mdiManageSpare"));
     setWindowTitle(QStringLiteral("Manage spare parts"));
-    txtArtNumb = kit::textBox(this, "txtArtNumb");
-    lblArtNumb = kit::label(this, "lblArtNumb", QStringLiteral("Article num&ber:"));
+    txtArtNumb = ui::textBox(this, "txtArtNumb");
+    lblArtNumb = ui::label(this, "lblArtNumb", QStringLiteral("Article num&ber:"));
     buildFrames({"Origi&nal part number:", "Eq&uipment Manufacturer:", "use asterisk for total selection"},
                 txtArtNumb, lblArtNumb);
-    cmdView = kit::button(Frame2, "cmdView", QStringLiteral("Vie&w"));
+    cmdView = ui::button(Frame2, "cmdView", QStringLiteral("Vie&w"));
     cmdView->hide();
     connect(cmdView, &QPushButton::clicked, this, &mdiManageSpare::cmdView_Click);
-    cmdOK = kit::button(this, "cmdOK", QStringLiteral("Add to e&quip"));
-    cmdCancel = kit::button(this, "cmdCancel", QStringLiteral("Close"));
+    cmdOK = ui::button(this, "cmdOK", QStringLiteral("Add to e&quip"));
+    cmdCancel = ui::button(this, "cmdCancel", QStringLiteral("Close"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Frame1);
     layout->addWidget(Frame2, 1);

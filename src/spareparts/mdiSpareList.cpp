@@ -11,7 +11,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Recordset.h"
 #include "platform/runtime/Runtime.h"
-#include "spareparts/SpareControls.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/TextBox.h"
@@ -19,6 +19,7 @@
 #include "platform/ui/Twips.h"
 #include "platform/ui/WaitCursor.h"
 #include "records/SparePartLoaders.h"
+#include "spareparts/SparePartsLog.h"
 #include "spareparts/mdiSparePart.h"
 
 #include <QCheckBox>
@@ -53,12 +54,12 @@ mdiSpareList::mdiSpareList(QWidget* parent) : SpareListWindow(SpareListKind::Spa
 {
     setObjectName(QStringLiteral("mdiSpareList"));
     setWindowTitle(QStringLiteral("Spare parts"));
-    txtArticleNumber = kit::textBox(this, "txtArticleNumber");
-    lblArticleNumber = kit::label(this, "lblArticleNumber", QStringLiteral("Article num&ber:"));
+    txtArticleNumber = ui::textBox(this, "txtArticleNumber");
+    lblArticleNumber = ui::label(this, "lblArticleNumber", QStringLiteral("Article num&ber:"));
     buildFrames({"Ori&ginal part number:", "Equipment Man&ufacturer:", "Use asterisk for total selection"},
                 txtArticleNumber, lblArticleNumber);
-    cmdOK = kit::button(this, "cmdOK", QStringLiteral("Add &to equip"));
-    cmdCancel = kit::button(this, "cmdCancel", QStringLiteral("Close"));
+    cmdOK = ui::button(this, "cmdOK", QStringLiteral("Add &to equip"));
+    cmdCancel = ui::button(this, "cmdCancel", QStringLiteral("Close"));
 
     m_listPage = new QWidget(this);
     auto* page = new QVBoxLayout(m_listPage);
@@ -75,30 +76,30 @@ mdiSpareList::mdiSpareList(QWidget* parent) : SpareListWindow(SpareListKind::Spa
 
 void mdiSpareList::buildEntryFrame()
 {
-    fraOtherInfo = kit::frame(this, "fraOtherInfo");
-    txtSPPartPerUnit = kit::textBox(fraOtherInfo, "txtSPPartPerUnit", 5);
-    txtSPDrawNo = kit::textBox(fraOtherInfo, "txtSPDrawNo", 30);
-    txtSPPosNo = kit::textBox(fraOtherInfo, "txtSPPosNo", 7);
-    fraURL = kit::frame(fraOtherInfo, "fraURL", QStringLiteral("Webaddresses (URL) :"));
-    txtURLTechManual = kit::textBox(fraURL, "txtURLTechManual", 255);
-    txtURLManufDraw = kit::textBox(fraURL, "txtURLManufDraw", 255);
-    txtURLTechSpec = kit::textBox(fraURL, "txtURLTechSpec", 255);
-    cmdAddToEquip = kit::button(fraOtherInfo, "cmdAddToEquip", QStringLiteral("OK"));
-    cmdCancelOther = kit::button(fraOtherInfo, "cmdCancelOther", QStringLiteral("Cancel"));
+    fraOtherInfo = ui::frame(this, "fraOtherInfo");
+    txtSPPartPerUnit = ui::textBox(fraOtherInfo, "txtSPPartPerUnit", 5);
+    txtSPDrawNo = ui::textBox(fraOtherInfo, "txtSPDrawNo", 30);
+    txtSPPosNo = ui::textBox(fraOtherInfo, "txtSPPosNo", 7);
+    fraURL = ui::frame(fraOtherInfo, "fraURL", QStringLiteral("Webaddresses (URL) :"));
+    txtURLTechManual = ui::textBox(fraURL, "txtURLTechManual", 255);
+    txtURLManufDraw = ui::textBox(fraURL, "txtURLManufDraw", 255);
+    txtURLTechSpec = ui::textBox(fraURL, "txtURLTechSpec", 255);
+    cmdAddToEquip = ui::button(fraOtherInfo, "cmdAddToEquip", QStringLiteral("OK"));
+    cmdCancelOther = ui::button(fraOtherInfo, "cmdCancelOther", QStringLiteral("Cancel"));
     for (ui::TextBox* box : {txtURLTechManual, txtURLManufDraw, txtURLTechSpec})
         box->setToolTip(QStringLiteral("Fill in URL starting with http://"));
 
-    kit::FormGrid urls(fraURL);
+    ui::FormGrid urls(fraURL);
     urls.addRow(QStringLiteral("Maintenance &manual:"), txtURLTechManual);
     urls.addRow(QStringLiteral("Manufacturer &drawings:"), txtURLManufDraw);
     urls.addRow(QStringLiteral("Parts &list:"), txtURLTechSpec);
     urls.layout()->setColumnStretch(1, 1);
-    kit::FormGrid form(fraOtherInfo);
+    ui::FormGrid form(fraOtherInfo);
     form.addRow(QStringLiteral("&No of parts per units:"), txtSPPartPerUnit);
     form.addRow(QStringLiteral("Drawin&g number:"), txtSPDrawNo);
     form.addRow(QStringLiteral("&Position number:"), txtSPPosNo);
     form.place(form.nextRow(), 0, fraURL, 3);
-    form.layout()->addLayout(kit::buttonColumn({cmdAddToEquip, cmdCancelOther}), 0, 3, form.nextRow(), 1);
+    form.layout()->addLayout(ui::buttonColumn({cmdAddToEquip, cmdCancelOther}), 0, 3, form.nextRow(), 1);
     form.layout()->setColumnStretch(2, 1);
     fraOtherInfo->hide();
 
@@ -394,7 +395,7 @@ void mdiSpareList::showAddedLine(qint32 equipmentId, qint32 sparePartId)
     if (!overview)
         return;
     // What goes wrong in showing the new line leaves what was written, without a message.
-    ReportErrorsWith([](int, const QString&) {}, [&] {
+    IgnoreErrors(lcSpareParts(), [&] {
         ui::TreeView* tree = overview->SpirTreeView();
         ui::TreeNode selected = tree->SelectedItem();
         while (selected && selected.Children() > 0)

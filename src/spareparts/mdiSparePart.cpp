@@ -10,7 +10,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/ComboBox.h"
-#include "spareparts/SpareControls.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormsRegistry.h"
 #include "platform/ui/MultiLineTextBox.h"
@@ -58,21 +58,21 @@ mdiSparePart::mdiSparePart(SparePartMode mode, QWidget* parent) : QWidget(parent
     setWindowTitle(QStringLiteral("Spare part"));
     buildEquipmentFrame();
     buildOriginalFrame();
-    txtSPDescription = Required(kit::textBox(this, "txtSPDescription", 40));
-    cmbUnitOfMes = Required(kit::comboBox(this, "cmbUnitOfMes", ui::ComboBox::DropdownList));
-    lblUnitofMes = kit::label(this, "lblUnitofMes");
+    txtSPDescription = Required(ui::textBox(this, "txtSPDescription", 40));
+    cmbUnitOfMes = Required(ui::comboBox(this, "cmbUnitOfMes", ui::ComboBox::DropdownList));
+    lblUnitofMes = ui::label(this, "lblUnitofMes");
     buildPriceFrame();
     buildExtraFrame();
-    cmdOK = kit::button(this, "cmdOK", QStringLiteral("OK"));
-    cmdCancel = kit::button(this, "cmdCancel", QStringLiteral("Cancel"));
-    txtSparePartID = kit::textBox(this, "txtSparePartID");
-    txtSpareSuppl = kit::textBox(this, "txtSpareSuppl");
-    cmbMeasDesc = kit::comboBox(this, "cmbMeasDesc", ui::ComboBox::DropdownList);
+    cmdOK = ui::button(this, "cmdOK", QStringLiteral("OK"));
+    cmdCancel = ui::button(this, "cmdCancel", QStringLiteral("Cancel"));
+    txtSparePartID = ui::textBox(this, "txtSparePartID");
+    txtSpareSuppl = ui::textBox(this, "txtSpareSuppl");
+    cmbMeasDesc = ui::comboBox(this, "cmbMeasDesc", ui::ComboBox::DropdownList);
     for (QWidget* hidden : std::initializer_list<QWidget*>{txtSparePartID, txtSpareSuppl, cmbMeasDesc})
         hidden->hide();
 
     auto* part = new QGridLayout;
-    kit::FormGrid partForm(part);
+    ui::FormGrid partForm(part);
     partForm.addRow(QStringLiteral("De&scription:"), txtSPDescription, 2);
     partForm.addRow(QStringLiteral("&Unit of measure:"), cmbUnitOfMes);
     partForm.place(1, 2, lblUnitofMes);
@@ -87,22 +87,22 @@ mdiSparePart::mdiSparePart(SparePartMode mode, QWidget* parent) : QWidget(parent
     left->addStretch(1);
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(left, 1);
-    layout->addLayout(kit::buttonColumn({cmdOK, cmdCancel}));
+    layout->addLayout(ui::buttonColumn({cmdOK, cmdCancel}));
 
-    kit::setTabOrder({txtSPEquipManuPartNo, cmbSPEquipManuName, txtSPOrgManuPartNo, cmbOrigManuf, txtSPDescription,
+    ui::setTabOrder({txtSPEquipManuPartNo, cmbSPEquipManuName, txtSPOrgManuPartNo, cmbOrigManuf, txtSPDescription,
                      cmbUnitOfMes, txtSPUnitPrice, cmbCurrency, txtSPDeliveryTime, cmbLeadTime, cmdEdit, txtDimension,
                      txtMaterial, txtHazardous, txtShelfLife, txtUserDef1, txtUserDef2, cmdOK, cmdCancel});
-    m_roles = new kit::ButtonRoles(this, cmdOK, cmdCancel);
+    m_roles = new ui::ButtonRoles(this, cmdOK, cmdCancel);
     connectHandlers();
     resize(ui::twipsToPixels(8600), ui::twipsToPixels(6700));
 }
 
 void mdiSparePart::buildEquipmentFrame()
 {
-    Frame1 = kit::frame(this, "Frame1", QStringLiteral("Equipment manufacturer"));
-    cmbSPEquipManuName = Required(kit::comboBox(Frame1, "cmbSPEquipManuName", ui::ComboBox::DropdownList));
-    txtSPEquipManuPartNo = Required(kit::textBox(Frame1, "txtSPEquipManuPartNo", 40));
-    kit::FormGrid form(Frame1);
+    Frame1 = ui::frame(this, "Frame1", QStringLiteral("Equipment manufacturer"));
+    cmbSPEquipManuName = Required(ui::comboBox(Frame1, "cmbSPEquipManuName", ui::ComboBox::DropdownList));
+    txtSPEquipManuPartNo = Required(ui::textBox(Frame1, "txtSPEquipManuPartNo", 40));
+    ui::FormGrid form(Frame1);
     form.addRow(QStringLiteral("&Name:"), cmbSPEquipManuName);
     form.addRow(QStringLiteral("Part n&o:"), txtSPEquipManuPartNo);
     form.layout()->setColumnStretch(1, 1);
@@ -110,10 +110,10 @@ void mdiSparePart::buildEquipmentFrame()
 
 void mdiSparePart::buildOriginalFrame()
 {
-    Frame2 = kit::frame(this, "Frame2", QStringLiteral("Original manufacturer"));
-    cmbOrigManuf = kit::comboBox(Frame2, "cmbOrigManuf", ui::ComboBox::Dropdown);
-    txtSPOrgManuPartNo = kit::textBox(Frame2, "txtSPOrgManuPartNo", 40);
-    kit::FormGrid form(Frame2);
+    Frame2 = ui::frame(this, "Frame2", QStringLiteral("Original manufacturer"));
+    cmbOrigManuf = ui::comboBox(Frame2, "cmbOrigManuf", ui::ComboBox::Dropdown);
+    txtSPOrgManuPartNo = ui::textBox(Frame2, "txtSPOrgManuPartNo", 40);
+    ui::FormGrid form(Frame2);
     form.addRow(QStringLiteral("Na&me:"), cmbOrigManuf);
     form.addRow(QStringLiteral("P&art no:"), txtSPOrgManuPartNo);
     form.layout()->setColumnStretch(1, 1);
@@ -121,43 +121,43 @@ void mdiSparePart::buildOriginalFrame()
 
 void mdiSparePart::buildPriceFrame()
 {
-    Frame3 = kit::frame(this, "Frame3");
-    txtSPUnitPrice = Required(kit::textBox(Frame3, "txtSPUnitPrice", 16));
-    cmbCurrency = kit::comboBox(Frame3, "cmbCurrency", ui::ComboBox::DropdownList);
-    lblCurrency = kit::label(Frame3, "lblCurrency", QStringLiteral("EUR"));
-    txtSPDeliveryTime = Required(kit::textBox(Frame3, "txtSPDeliveryTime", 3));
-    cmbLeadTime = kit::comboBox(Frame3, "cmbLeadTime", ui::ComboBox::DropdownList);
+    Frame3 = ui::frame(this, "Frame3");
+    txtSPUnitPrice = Required(ui::textBox(Frame3, "txtSPUnitPrice", 16));
+    cmbCurrency = ui::comboBox(Frame3, "cmbCurrency", ui::ComboBox::DropdownList);
+    lblCurrency = ui::label(Frame3, "lblCurrency", QStringLiteral("EUR"));
+    txtSPDeliveryTime = Required(ui::textBox(Frame3, "txtSPDeliveryTime", 3));
+    cmbLeadTime = ui::comboBox(Frame3, "cmbLeadTime", ui::ComboBox::DropdownList);
     for (const char* unit : {"Weeks", "Months", "Days"})
         cmbLeadTime->AddItem(QString::fromLatin1(unit));
-    lblLeadTime = kit::label(Frame3, "lblLeadTime", QStringLiteral("Weeks"));
-    txtSupplDate = kit::textBox(Frame3, "txtSupplDate");
+    lblLeadTime = ui::label(Frame3, "lblLeadTime", QStringLiteral("Weeks"));
+    txtSupplDate = ui::textBox(Frame3, "txtSupplDate");
     txtSupplDate->setEnabled(false);
-    cmdEdit = kit::button(Frame3, "cmdEdit", QStringLiteral("&Edit"));
+    cmdEdit = ui::button(Frame3, "cmdEdit", QStringLiteral("&Edit"));
     for (QWidget* hidden : std::initializer_list<QWidget*>{cmbCurrency, cmbLeadTime, cmdEdit})
         hidden->hide();
 
-    kit::FormGrid form(Frame3);
-    form.addRow(QStringLiteral("Unit &price:"), kit::controlRow({txtSPUnitPrice, cmbCurrency, lblCurrency}),
+    ui::FormGrid form(Frame3);
+    form.addRow(QStringLiteral("Unit &price:"), ui::controlRow({txtSPUnitPrice, cmbCurrency, lblCurrency}),
                 txtSPUnitPrice);
-    form.addRow(QStringLiteral("Deliver&y time:"), kit::controlRow({txtSPDeliveryTime, cmbLeadTime, lblLeadTime}),
+    form.addRow(QStringLiteral("Deliver&y time:"), ui::controlRow({txtSPDeliveryTime, cmbLeadTime, lblLeadTime}),
                 txtSPDeliveryTime);
-    form.addRow(QStringLiteral("&Last price update:"), kit::controlRow({txtSupplDate, cmdEdit}), txtSupplDate);
+    form.addRow(QStringLiteral("&Last price update:"), ui::controlRow({txtSupplDate, cmdEdit}), txtSupplDate);
 }
 
 void mdiSparePart::buildExtraFrame()
 {
-    Frame4 = kit::frame(this, "Frame4", QStringLiteral("Only fill in if requested"));
-    txtDimension = kit::textBox(Frame4, "txtDimension", 32);
-    txtMaterial = kit::textBox(Frame4, "txtMaterial", 40);
-    txtHazardous = kit::textBox(Frame4, "txtHazardous", 40);
-    txtShelfLife = kit::textBox(Frame4, "txtShelfLife", 18);
-    txtUserDef1 = kit::named<ui::MultiLineTextBox>(Frame4, "txtUserDef1");
+    Frame4 = ui::frame(this, "Frame4", QStringLiteral("Only fill in if requested"));
+    txtDimension = ui::textBox(Frame4, "txtDimension", 32);
+    txtMaterial = ui::textBox(Frame4, "txtMaterial", 40);
+    txtHazardous = ui::textBox(Frame4, "txtHazardous", 40);
+    txtShelfLife = ui::textBox(Frame4, "txtShelfLife", 18);
+    txtUserDef1 = ui::named<ui::MultiLineTextBox>(Frame4, "txtUserDef1");
     txtUserDef1->setMaxLength(255);
     txtUserDef1->setFixedHeight(ui::twipsToPixels(1000));
-    txtUserDef2 = kit::textBox(Frame4, "txtUserDef2", 60);
-    lblUserDef1 = kit::label(Frame4, "lblUserDef1", QString(), txtUserDef1);
-    lblUserDef2 = kit::label(Frame4, "lblUserDef2", QString(), txtUserDef2);
-    kit::FormGrid form(Frame4);
+    txtUserDef2 = ui::textBox(Frame4, "txtUserDef2", 60);
+    lblUserDef1 = ui::label(Frame4, "lblUserDef1", QString(), txtUserDef1);
+    lblUserDef2 = ui::label(Frame4, "lblUserDef2", QString(), txtUserDef2);
+    ui::FormGrid form(Frame4);
     form.addRow(QStringLiteral("&Dimensions:"), txtDimension);
     form.addRow(QStringLiteral("Material:"), txtMaterial);
     form.addRow(QStringLiteral("Ha&zardous:"), txtHazardous);

@@ -12,11 +12,8 @@ class QPushButton;
 
 namespace quorvel {
 
-namespace kit {
-class ButtonRoles;
-}
-
 namespace ui {
+class ButtonRoles;
 class ComboBox;
 class MultiLineTextBox;
 class TextBox;
@@ -106,7 +103,7 @@ private:
     void lockedFocus(ui::TextBox* box);
     void focusField(SparePartField field);
 
-    kit::ButtonRoles* m_roles = nullptr;
+    ui::ButtonRoles* m_roles = nullptr;
     bool m_activationHooked = false;
 };
 

@@ -1,0 +1,3 @@
+#include "spareparts/SparePartsLog.h"
+
+Q_LOGGING_CATEGORY(lcSpareParts, "quorvel.spareparts", QtWarningMsg)
