@@ -11,6 +11,7 @@
 #include "platform/ui/Twips.h"
 #include "spareparts/DrawNoStore.h"
 #include "spareparts/OverviewContext.h"
+#include "spareparts/SpareControls.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -46,28 +47,24 @@ void OpenDrawNoChange(const QString& drawNo)
 frmDrawNo::frmDrawNo(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmDrawNo"));
-    OptSpir = new QRadioButton(QStringLiteral("Update this drawing number for all spare parts within this Spir."), this);
-    OptSpir->setObjectName(QStringLiteral("OptSpir"));
+    OptSpir = kit::named<QRadioButton>(this, "OptSpir",
+                                       QStringLiteral("Update this drawing number for all spare parts within this Spir."));
     OptSpir->setChecked(true);
-    OptEquip =
-        new QRadioButton(QStringLiteral("Update this drawing number for all spare parts within this equipment."), this);
-    OptEquip->setObjectName(QStringLiteral("OptEquip"));
-    lblDrawNo = new QLabel(this);
-    lblDrawNo->setObjectName(QStringLiteral("lblDrawNo"));
+    OptEquip = kit::named<QRadioButton>(
+        this, "OptEquip", QStringLiteral("Update this drawing number for all spare parts within this equipment."));
+    lblDrawNo = kit::label(this, "lblDrawNo");
     lblDrawNo->setWordWrap(true);
     lblDrawNo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    txtSPDrawNo = new ui::TextBox(this);
-    txtSPDrawNo->setObjectName(QStringLiteral("txtSPDrawNo"));
-    txtSPDrawNo->setMaxLength(30);
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    txtSPDrawNo = kit::textBox(this, "txtSPDrawNo", 30);
+    cmdOK = kit::button(this, "cmdOK", QStringLiteral("OK"));
+    cmdCancel = kit::button(this, "cmdCancel", QStringLiteral("Cancel"));
+    new kit::ButtonRoles(this, cmdOK, cmdCancel);
 
     ui::moveTwips(OptSpir, Margin, 240, InnerWidth, 315);
     ui::moveTwips(OptEquip, Margin, 600, InnerWidth, 315);
     ui::moveTwips(lblDrawNo, Margin, PromptTop, InnerWidth, PromptHeight);
     placeBelowPrompt(0);
+    kit::setTabOrder({OptSpir, OptEquip, txtSPDrawNo, cmdOK, cmdCancel});
 
     connect(OptSpir, &QRadioButton::clicked, this, &frmDrawNo::OptSpir_Click);
     connect(OptEquip, &QRadioButton::clicked, this, &frmDrawNo::OptEquip_Click);

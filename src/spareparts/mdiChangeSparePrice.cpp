@@ -11,6 +11,7 @@
 #include "platform/ui/Twips.h"
 #include "spareparts/OverviewContext.h"
 #include "spareparts/PricingStore.h"
+#include "spareparts/SpareControls.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -74,26 +75,18 @@ mdiChangeSparePrice::mdiChangeSparePrice(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("mdiChangeSparePrice"));
     setWindowTitle(QStringLiteral("Change spare part price"));
 
-    fraSparePart = makeFrame(QStringLiteral("Original spare part [not linked to a SPIR]:"), txtOrgSparePrice,
+    fraSparePart = makeFrame({"fraSparePart", "txtOrgSparePrice", "lblOrgSpareCurrency", "txtOrgSpareDeliveryTime",
+                              "cmbOrgSpareDelTime"},
+                             QStringLiteral("Original spare part [not linked to a SPIR]:"), txtOrgSparePrice,
                              lblOrgSpareCurrency, txtOrgSpareDeliveryTime, cmbOrgSpareDelTime);
-    fraSparePart->setObjectName(QStringLiteral("fraSparePart"));
-    txtOrgSparePrice->setObjectName(QStringLiteral("txtOrgSparePrice"));
-    lblOrgSpareCurrency->setObjectName(QStringLiteral("lblOrgSpareCurrency"));
-    txtOrgSpareDeliveryTime->setObjectName(QStringLiteral("txtOrgSpareDeliveryTime"));
-    cmbOrgSpareDelTime->setObjectName(QStringLiteral("cmbOrgSpareDelTime"));
-
-    fraSpir = makeFrame(QStringLiteral("SPIR spare part:"), txtSpirSparePrice, lblSpirSparePrice,
+    fraSpir = makeFrame({"fraSpir", "txtSpirSparePrice", "lblSpirSparePrice", "txtSpirSpareDeliveryTime",
+                         "cmbSpirSpareLeadTime"},
+                        QStringLiteral("SPIR spare part:"), txtSpirSparePrice, lblSpirSparePrice,
                         txtSpirSpareDeliveryTime, cmbSpirSpareLeadTime);
-    fraSpir->setObjectName(QStringLiteral("fraSpir"));
-    txtSpirSparePrice->setObjectName(QStringLiteral("txtSpirSparePrice"));
-    lblSpirSparePrice->setObjectName(QStringLiteral("lblSpirSparePrice"));
-    txtSpirSpareDeliveryTime->setObjectName(QStringLiteral("txtSpirSpareDeliveryTime"));
-    cmbSpirSpareLeadTime->setObjectName(QStringLiteral("cmbSpirSpareLeadTime"));
 
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdOK = kit::button(this, "cmdOK", QStringLiteral("OK"));
+    cmdCancel = kit::button(this, "cmdCancel", QStringLiteral("Cancel"));
+    new kit::ButtonRoles(this, cmdOK, cmdCancel);
 
     auto* frames = new QHBoxLayout;
     frames->addWidget(fraSparePart, 1);
@@ -106,37 +99,32 @@ mdiChangeSparePrice::mdiChangeSparePrice(QWidget* parent) : QWidget(parent)
     layout->addLayout(frames);
     layout->addStretch(1);
     layout->addLayout(buttons);
+    kit::setTabOrder({txtOrgSparePrice, txtOrgSpareDeliveryTime, cmbOrgSpareDelTime, txtSpirSparePrice,
+                      txtSpirSpareDeliveryTime, cmbSpirSpareLeadTime, cmdOK, cmdCancel});
 
     connect(cmdOK, &QPushButton::clicked, this, &mdiChangeSparePrice::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &mdiChangeSparePrice::cmdCancel_Click);
 }
 
-QGroupBox* mdiChangeSparePrice::makeFrame(const QString& caption, ui::TextBox*& price, QLabel*& currency,
-                                          ui::TextBox*& deliveryTime, ui::ComboBox*& unit)
+QGroupBox* mdiChangeSparePrice::makeFrame(const FrameNames& names, const QString& caption, ui::TextBox*& price,
+                                          QLabel*& currency, ui::TextBox*& deliveryTime, ui::ComboBox*& unit)
 {
-    auto* frame = new QGroupBox(caption, this);
-    price = new ui::TextBox(frame);
-    price->setMaxLength(16);
+    auto* frame = kit::frame(this, names.frame, caption);
+    price = kit::textBox(frame, names.price, 16);
     price->setMinimumWidth(ui::twipsToPixels(1500));
     AllowKeys(price, QStringLiteral(",."));
-    currency = new QLabel(frame);
-    deliveryTime = new ui::TextBox(frame);
-    deliveryTime->setMaxLength(3);
+    currency = kit::label(frame, names.currency);
+    deliveryTime = kit::textBox(frame, names.deliveryTime, 3);
     deliveryTime->setMinimumWidth(ui::twipsToPixels(600));
     AllowKeys(deliveryTime, QString());
-    unit = new ui::ComboBox(frame, ui::ComboBox::Dropdown);
+    unit = kit::comboBox(frame, names.unit, ui::ComboBox::Dropdown);
     for (const char* entry : {"Days", "Weeks", "Months"})
         unit->AddItem(QString::fromLatin1(entry));
     unit->setListIndex(-1);
 
-    auto* grid = new QGridLayout(frame);
-    grid->addWidget(new QLabel(QStringLiteral("Price:"), frame), 0, 0);
-    grid->addWidget(price, 0, 1);
-    grid->addWidget(currency, 0, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Delivery time:"), frame), 1, 0);
-    grid->addWidget(deliveryTime, 1, 1);
-    grid->addWidget(unit, 1, 2);
-    grid->setColumnStretch(3, 1);
+    kit::FormGrid form(frame);
+    form.add(0, 0, QStringLiteral("Price:"), kit::controlRow({price, currency}), price);
+    form.add(1, 0, QStringLiteral("Delivery time:"), kit::controlRow({deliveryTime, unit}), deliveryTime);
     return frame;
 }
 

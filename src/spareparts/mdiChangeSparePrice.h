@@ -70,8 +70,16 @@ public:
     enum SaveResult { SaveFailed = 0, SaveAborted = 1, SaveRetry = 2, SaveDone = 4 };
 
 private:
-    QGroupBox* makeFrame(const QString& caption, ui::TextBox*& price, QLabel*& currency, ui::TextBox*& deliveryTime,
-                         ui::ComboBox*& unit);
+    // One side: the frame with its price and currency, delivery time and unit, under these names.
+    struct FrameNames {
+        const char* frame;
+        const char* price;
+        const char* currency;
+        const char* deliveryTime;
+        const char* unit;
+    };
+    QGroupBox* makeFrame(const FrameNames& names, const QString& caption, ui::TextBox*& price, QLabel*& currency,
+                         ui::TextBox*& deliveryTime, ui::ComboBox*& unit);
     // The three values of a side as shown: price, delivery time, unit.
     QStringList catalogueSide() const;
     QStringList spirSide() const;

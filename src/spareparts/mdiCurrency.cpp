@@ -10,6 +10,7 @@
 #include "platform/ui/Twips.h"
 #include "spareparts/OverviewContext.h"
 #include "spareparts/PricingStore.h"
+#include "spareparts/SpareControls.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -35,24 +36,18 @@ mdiCurrency::mdiCurrency(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("mdiCurrency"));
     setWindowTitle(QStringLiteral("Currency conversion"));
 
-    Label1 = new QLabel(QStringLiteral("Convert prices in the current SPIR"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    cmbCurrency = new ui::ComboBox(this, ui::ComboBox::DropdownList);
-    cmbCurrency->setObjectName(QStringLiteral("cmbCurrency"));
-    Label2 = new QLabel(QStringLiteral("Convert prices to:"), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setBuddy(cmbCurrency);
-    lblDesc = new QLabel(this);
-    lblDesc->setObjectName(QStringLiteral("lblDesc"));
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    Label1 = kit::label(this, "Label1", QStringLiteral("Convert prices in the current SPIR"));
+    cmbCurrency = kit::comboBox(this, "cmbCurrency", ui::ComboBox::DropdownList);
+    Label2 = kit::label(this, "Label2", QStringLiteral("Convert prices to:"), cmbCurrency);
+    lblDesc = kit::label(this, "lblDesc");
+    cmdOK = kit::button(this, "cmdOK", QStringLiteral("OK"));
+    cmdCancel = kit::button(this, "cmdCancel", QStringLiteral("Cancel"));
+    new kit::ButtonRoles(this, cmdOK, cmdCancel);
 
     auto* choice = new QGridLayout;
-    choice->addWidget(Label2, 0, 0);
-    choice->addWidget(cmbCurrency, 0, 1);
-    choice->addWidget(lblDesc, 1, 1);
+    kit::FormGrid form(choice);
+    form.add(0, 0, Label2, cmbCurrency);
+    form.place(1, 1, lblDesc);
     choice->setColumnStretch(2, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -63,6 +58,7 @@ mdiCurrency::mdiCurrency(QWidget* parent) : QWidget(parent)
     layout->addLayout(choice);
     layout->addStretch(1);
     layout->addLayout(buttons);
+    kit::setTabOrder({cmbCurrency, cmdOK, cmdCancel});
 
     connect(cmbCurrency, &ui::ComboBox::Click, this, &mdiCurrency::cmbCurrency_Click);
     connect(cmdOK, &QPushButton::clicked, this, &mdiCurrency::cmdOK_Click);

@@ -6,7 +6,9 @@
 #include "spareparts/PricingStore.h"
 #include "app/mdiMainForm.h"
 #include "spareparts/mdiChangeSparePrice.h"
+#include "spareparts/SpareParts.h"
 #include "spareparts/mdiCurrency.h"
+#include "spareparts/mdiSparePart.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QGroupBox>
@@ -179,6 +181,30 @@ TEST_F(PriceChangeWindowTest, ActivatingTheWindowAgainShowsThePricesWithTwoDecim
     main.mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(form->parentWidget()));
     EXPECT_EQ(form->txtSpirSparePrice->Text(), "12.50");
     EXPECT_EQ(form->txtOrgSparePrice->Text(), "100.00");
+}
+
+TEST_F(PriceChangeWindowTest, TheSparePartEditorsEditButtonOpensItAndTakesTheSavedValues)
+{
+    db().execute(QStringLiteral("UPDATE SparePart SET Manufact = 'Maker', ManufactOrderNo = 'M-1', Measure = 'EA' "
+                                "WHERE SparePartID = 1"));
+    db().execute(QStringLiteral("UPDATE SpareSuppl SET SupplOrderNumb = 'S-1' WHERE SpareSupplID = 2"));
+    ASSERT_TRUE(ShowSparePartEditor(1, 10));
+    auto* sparePart = qobject_cast<mdiSparePart*>(ui::findForm("mdiSparePart"));
+    ASSERT_TRUE(sparePart);
+    sparePart->cmdEdit->click();
+    mdiChangeSparePrice* form = loaded<mdiChangeSparePrice>("mdiChangeSparePrice");
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->txtSpirSparePrice->Text(), "50.00");
+    EXPECT_EQ(form->txtSpirSpareDeliveryTime->Text(), "3");
+    EXPECT_EQ(form->txtOrgSparePrice->Text(), "100.00");
+
+    form->txtSpirSparePrice->setText(QStringLiteral("61"));
+    form->cmdOK->click();
+    EXPECT_EQ(record(2), "61|3|Weeks|" + today());
+    EXPECT_EQ(sparePart->txtSPUnitPrice->Text(), "61");
+    EXPECT_EQ(sparePart->txtSupplDate->Text(),
+              runtime::Format(QVariant(QDate::currentDate()), QStringLiteral("Short Date")));
+    ui::UnloadForm(sparePart);
 }
 
 TEST_F(PriceChangeWindowTest, WithoutASpirAboveTheSelectionOnlyTheCatalogueSideCanChange)
