@@ -5,13 +5,13 @@
 #include "app/OverviewWindow.h"
 #include "app/ReportErrors.h"
 #include "app/TextHelpers.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormsRegistry.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/Twips.h"
 #include "spareparts/DrawNoStore.h"
 #include "spareparts/OverviewContext.h"
-#include "spareparts/SpareControls.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -47,24 +47,24 @@ void OpenDrawNoChange(const QString& drawNo)
 frmDrawNo::frmDrawNo(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmDrawNo"));
-    OptSpir = kit::named<QRadioButton>(this, "OptSpir",
+    OptSpir = ui::named<QRadioButton>(this, "OptSpir",
                                        QStringLiteral("Update this drawing number for all spare parts within this Spir."));
     OptSpir->setChecked(true);
-    OptEquip = kit::named<QRadioButton>(
+    OptEquip = ui::named<QRadioButton>(
         this, "OptEquip", QStringLiteral("Update this drawing number for all spare parts within this equipment."));
-    lblDrawNo = kit::label(this, "lblDrawNo");
+    lblDrawNo = ui::label(this, "lblDrawNo");
     lblDrawNo->setWordWrap(true);
     lblDrawNo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    txtSPDrawNo = kit::textBox(this, "txtSPDrawNo", 30);
-    cmdOK = kit::button(this, "cmdOK", QStringLiteral("OK"));
-    cmdCancel = kit::button(this, "cmdCancel", QStringLiteral("Cancel"));
-    new kit::ButtonRoles(this, cmdOK, cmdCancel);
+    txtSPDrawNo = ui::textBox(this, "txtSPDrawNo", 30);
+    cmdOK = ui::button(this, "cmdOK", QStringLiteral("OK"));
+    cmdCancel = ui::button(this, "cmdCancel", QStringLiteral("Cancel"));
+    new ui::ButtonRoles(this, cmdOK, cmdCancel);
 
     ui::moveTwips(OptSpir, Margin, 240, InnerWidth, 315);
     ui::moveTwips(OptEquip, Margin, 600, InnerWidth, 315);
     ui::moveTwips(lblDrawNo, Margin, PromptTop, InnerWidth, PromptHeight);
     placeBelowPrompt(0);
-    kit::setTabOrder({OptSpir, OptEquip, txtSPDrawNo, cmdOK, cmdCancel});
+    ui::setTabOrder({OptSpir, OptEquip, txtSPDrawNo, cmdOK, cmdCancel});
 
     connect(OptSpir, &QRadioButton::clicked, this, &frmDrawNo::OptSpir_Click);
     connect(OptEquip, &QRadioButton::clicked, this, &frmDrawNo::OptEquip_Click);

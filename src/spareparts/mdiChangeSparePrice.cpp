@@ -5,13 +5,13 @@
 #include "app/ReportErrors.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormsRegistry.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/Twips.h"
 #include "spareparts/OverviewContext.h"
 #include "spareparts/PricingStore.h"
-#include "spareparts/SpareControls.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -84,9 +84,9 @@ mdiChangeSparePrice::mdiChangeSparePrice(QWidget* parent) : QWidget(parent)
                         QStringLiteral("SPIR spare part:"), txtSpirSparePrice, lblSpirSparePrice,
                         txtSpirSpareDeliveryTime, cmbSpirSpareLeadTime);
 
-    cmdOK = kit::button(this, "cmdOK", QStringLiteral("OK"));
-    cmdCancel = kit::button(this, "cmdCancel", QStringLiteral("Cancel"));
-    new kit::ButtonRoles(this, cmdOK, cmdCancel);
+    cmdOK = ui::button(this, "cmdOK", QStringLiteral("OK"));
+    cmdCancel = ui::button(this, "cmdCancel", QStringLiteral("Cancel"));
+    new ui::ButtonRoles(this, cmdOK, cmdCancel);
 
     auto* frames = new QHBoxLayout;
     frames->addWidget(fraSparePart, 1);
@@ -99,7 +99,7 @@ mdiChangeSparePrice::mdiChangeSparePrice(QWidget* parent) : QWidget(parent)
     layout->addLayout(frames);
     layout->addStretch(1);
     layout->addLayout(buttons);
-    kit::setTabOrder({txtOrgSparePrice, txtOrgSpareDeliveryTime, cmbOrgSpareDelTime, txtSpirSparePrice,
+    ui::setTabOrder({txtOrgSparePrice, txtOrgSpareDeliveryTime, cmbOrgSpareDelTime, txtSpirSparePrice,
                       txtSpirSpareDeliveryTime, cmbSpirSpareLeadTime, cmdOK, cmdCancel});
 
     connect(cmdOK, &QPushButton::clicked, this, &mdiChangeSparePrice::cmdOK_Click);
@@ -109,22 +109,22 @@ mdiChangeSparePrice::mdiChangeSparePrice(QWidget* parent) : QWidget(parent)
 QGroupBox* mdiChangeSparePrice::makeFrame(const FrameNames& names, const QString& caption, ui::TextBox*& price,
                                           QLabel*& currency, ui::TextBox*& deliveryTime, ui::ComboBox*& unit)
 {
-    auto* frame = kit::frame(this, names.frame, caption);
-    price = kit::textBox(frame, names.price, 16);
+    auto* frame = ui::frame(this, names.frame, caption);
+    price = ui::textBox(frame, names.price, 16);
     price->setMinimumWidth(ui::twipsToPixels(1500));
     AllowKeys(price, QStringLiteral(",."));
-    currency = kit::label(frame, names.currency);
-    deliveryTime = kit::textBox(frame, names.deliveryTime, 3);
+    currency = ui::label(frame, names.currency);
+    deliveryTime = ui::textBox(frame, names.deliveryTime, 3);
     deliveryTime->setMinimumWidth(ui::twipsToPixels(600));
     AllowKeys(deliveryTime, QString());
-    unit = kit::comboBox(frame, names.unit, ui::ComboBox::Dropdown);
+    unit = ui::comboBox(frame, names.unit, ui::ComboBox::Dropdown);
     for (const char* entry : {"Days", "Weeks", "Months"})
         unit->AddItem(QString::fromLatin1(entry));
     unit->setListIndex(-1);
 
-    kit::FormGrid form(frame);
-    form.add(0, 0, QStringLiteral("Price:"), kit::controlRow({price, currency}), price);
-    form.add(1, 0, QStringLiteral("Delivery time:"), kit::controlRow({deliveryTime, unit}), deliveryTime);
+    ui::FormGrid form(frame);
+    form.add(0, 0, QStringLiteral("Price:"), ui::controlRow({price, currency}), price);
+    form.add(1, 0, QStringLiteral("Delivery time:"), ui::controlRow({deliveryTime, unit}), deliveryTime);
     return frame;
 }
 

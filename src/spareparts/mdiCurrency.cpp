@@ -5,12 +5,12 @@
 #include "app/OverviewWindow.h"
 #include "app/ReportErrors.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormsRegistry.h"
 #include "platform/ui/Twips.h"
 #include "spareparts/OverviewContext.h"
 #include "spareparts/PricingStore.h"
-#include "spareparts/SpareControls.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -36,16 +36,16 @@ mdiCurrency::mdiCurrency(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("mdiCurrency"));
     setWindowTitle(QStringLiteral("Currency conversion"));
 
-    Label1 = kit::label(this, "Label1", QStringLiteral("Convert prices in the current SPIR"));
-    cmbCurrency = kit::comboBox(this, "cmbCurrency", ui::ComboBox::DropdownList);
-    Label2 = kit::label(this, "Label2", QStringLiteral("Convert prices to:"), cmbCurrency);
-    lblDesc = kit::label(this, "lblDesc");
-    cmdOK = kit::button(this, "cmdOK", QStringLiteral("OK"));
-    cmdCancel = kit::button(this, "cmdCancel", QStringLiteral("Cancel"));
-    new kit::ButtonRoles(this, cmdOK, cmdCancel);
+    Label1 = ui::label(this, "Label1", QStringLiteral("Convert prices in the current SPIR"));
+    cmbCurrency = ui::comboBox(this, "cmbCurrency", ui::ComboBox::DropdownList);
+    Label2 = ui::label(this, "Label2", QStringLiteral("Convert prices to:"), cmbCurrency);
+    lblDesc = ui::label(this, "lblDesc");
+    cmdOK = ui::button(this, "cmdOK", QStringLiteral("OK"));
+    cmdCancel = ui::button(this, "cmdCancel", QStringLiteral("Cancel"));
+    new ui::ButtonRoles(this, cmdOK, cmdCancel);
 
     auto* choice = new QGridLayout;
-    kit::FormGrid form(choice);
+    ui::FormGrid form(choice);
     form.add(0, 0, Label2, cmbCurrency);
     form.place(1, 1, lblDesc);
     choice->setColumnStretch(2, 1);
@@ -58,7 +58,7 @@ mdiCurrency::mdiCurrency(QWidget* parent) : QWidget(parent)
     layout->addLayout(choice);
     layout->addStretch(1);
     layout->addLayout(buttons);
-    kit::setTabOrder({cmbCurrency, cmdOK, cmdCancel});
+    ui::setTabOrder({cmbCurrency, cmdOK, cmdCancel});
 
     connect(cmbCurrency, &ui::ComboBox::Click, this, &mdiCurrency::cmbCurrency_Click);
     connect(cmdOK, &QPushButton::clicked, this, &mdiCurrency::cmdOK_Click);
