@@ -13,8 +13,8 @@ QString DrawNoLookUp(const QString& scope, const QString& drawNo)
 {
     return QStringLiteral("SELECT SSE.SpareSpirEquipID FROM SPARESPIREQUIP AS SSE INNER JOIN SPIREQUIP AS SE "
                           "ON SE.SPIREQUIPID = SSE.SPIREQUIPID WHERE ") +
-           scope + QStringLiteral(" AND SSE.DRAWNO = '") + SqlQuote(drawNo) +
-           QStringLiteral("' ORDER BY SSE.SpareSpirEquipID");
+           scope + QStringLiteral(" AND SSE.DRAWNO = ") + SqlText(drawNo) +
+           QStringLiteral(" ORDER BY SSE.SpareSpirEquipID");
 }
 
 } // namespace
@@ -42,8 +42,8 @@ QList<qint32> DrawNoLines(db::Database& database, const QString& lookUp)
 void UpdateLineDrawNo(db::Workspace& workspace, qint32 lineId, const QString& drawNo)
 {
     db::TransactionGuard transaction(workspace);
-    workspace.database()->execute(QStringLiteral("UPDATE SPARESPIREQUIP SET [DrawNo] = '") + SqlQuote(drawNo) +
-                                      QStringLiteral("' WHERE SPARESPIREQUIPID = ") + QString::number(lineId),
+    workspace.database()->execute(QStringLiteral("UPDATE SPARESPIREQUIP SET [DrawNo] = ") + SqlText(drawNo) +
+                                      QStringLiteral(" WHERE SPARESPIREQUIPID = ") + QString::number(lineId),
                                   true);
     transaction.commit();
 }
