@@ -123,6 +123,9 @@ mdiSpAdvice::mdiSpAdvice(QWidget* parent) : QWidget(parent)
     EnableStockAdvice();
     resize(ui::twipsToPixels(12905), ui::twipsToPixels(6915));
     anchorControls();
+    ui::setTabOrder({cmbSpirDescription, SpTreeview, txtSupCommis, txtSupInitial, txtSupNormOper, cmbCrate,
+                     cmbPurcostsval, txtLeadTime, cmbLdtimeval, txtPenaltyCosts, cmbPencostsval, grdAdvice, cmdMatch,
+                     cmdStockAdvice, cmdOK, cmdCancel});
 }
 
 // From the design size on, the tree and the grids take the extra height and the tree the extra width;
@@ -986,7 +989,11 @@ bool mdiSpAdvice::SaveAdviceQuantities()
             ui::TreeView* tree = overview->SpirTreeView();
             const ui::TreeNode selected = tree->SelectedItem();
             const QString selectedKey = selected ? selected.Key() : QString();
-            overview->updateSparePartIcons();
+            // Every line of the part in the SPIR shows the advice icon in the overview too.
+            for (const qint32 id : LinesOfPartInSpir(line->spirId, line->sparePartId)) {
+                if (ui::TreeNode node = tree->FindNode(QStringLiteral("A") + QString::number(id)))
+                    node.setImage(image);
+            }
             overview->UpdateSpirIcons(0);
             if (const ui::TreeNode again = tree->FindNode(selectedKey))
                 tree->setSelectedItem(again);

@@ -23,7 +23,6 @@ namespace {
 // The overview, recording the icon updates the advice screen asks for.
 class RecordingOverview : public test::FakeOverview {
 public:
-    void updateSparePartIcons() override { calls << QStringLiteral("updateSparePartIcons"); }
     void UpdateSpirIcons(int spirId) override { calls << QStringLiteral("UpdateSpirIcons %1").arg(spirId); }
 };
 
@@ -144,8 +143,7 @@ TEST_F(AdviceScreen, QuantitiesAreCheckedThenSavedWithTheAdvisedIcons)
     typeQuantities("1", "2", "0");
     w.cmdOK_Click();
     EXPECT_EQ(spirLine(5), QStringLiteral("1|2|0|-1"));
-    EXPECT_EQ(overview->calls.filter(QStringLiteral("Icons")),
-              (QStringList{QStringLiteral("updateSparePartIcons"), QStringLiteral("UpdateSpirIcons 0")}));
+    EXPECT_EQ(overview->calls.filter(QStringLiteral("Icons")), QStringList{QStringLiteral("UpdateSpirIcons 0")});
     EXPECT_TRUE(overview->calls.contains(QStringLiteral("RefreshTree")));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(window); // OK closed the screen
@@ -154,10 +152,18 @@ TEST_F(AdviceScreen, QuantitiesAreCheckedThenSavedWithTheAdvisedIcons)
 TEST_F(AdviceScreen, ChoosingAnotherPartSavesTheQuantitiesAndMarksTheNode)
 {
     mdiSpAdvice& w = open();
+    // The overview shows both lines of the part in the SPIR and the other part's line.
+    auto overviewLine = [&](qint32 line) { return overview->tree->FindNode(QStringLiteral("A%1").arg(line)); };
+    for (const qint32 line : {seal10, seal12, bearing11})
+        overview->tree->Add(QStringLiteral("S1"), ui::TreeView::tvwChild, QStringLiteral("A%1").arg(line), QString(),
+                            QStringLiteral("SPAREPART_RECEIVED"));
     typeQuantities("3", "0", "5");
     w.SpTreeview->setSelectedItem(w.SpTreeview->Node(QStringLiteral("A6")));
     w.SpTreeview_Click();
     EXPECT_EQ(spirLine(5), QStringLiteral("3|0|5|-1"));
+    EXPECT_EQ(overviewLine(seal10).Image(), QStringLiteral("SPAREPART_ADVICE"));
+    EXPECT_EQ(overviewLine(seal12).Image(), QStringLiteral("SPAREPART_ADVICE"));
+    EXPECT_EQ(overviewLine(bearing11).Image(), QStringLiteral("SPAREPART_RECEIVED"));
     EXPECT_EQ(w.SpTreeview->Node(QStringLiteral("A5")).Image(), QStringLiteral("SPAREPART_ADVICE"));
     EXPECT_EQ(w.SpTreeview->Node(QStringLiteral("A6")).Image(), QStringLiteral("SPAREPART_RECEIVED"));
     EXPECT_EQ(w.SparePartNo, bearing11);
