@@ -5,6 +5,7 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/FormsRegistry.h"
+#include "reports/mdiSearch.h"
 #include "spareparts/SpareParts.h"
 #include "spareparts/frmDrawNo.h"
 #include "tables/mdiConfigCompany.h"
@@ -23,7 +24,6 @@ bool FocusLoadedWindow(const QString& name)
 }
 
 // Windows that come with later parts of the program: nothing opens yet.
-void OpenSearch() {}
 void OpenSparePartCoding() {}
 void OpenEquipmentCoding() {}
 QString OpenPartsDescriptionCaption() { return {}; }
@@ -54,6 +54,11 @@ void OpenManageSpare()
 bool OpenSparePartEditor(qint32 sparePartId, qint32 spirId)
 {
     return ShowSparePartEditor(sparePartId, spirId);
+}
+
+void OpenSearch()
+{
+    mdiSearch::open();
 }
 
 EditorResult OpenCompanyEditor(qint32 companyId, const QString& name)
