@@ -6,12 +6,14 @@
 #include "tables/TablesRegistration.h"
 
 #include <QApplication>
+#include <QIcon>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvel"));
     QApplication::setOrganizationName(QStringLiteral("Quorvel"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/quorvel.png")));
 
     quorvel::mdiMainForm mainForm;
     // Each subsystem connects the handlers of its menu items and fills in the start-up's windows here.

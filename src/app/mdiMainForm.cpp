@@ -12,6 +12,7 @@
 #include "app/ProgramInfo.h"
 #include "app/StartUpWindows.h"
 #include "app/TextHelpers.h"
+#include "app/WindowHelpers.h"
 #include "app/frmAbout.h"
 #include "app/frmSplash.h"
 #include "platform/db/Database.h"
@@ -287,15 +288,16 @@ void mdiMainForm::restorePosition()
     const double height = runtime::IsNumeric(heightText) ? runtime::CDbl(heightText)
                                                          : PixelsToTwips(screen.height()) - 200.0;
     const double width = runtime::IsNumeric(widthText) ? runtime::CDbl(widthText) : PixelsToTwips(screen.width());
-    setGeometry(TwipsToPixels(left), TwipsToPixels(top), std::max(1, TwipsToPixels(width)),
-                std::max(1, TwipsToPixels(height)));
+    // Top and Left place the frame with its title bar, as the store's values are read back.
+    resize(std::max(1, TwipsToPixels(width)), std::max(1, TwipsToPixels(height)));
+    move(TwipsToPixels(left), TwipsToPixels(top));
 }
 
 void mdiMainForm::savePosition()
 {
     const QRect g = geometry();
-    sys::SaveSetting(kPosition, QStringLiteral("Top"), QString::number(PixelsToTwips(g.y())));
-    sys::SaveSetting(kPosition, QStringLiteral("Left"), QString::number(PixelsToTwips(g.x())));
+    sys::SaveSetting(kPosition, QStringLiteral("Top"), QString::number(PixelsToTwips(pos().y())));
+    sys::SaveSetting(kPosition, QStringLiteral("Left"), QString::number(PixelsToTwips(pos().x())));
     sys::SaveSetting(kPosition, QStringLiteral("Height"), QString::number(PixelsToTwips(g.height())));
     sys::SaveSetting(kPosition, QStringLiteral("Width"), QString::number(PixelsToTwips(g.width())));
 }
@@ -573,7 +575,10 @@ void mdiMainForm::mnuHelpGuide_Click()
 
 void mdiMainForm::mnuAbout_Click()
 {
-    ui::showForm(QStringLiteral("frmAbout"), [] { return new frmAbout; });
+    const bool opening = !ui::IsFormLoaded(QStringLiteral("frmAbout"));
+    QWidget* about = ui::showForm(QStringLiteral("frmAbout"), [] { return new frmAbout; });
+    if (opening)
+        CenterForm(about);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -585,6 +590,9 @@ void mdiMainForm::mnuToolsCompactdatabase_Click()
     dlg.sethWnd(this);
     dlg.setFilter(QStringLiteral("All files(*.mdb)!*.mdb"));
     dlg.setFileName(QString());
+    // The open database's folder: its location is shown nowhere else.
+    if (!cdata().strDbName.isEmpty())
+        dlg.setInitDir(GetFolderFromPath(cdata().strDbName));
     dlg.setDlgTitle(QStringLiteral("Select database"));
     dlg.setVerify(true);
     dlg.setAutoAppendExt(true);

@@ -14,6 +14,7 @@
 #include "platform/db/Workspace.h"
 #include "platform/sys/Settings.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <csignal>
@@ -196,9 +197,11 @@ protected:
         ASSERT_EQ(files.requests.size(), 1u);
         EXPECT_EQ(files.requests[0].title, QStringLiteral("Select database"));
         EXPECT_EQ(files.requests[0].filters, QStringList{QStringLiteral("All files (*.mdb)")});
+        lastRequest = files.requests[0];
     }
 
     mdiMainForm form;
+    FileDialogRequest lastRequest;
 };
 
 TEST_F(Compaction, AnotherDatabaseIsCompactedAndTheSessionLeftAlone)
@@ -227,6 +230,7 @@ TEST_F(Compaction, TheOpenDatabaseIsReopenedWithTheSessionsTextsKept)
     const auto oldDb = cdata().dbCurrent;
     ScriptedDialogs dialogs;
     compact(path);
+    EXPECT_EQ(QDir(lastRequest.initDir), QFileInfo(path).absoluteDir()); // the dialog starts in its folder
     ASSERT_TRUE(cdata().dbCurrent);
     EXPECT_NE(cdata().dbCurrent, oldDb);
     EXPECT_TRUE(cdata().dbCurrent->isOpen());

@@ -62,7 +62,11 @@ QString GetSetting(const QString& section, const QString& key, const QString& de
     const QString storedKey = storedName(store->childKeys(), key);
     if (!store->contains(storedKey))
         return defaultValue;
-    return store->value(storedKey).toString();
+    // The INI reader takes an unquoted comma as a list separator; the value is the text as stored.
+    const QVariant value = store->value(storedKey);
+    if (value.typeId() == QMetaType::QStringList)
+        return value.toStringList().join(u',');
+    return value.toString();
 }
 
 void SaveSetting(const QString& section, const QString& key, const QString& value)

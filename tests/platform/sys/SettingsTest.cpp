@@ -61,9 +61,12 @@ TEST_F(SettingsTest, ReadsAStoreWrittenWithOtherCase)
     QDir().mkpath(settingsFolder());
     QFile file(settingsFile());
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("[POSITION]\nTOP=5\n");
+    file.write("[POSITION]\nTOP=5\nLeft=3000,5\nWidth=1,2,3\n");
     file.close();
     EXPECT_EQ(GetSetting(QStringLiteral("Position"), QStringLiteral("Top")), QStringLiteral("5"));
+    // A comma in a value written by hand is part of the text, not a list.
+    EXPECT_EQ(GetSetting(QStringLiteral("Position"), QStringLiteral("Left")), QStringLiteral("3000,5"));
+    EXPECT_EQ(GetSetting(QStringLiteral("Position"), QStringLiteral("Width")), QStringLiteral("1,2,3"));
 }
 
 TEST_F(SettingsTest, DeletesAKeyOrASection)
