@@ -81,14 +81,15 @@ void LogIgnoredError(const QLoggingCategory& category, const std::exception& e);
 
 // Runs a step whose failure is passed over on purpose: the caller goes on as if it had not run, or shows
 // a message of its own. An error ends the step and is logged through the folder's logging category
-// (seen with QT_LOGGING_RULES="quorvel.*.info=true"). Returns false after an error.
-template <class Step>
+// (seen with QT_LOGGING_RULES="quorvel.*.info=true"). Returns false after an error. Only errors of the
+// type Ignored are passed over (IgnoreErrors<db::Error>: the engine's); others go on to the caller.
+template <class Ignored = std::exception, class Step>
 bool IgnoreErrors(const QLoggingCategory& category, Step&& step)
 {
     try {
         step();
         return true;
-    } catch (const std::exception& e) {
+    } catch (const Ignored& e) {
         LogIgnoredError(category, e);
     }
     return false;

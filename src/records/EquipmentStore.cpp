@@ -73,6 +73,15 @@ bool EquipmentModelTypeExists(db::Database& database, qint32 spirId, const QStri
     return !rs.eof();
 }
 
+std::optional<qint32> SpirEquipmentSupplier(db::Database& database, qint32 spirId)
+{
+    const db::Recordset supplier =
+        database.openRecordset(QStringLiteral("SELECT EquipmSuppl FROM SPIR WHERE SPIRID = ?"), {spirId});
+    if (supplier.eof() || IsNull(supplier.field(0)))
+        return std::nullopt;
+    return supplier.field(0).toInt();
+}
+
 std::optional<qint32> SpirOfEquipment(db::Database& database, qint32 equipId)
 {
     const db::Recordset rs = database.openRecordset(

@@ -30,6 +30,9 @@ QString EquipmentFaultMessage(const EquipmentFieldFaults& faults);
 // them (trimmed).
 bool EquipmentModelTypeExists(db::Database& database, qint32 spirId, const QString& model, const QString& type);
 
+// The SPIR's equipment supplier (EquipmSuppl); none when the SPIR is not stored or names none.
+std::optional<qint32> SpirEquipmentSupplier(db::Database& database, qint32 spirId);
+
 // The SPIR an equipment belongs to; none when the equipment is not stored.
 std::optional<qint32> SpirOfEquipment(db::Database& database, qint32 equipId);
 

@@ -1,5 +1,6 @@
 #include "records/RecordsWindow.h"
 
+#include "platform/ui/Controls.h"
 #include "records/RecordsForms.h"
 
 #include <QKeyEvent>
@@ -17,7 +18,7 @@ void RecordsWindow::showEvent(QShowEvent* event)
 
 void RecordsWindow::keyPressEvent(QKeyEvent* event)
 {
-    if (!PressDialogButton(event->key(), m_default, m_cancel))
+    if (!ui::pressDialogButton(event->key(), m_default, m_cancel))
         QWidget::keyPressEvent(event);
 }
 

@@ -112,4 +112,60 @@ bool InsertSpir(db::Database& database, db::Workspace& workspace, qint32 spirId,
     return true;
 }
 
+QList<SupplierChoice> SupplierChoices(db::Database& database)
+{
+    QList<SupplierChoice> choices;
+    db::Recordset rs = database.openRecordset(QStringLiteral("SELECT * FROM Company ORDER BY NAME ASC, COMPANYID"));
+    for (; !rs.eof(); rs.moveNext())
+        choices.append({rs.field(QStringLiteral("COMPANYID")).toInt(), NullToString(rs.field(QStringLiteral("NAME"))),
+                        NullToString(rs.field(QStringLiteral("FocalPoint")))});
+    return choices;
+}
+
+std::optional<NewSpirDefaults> ReadNewSpirDefaults(db::Database& database)
+{
+    const db::Recordset defaults = database.openRecordset(QStringLiteral("SELECT * FROM Defaults"));
+    if (defaults.eof())
+        return std::nullopt;
+    NewSpirDefaults result;
+    const QVariant supplier = defaults.field(QStringLiteral("SupplierCompany"));
+    if (!NullToString(supplier).isEmpty()) {
+        const db::Recordset company = database.openRecordset(
+            QStringLiteral("SELECT COMPANYID FROM COMPANY WHERE [CompanyID] = ?"), {supplier});
+        if (!company.eof())
+            result.supplierId = company.field(0).toInt();
+    }
+    result.focalPoint = NullToString(defaults.field(QStringLiteral("FocalPointName")));
+    return result;
+}
+
+std::optional<ProjectCaption> ProjectCaptionOf(db::Database& database, const QString& projectName)
+{
+    const db::Recordset project =
+        database.openRecordset(QStringLiteral("SELECT * FROM PROJECT WHERE [PROJECTNAME] = ?"), {projectName});
+    if (project.eof())
+        return std::nullopt;
+    return ProjectCaption{NullToString(project.field(QStringLiteral("ProjectCode"))) + QStringLiteral(" - ") +
+                              NullToString(project.field(QStringLiteral("ProjectName"))),
+                          NullToString(project.field(QStringLiteral("Operating")))};
+}
+
+QStringList AdvisorNames(db::Database& database)
+{
+    QStringList names;
+    db::Recordset rs = database.openRecordset(QStringLiteral("SELECT PERSONSNAME FROM PERSON ORDER BY PERSONSNAME"));
+    for (; !rs.eof(); rs.moveNext())
+        names.append(NullToString(rs.field(0)));
+    return names;
+}
+
+std::optional<QString> CompanyFocalPoint(db::Database& database, qint32 companyId)
+{
+    const db::Recordset rs =
+        database.openRecordset(QStringLiteral("SELECT FOCALPOINT FROM COMPANY WHERE COMPANYID = ?"), {companyId});
+    if (IsNull(rs.field(0)))
+        return std::nullopt;
+    return rs.field(0).toString();
+}
+
 } // namespace quorvel

@@ -3,6 +3,9 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
+
+#include <optional>
 
 namespace quorvel::db {
 class Database;
@@ -58,6 +61,36 @@ QString SpirFaultMessage(const SpirFieldFaults& faults);
 // nothing and returns false.
 bool InsertSpir(db::Database& database, db::Workspace& workspace, qint32 spirId, const QString& projectCode,
                 const NewSpirInput& input, const QDate& submitted);
+
+// A company the supplier list offers, by name (then id) as the list shows them.
+struct SupplierChoice {
+    qint32 id = 0;
+    QString name;
+    QString focalPoint;
+};
+QList<SupplierChoice> SupplierChoices(db::Database& database);
+
+// What the installation's default values give a new SPIR: the default supplier (only when that company is
+// stored; chosen by its id) and the contact person. None when there is no DEFAULTS row.
+struct NewSpirDefaults {
+    std::optional<qint32> supplierId;
+    QString focalPoint;
+};
+std::optional<NewSpirDefaults> ReadNewSpirDefaults(db::Database& database);
+
+// The session project's caption ("code - name") and operating company; none when no project has the name.
+struct ProjectCaption {
+    QString project;
+    QString operating;
+};
+std::optional<ProjectCaption> ProjectCaptionOf(db::Database& database, const QString& projectName);
+
+// The names of the spare-part advisors, in alphabetical order.
+QStringList AdvisorNames(db::Database& database);
+
+// The contact person of a company; none when it has none (Null). A company that is not stored raises
+// db::Error 3021 (no current record).
+std::optional<QString> CompanyFocalPoint(db::Database& database, qint32 companyId);
 
 inline const QString SpirWriteFailedMessage =
     QStringLiteral("An error occurred while writing SPIR information to disk, please try again.");

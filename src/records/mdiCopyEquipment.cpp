@@ -6,6 +6,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormsRegistry.h"
 #include "platform/ui/TextBox.h"
@@ -81,9 +82,9 @@ mdiCopyEquipment::mdiCopyEquipment(QWidget* parent) : RecordsWindow(parent)
     named(cmbEquipment, "cmbEquipment");
     Label2->setBuddy(cmbEquipment);
 
-    cmdOK = MakeButton(this, "cmdOK", QStringLiteral("OK"));
+    cmdOK = ui::button(this, "cmdOK", QStringLiteral("OK"));
     cmdOK->setEnabled(false);
-    cmdCancel = MakeButton(this, "cmdCancel", QStringLiteral("Cancel"));
+    cmdCancel = ui::button(this, "cmdCancel", QStringLiteral("Cancel"));
 
     const int labelWidth = ui::twipsToPixels(1575);
     auto* original = new QHBoxLayout(Frame2);

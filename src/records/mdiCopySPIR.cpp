@@ -4,6 +4,7 @@
 #include "app/OverviewWindow.h"
 #include "app/TextHelpers.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/FormsRegistry.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/Twips.h"
@@ -31,11 +32,11 @@ mdiCopySPIR::mdiCopySPIR(QWidget* parent) : RecordsWindow(parent)
     lblMessage->setWordWrap(true);
     lblMessage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     auto* label = new QLabel(QStringLiteral("De&scription:"), this);
-    txtSPIRname = MakeTextBox(this, "txtSPIRname", 18, false);
+    txtSPIRname = ui::textBox(this, "txtSPIRname", 18);
     txtSPIRname->setBackColor(ui::RequiredFieldColour);
     label->setBuddy(txtSPIRname);
-    cmdOK = MakeButton(this, "cmdOK", QStringLiteral("OK"));
-    cmdCancel = MakeButton(this, "cmdCancel", QStringLiteral("Cancel"));
+    cmdOK = ui::button(this, "cmdOK", QStringLiteral("OK"));
+    cmdCancel = ui::button(this, "cmdCancel", QStringLiteral("Cancel"));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lblMessage, 1);

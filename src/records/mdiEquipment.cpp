@@ -4,6 +4,7 @@
 #include "app/OpenDB.h"
 #include "app/OverviewWindow.h"
 #include "app/RecordIdentity.h"
+#include "app/ReportErrors.h"
 #include "app/TextHelpers.h"
 #include "app/WindowHelpers.h"
 #include "platform/db/Database.h"
@@ -11,6 +12,7 @@
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/FormsRegistry.h"
@@ -21,6 +23,8 @@
 #include "platform/ui/Twips.h"
 #include "platform/ui/WaitCursor.h"
 #include "records/RecordsForms.h"
+#include "records/RecordsLog.h"
+#include "records/SpirStore.h"
 #include "records/TagChecks.h"
 #include "records/mdiEquipNumbers.h"
 
@@ -84,51 +88,50 @@ mdiEquipment::mdiEquipment(QWidget* parent) : QWidget(parent)
 
     m_steps = new QStackedWidget(this);
     m_firstStep = new QWidget(m_steps);
-    cmbEquipManuf = new ui::ComboBox(m_firstStep, ui::ComboBox::DropdownList);
-    cmbEquipManuf->setObjectName(QStringLiteral("cmbEquipManuf"));
-    txtEquipModel = MakeTextBox(m_firstStep, "txtEquipModel", 40, true);
+    cmbEquipManuf = ui::comboBox(m_firstStep, "cmbEquipManuf", ui::ComboBox::DropdownList);
+    txtEquipModel = ui::textBox(m_firstStep, "txtEquipModel", 40);
     txtEquipType = new ui::MultiLineTextBox(m_firstStep);
     txtEquipType->setObjectName(QStringLiteral("txtEquipType"));
     txtEquipType->setMaxLength(72);
     txtEquipType->setTabChangesFocus(true);
-    connect(txtEquipType, &ui::MultiLineTextBox::LostFocus, this,
-            [this] { txtEquipType->setText(CleanText(txtEquipType->Text())); });
-    txtNumOfUnits = MakeTextBox(m_firstStep, "txtNumOfUnits", 4, false);
+    CleanOnLeave(txtEquipType);
+    txtNumOfUnits = ui::textBox(m_firstStep, "txtNumOfUnits", 4);
     connect(txtNumOfUnits, &ui::TextBox::KeyPress, this, DigitsOnly);
     chkBulk = new QCheckBox(m_firstStep);
     chkBulk->setObjectName(QStringLiteral("chkBulk"));
     auto* defaults = new QGroupBox(QStringLiteral("Default values"), m_firstStep);
-    txtEquipSerial = MakeTextBox(defaults, "txtEquipSerial", 30, true);
-    txtEquipTag = MakeTextBox(defaults, "txtEquipTag", 30, true);
-    txtDocumentName = MakeTextBox(m_firstStep, "txtDocumentName", 250, false);
-    cmdOkfirst = MakeButton(m_firstStep, "cmdOkfirst", QStringLiteral("OK"));
-    cmdCancel = MakeButton(m_firstStep, "cmdCancel", QStringLiteral("Cancel"));
-    lblNoOfUnits = MakeLabel(m_firstStep, QStringLiteral("&Number of units:"), txtNumOfUnits);
+    txtEquipSerial = ui::textBox(defaults, "txtEquipSerial", 30);
+    txtEquipTag = ui::textBox(defaults, "txtEquipTag", 30);
+    txtDocumentName = ui::textBox(m_firstStep, "txtDocumentName", 250);
+    CleanOnLeave({txtEquipModel, txtEquipSerial, txtEquipTag});
+    cmdOkfirst = ui::button(m_firstStep, "cmdOkfirst", QStringLiteral("OK"));
+    cmdCancel = ui::button(m_firstStep, "cmdCancel", QStringLiteral("Cancel"));
+    lblNoOfUnits = ui::caption(m_firstStep, QStringLiteral("&Number of units:"), txtNumOfUnits);
     lblNoOfUnits->setObjectName(QStringLiteral("lblNoOfUnits"));
 
     auto* defaultsLayout = new QGridLayout(defaults);
-    defaultsLayout->addWidget(MakeLabel(defaults, QStringLiteral("Manuf. Serial num&ber:"), txtEquipSerial), 0, 0);
+    defaultsLayout->addWidget(ui::caption(defaults, QStringLiteral("Manuf. Serial num&ber:"), txtEquipSerial), 0, 0);
     defaultsLayout->addWidget(txtEquipSerial, 0, 1);
-    defaultsLayout->addWidget(MakeLabel(defaults, QStringLiteral("Ta&g number:"), txtEquipTag), 1, 0);
+    defaultsLayout->addWidget(ui::caption(defaults, QStringLiteral("Ta&g number:"), txtEquipTag), 1, 0);
     defaultsLayout->addWidget(txtEquipTag, 1, 1);
     defaultsLayout->setColumnStretch(1, 1);
 
     auto* fields = new QGridLayout(m_firstStep);
     fields->setContentsMargins(0, 0, 0, 0);
     fields->setVerticalSpacing(4);
-    fields->addWidget(MakeLabel(m_firstStep, QStringLiteral("Eq&uipment manuf.:"), cmbEquipManuf), 0, 0);
+    fields->addWidget(ui::caption(m_firstStep, QStringLiteral("Eq&uipment manuf.:"), cmbEquipManuf), 0, 0);
     fields->addWidget(cmbEquipManuf, 0, 1, 1, 3);
-    fields->addWidget(MakeLabel(m_firstStep, QStringLiteral("Equipment &Descr.:"), txtEquipModel), 1, 0);
+    fields->addWidget(ui::caption(m_firstStep, QStringLiteral("Equipment &Descr.:"), txtEquipModel), 1, 0);
     fields->addWidget(txtEquipModel, 1, 1, 1, 3);
-    fields->addWidget(MakeLabel(m_firstStep, QStringLiteral("Manuf. Model/T&ype No.:"), txtEquipType), 2, 0,
+    fields->addWidget(ui::caption(m_firstStep, QStringLiteral("Manuf. Model/T&ype No.:"), txtEquipType), 2, 0,
                       Qt::AlignTop);
     fields->addWidget(txtEquipType, 2, 1, 1, 3);
     fields->addWidget(lblNoOfUnits, 3, 0);
     fields->addWidget(txtNumOfUnits, 3, 1);
-    fields->addWidget(MakeLabel(m_firstStep, QStringLiteral("&Bulk item:"), chkBulk), 3, 2, Qt::AlignRight);
+    fields->addWidget(ui::caption(m_firstStep, QStringLiteral("&Bulk item:"), chkBulk), 3, 2, Qt::AlignRight);
     fields->addWidget(chkBulk, 3, 3);
     fields->addWidget(defaults, 4, 0, 1, 4);
-    fields->addWidget(MakeLabel(m_firstStep, QStringLiteral("Ot&her documents submitted:"), txtDocumentName), 5, 0);
+    fields->addWidget(ui::caption(m_firstStep, QStringLiteral("Ot&her documents submitted:"), txtDocumentName), 5, 0);
     fields->addWidget(txtDocumentName, 5, 1, 1, 3);
     auto* firstButtons = new QVBoxLayout;
     firstButtons->addWidget(cmdOkfirst);
@@ -146,9 +149,9 @@ mdiEquipment::mdiEquipment(QWidget* parent) : QWidget(parent)
     grdSerialGrid = new ui::FlexGrid(fraSerialGrid);
     grdSerialGrid->setObjectName(QStringLiteral("grdSerialGrid"));
     grdSerialGrid->setToolTip(QStringLiteral("Double click to edit data"));
-    txtGridEntry = MakeTextBox(fraSerialGrid, "txtGridEntry", 30, false);
-    cmdOK = MakeButton(fraSerialGrid, "cmdOK", QStringLiteral("OK"));
-    cmdGoBack = MakeButton(fraSerialGrid, "cmdGoBack", QStringLiteral("Cancel"));
+    txtGridEntry = ui::textBox(fraSerialGrid, "txtGridEntry", 30);
+    cmdOK = ui::button(fraSerialGrid, "cmdOK", QStringLiteral("OK"));
+    cmdGoBack = ui::button(fraSerialGrid, "cmdGoBack", QStringLiteral("Cancel"));
     auto* gridLayout = new QHBoxLayout(fraSerialGrid);
     gridLayout->addWidget(grdSerialGrid, 1);
     auto* gridButtons = new QVBoxLayout;
@@ -170,7 +173,7 @@ mdiEquipment::mdiEquipment(QWidget* parent) : QWidget(parent)
     auto* outer = new QVBoxLayout(this);
     outer->addWidget(m_steps);
 
-    SetTabOrder({cmbEquipManuf, txtEquipModel, txtEquipType, txtNumOfUnits, chkBulk, txtEquipSerial, txtEquipTag,
+    ui::setTabOrder({cmbEquipManuf, txtEquipModel, txtEquipType, txtNumOfUnits, chkBulk, txtEquipSerial, txtEquipTag,
                  txtDocumentName, cmdOkfirst, cmdCancel});
     cmbEquipManuf->setBackColor(ui::RequiredFieldColour);
     txtEquipModel->setBackColor(ui::RequiredFieldColour);
@@ -198,7 +201,7 @@ bool mdiEquipment::subEquipment() const
 
 void mdiEquipment::keyPressEvent(QKeyEvent* event)
 {
-    if (!PressDialogButton(event->key(), m_defaultButton, m_cancelButton))
+    if (!ui::pressDialogButton(event->key(), m_defaultButton, m_cancelButton))
         QWidget::keyPressEvent(event);
 }
 
@@ -219,7 +222,7 @@ void mdiEquipment::showGridStep(bool show)
 
 void mdiEquipment::Form_Load()
 {
-    try {
+    ReportErrors([&] {
         CApplication& app = cdata();
         if (OpenDB(app.strDbName, false)) {
             if (parentpart.isEmpty()) {
@@ -233,31 +236,24 @@ void mdiEquipment::Form_Load()
                 lblNoOfUnits->setText(QStringLiteral("&No. of units per main equipment:"));
             }
             m_place = PlaceOfNewEquipment(*app.dbCurrent, parentpart);
-            db::Recordset companies =
-                app.dbCurrent->openRecordset(QStringLiteral("Select CompanyID, Name From Company ORDER BY Name, CompanyID"));
-            for (; !companies.eof(); companies.moveNext()) {
-                cmbEquipManuf->AddItem(NullToString(companies.field(1)));
-                cmbEquipManuf->setItemData(cmbEquipManuf->NewIndex(), companies.field(0).toInt());
+            for (const SupplierChoice& company : SupplierChoices(*app.dbCurrent)) {
+                cmbEquipManuf->AddItem(company.name);
+                cmbEquipManuf->setItemData(cmbEquipManuf->NewIndex(), company.id);
             }
         }
         layoutGridColumns();
         if (m_place) {
             // The manufacturer starts as the SPIR's equipment supplier, the very company the SPIR names.
-            const db::Recordset supplier = cdata().dbCurrent->openRecordset(
-                QStringLiteral("SELECT EquipmSuppl FROM SPIR WHERE SPIRID = ?"), {m_place->spirId});
-            if (!supplier.eof() && !IsNull(supplier.field(0))) {
-                const qint32 companyId = supplier.field(0).toInt();
+            if (const auto companyId = SpirEquipmentSupplier(*cdata().dbCurrent, m_place->spirId)) {
                 for (int i = 0; i < cmbEquipManuf->ListCount(); ++i) {
-                    if (cmbEquipManuf->ItemData(i) == companyId) {
+                    if (cmbEquipManuf->ItemData(i) == *companyId) {
                         cmbEquipManuf->setListIndex(i);
                         break;
                     }
                 }
             }
         }
-    } catch (const std::exception& e) {
-        ShowUnexpectedError(e);
-    }
+    });
 }
 
 void mdiEquipment::layoutGridColumns()
@@ -284,11 +280,13 @@ void mdiEquipment::layoutGridColumns()
 
 bool mdiEquipment::CheckFields()
 {
-    try {
+    bool ok = false;
+    ReportErrors([&] {
         const EquipmentFieldFaults faults = CheckEquipmentFields(txtNumOfUnits->Text(), txtEquipType->Text(),
                                                                  txtEquipModel->Text(), cmbEquipManuf->Text());
-        if (faults.ok())
-            return true;
+        ok = faults.ok();
+        if (ok)
+            return;
         switch (faults.failing.last()) {
         case EquipmentField::NumberOfUnits: txtNumOfUnits->setFocus(); break;
         case EquipmentField::Type: txtEquipType->setFocus(); break;
@@ -296,18 +294,15 @@ bool mdiEquipment::CheckFields()
         case EquipmentField::Manufacturer: cmbEquipManuf->setFocus(); break;
         }
         ui::MsgBox(EquipmentFaultMessage(faults), ui::vbInformation);
-        return false;
-    } catch (const std::exception& e) {
-        ShowUnexpectedError(e);
-        return false;
-    }
+    });
+    return ok;
 }
 
 void mdiEquipment::cmdOkfirst_Click()
 {
-    ui::WaitCursor wait;
-    QString selectedKey;
-    try {
+    ReportErrors([&] {
+        ui::WaitCursor wait;
+        QString selectedKey;
         if (parentpart.isEmpty() || !m_place) {
             wait.normal();
             ui::MsgBox(kBuildSpirFirst, ui::vbInformation);
@@ -343,10 +338,7 @@ void mdiEquipment::cmdOkfirst_Click()
                 node.setSelected(true);
             overview->ShowOverviewDetails();
         }
-    } catch (const std::exception& e) {
-        wait.normal();
-        ShowUnexpectedError(e);
-    }
+    });
 }
 
 bool mdiEquipment::layoutGridRows()
@@ -389,7 +381,7 @@ bool mdiEquipment::layoutGridRows()
 
 void mdiEquipment::chkBulk_Click()
 {
-    try {
+    ReportErrors([&] {
         if (chkBulk->isChecked()) {
             txtEquipSerial->setText(QStringLiteral("-"));
             txtEquipTag->setText(QStringLiteral("-"));
@@ -399,30 +391,24 @@ void mdiEquipment::chkBulk_Click()
             txtEquipSerial->setBackColor(ui::RequiredFieldColour);
             txtEquipTag->setBackColor(ui::RequiredFieldColour);
         }
-    } catch (const std::exception& e) {
-        ShowUnexpectedError(e);
-    }
+    });
 }
 
 void mdiEquipment::cmdCancel_Click()
 {
-    try {
+    ReportErrors([&] {
         ui::UnloadForm(this);
-    } catch (const std::exception& e) {
-        ShowUnexpectedError(e);
-    }
+    });
 }
 
 void mdiEquipment::grdSerialGrid_Click()
 {
-    try {
+    ReportErrors([&] {
         const int col = grdSerialGrid->Col();
         if (col >= 4 || col > grdSerialGrid->Cols() - 2 || grdSerialGrid->Row() < 1)
             return;
         m_editor->open(col == 3 ? 40 : 30);
-    } catch (const std::exception& e) {
-        ShowUnexpectedError(e);
-    }
+    });
 }
 
 void mdiEquipment::grdSerialGrid_KeyDown(int& keyCode, int)
@@ -430,40 +416,39 @@ void mdiEquipment::grdSerialGrid_KeyDown(int& keyCode, int)
     if (keyCode != 13)
         return;
     keyCode = 0;
-    try {
+    ReportErrors([&] {
         if (grdSerialGrid->Row() < 1 || grdSerialGrid->Row() >= grdSerialGrid->Rows())
             return;
         mdiEquipNumbers dialog(this);
         dialog.row = grdSerialGrid->Row();
         dialog.Grid = grdSerialGrid;
         dialog.exec();
-    } catch (const std::exception& e) {
-        ShowUnexpectedError(e);
-    }
+    });
 }
 
 bool mdiEquipment::SaveEquipment()
 {
     qint32 equipId = 0;
     qint32 spirId = 0;
-    try {
+    bool stored = false;
+    ReportErrors([&] {
         if (!CheckFields())
-            return false;
+            return;
         const bool bulk = chkBulk->isChecked();
         if (!bulk && grdSerialGrid->Rows() > 1
             && !(CheckTagNumbers(*grdSerialGrid, 2)
                  && CheckDuplicateTags(*grdSerialGrid, 2, QStringLiteral(" Tag Number not unique"), true, false)))
-            return false;
+            return;
         if (parentpart.isEmpty()) {
             ui::MsgBox(kBuiltSpirFirst, ui::vbInformation);
-            return false;
+            return;
         }
         CApplication& app = cdata();
         // The SPIR is the one of the parent row as it is stored now.
         m_place = PlaceOfNewEquipment(*app.dbCurrent, parentpart);
         if (!m_place) {
             ui::MsgBox(EquipmentWriteFailedMessage, ui::vbInformation);
-            return false;
+            return;
         }
         NewEquipment equipment;
         equipment.spirId = m_place->spirId;
@@ -483,24 +468,18 @@ bool mdiEquipment::SaveEquipment()
         // A counter that failed has said so; nothing is stored under id 0.
         equipId = GetNextSpirEquipID();
         if (equipId <= 0)
-            return false;
-        try {
-            InsertEquipment(*app.dbCurrent, *app.wspCurrent, equipId, equipment);
-        } catch (const std::exception&) {
+            return;
+        if (!IgnoreErrors(lcRecords(), [&] { InsertEquipment(*app.dbCurrent, *app.wspCurrent, equipId, equipment); })) {
             ui::MsgBox(EquipmentWriteFailedMessage, ui::vbInformation);
-            return false;
+            return;
         }
         spirId = m_place->spirId;
-    } catch (const std::exception& e) {
-        ShowUnexpectedError(e);
+        stored = true;
+    });
+    if (!stored)
         return false;
-    }
     // Committed: the save is done, whatever the tree does.
-    try {
-        updateTreeAfterSave(spirId, equipId);
-    } catch (const std::exception& e) {
-        ShowUnexpectedError(e);
-    }
+    ReportErrors([&] { updateTreeAfterSave(spirId, equipId); });
     return true;
 }
 
@@ -522,29 +501,24 @@ void mdiEquipment::updateTreeAfterSave(qint32 spirId, qint32 equipId)
 
 void mdiEquipment::cmdOK_Click()
 {
-    ui::WaitCursor wait;
-    try {
+    ReportErrors([&] {
+        ui::WaitCursor wait;
         if (!SaveEquipment())
             return;
         ResetEquipmentForm();
         SizeWindowTwips(this, kWidth, kHeightAfterSave);
         // The next equipment starts from an empty grid, so its defaults fill every row.
         grdSerialGrid->setRows(1);
-    } catch (const std::exception& e) {
-        wait.normal();
-        ShowUnexpectedError(e);
-    }
+    });
 }
 
 void mdiEquipment::cmdGoBack_Click()
 {
-    try {
+    ReportErrors([&] {
         showGridStep(false);
         SizeWindowTwips(this, kWidth, kFirstStepHeight);
         CenterForm(this);
-    } catch (const std::exception& e) {
-        ShowUnexpectedError(e);
-    }
+    });
 }
 
 void mdiEquipment::ResetEquipmentForm()

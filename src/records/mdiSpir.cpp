@@ -4,12 +4,14 @@
 #include "app/OpenDB.h"
 #include "app/OverviewWindow.h"
 #include "app/RecordIdentity.h"
+#include "app/ReportErrors.h"
 #include "app/TextHelpers.h"
 #include "app/WindowHelpers.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormsRegistry.h"
 #include "platform/ui/MultiLineTextBox.h"
@@ -18,6 +20,7 @@
 #include "platform/ui/Twips.h"
 #include "platform/ui/WaitCursor.h"
 #include "records/RecordsForms.h"
+#include "records/RecordsLog.h"
 #include "records/SpirStore.h"
 #include "records/mdiEquipment.h"
 
@@ -38,107 +41,92 @@ const QString kSpaceTitle = QStringLiteral(" Quorvel");
 
 constexpr int kAdvisorMaxLength = 18;
 
-ui::ComboBox* NewCombo(QWidget* parent, const char* name, ui::ComboBox::Style style)
-{
-    auto* combo = new ui::ComboBox(parent, style);
-    combo->setObjectName(QString::fromLatin1(name));
-    return combo;
-}
-
 } // namespace
 
 mdiSpir::mdiSpir(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("mdiSpir"));
     setWindowTitle(QStringLiteral("Add SPIR"));
-
-    txtProjectName = MakeTextBox(this, "txtProjectName", 0);
-    cmbEquipSupp = NewCombo(this, "cmbEquipSupp", ui::ComboBox::DropdownList);
-    cmbFocalPoint = NewCombo(this, "cmbFocalPoint", ui::ComboBox::Dropdown);
-    txtSupplierRef = MakeTextBox(this, "txtSupplierRef", 10);
-    txtPlant = MakeTextBox(this, "txtPlant", 15);
-    txtPlantNo = MakeTextBox(this, "txtPlantNo", 10);
-    txtClientEquipmentPurchaseorder = MakeTextBox(this, "txtClientEquipmentPurchaseorder", 18);
-    txtRemarks = new ui::MultiLineTextBox(this);
-    txtRemarks->setObjectName(QStringLiteral("txtRemarks"));
-    txtRemarks->setMaxLength(135);
-    txtRemarks->setTabChangesFocus(true);
-    connect(txtRemarks, &ui::MultiLineTextBox::LostFocus, this, [this] {
-        txtRemarks->setText(CleanText(txtRemarks->Text()));
-    });
-    txtOperatingCompany = MakeTextBox(this, "txtOperatingCompany", 0);
-    txtSpirDescription = MakeTextBox(this, "txtSpirDescription", 18);
-    lblDateSubmitted = new QLabel(this);
-    lblDateSubmitted->setObjectName(QStringLiteral("lblDateSubmitted"));
-    cmdOK = MakeButton(this, "cmdOK", QStringLiteral("OK"));
-    cmdCancel = MakeButton(this, "cmdCancel", QStringLiteral("Cancel"));
-
-    frmAdvisor = new QGroupBox(QStringLiteral("Advisor"), this);
-    frmAdvisor->setObjectName(QStringLiteral("frmAdvisor"));
-    txtSpirNo = MakeTextBox(frmAdvisor, "txtSpirNo", 10);
-    cmbSpPArtAdvisor = NewCombo(frmAdvisor, "cmbSpPArtAdvisor", ui::ComboBox::Dropdown);
-    txtPurchaseOrder = MakeTextBox(frmAdvisor, "txtPurchaseOrder", 18);
-    lblProject = new QLabel(this);
-    lblProject->setObjectName(QStringLiteral("lblProject"));
-    lblOpCo = new QLabel(this);
-    lblOpCo->setObjectName(QStringLiteral("lblOpCo"));
-
-    auto* grid = new QGridLayout(this);
-    grid->setHorizontalSpacing(8);
-    grid->setVerticalSpacing(4);
-    auto place = [&](const QString& caption, QWidget* field, int row, int column, int span = 1) {
-        grid->addWidget(MakeLabel(this, caption, field), row, column);
-        grid->addWidget(field, row, column + 1, 1, span);
-    };
-    place(QStringLiteral("Pro&ject name:"), txtProjectName, 0, 0);
-    place(QStringLiteral("E&quipment supplier:"), cmbEquipSupp, 1, 0);
-    place(QStringLiteral("&Contact person (suppl):"), cmbFocalPoint, 2, 0);
-    place(QStringLiteral("S&upplier ref:"), txtSupplierRef, 3, 0);
-    place(QStringLiteral("P&lant:"), txtPlant, 4, 0);
-    place(QStringLiteral("&Plant number:"), txtPlantNo, 5, 0);
-    place(QStringLiteral("Client Eqpt Purc&h. Order:"), txtClientEquipmentPurchaseorder, 6, 0);
-    place(QStringLiteral("Co&mmercial conditions:"), txtRemarks, 7, 0, 3);
-    place(QStringLiteral("Compan&y:"), txtOperatingCompany, 0, 2);
-    place(QStringLiteral("&SPIR description:"), txtSpirDescription, 1, 2);
-    grid->addWidget(MakeLabel(this, QStringLiteral("&Date submitted:"), lblDateSubmitted), 2, 2);
-    grid->addWidget(lblDateSubmitted, 2, 3);
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
-    buttons->addStretch();
-    grid->addLayout(buttons, 0, 4, 8, 1);
-    grid->setColumnStretch(1, 1);
-    grid->setColumnStretch(3, 1);
-    grid->setRowStretch(7, 1);
-    txtRemarks->setMinimumHeight(txtProjectName->sizeHint().height() * 2);
-
-    SetTabOrder({txtProjectName, cmbEquipSupp, cmbFocalPoint, txtSupplierRef, txtPlant, txtPlantNo,
-                 txtClientEquipmentPurchaseorder, txtRemarks, txtOperatingCompany, txtSpirDescription, cmdOK,
-                 cmdCancel});
-    for (QWidget* box : std::initializer_list<QWidget*>{txtProjectName, txtSupplierRef, txtClientEquipmentPurchaseorder,
-                                                         txtOperatingCompany, txtSpirDescription})
-        static_cast<ui::TextBox*>(box)->setBackColor(ui::RequiredFieldColour);
-    cmbEquipSupp->setBackColor(ui::RequiredFieldColour);
-    cmbFocalPoint->setBackColor(ui::RequiredFieldColour);
-    txtRemarks->setBackColor(ui::RequiredFieldColour);
+    buildFields();
+    buildAdvisorFrame();
 
     connect(cmdOK, &QPushButton::clicked, this, &mdiSpir::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &mdiSpir::cmdCancel_Click);
     connect(cmbEquipSupp, &ui::ComboBox::Click, this, &mdiSpir::cmbEquipSupp_Click);
     connect(cmbFocalPoint, &ui::ComboBox::KeyDown, this, [this](int& keyCode, int) {
-        try {
-            limitLength(cmbFocalPoint, FocalPointMaxLength, keyCode);
-        } catch (const std::exception& e) {
-            ShowUnexpectedError(e);
-        }
+        ReportErrors([&] { limitLength(cmbFocalPoint, FocalPointMaxLength, keyCode); });
     });
     connect(cmbSpPArtAdvisor, &ui::ComboBox::KeyDown, this,
             [this](int& keyCode, int) { limitLength(cmbSpPArtAdvisor, kAdvisorMaxLength, keyCode); });
+    resize(ui::twipsToPixels(9920), ui::twipsToPixels(4235));
+}
 
+void mdiSpir::buildFields()
+{
+    txtProjectName = ui::textBox(this, "txtProjectName");
+    cmbEquipSupp = ui::comboBox(this, "cmbEquipSupp", ui::ComboBox::DropdownList);
+    cmbFocalPoint = ui::comboBox(this, "cmbFocalPoint", ui::ComboBox::Dropdown);
+    txtSupplierRef = ui::textBox(this, "txtSupplierRef", 10);
+    txtPlant = ui::textBox(this, "txtPlant", 15);
+    txtPlantNo = ui::textBox(this, "txtPlantNo", 10);
+    txtClientEquipmentPurchaseorder = ui::textBox(this, "txtClientEquipmentPurchaseorder", 18);
+    txtRemarks = ui::named<ui::MultiLineTextBox>(this, "txtRemarks");
+    txtRemarks->setMaxLength(135);
+    txtRemarks->setTabChangesFocus(true);
+    txtOperatingCompany = ui::textBox(this, "txtOperatingCompany");
+    txtSpirDescription = ui::textBox(this, "txtSpirDescription", 18);
+    lblDateSubmitted = ui::label(this, "lblDateSubmitted");
+    cmdOK = ui::button(this, "cmdOK", QStringLiteral("OK"));
+    cmdCancel = ui::button(this, "cmdCancel", QStringLiteral("Cancel"));
+    CleanOnLeave({txtProjectName, txtSupplierRef, txtPlant, txtPlantNo, txtClientEquipmentPurchaseorder,
+                  txtOperatingCompany, txtSpirDescription});
+    CleanOnLeave(txtRemarks);
+
+    auto* grid = new QGridLayout(this);
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(4);
+    ui::FormGrid form(grid);
+    form.add(0, 0, QStringLiteral("Pro&ject name:"), txtProjectName);
+    form.add(1, 0, QStringLiteral("E&quipment supplier:"), cmbEquipSupp);
+    form.add(2, 0, QStringLiteral("&Contact person (suppl):"), cmbFocalPoint);
+    form.add(3, 0, QStringLiteral("S&upplier ref:"), txtSupplierRef);
+    form.add(4, 0, QStringLiteral("P&lant:"), txtPlant);
+    form.add(5, 0, QStringLiteral("&Plant number:"), txtPlantNo);
+    form.add(6, 0, QStringLiteral("Client Eqpt Purc&h. Order:"), txtClientEquipmentPurchaseorder);
+    form.add(7, 0, QStringLiteral("Co&mmercial conditions:"), txtRemarks, 3);
+    form.add(0, 2, QStringLiteral("Compan&y:"), txtOperatingCompany);
+    form.add(1, 2, QStringLiteral("&SPIR description:"), txtSpirDescription);
+    form.add(2, 2, QStringLiteral("&Date submitted:"), lblDateSubmitted);
+    grid->addLayout(ui::buttonColumn({cmdOK, cmdCancel}), 0, 4, 8, 1);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+    grid->setRowStretch(7, 1);
+    txtRemarks->setMinimumHeight(txtProjectName->sizeHint().height() * 2);
+
+    ui::setTabOrder({txtProjectName, cmbEquipSupp, cmbFocalPoint, txtSupplierRef, txtPlant, txtPlantNo,
+                     txtClientEquipmentPurchaseorder, txtRemarks, txtOperatingCompany, txtSpirDescription, cmdOK,
+                     cmdCancel});
+    for (ui::TextBox* box : {txtProjectName, txtSupplierRef, txtClientEquipmentPurchaseorder, txtOperatingCompany,
+                             txtSpirDescription})
+        box->setBackColor(ui::RequiredFieldColour);
+    cmbEquipSupp->setBackColor(ui::RequiredFieldColour);
+    cmbFocalPoint->setBackColor(ui::RequiredFieldColour);
+    txtRemarks->setBackColor(ui::RequiredFieldColour);
+}
+
+// The advisor's fields and the session's project, hidden: nothing saves them.
+void mdiSpir::buildAdvisorFrame()
+{
+    frmAdvisor = ui::frame(this, "frmAdvisor", QStringLiteral("Advisor"));
+    txtSpirNo = ui::textBox(frmAdvisor, "txtSpirNo", 10);
+    cmbSpPArtAdvisor = ui::comboBox(frmAdvisor, "cmbSpPArtAdvisor", ui::ComboBox::Dropdown);
+    txtPurchaseOrder = ui::textBox(frmAdvisor, "txtPurchaseOrder", 18);
+    CleanOnLeave({txtSpirNo, txtPurchaseOrder});
+    lblProject = ui::label(this, "lblProject");
+    lblOpCo = ui::label(this, "lblOpCo");
     frmAdvisor->hide();
     lblProject->hide();
     lblOpCo->hide();
-    resize(ui::twipsToPixels(9920), ui::twipsToPixels(4235));
 }
 
 void mdiSpir::open()
@@ -159,7 +147,7 @@ void mdiSpir::open()
 
 void mdiSpir::keyPressEvent(QKeyEvent* event)
 {
-    if (!PressDialogButton(event->key(), cmdOK, cmdCancel))
+    if (!ui::pressDialogButton(event->key(), cmdOK, cmdCancel))
         QWidget::keyPressEvent(event);
 }
 
@@ -178,88 +166,68 @@ void mdiSpir::limitLength(ui::ComboBox* combo, int limit, int& keyCode)
 
 bool mdiSpir::Form_Load()
 {
-    try {
+    bool keep = true;
+    ReportErrorsTitled(kSpaceTitle, [&] {
         FillCompanyCombo();
         lblDateSubmitted->setText(runtime::Format(QVariant(QDate::currentDate()), QStringLiteral("Short Date")));
         CApplication& app = cdata();
         if (!OpenDB(app.strDbName, false))
-            return true;
-        const db::Recordset defaults = app.dbCurrent->openRecordset(QStringLiteral("SELECT * FROM Defaults"));
-        if (defaults.eof())
-            return false;
-        // The default supplier is chosen by its id, also when another company has the same name.
-        const QVariant supplier = defaults.field(QStringLiteral("SupplierCompany"));
-        if (!NullToString(supplier).isEmpty()) {
-            const db::Recordset company = app.dbCurrent->openRecordset(
-                QStringLiteral("SELECT COMPANYID FROM COMPANY WHERE [CompanyID] = ?"), {supplier});
-            if (!company.eof()) {
-                for (int i = 0; i < cmbEquipSupp->ListCount(); ++i) {
-                    if (cmbEquipSupp->ItemData(i) == company.field(0).toInt()) {
-                        cmbEquipSupp->setListIndex(i);
-                        break;
-                    }
+            return;
+        const auto defaults = ReadNewSpirDefaults(*app.dbCurrent);
+        if (!defaults) {
+            keep = false;
+            return;
+        }
+        if (defaults->supplierId) {
+            for (int i = 0; i < cmbEquipSupp->ListCount(); ++i) {
+                if (cmbEquipSupp->ItemData(i) == *defaults->supplierId) {
+                    cmbEquipSupp->setListIndex(i);
+                    break;
                 }
             }
         }
-        const QString focalPoint = NullToString(defaults.field(QStringLiteral("FocalPointName")));
-        if (!focalPoint.isEmpty())
-            cmbFocalPoint->setText(focalPoint);
-        const db::Recordset project = app.dbCurrent->openRecordset(
-            QStringLiteral("SELECT * FROM PROJECT WHERE [PROJECTNAME] = ?"), {app.strProject});
-        if (!project.eof()) {
-            lblProject->setText(NullToString(project.field(QStringLiteral("ProjectCode"))) + QStringLiteral(" - ")
-                                + NullToString(project.field(QStringLiteral("ProjectName"))));
-            lblOpCo->setText(NullToString(project.field(QStringLiteral("Operating"))));
+        if (!defaults->focalPoint.isEmpty())
+            cmbFocalPoint->setText(defaults->focalPoint);
+        if (const auto project = ProjectCaptionOf(*app.dbCurrent, app.strProject)) {
+            lblProject->setText(project->project);
+            lblOpCo->setText(project->operating);
         }
-    } catch (const std::exception& e) {
-        ShowUnexpectedError(e, kSpaceTitle);
-    }
-    return true;
+    });
+    return keep;
 }
 
 void mdiSpir::FillCompanyCombo()
 {
-    try {
+    ReportErrors([&] {
         CApplication& app = cdata();
         if (!OpenDB(app.strDbName, false))
             return;
-        db::Recordset rs = app.dbCurrent->openRecordset(QStringLiteral("SELECT * FROM Company ORDER BY NAME ASC, COMPANYID"));
-        for (; !rs.eof(); rs.moveNext()) {
-            cmbEquipSupp->AddItem(NullToString(rs.field(QStringLiteral("NAME"))));
-            cmbEquipSupp->setItemData(cmbEquipSupp->NewIndex(), rs.field(QStringLiteral("COMPANYID")).toInt());
-            cmbFocalPoint->AddItem(NullToString(rs.field(QStringLiteral("FocalPoint"))));
+        for (const SupplierChoice& company : SupplierChoices(*app.dbCurrent)) {
+            cmbEquipSupp->AddItem(company.name);
+            cmbEquipSupp->setItemData(cmbEquipSupp->NewIndex(), company.id);
+            cmbFocalPoint->AddItem(company.focalPoint);
         }
-    } catch (const std::exception& e) {
-        ShowUnexpectedError(e);
-    }
+    });
 }
 
 void mdiSpir::SpAdvisorRequery()
 {
-    try {
+    ReportErrors([&] {
         cmbSpPArtAdvisor->Clear();
-        db::Recordset rs =
-            cdata().dbCurrent->openRecordset(QStringLiteral("SELECT PERSONSNAME FROM PERSON ORDER BY PERSONSNAME"));
-        for (; !rs.eof(); rs.moveNext())
-            cmbSpPArtAdvisor->AddItem(NullToString(rs.field(0)));
-    } catch (const std::exception& e) {
-        ShowUnexpectedError(e);
-    }
+        for (const QString& name : AdvisorNames(*cdata().dbCurrent))
+            cmbSpPArtAdvisor->AddItem(name);
+    });
 }
 
 void mdiSpir::cmbEquipSupp_Click()
 {
-    try {
+    ReportErrors([&] {
         const int index = cmbEquipSupp->ListIndex();
         if (index < 0)
             return;
-        const db::Recordset rs = cdata().dbCurrent->openRecordset(
-            QStringLiteral("SELECT FOCALPOINT FROM COMPANY WHERE COMPANYID = ?"), {cmbEquipSupp->ItemData(index)});
-        if (!IsNull(rs.field(0)))
-            cmbFocalPoint->setText(rs.field(0).toString());
-    } catch (const std::exception& e) {
-        ShowUnexpectedError(e);
-    }
+        if (const auto focalPoint = CompanyFocalPoint(*cdata().dbCurrent, cmbEquipSupp->ItemData(index)))
+            cmbFocalPoint->setText(*focalPoint);
+    });
 }
 
 NewSpirInput mdiSpir::input() const
@@ -282,10 +250,12 @@ NewSpirInput mdiSpir::input() const
 
 bool mdiSpir::CheckFields()
 {
-    try {
+    bool ok = false;
+    ReportErrors([&] {
         const SpirFieldFaults faults = CheckSpirFields(input());
-        if (faults.ok())
-            return true;
+        ok = faults.ok();
+        if (ok)
+            return;
         QWidget* control = nullptr;
         switch (faults.failing.last()) {
         case SpirField::PurchaseOrder: control = txtClientEquipmentPurchaseorder; break;
@@ -299,18 +269,16 @@ bool mdiSpir::CheckFields()
         }
         control->setFocus();
         ui::MsgBox(SpirFaultMessage(faults), ui::vbInformation);
-        return false;
-    } catch (const std::exception& e) {
-        ShowUnexpectedError(e);
-        return false;
-    }
+    });
+    return ok;
 }
 
 void mdiSpir::cmdOK_Click()
 {
-    ui::WaitCursor wait;
     qint32 spirId = 0;
-    try {
+    bool stored = false;
+    const bool ran = ReportErrorsTitled(kSpaceTitle, [&] {
+        ui::WaitCursor wait;
         if (!CheckFields())
             return;
         // A counter that failed has said so; nothing is stored under id 0.
@@ -318,21 +286,23 @@ void mdiSpir::cmdOK_Click()
         if (spirId <= 0)
             return;
         CApplication& app = cdata();
-        try {
+        stored = IgnoreErrors(lcRecords(), [&] {
             InsertSpir(*app.dbCurrent, *app.wspCurrent, spirId, app.strProjectCode, input(), QDate::currentDate());
-        } catch (const std::exception&) {
+        });
+        if (!stored) {
             wait.normal();
             ui::MsgBox(SpirWriteFailedMessage, ui::vbInformation);
-            return;
         }
-    } catch (const std::exception& e) {
-        wait.normal();
-        ShowUnexpectedError(e, kSpaceTitle);
+    });
+    if (!ran) {
         if (OverviewWindow* overview = LoadedOverview())
             overview->ShowOverviewDetails();
         return;
     }
-    finishAfterSave(spirId);
+    if (stored) {
+        ui::WaitCursor wait;
+        finishAfterSave(spirId);
+    }
 }
 
 // The SPIR is committed: the window's work is done whatever happens next, so it closes and a second
@@ -340,46 +310,30 @@ void mdiSpir::cmdOK_Click()
 void mdiSpir::finishAfterSave(qint32 spirId)
 {
     const QString key = QStringLiteral("S") + QString::number(spirId);
-    try {
+    ReportErrorsTitled(kSpaceTitle, [&] {
         if (OverviewWindow* overview = LoadedOverview()) {
             overview->RefreshTree(true);
             if (ui::TreeView* tree = overview->SpirTreeView())
                 tree->Node(key).setSelected(true);
         }
-    } catch (const std::exception& e) {
-        ShowUnexpectedError(e, kSpaceTitle);
-    }
-    try {
-        OpenEquipmentWindow(key);
-    } catch (const std::exception& e) {
-        ShowUnexpectedError(e, kSpaceTitle);
-    }
+    });
+    ReportErrorsTitled(kSpaceTitle, [&] { OpenEquipmentWindow(key); });
     ui::UnloadForm(this);
     ui::setMousePointer(ui::MousePointer::Default);
-    try {
+    ReportErrorsTitled(kSpaceTitle, [&] {
         if (OverviewWindow* overview = LoadedOverview())
             overview->ShowOverviewDetails();
-    } catch (const std::exception& e) {
-        ShowUnexpectedError(e, kSpaceTitle);
-    }
+    });
 }
 
 void mdiSpir::cmdCancel_Click()
 {
-    try {
-        ui::UnloadForm(this);
-    } catch (const std::exception& e) {
-        ShowUnexpectedError(e);
-    }
+    ReportErrors([&] { ui::UnloadForm(this); });
 }
 
 void mnuSPIR_Click()
 {
-    try {
-        mdiSpir::open();
-    } catch (const std::exception& e) {
-        ShowUnexpectedError(e);
-    }
+    ReportErrors([] { mdiSpir::open(); });
 }
 
 } // namespace quorvel

@@ -62,6 +62,8 @@ protected:
 private:
     // False when the window has to close at once (no default values).
     bool Form_Load();
+    void buildFields();
+    void buildAdvisorFrame();
     void FillCompanyCombo();
     NewSpirInput input() const;
     void limitLength(ui::ComboBox* combo, int limit, int& keyCode);

@@ -31,7 +31,7 @@ bool activateOpen(const QString& name)
 // An open code-table editor is known by its caption; otherwise a new editor is set up and shown.
 void openCodeTable(CodeTable table)
 {
-    try {
+    ReportErrors([&] {
         const CodeTableConfig& config = codeTableConfig(table);
         for (QWidget* form : ui::loadedForms()) {
             if (form->windowTitle() == config.TableDesc) {
@@ -42,43 +42,35 @@ void openCodeTable(CodeTable table)
         auto* editor = new mdiConfigTable;
         editor->configure(config);
         ShowMdiChild(editor);
-    } catch (const std::exception& e) {
-        ShowUnexpectedError(e);
-    }
+    });
 }
 
 void reportOpenAbbreviationList()
 {
-    try {
+    ReportErrors([&] {
         if (QWidget* list = ui::findForm(QStringLiteral("frmAbbrevSupplName"), Qt::CaseSensitive))
             ui::MsgBox(QStringLiteral("This screen cannot be opened while '") + list->windowTitle() +
                            QStringLiteral("' is still open."),
                        ui::vbInformation);
-    } catch (const std::exception& e) {
-        ShowUnexpectedError(e);
-    }
+    });
 }
 
 } // namespace
 
 void mnuDefaultValues_Click()
 {
-    try {
+    ReportErrors([&] {
         if (!activateOpen(QStringLiteral("mdiDefault")))
             ShowMdiChild(new mdiDefault);
-    } catch (const std::exception& e) {
-        ShowUnexpectedError(e);
-    }
+    });
 }
 
 void mnuSuppManuf_Click()
 {
-    try {
+    ReportErrors([&] {
         if (!activateOpen(QStringLiteral("mdiConfigCompany")))
             ShowMdiChild(new mdiConfigCompany);
-    } catch (const std::exception& e) {
-        ShowUnexpectedError(e);
-    }
+    });
 }
 
 void mnuClassif_Click() { openCodeTable(CodeTable::Classification); }

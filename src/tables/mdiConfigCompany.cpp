@@ -22,6 +22,7 @@
 #include "platform/ui/WaitCursor.h"
 #include "platform/sys/WorkFolder.h"
 #include "tables/FormSupport.h"
+#include "tables/TablesLog.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -185,15 +186,13 @@ void mdiConfigCompany::Form_Load()
     m_roles->setCancelButton(cmdOK);
     for (QPushButton* b : {cmdClose, cmdCancel, cmdExport, CmdAbbrevName, cmdMail})
         b->hide();
-    try {
+    ReportErrors([&] {
         if (!AnyCompany(*cdata().dbCurrent)) {
             cmdEdit->setEnabled(false);
             cmdDelete->setEnabled(false);
             ConfigGrid->setEnabled(false);
         }
-    } catch (const std::exception& e) {
-        ShowUnexpectedError(e);
-    }
+    });
 }
 
 void mdiConfigCompany::InitCompanyGrid()
@@ -213,8 +212,8 @@ void mdiConfigCompany::InitCompanyGrid()
 
 bool mdiConfigCompany::FillCompanyGrid()
 {
-    ui::WaitCursor hourglass;
-    try {
+    return ReportErrors([&] {
+        ui::WaitCursor hourglass;
         const QStringList items = CompanyGridItems(*cdata().dbCurrent);
         cmdEdit->setEnabled(!items.isEmpty());
         cmdDelete->setEnabled(!items.isEmpty());
@@ -222,12 +221,7 @@ bool mdiConfigCompany::FillCompanyGrid()
             ConfigGrid->AddItem(item);
         if (!items.isEmpty())
             ConfigGrid->setRow(1);
-        return true;
-    } catch (const std::exception& e) {
-        hourglass.normal();
-        ShowUnexpectedError(e);
-        return false;
-    }
+    });
 }
 
 qint64 mdiConfigCompany::currentId()
@@ -270,7 +264,7 @@ void mdiConfigCompany::cmdEdit_Click()
 {
     Load();
     startEditing();
-    try {
+    ReportErrors([&] {
         if (!OpenDB(cdata().strDbName, false)) {
             ui::MsgBox(QStringLiteral("Error opening database file"), ui::vbInformation);
             return;
@@ -294,9 +288,7 @@ void mdiConfigCompany::cmdEdit_Click()
         blnChanged = false;
         lngEditMode = 0;
         txtName->setFocus();
-    } catch (const std::exception& e) {
-        ShowUnexpectedError(e);
-    }
+    });
 }
 
 void mdiConfigCompany::setCompactMode()
@@ -372,42 +364,43 @@ bool mdiConfigCompany::ValidateCompanyFields()
 void mdiConfigCompany::cmdOK_Click()
 {
     if (lngEditMode == 2) {
-        try {
+        ReportErrors([&] {
             db::Database& db = *cdata().dbCurrent;
             if (AnyCompany(db) && DefaultsMissing(db)) {
                 if (mdiMainForm* main = mdiMainForm::instance())
                     main->InitStartUpForm();
             }
-        } catch (const std::exception& e) {
-            ShowUnexpectedError(e);
-        }
+        });
         ui::UnloadForm(this);
         return;
     }
     const bool adding = lngEditMode == 1;
-    try {
-        if (!ValidateCompanyFields())
-            return;
-        if (!OpenDB(cdata().strDbName, false)) {
-            toBrowseAfterSave();
+    bool leave = true; // to browsing, unless the input stays for correction
+    ReportErrors([&] {
+        if (!ValidateCompanyFields()) {
+            leave = false;
             return;
         }
+        if (!OpenDB(cdata().strDbName, false))
+            return;
         db::Database& db = *cdata().dbCurrent;
         const CompanyFields f = fields();
         const qint64 id = adding ? 0 : currentId();
         if (CompanyDuplicateExists(db, f, id)) {
             ui::MsgBox(QStringLiteral("This company/focal point already exists, please edit the existing record"),
                        ui::vbExclamation);
+            leave = false;
             return;
         }
-        try {
-            if (adding)
-                InsertCompany(db, *cdata().wspCurrent, f);
-            else
-                UpdateCompany(db, *cdata().wspCurrent, id, f);
-        } catch (const std::exception&) {
+        if (!IgnoreErrors(lcTables(), [&] {
+                if (adding)
+                    InsertCompany(db, *cdata().wspCurrent, f);
+                else
+                    UpdateCompany(db, *cdata().wspCurrent, id, f);
+            })) {
             ui::MsgBox(QStringLiteral("An error ocurred while updating the database, please try again"),
                        ui::vbInformation);
+            leave = false;
             return;
         }
         if (!adding && FormExists(QStringLiteral("mdiOverview"))) {
@@ -419,10 +412,9 @@ void mdiConfigCompany::cmdOK_Click()
                 suppliers->ItemData(suppliers->ListIndex()) == id)
                 contacts->setText(f.FocalPoint);
         }
-    } catch (const std::exception& e) {
-        ShowUnexpectedError(e);
-    }
-    toBrowseAfterSave();
+    });
+    if (leave)
+        toBrowseAfterSave();
 }
 
 void mdiConfigCompany::cmdClose_Click()
@@ -441,7 +433,7 @@ void mdiConfigCompany::Form_QueryUnload()
     if (m_unloaded)
         return;
     m_unloaded = true;
-    try {
+    ReportErrors([&] {
         OverviewWindow* overview = LoadedOverview();
         if (OpenedFrom == QLatin1String("mdiOverview") && overview) {
             ClearDirtyFlag(dynamic_cast<QObject*>(overview));
@@ -455,14 +447,21 @@ void mdiConfigCompany::Form_QueryUnload()
             if (mdiMainForm* main = mdiMainForm::instance())
                 main->setMenuEnabled(QStringLiteral("mnuDefaultValues"), true);
         }
-    } catch (const std::exception& e) {
-        ShowUnexpectedError(e);
-    }
+    });
 }
 
 void mdiConfigCompany::cmdDelete_Click()
 {
-    try {
+    const auto report = [](int number, const QString& description) {
+        if (number == db::err::RecordReferenced)
+            ui::MsgBox(QStringLiteral("You cannot delete a company which is a manufacturer or supplier for SPIRs, ") +
+                           QStringLiteral("Equipments or Spare parts in this database. To delete this company you first ") +
+                           QStringLiteral("have to delete the related item."),
+                       ui::vbInformation);
+        else
+            ShowErrorMessage(number, description);
+    };
+    ReportErrorsWith(report, [&] {
         QString name;
         if (OpenDB(cdata().strDbName, false))
             name = CompanyNameById(*cdata().dbCurrent, currentId()).value_or(QString());
@@ -477,15 +476,7 @@ void mdiConfigCompany::cmdDelete_Click()
         }
         InitCompanyGrid();
         FillCompanyGrid();
-    } catch (const std::exception& e) {
-        if (ErrorNumber(e) == db::err::RecordReferenced)
-            ui::MsgBox(QStringLiteral("You cannot delete a company which is a manufacturer or supplier for SPIRs, ") +
-                           QStringLiteral("Equipments or Spare parts in this database. To delete this company you first ") +
-                           QStringLiteral("have to delete the related item."),
-                       ui::vbInformation);
-        else
-            ShowUnexpectedError(e);
-    }
+    });
 }
 
 void mdiConfigCompany::txtEmail_LostFocus()
@@ -504,20 +495,18 @@ void mdiConfigCompany::txtEmail_LostFocus()
 
 void mdiConfigCompany::cmdExport_Click()
 {
-    try {
+    ReportErrors([&] {
         const QString file = WriteCompanyExport(
             sys::tempFolder(), CompanyExportLines(lblAbbreviatedName->text(), lblSupplCode->text(), fields()));
         // The desktop's text editor stands in for Notepad.
         sys::ShellOpen(file);
-    } catch (const std::exception& e) {
-        ShowUnexpectedError(e);
-    }
+    });
 }
 
 void mdiConfigCompany::cmdMail_Click()
 {
-    ui::WaitCursor hourglass;
-    try {
+    ReportErrors([&] {
+        ui::WaitCursor hourglass;
         if (txtEmail->Text().isEmpty()) {
             hourglass.normal();
             ui::MsgBox(QStringLiteral("There is no E-mail address.") + QStringLiteral("\r\n") + QStringLiteral("Try again."),
@@ -532,10 +521,7 @@ void mdiConfigCompany::cmdMail_Click()
         }
         const CompanyMail mail = CompanyMailText(*cdata().dbCurrent, txtFocalPoint->Text(), spirKey);
         sys::ShellOpen(CompanyMailLink(txtEmail->Text(), mail));
-    } catch (const std::exception& e) {
-        hourglass.normal();
-        ShowUnexpectedError(e);
-    }
+    });
 }
 
 void mdiConfigCompany::CmdAbbrevName_Click()

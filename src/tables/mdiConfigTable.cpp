@@ -16,6 +16,7 @@
 #include "platform/ui/Twips.h"
 #include "platform/ui/Controls.h"
 #include "tables/FormSupport.h"
+#include "tables/TablesLog.h"
 #include "app/WindowHelpers.h"
 
 #include <QGroupBox>
@@ -116,7 +117,7 @@ void mdiConfigTable::closeLater()
 
 void mdiConfigTable::Form_Load()
 {
-    try {
+    ReportErrors([&] {
         const QString table = TableName.toUpper();
         int designWidth = 5900;
         int designHeight = 4400;
@@ -211,9 +212,7 @@ void mdiConfigTable::Form_Load()
             cmdEdit->setEnabled(false);
             cmdDelete->setEnabled(false);
         }
-    } catch (const std::exception& e) {
-        ShowUnexpectedError(e);
-    }
+    });
 }
 
 void mdiConfigTable::InitConfigGrid()
@@ -254,12 +253,21 @@ bool mdiConfigTable::FillConfigGrid()
         closeLater();
         return false;
     }
-    try {
+    const auto report = [this](int number, const QString& description) {
+        if (isTableLocked(number)) {
+            ui::MsgBox(TableDesc + QStringLiteral(" is locked bij another user please try again later"),
+                       ui::vbInformation);
+            closeLater();
+        } else {
+            ShowErrorMessage(number, description);
+        }
+    };
+    return ReportErrorsWith(report, [&] {
         const QStringList items = ConfigGridItems(*cdata().dbCurrent, config());
         if (items.isEmpty()) {
             cmdDelete->setEnabled(false);
             cmdEdit->setEnabled(false);
-            return true;
+            return;
         }
         cmdDelete->setEnabled(true);
         if (!isCurrencyTable(config()))
@@ -267,17 +275,7 @@ bool mdiConfigTable::FillConfigGrid()
         for (const QString& item : items)
             ConfigGrid->AddItem(item);
         ConfigGrid->setRow(1);
-        return true;
-    } catch (const std::exception& e) {
-        if (isTableLocked(ErrorNumber(e))) {
-            ui::MsgBox(TableDesc + QStringLiteral(" is locked bij another user please try again later"),
-                       ui::vbInformation);
-            closeLater();
-        } else {
-            ShowUnexpectedError(e);
-        }
-        return false;
-    }
+    });
 }
 
 bool mdiConfigTable::ValidateConfigFields()
@@ -342,7 +340,7 @@ void mdiConfigTable::cmdEdit_Click()
     cmdCancel->show();
     cmdOK->setText(QStringLiteral("OK"));
     setFieldsEnabled(false, !currency, true);
-    try {
+    const bool ran = ReportErrors([&] {
         if (!OpenDB(cdata().strDbName, false)) {
             ui::MsgBox(QStringLiteral("Cannot open database file"), ui::vbInformation);
             cmdCancel_Click();
@@ -362,10 +360,9 @@ void mdiConfigTable::cmdEdit_Click()
                                                     : runtime::Format(record->extra, QStringLiteral("#####0.00")));
         m_mode = EditMode;
         (currency ? txtExtra : txtDescription)->setFocus();
-    } catch (const std::exception& e) {
-        ShowUnexpectedError(e);
+    });
+    if (!ran)
         cmdCancel_Click();
-    }
 }
 
 void mdiConfigTable::ConfigGrid_DblClick()
@@ -399,7 +396,7 @@ void mdiConfigTable::cmdOK_Click()
     }
     const CodeTableConfig& cfg = config();
     const bool adding = m_mode == AddMode;
-    try {
+    const bool ran = ReportErrors([&] {
         if (!ValidateConfigFields())
             return;
         if (!adding && isCurrencyTable(cfg))
@@ -420,21 +417,20 @@ void mdiConfigTable::cmdOK_Click()
             browseAfterSave(false, true);
             return;
         }
-        try {
-            if (adding)
-                InsertConfigRecord(db, *cdata().wspCurrent, cfg, txtCode->Text(), txtDescription->Text());
-            else
-                UpdateConfigRecord(db, *cdata().wspCurrent, cfg, *stored, txtDescription->Text(), txtExtra->Text(),
-                                   QDate::currentDate());
-        } catch (const db::Error&) {
+        if (!IgnoreErrors<db::Error>(lcTables(), [&] {
+                if (adding)
+                    InsertConfigRecord(db, *cdata().wspCurrent, cfg, txtCode->Text(), txtDescription->Text());
+                else
+                    UpdateConfigRecord(db, *cdata().wspCurrent, cfg, *stored, txtDescription->Text(),
+                                       txtExtra->Text(), QDate::currentDate());
+            })) {
             ui::MsgBox(QStringLiteral("An error ocurred while updating database, please try again"), ui::vbInformation);
             return;
         }
         browseAfterSave(false, true);
-    } catch (const std::exception& e) {
-        ShowUnexpectedError(e);
+    });
+    if (!ran)
         browseAfterSave(true, false);
-    }
 }
 
 void mdiConfigTable::cmdCancel_Click()
@@ -456,7 +452,15 @@ void mdiConfigTable::cmdCancel_Click()
 void mdiConfigTable::cmdDelete_Click()
 {
     const CodeTableConfig& cfg = config();
-    try {
+    const auto report = [this](int number, const QString& description) {
+        if (number == db::err::RecordReferenced)
+            ui::MsgBox(QStringLiteral("You cannot delete a ") + TableDesc +
+                           QStringLiteral(" which exist in items in this database"),
+                       ui::vbInformation);
+        else
+            ShowErrorMessage(number, description);
+    };
+    ReportErrorsWith(report, [&] {
         if (!OpenDB(cdata().strDbName, false))
             return;
         const QString code = selectedCode();
@@ -480,14 +484,7 @@ void mdiConfigTable::cmdDelete_Click()
         }
         InitConfigGrid();
         FillConfigGrid();
-    } catch (const std::exception& e) {
-        if (ErrorNumber(e) == db::err::RecordReferenced)
-            ui::MsgBox(QStringLiteral("You cannot delete a ") + TableDesc +
-                           QStringLiteral(" which exist in items in this database"),
-                       ui::vbInformation);
-        else
-            ShowUnexpectedError(e);
-    }
+    });
 }
 
 void mdiConfigTable::txtCode_KeyPress(int& keyAscii)

@@ -109,6 +109,19 @@ QBoxLayout* controlRow(std::initializer_list<QWidget*> controls)
     return lineUp(new QHBoxLayout, controls);
 }
 
+bool pressDialogButton(int key, QPushButton* defaultButton, QPushButton* cancelButton)
+{
+    QPushButton* button = nullptr;
+    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        button = defaultButton;
+    else if (key == Qt::Key_Escape)
+        button = cancelButton;
+    if (!button || !button->isVisible() || !button->isEnabled())
+        return false;
+    button->click();
+    return true;
+}
+
 void setTabOrder(std::initializer_list<QWidget*> controls)
 {
     QWidget* previous = nullptr;

@@ -70,6 +70,11 @@ QBoxLayout* buttonColumn(std::initializer_list<QWidget*> buttons);
 // Controls side by side from the left, the space after them left empty.
 QBoxLayout* controlRow(std::initializer_list<QWidget*> controls);
 
+// Enter presses the default button and Escape the cancel button, for a window that answers them from its
+// keyPressEvent (the keys its focused control left unused). A hidden or disabled button does not
+// answer. True when a button took the key.
+bool pressDialogButton(int key, QPushButton* defaultButton, QPushButton* cancelButton);
+
 // The tab order of a window's controls, in the order given.
 void setTabOrder(std::initializer_list<QWidget*> controls);
 
@@ -109,8 +114,8 @@ private:
     int m_next = 0;
 };
 
-// Enter presses a window's default button and Escape its cancel button, as in a dialog; a button that
-// is hidden or disabled does not answer. The roles can move while the window is open.
+// Enter presses a window's default button and Escape its cancel button, as in a dialog, before its
+// focused control sees the key; a button that is hidden or disabled does not answer. The roles can move while the window is open.
 class ButtonRoles : public QObject {
     Q_OBJECT
 public:

@@ -1,0 +1,3 @@
+#include "overview/OverviewLog.h"
+
+Q_LOGGING_CATEGORY(lcOverview, "quorvel.overview", QtWarningMsg)
