@@ -6,7 +6,10 @@
 #include "platform/ui/TreeView.h"
 #include "platform/ui/WaitCursor.h"
 #include "platform/ui/ComboBox.h"
+#include "support/DocumentRecorder.h"
 #include "support/FakeOverview.h"
+
+#include <QFileInfo>
 
 #include <QGroupBox>
 #include <QLabel>
@@ -163,6 +166,20 @@ TEST_F(SearchWindowTest, HitsOutsideTheTreeChangeNothing)
     doubleClick(1);
     EXPECT_TRUE(overview->calls.isEmpty());
     EXPECT_TRUE(overview->selectedKey().isEmpty());
+}
+
+TEST_F(SearchWindowTest, ExportWritesTheTableOfTheSelectedKindOnceTheGridHasHits)
+{
+    DocumentRecorder desktop;
+    window->cmdExport_Click();
+    EXPECT_TRUE(desktop.files().isEmpty());
+
+    window->txtSPIRDescr->setText(QStringLiteral("skid"));
+    window->cmdFind_Click();
+    window->optEquipment->setChecked(true);
+    window->cmdExport_Click();
+    ASSERT_EQ(desktop.files().size(), 1);
+    EXPECT_TRUE(QFileInfo(desktop.files().first()).fileName().startsWith(QStringLiteral("Search_Result_E")));
 }
 
 TEST_F(SearchWindowTest, FindReportsAnErrorAndClosingForgetsTheCriteria)
