@@ -2,6 +2,7 @@
 
 #include "app/mdiMainForm.h"
 #include "platform/ui/FormsRegistry.h"
+#include "platform/ui/Twips.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -41,6 +42,14 @@ void ConnectActivation(QWidget* form, const std::function<void()>& handler)
         if (active == frame)
             handler();
     });
+}
+
+void SizeWindowTwips(QWidget* form, int width, int height)
+{
+    QWidget* outer = OuterWindow(form);
+    if (outer->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))
+        return;
+    outer->resize(ui::twipsToPixels(width), ui::twipsToPixels(height));
 }
 
 QWidget* OuterWindow(QWidget* form)

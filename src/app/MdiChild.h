@@ -15,6 +15,9 @@ void ShowMdiChild(QWidget* form);
 // window without a frame nothing is connected. Call it once the window is in its frame (when shown).
 void ConnectActivation(QWidget* form, const std::function<void()>& handler);
 
+// Sizes the window's outer frame (its MDI frame when it has one) in twips, when it is in its normal state.
+void SizeWindowTwips(QWidget* form, int width, int height);
+
 // The MDI frame of a window, or the window itself when it has none: what the window's size and
 // place in twips apply to.
 QWidget* OuterWindow(QWidget* form);

@@ -1,8 +1,5 @@
 #include "records/RecordsForms.h"
 
-#include "app/MdiChild.h"
-#include "platform/ui/Twips.h"
-
 #include <QSize>
 
 namespace quorvel {
@@ -14,14 +11,6 @@ void ShowRecordsWindow(QWidget* form)
     ShowMdiChild(form);
     if (QWidget* outer = OuterWindow(form); outer != form)
         outer->resize(size);
-}
-
-void SizeWindowTwips(QWidget* form, int width, int height)
-{
-    QWidget* outer = OuterWindow(form);
-    if (outer->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))
-        return;
-    outer->resize(ui::twipsToPixels(width), ui::twipsToPixels(height));
 }
 
 } // namespace quorvel

@@ -33,9 +33,8 @@ template <class Window>
 Window* OpenListWindow()
 {
     auto* window = new Window;
-    ui::registerForm(window);
-    window->Form_Load();
     ShowMdiChild(window);
+    window->Form_Load();
     return window;
 }
 

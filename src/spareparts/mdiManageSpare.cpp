@@ -61,9 +61,7 @@ void mdiManageSpare::setRowCommandsEnabled(bool enabled)
 void mdiManageSpare::Form_Load()
 {
     report("Form_Load", [&] {
-        QWidget* outer = OuterWindow(this);
-        if (!outer->isMaximized() && !outer->isMinimized())
-            outer->resize(ui::twipsToPixels(13200), ui::twipsToPixels(6350));
+        SizeWindowTwips(this, 13200, 6350);
         // As a chooser the window only finds.
         if (Mode == QStringLiteral("Match")) {
             chkShowSupplRef->hide();

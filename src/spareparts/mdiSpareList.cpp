@@ -33,13 +33,6 @@ namespace quorvel {
 
 namespace {
 
-void SizeTwips(QWidget* form, int width, int height)
-{
-    QWidget* outer = OuterWindow(form);
-    if (!outer->isMaximized() && !outer->isMinimized())
-        outer->resize(ui::twipsToPixels(width), ui::twipsToPixels(height));
-}
-
 QString SelectedOverviewKey()
 {
     OverviewWindow* overview = LoadedOverview();
@@ -152,7 +145,7 @@ bool mdiSpareList::report(const char* procedure, const std::function<void()>& st
 void mdiSpareList::Form_Load()
 {
     report("Form_Load", [&] {
-        SizeTwips(this, 11915, 6350);
+        SizeWindowTwips(this, 11915, 6350);
         InitListView();
         if (const std::optional<LastLineTexts> last = ReadLastLineTexts(*cdata().dbCurrent)) {
             const std::pair<const QVariant&, ui::TextBox*> fields[] = {{last->drawNo, txtSPDrawNo},
@@ -313,11 +306,11 @@ void mdiSpareList::showEntry(bool entry)
     fraOtherInfo->setVisible(entry);
     setWindowTitle(entry ? QStringLiteral("Add spare part to equipment") : windowTitle());
     if (entry) {
-        SizeTwips(this, 8525, 4385);
+        SizeWindowTwips(this, 8525, 4385);
         m_roles->setDefaultButton(cmdAddToEquip);
         m_roles->setCancelButton(cmdCancelOther);
     } else {
-        SizeTwips(this, 11915, 6350);
+        SizeWindowTwips(this, 11915, 6350);
         m_roles->setDefaultButton(cmdOK);
         m_roles->setCancelButton(cmdCancel);
     }

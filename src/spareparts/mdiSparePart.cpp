@@ -6,6 +6,7 @@
 #include "app/OverviewWindow.h"
 #include "app/ReportErrors.h"
 #include "app/TextHelpers.h"
+#include "app/WindowHelpers.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/runtime/Runtime.h"
@@ -35,12 +36,6 @@ using C = SparePartControl;
 
 const QColor kWhite(255, 255, 255);
 
-void SizeTwips(QWidget* form, int width, int height)
-{
-    QWidget* outer = OuterWindow(form);
-    if (!outer->isMaximized() && !outer->isMinimized())
-        outer->resize(ui::twipsToPixels(width), ui::twipsToPixels(height));
-}
 
 // A required field carries the colour of required input.
 template <class Control>
@@ -79,6 +74,7 @@ mdiSparePart::mdiSparePart(SparePartMode mode, QWidget* parent) : QWidget(parent
     part->setColumnStretch(2, 1);
 
     auto* left = new QVBoxLayout;
+    left->setSpacing(4);
     left->addWidget(Frame1);
     left->addWidget(Frame2);
     left->addLayout(part);
@@ -270,7 +266,7 @@ void mdiSparePart::cmbUnitOfMes_Click()
 void mdiSparePart::Form_Load()
 {
     ReportErrors([&] {
-        SizeTwips(this, 8600, 6700);
+        SizeWindowTwips(this, 8600, 6700);
         Frame4->setFixedHeight(ui::twipsToPixels(2000));
         if (OpenDB(cdata().strDbName, false)) {
             fillLists();
@@ -284,13 +280,17 @@ void mdiSparePart::Form_Load()
                     lblUserDef1->show();
                     txtUserDef1->show();
                     Frame4->setFixedHeight(ui::twipsToPixels(3375));
-                    SizeTwips(this, 8600, 7620);
+                    SizeWindowTwips(this, 8600, 7620);
                 }
             }
         }
         cmbLeadTime->setText(QStringLiteral("Weeks"));
     });
     arrangeForMode();
+    // Larger fonts than the window was drawn for still show every field.
+    QWidget* outer = OuterWindow(this);
+    if (!(outer->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
+        outer->resize(outer->size().expandedTo(outer->sizeHint()));
     bDirty = false;
 }
 
@@ -510,9 +510,10 @@ mdiSparePart* LoadedSparePartEditor()
 mdiSparePart* OpenSparePartEditorWindow(SparePartMode mode, const QString& captionSuffix)
 {
     auto* editor = new mdiSparePart(mode);
-    ui::registerForm(editor);
-    editor->Form_Load();
     ShowMdiChild(editor);
+    editor->Form_Load();
+    // Opened beside its list, the editor stays in sight.
+    CenterForm(editor);
     editor->setWindowTitle(editor->windowTitle() + captionSuffix);
     return editor;
 }
