@@ -8,6 +8,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Recordset.h"
 #include "records/SparePartLoaders.h"
+#include "reports/ExportSearchResult.h"
 #include "platform/ui/WaitCursor.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
@@ -186,6 +187,14 @@ void SpareListWindow::cmdFind_Click()
         }
         if (m_kind == SpareListKind::SpareList)
             cmdExport->setEnabled(true);
+    });
+}
+
+void SpareListWindow::cmdExport_Click()
+{
+    // The workbook holds the last search of either list.
+    report("cmdExport_Click", [&] {
+        ExportSearchResult(m_kind == SpareListKind::SpareList ? QStringLiteral("M2") : QStringLiteral("M"));
     });
 }
 

@@ -65,7 +65,7 @@ public:
     virtual void Form_Load() = 0;
     void Form_Activate();
     void cmdFind_Click();
-    void cmdExport_Click() {}
+    void cmdExport_Click();
     void SpareListView_ColumnClick(int columnIndex);
     virtual void SpareListView_Click() = 0;
     virtual void SpareListView_DblClick() = 0;

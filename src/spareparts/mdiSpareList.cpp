@@ -129,6 +129,11 @@ bool mdiSpareList::report(const char* procedure, const std::function<void()>& st
     const QString name = QString::fromLatin1(procedure);
     return ReportErrorsWith(
         [&](int number, const QString& description) {
+            // The export says "Error n : description" like the manage list.
+            if (name == QStringLiteral("cmdExport_Click")) {
+                ShowErrorMessage(number, description);
+                return;
+            }
             const QString where = name.startsWith(QStringLiteral("cmdOk_Click")) ||
                                           name.startsWith(QStringLiteral("cmdAddToEquip_Click")) ||
                                           name.startsWith(QStringLiteral("CheckFields"))

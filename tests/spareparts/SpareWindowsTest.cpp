@@ -9,6 +9,7 @@
 #include "spareparts/mdiManageSpare.h"
 #include "spareparts/mdiSpareList.h"
 #include "spareparts/mdiSparePart.h"
+#include "support/DocumentRecorder.h"
 #include "support/FakeOverview.h"
 #include "support/ScopedLocale.h"
 
@@ -72,6 +73,12 @@ TEST_F(SpareWindows, SpareListFindsWithItsMessages)
     EXPECT_TRUE(list->SpareListView->isEnabled());
     EXPECT_EQ(list->SpareListView->Item(1).SubItems(mdiSpareList::SupplierColumn), QStringLiteral("1002"));
     EXPECT_EQ(count("Temp_Report_9"), 2);
+
+    // The hidden Export writes the list's last search.
+    DocumentRecorder desktop;
+    list->cmdExport_Click();
+    ASSERT_EQ(desktop.files().size(), 1);
+    EXPECT_TRUE(desktop.files().first().contains(QStringLiteral("Search_Result_M2")));
 
     list->txtPartnumber->setText(QString());
     dialogs.expectMsgBox(QStringLiteral("Enter at least one of the search criteria"), vbInformation, vbOK);
