@@ -463,15 +463,16 @@ void mdiSparePart::cmdOK_Click()
         if (OverviewWindow* overview = LoadedOverview())
             overview->ShowOverviewDetails();
         bDirty = false;
-        close();
+        // The lists search again before the window goes, so that their activation finds the new rows.
         RequerySpareLists();
+        close();
     });
 }
 
 void mdiSparePart::cmdCancel_Click()
 {
-    close();
     RequerySpareLists();
+    close();
 }
 
 void mdiSparePart::cmdEdit_Click()

@@ -99,6 +99,21 @@ TEST_F(ListCommands, EditAndCopyOpenTheEditorOnTheSelectedRow)
     EXPECT_TRUE(editor->txtSPUnitPrice->Locked());
     EXPECT_EQ(editor->Frame3->title(), QStringLiteral("Original spare part (not linked to a SPIR)"));
     EXPECT_EQ(editor->txtSpareSuppl->Text(), QStringLiteral("1002"));
+
+    // Its Copy reads the part itself: the description as stored, no price, the record's unit.
+    DiscardSparePartEditor(editor);
+    QApplication::processEvents();
+    run("UPDATE SpareSuppl SET LeadTimeType = 'Months' WHERE SpareSupplID = 1001");
+    select(manage, 1);
+    manage->cmdCopy_Click();
+    editor = LoadedSparePartEditor();
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->windowTitle(), QStringLiteral("Spare part - [Copy]"));
+    EXPECT_EQ(editor->txtSPDescription->Text(), QStringLiteral(" Seal "));
+    EXPECT_EQ(editor->txtSPEquipManuPartNo->Text(), QStringLiteral("A-1"));
+    EXPECT_EQ(editor->cmbLeadTime->Text(), QStringLiteral("Months"));
+    EXPECT_EQ(editor->txtSPUnitPrice->Text(), QString());
+    EXPECT_EQ(editor->txtSparePartID->Text(), QStringLiteral("0"));
 }
 
 TEST_F(ListCommands, AddToEquipmentThroughTheFrame)
