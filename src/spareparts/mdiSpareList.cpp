@@ -300,6 +300,8 @@ void mdiSpareList::cmdOK_Click()
             ui::MsgBox(refusal, ui::vbInformation);
             return;
         }
+        m_entryPartId = selectedColumn(SparePartColumn).toInt();
+        m_entrySupplId = selectedColumn(SupplierColumn).toInt();
         showEntry(true);
         txtSPPartPerUnit->setFocus();
     });
@@ -325,8 +327,8 @@ AddToEquipmentInput mdiSpareList::entryInput() const
 {
     AddToEquipmentInput in;
     in.equipmentId = parentpart.toInt();
-    in.sparePartId = selectedColumn(SparePartColumn).toInt();
-    in.spareSupplId = selectedColumn(SupplierColumn).toInt();
+    in.sparePartId = m_entryPartId;
+    in.spareSupplId = m_entrySupplId;
     in.partsPerUnit = txtSPPartPerUnit->Text();
     in.drawNo = txtSPDrawNo->Text();
     in.posNo = txtSPPosNo->Text();

@@ -56,6 +56,9 @@ private:
     void showAddedLine(qint32 equipmentId, qint32 sparePartId);
 
     QWidget* m_listPage = nullptr;
+    // The row chosen for the add, kept while the frame is open (a refresh of the list may take it).
+    qint32 m_entryPartId = 0;
+    qint32 m_entrySupplId = 0;
 };
 
 } // namespace quorvel

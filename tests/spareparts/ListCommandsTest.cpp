@@ -136,6 +136,8 @@ TEST_F(ListCommands, AddToEquipmentThroughTheFrame)
     EXPECT_EQ(list->focusWidget(), list->txtSPPosNo);
     EXPECT_EQ(count("SPARESPIREQUIP"), 0);
 
+    // A refresh of the list meanwhile leaves the chosen part.
+    list->Requery(false);
     list->txtSPPartPerUnit->setText(QStringLiteral("3"));
     list->txtSPDrawNo->setText(QStringLiteral("DR"));
     list->txtSPPosNo->setText(QStringLiteral("5"));
@@ -148,6 +150,7 @@ TEST_F(ListCommands, AddToEquipmentThroughTheFrame)
     EXPECT_EQ(list->txtSPDrawNo->Text(), QStringLiteral("DR"));
     EXPECT_TRUE(overview.calls.contains(QStringLiteral("buildOneSpir 7 ")));
 
+    select(list, 1);
     dialogs.expectMsgBox(AlreadyOnEquipmentMessage, vbInformation, vbOK);
     list->cmdOK_Click();
     EXPECT_FALSE(list->fraOtherInfo->isVisibleTo(list));
