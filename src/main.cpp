@@ -4,6 +4,7 @@
 #include "records/RecordsRegistration.h"
 #include "spareparts/SparePartsRegistration.h"
 #include "tables/TablesRegistration.h"
+#include "workbooks/WorkbooksRegistration.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -21,6 +22,7 @@ int main(int argc, char** argv)
     quorvel::RegisterRecords(mainForm);
     quorvel::RegisterSpareParts(mainForm);
     quorvel::RegisterExchange(mainForm);
+    quorvel::RegisterWorkbooks(mainForm);
     quorvel::RegisterOverview(mainForm);
 
     mainForm.MDIForm_Load();

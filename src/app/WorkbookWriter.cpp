@@ -7,6 +7,7 @@
 #include "platform/db/Database.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Error.h"
+#include "platform/sys/ShellOpen.h"
 #include "platform/sys/WorkFolder.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/xl/Preview.h"
@@ -143,10 +144,21 @@ QString WorkbookWriter::exportEnding(const QString& prefix, const QString& key)
     });
     if (chosen.isEmpty())
         return {};
+    // Success is told only once the file is written; a file that cannot be written ends the writer
+    // with its failure message.
+    QString saved;
+    try {
+        saved = m_book->saveAs(chosen);
+    } catch (const xl::Error& e) {
+        throw xl::Error(xl::xlErrMethodFailed, e.description());
+    }
     m_wait.normal();
     ui::MsgBox(QStringLiteral("Export completed"), ui::vbOKOnly | ui::vbInformation);
-    ignoringFailures([&] { xl::Show(*m_book, chosen); });
-    return chosen;
+    ignoringFailures([&] {
+        if (sys::ShellOpen(saved) != sys::ShellResult::Opened)
+            throw xl::Error(xl::xlErrNoViewer, QStringLiteral("No spreadsheet program could be started to show the workbook."));
+    });
+    return saved;
 }
 
 void ShowWriterFailure(int number, const QString& description)

@@ -79,10 +79,11 @@ public:
     // spreadsheet program. Returns the file shown.
     QString previewEnding(const QString& workFileName);
     // Export: the caption becomes the work-file name; a "Save Export As" dialog proposes the name
-    // (built again from prefix and key) in the open database's folder. When the user confirms,
-    // "Export completed" is shown and the workbook is saved under the chosen file and shown; when
-    // the user cancels, nothing is written or shown. Failures of this ending are ignored. Returns
-    // the chosen file, "" after a cancel.
+    // (built again from prefix and key) in the open database's folder. When the user confirms, the
+    // workbook is saved under the chosen file, "Export completed" is shown and the file is opened
+    // (a failure to open it is ignored); a file that cannot be written raises xl::Error 1004 and
+    // nothing is told as done. When the user cancels, nothing is written or shown. Returns the saved
+    // file, "" after a cancel.
     QString exportEnding(const QString& prefix, const QString& key = QString());
 
 private:

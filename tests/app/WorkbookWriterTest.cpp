@@ -111,7 +111,7 @@ TEST_F(WorkbookWriterTest, PreviewEndingSavesIntoTheWorkFolderEvenWhenItWasMissi
     EXPECT_EQ(xl::Workbook::Open(expected)->worksheet(1).value(1, 1), QVariant(QStringLiteral("Progress")));
 }
 
-TEST_F(WorkbookWriterTest, ExportEndingSavesTheConfirmedFileAfterItsMessageAndNothingOnCancel)
+TEST_F(WorkbookWriterTest, ExportEndingSavesTheConfirmedFileBeforeItsMessageAndNothingOnCancel)
 {
     const QString chosen = temp.filePath(QStringLiteral("Tags.xlsx"));
     {
@@ -142,6 +142,21 @@ TEST_F(WorkbookWriterTest, ExportEndingSavesTheConfirmedFileAfterItsMessageAndNo
     }));
     EXPECT_EQ(desktop.files().size(), 1);
     EXPECT_EQ(QDir(temp.path()).entryList({QStringLiteral("*.xls*")}, QDir::Files), QStringList{QStringLiteral("Tags.xlsx")});
+}
+
+TEST_F(WorkbookWriterTest, AnExportThatCannotBeSavedIsNeverToldAsCompleted)
+{
+    ScriptedFileDialog files;
+    files.choose(temp.filePath(QStringLiteral("missing/Tags.xlsx")));
+    ScriptedDialogs dialogs;
+    dialogs.expectMsgBox(QStringLiteral("Error accessing the destinationfile. Please check that the file isn't opened "
+                                        "by another application"),
+                         ui::vbOKOnly | ui::vbInformation, ui::vbOK);
+    EXPECT_FALSE(RunWorkbookWriter([&](WorkbookWriter& writer) {
+        writer.writeList({QStringLiteral("Tag")}, {{QStringLiteral("P-101")}});
+        writer.exportEnding(QStringLiteral("Tagnumbers_"));
+    }));
+    EXPECT_TRUE(desktop.files().isEmpty());
 }
 
 TEST_F(WorkbookWriterTest, AFailureEndsTheWriterWithItsMessage)

@@ -1,0 +1,7 @@
+#include "workbooks/WorkbooksLog.h"
+
+namespace quorvel {
+
+Q_LOGGING_CATEGORY(lcWorkbooks, "quorvel.workbooks")
+
+} // namespace quorvel

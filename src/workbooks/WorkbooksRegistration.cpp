@@ -1,0 +1,24 @@
+#include "workbooks/WorkbooksRegistration.h"
+
+#include "app/mdiMainForm.h"
+#include "workbooks/DataImportCommand.h"
+#include "workbooks/SparePartInformation.h"
+#include "workbooks/frmExportSpKeuzes.h"
+
+#include <QAction>
+
+namespace quorvel {
+
+void RegisterWorkbooks(mdiMainForm& mainForm)
+{
+    const std::pair<const char*, void (*)()> commands[] = {
+        {"mnuDataExportSparePartInformation", mnuDataExportSparePartInformation_Click},
+        {"mnuDataImportSparePartInformation", [] { RunDataImportCommand(StartImportSparePartInformation); }},
+    };
+    for (const auto& [name, handler] : commands) {
+        if (QAction* item = mainForm.menuItem(QString::fromLatin1(name)))
+            QObject::connect(item, &QAction::triggered, &mainForm, handler);
+    }
+}
+
+} // namespace quorvel

@@ -1,0 +1,170 @@
+#include "workbooks/ExportSpSetsStore.h"
+#include "workbooks/frmExportSpKeuze_Supplier.h"
+#include "workbooks/frmExportSpKeuzes.h"
+
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/TextBox.h"
+#include "support/FakeOverview.h"
+#include "support/ScriptedDialogs.h"
+#include "support/ScriptedFileDialog.h"
+#include "workbooks/SpInfoFixture.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTimer>
+
+namespace quorvel::test {
+namespace {
+
+// Runs the action on the next modal window once it shows.
+void onNextModal(std::function<void(QWidget*)> action, int tries = 200)
+{
+    QTimer::singleShot(tries == 200 ? 0 : 10, [action = std::move(action), tries]() mutable {
+        if (QWidget* modal = QApplication::activeModalWidget())
+            action(modal);
+        else if (tries > 0)
+            onNextModal(std::move(action), tries - 1);
+    });
+}
+
+class ColumnSetsTest : public SpInfoFixture {
+protected:
+    qint32 storeSet(const QString& name, const QList<QPair<QString, bool>>& flags)
+    {
+        return StoreColumnSet(*cdata().dbCurrent, *cdata().wspCurrent, -1, name, flags);
+    }
+};
+
+TEST_F(ColumnSetsTest, StoringWritesTheBoxesAndKeepsTheOtherFlags)
+{
+    const qint32 id = storeSet(QStringLiteral("O'Brien's set"), {{QStringLiteral("SupplPrice"), true}});
+    exec("UPDATE ExportSpSets SET AdvCom = -1");
+    StoreColumnSet(*cdata().dbCurrent, *cdata().wspCurrent, id, QStringLiteral("Renamed"),
+                   {{QStringLiteral("SupplPrice"), false}, {QStringLiteral("Measure"), true}});
+    db::Recordset rs = cdata().dbCurrent->openRecordset(
+        QStringLiteral("SELECT Name, SupplPrice, Measure, AdvCom FROM ExportSpSets WHERE SET_ID = ?"), {id});
+    EXPECT_EQ(rs.field(0).toString(), QStringLiteral("Renamed"));
+    EXPECT_EQ(rs.field(1).toInt(), 0);
+    EXPECT_EQ(rs.field(2).toInt(), -1);
+    EXPECT_EQ(rs.field(3).toInt(), -1);
+    EXPECT_EQ(ReadColumnSets(*cdata().dbCurrent).front().name, QStringLiteral("Renamed"));
+    EXPECT_EQ(ReadColumnSets(*cdata().dbCurrent).size(), 1);
+    EXPECT_THROW(storeSet(QStringLiteral("x"), {{QStringLiteral("Measure] = 1; --"), true}}), db::Error);
+}
+
+TEST_F(ColumnSetsTest, AnEmptyListOffersNoSetToExportEditOrDelete)
+{
+    frmExportSpKeuzes window;
+    EXPECT_FALSE(window.cmdEdit->isEnabled());
+    EXPECT_FALSE(window.cmdDelete->isEnabled());
+    window.grdSets_LostFocus();
+    ScriptedDialogs dialogs;
+    dialogs.expectMsgBox(QStringLiteral("Select a set from the list."), ui::vbOKOnly | ui::vbInformation, ui::vbOK);
+    window.cmdOK_Click();
+}
+
+TEST_F(ColumnSetsTest, OkExportsTheOverviewsSpirWithTheChosenSetOnce)
+{
+    const qint32 id = storeSet(QStringLiteral("Prices"), {{QStringLiteral("SupplPrice"), true}});
+    FakeOverview overview;
+    overview.RefreshTree(true);
+    overview.select(QStringLiteral("S1"));
+    frmExportSpKeuzes window;
+    ASSERT_EQ(window.grdSets->Rows(), 1);
+    EXPECT_EQ(window.grdSets->TextMatrix(0, 1), QStringLiteral(" Prices"));
+    window.grdSets_LostFocus();
+    EXPECT_EQ(window.chosenSet(), id);
+    {
+        ScriptedFileDialog files;
+        files.cancel();
+        window.cmdOK_Click();
+        ASSERT_EQ(files.requests.size(), 1u);
+        EXPECT_TRUE(files.requests[0].fileName.endsWith(QStringLiteral("SparePartInformation_AB-12_20260303140509")));
+    }
+    EXPECT_EQ(window.chosenSet(), -1);
+    ScriptedDialogs dialogs;
+    dialogs.expectMsgBox(QStringLiteral("Select a set from the list."), ui::vbOKOnly | ui::vbInformation, ui::vbOK);
+    window.cmdOK_Click();
+}
+
+TEST_F(ColumnSetsTest, DeleteAsksAndDeletesTheCurrentRow)
+{
+    storeSet(QStringLiteral("Prices"), {});
+    frmExportSpKeuzes window;
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectMsgBox(QStringLiteral("Are you sure you want to delete Prices ?"), ui::vbYesNo | ui::vbQuestion,
+                             ui::vbNo);
+        window.cmdDelete_Click();
+    }
+    EXPECT_EQ(window.grdSets->Rows(), 1);
+    ScriptedDialogs dialogs;
+    dialogs.expectMsgBox(QStringLiteral("Are you sure you want to delete Prices ?"), ui::vbYesNo | ui::vbQuestion,
+                         ui::vbYes);
+    window.cmdDelete_Click();
+    EXPECT_EQ(window.grdSets->Rows(), 0);
+    EXPECT_FALSE(window.cmdDelete->isEnabled());
+}
+
+TEST_F(ColumnSetsTest, TheDialogLoadsCleansAndStoresASet)
+{
+    exec("UPDATE DEFAULTS SET UserDefLabel1 = 'Colour'");
+    if (value("SELECT COUNT(*) FROM DEFAULTS").toInt() == 0)
+        exec("INSERT INTO DEFAULTS (UserDefLabel1) VALUES ('Colour')");
+    const qint32 id = storeSet(QStringLiteral("Prices"), {{QStringLiteral("SupplPrice"), true}});
+    frmExportSpKeuze_Supplier dialog;
+    dialog.nID = id;
+    dialog.Form_Load();
+    EXPECT_EQ(dialog.txtName->text(), QStringLiteral("Prices"));
+    EXPECT_TRUE(dialog.chkSupplPrice->isChecked());
+    EXPECT_FALSE(dialog.chkMeasure->isChecked());
+    EXPECT_EQ(dialog.chkUserDef1->text(), QStringLiteral("Colour (modifiable)"));
+    dialog.cmdSelectAll_Click();
+    dialog.cmdDeselectAll_Click();
+    EXPECT_TRUE(dialog.chkSPIRItemNo->isChecked());
+    EXPECT_FALSE(dialog.chkSPIRItemNo->isEnabled());
+    EXPECT_FALSE(dialog.chkSupplPrice->isChecked());
+
+    dialog.txtName->setText(QStringLiteral("   "));
+    dialog.txtName_LostFocus();
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectMsgBox(QStringLiteral("Please give a name for this set"), ui::vbOKOnly | ui::vbInformation, ui::vbOK);
+        dialog.cmdOK_Click();
+    }
+    dialog.txtName->setText(QStringLiteral("Sizes; $5"));
+    dialog.txtName_LostFocus();
+    EXPECT_EQ(dialog.txtName->text(), QStringLiteral("Sizes 5"));
+    dialog.chkDimension->setChecked(true);
+    dialog.cmdOK_Click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(value("SELECT Name || '/' || SPIRItemNo || '/' || dimension || '/' || SupplPrice FROM ExportSpSets"),
+              QVariant(QStringLiteral("Sizes 5/-1/-1/0")));
+}
+
+TEST_F(ColumnSetsTest, AddStoresANewSetFromTheDialogAndCancelStoresNothing)
+{
+    frmExportSpKeuzes window;
+    onNextModal([](QWidget* modal) {
+        auto* dialog = qobject_cast<frmExportSpKeuze_Supplier*>(modal);
+        ASSERT_TRUE(dialog);
+        dialog->cmdCancel->click();
+    });
+    window.cmdAdd_Click();
+    EXPECT_EQ(window.grdSets->Rows(), 0);
+    onNextModal([](QWidget* modal) {
+        auto* dialog = qobject_cast<frmExportSpKeuze_Supplier*>(modal);
+        ASSERT_TRUE(dialog);
+        dialog->txtName->setText(QStringLiteral("New"));
+        dialog->chkMeasure->setChecked(true);
+        dialog->cmdOK->click();
+    });
+    window.cmdAdd_Click();
+    ASSERT_EQ(window.grdSets->Rows(), 1);
+    EXPECT_EQ(value("SELECT Measure FROM ExportSpSets").toInt(), -1);
+    EXPECT_EQ(window.chosenSet(), -1);
+}
+
+} // namespace
+} // namespace quorvel::test
