@@ -6,7 +6,7 @@
 #include "app/ReportErrors.h"
 #include "overview/mdiOverview.h"
 #include "platform/ui/WaitCursor.h"
-#include "records/mdiEquipment.h"
+#include "records/Records.h"
 
 namespace quorvel {
 

@@ -19,10 +19,7 @@
 #include "platform/ui/TextBox.h"
 #include "platform/ui/TreeView.h"
 #include "platform/ui/WaitCursor.h"
-#include "records/TagChecks.h"
-#include "records/UnitStore.h"
-#include "records/mdiCopyEquipment.h"
-#include "records/mdiCopySPIR.h"
+#include "records/Records.h"
 #include "spareparts/frmRemoveSparePartQuestion.h"
 
 #include <QAbstractButton>

@@ -21,7 +21,7 @@
 #include "platform/ui/TreeView.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/WaitCursor.h"
-#include "records/TagChecks.h"
+#include "records/Records.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -15,7 +15,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MultiLineTextBox.h"
 #include "platform/ui/TextBox.h"
-#include "records/TagChecks.h"
+#include "records/Records.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -99,8 +99,8 @@ bool mdiOverview::checkShownPanel(const QString& key)
                 ui::MsgBox(QStringLiteral("Equipment has been deleted, please try again"), ui::vbInformation);
                 return false;
             }
-            if (OtherEquipmentHasModelType(*database(), equip.field(0).toInt(), equipId, txtEquipModel->Text(),
-                                           txtEquipType->Text()))
+            if (EquipmentModelTypeExists(*database(), equip.field(0).toInt(), txtEquipModel->Text(),
+                                         txtEquipType->Text(), equipId))
                 fail(txtEquipModel, QStringLiteral("Model no. and Type no. already exist.\n"));
         }
         if (cmbEquipManuf->Text().isEmpty())

@@ -5,7 +5,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Workspace.h"
-#include "records/UnitStore.h"
+#include "records/Records.h"
 
 #include <QDate>
 
@@ -119,7 +119,8 @@ void SaveEquipmentPanel(db::Database& database, db::Workspace& workspace, qint32
     saveProjectFrame(database, spirId, project);
     database.execute(QStringLiteral("UPDATE SPIREQUIP SET NumberUnits = ?, EquipType = ?, EquipModel = ?, "
                                     "PathToDoc = ?, BulkIndicator = ?, ObjectType = ? WHERE SPIREQUIPID = ?"),
-                     QVariantList{units, input.type, input.model, input.documentName, input.bulk ? -1 : 0,
+                     QVariantList{units, EquipmentText(input.type), EquipmentText(input.model), input.documentName,
+                                  input.bulk ? -1 : 0,
                                   input.objectType, equipId});
     if (input.manufacturerId != 0)
         database.execute(QStringLiteral("UPDATE SPIREQUIP SET EquipManuf = ? WHERE SPIREQUIPID = ?"),
@@ -187,16 +188,6 @@ bool RepairNumberUnits(db::Database& database, db::Workspace& workspace, qint32 
                      QVariantList{units, equipId});
     transaction.commit();
     return true;
-}
-
-bool OtherEquipmentHasModelType(db::Database& database, qint32 spirId, qint32 equipId, const QString& model,
-                                const QString& type)
-{
-    const db::Recordset rs = database.openRecordset(
-        QStringLiteral("SELECT SPIREQUIPID FROM SPIREQUIP WHERE EquipModel = ? AND EquipType = ? AND SPIRID = ? "
-                       "AND NOT SPIREQUIPID = ?"),
-        {model, type, spirId, equipId});
-    return !rs.eof();
 }
 
 void UpdateUnits(db::Database& database, db::Workspace& workspace, const QList<UnitGridRow>& units)

@@ -80,10 +80,6 @@ QString MaterialGroupCode(const QString& entry);
 // Returns true when it wrote.
 bool RepairNumberUnits(db::Database& database, db::Workspace& workspace, qint32 equipId, qint32 units);
 
-// True when another equipment of the SPIR (main or sub) has this model and type.
-bool OtherEquipmentHasModelType(db::Database& database, qint32 spirId, qint32 equipId, const QString& model,
-                                const QString& type);
-
 // Writes serial number, tag number and functional location of stored units, in one transaction.
 void UpdateUnits(db::Database& database, db::Workspace& workspace, const QList<UnitGridRow>& units);
 

@@ -2,13 +2,11 @@
 
 #include "advice/mdiSpAdvice.h"
 #include "app/MdiChild.h"
-#include "platform/runtime/Runtime.h"
-#include "platform/ui/FlexGrid.h"
 #include "platform/ui/FormsRegistry.h"
 #include "reports/mdiSearch.h"
 #include "spareparts/SpareParts.h"
 #include "spareparts/frmDrawNo.h"
-#include "tables/mdiConfigCompany.h"
+#include "tables/Tables.h"
 
 #include <QWidget>
 
@@ -63,34 +61,8 @@ void OpenSearch()
 
 EditorResult OpenCompanyEditor(qint32 companyId, const QString& name)
 {
-    auto* editor =
-        qobject_cast<mdiConfigCompany*>(ui::findForm(QStringLiteral("mdiConfigCompany"), Qt::CaseSensitive));
-    const bool opened = editor != nullptr;
-    if (!editor)
-        editor = new mdiConfigCompany;
-    editor->Load();
-    ui::FlexGrid* grid = editor->ConfigGrid;
-    int found = -1;
-    for (int row = 1; row < grid->Rows() && found < 0; ++row) {
-        const bool match = companyId != 0 ? runtime::Val(grid->TextMatrix(row, 0)) == companyId
-                                          : grid->TextMatrix(row, 2).trimmed() == name.trimmed();
-        if (match)
-            found = row;
-    }
-    if (found < 0) {
-        if (!opened)
-            delete editor;
-        return EditorResult::NotFound;
-    }
-    grid->setRow(found);
-    grid->setCol(0);
-    grid->setColSel(grid->Cols() - 1);
-    // The editor for the one company: its list and the other companies' commands are hidden.
-    editor->setCompactMode();
-    ShowMdiChild(editor);
-    editor->OpenedFrom = QStringLiteral("mdiOverview");
-    editor->cmdEdit_Click();
-    return EditorResult::Opened;
+    return OpenCompanyEditorOn(companyId, name) == CompanyEditorResult::Opened ? EditorResult::Opened
+                                                                               : EditorResult::NotFound;
 }
 
 } // namespace quorvel

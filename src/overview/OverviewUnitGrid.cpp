@@ -17,8 +17,7 @@
 #include "platform/ui/TreeView.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/WaitCursor.h"
-#include "records/TagChecks.h"
-#include "records/mdiEquipNumbers.h"
+#include "records/Records.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -348,12 +347,8 @@ void mdiOverview::openUnitNumberDialog()
     const int row = grdEquipSerNumbers->Row();
     if (row < 1 || row >= grdEquipSerNumbers->Rows())
         return;
-    mdiEquipNumbers dialog(this);
-    dialog.row = row;
     grdEquipSerNumbers->setCol(0);
-    dialog.serialid = WholeNumber(grdEquipSerNumbers->Text()).value_or(0);
-    dialog.Grid = grdEquipSerNumbers;
-    dialog.exec();
+    ShowUnitNumbers(this, grdEquipSerNumbers, row, WholeNumber(grdEquipSerNumbers->Text()).value_or(0));
     if (QWidget* main = ui::findForm(QStringLiteral("mdiMainForm")))
         ui::activateForm(main);
 }

@@ -11,9 +11,7 @@
 #include "overview/OverviewStore.h"
 #include "platform/runtime/Error.h"
 #include "platform/ui/TextBox.h"
-#include "records/TagChecks.h"
-#include "records/UnitButtons.h"
-#include "records/UnitStore.h"
+#include "records/Records.h"
 
 #include <QPushButton>
 

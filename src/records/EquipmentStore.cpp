@@ -64,12 +64,19 @@ QString EquipmentFaultMessage(const EquipmentFieldFaults& faults)
     return QStringLiteral("The following field(s) are required or incorrect: \n") + faults.text;
 }
 
-bool EquipmentModelTypeExists(db::Database& database, qint32 spirId, const QString& model, const QString& type)
+QString EquipmentText(const QString& text)
+{
+    QString result = text;
+    return result.replace(u'|', u' ').trimmed();
+}
+
+bool EquipmentModelTypeExists(db::Database& database, qint32 spirId, const QString& model, const QString& type,
+                              qint32 excludeEquipId)
 {
     const db::Recordset rs = database.openRecordset(
-        QStringLiteral("SELECT EquipModel, EquipType FROM SPIREQUIP WHERE SPIRID = ") + QString::number(spirId)
-        + QStringLiteral(" AND EQUIPMODEL = ") + Quoted(model.trimmed()) + QStringLiteral(" AND EQUIPTYPE = ")
-        + Quoted(type.trimmed()));
+        QStringLiteral("SELECT SPIREQUIPID FROM SPIREQUIP WHERE SPIRID = ? AND EquipModel = ? AND EquipType = ? "
+                       "AND NOT SPIREQUIPID = ?"),
+        {spirId, EquipmentText(model), EquipmentText(type), excludeEquipId});
     return !rs.eof();
 }
 
@@ -155,8 +162,7 @@ bool InsertEquipment(db::Database& database, db::Workspace& workspace, qint32 eq
 
     const QString equipSql =
         QStringLiteral("INSERT INTO [SPIREQUIP] ([NumberUnits],[EquipType],[EquipModel],[PathToDoc],[ObjectType],"
-                       "[EquipManuf],[SPIRID],[ParentEquip],[SpirEquipID],[bulkIndicator]) VALUES (?,")
-        + Quoted(equipment.type.trimmed()) + QLatin1Char(',') + Quoted(equipment.model.trimmed()) + QLatin1Char(',')
+                       "[EquipManuf],[SPIRID],[ParentEquip],[SpirEquipID],[bulkIndicator]) VALUES (?,?,?,")
         + Quoted(equipment.documentName) + QLatin1Char(',') + Quoted(equipment.objectType) + QLatin1Char(',')
         + QString::number(equipment.manufacturerId) + QLatin1Char(',') + QString::number(equipment.spirId)
         + QLatin1Char(',') + QString::number(parentEquipId) + QLatin1Char(',') + QString::number(equipId)
@@ -172,7 +178,7 @@ bool InsertEquipment(db::Database& database, db::Workspace& workspace, qint32 eq
     };
 
     db::TransactionGuard transaction(workspace);
-    database.execute(equipSql, QVariantList{count});
+    database.execute(equipSql, QVariantList{count, EquipmentText(equipment.type), EquipmentText(equipment.model)});
     const QString unitPrefix = QStringLiteral("INSERT INTO [SerialSpirEquip] ([SpirEquipId],[SerialNumber],"
                                               "[TagNumber],[OperatorEquipNumber]");
     if (main) {

@@ -26,9 +26,14 @@ EquipmentFieldFaults CheckEquipmentFields(const QString& numberOfUnits, const QS
                                           const QString& model, const QString& manufacturer);
 QString EquipmentFaultMessage(const EquipmentFieldFaults& faults);
 
-// True when the SPIR already holds an equipment with this model and type, compared as the save stores
-// them (trimmed).
-bool EquipmentModelTypeExists(db::Database& database, qint32 spirId, const QString& model, const QString& type);
+// An equipment's model or type as every window stores and compares it: a "|" read as a blank, then
+// trimmed.
+QString EquipmentText(const QString& text);
+
+// True when the SPIR already holds an equipment with this model and type, other than excludeEquipId,
+// compared as the saves store them (EquipmentText; letter case aside).
+bool EquipmentModelTypeExists(db::Database& database, qint32 spirId, const QString& model, const QString& type,
+                              qint32 excludeEquipId = 0);
 
 // The SPIR's equipment supplier (EquipmSuppl); none when the SPIR is not stored or names none.
 std::optional<qint32> SpirEquipmentSupplier(db::Database& database, qint32 spirId);

@@ -15,6 +15,7 @@
 #include "platform/ui/WaitCursor.h"
 #include "records/EquipmentCopy.h"
 #include "records/EquipmentStore.h"
+#include "records/Records.h"
 #include "records/RecordsForms.h"
 #include "app/ReportErrors.h"
 

@@ -52,9 +52,6 @@ private:
     QString m_sourceKey;
 };
 
-// The overview's Copy Equipment command: brings a loaded copy window forward; otherwise opens one for the
-// equipment selected in the overview, or says that an equipment must be selected.
-void OpenCopyEquipment();
 
 inline const QString CopyEquipmentSelectMessage = QStringLiteral("Select an equipment in the overview to copy.");
 inline const QString CopyEquipmentSourceGoneMessage =

@@ -9,6 +9,7 @@
 #include "platform/ui/TextBox.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/WaitCursor.h"
+#include "records/Records.h"
 #include "records/RecordsForms.h"
 #include "app/ReportErrors.h"
 #include "records/SpirCopy.h"

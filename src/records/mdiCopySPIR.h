@@ -40,9 +40,6 @@ private:
     qint32 m_spirId = 0; // the SPIR to copy; 0 when the key names nothing stored
 };
 
-// The overview's Copy SPIR command: brings a loaded copy window forward, otherwise opens one for the
-// node key (the selected node's key, letter included).
-void OpenCopySPIR(const QString& key);
 
 inline const QString CopySpirNoNameMessage = QStringLiteral("Please fill in a name for the copy of the SPIR");
 inline const QString CopySpirGoneMessage =

@@ -1,5 +1,7 @@
 #include "records/mdiEquipNumbers.h"
 
+#include "records/Records.h"
+
 #include "app/OverviewWindow.h"
 #include "app/TextHelpers.h"
 #include "app/WindowHelpers.h"
@@ -190,6 +192,15 @@ void mdiEquipNumbers::Form_QueryUnload()
         if (OverviewWindow* overview = LoadedOverview())
             overview->ShowOverviewDetails();
     });
+}
+
+void ShowUnitNumbers(QWidget* parent, ui::FlexGrid* grid, int row, qint32 serialId)
+{
+    mdiEquipNumbers dialog(parent);
+    dialog.row = row;
+    dialog.serialid = serialId;
+    dialog.Grid = grid;
+    dialog.exec();
 }
 
 } // namespace quorvel

@@ -22,6 +22,7 @@
 #include "platform/ui/TreeView.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/WaitCursor.h"
+#include "records/Records.h"
 #include "records/RecordsForms.h"
 #include "records/RecordsLog.h"
 #include "records/SpirStore.h"

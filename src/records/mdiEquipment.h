@@ -21,14 +21,6 @@ class MultiLineTextBox;
 class TextBox;
 } // namespace ui
 
-class mdiEquipment;
-
-// Opens the equipment window for the tree key "S" + SPIRID (main equipment of that SPIR) or
-// "E" + SPIREQUIPID (sub-equipment of that equipment), and puts the focus in the model box when a
-// manufacturer is shown, else in the manufacturer list. An open equipment window is only brought
-// forward: its parent stays what it was. Returns the window.
-mdiEquipment* OpenEquipmentWindow(const QString& parentpart);
-
 // The MDI child in which the supplier adds equipment with its units under a SPIR or an equipment: the
 // first step takes the equipment's fields, the second the serial and tag number of every unit.
 // After each save the window empties itself for the next equipment under the same parent.

@@ -10,6 +10,7 @@
 #include "app/mdiMainForm.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
@@ -22,6 +23,7 @@
 #include "platform/ui/WaitCursor.h"
 #include "platform/sys/WorkFolder.h"
 #include "tables/FormSupport.h"
+#include "tables/Tables.h"
 #include "tables/TablesLog.h"
 
 #include <QCloseEvent>
@@ -530,6 +532,38 @@ void mdiConfigCompany::CmdAbbrevName_Click()
         ui::MsgBox(QStringLiteral("This screen cannot be opened while '") + list->windowTitle() +
                        QStringLiteral("' is still open."),
                    ui::vbInformation);
+}
+
+CompanyEditorResult OpenCompanyEditorOn(qint32 companyId, const QString& name)
+{
+    auto* editor =
+        qobject_cast<mdiConfigCompany*>(ui::findForm(QStringLiteral("mdiConfigCompany"), Qt::CaseSensitive));
+    const bool opened = editor != nullptr;
+    if (!editor)
+        editor = new mdiConfigCompany;
+    editor->Load();
+    ui::FlexGrid* grid = editor->ConfigGrid;
+    int found = -1;
+    for (int row = 1; row < grid->Rows() && found < 0; ++row) {
+        const bool match = companyId != 0 ? runtime::Val(grid->TextMatrix(row, 0)) == companyId
+                                          : grid->TextMatrix(row, 2).trimmed() == name.trimmed();
+        if (match)
+            found = row;
+    }
+    if (found < 0) {
+        if (!opened)
+            delete editor;
+        return CompanyEditorResult::NotFound;
+    }
+    grid->setRow(found);
+    grid->setCol(0);
+    grid->setColSel(grid->Cols() - 1);
+    // The editor for the one company: its list and the other companies' commands are hidden.
+    editor->setCompactMode();
+    ShowMdiChild(editor);
+    editor->OpenedFrom = QStringLiteral("mdiOverview");
+    editor->cmdEdit_Click();
+    return CompanyEditorResult::Opened;
 }
 
 } // namespace quorvel

@@ -4,6 +4,7 @@
 #include "platform/ui/FormsRegistry.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/TreeView.h"
+#include "records/Records.h"
 #include "records/EquipmentCopy.h"
 #include "records/SpirCopy.h"
 #include "records/mdiCopyEquipment.h"

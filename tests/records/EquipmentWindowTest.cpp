@@ -9,6 +9,7 @@
 #include "platform/ui/FormsRegistry.h"
 #include "platform/ui/MultiLineTextBox.h"
 #include "platform/ui/TextBox.h"
+#include "records/Records.h"
 #include "records/mdiEquipNumbers.h"
 #include "records/mdiEquipment.h"
 
