@@ -20,7 +20,7 @@
 #include "platform/ui/TreeView.h"
 #include "platform/ui/WaitCursor.h"
 #include "records/Records.h"
-#include "spareparts/frmRemoveSparePartQuestion.h"
+#include "spareparts/SpareParts.h"
 
 #include <QAbstractButton>
 #include <QGroupBox>

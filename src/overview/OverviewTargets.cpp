@@ -1,11 +1,10 @@
 #include "overview/OverviewTargets.h"
 
-#include "advice/mdiSpAdvice.h"
+#include "advice/Advice.h"
 #include "app/MdiChild.h"
 #include "platform/ui/FormsRegistry.h"
-#include "reports/mdiSearch.h"
+#include "reports/Reports.h"
 #include "spareparts/SpareParts.h"
-#include "spareparts/frmDrawNo.h"
 #include "tables/Tables.h"
 
 #include <QWidget>
@@ -56,7 +55,7 @@ bool OpenSparePartEditor(qint32 sparePartId, qint32 spirId)
 
 void OpenSearch()
 {
-    mdiSearch::open();
+    ShowSearch();
 }
 
 EditorResult OpenCompanyEditor(qint32 companyId, const QString& name)

@@ -9,7 +9,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/Workspace.h"
 #include "platform/runtime/Runtime.h"
-#include "records/SparePartLoaders.h"
+#include "records/Records.h"
 
 namespace quorvel {
 

@@ -11,7 +11,7 @@
 #include "platform/ui/ListView.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/WaitCursor.h"
-#include "records/SparePartLoaders.h"
+#include "records/Records.h"
 #include "spareparts/mdiManageSpare.h"
 #include "spareparts/mdiSpareList.h"
 #include "spareparts/mdiSparePart.h"

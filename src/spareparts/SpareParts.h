@@ -3,6 +3,9 @@
 #include <QString>
 #include <QtGlobal>
 
+// The question the overview asks before it deletes spare-part lines.
+#include "spareparts/frmRemoveSparePartQuestion.h"
+
 // What other subsystems open and call of the spare-part catalogue.
 namespace quorvel {
 
@@ -18,5 +21,9 @@ bool ShowSparePartEditor(qint32 sparePartId, qint32 spirId);
 
 // Searches the open spare-part lists again, without the row-limit message.
 void RequerySpareLists();
+
+// The overview's "..." button beside a spare-part line's drawing number: the drawing-number change
+// for that number (the one window, loaded on first use).
+void OpenDrawNoChange(const QString& drawNo);
 
 } // namespace quorvel

@@ -18,7 +18,7 @@
 #include "platform/ui/TreeView.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/WaitCursor.h"
-#include "records/SparePartLoaders.h"
+#include "records/Records.h"
 #include "spareparts/SparePartsLog.h"
 #include "spareparts/mdiSparePart.h"
 

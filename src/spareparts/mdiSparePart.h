@@ -1,6 +1,6 @@
 #pragma once
 
-#include "records/SparePartLoaders.h"
+#include "records/Records.h"
 #include "spareparts/SparePartStore.h"
 #include "spareparts/mdiChangeSparePrice.h"
 

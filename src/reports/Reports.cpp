@@ -1,0 +1,12 @@
+#include "reports/Reports.h"
+
+#include "reports/mdiSearch.h"
+
+namespace quorvel {
+
+void ShowSearch()
+{
+    mdiSearch::open();
+}
+
+} // namespace quorvel

@@ -1,0 +1,13 @@
+#pragma once
+
+// What the reports subsystem offers the other subsystems. Other subsystems include this header only.
+
+// Exporting a list's search result to a workbook.
+#include "reports/ExportSearchResult.h"
+
+namespace quorvel {
+
+// Opens the Find window in the kind SPIR, or gives the open one the focus.
+void ShowSearch();
+
+} // namespace quorvel
