@@ -447,13 +447,6 @@ bool OnEquipment(db::Database& database, qint32 equipmentId, qint32 sparePartId)
                 .eof();
 }
 
-qint32 SpirOfEquipment(db::Database& database, qint32 equipmentId)
-{
-    const db::Recordset equipment =
-        database.openRecordset(QStringLiteral("SELECT SPIRID FROM SPIREQUIP WHERE SPIREQUIPID = ?"), {equipmentId});
-    return equipment.eof() ? 0 : equipment.field(0).toInt();
-}
-
 db::Recordset SpirLineOfPart(db::Database& database, qint32 spirId, qint32 sparePartId)
 {
     return database.openRecordset(QStringLiteral("SELECT * FROM SPIRSPARE WHERE SPIRID = ? AND SPAREPARTID = ?"),
@@ -466,7 +459,7 @@ QString AddToEquipmentRefusal(db::Database& database, qint32 equipmentId, qint32
 {
     if (OnEquipment(database, equipmentId, sparePartId))
         return AlreadyOnEquipmentMessage;
-    const qint32 spirId = SpirOfEquipment(database, equipmentId);
+    const qint32 spirId = SpirOfEquipment(database, equipmentId).value_or(0);
     const db::Recordset line = SpirLineOfPart(database, spirId, sparePartId);
     if (line.eof())
         return {};
@@ -486,7 +479,7 @@ QString ManageAddToEquipmentRefusal(db::Database& database, qint32 equipmentId, 
 {
     if (OnEquipment(database, equipmentId, sparePartId))
         return AlreadyOnEquipmentMessage;
-    const db::Recordset line = SpirLineOfPart(database, SpirOfEquipment(database, equipmentId), sparePartId);
+    const db::Recordset line = SpirLineOfPart(database, SpirOfEquipment(database, equipmentId).value_or(0), sparePartId);
     if (!line.eof() && line[QStringLiteral("SupplierID")].toInt() != rowSpareSupplId)
         return SupplierRefusal(database, line[QStringLiteral("SupplierID")]);
     return {};
