@@ -247,4 +247,39 @@ qint32 FirstSubEquipment(db::Database& database, qint32 equipId)
     return rs.eof() ? 0 : rs.field(0).toInt();
 }
 
+std::optional<StoredUnit> ReadUnit(db::Database& database, qint32 serialId)
+{
+    db::Recordset rs = database.openRecordset(
+        QStringLiteral("SELECT [SpirEquipID], [SerialNumber], [TAGNumber] FROM [SerialSpirEquip] WHERE [SerialID] = ?"),
+        {serialId});
+    if (rs.eof())
+        return std::nullopt;
+    return StoredUnit{rs.field(0).toInt(), NullToString(rs.field(1)), NullToString(rs.field(2))};
+}
+
+void WriteUnitSerialTag(db::Database& database, qint32 serialId, const QString& serial, const QString& tag)
+{
+    database.execute(QStringLiteral("UPDATE SerialSpirEquip SET [SerialNumber] = ?, [TAGNumber] = ? WHERE [SerialID] = ?"),
+                     {serial, tag, serialId});
+}
+
+bool RecomputeBulkIndicator(db::Database& database, qint32 equipId)
+{
+    bool bulk = !database
+                     .openRecordset(QStringLiteral("SELECT SerialID FROM SerialSpirEquip WHERE [SpirEquipID] = ? AND "
+                                                   "(length(SerialNumber) < 3 OR length(TAGNumber) < 3)"),
+                                    {equipId})
+                     .eof();
+    if (!bulk) {
+        db::Recordset counts = database.openRecordset(
+            QStringLiteral("SELECT COUNT(SerialID), COUNT(DISTINCT SerialNumber) + MAX(SerialNumber IS NULL) "
+                           "FROM SerialSpirEquip WHERE [SpirEquipID] = ?"),
+            {equipId});
+        bulk = counts.field(0).toLongLong() != counts.field(1).toLongLong();
+    }
+    database.execute(QStringLiteral("UPDATE [SpirEquip] SET [BulkIndicator] = ? WHERE [SpirEquipID] = ?"),
+                     {bulk ? -1 : 0, equipId});
+    return bulk;
+}
+
 } // namespace quorvel

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <optional>
 
 namespace quorvel::db {
 class Database;
@@ -91,5 +92,21 @@ void DeleteBulkUnits(db::Database& database, db::Workspace& workspace, qint32 eq
 
 // The first sub-equipment of `equipId` (by id), 0 when it has none.
 qint32 FirstSubEquipment(db::Database& database, qint32 equipId);
+
+// A stored unit's serial and tag number (Null read as "") and the equipment it belongs to.
+struct StoredUnit {
+    qint32 equipId = 0;
+    QString serial;
+    QString tag;
+};
+std::optional<StoredUnit> ReadUnit(db::Database& database, qint32 serialId);
+
+// Writes the serial and tag number of unit `serialId`.
+void WriteUnitSerialTag(db::Database& database, qint32 serialId, const QString& serial, const QString& tag);
+
+// Sets the bulk indicator of equipment `equipId` from its units and returns it: bulk when a unit has a
+// serial or tag number of fewer than three characters (a missing one does not count) or when two units
+// share a serial number (missing serial numbers count as one shared value).
+bool RecomputeBulkIndicator(db::Database& database, qint32 equipId);
 
 } // namespace quorvel

@@ -2,6 +2,7 @@
 
 #include "app/mdiMainForm.h"
 #include "workbooks/DataImportCommand.h"
+#include "workbooks/SerialTagNumbers.h"
 #include "workbooks/SparePartInformation.h"
 #include "workbooks/frmExportSpKeuzes.h"
 
@@ -14,6 +15,9 @@ void RegisterWorkbooks(mdiMainForm& mainForm)
     const std::pair<const char*, void (*)()> commands[] = {
         {"mnuDataExportSparePartInformation", mnuDataExportSparePartInformation_Click},
         {"mnuDataImportSparePartInformation", [] { RunDataImportCommand(StartImportSparePartInformation); }},
+        {"mnuDataExportTagnumbers_Supplier", StartExportTAGNumbers},
+        {"mnuDataExportTagnumbers_Advisor", StartExportTAGNumbers},
+        {"mnuDataImportSerialTag_Supplier", [] { RunDataImportCommand(StartImportAdvisorSerialTAG); }},
     };
     for (const auto& [name, handler] : commands) {
         if (QAction* item = mainForm.menuItem(QString::fromLatin1(name)))
