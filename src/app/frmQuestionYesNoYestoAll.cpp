@@ -1,5 +1,6 @@
 #include "app/frmQuestionYesNoYestoAll.h"
 
+#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -20,6 +21,9 @@ frmQuestionYesNoYestoAll::frmQuestionYesNoYestoAll(QWidget* parent) : QDialog(pa
     lblVraag = new QLabel(QStringLiteral("Vraag hierzo...."), this);
     lblVraag->setObjectName(QStringLiteral("lblVraag"));
     lblVraag->setWordWrap(true);
+    lblVraag->setTextFormat(Qt::PlainText);
+    lblVraag->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    lblVraag->setMinimumWidth(lblVraag->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 60);
     layout->addWidget(lblVraag, 1);
     auto* buttons = new QHBoxLayout;
     auto button = [this, buttons](const char* name, const char* caption) {
@@ -43,15 +47,24 @@ frmQuestionYesNoYestoAll::frmQuestionYesNoYestoAll(QWidget* parent) : QDialog(pa
 
 void frmQuestionYesNoYestoAll::Form_Load()
 {
-    lblVraag->setText(strVraag);
+    showQuestion();
     gstrQuestionAnswer.clear();
 }
 
 void frmQuestionYesNoYestoAll::Form_Activate()
 {
     // The question is read again on every showing, and each showing starts without an answer.
-    lblVraag->setText(strVraag);
+    showQuestion();
     gstrQuestionAnswer.clear();
+}
+
+void frmQuestionYesNoYestoAll::showQuestion()
+{
+    // The questions break their lines with a carriage return alone and align their values with blanks.
+    QString text = strVraag;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    lblVraag->setText(text);
+    adjustSize();
 }
 
 void frmQuestionYesNoYestoAll::showEvent(QShowEvent* event)

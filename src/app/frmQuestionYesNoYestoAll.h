@@ -36,6 +36,7 @@ protected:
 private:
     void Form_Load();
     void Form_Activate();
+    void showQuestion();
     void answer(const QString& text);
 };
 

@@ -152,6 +152,7 @@ void ExportTAGNumbers(const QStringList& spirIds)
                                 column == 5 || column == 6 ? QStringLiteral("Can be changed")
                                                            : QStringLiteral("Do not change"),
                                 sheet);
+            writer.fitColumns(kTagColumns);
             sheet.columns(4).setHidden(true);
             sheet.columns(7).setHidden(true);
             wait.normal();

@@ -91,7 +91,7 @@ void frmExportSpKeuze_Supplier::buildFieldsFrame()
         {&chkHazardous, "chkHazardous", "Hazardous (modifiable)", false, 0, false},
         {&chkShelfLife, "chkShelfLife", "Shelf Life (modifiable)", false, 0, false},
         {&chkUserDef1, "chkUserDef1", "Userdef1 (modifiable)", false, 0, false},
-        {&chkSPIRItemNo, "chkSPIRItemNo", "Item no.", true, 1, true},
+        {&chkSPIRItemNo, "chkSPIRItemNo", "Item no.", true, 1, false},
         {&chkSupplPrice, "chkSupplPrice", "Unit price", true, 1, false},
         {&chkCurrency, "chkCurrency", "Unit currency", true, 1, false},
         {&chkSupplDelivTime, "chkSupplDelivTime", "Delivery time && type", true, 1, true},

@@ -114,5 +114,5 @@ TEST(frmQuestionYesNoYestoAll, ASecondShowingShowsTheNewQuestion)
     ask(dialog, QStringLiteral("Overwrite A?"), dialog.btnYes, &shown);
     EXPECT_EQ(shown, QStringLiteral("Overwrite A?"));
     ask(dialog, QStringLiteral("Overwrite B?\rwith C"), dialog.btnNo, &shown);
-    EXPECT_EQ(shown, QStringLiteral("Overwrite B?\rwith C"));
+    EXPECT_EQ(shown, QStringLiteral("Overwrite B?\nwith C")); // a carriage return alone breaks the line
 }
