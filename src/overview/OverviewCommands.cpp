@@ -10,6 +10,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/runtime/Error.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FlexGrid.h"
@@ -59,8 +60,7 @@ void mdiOverview::createCommandButtons()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addStretch(1);
     auto add = [&](QPushButton*& b, const char* name, const char* caption) {
-        b = new QPushButton(QString::fromLatin1(caption), row);
-        b->setObjectName(QString::fromLatin1(name));
+        b = ui::button(row, name, QString::fromLatin1(caption));
         layout->addWidget(b);
     };
     add(cmdAddEquipment, "cmdAddEquipment", "Add e&quip");

@@ -10,6 +10,7 @@
 #include "overview/frmPopUpMenu.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/FormsRegistry.h"
@@ -146,8 +147,7 @@ int nodeKind(const QString& key)
 
 QGroupBox* frame(QWidget* parent, const char* name, const QString& title, int left, int top, int width, int height)
 {
-    auto* box = new QGroupBox(title, parent);
-    box->setObjectName(QString::fromLatin1(name));
+    QGroupBox* box = ui::frame(parent, name, title);
     box->setGeometry(ui::twipsToPixels(left), ui::twipsToPixels(top), ui::twipsToPixels(width),
                      ui::twipsToPixels(height));
     return box;

@@ -11,6 +11,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/FormsRegistry.h"
 #include "platform/ui/TreeView.h"
 #include "platform/ui/Twips.h"
@@ -28,12 +29,10 @@ mdiProjInfo::mdiProjInfo(QWidget* parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("Project information"));
 
     auto label = [this](QLabel*& l, const char* name, const char* caption) {
-        l = new QLabel(QString::fromLatin1(caption), this);
-        l->setObjectName(QString::fromLatin1(name));
-        return l;
+        return l = ui::label(this, name, QString::fromLatin1(caption));
     };
-    auto value = [&](QLabel*& l, const char* name) {
-        label(l, name, "");
+    auto value = [this](QLabel*& l, const char* name) {
+        l = ui::label(this, name);
         l->setTextInteractionFlags(Qt::TextSelectableByMouse);
         return l;
     };
@@ -62,8 +61,7 @@ mdiProjInfo::mdiProjInfo(QWidget* parent) : QWidget(parent)
     for (QLabel* hidden : {lblPriceAdjust1, lblPriceadjust2, lblPriceAdjust3, lblPurchaseOrderlabel, lblPurchaseorder})
         hidden->hide();
 
-    cmdClose = new QPushButton(QStringLiteral("Close"), this);
-    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    cmdClose = ui::button(this, "cmdClose", QStringLiteral("Close"));
     connect(cmdClose, &QPushButton::clicked, this, &mdiProjInfo::cmdClose_Click);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);

@@ -55,33 +55,18 @@ mdiCopyEquipment::mdiCopyEquipment(QWidget* parent) : RecordsWindow(parent)
     setObjectName(QStringLiteral("mdiCopyEquipment"));
     setWindowTitle(QStringLiteral("Copy equipment "));
 
-    auto named = [](QWidget* w, const char* name) {
-        w->setObjectName(QString::fromLatin1(name));
-        return w;
-    };
-    Label3 = new QLabel(QStringLiteral("Select the destination SPIR and Equipment to copy to:"), this);
-    named(Label3, "Label3");
+    Label3 = ui::label(this, "Label3", QStringLiteral("Select the destination SPIR and Equipment to copy to:"));
 
-    Frame2 = new QGroupBox(QStringLiteral("Original Equipment"), this);
-    named(Frame2, "Frame2");
-    Label4 = new QLabel(QStringLiteral("Selected Equipment:"), Frame2);
-    named(Label4, "Label4");
-    txtOriginalEquipment = new ui::TextBox(Frame2);
-    named(txtOriginalEquipment, "txtOriginalEquipment");
+    Frame2 = ui::frame(this, "Frame2", QStringLiteral("Original Equipment"));
+    Label4 = ui::label(Frame2, "Label4", QStringLiteral("Selected Equipment:"));
+    txtOriginalEquipment = ui::textBox(Frame2, "txtOriginalEquipment");
     txtOriginalEquipment->setEnabled(false);
 
-    Frame1 = new QGroupBox(QStringLiteral("Destination"), this);
-    named(Frame1, "Frame1");
-    Label1 = new QLabel(QStringLiteral("Target &SPIR:"), Frame1);
-    named(Label1, "Label1");
-    cmbSPIR = new ui::ComboBox(Frame1, ui::ComboBox::DropdownList);
-    named(cmbSPIR, "cmbSPIR");
-    Label1->setBuddy(cmbSPIR);
-    Label2 = new QLabel(QStringLiteral("Target E&quipment:"), Frame1);
-    named(Label2, "Label2");
-    cmbEquipment = new ui::ComboBox(Frame1, ui::ComboBox::DropdownList);
-    named(cmbEquipment, "cmbEquipment");
-    Label2->setBuddy(cmbEquipment);
+    Frame1 = ui::frame(this, "Frame1", QStringLiteral("Destination"));
+    cmbSPIR = ui::comboBox(Frame1, "cmbSPIR", ui::ComboBox::DropdownList);
+    Label1 = ui::label(Frame1, "Label1", QStringLiteral("Target &SPIR:"), cmbSPIR);
+    cmbEquipment = ui::comboBox(Frame1, "cmbEquipment", ui::ComboBox::DropdownList);
+    Label2 = ui::label(Frame1, "Label2", QStringLiteral("Target E&quipment:"), cmbEquipment);
 
     cmdOK = ui::button(this, "cmdOK", QStringLiteral("OK"));
     cmdOK->setEnabled(false);
