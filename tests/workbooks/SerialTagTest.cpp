@@ -294,14 +294,31 @@ TEST_F(SerialTagTest, ARefusedRowIsReportedAndRollsItsSpirBack)
 
 TEST_F(SerialTagTest, AWrongHeaderEndsTheImportBeforeAnyRow)
 {
-    const QString path = workbook({{QStringLiteral("101"), QStringLiteral("SN-2"), QString()}},
-                                  QStringLiteral("supplier serial no (max 30 char)"));
-    ScriptedDialogs dialogs;
-    dialogs.expectMsgBox(QStringLiteral("Row 0 in import file is corrupt (Supplier Serial)"),
-                         ui::vbOKOnly | ui::vbExclamation, ui::vbOK);
-    EXPECT_FALSE(StartImportAdvisorSerialTAG(path));
-    EXPECT_TRUE(readLog(path).endsWith(QStringLiteral("\r\nColumn Supplier Serial is corrupt\r\n")));
-    EXPECT_EQ(bulk(), QStringLiteral("10 11 12B 20B"));
+    struct Case {
+        QString e1, f1;
+        QString message, logLine;
+    };
+    const Case cases[] = {
+        {QStringLiteral("supplier serial no (max 30 char)"), QStringLiteral("TAG No (max 30 char)"),
+         QStringLiteral("Row 0 in import file is corrupt (Supplier Serial)"), QStringLiteral("Column Supplier Serial is corrupt")},
+        {QStringLiteral("Supplier Serial No (max 30 char)"), QString(), // too few columns
+         QStringLiteral("Row 0 in import file is corrupt (TAG No)"), QStringLiteral("Column TAG No is corrupt")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.logLine.toStdString());
+        const QString path = workbook({{QStringLiteral("101"), QStringLiteral("SN-2"), QString()}}, c.e1);
+        {
+            std::unique_ptr<xl::Workbook> book = xl::Workbook::Open(path);
+            book->worksheet(1).cells(1, 6).setValue(c.f1);
+            book->saveAs(path);
+        }
+        ScriptedDialogs dialogs;
+        dialogs.expectMsgBox(c.message, ui::vbOKOnly | ui::vbExclamation, ui::vbOK);
+        EXPECT_FALSE(StartImportAdvisorSerialTAG(path));
+        EXPECT_TRUE(readLog(path).endsWith(QStringLiteral("\r\n") + c.logLine + QStringLiteral("\r\n")));
+        EXPECT_TRUE(units().startsWith(QStringLiteral("101:SN-1/")));
+        EXPECT_EQ(bulk(), QStringLiteral("10 11 12B 20B"));
+    }
 }
 
 TEST_F(SerialTagTest, BulkFollowsShortOrSharedNumbers)

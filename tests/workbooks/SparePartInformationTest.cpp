@@ -1,11 +1,14 @@
 #include "workbooks/ExportSpSetsStore.h"
 #include "workbooks/SparePartInformation.h"
 #include "workbooks/SparePartInformationStore.h"
+#include "workbooks/DataImportCommand.h"
 
 #include "app/ImportLog.h"
 #include "platform/runtime/Error.h"
 #include "platform/sys/TextFile.h"
 #include "platform/xl/Workbook.h"
+#include "platform/ui/FormsRegistry.h"
+#include "support/FakeOverview.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedFileDialog.h"
 #include "workbooks/SpInfoFixture.h"
@@ -290,6 +293,59 @@ TEST_F(SparePartInformationTest, AWrongHeaderEndsTheImportBeforeAnyRow)
         EXPECT_EQ(value("SELECT SpareDescr FROM SparePart WHERE SparePartID = 5").toString(), QStringLiteral("Seal"));
         EXPECT_TRUE(readLog(ImportLog::pathFor(path)).endsWith(QStringLiteral("\r\n") + c.logLine + QStringLiteral("\r\n")));
     }
+}
+
+TEST_F(SparePartInformationTest, TheImportCommandTellsTheOutcomeAndRefreshesTheOverview)
+{
+    FakeOverview overview;
+    const QString path = exportSpir(storeSet(true));
+    {
+        ScriptedFileDialog files;
+        files.choose(path);
+        ScriptedDialogs dialogs;
+        dialogs.expectMsgBox(QStringLiteral("Import completed"), ui::vbOKOnly | ui::vbInformation, ui::vbOK);
+        RunDataImportCommand(StartImportSparePartInformation);
+        ASSERT_EQ(files.requests.size(), 1u);
+        EXPECT_EQ(files.requests[0].title, QStringLiteral("Set location for import file"));
+    }
+    EXPECT_TRUE(overview.calls.contains(QStringLiteral("RefreshTree")));
+    EXPECT_FALSE(ui::IsFormLoaded(QStringLiteral("frmProgress")));
+
+    overview.calls.clear();
+    ScriptedFileDialog files;
+    files.cancel();
+    ScriptedDialogs dialogs; // nothing is asked or told
+    RunDataImportCommand(StartImportSparePartInformation);
+    EXPECT_TRUE(overview.calls.isEmpty());
+}
+
+TEST_F(SparePartInformationTest, ATextTooLongForItsFieldEndsTheImportWithNothingOfItsRowWritten)
+{
+    const QString path = session.filePath(QStringLiteral("Long.xlsx"));
+    {
+        std::unique_ptr<xl::Workbook> book = xl::Workbook::Add();
+        xl::Worksheet& sheet = book->worksheet(1);
+        sheet.cells(1, 1).setValue(QStringLiteral("SPIR ID (DO NOT CHANGE)"));
+        sheet.cells(1, 6).setValue(QStringLiteral("Spare Part ID (DO NOT CHANGE)"));
+        for (int row : {3, 4, 5}) {
+            sheet.cells(row, 1).setValue(QStringLiteral("1"));
+            for (int column : {27, 28, 29})
+                sheet.cells(row, column).setValue(QStringLiteral("7"));
+        }
+        sheet.cells(3, 6).setValue(QStringLiteral("6"));
+        sheet.cells(4, 6).setValue(QStringLiteral("5"));
+        sheet.cells(4, 14).setValue(QString(33, u'D')); // Dimension holds 32
+        sheet.cells(5, 6).setValue(QStringLiteral("7"));
+        book->saveAs(path);
+    }
+    const QString message = QStringLiteral("Error 3163 in StartImportSparePartInformation: The field is too small to accept "
+                                           "the amount of data you attempted to add. Try inserting or pasting less data.");
+    EXPECT_FALSE(import(path, {{message, ui::vbCritical}}));
+    EXPECT_EQ(value("SELECT SupplCom FROM SpirSpare WHERE SPIRID = 1 AND SparePartID = 6").toString(), QStringLiteral("7"));
+    EXPECT_EQ(value("SELECT SupplCom FROM SpirSpare WHERE SPIRID = 1 AND SparePartID = 5").toString(), QStringLiteral("1"));
+    EXPECT_EQ(value("SELECT Dimension FROM SparePart WHERE SparePartID = 5").toString(), QStringLiteral("10 mm"));
+    EXPECT_TRUE(value("SELECT SupplCom FROM SpirSpare WHERE SPIRID = 1 AND SparePartID = 7").isNull());
+    EXPECT_TRUE(readLog(ImportLog::pathFor(path)).endsWith(QStringLiteral("\r\n") + message + QStringLiteral("\r\n")));
 }
 
 } // namespace
