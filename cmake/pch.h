@@ -1,17 +1,4 @@
 #pragma once
-// Headers nearly every unit includes; compiled once for the whole build.
-#include <QtCore/QByteArray>
-#include <QtCore/QDate>
-#include <QtCore/QDateTime>
-#include <QtCore/QHash>
-#include <QtCore/QList>
-#include <QtCore/QMap>
-#include <QtCore/QObject>
-#include <QtCore/QString>
-#include <QtCore/QStringList>
-#include <QtCore/QVariant>
+// The layers' headers and the widgets, for the app, the subsystems and the program.
+#include "pch_core.h"
 #include <QtWidgets/QWidget>
-#include <functional>
-#include <memory>
-#include <optional>
-#include <vector>

@@ -256,9 +256,11 @@ TEST_F(NewDatabaseTest, TheTemplateHasEveryTableButTheVersionTable)
           "SerialSpirEquip", "SparePart",     "SpareSpirEquip", "SpareSuppl",      "SpirSpare",
           "StockProposFrm",  "Temp_Report_1", "Temp_Report_2"})
         EXPECT_TRUE(db::tableExists(*templ, table)) << table;
-    for (const db::TableDef& table : SchemaTables())
-        if (HasAutoNumberKey(table))
+    for (const db::TableDef& table : SchemaTables()) {
+        if (HasAutoNumberKey(table)) {
             EXPECT_EQ(Count(*templ, table.name), 0) << table.name.toStdString();
+        }
+    }
     EXPECT_EQ(Count(*templ, "SetGridfrmCodeSpParts"), 1);
     EXPECT_EQ(Value(*templ, "PRAGMA integrity_check").toString(), QStringLiteral("ok"));
 }

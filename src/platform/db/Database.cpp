@@ -373,12 +373,95 @@ void Database::executeText(const QString& sql, bool failOnError)
     m_recordsAffected = total;
 }
 
+// Runs an INSERT or UPDATE OR IGNORE, then takes back the rows whose references the engine refuses:
+// a new row that refers to a missing row goes again, a changed row that refers to a missing row, or
+// whose old key other rows still refer to, gets its old values back. The references are checked
+// after the statement (deferred) and the rows concerned are found by the engine's reference check.
+void Database::executeSkippingRefusedReferences(const QString& sql, const QString& table, bool insert)
+{
+    const QString t = QStringLiteral("main.") + quotedName(table);
+    exec(QStringLiteral("CREATE TEMP TABLE q_touched (r INTEGER PRIMARY KEY)"));
+    if (insert) {
+        exec(QStringLiteral("CREATE TEMP TRIGGER q_touch AFTER INSERT ON ") + t
+             + QStringLiteral(" BEGIN INSERT OR IGNORE INTO q_touched VALUES (new.rowid); END"));
+    } else {
+        exec(QStringLiteral("CREATE TEMP TABLE q_old AS SELECT rowid AS q_rowid, * FROM ") + t + QStringLiteral(" WHERE 0"));
+        exec(QStringLiteral("CREATE TEMP TRIGGER q_touch BEFORE UPDATE ON ") + t
+             + QStringLiteral(" BEGIN INSERT INTO q_old SELECT rowid, * FROM ") + t
+             + QStringLiteral(" WHERE rowid = old.rowid AND old.rowid NOT IN (SELECT r FROM temp.q_touched); "
+                              "INSERT OR IGNORE INTO q_touched VALUES (old.rowid); END"));
+    }
+    exec(QStringLiteral("PRAGMA defer_foreign_keys = ON"));
+    execute(sql, true);
+    int affected = m_recordsAffected;
+    exec(QStringLiteral("DROP TRIGGER temp.q_touch"));
+
+    // The rows of the table that refer to a missing row.
+    const QString ownViolations = QStringLiteral("SELECT rowid FROM pragma_foreign_key_check(%1) INTERSECT "
+                                                 "SELECT r FROM temp.q_touched").arg(quotedText(table));
+    int taken = 0;
+    if (insert) {
+        // A removed row can leave others of the statement without the row they refer to: repeat.
+        for (int removed = -1; removed != 0; taken += removed) {
+            exec(QStringLiteral("DELETE FROM ") + t + QStringLiteral(" WHERE rowid IN (") + ownViolations + QLatin1Char(')'));
+            removed = sqlite3_changes(m_db);
+        }
+    } else {
+        QStringList columns;
+        for (Recordset rs = openRecordset(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table}); !rs.eof();
+             rs.moveNext())
+            columns.append(quotedName(rs.field(0).toString()));
+        const QString list = columns.join(QLatin1String(", "));
+        const QString restore = QStringLiteral("UPDATE ") + t + QStringLiteral(" SET (") + list + QStringLiteral(") = (SELECT ")
+            + list + QStringLiteral(" FROM temp.q_old o WHERE o.q_rowid = ") + t + QStringLiteral(".rowid) WHERE rowid IN (%1)");
+        // Rows of other tables (or of this one) that refer by a single column to an old key of a changed row.
+        QStringList referred;
+        for (Recordset rs = openRecordset(
+                 QStringLiteral("SELECT m.name, f.id, f.\"from\", coalesce(f.\"to\", (SELECT name FROM pragma_table_info(?1) "
+                                "WHERE pk = 1)) FROM sqlite_master m, pragma_foreign_key_list(m.name) f "
+                                "WHERE m.type = 'table' AND f.\"table\" = ?1 COLLATE NOCASE AND f.seq = 0"),
+                 {table});
+             !rs.eof(); rs.moveNext()) {
+            const QString child = rs.field(0).toString();
+            referred.append(QStringLiteral("SELECT o.q_rowid FROM temp.q_old o WHERE o.%1 IN (SELECT c.%2 FROM main.%3 c "
+                                           "WHERE c.rowid IN (SELECT rowid FROM pragma_foreign_key_check(%4) WHERE fkid = %5))")
+                                .arg(quotedName(rs.field(3).toString()), quotedName(rs.field(2).toString()),
+                                     quotedName(child), quotedText(child), rs.field(1).toString()));
+        }
+        QString violating = ownViolations;
+        for (const QString& r : std::as_const(referred))
+            violating += QStringLiteral(" UNION ") + r;
+        QSet<qint64> restored;
+        for (bool again = true; again;) {
+            again = false;
+            for (Recordset rs = openRecordset(violating); !rs.eof(); rs.moveNext())
+                again |= !restored.contains(rs.field(0).toLongLong());
+            if (!again)
+                break;
+            for (Recordset rs = openRecordset(violating); !rs.eof(); rs.moveNext())
+                restored.insert(rs.field(0).toLongLong());
+            exec(restore.arg(violating));
+        }
+        taken = int(restored.size());
+    }
+    exec(QStringLiteral("DROP TABLE temp.q_touched"));
+    if (!insert)
+        exec(QStringLiteral("DROP TABLE temp.q_old"));
+    exec(QStringLiteral("PRAGMA defer_foreign_keys = OFF"));
+    m_recordsAffected = affected - taken;
+}
+
 // Without fail-on-error the engine skips the rows it refuses: unique, required and length rules by
-// ignoring the row, references by deleting row by row.
+// ignoring the row, references by taking back the rows that break them (INSERT, UPDATE) or by
+// deleting row by row (DELETE).
 void Database::executeSkippingRefused(const QString& sql)
 {
     static const QRegularExpression insertOrUpdate(QStringLiteral("^(\\s*(?:INSERT|UPDATE))\\s+(?!OR\\b)"),
                                                    QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression target(
+        QStringLiteral("^\\s*(?:(INSERT)\\s+(?:OR\\s+\\w+\\s+)?INTO|UPDATE(?:\\s+OR\\s+\\w+)?)\\s+"
+                       "(?:\\[([^\\]]+)\\]|\"([^\"]+)\"|([\\w$]+))"),
+        QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression deleteFrom(
         QStringLiteral("^\\s*DELETE\\s+(?:\\*\\s+)?FROM\\s+(\\[[^\\]]+\\]|\"[^\"]+\"|[\\w$]+)(.*)$"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
@@ -404,7 +487,12 @@ void Database::executeSkippingRefused(const QString& sql)
         if (insertOrUpdate.match(sql).hasMatch()) {
             QString ignoring = sql;
             ignoring.replace(insertOrUpdate, QStringLiteral("\\1 OR IGNORE "));
-            execute(ignoring, true);
+            const QRegularExpressionMatch m = target.match(sql);
+            if (m.hasMatch())
+                executeSkippingRefusedReferences(ignoring, m.captured(2) + m.captured(3) + m.captured(4),
+                                                 !m.captured(1).isEmpty());
+            else
+                execute(ignoring, true);
         } else if (del.hasMatch()) {
             const QString table = del.captured(1);
             const Recordset keys = openRecordset(QStringLiteral("SELECT rowid FROM ") + table + del.captured(2));

@@ -88,6 +88,7 @@ private:
     void rememberPlan(const QString& sql, const RecordsetPlan& plan);
     int runStatement(sqlite3_stmt* stmt, const QString& sql);
     void executeSkippingRefused(const QString& sql);
+    void executeSkippingRefusedReferences(const QString& sql, const QString& table, bool insert);
     void clearCache();
     class Error referenceError(const QString& sql);
 

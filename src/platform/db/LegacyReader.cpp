@@ -1,6 +1,7 @@
 #include "platform/db/LegacyReader.h"
 
 #include "platform/db/Error.h"
+#include "platform/db/Values.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -15,11 +16,6 @@ namespace {
 [[noreturn]] void unreadable(const QString& path)
 {
     throw Error(err::CorruptFile, errorText(err::CorruptFile, path));
-}
-
-QString quoted(const QString& name)
-{
-    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
 }
 
 void run(sqlite3* db, const QString& sql)
@@ -93,10 +89,10 @@ void copyTable(MdbHandle* mdb, MdbCatalogEntry* entry, sqlite3* target, bool jet
     QStringList defs, names;
     for (int i = 0; i < n; ++i) {
         auto* col = static_cast<MdbColumn*>(g_ptr_array_index(table->columns, i));
-        names.append(quoted(QString::fromUtf8(col->name)));
+        names.append(quotedName(QString::fromUtf8(col->name)));
         defs.append(names.last() + QLatin1Char(' ') + columnType(col, jet3));
     }
-    const QString name = quoted(QString::fromUtf8(table->name));
+    const QString name = quotedName(QString::fromUtf8(table->name));
     run(target, QStringLiteral("CREATE TABLE ") + name + QStringLiteral(" (") + defs.join(QLatin1String(", ")) + QLatin1Char(')'));
 
     std::vector<QByteArray> buffers(n, QByteArray(MDB_BIND_SIZE, '\0'));

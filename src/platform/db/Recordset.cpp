@@ -16,6 +16,8 @@ struct Recordset::Data {
     std::shared_ptr<Database> db;
     QStringList names;          // as the recordset shows them
     QHash<QString, int> byName; // lower-cased name -> index
+    // Names as callers spell them -> index (-1: none): a name is lower-cased once per recordset.
+    QHash<QString, int> resolved;
     QStringList columns;        // the table's columns the fields come from (updatable recordsets)
     QList<ColumnKind> kinds;
     QList<bool> currency;
@@ -31,14 +33,13 @@ struct Recordset::Data {
     int autoNumber = -1; // field index of the AutoNumber key
     QVariantList defaults;
     QString rowSql; // reads one row back by its rowid
+    QString nextNumberSql; // the next AutoNumber value
+    // The last INSERT written, for the fields it set.
+    std::vector<bool> insertFields;
+    QString insertSql;
 };
 
 namespace {
-
-QString quoted(const QString& name)
-{
-    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
-}
 
 // Statements whose rows cannot be traced back to one row of one table.
 bool readOnlyShape(const QString& sql)
@@ -238,7 +239,12 @@ QString Recordset::fieldName(int index) const
 
 int Recordset::fieldIndex(const QString& name) const
 {
-    return d->byName.value(name.toLower(), -1);
+    const auto known = d->resolved.constFind(name);
+    if (known != d->resolved.cend())
+        return *known;
+    const int index = d->byName.value(name.toLower(), -1);
+    d->resolved.insert(name, index);
+    return index;
 }
 
 int Recordset::fieldOrThrow(const QString& name) const
@@ -316,11 +322,14 @@ void Recordset::addNew()
     m_changed.assign(fieldCount(), false);
     if (d->autoNumber >= 0) {
         // The next number is used up now, whether or not the row is saved.
-        const Recordset next = db.openRecordset(
-            QStringLiteral("SELECT max(coalesce((SELECT seq FROM sqlite_sequence WHERE name = ?), 0), "
-                           "coalesce((SELECT max(rowid) FROM ") + quoted(d->table) + QStringLiteral("), 0)) + 1"),
-            {d->table});
-        const qint64 number = next.field(0).toLongLong();
+        if (d->nextNumberSql.isEmpty())
+            d->nextNumberSql =
+                QStringLiteral("SELECT max(coalesce((SELECT seq FROM sqlite_sequence WHERE name = ?), 0), "
+                               "coalesce((SELECT max(rowid) FROM ") + quotedName(d->table) + QStringLiteral("), 0)) + 1");
+        sqlite3_stmt* next = db.cachedStatement(d->nextNumberSql);
+        bindValue(next, 1, d->table);
+        const qint64 number = sqlite3_step(next) == SQLITE_ROW ? sqlite3_column_int64(next, 0) : 1;
+        sqlite3_reset(next);
         db.execute(QStringLiteral("UPDATE sqlite_sequence SET seq = ? WHERE name = ?"), {number, d->table});
         if (db.recordsAffected() == 0)
             db.execute(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)"), {d->table, number});
@@ -362,9 +371,9 @@ void Recordset::reloadRow(qint64 rowid, int row)
     if (d->rowSql.isEmpty()) {
         QStringList cols;
         for (const QString& c : std::as_const(d->columns))
-            cols.append(quoted(c));
+            cols.append(quotedName(c));
         d->rowSql = QStringLiteral("SELECT ") + cols.join(QLatin1String(", ")) + QStringLiteral(" FROM ")
-            + quoted(d->table) + QStringLiteral(" WHERE rowid = ?");
+            + quotedName(d->table) + QStringLiteral(" WHERE rowid = ?");
     }
     sqlite3_stmt* stmt = d->db->cachedStatement(d->rowSql);
     sqlite3_bind_int64(stmt, 1, rowid);
@@ -372,19 +381,18 @@ void Recordset::reloadRow(qint64 rowid, int row)
         sqlite3_reset(stmt);
         return;
     }
-    QVariantList values;
-    values.reserve(fieldCount());
-    for (int i = 0; i < fieldCount(); ++i)
-        values.append(columnValue(stmt, i, d->kinds[i]));
-    sqlite3_reset(stmt);
     if (row < 0) {
-        d->cells.insert(d->cells.end(), values.cbegin(), values.cend());
+        for (int i = 0; i < fieldCount(); ++i)
+            d->cells.push_back(columnValue(stmt, i, d->kinds[i]));
         ++d->rowCount;
         d->rowids.push_back(rowid);
         d->deleted.push_back(false);
     } else {
-        std::copy(values.cbegin(), values.cend(), d->row(row));
+        auto cell = d->row(row);
+        for (int i = 0; i < fieldCount(); ++i)
+            *cell++ = columnValue(stmt, i, d->kinds[i]);
     }
+    sqlite3_reset(stmt);
 }
 
 void Recordset::update()
@@ -393,32 +401,43 @@ void Recordset::update()
         throw Error(err::UpdateWithoutAddNew, errorText(err::UpdateWithoutAddNew));
     requireUpdatable();
     Database& db = *d->db;
-    QStringList cols;
     QVariantList values;
+    values.reserve(fieldCount() + 1);
     for (int i = 0; i < fieldCount(); ++i)
-        if (m_changed[i]) {
-            cols.append(quoted(d->columns[i]));
+        if (m_changed[i])
             values.append(m_buffer[i]);
-        }
+    auto changedColumns = [&] {
+        QStringList cols;
+        for (int i = 0; i < fieldCount(); ++i)
+            if (m_changed[i])
+                cols.append(quotedName(d->columns[i]));
+        return cols;
+    };
     if (m_mode == EditMode::Add) {
-        QString sql = QStringLiteral("INSERT INTO ") + quoted(d->table);
-        if (cols.isEmpty())
-            sql += QStringLiteral(" DEFAULT VALUES");
-        else
-            sql += QStringLiteral(" (") + cols.join(QLatin1String(", ")) + QStringLiteral(") VALUES (")
-                + QStringList(values.size(), QStringLiteral("?")).join(QLatin1String(", ")) + QLatin1Char(')');
-        db.execute(sql, values);
+        // Rows added one after the other mostly set the same fields: their statement is made once.
+        if (d->insertSql.isEmpty() || d->insertFields != m_changed) {
+            const QStringList cols = changedColumns();
+            QString sql = QStringLiteral("INSERT INTO ") + quotedName(d->table);
+            if (cols.isEmpty())
+                sql += QStringLiteral(" DEFAULT VALUES");
+            else
+                sql += QStringLiteral(" (") + cols.join(QLatin1String(", ")) + QStringLiteral(") VALUES (")
+                    + QStringList(values.size(), QStringLiteral("?")).join(QLatin1String(", ")) + QLatin1Char(')');
+            d->insertSql = sql;
+            d->insertFields = m_changed;
+        }
+        db.execute(d->insertSql, values);
         const bool atEnd = eof();
         reloadRow(db.lastInsertId(), -1);
         if (atEnd)
             m_pos = d->rowCount;
         ++m_reached;
     } else {
-        if (!cols.isEmpty()) {
+        if (QStringList cols = changedColumns(); !cols.isEmpty()) {
             for (QString& c : cols)
                 c += QStringLiteral(" = ?");
             values.append(d->rowids[m_pos]);
-            db.execute(QStringLiteral("UPDATE ") + quoted(d->table) + QStringLiteral(" SET ")
+            db.execute(QStringLiteral("UPDATE ") + quotedName(d->table) + QStringLiteral(" SET ")
                            + cols.join(QLatin1String(", ")) + QStringLiteral(" WHERE rowid = ?"),
                        values);
         }
@@ -440,7 +459,7 @@ void Recordset::remove()
 {
     requireUpdatable();
     requireCurrent();
-    d->db->execute(QStringLiteral("DELETE FROM ") + quoted(d->table) + QStringLiteral(" WHERE rowid = ?"),
+    d->db->execute(QStringLiteral("DELETE FROM ") + quotedName(d->table) + QStringLiteral(" WHERE rowid = ?"),
                    {d->rowids[m_pos]});
     d->deleted[m_pos] = true;
     m_mode = EditMode::None;

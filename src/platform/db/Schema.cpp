@@ -2,6 +2,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
+#include "platform/db/Values.h"
 #include "platform/db/Recordset.h"
 
 #include <QRegularExpression>
@@ -13,16 +14,11 @@ namespace {
 
 const QString primaryMark = QStringLiteral("/*primary*/");
 
-QString quoted(const QString& name)
-{
-    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
-}
-
 QString quotedList(const QStringList& names)
 {
     QStringList q;
     for (const QString& n : names)
-        q.append(quoted(n));
+        q.append(quotedName(n));
     return q.join(QLatin1String(", "));
 }
 
@@ -57,7 +53,7 @@ QString literal(const QVariant& value, FieldType type)
         if (ok)
             return text;
     }
-    return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
+    return quotedText(text);
 }
 
 QString typeSql(const FieldDef& f)
@@ -172,7 +168,7 @@ QString storedTableName(Database& db, const QString& table)
 QString indexSql(const QString& table, const IndexDef& index)
 {
     return QStringLiteral("CREATE ") + (index.unique || index.primary ? QStringLiteral("UNIQUE ") : QString())
-        + QStringLiteral("INDEX ") + quoted(sqlIndexName(table, index.name)) + QStringLiteral(" ON ") + quoted(table)
+        + QStringLiteral("INDEX ") + quotedName(sqlIndexName(table, index.name)) + QStringLiteral(" ON ") + quotedName(table)
         + QStringLiteral(" (") + quotedList(index.fields) + QLatin1Char(')')
         + (index.primary ? QLatin1Char(' ') + primaryMark : QString());
 }
@@ -190,7 +186,7 @@ bool isRowKey(const TableDef& def, const IndexDef& index)
 
 QString columnSql(const FieldDef& f)
 {
-    QString sql = quoted(f.name) + QLatin1Char(' ') + typeSql(f);
+    QString sql = quotedName(f.name) + QLatin1Char(' ') + typeSql(f);
     const bool text = f.type == FieldType::Text || f.type == FieldType::Memo;
     if (text)
         sql += QStringLiteral(" COLLATE NOCASE");
@@ -201,11 +197,11 @@ QString columnSql(const FieldDef& f)
     else if (f.type == FieldType::YesNo)
         sql += QStringLiteral(" DEFAULT 0");
     if (f.type == FieldType::Text)
-        sql += QStringLiteral(" CONSTRAINT ") + quoted(f.name + QStringLiteral(".size")) + QStringLiteral(" CHECK (length(")
-            + quoted(f.name) + QStringLiteral(") <= ") + QString::number(f.size > 0 ? f.size : 255) + QLatin1Char(')');
+        sql += QStringLiteral(" CONSTRAINT ") + quotedName(f.name + QStringLiteral(".size")) + QStringLiteral(" CHECK (length(")
+            + quotedName(f.name) + QStringLiteral(") <= ") + QString::number(f.size > 0 ? f.size : 255) + QLatin1Char(')');
     if (text && !f.allowZeroLength)
-        sql += QStringLiteral(" CONSTRAINT ") + quoted(f.name + QStringLiteral(".zls")) + QStringLiteral(" CHECK (")
-            + quoted(f.name) + QStringLiteral(" <> '')");
+        sql += QStringLiteral(" CONSTRAINT ") + quotedName(f.name + QStringLiteral(".zls")) + QStringLiteral(" CHECK (")
+            + quotedName(f.name) + QStringLiteral(" <> '')");
     return sql;
 }
 
@@ -261,10 +257,10 @@ void createTable(Database& db, const TableDef& def)
     }
     for (const ForeignKeyDef& fk : def.foreignKeys)
         parts.append(QStringLiteral("FOREIGN KEY (") + quotedList(fk.fields) + QStringLiteral(") REFERENCES ")
-                     + quoted(fk.refTable) + QStringLiteral(" (") + quotedList(fk.refFields) + QLatin1Char(')')
+                     + quotedName(fk.refTable) + QStringLiteral(" (") + quotedList(fk.refFields) + QLatin1Char(')')
                      + (fk.cascadeDelete ? QStringLiteral(" ON DELETE CASCADE") : QString()));
     atomically(db, QStringLiteral("q_create"), [&] {
-        db.exec(QStringLiteral("CREATE TABLE ") + quoted(def.name) + QStringLiteral(" (")
+        db.exec(QStringLiteral("CREATE TABLE ") + quotedName(def.name) + QStringLiteral(" (")
                 + parts.join(QLatin1String(", ")) + QLatin1Char(')'));
         for (const IndexDef& index : def.indexes)
             if (!isRowKey(def, index))
@@ -274,7 +270,7 @@ void createTable(Database& db, const TableDef& def)
 
 void dropTable(Database& db, const QString& table)
 {
-    db.exec(QStringLiteral("DROP TABLE ") + quoted(storedTableName(db, table)));
+    db.exec(QStringLiteral("DROP TABLE ") + quotedName(storedTableName(db, table)));
 }
 
 void addField(Database& db, const QString& table, const FieldDef& field)
@@ -282,7 +278,7 @@ void addField(Database& db, const QString& table, const FieldDef& field)
     const QString name = storedTableName(db, table);
     if (fieldExists(db, name, field.name))
         throw Error(err::FieldExists, errorText(err::FieldExists, field.name));
-    db.exec(QStringLiteral("ALTER TABLE ") + quoted(name) + QStringLiteral(" ADD COLUMN ") + columnSql(field));
+    db.exec(QStringLiteral("ALTER TABLE ") + quotedName(name) + QStringLiteral(" ADD COLUMN ") + columnSql(field));
 }
 
 void createIndex(Database& db, const QString& table, const IndexDef& index)
@@ -301,7 +297,7 @@ void dropIndex(Database& db, const QString& table, const QString& index)
         {sqlIndexName(name, index)});
     if (rs.eof())
         throw Error(err::NoSuchIndex, errorText(err::NoSuchIndex, index));
-    db.exec(QStringLiteral("DROP INDEX ") + quoted(rs.field(0).toString()));
+    db.exec(QStringLiteral("DROP INDEX ") + quotedName(rs.field(0).toString()));
 }
 
 TableDef readTableDef(Database& db, const QString& table)
@@ -325,7 +321,7 @@ TableDef readTableDef(Database& db, const QString& table)
         f.defaultValue = parseDefault(rs.field(3));
         if (f.type == FieldType::YesNo && f.defaultValue == QVariant(0))
             f.defaultValue = QVariant();
-        f.allowZeroLength = !tableSql.contains(quoted(f.name + QStringLiteral(".zls")), Qt::CaseInsensitive);
+        f.allowZeroLength = !tableSql.contains(quotedName(f.name + QStringLiteral(".zls")), Qt::CaseInsensitive);
         def.fields.append(f);
     }
     for (Recordset rs = db.openRecordset(
@@ -397,7 +393,7 @@ void alterField(Database& db, const QString& table, const FieldDef& field)
     QStringList names;
     bool hasRowKey = false;
     for (const FieldDef& f : def.fields) {
-        names.append(quoted(f.name));
+        names.append(quotedName(f.name));
         hasRowKey = hasRowKey || f.type == FieldType::AutoNumber;
     }
     try {
@@ -406,11 +402,11 @@ void alterField(Database& db, const QString& table, const FieldDef& field)
                 QStringLiteral("SELECT seq FROM sqlite_master m, sqlite_sequence s WHERE m.name = 'sqlite_sequence' "
                                "AND s.name = ?"),
                 {def.name});
-            db.exec(QStringLiteral("CREATE TEMP TABLE q_rebuild AS SELECT rowid AS q_rowid, * FROM ") + quoted(def.name));
-            db.exec(QStringLiteral("DROP TABLE ") + quoted(def.name));
+            db.exec(QStringLiteral("CREATE TEMP TABLE q_rebuild AS SELECT rowid AS q_rowid, * FROM ") + quotedName(def.name));
+            db.exec(QStringLiteral("DROP TABLE ") + quotedName(def.name));
             createTable(db, def);
             const QString cols = names.join(QLatin1String(", "));
-            db.exec(QStringLiteral("INSERT INTO ") + quoted(def.name) + QStringLiteral(" (")
+            db.exec(QStringLiteral("INSERT INTO ") + quotedName(def.name) + QStringLiteral(" (")
                     + (hasRowKey ? QString() : QStringLiteral("rowid, ")) + cols + QStringLiteral(") SELECT ")
                     + (hasRowKey ? QString() : QStringLiteral("q_rowid, ")) + cols
                     + QStringLiteral(" FROM temp.q_rebuild ORDER BY q_rowid"));

@@ -19,6 +19,11 @@ ColumnKind columnKind(const char* declType);
 // The value of column i of the current row, Null distinct from "".
 QVariant columnValue(sqlite3_stmt* stmt, int i, ColumnKind kind);
 
+// A name (table, column) as SQL text: in double quotes, a double quote doubled.
+QString quotedName(const QString& name);
+// A text as an SQL literal: in single quotes, a single quote doubled.
+QString quotedText(const QString& text);
+
 // The stored text of a date: "YYYY-MM-DD", or "YYYY-MM-DD HH:MM:SS" when it has a time of day.
 QString dateText(const QVariant& value);
 

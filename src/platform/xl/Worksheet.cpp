@@ -119,7 +119,7 @@ Cell& Worksheet::cellRef(int row, int col)
         int style = rd.style;
         if (style < 0)
             style = columnStyle(col);
-        rd.cells[i] = Cell{QVariant(), std::max(style, 0)};
+        rd.cells[i] = Cell{QVariant(), std::max(style, 0), {}};
     }
     return rd.cells[i];
 }

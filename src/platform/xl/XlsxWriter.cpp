@@ -17,7 +17,7 @@ namespace {
 lxw_color_t lxwColor(int rgb)
 {
     const int v = ToRRGGBB(rgb);
-    return v == 0 ? LXW_COLOR_BLACK : lxw_color_t(v);
+    return v == 0 ? lxw_color_t(LXW_COLOR_BLACK) : lxw_color_t(v);
 }
 
 uint8_t lxwBorder(const BorderStyle& b)

@@ -178,6 +178,51 @@ TEST_F(DbTest, WithoutFailOnErrorRefusedRowsAreSkippedAndCounted)
     EXPECT_EQ(errorOf([&] { db->execute(QStringLiteral("DELETE FROM nowhere"), false); }), err::TableNotFound);
 }
 
+TEST_F(DbTest, WithoutFailOnErrorRowsThatBreakAReferenceAreSkipped)
+{
+    db->execute(QStringLiteral("CREATE TABLE p (k INTEGER PRIMARY KEY, code VARCHAR(3) UNIQUE)"));
+    db->execute(QStringLiteral("CREATE TABLE c (id INTEGER PRIMARY KEY, k INTEGER REFERENCES p (k), "
+                               "code VARCHAR(3) REFERENCES p (code), up INTEGER REFERENCES c (id))"));
+    db->execute(QStringLiteral("INSERT INTO p VALUES (1, 'a'), (2, 'b'), (3, 'c')"));
+    db->execute(QStringLiteral("INSERT INTO c VALUES (10, 1, 'a', NULL), (11, 2, 'b', NULL)"));
+    db->execute(QStringLiteral("CREATE TABLE src (id INTEGER, k INTEGER, up INTEGER)"));
+    // 21 refers to a missing parent; 22 refers to 21, which goes, so 22 goes too.
+    db->execute(QStringLiteral("INSERT INTO src VALUES (20, 1, NULL), (21, 9, NULL), (22, 3, 21), (23, 3, 10)"));
+    auto ids = [&](const QString& sql) {
+        QStringList out;
+        for (Recordset rs = db->openRecordset(sql); !rs.eof(); rs.moveNext())
+            out.append(rs.field(0).toString());
+        return out.join(QLatin1Char(','));
+    };
+
+    EXPECT_EQ(errorOf([&] { db->execute(QStringLiteral("INSERT INTO c (id, k, up) SELECT id, k, up FROM src")); }),
+              err::RelatedRecordRequired);
+    struct Case {
+        const char* sql;
+        int affected;
+        const char* check;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"INSERT INTO c (id, k, up) SELECT id, k, up FROM src", 2, "SELECT id FROM c ORDER BY id", "10,11,20,23"},
+        // Child side: rows that would refer to a missing parent keep their values.
+        {"UPDATE c SET k = k + 1", 3, "SELECT k FROM c ORDER BY id", "2,3,2,3"},
+        // Parent side: a key other rows still refer to keeps its value; the others change.
+        {"UPDATE p SET code = code || 'x'", 1, "SELECT code FROM p ORDER BY k", "a,b,cx"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        db->execute(QString::fromLatin1(c.sql), false);
+        EXPECT_EQ(db->recordsAffected(), c.affected);
+        EXPECT_EQ(ids(QString::fromLatin1(c.check)), QString::fromLatin1(c.expected));
+    }
+    // No rows refer to missing ones, and later statements are checked at once again.
+    EXPECT_EQ(ids(QStringLiteral("SELECT count(*) FROM pragma_foreign_key_check")), QStringLiteral("0"));
+    EXPECT_EQ(errorOf([&] { db->execute(QStringLiteral("INSERT INTO c (id, k) VALUES (30, 99)")); }),
+              err::RelatedRecordRequired);
+    EXPECT_EQ(ids(QStringLiteral("SELECT count(*) FROM temp.sqlite_master")), QStringLiteral("0"));
+}
+
 TEST_F(DbTest, CompactIntoWritesACopyAndRefusesAnExistingTarget)
 {
     db->execute(QStringLiteral("CREATE TABLE t (a TEXT)"));

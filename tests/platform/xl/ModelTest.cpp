@@ -29,8 +29,9 @@ TEST(XlAddress, ParsesCellsAreasRowsAndColumns)
     for (const Case& c : cases) {
         Area a;
         EXPECT_EQ(ParseAddress(QString::fromLatin1(c.text), a), c.ok) << c.text;
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(a, c.area) << c.text;
+        }
     }
     EXPECT_EQ(ColumnLetters(44), QStringLiteral("AR"));
     EXPECT_EQ(ColumnLetters(89), QStringLiteral("CK"));
