@@ -1,5 +1,7 @@
-// The overview's tree against the bare queries that read the same rows: the tree of 1,000 SPIRs as
-// the window's load builds it, and an equipment with 2,000 spare-part lines opened.
+// The overview's tree against the bare queries that read the same rows: the tree of 100, 1,000 and
+// 10,000 realistic SPIRs as the window's load builds it, and an equipment with 2,000 spare-part
+// lines opened. Run with --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true and
+// compare medians.
 #include "overview/OverviewTree.h"
 #include "BenchSupport.h"
 #include "platform/db/Database.h"
@@ -7,6 +9,7 @@
 #include "platform/ui/TreeView.h"
 
 #include <benchmark/benchmark.h>
+#include <map>
 #include <sqlite3.h>
 
 using namespace quorvel;
@@ -99,43 +102,95 @@ private:
     sqlite3* m_db = nullptr;
 };
 
-void TreeOf1000Spirs(benchmark::State& state)
+// A database of realistic SPIRs: each with 5 equipment of 40 spare-part lines (200 lines), every
+// other line complete.
+class RealisticFixture : public bench::BenchDatabase {
+public:
+    explicit RealisticFixture(int spirs)
+    {
+        constexpr int kEquipment = 5, kLinesPerEquipment = 40, kLinesPerSpir = kEquipment * kLinesPerEquipment;
+        db::Workspace workspace(database);
+        db::TransactionGuard transaction(workspace);
+        database->execute(QStringLiteral("INSERT INTO Project (ProjectCode, ProjectName) VALUES ('####', 'Supplier')"));
+        database->execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                         "INSERT INTO SPIR (SPIRID, ProjectCode, SupplRef, SPIRDescrip) "
+                                         "SELECT i, '####', 'REF-' || i, 'SPIR number ' || i FROM n")
+                              .arg(spirs));
+        database->execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                         "INSERT INTO SPIREQUIP (SPIREQUIPID, SPIRID, ParentEquip, EquipModel, EquipType) "
+                                         "SELECT i, (i - 1) / %2 + 1, i, 'Model ' || i, 'T' FROM n")
+                              .arg(spirs * kEquipment)
+                              .arg(kEquipment));
+        database->execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                         "INSERT INTO SparePart (SparePartID, SpareDescr) SELECT i, 'Spare part ' || i FROM n")
+                              .arg(spirs * kLinesPerSpir));
+        database->execute(QStringLiteral("INSERT INTO SpirSpare (SPIRID, SparePartID, SPIRItemNo, SupplCom, SupplInit, "
+                                         "SupplNorm) SELECT (SparePartID - 1) / %1 + 1, SparePartID, "
+                                         "(SparePartID - 1) % %1 + 1, '1', CASE WHEN SparePartID % 2 = 0 THEN '2' END, "
+                                         "'1' FROM SparePart")
+                              .arg(kLinesPerSpir));
+        database->execute(QStringLiteral("INSERT INTO SpareSpirEquip (SPIREQUIPID, SparePartID) "
+                                         "SELECT (SparePartID - 1) / %1 + 1, SparePartID FROM SparePart")
+                              .arg(kLinesPerEquipment));
+        transaction.commit();
+    }
+};
+
+RealisticFixture& realistic(int spirs)
 {
+    static std::map<int, std::unique_ptr<RealisticFixture>> fixtures;
+    auto& f = fixtures[spirs];
+    if (!f)
+        f = std::make_unique<RealisticFixture>(spirs);
+    return *f;
+}
+
+// The tree of the SPIRs as the window's load builds it.
+void TreeOfRealisticSpirs(benchmark::State& state)
+{
+    RealisticFixture& data = realistic(int(state.range(0)));
     ui::TreeView view;
     OverviewTree tree(view);
-    tree.setSource(fixture().database, QStringLiteral("####"));
+    tree.setSource(data.database, QStringLiteral("####"));
     for (auto _ : state) {
         view.Clear();
         tree.InitSpirTreeView(true);
     }
     state.counters["nodes"] = view.Count();
 }
-BENCHMARK(TreeOf1000Spirs)->Unit(benchmark::kMillisecond);
+BENCHMARK(TreeOfRealisticSpirs)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-// The SPIRs of the project, then for each the lines and equipment that decide its icon.
-void BareQueriesOf1000Spirs(benchmark::State& state)
+// The bare grouped query the tree reads: one open connection, the statement prepared once, numbers
+// read as numbers and texts as texts.
+void BareGroupedQueryOfRealisticSpirs(benchmark::State& state)
 {
-    Bare bare;
+    RealisticFixture& data = realistic(int(state.range(0)));
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(data.path().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT s.SPIRID, s.SupplRef, s.SPIRDescrip, count(l.SPIRID), "
+                       "count(CASE WHEN length(l.SupplCom) > 0 AND length(l.SupplInit) > 0 AND length(l.SupplNorm) > 0 "
+                       "THEN 1 END), EXISTS (SELECT 1 FROM SpirEquip e WHERE e.SPIRID = s.SPIRID) "
+                       "FROM SPIR s LEFT JOIN SpirSpare l ON l.SPIRID = s.SPIRID WHERE s.PROJECTCODE = ? "
+                       "GROUP BY s.SPIRID ORDER BY s.SPIRID",
+                       -1, &stmt, nullptr);
     for (auto _ : state) {
-        sqlite3_stmt* spirs = nullptr;
-        int rows = 0;
-        sqlite3* db = nullptr;
-        sqlite3_open_v2(fixture().path().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-        sqlite3_prepare_v2(db, "SELECT * FROM SPIR WHERE PROJECTCODE = '####' ORDER BY SPIRID ASC", -1, &spirs, nullptr);
-        while (sqlite3_step(spirs) == SQLITE_ROW) {
-            const qint64 id = sqlite3_column_int64(spirs, 0);
-            for (int c = 0, n = sqlite3_column_count(spirs); c < n; ++c)
-                benchmark::DoNotOptimize(sqlite3_column_text(spirs, c));
-            rows += bare.rows("SELECT SupplCom,SupplInit,SupplNorm,1 as teller FROM SpirSpare Where SPIRID = ? "
-                              "UNION ALL SELECT null,null,null,0 as teller FROM SpirEquip Where SPIRID = ?",
-                              {id, id});
+        sqlite3_bind_text(stmt, 1, "####", 4, SQLITE_STATIC);
+        qint64 sum = 0;
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            sum += sqlite3_column_int64(stmt, 0) + sqlite3_column_int64(stmt, 3) + sqlite3_column_int64(stmt, 4)
+                + sqlite3_column_int64(stmt, 5);
+            benchmark::DoNotOptimize(sqlite3_column_text(stmt, 1));
+            benchmark::DoNotOptimize(sqlite3_column_text(stmt, 2));
         }
-        sqlite3_finalize(spirs);
-        sqlite3_close(db);
-        benchmark::DoNotOptimize(rows);
+        sqlite3_reset(stmt);
+        benchmark::DoNotOptimize(sum);
     }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
 }
-BENCHMARK(BareQueriesOf1000Spirs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BareGroupedQueryOfRealisticSpirs)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void EquipmentWith2000Lines(benchmark::State& state)
 {

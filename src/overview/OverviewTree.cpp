@@ -1,5 +1,7 @@
 #include "overview/OverviewTree.h"
 
+#include "overview/OverviewTreeStore.h"
+
 #include "app/TextHelpers.h"
 #include "app/WindowHelpers.h"
 #include "app/ReportErrors.h"
@@ -103,10 +105,8 @@ void OverviewTree::InitSpirTreeView(bool)
         if (!m_db)
             return;
         m_tree.setSorted(true);
-        auto spirs = m_db->openRecordset(QStringLiteral("SELECT * FROM SPIR WHERE PROJECTCODE = '") +
-                                         SqlQuote(m_projectCode) + QStringLiteral("' ORDER BY SPIRID ASC"));
-        for (; !spirs.eof(); spirs.moveNext())
-            AddSpirNode(spirs);
+        for (const SpirNodeRow& spir : SpirNodeRows(*m_db, m_projectCode))
+            AddSpirNode(spir);
         if (m_tree.Count() == 0)
             return;
         ui::TreeNode first;
@@ -128,34 +128,17 @@ void OverviewTree::InitSpirTreeView(bool)
     });
 }
 
-void OverviewTree::AddSpirNode(const db::Recordset& spir)
+void OverviewTree::AddSpirNode(const SpirNodeRow& spir)
 {
-    ui::WaitCursor wait;
-    const QString id = spir["SPIRID"].toString();
-    const QString key = QStringLiteral("S") + id;
-    auto lines = m_db->openRecordset(
-        QStringLiteral("SELECT SupplCom,SupplInit,SupplNorm,1 as teller FROM SpirSpare Where SPIRID = ? "
-                       "UNION ALL SELECT null,null,null,0 as teller FROM SpirEquip Where SPIRID = ?"),
-        {spir["SPIRID"], spir["SPIRID"]});
-    int rows = 0;
-    int lineCount = 0;
-    int complete = 0;
-    for (; !lines.eof(); lines.moveNext()) {
-        ++rows;
-        lineCount += lines["teller"].toInt();
-        if (QuantityFilled(lines["SupplCom"]) && QuantityFilled(lines["SupplInit"]) &&
-            QuantityFilled(lines["SupplNorm"]))
-            ++complete;
-    }
+    const QString key = QStringLiteral("S") + QString::number(spir.spirId);
     // A SPIR already in the tree keeps its node, children and icon.
     if (m_tree.FindNode(key))
         return;
-    ui::TreeNode node = m_tree.Add(key, NodeText(spir["SupplRef"], spir["SPIRDescrip"]),
-                                   QStringLiteral("SPIR_RECEIVED"));
+    ui::TreeNode node = m_tree.Add(key, NodeText(spir.supplRef, spir.description), QStringLiteral("SPIR_RECEIVED"));
     node.setSorted(true);
-    if (rows > 0)
+    if (spir.hasChildren)
         m_tree.Add(key, ui::TreeView::tvwChild, kDummy + key, QString());
-    node.setImage(SpirImageKey(lineCount, complete));
+    node.setImage(SpirImageKey(spir.lines, spir.complete));
 }
 
 void OverviewTree::ExpandNode(const QString& spirId, const QString& key)
@@ -345,27 +328,8 @@ void OverviewTree::RefreshTree(bool rebuild)
 
 void OverviewTree::UpdateSpirIcons(int spirId)
 {
-    QString sql = QStringLiteral("SELECT SPIRID FROM SPIR WHERE PROJECTCODE = '") + SqlQuote(m_projectCode) +
-                  QStringLiteral("'");
-    QVariantList params;
-    if (spirId != 0) {
-        sql += QStringLiteral(" AND [SPIRID] = ?");
-        params.append(spirId);
-    }
-    auto spirs = m_db->openRecordset(sql + QStringLiteral(" ORDER BY SPIRID ASC"), params);
-    for (; !spirs.eof(); spirs.moveNext()) {
-        auto lines = m_db->openRecordset(
-            QStringLiteral("SELECT SupplCom,SupplInit,SupplNorm FROM SpirSpare Where SPIRID = ?"), {spirs["SPIRID"]});
-        int n = 0;
-        int complete = 0;
-        for (; !lines.eof(); lines.moveNext()) {
-            ++n;
-            if (QuantityFilled(lines["SupplCom"]) && QuantityFilled(lines["SupplInit"]) &&
-                QuantityFilled(lines["SupplNorm"]))
-                ++complete;
-        }
-        m_tree.Node(QStringLiteral("S") + spirs["SPIRID"].toString()).setImage(SpirImageKey(n, complete));
-    }
+    for (const SpirNodeRow& spir : SpirNodeRows(*m_db, m_projectCode, spirId))
+        m_tree.Node(QStringLiteral("S") + QString::number(spir.spirId)).setImage(SpirImageKey(spir.lines, spir.complete));
 }
 
 void OverviewTree::updateSparePartIcons()

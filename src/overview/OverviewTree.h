@@ -17,6 +17,8 @@ class TreeNode;
 
 namespace quorvel {
 
+struct SpirNodeRow;
+
 // A quantity counts as filled in when it is neither Null nor empty text (a stored zero counts).
 bool QuantityFilled(const QVariant& quantity);
 // The SPIR icon from its number of lines and of complete lines.
@@ -57,7 +59,7 @@ public:
     void updateSparePartIcons();
 
 private:
-    void AddSpirNode(const db::Recordset& spir);
+    void AddSpirNode(const SpirNodeRow& spir);
     // The equipment directly under parentKey ("S..." for main equipment, "E..." for sub-equipment).
     void addEquipmentNodes(const QString& spirId, const QString& parentKey, bool withPlaceholders);
     void addEquipmentNode(const db::Recordset& row, const QString& spirId, const QString& parentKey,

@@ -3,6 +3,7 @@
 #include "support/TestDatabase.h"
 #include "app/mdiMainForm.h"
 #include "overview/OverviewTree.h"
+#include "overview/OverviewTreeStore.h"
 #include "overview/frmPopUpMenu.h"
 #include "overview/mdiOverview.h"
 #include "platform/db/Database.h"
@@ -40,6 +41,41 @@ TEST(OverviewRules, NodeTexts)
     EXPECT_TRUE(QuantityFilled(QString("0")));
     EXPECT_FALSE(QuantityFilled(QString("")));
     EXPECT_FALSE(QuantityFilled(QVariant()));
+}
+
+// The totals come from one grouped query: a quantity filled in is neither Null nor empty text, and a
+// stored zero counts; a SPIR with equipment alone has children.
+TEST(OverviewTreeStore, SpirTotalsOfTheProject)
+{
+    test::TestDatabase installation;
+    auto database = installation.open();
+    database->execute(QStringLiteral(
+        "INSERT INTO Project (ProjectCode, ProjectName) VALUES ('P1', 'One'), ('P2', 'Two');"
+        "INSERT INTO SPIR (SPIRID, ProjectCode, SupplRef, SPIRDescrip) VALUES (1, 'P1', 'R1', 'First'), "
+        "(2, 'P1', NULL, 'Second'), (3, 'P1', 'R3', NULL), (4, 'P2', 'R4', 'Other');"
+        "INSERT INTO SparePart (SparePartID) VALUES (1), (2), (3), (4);"
+        "INSERT INTO SpirSpare (SPIRID, SparePartID, SupplCom, SupplInit, SupplNorm) VALUES "
+        "(1, 1, '0', '1', '2'), (1, 2, '', '1', '1'), (1, 3, '1', NULL, '1'), (2, 4, '3', '3', '3');"
+        "INSERT INTO SpirEquip (SPIREQUIPID, SPIRID, ParentEquip) VALUES (30, 3, 30)"));
+    struct Expected {
+        qint64 id;
+        const char* ref;
+        int lines, complete;
+        bool children;
+    };
+    const Expected expected[] = {{1, "R1", 3, 1, true}, {2, "", 1, 1, true}, {3, "R3", 0, 0, true}};
+    const std::vector<SpirNodeRow> rows = SpirNodeRows(*database, QStringLiteral("p1"));
+    ASSERT_EQ(rows.size(), std::size(expected));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(rows[i].spirId, expected[i].id);
+        EXPECT_EQ(rows[i].supplRef, QString::fromLatin1(expected[i].ref));
+        EXPECT_EQ(rows[i].lines, expected[i].lines);
+        EXPECT_EQ(rows[i].complete, expected[i].complete);
+        EXPECT_EQ(rows[i].hasChildren, expected[i].children);
+    }
+    ASSERT_EQ(SpirNodeRows(*database, QStringLiteral("P1"), 2).size(), 1u);
+    EXPECT_TRUE(SpirNodeRows(*database, QStringLiteral("P1"), 4).empty());
 }
 
 using OverviewTreeTest = test::OverviewFixture;

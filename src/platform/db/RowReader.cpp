@@ -1,0 +1,63 @@
+#include "platform/db/RowReader.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/Error.h"
+#include "platform/db/Values.h"
+
+#include <sqlite3.h>
+
+namespace quorvel::db {
+
+RowReader::RowReader(Database& database, const QString& sql, const QVariantList& params) : m_db(database), m_sql(sql)
+{
+    sqlite3* db = m_db.handle();
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &m_stmt, nullptr) != SQLITE_OK)
+        m_db.raise(sqlite3_extended_errcode(db), sql);
+    if (!m_stmt)
+        throw Error(err::SyntaxError, errorText(err::SyntaxError, sql));
+    if (sqlite3_bind_parameter_count(m_stmt) != params.size()) {
+        const int expected = sqlite3_bind_parameter_count(m_stmt);
+        sqlite3_finalize(m_stmt);
+        throw Error(err::TooFewParameters, QStringLiteral("Too few parameters. Expected %1.").arg(expected));
+    }
+    bindValues(m_stmt, params);
+}
+
+RowReader::~RowReader()
+{
+    sqlite3_finalize(m_stmt);
+}
+
+bool RowReader::next()
+{
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc != SQLITE_DONE)
+        m_db.raise(sqlite3_extended_errcode(m_db.handle()), m_sql);
+    return false;
+}
+
+bool RowReader::isNull(int column) const
+{
+    return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
+}
+
+qint64 RowReader::integer(int column) const
+{
+    return sqlite3_column_int64(m_stmt, column);
+}
+
+double RowReader::number(int column) const
+{
+    return sqlite3_column_double(m_stmt, column);
+}
+
+QString RowReader::text(int column) const
+{
+    const auto* chars = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
+    return chars ? QString::fromUtf8(chars, sqlite3_column_bytes(m_stmt, column)) : QString();
+}
+
+} // namespace quorvel::db
