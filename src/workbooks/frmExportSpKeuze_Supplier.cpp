@@ -15,6 +15,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QVBoxLayout>
 
 namespace quorvel {
@@ -125,6 +126,14 @@ void frmExportSpKeuze_Supplier::showEvent(QShowEvent* event)
         m_loaded = true;
         Form_Load();
     }
+}
+
+void frmExportSpKeuze_Supplier::keyPressEvent(QKeyEvent* event)
+{
+    // Neither Enter nor Escape answers for a button: the set is stored or dropped by its buttons only.
+    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        return;
+    QDialog::keyPressEvent(event);
 }
 
 void frmExportSpKeuze_Supplier::Form_Load()

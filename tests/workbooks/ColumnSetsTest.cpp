@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 namespace quorvel::test {
@@ -149,6 +150,8 @@ TEST_F(ColumnSetsTest, AddStoresANewSetFromTheDialogAndCancelStoresNothing)
     onNextModal([](QWidget* modal) {
         auto* dialog = qobject_cast<frmExportSpKeuze_Supplier*>(modal);
         ASSERT_TRUE(dialog);
+        QTest::keyClick(dialog, Qt::Key_Escape); // no button answers Escape
+        EXPECT_TRUE(dialog->isVisible());
         dialog->cmdCancel->click();
     });
     window.cmdAdd_Click();
