@@ -334,8 +334,10 @@ void SearchEquipment(db::Database& db, const SearchCriteria& criteria, ui::FlexG
     // The functional-location box restricts nothing.
     if (conditions.isEmpty())
         return;
-    conditions.texts << QStringLiteral("Project.ProjectName = ?");
-    conditions.params << cdata().strProject;
+    // The current project by its code: the session's project name is that of the database's first
+    // project row, which in a supplier's database is not the project its SPIRs belong to.
+    conditions.texts << QStringLiteral("Spir.ProjectCode = ?");
+    conditions.params << cdata().strProjectCode;
 
     db::Recordset hits = db.openRecordset(
         QStringLiteral("SELECT Spir.[purchaseorder] AS purchaseorder, Project.[projectname] AS projectname, "

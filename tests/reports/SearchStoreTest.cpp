@@ -186,11 +186,14 @@ TEST_F(SearchStoreTest, EquipmentSearchHoldsTheManufacturerAndTagAlsoForTheSeria
     find(SearchKind::Equipment);
     EXPECT_EQ(rows("SELECT SPIREQUIPID, SerialNumber FROM Temp_Report_7 ORDER BY 1, 2"), QStringList{"10|SN_1"});
 
-    // A project name with a quote is compared as it is.
+    // The current project is the session's project code, also when the session's project name is
+    // another row's (a supplier session names the database's first project row) or holds a quote.
     exec("UPDATE Project SET ProjectName = 'O''Plant' WHERE ProjectCode = 'P1'");
-    cdata().strProject = QStringLiteral("O'Plant");
-    find(SearchKind::Equipment);
-    EXPECT_EQ(rows("SELECT Projectname FROM Temp_Report_7"), QStringList{"O'Plant"});
+    for (const char* sessionName : {"O'Plant", "Administrator"}) {
+        cdata().strProject = QString::fromUtf8(sessionName);
+        find(SearchKind::Equipment);
+        EXPECT_EQ(rows("SELECT Projectname FROM Temp_Report_7"), QStringList{"O'Plant"}) << sessionName;
+    }
 
     // Only the functional location: no query, no message.
     criteria = {};
