@@ -121,16 +121,20 @@ std::optional<QList<qint64>> PreQueryIds(db::Database& db, const QString& sql, c
     return ids;
 }
 
-// The companies whose name holds the text, as a condition on the column that names a company.
-std::optional<QString> CompanyCondition(db::Database& db, const QString& text, const QString& column,
-                                        const QString& tooManyBefore)
+// When a company text is given: the companies whose name holds it, as a condition on the column that
+// names a company. False when the pre-query ends the search.
+bool AddCompanyCondition(db::Database& db, Conditions& conditions, const QString& text, const QString& column,
+                         const QString& tooManyBefore)
 {
+    if (text.isEmpty())
+        return true;
     const auto ids = PreQueryIds(db, QStringLiteral("SELECT CompanyID FROM COMPANY WHERE [NAME] LIKE ?"),
                                  {Anywhere(text)}, QStringLiteral("CompanyID"), tooManyBefore,
                                  QStringLiteral("), respecify the searchcriteria"));
     if (!ids)
-        return std::nullopt;
-    return column + QStringLiteral(" IN (") + IdList(*ids) + QLatin1Char(')');
+        return false;
+    conditions.texts << column + QStringLiteral(" IN (") + IdList(*ids) + QLatin1Char(')');
+    return true;
 }
 
 // The name of a company; empty when the id is Null or names no company, or the name is Null.
@@ -269,14 +273,9 @@ void SearchKindRows(db::Database& db, SearchKind kind, const SearchCriteria& cri
 void SearchSpirs(db::Database& db, const SearchCriteria& criteria, ui::FlexGrid& grid)
 {
     Conditions conditions;
-    if (!criteria.spirSupplier.isEmpty()) {
-        const auto suppliers =
-            CompanyCondition(db, criteria.spirSupplier, QStringLiteral("Spir.[EquipmSuppl]"),
-                             QStringLiteral("Search results in too many Equipment Suppliernames ("));
-        if (!suppliers)
-            return;
-        conditions.texts << *suppliers;
-    }
+    if (!AddCompanyCondition(db, conditions, criteria.spirSupplier, QStringLiteral("Spir.[EquipmSuppl]"),
+                             QStringLiteral("Search results in too many Equipment Suppliernames (")))
+        return;
     conditions.contains(QStringLiteral("Spir.[SupplRef]"), criteria.spirSupplRef);
     conditions.contains(QStringLiteral("Spir.[SpirDescrip]"), criteria.spirDescription);
     // The requisition and purchase-order boxes restrict nothing.
@@ -315,14 +314,9 @@ void SearchSpirs(db::Database& db, const SearchCriteria& criteria, ui::FlexGrid&
 void SearchEquipment(db::Database& db, const SearchCriteria& criteria, ui::FlexGrid& grid)
 {
     Conditions conditions;
-    if (!criteria.equipManufacturer.isEmpty()) {
-        const auto manufacturers =
-            CompanyCondition(db, criteria.equipManufacturer, QStringLiteral("SpirEquip.[EquipManuf]"),
-                             QStringLiteral("Search returned too many Equipment Manufacturernames ("));
-        if (!manufacturers)
-            return;
-        conditions.texts << *manufacturers;
-    }
+    if (!AddCompanyCondition(db, conditions, criteria.equipManufacturer, QStringLiteral("SpirEquip.[EquipManuf]"),
+                             QStringLiteral("Search returned too many Equipment Manufacturernames (")))
+        return;
     if (!criteria.equipModel.isEmpty()) {
         // The description, model and type of the equipment, or the serial number of the unit.
         conditions.texts << QStringLiteral("(SpirEquip.[EquipOrderRef] LIKE ? OR SpirEquip.[EquipType] LIKE ? OR "
