@@ -3,6 +3,7 @@
 
 #include "app/CApplication.h"
 #include "overview/OverviewSelection.h"
+#include "overview/OverviewLog.h"
 #include "overview/OverviewTargets.h"
 #include "app/ReportErrors.h"
 #include "overview/frmPopUpMenu.h"
@@ -426,10 +427,7 @@ void mdiOverview::cmdCodeSpPart_Click()
     if (!ReportErrors([&] { proceed = SaveChangesQuestion(); }) || !proceed)
         return;
     // A failure while the coding window opens is passed over.
-    try {
-        OpenSparePartCoding();
-    } catch (const std::exception&) {
-    }
+    IgnoreErrors(lcOverview(), [] { OpenSparePartCoding(); });
 }
 
 void mdiOverview::cmdCreatePartsDesc_Click()

@@ -5,6 +5,7 @@
 #include "app/CascadeDeletes.h"
 #include "app/OpenDB.h"
 #include "overview/OverviewSelection.h"
+#include "overview/OverviewLog.h"
 #include "overview/OverviewTargets.h"
 #include "overview/OverviewTree.h"
 #include "app/ReportErrors.h"
@@ -44,14 +45,16 @@ const QString kUpdateFailed = QStringLiteral("An error ocurred while updating th
 template <class Delete>
 bool deleteInTransaction(Delete&& cascade)
 {
-    try {
+    bool done = false;
+    IgnoreErrors<db::Error>(lcOverview(), [&] {
         db::TransactionGuard transaction(*cdata().wspCurrent);
         if (cascade()) {
             transaction.commit();
-            return true;
+            done = true;
         }
-    } catch (const db::Error&) {
-    }
+    });
+    if (done)
+        return true;
     ui::setMousePointer(ui::MousePointer::Default);
     ui::MsgBox(kWriteFailed, ui::vbInformation);
     return false;
@@ -323,8 +326,7 @@ void frmPopUpMenu::mnuSerialDelete_Click()
         if (newRow) {
             grid->RemoveItem(row);
             const int units = grid->Rows() - 1;
-            database().execute(QStringLiteral("Update spirEquip Set [NumberUnits] = ? WHERE SPIREQUIPID = ?"),
-                               {units, equipmentId});
+            SetNumberOfUnits(database(), equipmentId, units);
             overview->txtEquipNumber->setText(QString::number(units));
             overview->setUnitButtonsAtRest();
             return;
@@ -333,14 +335,9 @@ void frmPopUpMenu::mnuSerialDelete_Click()
         const qint32 serialId = serial.toInt(&numeric);
         if (!numeric)
             throw runtime::Error(runtime::Error::TypeMismatch);
-        try {
-            db::TransactionGuard transaction(*cdata().wspCurrent);
-            VerwijderenSerials(database(), {serialId});
-            database().execute(
-                QStringLiteral("Update spirEquip Set [NumberUnits] = [NumberUnits] - 1 WHERE SPIREQUIPID = ?"),
-                {equipmentId});
-            transaction.commit();
-        } catch (const db::Error&) {
+        if (!IgnoreErrors<db::Error>(lcOverview(), [&] {
+                DeleteSubUnits(database(), *cdata().wspCurrent, equipmentId, {serialId});
+            })) {
             ui::MsgBox(kUpdateFailed, ui::vbInformation);
             return;
         }

@@ -6,6 +6,7 @@
 #include "app/SupplierProject.h"
 #include "app/mdiMainForm.h"
 #include "overview/OverviewSelection.h"
+#include "overview/OverviewLog.h"
 #include "overview/OverviewTargets.h"
 #include "app/ReportErrors.h"
 #include "overview/frmPopUpMenu.h"
@@ -39,16 +40,10 @@ void mnuSpirOverview_Click()
         }
         if (cdata().dbCurrent->openRecordset(QStringLiteral("Select ProjectCode from Project")).eof()) {
             // From here on a failure is passed over: the overview opens all the same.
-            try {
-                InsertSupplierProject();
-            } catch (const std::exception&) {
-            }
+            IgnoreErrors(lcOverview(), [] { InsertSupplierProject(); });
             cdata().strProjectCode = QStringLiteral("####");
             cdata().strProject = QStringLiteral("Supplier");
-            try {
-                showOverview();
-            } catch (const std::exception&) {
-            }
+            IgnoreErrors(lcOverview(), [] { showOverview(); });
             return;
         }
         showOverview();

@@ -1,6 +1,7 @@
 // The unit grid of the equipment panel: its in-place editor, Add/Confirm/Cancel/Delete, the snapshot
 // taken once per edit cycle and the revert when the user drops the panel's changes.
 #include "overview/OverviewStore.h"
+#include "overview/OverviewLog.h"
 #include "app/ReportErrors.h"
 #include "overview/frmPopUpMenu.h"
 #include "overview/mdiOverview.h"
@@ -187,12 +188,12 @@ void mdiOverview::txtEquipSerNumbers_LostFocus()
     }
     if (cWaardeOud == cWaardeNieuw || !database())
         return;
-    try {
-        db::Workspace workspace(database());
-        UpdateUnits(*database(), workspace,
-                    {{grdEquipSerNumbers->TextMatrix(nSerEditRow, 0), grdEquipSerNumbers->TextMatrix(nSerEditRow, 1),
-                      grdEquipSerNumbers->TextMatrix(nSerEditRow, 2), grdEquipSerNumbers->TextMatrix(nSerEditRow, 3)}});
-    } catch (const db::Error&) {
+    if (!IgnoreErrors<db::Error>(lcOverview(), [&] {
+            db::Workspace workspace(database());
+            UpdateUnits(*database(), workspace,
+                        {{grdEquipSerNumbers->TextMatrix(nSerEditRow, 0), grdEquipSerNumbers->TextMatrix(nSerEditRow, 1),
+                          grdEquipSerNumbers->TextMatrix(nSerEditRow, 2), grdEquipSerNumbers->TextMatrix(nSerEditRow, 3)}});
+        })) {
         ui::MsgBox(UpdateFailedMessage, ui::vbInformation);
     }
 }
@@ -239,12 +240,12 @@ void mdiOverview::cmdConfirmSerial_Click()
         const QString key = !strSerAddKey.isEmpty() ? strSerAddKey : (selected ? selected.Key() : QString());
         const qint32 equipId = key.mid(1).toInt();
         qint32 newId = 0;
-        try {
-            db::Workspace workspace(database());
-            newId = StoreNewUnit(*database(), workspace, equipId,
-                                 {QString(), grdEquipSerNumbers->TextMatrix(1, 1), grdEquipSerNumbers->TextMatrix(1, 2),
-                                  grdEquipSerNumbers->TextMatrix(1, 3)});
-        } catch (const db::Error&) {
+        if (!IgnoreErrors<db::Error>(lcOverview(), [&] {
+                db::Workspace workspace(database());
+                newId = StoreNewUnit(*database(), workspace, equipId,
+                                     {QString(), grdEquipSerNumbers->TextMatrix(1, 1),
+                                      grdEquipSerNumbers->TextMatrix(1, 2), grdEquipSerNumbers->TextMatrix(1, 3)});
+            })) {
             ui::MsgBox(UpdateFailedMessage, ui::vbInformation);
             setUnitButtonsAtRest();
             return;
@@ -328,10 +329,10 @@ void mdiOverview::DoNotSaveGrdEquipSerNr()
         return;
     // One unit at a time: a refused row stops the revert, the rows before it stay written back.
     for (const UnitGridRow& unit : std::as_const(arrSerSnapshot)) {
-        try {
-            db::Workspace workspace(database());
-            UpdateUnits(*database(), workspace, {unit});
-        } catch (const db::Error&) {
+        if (!IgnoreErrors<db::Error>(lcOverview(), [&] {
+                db::Workspace workspace(database());
+                UpdateUnits(*database(), workspace, {unit});
+            })) {
             ui::MsgBox(UpdateFailedMessage, ui::vbInformation);
             return;
         }

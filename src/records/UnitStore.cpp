@@ -176,6 +176,12 @@ void StoreSubUnits(db::Database& database, db::Workspace& workspace, qint32 equi
     transaction.commit();
 }
 
+void SetNumberOfUnits(db::Database& database, qint32 equipId, qint32 units)
+{
+    database.execute(QStringLiteral("UPDATE SPIREQUIP SET [NumberUnits] = ? WHERE SPIREQUIPID = ?"),
+                     QVariantList{units, equipId});
+}
+
 void DeleteSubUnits(db::Database& database, db::Workspace& workspace, qint32 equipId, const QList<qint32>& unitIds)
 {
     db::TransactionGuard transaction(workspace);

@@ -18,6 +18,9 @@ namespace quorvel {
 void ToevoegenSerial(db::Database& database, qint32 equipId, const QList<qint32>& newUnitIds,
                      const QString& parentTag);
 
+// Stores the number of units of an equipment. Runs in the caller's transaction, if any.
+void SetNumberOfUnits(db::Database& database, qint32 equipId, qint32 units);
+
 // Deletes the units `unitIds` and every unit that hangs below them. Runs in the caller's transaction.
 void VerwijderenSerials(db::Database& database, const QList<qint32>& unitIds);
 

@@ -1,5 +1,7 @@
 #include "records/mdiOverviewUnits.h"
 
+#include "records/RecordsLog.h"
+
 #include "app/ReportErrors.h"
 
 #include "app/CApplication.h"
@@ -223,9 +225,9 @@ void mdiOverviewUnits::UnitAdd()
     });
     if (!passed)
         return;
-    try {
-        StoreSubUnits(*cdata().dbCurrent, *cdata().wspCurrent, nEquipmentID, rows);
-    } catch (const db::Error&) {
+    if (!IgnoreErrors<db::Error>(lcRecords(), [&] {
+            StoreSubUnits(*cdata().dbCurrent, *cdata().wspCurrent, nEquipmentID, rows);
+        })) {
         wait.normal();
         ui::MsgBox(QStringLiteral("An error ocurred while updating the database, please try again"),
                    ui::vbInformation);
