@@ -1,4 +1,5 @@
 #include "support/ScriptedDialogs.h"
+#include "support/Queries.h"
 #include "support/TestSession.h"
 #include "app/CApplication.h"
 #include "overview/OverviewFieldChecks.h"
@@ -118,11 +119,7 @@ protected:
         tree->setSelectedItem(tree->Node(key));
         overview->SpirTreeView_Click();
     }
-    QVariant scalar(const QString& sql) const
-    {
-        const db::Recordset rs = db->openRecordset(sql);
-        return rs.eof() ? QVariant() : rs.field(0);
-    }
+    QVariant scalar(const QString& sql) const { return test::Scalar(*db, sql); }
     QStringList unitTags() const
     {
         QStringList tags;

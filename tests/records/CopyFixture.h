@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/CApplication.h"
+#include "support/Queries.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Workspace.h"
@@ -30,14 +31,10 @@ protected:
     {
         db().execute(QString::fromUtf8(sql), params);
     }
-    QVariant scalar(const QString& sql, const QVariantList& params = {}) const
-    {
-        const db::Recordset rs = db().openRecordset(sql, params);
-        return rs.eof() ? QVariant() : rs.field(0);
-    }
+    QVariant scalar(const QString& sql, const QVariantList& params = {}) const { return Scalar(db(), sql, params); }
     int count(const QString& tableAndWhere, const QVariantList& params = {}) const
     {
-        return scalar(QStringLiteral("SELECT COUNT(*) FROM ") + tableAndWhere, params).toInt();
+        return CountRows(db(), tableAndWhere, params);
     }
     // Every column of the rows a query returns, joined per row by "|" (Null as "<null>").
     QStringList rows(const QString& sql, const QVariantList& params = {}) const

@@ -1,4 +1,5 @@
 #include "support/FakeOverview.h"
+#include "support/Queries.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestSession.h"
 #include "app/CApplication.h"
@@ -56,11 +57,7 @@ protected:
     }
 
     static db::Database& db() { return *cdata().dbCurrent; }
-    static QVariant scalar(const QString& sql, const QVariantList& params = {})
-    {
-        const db::Recordset rs = db().openRecordset(sql, params);
-        return rs.eof() ? QVariant() : rs.field(0);
-    }
+    static QVariant scalar(const QString& sql, const QVariantList& params = {}) { return Scalar(db(), sql, params); }
     static QStringList units(int equipId)
     {
         QStringList rows;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/TestDatabase.h"
+#include "support/Queries.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Workspace.h"
@@ -22,15 +23,8 @@ protected:
         acmeId = scalar(QStringLiteral("SELECT COMPANYID FROM COMPANY WHERE Name = 'Acme'")).toInt();
     }
 
-    QVariant scalar(const QString& sql) const
-    {
-        const db::Recordset rs = db->openRecordset(sql);
-        return rs.eof() ? QVariant() : rs.field(0);
-    }
-    int count(const QString& table) const
-    {
-        return scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();
-    }
+    QVariant scalar(const QString& sql) const { return Scalar(*db, sql); }
+    int count(const QString& table) const { return CountRows(*db, table); }
 
     TestDatabase installation;
     std::shared_ptr<db::Database> db;

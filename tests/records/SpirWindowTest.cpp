@@ -1,4 +1,5 @@
 #include "support/FakeOverview.h"
+#include "support/Queries.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestSession.h"
 #include "app/CApplication.h"
@@ -44,11 +45,7 @@ protected:
     }
 
     static db::Database& db() { return *cdata().dbCurrent; }
-    static QVariant scalar(const QString& sql)
-    {
-        const db::Recordset rs = db().openRecordset(sql);
-        return rs.eof() ? QVariant() : rs.field(0);
-    }
+    static QVariant scalar(const QString& sql) { return Scalar(db(), sql); }
     static mdiSpir* openWindow()
     {
         mnuSPIR_Click();

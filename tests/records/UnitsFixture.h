@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/CApplication.h"
+#include "support/Queries.h"
 #include "support/FakeOverview.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
@@ -69,11 +70,7 @@ protected:
                     QVariantList{equipId, serial, tag, parent});
         return qint32(db->lastInsertId());
     }
-    QVariant scalar(const QString& sql, const QVariantList& params = {}) const
-    {
-        const db::Recordset rs = db->openRecordset(sql, params);
-        return rs.eof() ? QVariant() : rs.field(0);
-    }
+    QVariant scalar(const QString& sql, const QVariantList& params = {}) const { return Scalar(*db, sql, params); }
     int unitsOf(int equipId) const
     {
         return scalar("SELECT COUNT(*) FROM SerialSpirEquip WHERE SpirEquipID = ?", {equipId}).toInt();

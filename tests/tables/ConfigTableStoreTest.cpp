@@ -13,7 +13,13 @@ TEST_F(ConfigTableStoreTest, EveryConfigurationReadsItsTable)
     for (CodeTable table : {CodeTable::Classification, CodeTable::Currency, CodeTable::MaterialGroup,
                             CodeTable::PartIndicator, CodeTable::SparePartIndicator, CodeTable::UnitsOfMeasure}) {
         const CodeTableConfig& config = codeTableConfig(table);
-        EXPECT_EQ(ConfigGridItems(*db, config).size(), count(config.TableName)) << config.TableDesc.toStdString();
+        // Each table gets a row of its own, so that the comparison has something to count.
+        db->execute(QStringLiteral("INSERT INTO [") + config.TableName + QStringLiteral("] ([") + config.CodeField +
+                    QStringLiteral("], [") + config.DescField + QStringLiteral("]) VALUES ('ZZ', 'Probe')"));
+        const int rows = count(config.TableName);
+        ASSERT_GT(rows, 0) << config.TableDesc.toStdString();
+        EXPECT_EQ(ConfigGridItems(*db, config).size(), rows) << config.TableDesc.toStdString();
+        EXPECT_EQ(ConfigGridItems(*db, config).filter(QStringLiteral("Probe")).size(), 1) << config.TableDesc.toStdString();
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/TestDatabase.h"
+#include "support/Queries.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Workspace.h"
@@ -18,12 +19,8 @@ protected:
         wsp = std::make_shared<db::Workspace>(db);
     }
 
-    QVariant value(const QString& sql)
-    {
-        db::Recordset rs = db->openRecordset(sql);
-        return rs.eof() ? QVariant() : rs.field(0);
-    }
-    int count(const QString& table) { return value(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt(); }
+    QVariant value(const QString& sql) { return Scalar(*db, sql); }
+    int count(const QString& table) { return CountRows(*db, table); }
 
     qint64 addCompany(const QString& name, const QString& contact)
     {

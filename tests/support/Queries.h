@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+namespace quorvel::db {
+class Database;
+}
+
+// Query helpers for checking stored rows.
+namespace quorvel::test {
+
+// The first field of the first row of the query; Null when it finds no row.
+QVariant Scalar(db::Database& database, const QString& sql, const QVariantList& params = {});
+
+// The number of rows of a table, optionally with a condition: CountRows(db, "SPIR WHERE SPIRID = ?", {5}).
+int CountRows(db::Database& database, const QString& tableAndWhere, const QVariantList& params = {});
+
+} // namespace quorvel::test
