@@ -30,6 +30,21 @@ void ShowMdiChild(QWidget* form)
                          });
     }
     ui::activateForm(form);
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(form->parentWidget()))
+        KeepInsideArea(frame);
+}
+
+void KeepInsideArea(QMdiSubWindow* frame)
+{
+    QMdiArea* area = frame->mdiArea();
+    if (!area || frame->isMaximized() || frame->isMinimized())
+        return;
+    const QRect visible = area->viewport()->rect();
+    QRect g = frame->geometry();
+    g.moveLeft(std::max(0, std::min(g.left(), visible.right() + 1 - g.width())));
+    g.moveTop(std::max(0, std::min(g.top(), visible.bottom() + 1 - g.height())));
+    if (g.topLeft() != frame->pos())
+        frame->move(g.topLeft());
 }
 
 void ConnectActivation(QWidget* form, const std::function<void()>& handler)

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+class QMdiSubWindow;
 class QWidget;
 
 namespace quorvel {
@@ -21,5 +22,9 @@ void SizeWindowTwips(QWidget* form, int width, int height);
 // The MDI frame of a window, or the window itself when it has none: what the window's size and
 // place in twips apply to.
 QWidget* OuterWindow(QWidget* form);
+
+// Moves an MDI window into the visible part of its area, as far as its size allows (its top left
+// corner stays in view).
+void KeepInsideArea(QMdiSubWindow* frame);
 
 } // namespace quorvel

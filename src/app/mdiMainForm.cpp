@@ -41,6 +41,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPrintDialog>
+#include <QStyle>
 #include <QPrinter>
 #include <QScreen>
 
@@ -522,15 +523,40 @@ void tile(QMdiArea* area, Qt::Orientation orientation)
     const QRect r = area->viewport()->rect();
     const int n = static_cast<int>(windows.size());
     const int extent = orientation == Qt::Vertical ? r.height() : r.width();
+    // Each window keeps at least the least size its layout declares; the rest shares the area.
+    int from = 0;
     for (int i = 0; i < n; ++i) {
         windows[i]->showNormal();
-        const int from = extent * i / n;
-        const int size = extent * (i + 1) / n - from;
-        if (orientation == Qt::Vertical)
-            windows[i]->setGeometry(0, from, r.width(), size);
-        else
-            windows[i]->setGeometry(from, 0, size, r.height());
+        const QSize least = windows[i]->minimumSizeHint().expandedTo(windows[i]->minimumSize());
+        int size = extent * (i + 1) / n - extent * i / n;
+        if (orientation == Qt::Vertical) {
+            size = std::max(size, least.height());
+            windows[i]->setGeometry(0, from, std::max(r.width(), least.width()), size);
+        } else {
+            size = std::max(size, least.width());
+            windows[i]->setGeometry(from, 0, size, std::max(r.height(), least.height()));
+        }
+        from += size;
     }
+}
+
+// One window after the other, each a title bar lower and to the right, each at its own size.
+void cascade(QMdiArea* area)
+{
+    const QList<QMdiSubWindow*> windows = area->subWindowList(QMdiArea::StackingOrder);
+    QMdiSubWindow* active = area->activeSubWindow();
+    const int step = area->style()->pixelMetric(QStyle::PM_TitleBarHeight) + 4;
+    int i = 0;
+    for (QMdiSubWindow* w : windows) {
+        if (!w->isVisible() || w->isMinimized())
+            continue;
+        w->showNormal();
+        w->move(i * step, i * step);
+        w->raise();
+        ++i;
+    }
+    if (active)
+        area->setActiveSubWindow(active);
 }
 
 } // namespace
@@ -539,7 +565,7 @@ void mdiMainForm::mnuTileHorizontally_Click() { tile(m_area, Qt::Vertical); }
 
 void mdiMainForm::mnuTileVertically_Click() { tile(m_area, Qt::Horizontal); }
 
-void mdiMainForm::mnuCascade_Click() { m_area->cascadeSubWindows(); }
+void mdiMainForm::mnuCascade_Click() { cascade(m_area); }
 
 void mdiMainForm::mnuArrangeIcons_Click()
 {

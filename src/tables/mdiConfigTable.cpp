@@ -122,6 +122,7 @@ void mdiConfigTable::Form_Load()
         int designWidth = 5900;
         int designHeight = 4400;
         int frameTop = 1320;
+        int listExtra = 0; // twips the list is made taller
         int frameWidth = 5415;
         int gridWidth = 3855;
         setWindowTitle(TableDesc);
@@ -159,9 +160,10 @@ void mdiConfigTable::Form_Load()
             cmdAdd->hide();
             cmdDelete->hide();
             cmdEdit->hide();
-            // The frame with the grid covers the edit area.
+            // The frame with the grid covers the edit area, and the list takes the window's height.
             frameTop = 120;
-            designHeight = 3335;
+            listExtra = 2800;
+            designHeight = 3335 + listExtra;
         } else if (table == QLatin1String("MATERIAL")) {
             txtCode->setMaxLength(9);
             txtCode->resize(ui::twipsToPixels(1215), txtCode->height());
@@ -189,8 +191,8 @@ void mdiConfigTable::Form_Load()
             cmdOK->raise();
             cmdCancel->raise();
         }
-        ui::moveTwips(Frame1, 120, frameTop, frameWidth, 2415);
-        ConfigGrid->resize(ui::twipsToPixels(gridWidth), ConfigGrid->height());
+        ui::moveTwips(Frame1, 120, frameTop, frameWidth, 2415 + listExtra);
+        ConfigGrid->resize(ui::twipsToPixels(gridWidth), ui::twipsToPixels(2055 + listExtra));
         OuterWindow(this)->resize(ui::twipsToPixels(designWidth), ui::twipsToPixels(designHeight));
         m_anchors.add(Frame1, Anchors::GrowWidth | Anchors::GrowHeight);
         m_anchors.add(ConfigGrid, Anchors::GrowWidth | Anchors::GrowHeight);

@@ -5,6 +5,7 @@
 #include "platform/ui/Twips.h"
 #include "platform/ui/VbKeys.h"
 
+#include <QFontMetrics>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
@@ -166,7 +167,10 @@ QString FlexGrid::TextMatrix(int row, int col) const { return cell(row, col).tex
 void FlexGrid::setTextMatrix(int row, int col, const QString& text)
 {
     cell(row, col).text = text;
-    viewport()->update();
+    if (row < m_fixedRows)
+        layoutChanged();
+    else
+        viewport()->update();
 }
 
 void FlexGrid::AddItem(const QString& item, int index)
@@ -196,7 +200,7 @@ void FlexGrid::Clear()
     for (GridRow& row : m_rows)
         for (Cell& c : row.cells)
             c = Cell();
-    viewport()->update();
+    layoutChanged();
 }
 
 void FlexGrid::setFormatString(const QString& format)
@@ -453,7 +457,34 @@ void FlexGrid::setRedraw(bool redraw)
         viewport()->update();
 }
 
-int FlexGrid::colPixels(int col) const { return twipsToPixels(ColWidth(col)); }
+int FlexGrid::colPixels(int col) const
+{
+    const int pixels = twipsToPixels(ColWidth(col));
+    // A shown column is never narrower than its header; a hidden one (width 0) stays hidden.
+    if (pixels > 0 && col < int(m_headerPixels.size()))
+        return std::max(pixels, m_headerPixels[col]);
+    return pixels;
+}
+
+void FlexGrid::measureHeaders()
+{
+    m_headerPixels.assign(m_cols, 0);
+    if (m_fixedRows == 0 || m_rows.empty())
+        return;
+    const QFontMetrics metrics(font());
+    for (int c = 0; c < m_cols; ++c) {
+        const QString& text = m_rows[0].cells[c].text;
+        if (!text.isEmpty())
+            m_headerPixels[c] = metrics.horizontalAdvance(text) + 8; // the text's margins and the grid line
+    }
+}
+
+void FlexGrid::changeEvent(QEvent* event)
+{
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        layoutChanged();
+}
 int FlexGrid::rowPixels(int row) const { return twipsToPixels(RowHeight(row)); }
 
 int FlexGrid::fixedWidth() const
@@ -577,6 +608,7 @@ void FlexGrid::updateScrollBars()
 
 void FlexGrid::layoutChanged()
 {
+    measureHeaders();
     clampState();
     updateScrollBars();
     viewport()->update();
@@ -614,8 +646,14 @@ void FlexGrid::paintEvent(QPaintEvent*)
     const int left = std::min(m_col, m_colSel), right = std::max(m_col, m_colSel);
     const bool block = top != bottom || left != right;
     const QColor gridLine = pal.color(QPalette::Mid);
+    // The last shown column takes the rest of the grid's width.
+    int lastShown = m_cols - 1;
+    while (lastShown >= 0 && colPixels(lastShown) == 0)
+        --lastShown;
     auto paintCell = [&](int r, int c) {
-        const QRect rect(xOf(c), yOf(r), colPixels(c), rowPixels(r));
+        QRect rect(xOf(c), yOf(r), colPixels(c), rowPixels(r));
+        if (c == lastShown && rect.width() > 0 && rect.right() < viewport()->width() - 1)
+            rect.setRight(viewport()->width() - 1);
         if (rect.width() <= 0 || rect.height() <= 0)
             return;
         const Cell& cl = m_rows[r].cells[c];

@@ -135,6 +135,7 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     struct Cell {
@@ -169,12 +170,15 @@ private:
     int maxLeftCol() const;
     void clampState();
     void pressAt(QMouseEvent* event);
+    // The width each column's header text needs in the grid's font.
+    void measureHeaders();
 
     std::vector<GridRow> m_rows;
     int m_cols = 2;
     int m_fixedRows = 1;
     int m_fixedCols = 1;
     std::vector<int> m_colWidth;     // twips, -1 default
+    std::vector<int> m_headerPixels; // the least width of each shown column: its header text
     std::vector<int> m_colAlignment;
     int m_row = 1, m_col = 1, m_rowSel = 1, m_colSel = 1;
     int m_topRow = 1, m_leftCol = 1;

@@ -174,7 +174,10 @@ TEST(FlexGrid, CellGeometryInTwips)
     grid.resize(400, 200);
     grid.show();
     EXPECT_EQ(grid.ColPos(1), grid.ColPos(0)); // width 0 hides column 0
-    EXPECT_EQ(grid.ColPos(2) - grid.ColPos(1), 1725);
+    EXPECT_EQ(grid.ColPos(3) - grid.ColPos(2), 1725);
+    // A column is never narrower than its header in the grid's font.
+    EXPECT_GT(twipsToPixels(grid.ColPos(2) - grid.ColPos(1)),
+              grid.fontMetrics().horizontalAdvance(QStringLiteral("Manuf. Serial Number")));
     grid.setRow(1);
     grid.setCol(2);
     EXPECT_EQ(grid.CellLeft(), grid.ColPos(2));
