@@ -79,6 +79,11 @@ void ImportLog::print(const QString& line)
     m_file.print(line);
 }
 
+void ImportLog::printWithTime(const QString& text)
+{
+    print(text + kTwoBlanks + timeText(runtime::Now()));
+}
+
 void ImportLog::changeLine(const QString& label, const QVariant& stored, const QVariant& fromFile)
 {
     m_file.text(label).spaces(2).value(stored).spaces(2).text(QStringLiteral("-->")).spaces(2).value(fromFile).endLine();
@@ -93,7 +98,7 @@ void ImportLog::writeClosingLine()
     case Closing::EndOfFile:
         return print(QStringLiteral("End of file") + dateAndTime(now));
     case Closing::EndOfLogFile:
-        return print(QStringLiteral("End of Log-File") + kTwoBlanks + timeText(now));
+        return printWithTime(QStringLiteral("End of Log-File"));
     case Closing::ImportedCorrectly:
         return print(QString::fromLatin1(info(m_kind).closingText) + dateAndTime(now));
     }

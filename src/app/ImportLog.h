@@ -56,6 +56,8 @@ public:
 
     // One whole line.
     void print(const QString& line);
+    // The text, two blanks and the time of day ("Damaged import file  2:05:09 PM").
+    void printWithTime(const QString& text);
     // The line of a value comparison: label, two blanks, the stored value, two blanks, "-->", two
     // blanks, the file's value. A value prints as the print statement prints it (Null as "Null", a
     // number with its blanks).

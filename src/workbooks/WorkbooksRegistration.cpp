@@ -2,6 +2,7 @@
 
 #include "app/mdiMainForm.h"
 #include "workbooks/DataImportCommand.h"
+#include "workbooks/ImportCommands.h"
 #include "workbooks/SerialTagNumbers.h"
 #include "workbooks/SparePartInformation.h"
 #include "workbooks/frmExportSpKeuzes.h"
@@ -13,6 +14,8 @@ namespace quorvel {
 void RegisterWorkbooks(mdiMainForm& mainForm)
 {
     const std::pair<const char*, void (*)()> commands[] = {
+        {"mnuDataImportSpareparts", mnuDataImportSpareparts_Click},
+        {"mnuDataImportLog", mnuDataImportLog_Click},
         {"mnuDataExportSparePartInformation", mnuDataExportSparePartInformation_Click},
         {"mnuDataImportSparePartInformation", [] { RunDataImportCommand(StartImportSparePartInformation); }},
         {"mnuDataExportTagnumbers_Supplier", StartExportTAGNumbers},

@@ -63,7 +63,7 @@ public:
         clicks << selectedKey();
         clickAsked << blnVragenBevestiging;
     }
-    void Requery() override {}
+    void Requery() override { calls << QStringLiteral("Requery"); }
     void refillComboBoxes() override {}
     void UpdateTreeKey(const QString& key) override { calls << QStringLiteral("UpdateTreeKey ") + key; }
     ui::TreeView* SpirTreeView() const override { return tree; }

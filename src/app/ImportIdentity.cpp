@@ -1,0 +1,27 @@
+#include "app/ImportIdentity.h"
+
+#include "app/RecordIdentity.h"
+#include "platform/runtime/Runtime.h"
+
+namespace quorvel {
+
+bool IsValueChanged(const QString& oldValue, const QString& newValue)
+{
+    if (oldValue.isEmpty() && newValue.isEmpty())
+        return false;
+    return runtime::Trim(oldValue) != runtime::Trim(newValue);
+}
+
+bool FindImportedID(qint32 fileId, qint32& databaseId, const EquipmentIdMap& map)
+{
+    for (const auto& [file, database] : map.pairs) {
+        if (file == fileId) {
+            databaseId = database;
+            return true;
+        }
+    }
+    databaseId = GetNextSpirEquipID();
+    return false;
+}
+
+} // namespace quorvel

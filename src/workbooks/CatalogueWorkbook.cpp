@@ -1,0 +1,240 @@
+#include "workbooks/CatalogueWorkbook.h"
+
+#include "app/TextHelpers.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/xl/Workbook.h"
+#include "workbooks/CellText.h"
+
+#include <QHash>
+
+#include <algorithm>
+
+namespace quorvel {
+
+namespace {
+
+enum Column { A = 1, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S };
+
+const QString kBreak = QStringLiteral("\n");
+
+// The cell's text cut to its column's length (0: whole) and cleaned as the SQL literal it used to
+// be put into: quotes doubled and "|" made blanks, then cleaned; the stored text has its quotes
+// single again.
+QString Take(const xl::Worksheet& sheet, qint32 row, int column, int length = 0)
+{
+    QString text = CellText(sheet, row, column);
+    if (length > 0)
+        text = runtime::Left(text, length);
+    return CleanText(SqlQuote(text)).replace(QStringLiteral("''"), QStringLiteral("'"));
+}
+
+// The length the text has as an SQL literal, where a single quote counts twice.
+qsizetype QuotedLength(const QString& text)
+{
+    return text.size() + text.count(QLatin1Char('\''));
+}
+
+bool IsOneOf(const QString& value, std::initializer_list<const char*> codes)
+{
+    for (const char* code : codes)
+        if (value == QLatin1String(code))
+            return true;
+    return false;
+}
+
+QString OldCurrencyLine(const QString& row, const QString& value)
+{
+    return QStringLiteral("Row ") + row + QStringLiteral(" of the excel file contains the old ISO code '") + value +
+           QStringLiteral("'.");
+}
+
+void CheckRow(const xl::Worksheet& sheet, qint32 sheetRow, std::vector<CatalogueProblem>& problems)
+{
+    const QString row = QString::number(sheetRow);
+    if (!CellText(sheet, sheetRow, B).isEmpty() && CellText(sheet, sheetRow, C).isEmpty())
+        problems.push_back(
+            {QStringLiteral("The spare part in row ") + row +
+                 QStringLiteral(" contains a Orig Manuf. Name and no Original Manufacturer Part No.") + kBreak +
+                 QStringLiteral("Each Orig Manuf. Name needs an Original Manufacturer Part No. The import will be "
+                                "canceled."),
+             QStringLiteral("The excel file contains an Orig Manuf. Name in row ") + row +
+                 QStringLiteral(" without a O M Part No.")});
+
+    const QString unit = runtime::Trim(CellText(sheet, sheetRow, E)).toUpper();
+    if (IsOneOf(unit, {"BOX", "DRM", "PC", "ROL", "TON"}))
+        problems.push_back({QStringLiteral("The excel file contains the old Unit of Measure '") + unit +
+                                QStringLiteral("', to import the file this Unit of Measure has to be changed into "
+                                               "its new variant."),
+                            QStringLiteral("Row ") + row + QStringLiteral(" of the excel file contains the old UoM '") +
+                                unit + QStringLiteral("'.")});
+
+    const QString currency = runtime::Trim(CellText(sheet, sheetRow, J)).toUpper();
+    if (IsOneOf(currency, {"ATS", "BEF", "DEM", "ESP", "FIM", "FRF", "GRD", "IEP", "ITL", "LUF", "NLG", "PTE"}))
+        problems.push_back({QStringLiteral("The excel file contain the old ISO code '") + currency +
+                                QStringLiteral("', to import the file the ISO code and price has to be converted to "
+                                               "'EUR'."),
+                            OldCurrencyLine(row, currency)});
+    else if (currency == QLatin1String("ZRN"))
+        problems.push_back({QStringLiteral("The excel file contains the old ISO code '") + currency +
+                                QStringLiteral("', to import the file the ISO code and price has to be converted to "
+                                               "'CDF'."),
+                            OldCurrencyLine(row, currency)});
+    if (IsOneOf(currency, {"ARP", "BGL", "BRR", "YUN", "CSK", "MXP", "PLZ", "ROL", "RUR"}))
+        problems.push_back({QStringLiteral("The excel file contains the old ISO code '") + currency +
+                                QStringLiteral("', to import the file the ISO code has to be changed its new variant."),
+                            OldCurrencyLine(row, currency)});
+}
+
+CatalogueProblem DuplicateProblem(const char* column, const char* logColumn, qint32 sheetRow, const QString& value)
+{
+    return {QStringLiteral("The ") + QLatin1String(column) + QStringLiteral(" in row ") + QString::number(sheetRow) +
+                QStringLiteral(" of the excel form contains a duplicate part number.") + kBreak +
+                QStringLiteral("The spare parts cannot be inserted unless all Part numbers are unique. The import "
+                               "will be canceled."),
+            QStringLiteral("The excel file contains ") + QLatin1String(logColumn) + QLatin1Char(' ') + value +
+                QStringLiteral(" more then once.")};
+}
+
+// Every pair of rows sharing a filled C or I gives one problem, named with the later row: row by
+// row, and within a row by the earlier row of the pair, C before I. The rows already seen are kept
+// by value, so the pairs come out without comparing every pair.
+void CheckDuplicates(const xl::Worksheet& sheet, qint32 lastRow, std::vector<CatalogueProblem>& problems)
+{
+    QHash<QString, std::vector<qint32>> seenC, seenI;
+    // (earlier row, 0 for C or 1 for I) of the pairs the row makes.
+    std::vector<std::pair<qint32, int>> pairs;
+    for (qint32 x = CatalogueFirstRow; x <= lastRow; ++x) {
+        const QString c = CellText(sheet, x, C);
+        const QString i = CellText(sheet, x, I);
+        pairs.clear();
+        if (!c.isEmpty())
+            for (qint32 y : seenC.value(c))
+                pairs.emplace_back(y, 0);
+        if (!i.isEmpty())
+            for (qint32 y : seenI.value(i))
+                pairs.emplace_back(y, 1);
+        std::sort(pairs.begin(), pairs.end());
+        for (const auto& [y, kind] : pairs)
+            problems.push_back(kind == 0 ? DuplicateProblem("Original Manufacturer Part No",
+                                                            "Original Manufacturer Part No.", x, c)
+                                         : DuplicateProblem("Equip Man Part No.", "Equip Man Part No.", x, i));
+        if (!c.isEmpty())
+            seenC[c].push_back(x);
+        if (!i.isEmpty())
+            seenI[i].push_back(x);
+    }
+}
+
+} // namespace
+
+bool IsCatalogueHeader(const xl::Worksheet& sheet)
+{
+    return CellText(sheet, 2, Q) == QLatin1String("Material") && CellText(sheet, 2, S).isEmpty();
+}
+
+qint32 CatalogueLastRow(const xl::Worksheet& sheet)
+{
+    qint32 row = CatalogueFirstRow;
+    while (!CellText(sheet, row, A).isEmpty())
+        ++row;
+    return row - 1;
+}
+
+std::vector<CatalogueProblem> CheckCatalogueFile(const xl::Worksheet& sheet)
+{
+    std::vector<CatalogueProblem> problems;
+    const qint32 lastRow = CatalogueLastRow(sheet);
+    for (qint32 row = CatalogueFirstRow; row <= lastRow; ++row)
+        CheckRow(sheet, row, problems);
+    CheckDuplicates(sheet, lastRow, problems);
+    return problems;
+}
+
+QString CatalogueLinePrefix(qint32 line)
+{
+    return QStringLiteral("Line  ") + QString::number(line) + QStringLiteral("  ");
+}
+
+CatalogueRow ReadCatalogueRow(const xl::Worksheet& sheet, qint32 line)
+{
+    const qint32 r = CatalogueSheetRow(line);
+    CatalogueRow row;
+    row.line = line;
+    row.description = Take(sheet, r, A, 40);
+    row.manufacturer = Take(sheet, r, B, 30);
+    row.manufacturerPartNo = Take(sheet, r, C);
+    row.unit = Take(sheet, r, E, 3);
+    row.dimension = Take(sheet, r, F, 32);
+    row.hazardous = Take(sheet, r, G, 40);
+    row.shelfLife = Take(sheet, r, H, 18);
+    row.supplierPartNo = Take(sheet, r, I);
+    row.currency = Take(sheet, r, J, 3);
+    row.price = runtime::CDbl(QVariant(runtime::Left(CellText(sheet, r, K), 16))) / 100;
+    row.companyName = Take(sheet, r, L, 30);
+    row.userDef1 = Take(sheet, r, M, 60);
+    const QString weeks = runtime::Left(CellText(sheet, r, O), 3);
+    if (runtime::IsNumeric(QVariant(weeks)))
+        row.deliveryWeeks = runtime::CDbl(QVariant(weeks));
+    row.material = Take(sheet, r, Q);
+    return row;
+}
+
+namespace {
+
+// The stored code the value equals, trimmed and without regard to case; none when there is none.
+std::optional<QString> StoredCode(const QString& value, const QStringList& codes)
+{
+    const QString trimmed = runtime::Trim(value);
+    for (const QString& code : codes)
+        if (QString::compare(runtime::Trim(code), trimmed, Qt::CaseInsensitive) == 0)
+            return code;
+    return std::nullopt;
+}
+
+} // namespace
+
+QStringList ValidateCatalogueRow(CatalogueRow& row, const CatalogueCodes& codes)
+{
+    const QString prefix = CatalogueLinePrefix(row.line);
+    QStringList lines;
+    QString missing;
+    if (!row.deliveryWeeks)
+        missing += QStringLiteral("Delivery time ");
+    if (row.description.isEmpty())
+        missing += QStringLiteral("Spare part description ");
+    if (row.supplierPartNo.isEmpty())
+        missing += QStringLiteral("Supplier partnumber ");
+    const struct {
+        const QString& value;
+        const char* text;
+    } lengths[] = {
+        {row.supplierPartNo, ": is not inserted. Supplier partnumber too long (max 40): "},
+        {row.manufacturerPartNo, ": is not inserted. Original manufact partnumber too long (max 40): "},
+        {row.material, ": is not inserted. Spare Part Material field too long (max 40): "},
+    };
+    for (const auto& check : lengths)
+        if (QuotedLength(check.value) > 40)
+            lines << prefix + QLatin1String(check.text) + check.value;
+    if (row.companyName.isEmpty())
+        missing += QStringLiteral("Company name ");
+    if (!missing.isEmpty())
+        lines << prefix + QStringLiteral(": is not inserted. ") + missing + QStringLiteral("is required");
+
+    // An empty unit stays allowed; a part then has none.
+    const std::optional<QString> unit =
+        runtime::Trim(row.unit).isEmpty() ? std::optional<QString>(QString()) : StoredCode(row.unit, codes.measures);
+    if (!unit)
+        lines << prefix + QStringLiteral(": invalid measure, Spare part not inserted");
+    const std::optional<QString> currency =
+        runtime::Trim(row.currency).isEmpty() ? std::nullopt : StoredCode(row.currency, codes.currencies);
+    if (!currency)
+        lines << prefix + QStringLiteral(": invalid currency, Spare part not inserted");
+
+    if (lines.isEmpty()) {
+        row.unit = *unit;
+        row.currency = *currency;
+    }
+    return lines;
+}
+
+} // namespace quorvel

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+#include <optional>
+#include <vector>
+
+namespace quorvel::xl {
+class Worksheet;
+}
+
+// The spare-part catalogue workbook a supplier prepares: its first sheet, the header cells that mark
+// it, the data rows from sheet row 5 down to the first row whose column A is empty, the checks over
+// the whole file and the values and checks of one row.
+namespace quorvel {
+
+inline constexpr int CatalogueFirstRow = 5;
+
+// Sheet row of a log line number, and back (line 1 is sheet row 5).
+inline qint32 CatalogueSheetRow(qint32 line)
+{
+    return line + CatalogueFirstRow - 1;
+}
+
+// True when Q2 holds exactly "Material" and S2 is empty.
+bool IsCatalogueHeader(const xl::Worksheet& sheet);
+
+// The last data row (the row before the first from row 5 on whose column A is empty); 4 when there
+// is none.
+qint32 CatalogueLastRow(const xl::Worksheet& sheet);
+
+// A problem of the whole-file checks: the message box it gives when it is the first, and its line
+// in the import log.
+struct CatalogueProblem {
+    QString message;
+    QString logLine;
+};
+
+// The checks over all data rows, in the order they are reported: for each row a manufacturer
+// without part number, an old unit, an old currency; then for each pair of rows a repeated original
+// or supplier part number, named with the later row. Empty when the file may be imported.
+std::vector<CatalogueProblem> CheckCatalogueFile(const xl::Worksheet& sheet);
+
+// One data row as the import writes it. Texts are cut to their column's length and cleaned as a
+// literal of the SQL text would be (a "|" becomes a blank, characters outside the allowed set and
+// trailing blanks go); a single quote stays one quote.
+struct CatalogueRow {
+    qint32 line = 0;
+    QString description;        // A
+    QString manufacturer;       // B
+    QString manufacturerPartNo; // C
+    QString unit;               // E: after validation the stored Measure code, or "" for none
+    QString dimension;          // F
+    QString hazardous;          // G
+    QString shelfLife;          // H
+    QString supplierPartNo;     // I
+    QString currency;           // J: after validation the stored Currencie code
+    double price = 0;           // K / 100
+    QString companyName;        // L
+    QString userDef1;           // M
+    std::optional<double> deliveryWeeks; // O; none when it holds no number
+    QString material;           // Q
+};
+
+// The row's values from the sheet. A price that is no number raises runtime::Error 13.
+CatalogueRow ReadCatalogueRow(const xl::Worksheet& sheet, qint32 line);
+
+// The stored codes the unit and currency of a row must equal.
+struct CatalogueCodes {
+    QStringList measures;
+    QStringList currencies;
+};
+
+// Checks the row. Returns the log lines of its faults (empty: the row is accepted); an accepted row's
+// unit and currency become the stored codes they equal (trimmed, without regard to case).
+QStringList ValidateCatalogueRow(CatalogueRow& row, const CatalogueCodes& codes);
+
+// "Line", two blanks, the line number, two blanks: how a row's log lines begin.
+QString CatalogueLinePrefix(qint32 line);
+
+} // namespace quorvel
