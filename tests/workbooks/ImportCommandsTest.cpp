@@ -2,6 +2,7 @@
 
 #include "app/CApplication.h"
 #include "app/ImportLog.h"
+#include "app/frmProgress.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/FormsRegistry.h"
@@ -11,6 +12,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedFileDialog.h"
 #include "support/TestSession.h"
+#include "workbooks/DataImportCommand.h"
 #include "workbooks/ImportCommands.h"
 
 #include <gtest/gtest.h>
@@ -33,8 +35,10 @@ protected:
     }
 };
 
-bool failingImport(QString&)
+// An import that fails after showing its progress window.
+bool failingImport(const QString&)
 {
+    ui::formInstance<frmProgress>(QStringLiteral("frmProgress"), [] { return new frmProgress; })->show();
     return false;
 }
 
@@ -79,9 +83,10 @@ TEST_F(ImportCommandsTest, RefreshingCommandReportsFailureAndRefreshesTheOvervie
     test::FakeOverview overview;
     files.choose(session.filePath(QStringLiteral("info.xlsx")));
     dialogs.expectMsgBox(QStringLiteral("Import failed"), ui::vbInformation, ui::vbOK);
-    RunImportCommand({"Set location for import file", true, ImportFinish::Refresh, &failingImport});
+    RunDataImportCommand(failingImport);
     EXPECT_EQ(files.requests[0].title, QStringLiteral("Set location for import file"));
     EXPECT_EQ(overview.calls, (QStringList{"Requery", "RefreshTree"}));
+    EXPECT_FALSE(ui::IsFormLoaded(QStringLiteral("frmProgress")));
     EXPECT_EQ(ui::mousePointer(), ui::MousePointer::Default);
 }
 
