@@ -56,8 +56,9 @@ void Finish(ImportFinish finish, bool imported)
         CloseProgress();
         break;
     case ImportFinish::Catalogue:
+        // A refused or stopped import has said why; its progress window has nothing more to show.
+        CloseProgress();
         if (imported) {
-            CloseProgress();
             NormalPointer();
             ui::MsgBox(QStringLiteral("Import completed"), ui::vbOKOnly | ui::vbInformation);
         }

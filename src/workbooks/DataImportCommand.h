@@ -10,8 +10,8 @@ enum class ImportFinish {
     // "Import completed" or "Import failed", then the overview re-reads its lists and rebuilds its tree
     // and the progress window closes, also after a failed import.
     Refresh,
-    // The spare-part catalogue: on success the progress window closes, then "Import completed"; on
-    // failure nothing more (the import has said why). The overview is not refreshed.
+    // The spare-part catalogue: the progress window closes, then on success "Import completed"; a
+    // failed import has said why. The overview is not refreshed.
     Catalogue,
 };
 

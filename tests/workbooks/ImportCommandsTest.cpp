@@ -75,6 +75,7 @@ TEST_F(ImportCommandsTest, SpareParts_FailedImportAddsNoMessage)
     dialogs.expectMsgBox(QStringLiteral("The import file is corrupt."), ui::vbExclamation, ui::vbOK);
     mnuDataImportSpareparts_Click();
     EXPECT_EQ(supplierRecords(), 0);
+    EXPECT_FALSE(ui::IsFormLoaded(QStringLiteral("frmProgress")));
     EXPECT_EQ(ui::mousePointer(), ui::MousePointer::Default);
 }
 
