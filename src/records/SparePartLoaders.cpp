@@ -15,10 +15,15 @@ namespace {
 
 using C = SparePartControl;
 
-// The value as trimmed text; Null cannot be shown.
+// The value as text, Null as the empty text.
+QString Text(const QVariant& value)
+{
+    return IsNull(value) ? QString() : runtime::CStr(value);
+}
+
 QString Trimmed(const QVariant& value)
 {
-    return runtime::Trim(runtime::CStr(value));
+    return runtime::Trim(Text(value));
 }
 
 bool HasText(const QVariant& value)
@@ -84,22 +89,19 @@ void LoadSparePartSupplier(SparePartFieldsTarget& window, const QString& sql, co
             ui::MsgBox(SparePartSupplierNotFoundMessage, ui::vbInformation);
             return;
         }
-        const QVariant price = suppl[QStringLiteral("SupplPrice")];
-        window.setControlText(C::txtSPUnitPrice, IsNull(price) ? QString() : runtime::CStr(price));
-        window.setControlText(C::txtSPEquipManuPartNo, runtime::CStr(suppl[QStringLiteral("SupplOrderNumb")]));
+        window.setControlText(C::txtSPUnitPrice, Text(suppl[QStringLiteral("SupplPrice")]));
+        window.setControlText(C::txtSPEquipManuPartNo, Text(suppl[QStringLiteral("SupplOrderNumb")]));
         const db::Recordset company = database.openRecordset(
             QStringLiteral("SELECT * FROM Company WHERE [CompanyID] = ?"), {suppl[QStringLiteral("CompanyID")]});
-        window.setControlText(C::cmbSPEquipManuName, runtime::CStr(company[QStringLiteral("Name")]));
-        const QVariant delivery = suppl[QStringLiteral("SupplDelivTime")];
-        window.setControlText(C::txtSPDeliveryTime, IsNull(delivery) ? QString() : Trimmed(delivery));
+        window.setControlText(C::cmbSPEquipManuName, Text(company[QStringLiteral("Name")]));
+        window.setControlText(C::txtSPDeliveryTime, Trimmed(suppl[QStringLiteral("SupplDelivTime")]));
         const QVariant leadTimeType = suppl[QStringLiteral("LeadTimeType")];
         if (!IsNull(leadTimeType))
             window.setControlText(C::cmbLeadTime, Trimmed(leadTimeType));
         window.setControlText(C::cmbCurrency, Trimmed(suppl[QStringLiteral("Currency")]));
         const QVariant date = suppl[QStringLiteral("SupplDate")];
-        if (IsNull(date))
-            throw runtime::Error(runtime::Error::InvalidUseOfNull);
-        window.setControlText(C::txtSupplDate, runtime::Trim(runtime::Format(date, QStringLiteral("Short Date"))));
+        window.setControlText(C::txtSupplDate,
+                              IsNull(date) ? QString() : runtime::Trim(runtime::Format(date, QStringLiteral("Short Date"))));
         },
         true);
 }

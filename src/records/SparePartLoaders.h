@@ -42,14 +42,14 @@ public:
 // Puts the catalogue fields of spare part `sparePartId` on the window, trimmed: description, original
 // manufacturer, its part number and unit of measure always; dimension, material, hazardous and shelf
 // life only when they hold a text; the user-defined fields only when they hold a text and DEFAULTS gives
-// their label. A control left out keeps its text. Returns the part's recordset positioned on the part
+// their label. A Null among the fields set always shows as the empty text. A control left out keeps its text. Returns the part's recordset positioned on the part
 // (at its end when the part does not exist, then nothing is set); none after an error, which has been
 // shown ("number: description").
 std::optional<db::Recordset> LoadSparePartFields(SparePartFieldsTarget& window, qint32 sparePartId);
 
-// Puts the fields of the first supplier record the query selects on the window: price and delivery time
-// (empty for Null), supplier part number, company name, lead-time unit (unchanged when Null), currency
-// and date (the user's short date form). Shows "Sparepart Supplier not found" when the query finds none.
+// Puts the fields of the first supplier record the query selects on the window: price, delivery time,
+// supplier part number, company name, currency and date (the user's short date form), each empty for Null,
+// and the lead-time unit (unchanged when Null). Shows "Sparepart Supplier not found" when the query finds none.
 void LoadSparePartSupplier(SparePartFieldsTarget& window, const QString& sql, const QVariantList& params = {});
 
 inline const QString SparePartSupplierNotFoundMessage = QStringLiteral("Sparepart Supplier not found");

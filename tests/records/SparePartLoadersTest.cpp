@@ -54,18 +54,20 @@ TEST_F(SparePartLoaders, CatalogueFieldsTrimmedAndOnlyWhenFilled)
     EXPECT_EQ(window.texts, expected);
 }
 
-TEST_F(SparePartLoaders, MissingPartTouchesNothingAndNullRequiredFieldIsReported)
+TEST_F(SparePartLoaders, MissingPartTouchesNothingAndNullFieldsLoadEmpty)
 {
     const std::optional<db::Recordset> none = LoadSparePartFields(window, 6);
     ASSERT_TRUE(none.has_value());
     EXPECT_TRUE(none->eof());
     EXPECT_TRUE(window.order.isEmpty());
 
-    run("UPDATE SparePart SET Manufact = NULL");
-    dialogs.expectMsgBox(QStringLiteral("94: Invalid use of Null"), ui::vbCritical, ui::vbOK);
-    EXPECT_FALSE(LoadSparePartFields(window, 5).has_value());
-    // What was set before the error stays.
-    EXPECT_EQ(window.order, QList<C>{C::txtSPDescription});
+    run("UPDATE SparePart SET SpareDescr = NULL, Manufact = NULL, ManufactOrderNo = NULL, Measure = NULL");
+    window.texts[C::cmbOrigManuf] = QStringLiteral("old name");
+    const std::optional<db::Recordset> part = LoadSparePartFields(window, 5);
+    ASSERT_TRUE(part.has_value());
+    EXPECT_FALSE(part->eof());
+    for (const C control : {C::txtSPDescription, C::cmbOrigManuf, C::txtSPOrgManuPartNo, C::cmbUnitOfMes})
+        EXPECT_EQ(window.texts.value(control, QStringLiteral("unset")), QString()) << int(control);
 }
 
 TEST_F(SparePartLoaders, SupplierFields)
@@ -92,6 +94,14 @@ TEST_F(SparePartLoaders, SupplierFields)
     EXPECT_EQ(window.texts[C::txtSPUnitPrice], "");
     EXPECT_EQ(window.texts[C::txtSPDeliveryTime], "");
     EXPECT_EQ(window.texts[C::cmbLeadTime], "days");
+
+    // A record without part number, currency or date loads with those boxes empty, no error.
+    run("UPDATE SpareSuppl SET SupplOrderNumb = NULL, Currency = NULL, SupplDate = NULL");
+    LoadSparePartSupplier(window, QStringLiteral("SELECT * FROM [SpareSUppl] WHERE [SPARESUPPLID] = ?"), {8});
+    EXPECT_EQ(window.texts[C::txtSPEquipManuPartNo], "");
+    EXPECT_EQ(window.texts[C::cmbCurrency], "");
+    EXPECT_EQ(window.texts[C::txtSupplDate], "");
+    EXPECT_EQ(window.texts[C::cmbSPEquipManuName], "Borg");
 
     dialogs.expectMsgBox(SparePartSupplierNotFoundMessage, ui::vbInformation, ui::vbOK);
     LoadSparePartSupplier(window, QStringLiteral("SELECT * FROM [SpareSUppl] WHERE [SPARESUPPLID] = ?"), {9});
