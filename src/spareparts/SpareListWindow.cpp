@@ -23,6 +23,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -96,8 +97,10 @@ void SpareListWindow::buildFrames(const FindCaptions& captions, ui::TextBox* art
     chkShowSupplRef->hide();
 
     for (ui::TextBox* box : {txtPartnumber, txtDescription, txtOriginalpartnumber, txtManufactorer, txtSupplier,
-                             articleNumber})
+                             articleNumber}) {
         connect(box, &ui::TextBox::KeyPress, this, &SpareListWindow::findKeyPress);
+        box->installEventFilter(this);
+    }
     connect(cmdFind, &QPushButton::clicked, this, &SpareListWindow::cmdFind_Click);
     connect(cmdExport, &QPushButton::clicked, this, &SpareListWindow::cmdExport_Click);
     connect(SpareListView, &ui::ListView::ColumnClick, this, &SpareListWindow::SpareListView_ColumnClick);
@@ -121,6 +124,18 @@ QHBoxLayout* SpareListWindow::bottomRow()
     row->addWidget(cmdOK);
     row->addWidget(cmdCancel);
     return row;
+}
+
+bool SpareListWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            event->accept();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void SpareListWindow::findKeyPress(int& keyAscii)

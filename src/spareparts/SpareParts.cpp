@@ -28,13 +28,16 @@ Window* LoadedWindow(const char* name)
     return qobject_cast<Window*>(ui::findForm(QString::fromLatin1(name)));
 }
 
-// A list window made and loaded, then shown.
+// A list window made and loaded, then shown in the middle of the main window with the caret in its
+// first find field.
 template <class Window>
 Window* OpenListWindow()
 {
     auto* window = new Window;
     ShowMdiChild(window);
     window->Form_Load();
+    CenterForm(window);
+    window->txtPartnumber->setFocus();
     return window;
 }
 

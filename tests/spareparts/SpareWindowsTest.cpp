@@ -67,6 +67,7 @@ TEST_F(SpareWindows, SpareListFindsWithItsMessages)
     ASSERT_TRUE(list);
     EXPECT_FALSE(list->SpareListView->isEnabled());
     EXPECT_FALSE(list->cmdOK->isEnabled());
+    EXPECT_EQ(list->focusWidget(), list->txtPartnumber); // ready to type and press Enter
 
     list->cmdFind_Click();
     EXPECT_EQ(listed(list->SpareListView), (QStringList{"A-2", "B-1"}));
@@ -85,9 +86,13 @@ TEST_F(SpareWindows, SpareListFindsWithItsMessages)
     list->cmdFind_Click();
     EXPECT_EQ(count("Temp_Report_9"), 0);
 
+    // Enter in a find field finds, in the active window too, whose Enter otherwise goes to "Add to equip".
     list->txtDescription->setText(QStringLiteral("x"));
+    QApplication::setActiveWindow(list->window());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(list->window()));
+    list->txtDescription->setFocus();
     dialogs.expectMsgBox(QStringLiteral("No spare parts found"), vbInformation, vbOK);
-    QTest::keyClick(list->txtDescription, Qt::Key_Return); // Enter in a find field finds
+    QTest::keyClick(list->txtDescription, Qt::Key_Return);
     EXPECT_FALSE(list->SpareListView->isEnabled());
 
     // The editor's refresh says nothing about the number of rows.
