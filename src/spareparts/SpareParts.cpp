@@ -28,8 +28,16 @@ Window* LoadedWindow(const char* name)
     return qobject_cast<Window*>(ui::findForm(QString::fromLatin1(name)));
 }
 
-// A list window made and loaded, then shown in the middle of the main window with the caret in its
-// first find field.
+// A list window brought forward keeps the caret in its controls: in the first find field when none of
+// them has it.
+void FocusFindFields(SpareListWindow* window)
+{
+    QWidget* focus = window->focusWidget();
+    if (!focus || focus == window || !focus->isVisible())
+        window->txtPartnumber->setFocus();
+}
+
+// A list window made and loaded, then shown in the middle of the main window.
 template <class Window>
 Window* OpenListWindow()
 {
@@ -37,7 +45,6 @@ Window* OpenListWindow()
     ShowMdiChild(window);
     window->Form_Load();
     CenterForm(window);
-    window->txtPartnumber->setFocus();
     return window;
 }
 
@@ -53,6 +60,7 @@ void ShowSpareList(const QString& parentPart)
     list->blnOpenViaEquipment = false;
     if (!parentPart.isEmpty())
         list->parentpart = parentPart;
+    FocusFindFields(list);
 }
 
 void ShowManageSpare()
@@ -70,6 +78,7 @@ void ShowManageSpare()
     for (QPushButton* button : {manage->cmdNew, manage->cmdDelete, manage->cmdEdit, manage->cmdCopy})
         button->show();
     manage->cmdOK->hide();
+    FocusFindFields(manage);
 }
 
 bool ShowSparePartEditor(qint32 sparePartId, qint32 spirId)

@@ -67,7 +67,10 @@ TEST_F(SpareWindows, SpareListFindsWithItsMessages)
     ASSERT_TRUE(list);
     EXPECT_FALSE(list->SpareListView->isEnabled());
     EXPECT_FALSE(list->cmdOK->isEnabled());
-    EXPECT_EQ(list->focusWidget(), list->txtPartnumber); // ready to type and press Enter
+    // Ready to type and press Enter, also after the overview's Add > Spare Part brought it forward again.
+    EXPECT_EQ(list->focusWidget(), list->txtPartnumber);
+    ShowSpareList(QStringLiteral("7"));
+    EXPECT_EQ(list->focusWidget(), list->txtPartnumber);
 
     list->cmdFind_Click();
     EXPECT_EQ(listed(list->SpareListView), (QStringList{"A-2", "B-1"}));
