@@ -105,6 +105,11 @@ void SpareListWindow::buildFrames(const FindCaptions& captions, ui::TextBox* art
     connect(cmdExport, &QPushButton::clicked, this, &SpareListWindow::cmdExport_Click);
     connect(SpareListView, &ui::ListView::ColumnClick, this, &SpareListWindow::SpareListView_ColumnClick);
     connect(SpareListView, &ui::ListView::Click, this, [this] { SpareListView_Click(); });
+    // A row chosen with the arrow keys counts as a click on it.
+    connect(SpareListView, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current) {
+        if (current && SpareListView->hasFocus())
+            SpareListView_Click();
+    });
     connect(SpareListView, &ui::ListView::DblClick, this, [this] { SpareListView_DblClick(); });
     connect(cmdNew, &QPushButton::clicked, this, [this] { cmdNew_Click(); });
     connect(cmdEdit, &QPushButton::clicked, this, [this] { cmdEdit_Click(); });
@@ -252,7 +257,7 @@ void SpareListWindow::cmdCancel_Click()
 
 void SpareListWindow::focusEditor(mdiSparePart* editor)
 {
-    ui::activateForm(editor);
+    ActivateWithCaret(editor, editor->txtSPEquipManuPartNo);
 }
 
 mdiSparePart* SpareListWindow::editorAlreadyOpen()

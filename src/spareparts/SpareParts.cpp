@@ -28,15 +28,6 @@ Window* LoadedWindow(const char* name)
     return qobject_cast<Window*>(ui::findForm(QString::fromLatin1(name)));
 }
 
-// A list window brought forward keeps the caret in its controls: in the first find field when none of
-// them has it.
-void FocusFindFields(SpareListWindow* window)
-{
-    QWidget* focus = window->focusWidget();
-    if (!focus || focus == window || !focus->isVisible())
-        window->txtPartnumber->setFocus();
-}
-
 // A list window made and loaded, then shown in the middle of the main window.
 template <class Window>
 Window* OpenListWindow()
@@ -53,14 +44,12 @@ Window* OpenListWindow()
 void ShowSpareList(const QString& parentPart)
 {
     auto* list = LoadedWindow<mdiSpareList>("mdiSpareList");
-    if (list)
-        ui::activateForm(list);
-    else
+    if (!list)
         list = OpenListWindow<mdiSpareList>();
+    ActivateWithCaret(list, list->txtPartnumber);
     list->blnOpenViaEquipment = false;
     if (!parentPart.isEmpty())
         list->parentpart = parentPart;
-    FocusFindFields(list);
 }
 
 void ShowManageSpare()
@@ -68,7 +57,7 @@ void ShowManageSpare()
     const QString caption = QStringLiteral("Manage spare parts");
     for (QWidget* form : ui::loadedForms()) {
         if (form->windowTitle() == caption) {
-            ui::activateForm(form);
+            ActivateWithCaret(form, form->findChild<QWidget*>(QStringLiteral("txtPartnumber")));
             return;
         }
     }
@@ -78,7 +67,7 @@ void ShowManageSpare()
     for (QPushButton* button : {manage->cmdNew, manage->cmdDelete, manage->cmdEdit, manage->cmdCopy})
         button->show();
     manage->cmdOK->hide();
-    FocusFindFields(manage);
+    ActivateWithCaret(manage, manage->txtPartnumber);
 }
 
 bool ShowSparePartEditor(qint32 sparePartId, qint32 spirId)
@@ -109,7 +98,7 @@ bool ShowSparePartEditor(qint32 sparePartId, qint32 spirId)
         return false;
     }
     ClearDirtyFlag(editor);
-    ui::activateForm(editor);
+    ActivateWithCaret(editor, editor->txtSPEquipManuPartNo);
     return true;
 }
 

@@ -516,7 +516,18 @@ mdiSparePart* OpenSparePartEditorWindow(SparePartMode mode, const QString& capti
     // Opened beside its list, the editor stays in sight.
     CenterForm(editor);
     editor->setWindowTitle(editor->windowTitle() + captionSuffix);
+    ActivateWithCaret(editor, editor->txtSPEquipManuPartNo);
     return editor;
+}
+
+void ActivateWithCaret(QWidget* form, QWidget* first)
+{
+    QWidget* before = form->focusWidget();
+    ui::activateForm(form);
+    if (before && before != form && before->isVisible() && before->isEnabled())
+        before->setFocus();
+    else
+        first->setFocus();
 }
 
 QString EditorOpenMessage(const QString& caption)
@@ -547,11 +558,9 @@ void FillNewPart(mdiSparePart& editor)
     const NewPartDefaults defaults = ReadNewPartDefaults(*cdata().dbCurrent);
     if (defaults.hasCompany)
         editor.cmbSPEquipManuName->setText(defaults.companyName);
-    if (defaults.hasDefaults) {
-        if (IsNull(defaults.unitOfMeasure))
-            throw runtime::Error(runtime::Error::InvalidUseOfNull);
+    // Defaults without a unit of measure leave the unit to the user.
+    if (defaults.hasDefaults && !IsNull(defaults.unitOfMeasure))
         editor.cmbUnitOfMes->setText(defaults.unitOfMeasure.toString());
-    }
 }
 
 void DiscardSparePartEditor(mdiSparePart* editor)

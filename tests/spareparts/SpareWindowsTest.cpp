@@ -222,6 +222,32 @@ TEST_F(SpareWindows, EditorFieldsBehaveAsTyped)
     EXPECT_EQ(editor->txtSPUnitPrice->Text(), QStringLiteral(".50"));
 }
 
+TEST_F(SpareWindows, CatalogueFromTheKeyboard)
+{
+    addPart(1, QStringLiteral("A-1"));
+    addPart(2, QStringLiteral("A-2"));
+    mdiSpareList* list = spareList();
+    QApplication::setActiveWindow(list->window());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(list->window()));
+    QTest::keyClick(list->txtPartnumber, Qt::Key_Return);
+    ASSERT_EQ(list->SpareListView->Count(), 2);
+
+    // A row chosen with the arrow keys enables the row commands as a click does.
+    list->SpareListView->setFocus();
+    QTest::keyClick(list->SpareListView, Qt::Key_Down);
+    ASSERT_TRUE(list->SpareListView->SelectedItem());
+    for (QPushButton* button : {list->cmdEdit, list->cmdCopy, list->cmdDelete})
+        EXPECT_TRUE(button->isEnabled()) << button->objectName().toStdString();
+
+    // The editor opens with the caret in its first field; defaults without a unit leave the unit empty.
+    run("UPDATE DEFAULTS SET UnitOfMeasure = NULL");
+    list->cmdNew->click();
+    mdiSparePart* editor = LoadedSparePartEditor();
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->focusWidget(), editor->txtSPEquipManuPartNo);
+    EXPECT_EQ(editor->cmbUnitOfMes->Text(), QString());
+}
+
 TEST_F(SpareWindows, EditorSavesANewPartAndRefreshesTheList)
 {
     addPart(1, QStringLiteral("A-1"));
