@@ -94,6 +94,8 @@ void mdiSpareList::buildEntryFrame()
     form.place(form.nextRow(), 0, fraURL, 3);
     form.layout()->addLayout(ui::buttonColumn({cmdAddToEquip, cmdCancelOther}), 0, 3, form.nextRow(), 1);
     form.layout()->setColumnStretch(2, 1);
+    // A maximised window keeps the fields together at the top.
+    form.layout()->setRowStretch(form.nextRow(), 1);
     fraOtherInfo->hide();
 
     // Only digits (and control keys) go into the number of parts.

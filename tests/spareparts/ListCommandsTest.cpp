@@ -1,5 +1,6 @@
 #include "SparePartsFixture.h"
 
+#include "app/MdiChild.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/FormsRegistry.h"
 #include "platform/ui/ListView.h"
@@ -127,6 +128,12 @@ TEST_F(ListCommands, AddToEquipmentThroughTheFrame)
     list->cmdOK_Click();
     EXPECT_TRUE(list->fraOtherInfo->isVisibleTo(list));
     EXPECT_EQ(list->windowTitle(), QStringLiteral("Add spare part to equipment"));
+    // A large (maximised) window keeps the frame's rows together at the top.
+    OuterWindow(list)->resize(1200, 1000);
+    QApplication::processEvents();
+    const int rowHeight = list->txtURLTechManual->height();
+    EXPECT_LT(list->txtURLTechSpec->y() - list->txtURLTechManual->y(), 4 * rowHeight);
+    EXPECT_LT(list->txtSPPosNo->y() - list->txtSPPartPerUnit->y(), 4 * rowHeight);
 
     list->txtSPPartPerUnit->setText(QStringLiteral("0"));
     list->txtSPDrawNo->setText(QString());
