@@ -81,12 +81,10 @@ bool ShowSparePartEditor(qint32 sparePartId, qint32 spirId)
         const QString sql = QStringLiteral("SELECT * FROM [SpareSUppl] WHERE [SparePartID] = ? AND [SupplSpirID] = ?");
         LoadSparePartSupplier(*editor, sql, {sparePartId, spirId});
         const db::Recordset record = cdata().dbCurrent->openRecordset(sql, {sparePartId, spirId});
+        // A missing record has been reported by the loader, once.
         if (!record.eof()) {
             editor->txtSparePartID->setText(record[QStringLiteral("SparePartID")].toString());
             editor->txtSpareSuppl->setText(record[QStringLiteral("SpareSupplID")].toString());
-        } else {
-            wait.normal();
-            ui::MsgBox(SparePartSupplierNotFoundMessage, ui::vbInformation);
         }
     }
     // An editor without its part or record would save nothing: it closes again.

@@ -318,12 +318,21 @@ TEST_F(SpareWindows, OverviewEditOpensThePartOfTheSpirLine)
     EXPECT_EQ(editor->lblCurrency->text(), QStringLiteral("EUR"));
     EXPECT_FALSE(editor->bDirty);
 
-    dialogs.expectMsgBox(SparePartSupplierNotFoundMessage, vbInformation, vbOK);
+    // A line whose SPIR has no supplier record: said once, then the editor goes.
     dialogs.expectMsgBox(SparePartSupplierNotFoundMessage, vbInformation, vbOK);
     dialogs.expectMsgBox(QStringLiteral("Cannot find spare part"), vbInformation, vbOK);
     EXPECT_FALSE(ShowSparePartEditor(1, 8));
     QApplication::processEvents();
     EXPECT_FALSE(LoadedSparePartEditor());
+
+    // A SPIR record without part number, and a part without original manufacturer, open with empty boxes.
+    run("UPDATE SpareSuppl SET SupplOrderNumb = NULL WHERE SpareSupplID = 2001");
+    run("UPDATE SparePart SET Manufact = NULL WHERE SparePartID = 1");
+    ASSERT_TRUE(ShowSparePartEditor(1, 7));
+    editor = LoadedSparePartEditor();
+    EXPECT_EQ(editor->txtSPEquipManuPartNo->Text(), QString());
+    EXPECT_EQ(editor->cmbOrigManuf->Text(), QString());
+    EXPECT_EQ(editor->txtSPDescription->Text(), QStringLiteral("Seal"));
 }
 
 } // namespace
