@@ -24,6 +24,20 @@ struct OverviewPanelControls {
     void buildPanelControls(QGroupBox* project, QGroupBox* spir, QGroupBox* equipment, QGroupBox* sparePart,
                             QGroupBox* spirAdvisor, QGroupBox* equipmentAdvisor, QGroupBox* sparePartAdvisor);
 
+private:
+    // One function per frame: each makes the frame's controls and lays them out.
+    void buildProjectFrame(QGroupBox* project);
+    void buildSpirFrame(QGroupBox* spir);
+    void buildSpirAdvisor(QGroupBox* spirAdvisor);
+    void buildEquipmentFrame(QGroupBox* equipment);
+    void buildEquipmentAdvisor(QGroupBox* equipmentAdvisor);
+    void buildSparePartFrame(QGroupBox* sparePart);
+    QGroupBox* buildOptionalFrame(QWidget* sparePart);
+    QGroupBox* buildLinksFrame(QWidget* sparePart);
+    void buildSparePartAdvisor(QGroupBox* sparePartAdvisor);
+
+public:
+
     // Project frame.
     QLabel* Label1 = nullptr;   // "Project name:"
     QLabel* Label2 = nullptr;   // "Company:"
