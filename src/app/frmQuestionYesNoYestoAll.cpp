@@ -1,5 +1,7 @@
 #include "app/frmQuestionYesNoYestoAll.h"
 
+#include "platform/ui/Controls.h"
+
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -27,8 +29,7 @@ frmQuestionYesNoYestoAll::frmQuestionYesNoYestoAll(QWidget* parent) : QDialog(pa
     layout->addWidget(lblVraag, 1);
     auto* buttons = new QHBoxLayout;
     auto button = [this, buttons](const char* name, const char* caption) {
-        auto* b = new QPushButton(QString::fromLatin1(caption), this);
-        b->setObjectName(QString::fromLatin1(name));
+        QPushButton* b = ui::button(this, name, QString::fromLatin1(caption));
         b->setAutoDefault(false);
         b->setDefault(false);
         buttons->addWidget(b);
