@@ -131,7 +131,8 @@ BENCHMARK(BM_ReadModel)->Unit(benchmark::kMillisecond);
 // the cells (and not liborcus's document model sized to the whole sheet) uses it.
 class PlainTable final : public orcus::spreadsheet::iface::import_factory,
                          orcus::spreadsheet::iface::import_shared_strings,
-                         orcus::spreadsheet::iface::import_sheet {
+                         orcus::spreadsheet::iface::import_sheet,
+                         orcus::spreadsheet::iface::import_reference_resolver {
 public:
     struct Value {
         double number = 0;
@@ -142,6 +143,10 @@ public:
 
     // The factory.
     import_shared_strings* get_shared_strings() override { return this; }
+    import_reference_resolver* get_reference_resolver(orcus::spreadsheet::formula_ref_context_t) override
+    {
+        return this;
+    }
     import_sheet* append_sheet(orcus::spreadsheet::sheet_t index, std::string_view) override
     {
         return index == 0 ? this : nullptr;
@@ -199,6 +204,18 @@ public:
     }
     void fill_down_cells(orcus::spreadsheet::row_t, orcus::spreadsheet::col_t, orcus::spreadsheet::row_t) override {}
     orcus::spreadsheet::range_size_t get_sheet_size() const override { return {kMaxRows, kMaxCols}; }
+
+    // A1 references (the sheet's dimension).
+    orcus::spreadsheet::src_range_t resolve_range(std::string_view range) override
+    {
+        Area a;
+        ParseAddress(QString::fromUtf8(range.data(), qsizetype(range.size())), a);
+        return {{0, a.row1 - 1, a.col1 - 1}, {0, a.row2 - 1, a.col2 - 1}};
+    }
+    orcus::spreadsheet::src_address_t resolve_address(std::string_view address) override
+    {
+        return resolve_range(address).first;
+    }
 
 private:
     Value& cell(orcus::spreadsheet::row_t row, orcus::spreadsheet::col_t col)
