@@ -16,6 +16,8 @@ struct Counter {
     const char* update;
     bool rebuild;
     int offset;
+    // The failure is shown as its number and description instead of the general message.
+    bool showsError = false;
 };
 
 const Counter kSpirEquip{"SELECT [SPIREQUIPID] FROM [REC_CONFIG_ID]",
@@ -26,8 +28,8 @@ const Counter kSpir{"SELECT Rec_Config_ID.SPIRID FROM Rec_Config_ID",
                     "Update [Rec_Config_ID] Set [SpirID] = [SpirID] + 1", true, 1};
 const Counter kSuppl{"SELECT [SUPPLID] FROM [REC_CONFIG_ID]",
                      "Update [Rec_Config_ID] Set [SUPPLID] = [SUPPLID] + 1", true, 0};
-const Counter kPrint{"SELECT [PrintID] FROM [REC_CONFIG_ID]",
-                     "Update [Rec_Config_ID] Set [PrintID] = [PrintID] + 1", false, 0};
+const Counter kPrint{"SELECT [PRINTID] FROM [REC_CONFIG_ID]",
+                     "Update [Rec_Config_ID] Set [PrintID] = [PrintID] + 1", true, 0, true};
 
 void showError(const db::Error& e)
 {
@@ -58,9 +60,12 @@ qint32 nextFromCounter(const Counter& counter)
             throw db::Error(6, QStringLiteral("Overflow"));
         transaction.commit();
         return qint32(value);
-    } catch (const db::Error&) {
-        ui::MsgBox(QStringLiteral("An error ocurred while accessing the database, please try again"),
-                   ui::vbInformation);
+    } catch (const db::Error& e) {
+        if (counter.showsError)
+            ui::MsgBox(QString::number(e.number()) + QStringLiteral(": ") + e.description(), ui::vbInformation);
+        else
+            ui::MsgBox(QStringLiteral("An error ocurred while accessing the database, please try again"),
+                       ui::vbInformation);
         return 0;
     }
 }

@@ -27,21 +27,6 @@ mdiProjectProperties* loadedDialog()
     return qobject_cast<mdiProjectProperties*>(ui::findForm(DialogName));
 }
 
-// How the report commands show a failure: the report engine's numbers apart, all with the
-// information icon.
-void ShowReportError(int number, const QString& description)
-{
-    ui::setMousePointer(ui::MousePointer::Default);
-    QString text;
-    if (number == 20533 || number == 20406)
-        text = QStringLiteral("Could not find the report");
-    else if (number >= 20000)
-        text = QStringLiteral("Report error : ") + QString::number(number) + QStringLiteral(" - ") + description;
-    else
-        text = QString::number(number) + QStringLiteral(": ") + description;
-    ui::MsgBox(text, ui::vbInformation);
-}
-
 void openDialog(int mode, const QString& spirId, const QString& description, bool shortForm)
 {
     if (mdiProjectProperties* dialog = loadedDialog()) {
@@ -68,6 +53,19 @@ QString selectedSpirKey(ui::TreeView* tree)
 }
 
 } // namespace
+
+void ShowReportError(int number, const QString& description)
+{
+    ui::setMousePointer(ui::MousePointer::Default);
+    QString text;
+    if (number == 20533 || number == 20406)
+        text = QStringLiteral("Could not find the report");
+    else if (number >= 20000)
+        text = QStringLiteral("Report error : ") + QString::number(number) + QStringLiteral(" - ") + description;
+    else
+        text = QString::number(number) + QStringLiteral(": ") + description;
+    ui::MsgBox(text, ui::vbInformation);
+}
 
 void RunSpirReport(const QString& command, bool shortForm)
 {

@@ -1,8 +1,10 @@
 #include "exchange/ExchangeStore.h"
 
+#include "app/CApplication.h"
 #include "app/TextHelpers.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/Workspace.h"
 #include "platform/runtime/Runtime.h"
 
 namespace quorvel {
@@ -248,6 +250,79 @@ void WriteSubmissionHistory(db::Database& database, qint32 spirId, const Submiss
                                         "Hist_ExchangeRate, Hist_Project, Hist_Oper_Company, Hist_Plant, "
                                         "Price_adjustment, Hist_Plant_No, SPIRID) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                          values);
+}
+
+void StoreReportHistory(db::Database& database, qint32 spirId, const ReportHistory& history)
+{
+    db::TransactionGuard transaction(*cdata().wspCurrent);
+    if (!database.openRecordset(QStringLiteral("SELECT SPIRID FROM HistSPIr WHERE SPIRID = ?"), {spirId}).eof())
+        database.execute(QStringLiteral("UPDATE HISTSPIR SET [Price_adjustment] = ?, [Hist_Currency] = ?, "
+                                        "[Hist_ExchangeRate] = ? WHERE SPIRID = ?"),
+                         {history.priceAdjustment, history.currency, history.exchangeRate, spirId});
+    else
+        database.execute(QStringLiteral("INSERT INTO HISTSPIR ([Hist_Plant_No], [Hist_Plant], [Hist_Project], "
+                                        "[Hist_Oper_Company], [Price_adjustment], [Hist_Currency], "
+                                        "[Hist_ExchangeRate], [SPIRID]) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                         {history.plantNo, history.plant, history.project, history.operatingCompany,
+                          history.priceAdjustment, history.currency, history.exchangeRate, spirId});
+    transaction.commit();
+}
+
+QList<qint32> SpirPartIds(db::Database& database, qint32 spirId)
+{
+    QList<qint32> ids;
+    for (db::Recordset rs = database.openRecordset(
+             QStringLiteral("Select [SparePartId] from SPIRSPARE Where [SPIRID] = ?"), {spirId});
+         !rs.eof(); rs.moveNext())
+        ids.append(rs.field(0).toInt());
+    return ids;
+}
+
+void StoreTotalUnits(db::Database& database, qint32 spirId, qint32 sparePartId, qint32 totalUnits)
+{
+    database.execute(QStringLiteral("UPDATE SPIRSPARE SET [TotalUnits] = ? WHERE SPIRID = ? AND [SPAREPARTID] = ?"),
+                     {totalUnits, spirId, sparePartId});
+}
+
+QString NextRevisionText(const QString& stored)
+{
+    const QString revision = ReplaceText(stored, QStringLiteral(","), QStringLiteral("."));
+    return runtime::Format(runtime::Val(revision) + 1, QStringLiteral("##0.00")).replace(QLatin1Char(','), QLatin1Char('.'));
+}
+
+QStringList SpirFormHeader(db::Database& database, qint32 spirId, const QString& currency, const QString& reason)
+{
+    QStringList header(21);
+    const db::Recordset spir = database.openRecordset(
+        QStringLiteral("SELECT HistSpir.Hist_Project, HistSpir.Hist_Plant, HistSpir.Hist_Oper_Company, SPIR.SupplRef, "
+                       "SPIR.SPIRDescrip, SPIR.FocalPointSuppl, SPIR.Remarks, SPIR.EquipmSuppl, SPIR.PurchaseOrder, "
+                       "SPIR.LastRevision FROM (PROJECT INNER JOIN SPIR ON PROJECT.PROJECTCODE = SPIR.ProjectCode) "
+                       "INNER JOIN HistSpir ON SPIR.SPIRID = HistSpir.SPIRID WHERE SPIR.SPIRID = ?"),
+        {spirId});
+    if (spir.eof())
+        return header;
+    for (int i = 0; i < 6; ++i)
+        header[i] = NullToString(spir.field(i));
+    header[12] = NullToString(spir.field(6));
+    header[13] = currency;
+    header[15] = NullToString(spir.field(8));
+    header[16] = NextRevisionText(NullToString(spir.field(9)));
+    header[17] = reason;
+
+    const db::Recordset contact = database.openRecordset(
+        QStringLiteral("SELECT Address1, Address2, Address3, Country, Phone, Fax, EMail FROM COMPANY "
+                       "WHERE FOCALPOINT = ? ORDER BY COMPANYID"),
+        {header[5]});
+    if (!contact.eof()) {
+        for (int i = 0; i < 4; ++i)
+            header[6 + i] = NullToString(contact.field(i));
+        header[10] = NullToString(contact.field(4)) + QLatin1Char('/') + NullToString(contact.field(5));
+        header[11] = NullToString(contact.field(6));
+    }
+    const db::Recordset supplier = database.openRecordset(
+        QStringLiteral("SELECT Name FROM COMPANY WHERE COMPANYID = ?"), {spir.field(7)});
+    header[14] = supplier.eof() ? QString() : NullToString(supplier.field(0));
+    return header;
 }
 
 } // namespace quorvel

@@ -2,7 +2,9 @@
 
 #include <QDate>
 #include <QHash>
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <optional>
 
@@ -127,5 +129,35 @@ struct SubmissionHistory {
 // Inserts the SPIR's history row, or updates its rows with these values when it has one. An empty
 // currency is stored as Null.
 void WriteSubmissionHistory(db::Database& database, qint32 spirId, const SubmissionHistory& history);
+
+// --- SPIR form request ------------------------------------------------------------------------
+
+// The report settings a SPIR form request stores in the SPIR's history row; the client texts are
+// written only when the row is made.
+struct ReportHistory {
+    double priceAdjustment = 0;
+    QString currency;
+    double exchangeRate = 0;
+    QString plantNo;
+    QString plant;
+    QString project;
+    QString operatingCompany;
+};
+// Updates the price adjustment, currency and rate of the SPIR's history row, or inserts the row, in
+// one transaction of its own.
+void StoreReportHistory(db::Database& database, qint32 spirId, const ReportHistory& history);
+// The SPIR's part lines by spare part id, for the recount of their total units.
+QList<qint32> SpirPartIds(db::Database& database, qint32 spirId);
+// Stores a part line's total units.
+void StoreTotalUnits(db::Database& database, qint32 spirId, qint32 sparePartId, qint32 totalUnits);
+// The 21 header texts of the SPIR form (reports/PrintSpirForm.h spirform::Header), Null read as "":
+// client data of the history row, the SPIR's texts, the address of the first company whose contact
+// is the SPIR's supplier contact, the supplier's name ("" without a supplier company), the chosen
+// currency, the printed revision (the stored one plus 1) and the reason. All empty when the SPIR has
+// no project or history row.
+QStringList SpirFormHeader(db::Database& database, qint32 spirId, const QString& currency, const QString& reason);
+// The revision a SPIR form prints: the stored revision (decimal comma or point) plus 1, "##0.00" with
+// a decimal point.
+QString NextRevisionText(const QString& stored);
 
 } // namespace quorvel

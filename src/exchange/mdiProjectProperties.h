@@ -88,6 +88,11 @@ private:
     bool m_loaded = false;
 };
 
+// How the report commands and the SPIR form request show a failure, with the information icon:
+// "Could not find the report" for 20533 and 20406, "Report error : " + number + " - " + description
+// from 20000 on, else number + ": " + description.
+void ShowReportError(int number, const QString& description);
+
 // The export and report commands: finds the SPIR of the overview's selected node and opens the SPIR
 // properties dialog on it ("Export1": export for the client, "spir": SPIR form, short form without
 // drawing numbers when shortForm is true, "ExpAdvisorSpir": advisor export).

@@ -97,6 +97,10 @@ void build(Worksheet& s)
     s.range(QStringLiteral("AI49")).setNumberFormat(QStringLiteral("dd-mmm-yyyy"));
     s.range(QStringLiteral("AI49")).setHorizontalAlignment(xlLeft);
     s.columns(QStringLiteral("W:X")).setNumberFormat(QStringLiteral("@"));
+    // Drawing and position numbers ("1/2") and the SPIR and supplier data (a revision "2.00") are
+    // shown as written, never read as dates or numbers.
+    for (const char* a : {"K15:K42", "B44", "P43:P48", "AA43:AA49", "AH43:AH45", "AE46"})
+        s.range(QString::fromLatin1(a)).setNumberFormat(QStringLiteral("@"));
 
     PageSetup& ps = s.pageSetup();
     ps.orientation = xlLandscape;

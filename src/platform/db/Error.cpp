@@ -34,6 +34,8 @@ QString errorText(int number, const QString& object)
                "user, or you need permission to view its data."},
         {3061, "Too few parameters. Expected 1."},
         {3075, "Syntax error in query expression '|'."},
+        {3127, "The INSERT INTO statement contains the following unknown field name: '|'. Make sure you have "
+               "typed the name correctly, and try the operation again."},
         {3078, "The database engine cannot find the input table or query '|'. Make sure it exists and that "
                "its name is spelled correctly."},
         {3163, "The field is too small to accept the amount of data you attempted to add. Try inserting or "
@@ -98,6 +100,9 @@ Error mapGeneric(const QString& message, const QString& statement)
         if (message.startsWith(prefix))
             return make(p.number, tail(message, prefix));
     }
+    static const QRegularExpression unknownField(QStringLiteral("^table \\S+ has no column named (\\S+)"));
+    if (const QRegularExpressionMatch m = unknownField.match(message); m.hasMatch())
+        return make(err::UnknownInsertField, m.captured(1));
     static const QRegularExpression exists(QStringLiteral("^(table|index) (\\S+) already exists"));
     const QRegularExpressionMatch m = exists.match(message);
     if (m.hasMatch()) {

@@ -36,6 +36,7 @@ constexpr int CannotOpenForWriting = 3051;
 constexpr int TooFewParameters = 3061;
 constexpr int SyntaxError = 3075;
 constexpr int TableNotFound = 3078;
+constexpr int UnknownInsertField = 3127;
 constexpr int FieldTooSmall = 3163;
 constexpr int RecordReferenced = 3200;
 constexpr int RelatedRecordRequired = 3201;
