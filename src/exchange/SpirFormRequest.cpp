@@ -14,9 +14,7 @@
 #include "platform/ui/MultiLineTextBox.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/WaitCursor.h"
-#include "reports/PrintJobs.h"
-#include "reports/PrintSpirForm.h"
-#include "reports/SpirFormReportData.h"
+#include "reports/Reports.h"
 
 namespace quorvel {
 

@@ -4,6 +4,10 @@
 
 // Exporting a list's search result to a workbook.
 #include "reports/ExportSearchResult.h"
+// The printed SPIR form: its rows under a print job, the sheet, and the job's rows deleted.
+#include "reports/PrintJobs.h"
+#include "reports/PrintSpirForm.h"
+#include "reports/SpirFormReportData.h"
 
 namespace quorvel {
 
