@@ -192,6 +192,8 @@ void FormSheet::fillPages(BusyStatus& busy)
     for (int i = 1; i <= m_pages; ++i)
         m_sheet.addHPageBreak(kPageRows * i + 1);
     m_sheet.addVPageBreak(kPrintedColumns + 1);
+    // Only the form's columns A to AI print: the columns beyond carry formats alone.
+    m_sheet.pageSetup().printArea = QStringLiteral("$A$1:$AI$") + QString::number(kPageRows * m_pages);
     m_sheet.pageSetup().centerHorizontally = true;
     m_sheet.pageSetup().centerVertically = true;
     m_sheet.select(QStringLiteral("A1:A1"));

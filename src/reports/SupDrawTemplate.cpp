@@ -107,7 +107,7 @@ void build(Worksheet& s)
     ps.paperSize = xlPaperA4;
     ps.leftMargin = ps.rightMargin = ps.topMargin = ps.bottomMargin = 0.5 / 2.54 * 72;
     ps.headerMargin = ps.footerMargin = 0.3 / 2.54 * 72;
-    ps.zoom = 85;
+    ps.zoom = 75;
     ps.centerHorizontally = true;
     ps.centerVertically = true;
 }
