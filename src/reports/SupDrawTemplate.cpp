@@ -13,11 +13,11 @@ namespace {
 // Column widths of the page block, A to AR, in characters of the standard font.
 // A-G unit counts, H total, I item, J description, K-O drawing, P manufacturer, Q-V original
 // manufacturer, W-X part numbers, Y-AA, AB unit of measure, AC-AD, AE price, AF delivery and
-// sheet number, AG-AI the three quantities; AJ-AR lie beyond the printed page.
+// sheet number, AG-AI the three quantities (AI also the print date); AJ-AR lie beyond the printed page.
 constexpr double kWidths[44] = {2.71, 2.71, 2.71, 2.71, 2.71, 2.71, 2.71, 4.71, 3.71, 16,   2.71,
                                 2.71, 2.71, 2.71, 2.71, 12,   2.71, 2.71, 2.71, 2.71, 2.71, 2.71,
                                 12,   12,   2.71, 2.71, 2.71, 5,    2.71, 2.71, 8,    6,    4,    4,
-                                4,    2.71, 2.71, 2.71, 2.71, 2.71, 2.71, 2.71, 2.71, 2.71};
+                                7,    2.71, 2.71, 2.71, 2.71, 2.71, 2.71, 2.71, 2.71, 2.71};
 
 // Columns after which the part-line area has a vertical rule.
 constexpr const char* kPartRules[] = {"G15:G42",  "H15:H42",  "I15:I42",   "O15:O42",   "V15:V42",
