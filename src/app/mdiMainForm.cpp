@@ -7,6 +7,7 @@
 #include "app/EditCommands.h"
 #include "app/ErrorInfo.h"
 #include "app/GetDatabaseFolder.h"
+#include "app/GetSqlValue.h"
 #include "app/OpenDB.h"
 #include "app/SupplierProject.h"
 #include "app/ProgramInfo.h"
@@ -359,6 +360,7 @@ void mdiMainForm::InitStartUpForm()
             }
         }
         cdata().strProjectCode = QStringLiteral("####");
+        cdata().strProject = GetSqlValue(QStringLiteral("SELECT ProjectName FROM PROJECT WHERE ProjectCode = '####'"));
         if (startUpWindows().openOverview)
             startUpWindows().openOverview();
     } catch (const std::exception& e) {

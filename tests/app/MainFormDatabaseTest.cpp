@@ -49,7 +49,9 @@ protected:
         sys::SaveSetting(kSection, QStringLiteral("Location"), installation.path());
         startUpWindows().openCompanyEditorForAdd = [this] { opened << QStringLiteral("company"); };
         startUpWindows().openDefaults = [this] { opened << QStringLiteral("defaults"); };
-        startUpWindows().openOverview = [this] { opened << QStringLiteral("overview:") + cdata().strProjectCode; };
+        startUpWindows().openOverview = [this] {
+            opened << QStringLiteral("overview:%1 %2").arg(cdata().strProjectCode, cdata().strProject);
+        };
     }
     void TearDown() override
     {
@@ -108,7 +110,7 @@ TEST_F(MainFormStartUp, ACompleteDatabaseOpensTheSupplierOverviewAndAddsItsProje
         ScriptedDialogs dialogs;
         mdiMainForm form;
         form.MDIForm_Load();
-        EXPECT_EQ(opened, QStringList{QStringLiteral("overview:####")});
+        EXPECT_EQ(opened, QStringList{QStringLiteral("overview:#### Supplier")});
         test::expectMenuState(form, StartUpState::Normal);
         quit(form);
         opened.clear();
