@@ -115,7 +115,8 @@ private:
 };
 
 // Enter presses a window's default button and Escape its cancel button, as in a dialog, before its
-// focused control sees the key; a button that is hidden or disabled does not answer. The roles can move while the window is open.
+// focused control sees the key, except Enter in an open popup list, which keeps it; a button that is hidden
+// or disabled does not answer. The roles can move while the window is open.
 class ButtonRoles : public QObject {
     Q_OBJECT
 public:
