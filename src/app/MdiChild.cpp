@@ -4,10 +4,27 @@
 #include "platform/ui/FormsRegistry.h"
 #include "platform/ui/Twips.h"
 
+#include <QEvent>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
 namespace quorvel {
+
+namespace {
+
+class KeepInsideOnResize : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize && QGuiApplication::mouseButtons() == Qt::NoButton)
+            KeepInsideArea(static_cast<QMdiSubWindow*>(watched));
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
 
 void ShowMdiChild(QWidget* form)
 {
@@ -28,6 +45,9 @@ void ShowMdiChild(QWidget* form)
                          [frame](Qt::WindowStates, Qt::WindowStates now) {
                              frame->setFocusPolicy(now.testFlag(Qt::WindowActive) ? Qt::NoFocus : Qt::StrongFocus);
                          });
+        // A window that sizes itself once it shows is placed again with its new size; a size the user
+        // drags with the mouse is left where the user puts it.
+        frame->installEventFilter(new KeepInsideOnResize(frame));
     }
     ui::activateForm(form);
     if (auto* frame = qobject_cast<QMdiSubWindow*>(form->parentWidget()))

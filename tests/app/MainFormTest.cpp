@@ -12,6 +12,7 @@
 #include "platform/sys/Settings.h"
 #include "platform/sys/WorkFolder.h"
 #include "platform/ui/FormsRegistry.h"
+#include "platform/ui/Twips.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -206,6 +207,25 @@ TEST_F(MainForm, AChildWindowThatClosesItselfTakesItsFrameAlong)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(form.mdiArea()->subWindowList().isEmpty());
     EXPECT_FALSE(ui::IsFormLoaded(QStringLiteral("mdiCopyEquipment")));
+}
+
+TEST_F(MainForm, AChildWindowThatSizesItselfAfterShowingStaysInsideTheArea)
+{
+    mdiMainForm form;
+    form.resize(900, 700);
+    form.show();
+    auto* child = new QWidget;
+    child->setObjectName(QStringLiteral("mdiCurrency"));
+    ShowMdiChild(child);
+    QWidget* frame = OuterWindow(child);
+    const QRect visible = form.mdiArea()->viewport()->rect();
+    frame->resize(100, 80);
+    frame->move(visible.right() - 120, visible.bottom() - 100);
+    SizeWindowTwips(child, 5000, 2600); // as the window's own load does
+    EXPECT_EQ(frame->size(), QSize(ui::twipsToPixels(5000), ui::twipsToPixels(2600)));
+    EXPECT_TRUE(visible.contains(frame->geometry())) << frame->geometry().x() << "," << frame->geometry().y();
+    form.CloseForm = true;
+    form.close();
 }
 
 TEST_F(MainForm, HelpGuideWithoutTheGuideSaysItIsNotInstalled)
