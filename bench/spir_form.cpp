@@ -1,0 +1,248 @@
+// The printed SPIR form of a SPIR with 2,000 part lines (143 form pages) against bare libxlsxwriter
+// writing the same cells with as many formats: the cells, their values and their format numbers are
+// read once from a form the program made (through the workbook layer), and the bare side writes them
+// into one workbook saved to a file, protected with the same password.
+// Run as it stands, the two are measured alternately (random interleaving, 9 repetitions); compare
+// the medians.
+#include "app/CApplication.h"
+#include "app/OpenDB.h"
+#include "platform/db/Database.h"
+#include "platform/db/Workspace.h"
+#include "platform/sys/ShellOpen.h"
+#include "platform/sys/WorkFolder.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/xl/Workbook.h"
+#include "reports/Reports.h"
+#include "reports/SupDrawTemplate.h"
+#include "schema/Installation.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+#include <stdexcept>
+#include <xlsxwriter.h>
+
+using namespace quorvel;
+
+namespace {
+
+constexpr qint32 kSpir = 1;
+constexpr int kEquipment = 7;
+constexpr int kLines = 2000;
+
+// The desktop never sees the previews: the form is saved and its file kept for the bare side.
+class KeptFiles final : public sys::DocumentOpener {
+public:
+    bool openUrl(const QUrl& url) override
+    {
+        last = url.toLocalFile();
+        return true;
+    }
+    QString last;
+};
+
+// Message boxes would stop the run: they are answered at once.
+class SilentDialogs final : public ui::DialogService {
+public:
+    int messageBox(const QString& text, int, const QString&) override
+    {
+        std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+        return ui::vbOK;
+    }
+    QString inputBox(const QString&, const QString&, const QString&) override { return {}; }
+    void beep() override {}
+};
+
+// A cell of the form as the bare side writes it: value (number, text or none) and format number.
+struct FormCell {
+    int row = 0;
+    int col = 0;
+    int style = 0;
+    bool isText = false;
+    bool isBlank = false;
+    double number = 0;
+    std::string text;
+};
+
+class Fixture {
+public:
+    Fixture()
+    {
+        // A fresh installation: the database, its workgroup file and the form template.
+        QList<DataFile> files = SchemaDataFiles();
+        files.append({QString::fromLatin1(kFormTemplateName),
+                      [](const QString& file) { WriteFormTemplate(file); }});
+        MakeMissingDataFiles(m_dir.path(), files);
+        const QString path = m_dir.filePath(InstalledDatabaseFileName());
+        if (!OpenDB(path, true))
+            throw std::runtime_error("the benchmark's database did not open");
+        cdata().strDbName = path;
+        db::Database& database = *cdata().dbCurrent;
+        {
+            db::TransactionGuard transaction(*cdata().wspCurrent);
+            const auto run = [&](const QString& sql) { database.execute(sql); };
+            const QString numbers =
+                QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ");
+            run(QStringLiteral("INSERT INTO Project (ProjectCode, ProjectName) VALUES ('P1', 'Refinery')"));
+            run(QStringLiteral("INSERT INTO COMPANY (COMPANYID, Name) VALUES (1, 'Pump Works')"));
+            run(QStringLiteral("INSERT INTO Currencie (ISOCODE, EXCHANGERATE) VALUES ('XXA', 1)"));
+            run(QStringLiteral("INSERT INTO SPIR (SPIRID, ProjectCode, EquipmSuppl, SupplRef) VALUES (%1, 'P1', 1, 'SR/1')")
+                    .arg(kSpir));
+            run(QString(numbers + QStringLiteral("INSERT INTO SPIREQUIP (SPIREQUIPID, SPIRID, ParentEquip, EquipModel, "
+                                                 "EquipType, EquipOrderRef, NumberUnits) SELECT i, %2, i, 'CP-' || i, "
+                                                 "'Centrifugal pump ' || i, 'ORD-' || i, i FROM n"))
+                    .arg(kEquipment)
+                    .arg(kSpir));
+            run(QString(numbers + QStringLiteral("INSERT INTO SerialSpirEquip (SerialID, SpirEquipID, "
+                                                 "TAGNumber) SELECT i, i, 'TAG-' || i FROM n"))
+                    .arg(kEquipment));
+            run(QString(numbers + QStringLiteral("INSERT INTO SparePart (SparePartID, SpareDescr, Manufact, "
+                                                 "ManufactOrderNo, Measure) SELECT i, 'Impeller seal ring ' || i, "
+                                                 "'Flowtec', 'FT-' || i, 'EA' FROM n"))
+                    .arg(kLines));
+            run(QStringLiteral("INSERT INTO SpareSuppl (SpareSupplID, SparePartID, SupplSpirID, CompanyID, SupplOrderNumb, "
+                               "SupplPrice, Currency, SupplDelivTime, LeadTimeType) SELECT SparePartID, SparePartID, %1, "
+                               "1, 'PW-' || SparePartID, 12.5 + SparePartID, 'XXA', 6, 'Weeks' FROM SparePart")
+                    .arg(kSpir));
+            run(QStringLiteral("INSERT INTO SpirSpare (SPIRID, SparePartID, SupplierID, SPIRItemNo, TotalUnits, SupplCom, "
+                               "SupplInit, SupplNorm) SELECT %1, SparePartID, SparePartID, SparePartID, 2, '1', '2', '3' "
+                               "FROM SparePart")
+                    .arg(kSpir));
+            run(QStringLiteral("INSERT INTO SPARESPIREQUIP (SPIREQUIPID, SparePartID, NoPartsEquip, DrawNo, PosNo) "
+                               "SELECT 1 + (SparePartID - 1) * %1 / %2, SparePartID, 1, 'DRW-' || SparePartID, '1' "
+                               "FROM SparePart")
+                    .arg(kEquipment)
+                    .arg(kLines));
+            transaction.commit();
+        }
+        sys::setTempFolder(m_dir.path());
+        sys::setDocumentOpener(&opener);
+
+        header = QStringList(spirform::Count);
+        header[spirform::Project] = QStringLiteral("Refinery");
+        header[spirform::SupplierReference] = QStringLiteral("SR/1");
+        header[spirform::Currency] = QStringLiteral("XXA");
+        header[spirform::Supplier] = QStringLiteral("Pump Works");
+        header[spirform::Revision] = QStringLiteral("1.00");
+        job = BuildSpirFormReportData(kSpir, QStringLiteral("XXA"), 0, false);
+
+        // The bare side's work: the cells of one form, and as many formats as it uses.
+        if (PrintSpirForm(header, kSpir, job).isEmpty())
+            throw std::runtime_error("no SPIR form was made");
+        const auto book = xl::Workbook::Open(opener.last);
+        const xl::Worksheet& sheet = book->worksheet(1);
+        for (int r = 1; r <= sheet.lastRow(); ++r)
+            for (int c = 1; c <= sheet.lastColumn(); ++c) {
+                const xl::Cell* cell = sheet.cell(r, c);
+                if (!cell)
+                    continue;
+                FormCell out{r - 1, c - 1, cell->style};
+                const QVariant& v = cell->value;
+                if (!v.isValid() || v.isNull())
+                    out.isBlank = true;
+                else if (v.typeId() == QMetaType::QString) {
+                    out.isText = true;
+                    out.text = v.toString().toStdString();
+                } else if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime)
+                    out.number = double(QDate(1899, 12, 30).daysTo(v.toDate()));
+                else
+                    out.number = v.toDouble();
+                formatIndex.emplace(out.style, formatIndex.size());
+                cells.push_back(std::move(out));
+            }
+    }
+
+    ~Fixture() { sys::setDocumentOpener(nullptr); }
+
+    QString file(const QString& name) const { return m_dir.filePath(name); }
+
+    KeptFiles opener;
+    QStringList header;
+    qint32 job = 0;
+    std::vector<FormCell> cells;
+    std::map<int, size_t> formatIndex; // the form's format number -> the bare side's
+
+private:
+    QTemporaryDir m_dir;
+};
+
+Fixture& fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+void SpirFormOf2000Lines(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(PrintSpirForm(f.header, kSpir, f.job));
+    state.counters["cells"] = double(f.cells.size());
+    state.counters["formats"] = double(f.formatIndex.size());
+}
+BENCHMARK(SpirFormOf2000Lines)->Unit(benchmark::kMillisecond);
+
+void BareLibxlsxwriterOf2000Lines(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    const QByteArray path = QFile::encodeName(f.file(QStringLiteral("bare.xlsx")));
+    const QByteArray password = SpirFormPassword().toUtf8();
+    for (auto _ : state) {
+        lxw_workbook* wb = workbook_new(path.constData());
+        lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
+        // Formats told apart by border, font size and boldness, so each keeps its own number.
+        std::vector<lxw_format*> formats;
+        formats.reserve(f.formatIndex.size());
+        for (size_t i = 0; i < f.formatIndex.size(); ++i) {
+            lxw_format* format = workbook_add_format(wb);
+            format_set_border(format, uint8_t(i % 13));
+            format_set_font_size(format, 6 + double(i / 13 % 10));
+            if (i / 130 % 2)
+                format_set_bold(format);
+            format_set_num_format(format, "@");
+            formats.push_back(format);
+        }
+        for (const FormCell& cell : f.cells) {
+            lxw_format* format = formats[f.formatIndex.at(cell.style)];
+            const lxw_row_t row = lxw_row_t(cell.row);
+            const lxw_col_t col = lxw_col_t(cell.col);
+            if (cell.isText)
+                worksheet_write_string(ws, row, col, cell.text.c_str(), format);
+            else if (cell.isBlank)
+                worksheet_write_blank(ws, row, col, format);
+            else
+                worksheet_write_number(ws, row, col, cell.number, format);
+        }
+        worksheet_protect(ws, password.constData(), nullptr);
+        workbook_close(wb);
+    }
+}
+BENCHMARK(BareLibxlsxwriterOf2000Lines)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    SilentDialogs dialogs;
+    ui::setDialogService(&dialogs);
+    std::vector<char*> args(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    char repetitions[] = "--benchmark_repetitions=9";
+    if (argc == 1) {
+        args.push_back(interleave);
+        args.push_back(repetitions);
+    }
+    int count = int(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    ui::setDialogService(nullptr);
+    return 0;
+}
