@@ -1,0 +1,360 @@
+// Importing a spare-part catalogue workbook of 10,000 rows (50 companies, 70 manufacturers, every part
+// new) into an empty catalogue, against a bare loader: the same workbook read with the liborcus
+// spreadsheet model and the same rows written with the import's statements, prepared once and bound,
+// in one transaction on one sqlite3 connection.
+// Run as it stands, the two are measured alternately (random interleaving, 9 repetitions); compare
+// the medians.
+// Peak memory: `catalogue_import --peak-rss=ROWS` writes a workbook of ROWS rows in a child process,
+// imports it once and prints the process's peak resident size (run it for 1000 and 10000).
+#include "app/CApplication.h"
+#include "app/OpenDB.h"
+#include "platform/sys/Settings.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/FormsRegistry.h"
+#include "platform/xl/Workbook.h"
+#include "reports/SupDrawTemplate.h"
+#include "schema/Installation.h"
+#include "workbooks/CatalogueImport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cctype>
+#include <cstdio>
+#include <ixion/model_context.hpp>
+#include <orcus/orcus_xlsx.hpp>
+#include <orcus/spreadsheet/document.hpp>
+#include <orcus/spreadsheet/factory.hpp>
+#include <sqlite3.h>
+#include <string>
+#include <sys/resource.h>
+
+using namespace quorvel;
+
+namespace {
+
+constexpr int kRows = 10000;
+
+// A catalogue sheet of `rows` accepted rows from sheet row 5, each a new part.
+void WriteCatalogue(const QString& path, int rows)
+{
+    auto book = xl::Workbook::Add();
+    xl::Worksheet& sheet = book->worksheet(1);
+    sheet.setCellValue(2, 1, QStringLiteral("Spare part description"));
+    sheet.setCellValue(2, 17, QStringLiteral("Material"));
+    for (int i = 0; i < rows; ++i) {
+        const int row = 5 + i;
+        const QString n = QString::number(i + 1);
+        sheet.setCellValue(row, 1, QString(QStringLiteral("Mechanical seal ") + n));
+        sheet.setCellValue(row, 2, QStringLiteral("Maker %1").arg(i % 70));
+        sheet.setCellValue(row, 3, QString(QStringLiteral("MF-") + n));
+        sheet.setCellValue(row, 5, QStringLiteral("EA"));
+        sheet.setCellValue(row, 6, QStringLiteral("20x30"));
+        sheet.setCellValue(row, 7, QStringLiteral("none"));
+        sheet.setCellValue(row, 8, QStringLiteral("5 years"));
+        sheet.setCellValue(row, 9, QString(QStringLiteral("SP-") + n));
+        sheet.setCellValue(row, 10, QStringLiteral("EUR"));
+        sheet.setCellValue(row, 11, 1250.0 + i);
+        sheet.setCellValue(row, 12, QStringLiteral("Supplier %1").arg(i % 50));
+        sheet.setCellValue(row, 13, QStringLiteral("spare"));
+        sheet.setCellValue(row, 15, 2.0);
+        sheet.setCellValue(row, 17, QStringLiteral("Viton"));
+    }
+    book->saveAs(path);
+}
+
+// An installation in the folder (the database and the files beside it that opening it needs), as
+// after setup; returns the database's path.
+QString MakeInstallation(const QString& folder)
+{
+    QDir().mkpath(folder);
+    QList<DataFile> files = SchemaDataFiles();
+    files.append({QString::fromLatin1(kFormTemplateName), [](const QString& path) {
+                      QString error;
+                      if (!WriteFormTemplate(path, &error))
+                          std::fprintf(stderr, "%s\n", error.toUtf8().constData());
+                  }});
+    MakeMissingDataFiles(folder, files);
+    return QDir(folder).filePath(InstalledDatabaseFileName());
+}
+
+// The workbook, an installation and a copy of its empty database to restore before each run.
+class Fixture {
+public:
+    Fixture()
+    {
+        sys::setSettingsFolder(file(QStringLiteral("settings")));
+        workbook = file(QStringLiteral("catalogue.xlsx"));
+        WriteCatalogue(workbook, kRows);
+        installed = MakeInstallation(file(QStringLiteral("install")));
+        QFile::copy(installed, file(QStringLiteral("empty.mdb")));
+    }
+
+    QString file(const QString& name) const { return m_dir.filePath(name); }
+
+    // The empty database copied to the path, which is returned.
+    QString freshDatabase(const QString& path) const
+    {
+        QFile::remove(path);
+        QFile::copy(file(QStringLiteral("empty.mdb")), path);
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        return path;
+    }
+
+    QString workbook;
+    QString installed;
+
+private:
+    QTemporaryDir m_dir;
+};
+
+Fixture& fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+int Count(sqlite3* db, const char* sql)
+{
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    const int n = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : -1;
+    sqlite3_finalize(stmt);
+    return n;
+}
+
+int SupplierRecords(const QString& path)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    const int n = Count(db, "SELECT COUNT(*) FROM SpareSuppl");
+    sqlite3_close(db);
+    return n;
+}
+
+// The program's import of the workbook into a freshly opened session; true when it ran to its end.
+bool ImportOnce(const QString& databasePath, QString workbook)
+{
+    cdata() = CApplication();
+    if (!OpenDB(databasePath, true))
+        return false;
+    cdata().strDbName = databasePath;
+    cdata().strProjectCode = QStringLiteral("####");
+    const bool completed = StartImportSpareParts(workbook);
+    ui::UnloadForm(QStringLiteral("frmProgress"));
+    cdata() = CApplication();
+    return completed;
+}
+
+void ProgramImportOf10000Rows(benchmark::State& state)
+{
+    QString path;
+    for (auto _ : state) {
+        state.PauseTiming();
+        path = fixture().freshDatabase(fixture().installed);
+        state.ResumeTiming();
+        if (!ImportOnce(path, fixture().workbook))
+            state.SkipWithError("the import did not complete");
+    }
+    state.counters["rows"] = SupplierRecords(path);
+}
+BENCHMARK(ProgramImportOf10000Rows)->Unit(benchmark::kMillisecond);
+
+// The bare side.
+std::string CleanKey(std::string_view text)
+{
+    std::string key;
+    for (const char c : text)
+        if (std::isalnum(static_cast<unsigned char>(c)))
+            key += char(std::toupper(static_cast<unsigned char>(c)));
+    return key;
+}
+
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr); }
+    ~Statement() { sqlite3_finalize(m_stmt); }
+    Statement& text(int i, std::string_view s)
+    {
+        sqlite3_bind_text(m_stmt, i, s.data(), int(s.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    Statement& integer(int i, sqlite3_int64 v)
+    {
+        sqlite3_bind_int64(m_stmt, i, v);
+        return *this;
+    }
+    Statement& real(int i, double v)
+    {
+        sqlite3_bind_double(m_stmt, i, v);
+        return *this;
+    }
+    // Steps once; true when a row came back (its first column in `first`).
+    bool step(sqlite3_int64* first = nullptr)
+    {
+        const bool row = sqlite3_step(m_stmt) == SQLITE_ROW;
+        if (row && first)
+            *first = sqlite3_column_int64(m_stmt, 0);
+        sqlite3_reset(m_stmt);
+        sqlite3_clear_bindings(m_stmt);
+        return row;
+    }
+
+private:
+    sqlite3_stmt* m_stmt = nullptr;
+};
+
+int BareLoad(const QString& databasePath, const QString& workbook)
+{
+    using namespace orcus::spreadsheet;
+    document doc{range_size_t{1048576, 16384}};
+    import_factory factory(doc);
+    orcus::orcus_xlsx loader(&factory);
+    loader.read_file(workbook.toStdString());
+    const ixion::model_context& cells = doc.get_model_context();
+    const auto text = [&](int row, int column) -> std::string_view {
+        const ixion::abs_address_t at(0, row, column);
+        return cells.get_celltype(at) == ixion::celltype_t::string ? cells.get_string_value(at) : std::string_view();
+    };
+    const auto number = [&](int row, int column) { return cells.get_numeric_value(ixion::abs_address_t(0, row, column)); };
+
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(databasePath.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_exec(db, "PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON; BEGIN", nullptr, nullptr, nullptr);
+    Statement findCompany(db, "SELECT COMPANYID FROM COMPANY WHERE CleanName = ? ORDER BY COMPANYID");
+    Statement addCompany(db, "INSERT INTO COMPANY (Name, FocalPoint, CleanName, SupplierCode) VALUES (?, '-', ?, '')");
+    Statement findRecord(db, "SELECT SpareSupplID, SparePartID, SupplOrderNumb, Currency, SupplDelivTime, SupplPrice "
+                             "FROM SpareSuppl WHERE SupplOrderNumbClean = ? AND CompanyID = ? AND SupplSpirID = 0 "
+                             "ORDER BY SpareSupplID");
+    Statement findPart(db, "SELECT SparePartID FROM SparePart WHERE ManufactClean = ? AND ManufactOrderNoClean = ? "
+                           "ORDER BY SparePartID");
+    Statement addPart(db, "INSERT INTO SparePart (SparePartID, SpareDescr, Manufact, ManufactClean, ManufactOrderNo, "
+                          "ManufactOrderNoClean, AdvArtNo, Measure, Dimension, SparePartMaterial, Hazardous, ShelfLife, "
+                          "UserDef1, UserDef2, MinimalStock, EmergencyStock) "
+                          "VALUES (?, ?, ?, ?, ?, ?, '', ?, ?, ?, ?, ?, ?, '', NULL, NULL)");
+    Statement findMaker(db, "SELECT CompanyName FROM OrigSpareManuf WHERE CompanyName = ?");
+    Statement addMaker(db, "INSERT INTO OrigSpareManuf (CompanyName) VALUES (?)");
+    Statement addRecord(db, "INSERT INTO SpareSuppl (SpareSupplID, SparePartID, SupplSpareID, CompanyID, SupplOrderNumb, "
+                            "SupplOrderNumbClean, Currency, SupplPrice, SupplDate, SupplDelivTime, LeadTime, LeadTimeType, "
+                            "SupplSpirID) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'Weeks', 0)");
+    sqlite3_int64 partId = Count(db, "SELECT COALESCE(MAX(SparePartID), 0) FROM SparePart");
+    sqlite3_int64 recordId = Count(db, "SELECT COALESCE(MAX(SpareSupplID), 0) FROM SpareSuppl");
+    const std::string today = QDate::currentDate().toString(Qt::ISODate).toStdString();
+    int rows = 0;
+    for (int row = 4; !text(row, 0).empty(); ++row, ++rows) {
+        const std::string_view maker = text(row, 1), makerNo = text(row, 2), supplierNo = text(row, 8),
+                               company = text(row, 11);
+        const double weeks = number(row, 14);
+        sqlite3_int64 companyId = 0;
+        const std::string companyKey = CleanKey(company);
+        if (!findCompany.text(1, companyKey).step(&companyId)) {
+            addCompany.text(1, company).text(2, companyKey).step();
+            companyId = sqlite3_last_insert_rowid(db);
+        }
+        const std::string supplierKey = CleanKey(supplierNo);
+        if (findRecord.text(1, supplierKey).integer(2, companyId).step())
+            continue; // every part of the workbook is new: not reached
+        const std::string makerKey = CleanKey(maker), makerNoKey = CleanKey(makerNo);
+        sqlite3_int64 found = 0;
+        if (!findPart.text(1, makerKey).text(2, makerNoKey).step(&found)) {
+            addPart.integer(1, ++partId).text(2, text(row, 0)).text(3, maker).text(4, makerKey).text(5, makerNo)
+                .text(6, makerNoKey).text(7, text(row, 4)).text(8, text(row, 5)).text(9, text(row, 16))
+                .text(10, text(row, 6)).text(11, text(row, 7)).text(12, text(row, 12)).step();
+            found = partId;
+            if (!findMaker.text(1, maker).step())
+                addMaker.text(1, maker).step();
+        }
+        addRecord.integer(1, ++recordId).integer(2, found).text(3, std::to_string(found)).integer(4, companyId)
+            .text(5, supplierNo).text(6, supplierKey).text(7, text(row, 9)).real(8, number(row, 10) / 100)
+            .text(9, today).integer(10, sqlite3_int64(weeks)).real(11, weeks * 7).step();
+    }
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return rows;
+}
+
+void BareLoaderOf10000Rows(benchmark::State& state)
+{
+    QString path;
+    int rows = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        path = fixture().freshDatabase(fixture().file(QStringLiteral("bare.mdb")));
+        state.ResumeTiming();
+        rows = BareLoad(path, fixture().workbook);
+    }
+    if (rows != kRows)
+        state.SkipWithError("the bare loader read another number of rows");
+    state.counters["rows"] = SupplierRecords(path);
+}
+BENCHMARK(BareLoaderOf10000Rows)->Unit(benchmark::kMillisecond);
+
+long PeakKilobytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// Writes the workbook in a child process (so its model does not count), then imports it once.
+int PeakRss(const QString& program, int rows)
+{
+    QTemporaryDir dir;
+    const QString workbook = dir.filePath(QStringLiteral("catalogue.xlsx"));
+    if (QProcess::execute(program, {QStringLiteral("--write-catalogue=%1").arg(rows), workbook}) != 0)
+        return 1;
+    sys::setSettingsFolder(dir.filePath(QStringLiteral("settings")));
+    const QString database = MakeInstallation(dir.filePath(QStringLiteral("install")));
+    const long before = PeakKilobytes();
+    const bool completed = ImportOnce(database, workbook);
+    std::printf("rows %d: peak RSS before the import %ld KiB, after it %ld KiB (%s, %d supplier records)\n", rows,
+                before, PeakKilobytes(), completed ? "completed" : "NOT completed", SupplierRecords(database));
+    return completed ? 0 : 1;
+}
+
+// Message boxes would stop the run: they are answered at once.
+class SilentDialogs final : public ui::DialogService {
+public:
+    int messageBox(const QString& text, int, const QString&) override
+    {
+        std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+        return ui::vbOK;
+    }
+    QString inputBox(const QString&, const QString&, const QString&) override { return {}; }
+    void beep() override {}
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    SilentDialogs dialogs;
+    ui::setDialogService(&dialogs);
+    const QStringList arguments = app.arguments();
+    if (arguments.size() == 3 && arguments[1].startsWith(QStringLiteral("--write-catalogue="))) {
+        WriteCatalogue(arguments[2], arguments[1].section(QLatin1Char('='), 1).toInt());
+        return 0;
+    }
+    if (arguments.size() == 2 && arguments[1].startsWith(QStringLiteral("--peak-rss=")))
+        return PeakRss(app.applicationFilePath(), arguments[1].section(QLatin1Char('='), 1).toInt());
+    std::vector<char*> args(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    char repetitions[] = "--benchmark_repetitions=9";
+    if (argc == 1) {
+        args.push_back(interleave);
+        args.push_back(repetitions);
+    }
+    int count = int(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    ui::setDialogService(nullptr);
+    return 0;
+}
