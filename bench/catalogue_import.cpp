@@ -292,6 +292,26 @@ void BareLoaderOf10000Rows(benchmark::State& state)
 }
 BENCHMARK(BareLoaderOf10000Rows)->Unit(benchmark::kMillisecond);
 
+// The reading alone, on either side, to tell how much of the difference the workbook makes.
+void ProgramReadOf10000Rows(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(xl::Workbook::Open(fixture().workbook));
+}
+BENCHMARK(ProgramReadOf10000Rows)->Unit(benchmark::kMillisecond);
+
+void BareReadOf10000Rows(benchmark::State& state)
+{
+    for (auto _ : state) {
+        orcus::spreadsheet::document doc{orcus::spreadsheet::range_size_t{1048576, 16384}};
+        orcus::spreadsheet::import_factory factory(doc);
+        orcus::orcus_xlsx loader(&factory);
+        loader.read_file(fixture().workbook.toStdString());
+        benchmark::DoNotOptimize(doc.get_sheet_count());
+    }
+}
+BENCHMARK(BareReadOf10000Rows)->Unit(benchmark::kMillisecond);
+
 long PeakKilobytes()
 {
     rusage usage{};

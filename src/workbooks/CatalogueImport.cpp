@@ -13,6 +13,7 @@
 #include "workbooks/CatalogueImportStore.h"
 #include "workbooks/WorkbooksLog.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
 #include <optional>
@@ -116,10 +117,17 @@ bool CatalogueImport::run()
     m_rows.emplace(*app.wspCurrent);
     const qint32 lastRow = CatalogueLastRow(sheet);
     qint32 notImported = 0;
+    // The counters are shown at most ten times a second and at the end: drawing them for each row
+    // took longer than writing the row.
+    QElapsedTimer shown;
     for (qint32 line = 1;; ++line) {
-        setCounters(line - 1 - notImported, notImported);
-        ui::DoEvents();
-        if (CatalogueSheetRow(line) > lastRow)
+        const bool end = CatalogueSheetRow(line) > lastRow;
+        if (end || !shown.isValid() || shown.elapsed() >= 100) {
+            setCounters(line - 1 - notImported, notImported);
+            ui::DoEvents();
+            shown.start();
+        }
+        if (end)
             break;
         CatalogueRow row = ReadCatalogueRow(sheet, line);
         const QStringList faults = ValidateCatalogueRow(row, m_codes);
