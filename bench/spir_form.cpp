@@ -134,8 +134,10 @@ public:
             throw std::runtime_error("no SPIR form was made");
         const auto book = xl::Workbook::Open(opener.last);
         const xl::Worksheet& sheet = book->worksheet(1);
-        for (int r = 1; r <= sheet.lastRow(); ++r)
-            for (int c = 1; c <= sheet.lastColumn(); ++c) {
+        const int lastRow = sheet.lastRow();
+        const int lastColumn = sheet.lastColumn();
+        for (int r = 1; r <= lastRow; ++r)
+            for (int c = 1; c <= lastColumn; ++c) {
                 const xl::Cell* cell = sheet.cell(r, c);
                 if (!cell)
                     continue;
