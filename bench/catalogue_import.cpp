@@ -6,6 +6,7 @@
 // the medians.
 // Peak memory: `catalogue_import --peak-rss=ROWS` writes a workbook of ROWS rows in a child process,
 // imports it once and prints the process's peak resident size (run it for 1000 and 10000).
+#include "BenchSupport.h"
 #include "app/CApplication.h"
 #include "app/OpenDB.h"
 #include "platform/sys/Settings.h"
@@ -335,25 +336,13 @@ int PeakRss(const QString& program, int rows)
     return completed ? 0 : 1;
 }
 
-// Message boxes would stop the run: they are answered at once.
-class SilentDialogs final : public ui::DialogService {
-public:
-    int messageBox(const QString& text, int, const QString&) override
-    {
-        std::fprintf(stderr, "%s\n", text.toUtf8().constData());
-        return ui::vbOK;
-    }
-    QString inputBox(const QString&, const QString&, const QString&) override { return {}; }
-    void beep() override {}
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    SilentDialogs dialogs;
+    bench::SilentDialogs dialogs;
     ui::setDialogService(&dialogs);
     const QStringList arguments = app.arguments();
     if (arguments.size() == 3 && arguments[1].startsWith(QStringLiteral("--write-catalogue="))) {
@@ -362,19 +351,7 @@ int main(int argc, char** argv)
     }
     if (arguments.size() == 2 && arguments[1].startsWith(QStringLiteral("--peak-rss=")))
         return PeakRss(app.applicationFilePath(), arguments[1].section(QLatin1Char('='), 1).toInt());
-    std::vector<char*> args(argv, argv + argc);
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    char repetitions[] = "--benchmark_repetitions=9";
-    if (argc == 1) {
-        args.push_back(interleave);
-        args.push_back(repetitions);
-    }
-    int count = int(args.size());
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int result = bench::RunInterleaved(argc, argv);
     ui::setDialogService(nullptr);
-    return 0;
+    return result;
 }

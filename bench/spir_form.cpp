@@ -4,6 +4,7 @@
 // into one workbook saved to a file, protected with the same password.
 // Run as it stands, the two are measured alternately (random interleaving, 9 repetitions); compare
 // the medians.
+#include "BenchSupport.h"
 #include "app/CApplication.h"
 #include "app/OpenDB.h"
 #include "platform/db/Database.h"
@@ -42,18 +43,6 @@ public:
         return true;
     }
     QString last;
-};
-
-// Message boxes would stop the run: they are answered at once.
-class SilentDialogs final : public ui::DialogService {
-public:
-    int messageBox(const QString& text, int, const QString&) override
-    {
-        std::fprintf(stderr, "%s\n", text.toUtf8().constData());
-        return ui::vbOK;
-    }
-    QString inputBox(const QString&, const QString&, const QString&) override { return {}; }
-    void beep() override {}
 };
 
 // A cell of the form as the bare side writes it: value (number, text or none) and format number.
@@ -230,21 +219,9 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    SilentDialogs dialogs;
+    bench::SilentDialogs dialogs;
     ui::setDialogService(&dialogs);
-    std::vector<char*> args(argv, argv + argc);
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    char repetitions[] = "--benchmark_repetitions=9";
-    if (argc == 1) {
-        args.push_back(interleave);
-        args.push_back(repetitions);
-    }
-    int count = int(args.size());
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int result = bench::RunInterleaved(argc, argv);
     ui::setDialogService(nullptr);
-    return 0;
+    return result;
 }
