@@ -63,7 +63,7 @@ protected:
                  "VALUES (7, 1001, 1, '1', '2', '3', -1)",
                  "INSERT INTO SpirSpare (SPIRID, SparePartID, SPIRItemNo, Status) VALUES (7, 1002, 2, -1)",
                  "INSERT INTO SPARESPIREQUIP (SpareSpirEquipID, SPIREQUIPID, SparePartID, NoPartsEquip, DrawNo, PosNo, "
-                 "URLTechSpec) VALUES (301, 101, 1001, 2, 'D-1', '1', 'http://x/spec')",
+                 "URLTechSpec) VALUES (301, 101, 1001, 2, 'D-1', '1', 'http://x/datasheet')",
                  "INSERT INTO SPARESPIREQUIP (SpareSpirEquipID, SPIREQUIPID, SparePartID, NoPartsEquip, DrawNo, PosNo) "
                  "VALUES (302, 101, 1002, 1, 'D-1', '2')",
                  "INSERT INTO SPARESPIREQUIP (SpareSpirEquipID, SPIREQUIPID, SparePartID, NoPartsEquip, DrawNo, PosNo) "

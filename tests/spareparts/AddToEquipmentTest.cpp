@@ -17,7 +17,7 @@ protected:
         in.partsPerUnit = QStringLiteral("2");
         in.drawNo = QStringLiteral("DR-1");
         in.posNo = QStringLiteral("12");
-        in.urlTechSpec = QStringLiteral("http://spec");
+        in.urlTechSpec = QStringLiteral("http://datasheet");
         in.urlManufDraw = QStringLiteral("http://draw");
         in.urlTechManual = QStringLiteral("http://manual");
         return in;
@@ -38,8 +38,8 @@ TEST_F(AddToEquipment, FirstUseCopiesTheRecordForTheSpirWithTheNextItemNumber)
 
     EXPECT_EQ(rows("SELECT SPIREQUIPID, SparePartID, NoPartsEquip, DrawNo, PosNo, URLTechSpec, URLManufDraw, "
                    "URLTechManual FROM SPARESPIREQUIP ORDER BY SparePartID"),
-              (QStringList{"70|1|2|DR-1|12|http://spec|http://draw|http://manual",
-                           "70|2|2|DR-1|12|http://spec|http://draw|http://manual"}));
+              (QStringList{"70|1|2|DR-1|12|http://datasheet|http://draw|http://manual",
+                           "70|2|2|DR-1|12|http://datasheet|http://draw|http://manual"}));
     EXPECT_EQ(rows("SELECT SPIRID, SparePartID, SupplierID, SPIRItemNo, TotalUnits FROM SpirSpare ORDER BY SPIRItemNo"),
               (QStringList{"7|1|601|1|<null>", "7|2|602|2|<null>"}));
     EXPECT_EQ(rows("SELECT SpareSupplID, SparePartID, SupplSpirID, CompanyID, SupplOrderNumb, SupplPrice, Currency, "
