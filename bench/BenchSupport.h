@@ -65,15 +65,15 @@ inline int RunInterleaved(int argc, char** argv)
 } // namespace quorvel::bench
 
 // The main of a benchmark program whose work makes widgets: they live on the offscreen platform.
-#define QUORVEL_WIDGET_BENCHMARK_MAIN()                                                                      \
-    int main(int argc, char** argv)                                                                          \
-    {                                                                                                        \
-        qputenv("QT_QPA_PLATFORM", "offscreen");                                                             \
-        QApplication app(argc, argv);                                                                        \
-        benchmark::Initialize(&argc, argv);                                                                  \
-        if (benchmark::ReportUnrecognizedArguments(argc, argv))                                              \
-            return 1;                                                                                        \
-        benchmark::RunSpecifiedBenchmarks();                                                                 \
-        benchmark::Shutdown();                                                                               \
-        return 0;                                                                                            \
+#define QUORVEL_WIDGET_BENCHMARK_MAIN()                                                                                \
+    int main(int argc, char** argv)                                                                                    \
+    {                                                                                                                  \
+        qputenv("QT_QPA_PLATFORM", "offscreen");                                                                       \
+        QApplication app(argc, argv);                                                                                  \
+        benchmark::Initialize(&argc, argv);                                                                            \
+        if (benchmark::ReportUnrecognizedArguments(argc, argv))                                                        \
+            return 1;                                                                                                  \
+        benchmark::RunSpecifiedBenchmarks();                                                                           \
+        benchmark::Shutdown();                                                                                         \
+        return 0;                                                                                                      \
     }

@@ -47,7 +47,7 @@ void BM_WriteModel(benchmark::State& state)
             QList<QVariant> row;
             row.reserve(kWriteCols);
             for (int c = 1; c <= kWriteCols; ++c)
-                row.push_back(r == 1 ? QVariant(QStringLiteral("Heading %1").arg(c))
+                row.push_back(r == 1   ? QVariant(QStringLiteral("Heading %1").arg(c))
                               : c == 2 ? QVariant(r * 1.25)
                                        : QVariant(text(r, c)));
             t.push_back(std::move(row));
@@ -83,7 +83,8 @@ void BM_WriteBareLibxlsxwriter(benchmark::State& state)
                 const lxw_row_t row = lxw_row_t(r - 1);
                 const lxw_col_t col = lxw_col_t(c - 1);
                 if (r == 1)
-                    worksheet_write_string(ws, row, col, QStringLiteral("Heading %1").arg(c).toUtf8().constData(), head);
+                    worksheet_write_string(ws, row, col, QStringLiteral("Heading %1").arg(c).toUtf8().constData(),
+                                           head);
                 else if (c == 2)
                     worksheet_write_number(ws, row, col, r * 1.25, numFmt);
                 else
@@ -184,7 +185,8 @@ public:
     {
         cell(row, col).string = int(append(s));
     }
-    void set_string(orcus::spreadsheet::row_t row, orcus::spreadsheet::col_t col, orcus::spreadsheet::string_id_t id) override
+    void set_string(orcus::spreadsheet::row_t row, orcus::spreadsheet::col_t col,
+                    orcus::spreadsheet::string_id_t id) override
     {
         cell(row, col).string = int(id);
     }
@@ -196,7 +198,9 @@ public:
     {
         cell(row, col).number = value;
     }
-    void set_date_time(orcus::spreadsheet::row_t, orcus::spreadsheet::col_t, int, int, int, int, int, double) override {}
+    void set_date_time(orcus::spreadsheet::row_t, orcus::spreadsheet::col_t, int, int, int, int, int, double) override
+    {
+    }
     void set_format(orcus::spreadsheet::row_t, orcus::spreadsheet::col_t, size_t) override {}
     void set_format(orcus::spreadsheet::row_t, orcus::spreadsheet::col_t, orcus::spreadsheet::row_t,
                     orcus::spreadsheet::col_t, size_t) override

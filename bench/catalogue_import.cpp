@@ -220,7 +220,9 @@ int BareLoad(const QString& databasePath, const QString& workbook)
         const ixion::abs_address_t at(0, row, column);
         return cells.get_celltype(at) == ixion::celltype_t::string ? cells.get_string_value(at) : std::string_view();
     };
-    const auto number = [&](int row, int column) { return cells.get_numeric_value(ixion::abs_address_t(0, row, column)); };
+    const auto number = [&](int row, int column) {
+        return cells.get_numeric_value(ixion::abs_address_t(0, row, column));
+    };
 
     sqlite3* db = nullptr;
     sqlite3_open_v2(databasePath.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
@@ -232,15 +234,17 @@ int BareLoad(const QString& databasePath, const QString& workbook)
                              "ORDER BY SpareSupplID");
     Statement findPart(db, "SELECT SparePartID FROM SparePart WHERE ManufactClean = ? AND ManufactOrderNoClean = ? "
                            "ORDER BY SparePartID");
-    Statement addPart(db, "INSERT INTO SparePart (SparePartID, SpareDescr, Manufact, ManufactClean, ManufactOrderNo, "
-                          "ManufactOrderNoClean, AdvArtNo, Measure, Dimension, SparePartMaterial, Hazardous, ShelfLife, "
-                          "UserDef1, UserDef2, MinimalStock, EmergencyStock) "
-                          "VALUES (?, ?, ?, ?, ?, ?, '', ?, ?, ?, ?, ?, ?, '', NULL, NULL)");
+    Statement addPart(db,
+                      "INSERT INTO SparePart (SparePartID, SpareDescr, Manufact, ManufactClean, ManufactOrderNo, "
+                      "ManufactOrderNoClean, AdvArtNo, Measure, Dimension, SparePartMaterial, Hazardous, ShelfLife, "
+                      "UserDef1, UserDef2, MinimalStock, EmergencyStock) "
+                      "VALUES (?, ?, ?, ?, ?, ?, '', ?, ?, ?, ?, ?, ?, '', NULL, NULL)");
     Statement findMaker(db, "SELECT CompanyName FROM OrigSpareManuf WHERE CompanyName = ?");
     Statement addMaker(db, "INSERT INTO OrigSpareManuf (CompanyName) VALUES (?)");
-    Statement addRecord(db, "INSERT INTO SpareSuppl (SpareSupplID, SparePartID, SupplSpareID, CompanyID, SupplOrderNumb, "
-                            "SupplOrderNumbClean, Currency, SupplPrice, SupplDate, SupplDelivTime, LeadTime, LeadTimeType, "
-                            "SupplSpirID) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'Weeks', 0)");
+    Statement addRecord(db,
+                        "INSERT INTO SpareSuppl (SpareSupplID, SparePartID, SupplSpareID, CompanyID, SupplOrderNumb, "
+                        "SupplOrderNumbClean, Currency, SupplPrice, SupplDate, SupplDelivTime, LeadTime, LeadTimeType, "
+                        "SupplSpirID) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'Weeks', 0)");
     sqlite3_int64 partId = Count(db, "SELECT COALESCE(MAX(SparePartID), 0) FROM SparePart");
     sqlite3_int64 recordId = Count(db, "SELECT COALESCE(MAX(SpareSupplID), 0) FROM SpareSuppl");
     const std::string today = QDate::currentDate().toString(Qt::ISODate).toStdString();
@@ -261,16 +265,35 @@ int BareLoad(const QString& databasePath, const QString& workbook)
         const std::string makerKey = CleanKey(maker), makerNoKey = CleanKey(makerNo);
         sqlite3_int64 found = 0;
         if (!findPart.text(1, makerKey).text(2, makerNoKey).step(&found)) {
-            addPart.integer(1, ++partId).text(2, text(row, 0)).text(3, maker).text(4, makerKey).text(5, makerNo)
-                .text(6, makerNoKey).text(7, text(row, 4)).text(8, text(row, 5)).text(9, text(row, 16))
-                .text(10, text(row, 6)).text(11, text(row, 7)).text(12, text(row, 12)).step();
+            addPart.integer(1, ++partId)
+                .text(2, text(row, 0))
+                .text(3, maker)
+                .text(4, makerKey)
+                .text(5, makerNo)
+                .text(6, makerNoKey)
+                .text(7, text(row, 4))
+                .text(8, text(row, 5))
+                .text(9, text(row, 16))
+                .text(10, text(row, 6))
+                .text(11, text(row, 7))
+                .text(12, text(row, 12))
+                .step();
             found = partId;
             if (!findMaker.text(1, maker).step())
                 addMaker.text(1, maker).step();
         }
-        addRecord.integer(1, ++recordId).integer(2, found).text(3, std::to_string(found)).integer(4, companyId)
-            .text(5, supplierNo).text(6, supplierKey).text(7, text(row, 9)).real(8, number(row, 10) / 100)
-            .text(9, today).integer(10, sqlite3_int64(weeks)).real(11, weeks * 7).step();
+        addRecord.integer(1, ++recordId)
+            .integer(2, found)
+            .text(3, std::to_string(found))
+            .integer(4, companyId)
+            .text(5, supplierNo)
+            .text(6, supplierKey)
+            .text(7, text(row, 9))
+            .real(8, number(row, 10) / 100)
+            .text(9, today)
+            .integer(10, sqlite3_int64(weeks))
+            .real(11, weeks * 7)
+            .step();
     }
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(db);

@@ -40,12 +40,13 @@ void BareSqlite(benchmark::State& state)
         const QByteArray path = dir.filePath(QStringLiteral("bare.db")).toUtf8();
         sqlite3* db = nullptr;
         sqlite3_open(path.constData(), &db);
-        sqlite3_exec(db, "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON;",
-                     nullptr, nullptr, nullptr);
-        sqlite3_exec(db, ("CREATE TABLE Part (" + columnSql(part().fields[0]) + ", " + columnSql(part().fields[1]) + ", "
-                          + columnSql(part().fields[2]) + ", " + columnSql(part().fields[3]) + ")")
-                             .toUtf8()
-                             .constData(),
+        sqlite3_exec(db, "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON;", nullptr,
+                     nullptr, nullptr);
+        sqlite3_exec(db,
+                     ("CREATE TABLE Part (" + columnSql(part().fields[0]) + ", " + columnSql(part().fields[1]) + ", " +
+                      columnSql(part().fields[2]) + ", " + columnSql(part().fields[3]) + ")")
+                         .toUtf8()
+                         .constData(),
                      nullptr, nullptr, nullptr);
         state.ResumeTiming();
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);

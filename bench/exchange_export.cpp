@@ -40,38 +40,49 @@ public:
         db::Workspace workspace(database);
         db::TransactionGuard transaction(workspace);
         const auto run = [&](const QString& sql) { database->execute(sql); };
-        const QString numbers = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ");
+        const QString numbers =
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ");
         run(QStringLiteral("INSERT INTO Project (ProjectCode, ProjectName) VALUES ('####', 'Supplier')"));
-        run(QStringLiteral("INSERT INTO COMPANY (COMPANYID, Name, Address1, Address2, Country, Phone, EMail) VALUES "
-                           "(1, 'Pump Works; Ltd', 'Harbour Road 12', 'Rotterdam', 'NL', '+31 10 555', 'info@pump.example'), "
-                           "(2, 'Motor Makers', 'Mill Lane 3', 'Leeds', 'UK', '+44 113 555', 'sales@motor.example')"));
-        run(QStringLiteral("INSERT INTO SPIR (SPIRID, ProjectCode, PurchaseOrder, EquipmSuppl, FocalPointSuppl, SupplRef, "
-                           "SPIRDescrip, Remarks, LastRevision) VALUES (%1, '####', 'PO-4711', 1, 'J. Doe', 'REF-1', "
-                           "'Pump package', 'Remarks of the SPIR', '3.00')")
+        run(QStringLiteral(
+            "INSERT INTO COMPANY (COMPANYID, Name, Address1, Address2, Country, Phone, EMail) VALUES "
+            "(1, 'Pump Works; Ltd', 'Harbour Road 12', 'Rotterdam', 'NL', '+31 10 555', 'info@pump.example'), "
+            "(2, 'Motor Makers', 'Mill Lane 3', 'Leeds', 'UK', '+44 113 555', 'sales@motor.example')"));
+        run(QStringLiteral(
+                "INSERT INTO SPIR (SPIRID, ProjectCode, PurchaseOrder, EquipmSuppl, FocalPointSuppl, SupplRef, "
+                "SPIRDescrip, Remarks, LastRevision) VALUES (%1, '####', 'PO-4711', 1, 'J. Doe', 'REF-1', "
+                "'Pump package', 'Remarks of the SPIR', '3.00')")
                 .arg(kSpir));
-        run(QString(numbers + QStringLiteral("INSERT INTO SPIREQUIP (SPIREQUIPID, SPIRID, ParentEquip, EquipOrderRef, NumberUnits, "
-                                      "EquipType, EquipModel, EquipManuf, BulkIndicator) SELECT i, %2, i, 'ORD-' || i, %3, "
-                                      "'Centrifugal pump type ' || i, 'CP-' || i, 2, 0 FROM n"))
+        run(QString(
+                numbers +
+                QStringLiteral("INSERT INTO SPIREQUIP (SPIREQUIPID, SPIRID, ParentEquip, EquipOrderRef, NumberUnits, "
+                               "EquipType, EquipModel, EquipManuf, BulkIndicator) SELECT i, %2, i, 'ORD-' || i, %3, "
+                               "'Centrifugal pump type ' || i, 'CP-' || i, 2, 0 FROM n"))
                 .arg(kEquipment)
                 .arg(kSpir)
                 .arg(kUnits));
-        run(QString(numbers + QStringLiteral("INSERT INTO SerialSpirEquip (SerialID, SpirEquipID, SerialNumber, TAGNumber) "
-                                      "SELECT i, (i + %2 - 1) / %2, 'SN-' || i, 'TAG-' || i FROM n"))
+        run(QString(numbers +
+                    QStringLiteral("INSERT INTO SerialSpirEquip (SerialID, SpirEquipID, SerialNumber, TAGNumber) "
+                                   "SELECT i, (i + %2 - 1) / %2, 'SN-' || i, 'TAG-' || i FROM n"))
                 .arg(kEquipment * kUnits)
                 .arg(kUnits));
-        run(QString(numbers + QStringLiteral("INSERT INTO SparePart (SparePartID, SpareDescr, Manufact, ManufactOrderNo, Dimension, "
-                                      "Measure, SparePartMaterial) SELECT i, 'Impeller seal ring ' || i, 'Flowtec', "
-                                      "'FT-' || i, '200 x 30 mm', 'EA', 'Bronze' FROM n"))
+        run(QString(
+                numbers +
+                QStringLiteral("INSERT INTO SparePart (SparePartID, SpareDescr, Manufact, ManufactOrderNo, Dimension, "
+                               "Measure, SparePartMaterial) SELECT i, 'Impeller seal ring ' || i, 'Flowtec', "
+                               "'FT-' || i, '200 x 30 mm', 'EA', 'Bronze' FROM n"))
                 .arg(kEquipment * kLinks));
-        run(QStringLiteral("INSERT INTO SpareSuppl (SpareSupplID, SparePartID, SupplSpirID, CompanyID, SupplOrderNumb, "
-                           "SupplPrice, Currency, SupplDelivTime, LeadTime, LeadTimeType) SELECT SparePartID, SparePartID, "
-                           "%1, 1, 'PW-' || SparePartID, 12.5 + SparePartID, 'USD', 6, 2, 'weeks' FROM SparePart")
+        run(QStringLiteral(
+                "INSERT INTO SpareSuppl (SpareSupplID, SparePartID, SupplSpirID, CompanyID, SupplOrderNumb, "
+                "SupplPrice, Currency, SupplDelivTime, LeadTime, LeadTimeType) SELECT SparePartID, SparePartID, "
+                "%1, 1, 'PW-' || SparePartID, 12.5 + SparePartID, 'USD', 6, 2, 'weeks' FROM SparePart")
                 .arg(kSpir));
-        run(QStringLiteral("INSERT INTO SpirSpare (SPIRID, SparePartID, SPIRItemNo, SupplCom, SupplInit, SupplNorm, Status) "
-                           "SELECT %1, SparePartID, SparePartID, '1', '2', '3', -1 FROM SparePart")
+        run(QStringLiteral(
+                "INSERT INTO SpirSpare (SPIRID, SparePartID, SPIRItemNo, SupplCom, SupplInit, SupplNorm, Status) "
+                "SELECT %1, SparePartID, SparePartID, '1', '2', '3', -1 FROM SparePart")
                 .arg(kSpir));
-        run(QStringLiteral("INSERT INTO SPARESPIREQUIP (SPIREQUIPID, SparePartID, NoPartsEquip, DrawNo, PosNo) "
-                           "SELECT (SparePartID + %1 - 1) / %1, SparePartID, 2, 'DRW-' || SparePartID, '1' FROM SparePart")
+        run(QStringLiteral(
+                "INSERT INTO SPARESPIREQUIP (SPIREQUIPID, SparePartID, NoPartsEquip, DrawNo, PosNo) "
+                "SELECT (SparePartID + %1 - 1) / %1, SparePartID, 2, 'DRW-' || SparePartID, '1' FROM SparePart")
                 .arg(kLinks));
         transaction.commit();
         SetExportSpirID(kSpir);
@@ -137,19 +148,19 @@ void BareLoopOf10000Lines(benchmark::State& state)
     sqlite3_open_v2(fixture().path().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     const QString target = fixture().file(QStringLiteral("bare.asc"));
     // The statements the export runs, as its store gives them.
-    const QByteArray lineSql = QByteArray(
-        "SELECT * FROM ((SPIREQUIP "
-        "LEFT JOIN SPARESPIREQUIP ON SPIREQUIP.SPIREQUIPID = SPARESPIREQUIP.SPIREQUIPID) "
-        "LEFT JOIN SerialSpirEquip ON SPIREQUIP.SPIREQUIPID = SerialSpirEquip.SpirEquipID) "
-        "LEFT JOIN COMPANY AS Company_Equip ON SPIREQUIP.EquipManuf = Company_Equip.COMPANYID "
-        "WHERE SPIREQUIP.SPIRID = ? "
-        "ORDER BY SPIREQUIP.SPIREQUIPID, SPARESPIREQUIP.SpareSpirEquipID, SerialSpirEquip.SerialID");
-    const QByteArray partSql = QByteArray(
-        "SELECT * FROM ((SparePart INNER JOIN SpareSuppl ON SparePart.SparePartID = SpareSuppl.SparePartID) "
-        "LEFT JOIN SpirSpare ON SparePart.SparePartID = SpirSpare.SparePartID) "
-        "INNER JOIN COMPANY ON SpareSuppl.CompanyID = COMPANY.COMPANYID "
-        "WHERE SpirSpare.SPIRID = ? AND SpareSuppl.SupplSpirID <> 0 AND SpareSuppl.SupplSpirID = ? "
-        "ORDER BY SpareSuppl.SpareSupplID");
+    const QByteArray lineSql =
+        QByteArray("SELECT * FROM ((SPIREQUIP "
+                   "LEFT JOIN SPARESPIREQUIP ON SPIREQUIP.SPIREQUIPID = SPARESPIREQUIP.SPIREQUIPID) "
+                   "LEFT JOIN SerialSpirEquip ON SPIREQUIP.SPIREQUIPID = SerialSpirEquip.SpirEquipID) "
+                   "LEFT JOIN COMPANY AS Company_Equip ON SPIREQUIP.EquipManuf = Company_Equip.COMPANYID "
+                   "WHERE SPIREQUIP.SPIRID = ? "
+                   "ORDER BY SPIREQUIP.SPIREQUIPID, SPARESPIREQUIP.SpareSpirEquipID, SerialSpirEquip.SerialID");
+    const QByteArray partSql =
+        QByteArray("SELECT * FROM ((SparePart INNER JOIN SpareSuppl ON SparePart.SparePartID = SpareSuppl.SparePartID) "
+                   "LEFT JOIN SpirSpare ON SparePart.SparePartID = SpirSpare.SparePartID) "
+                   "INNER JOIN COMPANY ON SpareSuppl.CompanyID = COMPANY.COMPANYID "
+                   "WHERE SpirSpare.SPIRID = ? AND SpareSuppl.SupplSpirID <> 0 AND SpareSuppl.SupplSpirID = ? "
+                   "ORDER BY SpareSuppl.SpareSupplID");
     std::string line;
     int lines = 0;
     for (auto _ : state) {

@@ -2,8 +2,8 @@
 // 10,000 realistic SPIRs as the window's load builds it, and an equipment with 2,000 spare-part
 // lines opened. Run with --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true and
 // compare medians.
-#include "overview/OverviewTree.h"
 #include "BenchSupport.h"
+#include "overview/OverviewTree.h"
 #include "platform/db/Database.h"
 #include "platform/db/Workspace.h"
 #include "platform/ui/TreeView.h"
@@ -31,30 +31,32 @@ public:
         db::Workspace workspace(database);
         db::TransactionGuard transaction(workspace);
         database->execute(QStringLiteral("INSERT INTO Project (ProjectCode, ProjectName) VALUES ('####', 'Supplier')"));
-        database->execute(QStringLiteral(
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-            "INSERT INTO SPIR (SPIRID, ProjectCode, SupplRef, SPIRDescrip) "
-            "SELECT i, '####', 'REF-' || i, 'SPIR number ' || i FROM n")
+        database->execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                         "INSERT INTO SPIR (SPIRID, ProjectCode, SupplRef, SPIRDescrip) "
+                                         "SELECT i, '####', 'REF-' || i, 'SPIR number ' || i FROM n")
                               .arg(kBigSpir));
-        database->execute(QStringLiteral("INSERT INTO SPIREQUIP (SPIREQUIPID, SPIRID, ParentEquip, EquipModel, EquipType) "
-                                         "SELECT SPIRID, SPIRID, SPIRID, 'Model ' || SPIRID, 'T' FROM SPIR WHERE SPIRID <= %1")
-                              .arg(kSpirs));
-        database->execute(QStringLiteral("INSERT INTO SPIREQUIP (SPIREQUIPID, SPIRID, ParentEquip, EquipModel, EquipType) "
-                                         "VALUES (%1, %2, %1, 'Big model', 'B')")
-                              .arg(kBigEquipment)
-                              .arg(kBigSpir));
-        database->execute(QStringLiteral(
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-            "INSERT INTO SparePart (SparePartID, SpareDescr) SELECT i, 'Spare part ' || i FROM n")
-                              .arg(2 * kSpirs + kLines));
+        database->execute(
+            QStringLiteral("INSERT INTO SPIREQUIP (SPIREQUIPID, SPIRID, ParentEquip, EquipModel, EquipType) "
+                           "SELECT SPIRID, SPIRID, SPIRID, 'Model ' || SPIRID, 'T' FROM SPIR WHERE SPIRID <= %1")
+                .arg(kSpirs));
+        database->execute(
+            QStringLiteral("INSERT INTO SPIREQUIP (SPIREQUIPID, SPIRID, ParentEquip, EquipModel, EquipType) "
+                           "VALUES (%1, %2, %1, 'Big model', 'B')")
+                .arg(kBigEquipment)
+                .arg(kBigSpir));
+        database->execute(
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                           "INSERT INTO SparePart (SparePartID, SpareDescr) SELECT i, 'Spare part ' || i FROM n")
+                .arg(2 * kSpirs + kLines));
         // Two lines per small SPIR, parts 2i-1 and 2i; the big equipment takes the parts after them.
         database->execute(QStringLiteral("INSERT INTO SpirSpare (SPIRID, SparePartID, SPIRItemNo, SupplCom) "
                                          "SELECT (SparePartID + 1) / 2, SparePartID, SparePartID, '1' FROM SparePart "
                                          "WHERE SparePartID <= %1")
                               .arg(2 * kSpirs));
-        database->execute(QStringLiteral("INSERT INTO SpareSpirEquip (SPIREQUIPID, SparePartID) "
-                                         "SELECT (SparePartID + 1) / 2, SparePartID FROM SparePart WHERE SparePartID <= %1")
-                              .arg(2 * kSpirs));
+        database->execute(
+            QStringLiteral("INSERT INTO SpareSpirEquip (SPIREQUIPID, SparePartID) "
+                           "SELECT (SparePartID + 1) / 2, SparePartID FROM SparePart WHERE SparePartID <= %1")
+                .arg(2 * kSpirs));
         database->execute(QStringLiteral("INSERT INTO SpirSpare (SPIRID, SparePartID, SPIRItemNo, SupplCom, SupplInit, "
                                          "SupplNorm) SELECT %1, SparePartID, SparePartID, '1', '1', '1' FROM SparePart "
                                          "WHERE SparePartID > %2")
@@ -116,14 +118,16 @@ public:
                                          "INSERT INTO SPIR (SPIRID, ProjectCode, SupplRef, SPIRDescrip) "
                                          "SELECT i, '####', 'REF-' || i, 'SPIR number ' || i FROM n")
                               .arg(spirs));
-        database->execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                                         "INSERT INTO SPIREQUIP (SPIREQUIPID, SPIRID, ParentEquip, EquipModel, EquipType) "
-                                         "SELECT i, (i - 1) / %2 + 1, i, 'Model ' || i, 'T' FROM n")
-                              .arg(spirs * kEquipment)
-                              .arg(kEquipment));
-        database->execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                                         "INSERT INTO SparePart (SparePartID, SpareDescr) SELECT i, 'Spare part ' || i FROM n")
-                              .arg(spirs * kLinesPerSpir));
+        database->execute(
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                           "INSERT INTO SPIREQUIP (SPIREQUIPID, SPIRID, ParentEquip, EquipModel, EquipType) "
+                           "SELECT i, (i - 1) / %2 + 1, i, 'Model ' || i, 'T' FROM n")
+                .arg(spirs * kEquipment)
+                .arg(kEquipment));
+        database->execute(
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                           "INSERT INTO SparePart (SparePartID, SpareDescr) SELECT i, 'Spare part ' || i FROM n")
+                .arg(spirs * kLinesPerSpir));
         database->execute(QStringLiteral("INSERT INTO SpirSpare (SPIRID, SparePartID, SPIRItemNo, SupplCom, SupplInit, "
                                          "SupplNorm) SELECT (SparePartID - 1) / %1 + 1, SparePartID, "
                                          "(SparePartID - 1) % %1 + 1, '1', CASE WHEN SparePartID % 2 = 0 THEN '2' END, "
@@ -179,8 +183,8 @@ void BareGroupedQueryOfRealisticSpirs(benchmark::State& state)
         sqlite3_bind_text(stmt, 1, "####", 4, SQLITE_STATIC);
         qint64 sum = 0;
         while (sqlite3_step(stmt) == SQLITE_ROW) {
-            sum += sqlite3_column_int64(stmt, 0) + sqlite3_column_int64(stmt, 3) + sqlite3_column_int64(stmt, 4)
-                + sqlite3_column_int64(stmt, 5);
+            sum += sqlite3_column_int64(stmt, 0) + sqlite3_column_int64(stmt, 3) + sqlite3_column_int64(stmt, 4) +
+                   sqlite3_column_int64(stmt, 5);
             benchmark::DoNotOptimize(sqlite3_column_text(stmt, 1));
             benchmark::DoNotOptimize(sqlite3_column_text(stmt, 2));
         }

@@ -1,8 +1,8 @@
 // The spare-part search of the Find window against the bare query and row loop that do the same work:
 // a description found on 1,000 of 100,000 catalogue parts, each on a SPIR line with one use, the use
 // rows stored with their installed quantity and listed again.
-#include "app/CApplication.h"
 #include "BenchSupport.h"
+#include "app/CApplication.h"
 #include "platform/db/Database.h"
 #include "platform/db/Workspace.h"
 #include "platform/ui/FlexGrid.h"
@@ -31,29 +31,31 @@ public:
         db::Workspace workspace(database);
         db::TransactionGuard transaction(workspace);
         auto run = [this](const QString& sql) { database->execute(sql); };
-        const QString numbers = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ");
+        const QString numbers =
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ");
         run(QStringLiteral("INSERT INTO Project (ProjectCode, ProjectName) VALUES ('####', 'Supplier')"));
         run(numbers.arg(50) + QStringLiteral("INSERT INTO COMPANY (COMPANYID, Name) SELECT i, 'Company ' || i FROM n"));
-        run(numbers.arg(kSpirs)
-            + QStringLiteral("INSERT INTO SPIR (SPIRID, ProjectCode, SupplRef, SPIRDescrip, PurchaseOrder, EquipmSuppl) "
-                             "SELECT i, '####', 'REF-' || i, 'SPIR ' || i, 'PO-' || i, 1 + i % 50 FROM n"));
+        run(numbers.arg(kSpirs) +
+            QStringLiteral("INSERT INTO SPIR (SPIRID, ProjectCode, SupplRef, SPIRDescrip, PurchaseOrder, EquipmSuppl) "
+                           "SELECT i, '####', 'REF-' || i, 'SPIR ' || i, 'PO-' || i, 1 + i % 50 FROM n"));
         run(QStringLiteral("INSERT INTO SPIREQUIP (SPIREQUIPID, SPIRID, ParentEquip, EquipModel, NumberUnits) "
                            "SELECT 2 * SPIRID, SPIRID, 2 * SPIRID, 'Main ' || SPIRID, 2 FROM SPIR"));
         run(QStringLiteral("INSERT INTO SPIREQUIP (SPIREQUIPID, SPIRID, ParentEquip, EquipModel, NumberUnits) "
                            "SELECT 2 * SPIRID + 1, SPIRID, 2 * SPIRID, 'Sub ' || SPIRID, 3 FROM SPIR"));
-        run(numbers.arg(kParts)
-            + QStringLiteral("INSERT INTO SparePart (SparePartID, SpareDescr, ManufactOrderNo, ManufactOrderNoClean, "
-                             "Manufact) SELECT i, CASE WHEN i % 100 = 0 THEN 'Pump seal ' || i ELSE 'Part ' || i END, "
-                             "'MO-' || i, 'MO' || i, 'Maker ' || (i % 70) FROM n"));
+        run(numbers.arg(kParts) +
+            QStringLiteral("INSERT INTO SparePart (SparePartID, SpareDescr, ManufactOrderNo, ManufactOrderNoClean, "
+                           "Manufact) SELECT i, CASE WHEN i % 100 = 0 THEN 'Pump seal ' || i ELSE 'Part ' || i END, "
+                           "'MO-' || i, 'MO' || i, 'Maker ' || (i % 70) FROM n"));
         run(QStringLiteral("INSERT INTO SpareSuppl (SpareSupplID, SparePartID, CompanyID, SupplOrderNumb, "
                            "SupplOrderNumbClean, SupplPrice) SELECT SparePartID, SparePartID, 1 + SparePartID % 50, "
                            "'S-' || SparePartID, 'S' || SparePartID, 1.25 * (SparePartID % 40) FROM SparePart"));
         run(QStringLiteral("INSERT INTO SpirSpare (SPIRID, SparePartID, SupplierID, SPIRItemNo) "
                            "SELECT 1 + (SparePartID - 1) / %1, SparePartID, SparePartID, SparePartID FROM SparePart")
                 .arg(kLinesPerSpir));
-        run(QStringLiteral("INSERT INTO SpareSpirEquip (SPIREQUIPID, SparePartID, NoPartsEquip) "
-                           "SELECT 2 * (1 + (SparePartID - 1) / %1) + SparePartID % 2, SparePartID, 1 + SparePartID % 3 "
-                           "FROM SparePart")
+        run(QStringLiteral(
+                "INSERT INTO SpareSpirEquip (SPIREQUIPID, SparePartID, NoPartsEquip) "
+                "SELECT 2 * (1 + (SparePartID - 1) / %1) + SparePartID % 2, SparePartID, 1 + SparePartID % 3 "
+                "FROM SparePart")
                 .arg(kLinesPerSpir));
         transaction.commit();
         cdata().dbCurrent = database;
@@ -181,9 +183,10 @@ void BareSparePartSearch(benchmark::State& state)
                     sqlite3_reset(lines);
                     quantityKnown = true;
                 }
-                const std::string values[] = {projectCode, text(uses, 0), text(uses, 1), text(hits, 3), text(hits, 6),
-                                              name, text(hits, 5), text(hits, 10), text(hits, 4), text(hits, 7),
-                                              text(hits, 0), text(hits, 8), text(hits, 2)};
+                const std::string values[] = {projectCode,   text(uses, 0), text(uses, 1), text(hits, 3),
+                                              text(hits, 6), name,          text(hits, 5), text(hits, 10),
+                                              text(hits, 4), text(hits, 7), text(hits, 0), text(hits, 8),
+                                              text(hits, 2)};
                 for (int i = 0; i < 13; ++i)
                     sqlite3_bind_text(insert, i + 1, values[i].c_str(), -1, SQLITE_TRANSIENT);
                 sqlite3_bind_int64(insert, 14, quantity);

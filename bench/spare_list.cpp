@@ -30,18 +30,19 @@ public:
         db::TransactionGuard transaction(*workspace);
         database->execute(QStringLiteral("INSERT INTO COMPANY (COMPANYID, Name) VALUES (1, 'Acme')"));
         database->execute(QStringLiteral("INSERT INTO DEFAULTS (ArticleMask) VALUES ('###-###')"));
-        database->execute(QStringLiteral(
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-            "INSERT INTO SparePart (SparePartID, SpareDescr, Manufact, ManufactOrderNo, AdvArtNo) "
-            "SELECT i, 'Spare part ' || i, 'Maker', 'M-' || i, i FROM n")
-                              .arg(kParts));
-        database->execute(QStringLiteral(
-            "INSERT INTO SpareSuppl (SpareSupplID, SparePartID, SupplSpirID, CompanyID, SupplOrderNumb) "
-            "SELECT SparePartID, SparePartID, 0, 1, "
-            "CASE WHEN SparePartID % %1 = 0 AND SparePartID / %1 <= %2 THEN 'HIT-' ELSE 'PN-' END || SparePartID "
-            "FROM SparePart")
-                              .arg(kParts / kHits)
-                              .arg(kHits));
+        database->execute(
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                           "INSERT INTO SparePart (SparePartID, SpareDescr, Manufact, ManufactOrderNo, AdvArtNo) "
+                           "SELECT i, 'Spare part ' || i, 'Maker', 'M-' || i, i FROM n")
+                .arg(kParts));
+        database->execute(
+            QStringLiteral(
+                "INSERT INTO SpareSuppl (SpareSupplID, SparePartID, SupplSpirID, CompanyID, SupplOrderNumb) "
+                "SELECT SparePartID, SparePartID, 0, 1, "
+                "CASE WHEN SparePartID % %1 = 0 AND SparePartID / %1 <= %2 THEN 'HIT-' ELSE 'PN-' END || SparePartID "
+                "FROM SparePart")
+                .arg(kParts / kHits)
+                .arg(kHits));
         transaction.commit();
         where = BuildSpareSearchConditions(SpareListKind::SpareList, criteria).where;
     }

@@ -62,8 +62,7 @@ public:
     {
         // A fresh installation: the database, its workgroup file and the form template.
         QList<DataFile> files = SchemaDataFiles();
-        files.append({QString::fromLatin1(kFormTemplateName),
-                      [](const QString& file) { WriteFormTemplate(file); }});
+        files.append({QString::fromLatin1(kFormTemplateName), [](const QString& file) { WriteFormTemplate(file); }});
         MakeMissingDataFiles(m_dir.path(), files);
         const QString path = m_dir.filePath(InstalledDatabaseFileName());
         if (!OpenDB(path, true))
@@ -78,7 +77,8 @@ public:
             run(QStringLiteral("INSERT INTO Project (ProjectCode, ProjectName) VALUES ('P1', 'Refinery')"));
             run(QStringLiteral("INSERT INTO COMPANY (COMPANYID, Name) VALUES (1, 'Pump Works')"));
             run(QStringLiteral("INSERT INTO Currencie (ISOCODE, EXCHANGERATE) VALUES ('XXA', 1)"));
-            run(QStringLiteral("INSERT INTO SPIR (SPIRID, ProjectCode, EquipmSuppl, SupplRef) VALUES (%1, 'P1', 1, 'SR/1')")
+            run(QStringLiteral(
+                    "INSERT INTO SPIR (SPIRID, ProjectCode, EquipmSuppl, SupplRef) VALUES (%1, 'P1', 1, 'SR/1')")
                     .arg(kSpir));
             run(QString(numbers + QStringLiteral("INSERT INTO SPIREQUIP (SPIREQUIPID, SPIRID, ParentEquip, EquipModel, "
                                                  "EquipType, EquipOrderRef, NumberUnits) SELECT i, %2, i, 'CP-' || i, "
@@ -92,13 +92,15 @@ public:
                                                  "ManufactOrderNo, Measure) SELECT i, 'Impeller seal ring ' || i, "
                                                  "'Flowtec', 'FT-' || i, 'EA' FROM n"))
                     .arg(kLines));
-            run(QStringLiteral("INSERT INTO SpareSuppl (SpareSupplID, SparePartID, SupplSpirID, CompanyID, SupplOrderNumb, "
-                               "SupplPrice, Currency, SupplDelivTime, LeadTimeType) SELECT SparePartID, SparePartID, %1, "
-                               "1, 'PW-' || SparePartID, 12.5 + SparePartID, 'XXA', 6, 'Weeks' FROM SparePart")
+            run(QStringLiteral(
+                    "INSERT INTO SpareSuppl (SpareSupplID, SparePartID, SupplSpirID, CompanyID, SupplOrderNumb, "
+                    "SupplPrice, Currency, SupplDelivTime, LeadTimeType) SELECT SparePartID, SparePartID, %1, "
+                    "1, 'PW-' || SparePartID, 12.5 + SparePartID, 'XXA', 6, 'Weeks' FROM SparePart")
                     .arg(kSpir));
-            run(QStringLiteral("INSERT INTO SpirSpare (SPIRID, SparePartID, SupplierID, SPIRItemNo, TotalUnits, SupplCom, "
-                               "SupplInit, SupplNorm) SELECT %1, SparePartID, SparePartID, SparePartID, 2, '1', '2', '3' "
-                               "FROM SparePart")
+            run(QStringLiteral(
+                    "INSERT INTO SpirSpare (SPIRID, SparePartID, SupplierID, SPIRItemNo, TotalUnits, SupplCom, "
+                    "SupplInit, SupplNorm) SELECT %1, SparePartID, SparePartID, SparePartID, 2, '1', '2', '3' "
+                    "FROM SparePart")
                     .arg(kSpir));
             run(QStringLiteral("INSERT INTO SPARESPIREQUIP (SPIREQUIPID, SparePartID, NoPartsEquip, DrawNo, PosNo) "
                                "SELECT 1 + (SparePartID - 1) * %1 / %2, SparePartID, 1, 'DRW-' || SparePartID, '1' "

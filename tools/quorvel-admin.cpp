@@ -12,8 +12,7 @@
 
 using namespace quorvel;
 
-namespace
-{
+namespace {
 
 void Refuse(const QString& text)
 {

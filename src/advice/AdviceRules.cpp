@@ -9,7 +9,10 @@ namespace quorvel {
 
 namespace {
 
-double numberOf(const QString& text) { return runtime::Val(text); }
+double numberOf(const QString& text)
+{
+    return runtime::Val(text);
+}
 
 // The lower and upper bound around the first separator; nothing when the text lacks it.
 std::optional<std::pair<double, double>> rangeAround(const QString& text, const QString& separator)
@@ -33,16 +36,11 @@ int StockingAdviceState(int consumption, int leadTime, int purchaseCost, int pen
 QString AdviceText(int state)
 {
     switch (state) {
-    case 0:
-        return QStringLiteral("");
-    case 1:
-        return QStringLiteral("Stock the item");
-    case 2:
-        return QStringLiteral("Do not stock the item");
-    case 3:
-        return QStringLiteral("Reconsider");
-    default:
-        return QString();
+    case 0: return QStringLiteral("");
+    case 1: return QStringLiteral("Stock the item");
+    case 2: return QStringLiteral("Do not stock the item");
+    case 3: return QStringLiteral("Reconsider");
+    default: return QString();
     }
 }
 

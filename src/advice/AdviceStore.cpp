@@ -18,7 +18,10 @@ namespace quorvel {
 
 namespace {
 
-db::Database& database() { return *cdata().dbCurrent; }
+db::Database& database()
+{
+    return *cdata().dbCurrent;
+}
 
 db::Recordset query(const QString& sql, const QVariantList& params = {})
 {
@@ -26,7 +29,10 @@ db::Recordset query(const QString& sql, const QVariantList& params = {})
 }
 
 // A value as text, Null as "".
-QString text(const QVariant& value) { return NullToString(value); }
+QString text(const QVariant& value)
+{
+    return NullToString(value);
+}
 
 } // namespace
 
@@ -63,13 +69,11 @@ QString SpirReadinessMessage(SpirReadiness readiness)
     switch (readiness) {
     case SpirReadiness::EquipmentIncomplete:
         return QStringLiteral("Not all equipments of this SPIR have \na number of units and an equipment order ref.");
-    case SpirReadiness::NoSpareParts:
-        return QStringLiteral("This SPIR contains no spare parts");
+    case SpirReadiness::NoSpareParts: return QStringLiteral("This SPIR contains no spare parts");
     case SpirReadiness::PartIncomplete:
         return QStringLiteral("Spare part not complete, please complete this spare part\n"
                               "in the manage spare parts screen.");
-    case SpirReadiness::Ready:
-        break;
+    case SpirReadiness::Ready: break;
     }
     return QString();
 }
@@ -107,9 +111,10 @@ QList<AdviceTreeLine> AdviceTreeLines(qint32 spirId)
         AdviceTreeLine line;
         line.sparePartId = rs["SparePartID"].toInt();
         const QVariant itemNo = rs["SpirItemNo"];
-        const QString number = format.isEmpty() || itemNo.isNull()
-                                   ? text(itemNo)
-                                   : QStringLiteral("%1").arg(itemNo.toLongLong(), int(format.size()), 10, QLatin1Char('0'));
+        const QString number =
+            format.isEmpty() || itemNo.isNull()
+                ? text(itemNo)
+                : QStringLiteral("%1").arg(itemNo.toLongLong(), int(format.size()), 10, QLatin1Char('0'));
         line.partText = number + QStringLiteral(" - ") + text(rs["SpareDescr"]);
         line.imageKey = GetSparePartImageKey(false, false, text(rs["SupplInit"]), text(rs["SupplCom"]),
                                              text(rs["SupplNorm"]), QString(), QString(), rs["Status"].toInt() != 0);
@@ -169,9 +174,9 @@ AdviceLineData LoadAdviceLineData(qint32 spareSpirEquipId)
 
 std::optional<SupplierQuantities> LoadSupplierQuantities(qint32 spirId, qint32 sparePartId)
 {
-    const db::Recordset rs =
-        query(QStringLiteral("SELECT SUPPLCOM, SUPPLINIT, SUPPLNORM FROM SPIRSPARE WHERE SPAREPARTID = ? AND SPIRID = ?"),
-              {sparePartId, spirId});
+    const db::Recordset rs = query(
+        QStringLiteral("SELECT SUPPLCOM, SUPPLINIT, SUPPLNORM FROM SPIRSPARE WHERE SPAREPARTID = ? AND SPIRID = ?"),
+        {sparePartId, spirId});
     if (rs.eof())
         return std::nullopt;
     return SupplierQuantities{text(rs["SUPPLCOM"]), text(rs["SUPPLINIT"]), text(rs["SUPPLNORM"])};
@@ -272,8 +277,8 @@ AdviceInputRecord LoadAdviceInputRecord(qint32 spareSpirEquipId)
         record.missing = AdviceInputsMissing::Line;
         return record;
     }
-    const db::Recordset equipment = query(QStringLiteral("SELECT SPIRID, PenaltyCost FROM SPIREQUIP WHERE SPIREQUIPID = ?"),
-                                          {line["SPIREQUIPID"]});
+    const db::Recordset equipment =
+        query(QStringLiteral("SELECT SPIRID, PenaltyCost FROM SPIREQUIP WHERE SPIREQUIPID = ?"), {line["SPIREQUIPID"]});
     if (!equipment.eof())
         record.penaltyCost = equipment["PenaltyCost"];
     if (query(QStringLiteral("SELECT SPAREPARTID FROM SPAREPART WHERE SPAREPARTID = ?"), {line["SPAREPARTID"]}).eof()) {
@@ -321,10 +326,11 @@ bool StoreSupplierQuantities(const AdviceLineKey& line, const SupplierQuantities
 QList<qint32> LinesOfPartInSpir(qint32 spirId, qint32 sparePartId)
 {
     QList<qint32> lines;
-    for (db::Recordset rs = query(QStringLiteral("SELECT SPARESPIREQUIP.SPARESPIREQUIPID FROM SPARESPIREQUIP "
-                                                 "INNER JOIN SPIREQUIP ON SPIREQUIP.SPIREQUIPID = SPARESPIREQUIP.SPIREQUIPID "
-                                                 "WHERE SPARESPIREQUIP.SPAREPARTID = ? AND SPIREQUIP.SPIRID = ?"),
-                                  {sparePartId, spirId});
+    for (db::Recordset rs =
+             query(QStringLiteral("SELECT SPARESPIREQUIP.SPARESPIREQUIPID FROM SPARESPIREQUIP "
+                                  "INNER JOIN SPIREQUIP ON SPIREQUIP.SPIREQUIPID = SPARESPIREQUIP.SPIREQUIPID "
+                                  "WHERE SPARESPIREQUIP.SPAREPARTID = ? AND SPIREQUIP.SPIRID = ?"),
+                   {sparePartId, spirId});
          !rs.eof(); rs.moveNext())
         lines.append(rs.field(0).toInt());
     return lines;
@@ -335,8 +341,9 @@ bool StoreAdviceInputs(const QList<AdviceInputRow>& rows, qint32 spareSpirEquipI
     return IgnoreErrors(lcAdvice(), [&] {
         db::TransactionGuard transaction(*cdata().wspCurrent);
         for (const AdviceInputRow& row : rows) {
-            const db::Recordset rate = query(
-                QStringLiteral("SELECT [cr_Index] FROM CONSUMPTIONRATE WHERE [DESCRIPTION] = ?"), {row.consumption.trimmed()});
+            const db::Recordset rate =
+                query(QStringLiteral("SELECT [cr_Index] FROM CONSUMPTIONRATE WHERE [DESCRIPTION] = ?"),
+                      {row.consumption.trimmed()});
             if (rate.eof())
                 continue;
             const qint32 line = qint32(runtime::Val(row.line));
@@ -349,8 +356,9 @@ bool StoreAdviceInputs(const QList<AdviceInputRow>& rows, qint32 spareSpirEquipI
         const std::optional<AdviceLineKey> key = AdviceLineKeyOf(spareSpirEquipId);
         if (!key)
             throw db::Error(3021, QStringLiteral("No current record."));
-        const db::Recordset spirLine = query(
-            QStringLiteral("SELECT SupplierID FROM SpirSpare WHERE SpirId = ? AND SparePartID = ?"), {key->spirId, key->sparePartId});
+        const db::Recordset spirLine =
+            query(QStringLiteral("SELECT SupplierID FROM SpirSpare WHERE SpirId = ? AND SparePartID = ?"),
+                  {key->spirId, key->sparePartId});
         database().execute(QStringLiteral("UPDATE SpareSuppl SET [LEADTIME] = ? WHERE SPARESUPPLID = ?"),
                            {leadTime, spirLine["SupplierID"]});
         transaction.commit();

@@ -33,8 +33,8 @@ QString SpareItemFormat(qint32 spirId);
 // One use of a SPIR part on an equipment of the SPIR, by part.
 struct AdviceTreeLine {
     qint32 sparePartId = 0;
-    QString partText;  // item number in the item format + " - " + description
-    QString imageKey;  // the part's icon
+    QString partText; // item number in the item format + " - " + description
+    QString imageKey; // the part's icon
     qint32 spareSpirEquipId = 0;
     QString equipText; // model + " - " + type
 };
@@ -46,7 +46,7 @@ struct AdvicePartData {
     QString manufacturer, manufacturerPartNo, description;
 };
 struct AdviceSupplierData {
-    QString price;        // as shown: plain text in the user's number format, "" for none
+    QString price; // as shown: plain text in the user's number format, "" for none
     QString currency;
     std::optional<QString> companyName;
     QString orderNumber, leadTimeType;

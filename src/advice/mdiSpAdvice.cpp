@@ -2,8 +2,8 @@
 
 #include "advice/AdviceRules.h"
 #include "advice/AdviceStore.h"
-#include "app/CApplication.h"
 #include "app/Anchors.h"
+#include "app/CApplication.h"
 #include "app/MdiChild.h"
 #include "app/OpenDB.h"
 #include "app/OverviewWindow.h"
@@ -63,7 +63,10 @@ QLabel* valueLabel(QWidget* parent, const char* name, int left, int top, int wid
 }
 
 // The stored value of a combo box item, as the class boxes carry their class values.
-int valueOf(const ui::ComboBox* box) { return box->ItemData(box->ListIndex()); }
+int valueOf(const ui::ComboBox* box)
+{
+    return box->ItemData(box->ListIndex());
+}
 
 QStringList itemTexts(const ui::ComboBox* box)
 {
@@ -99,7 +102,10 @@ void fillClassBox(ui::ComboBox* box, AdviceClass table)
     box->setListIndex(0);
 }
 
-void showUpdateError(const QString& text) { ui::MsgBox(text, ui::vbInformation); }
+void showUpdateError(const QString& text)
+{
+    ui::MsgBox(text, ui::vbInformation);
+}
 
 } // namespace
 
@@ -110,7 +116,8 @@ mdiSpAdvice::mdiSpAdvice(QWidget* parent) : QWidget(parent)
     ImageList1 = new ui::ImageList(this);
     ImageList1->setObjectName(QStringLiteral("ImageList1"));
     for (const char* key : {"SPAREPART_RECEIVED", "SPAREPART_ADVICE", "EQUIPMENT"})
-        ImageList1->Add(QLatin1String(key), QIcon(QStringLiteral(":/icons/%1.png").arg(QString::fromLatin1(key).toLower())));
+        ImageList1->Add(QLatin1String(key),
+                        QIcon(QStringLiteral(":/icons/%1.png").arg(QString::fromLatin1(key).toLower())));
     buildSpirFrame();
     buildInfoFrame();
     buildSupplierFrame();
@@ -291,7 +298,8 @@ void mdiSpAdvice::buildStockingPanel()
     cmbLdtimeval = at(ui::comboBox(fraStockingAdvice, "cmbLdtimeval", ui::ComboBox::DropdownList), 3400, 1100, 2200);
     caption(fraStockingAdvice, QStringLiteral("&Lead-time (days):"), 120, 1140, 2300, txtLeadTime);
     txtPenaltyCosts = at(ui::textBox(fraStockingAdvice, "txtPenaltyCosts", 0), 2500, 1500, 800);
-    cmbPencostsval = at(ui::comboBox(fraStockingAdvice, "cmbPencostsval", ui::ComboBox::DropdownList), 3400, 1500, 2200);
+    cmbPencostsval =
+        at(ui::comboBox(fraStockingAdvice, "cmbPencostsval", ui::ComboBox::DropdownList), 3400, 1500, 2200);
     caption(fraStockingAdvice, QStringLiteral("Penalt&y costs (USD / day):"), 120, 1540, 2300, txtPenaltyCosts);
     caption(fraStockingAdvice, QStringLiteral("Advice"), 5900, 340, 800);
     lblAdvice = valueLabel(fraStockingAdvice, "lblAdvice", 5900, 700, 1950);
@@ -397,7 +405,10 @@ qint32 mdiSpAdvice::chosenSpirId() const
     return index < 0 ? 0 : cmbSpirDescription->ItemData(index);
 }
 
-bool mdiSpAdvice::panelOpen() const { return !fraStockingAdvice->isHidden(); }
+bool mdiSpAdvice::panelOpen() const
+{
+    return !fraStockingAdvice->isHidden();
+}
 
 // Stock advice and Match need a SPIR that passed the checks of the SPIR box.
 void mdiSpAdvice::EnableStockAdvice()
@@ -626,7 +637,10 @@ void mdiSpAdvice::FillAdviceClassCombos()
     });
 }
 
-bool mdiSpAdvice::currentAdviceRow() const { return grdAdvice->Rows() > 1 && grdAdvice->Row() >= 1; }
+bool mdiSpAdvice::currentAdviceRow() const
+{
+    return grdAdvice->Rows() > 1 && grdAdvice->Row() >= 1;
+}
 
 // The letter of one grid row from its own consumption class and penalty cost, with the lead time and
 // purchase cost of the part as the panel has them.
@@ -763,15 +777,9 @@ void mdiSpAdvice::FillAdviceInputs(bool)
         if (!record.penaltyCost.isNull())
             txtPenaltyCosts->setText(runtime::CStr(record.penaltyCost));
         switch (record.missing) {
-        case AdviceInputsMissing::Line:
-            ui::MsgBox(QStringLiteral("Spare part not found"), ui::vbInformation);
-            break;
-        case AdviceInputsMissing::Part:
-            ui::MsgBox(QStringLiteral("supplier not found"), ui::vbInformation);
-            break;
-        case AdviceInputsMissing::Supplier:
-            ui::MsgBox(QStringLiteral("Lead time not found"), ui::vbInformation);
-            break;
+        case AdviceInputsMissing::Line: ui::MsgBox(QStringLiteral("Spare part not found"), ui::vbInformation); break;
+        case AdviceInputsMissing::Part: ui::MsgBox(QStringLiteral("supplier not found"), ui::vbInformation); break;
+        case AdviceInputsMissing::Supplier: ui::MsgBox(QStringLiteral("Lead time not found"), ui::vbInformation); break;
         case AdviceInputsMissing::None:
             if (!record.leadTime.isNull())
                 txtLeadTime->setText(runtime::CStr(record.leadTime));
@@ -1033,7 +1041,8 @@ void ShowSpareAdvice(qint32 spirId, qint32 sparePartNo, qint32 partToSelect)
     ShowMdiChild(window);
     window->Load();
     if (partToSelect != 0) {
-        if (const ui::TreeNode node = window->SpTreeview->FindNode(QStringLiteral("A") + QString::number(partToSelect))) {
+        if (const ui::TreeNode node =
+                window->SpTreeview->FindNode(QStringLiteral("A") + QString::number(partToSelect))) {
             window->SpTreeview->setSelectedItem(node);
             window->SpTreeview_Click();
         }

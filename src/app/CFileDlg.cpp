@@ -4,10 +4,10 @@
 
 #include <QFile>
 #include <QFileDialog>
-#include <QHeaderView>
-#include <QTreeView>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QRegularExpression>
+#include <QTreeView>
 
 namespace quorvel {
 
@@ -112,9 +112,15 @@ QString CFileDlg::PathFile() const
     return path + m_fileName;
 }
 
-bool CFileDlg::OpenFile() { return ShowDialog(false); }
+bool CFileDlg::OpenFile()
+{
+    return ShowDialog(false);
+}
 
-bool CFileDlg::SaveFile() { return ShowDialog(true); }
+bool CFileDlg::SaveFile()
+{
+    return ShowDialog(true);
+}
 
 bool CFileDlg::ShowDialog(bool save)
 {
@@ -150,13 +156,14 @@ bool CFileDlg::ShowDialog(bool save)
 
         const QFileInfo target(m_path + m_fileName);
         if (m_verify && save && target.exists() && target.isFile()) {
-            const int answer = ui::MsgBox(QStringLiteral("The file '") + m_fileName + QStringLiteral("' already exists.") +
-                                              QStringLiteral("\r\n\r\n") + QStringLiteral("Do you want to overwrite it?"),
-                                          ui::vbYesNoCancel | ui::vbQuestion);
+            const int answer =
+                ui::MsgBox(QStringLiteral("The file '") + m_fileName + QStringLiteral("' already exists.") +
+                               QStringLiteral("\r\n\r\n") + QStringLiteral("Do you want to overwrite it?"),
+                           ui::vbYesNoCancel | ui::vbQuestion);
             if (answer == ui::vbYes) {
                 // A read-only file may be replaced after this answer.
-                QFile::setPermissions(target.filePath(), QFile::permissions(target.filePath()) | QFile::WriteOwner |
-                                                             QFile::WriteUser);
+                QFile::setPermissions(target.filePath(),
+                                      QFile::permissions(target.filePath()) | QFile::WriteOwner | QFile::WriteUser);
                 return true;
             }
             if (answer == ui::vbNo) {

@@ -15,9 +15,9 @@ struct FileDialogRequest {
     bool save = false;
     QString title;
     QString initDir;
-    QString fileName;       // the proposed name, possibly with its folder
-    QStringList filters;    // in Qt's form: "Description (*.a *.b)"
-    int filterIndex = 0;    // 0 is the first filter
+    QString fileName;    // the proposed name, possibly with its folder
+    QStringList filters; // in Qt's form: "Description (*.a *.b)"
+    int filterIndex = 0; // 0 is the first filter
 };
 
 // Shows the platform's file dialog. The program uses QFileDialog; tests put a scripted one in place.

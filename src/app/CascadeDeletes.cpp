@@ -12,13 +12,25 @@ namespace quorvel {
 
 namespace {
 
-db::Database& database() { return *cdata().dbCurrent; }
+db::Database& database()
+{
+    return *cdata().dbCurrent;
+}
 
-QString n(qint32 value) { return QString::number(value); }
+QString n(qint32 value)
+{
+    return QString::number(value);
+}
 
-bool hasRows(const QString& sql) { return !database().openRecordset(sql).eof(); }
+bool hasRows(const QString& sql)
+{
+    return !database().openRecordset(sql).eof();
+}
 
-void run(const QString& sql) { database().execute(sql, true); }
+void run(const QString& sql)
+{
+    database().execute(sql, true);
+}
 
 QList<qint32> ids(const QString& sql)
 {
@@ -45,9 +57,8 @@ bool DeleteSparePart(qint32 sparePartId, qint32 spirEquipId, qint32 spirId, bool
     try {
         const bool inOtherSpir = hasRows(kUsesOfPart + QStringLiteral(" WHERE SPIREQUIP.SpirID <> ") + S +
                                          QStringLiteral(" AND SPARESPIREQUIP.SparePartID = ") + P);
-        const bool onOtherEquipment =
-            hasRows(kUsesOfPart + QStringLiteral(" WHERE SPIREQUIP.SpirequipID <> ") + E +
-                    QStringLiteral(" AND SPARESPIREQUIP.SparePartID = ") + P);
+        const bool onOtherEquipment = hasRows(kUsesOfPart + QStringLiteral(" WHERE SPIREQUIP.SpirequipID <> ") + E +
+                                              QStringLiteral(" AND SPARESPIREQUIP.SparePartID = ") + P);
         if (!inOtherSpir && !onOtherEquipment && removeFromCatalogue) {
             run(QStringLiteral(" DELETE FROM SpareSpirEquip WHERE SpareSpirEquip.SparePartID = ") + P);
             run(QStringLiteral(" DELETE FROM SpirSpare WHERE SparePartID = ") + P);
@@ -61,7 +72,8 @@ bool DeleteSparePart(qint32 sparePartId, qint32 spirEquipId, qint32 spirId, bool
                     S + QStringLiteral(" AND SPIREQUIP.SPIREQUIPID <> ") + E +
                     QStringLiteral(" AND SPARESPIREQUIP.SPAREPARTID = ") + P);
         if (!elsewhereInSpir) {
-            run(QStringLiteral(" DELETE FROM SpirSpare WHERE SpirID = ") + S + QStringLiteral(" AND  SparePartID = ") + P);
+            run(QStringLiteral(" DELETE FROM SpirSpare WHERE SpirID = ") + S + QStringLiteral(" AND  SparePartID = ") +
+                P);
             run(QStringLiteral(" DELETE FROM SpareSuppl WHERE SupplSpirID = ") + S +
                 QStringLiteral(" AND SparePartID = ") + P);
         }

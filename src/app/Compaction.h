@@ -14,9 +14,9 @@ inline constexpr const char* kCompactWorkFile = "Temp.mdb";
 
 // Writes a compacted copy of the database file into the work file "Temp.mdb" beside it (an earlier
 // work file there is removed first, a partial one when the copy fails), flushes it to the disk and
-// puts the copy in the file's place with one rename, so the file is at no moment missing. source, when given, is the file's open connection to read the copy
-// from; the caller closes it before the rename is done through finish().
-// Raises db::Error (3051 for a read-only file) or runtime::Error.
+// puts the copy in the file's place with one rename, so the file is at no moment missing. source, when given, is the
+// file's open connection to read the copy from; the caller closes it before the rename is done through finish(). Raises
+// db::Error (3051 for a read-only file) or runtime::Error.
 class Compaction {
 public:
     explicit Compaction(const QString& path);

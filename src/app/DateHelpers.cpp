@@ -31,9 +31,8 @@ using FieldOrder = std::array<Field, 3>;
 std::optional<FieldOrder> fieldOrder(const QString& order)
 {
     const QString lower = order.toLower();
-    std::array<std::pair<qsizetype, Field>, 3> places{{{lower.indexOf(u'd'), Field::Day},
-                                                       {lower.indexOf(u'm'), Field::Month},
-                                                       {lower.indexOf(u'y'), Field::Year}}};
+    std::array<std::pair<qsizetype, Field>, 3> places{
+        {{lower.indexOf(u'd'), Field::Day}, {lower.indexOf(u'm'), Field::Month}, {lower.indexOf(u'y'), Field::Year}}};
     for (const auto& place : places) {
         if (place.first < 0)
             return std::nullopt;
@@ -276,8 +275,7 @@ double ToLocaleNumber(double value)
         const QString text = runtime::Format(value, QStringLiteral("0.") + QString(digits, u'0'));
         const QString separator = GetDecimalSeparator();
         if (separator.size() != 1)
-            ui::MsgBox(QStringLiteral("Fatal error occured. Could not retrieve decimal separator."),
-                       ui::vbCritical);
+            ui::MsgBox(QStringLiteral("Fatal error occured. Could not retrieve decimal separator."), ui::vbCritical);
         const qsizetype at = separator.isEmpty() ? -1 : text.indexOf(separator);
         const QString cut = at < 0 ? text : text.left(at + separator.size()) + text.mid(at + separator.size(), 10);
         const double number = runtime::CDbl(QVariant(cut));

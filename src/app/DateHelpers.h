@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QString>
 #include <QDate>
+#include <QString>
 #include <QVariant>
 #include <optional>
 

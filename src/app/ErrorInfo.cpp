@@ -3,8 +3,8 @@
 
 #include "platform/db/Error.h"
 #include "platform/runtime/Error.h"
-#include "platform/xl/XlTypes.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/xl/XlTypes.h"
 
 namespace quorvel {
 

@@ -86,21 +86,24 @@ void ImportLog::printWithTime(const QString& text)
 
 void ImportLog::changeLine(const QString& label, const QVariant& stored, const QVariant& fromFile)
 {
-    m_file.text(label).spaces(2).value(stored).spaces(2).text(QStringLiteral("-->")).spaces(2).value(fromFile).endLine();
+    m_file.text(label)
+        .spaces(2)
+        .value(stored)
+        .spaces(2)
+        .text(QStringLiteral("-->"))
+        .spaces(2)
+        .value(fromFile)
+        .endLine();
 }
 
 void ImportLog::writeClosingLine()
 {
     const QDateTime now = runtime::Now();
     switch (info(m_kind).closing) {
-    case Closing::None:
-        return;
-    case Closing::EndOfFile:
-        return print(QStringLiteral("End of file") + dateAndTime(now));
-    case Closing::EndOfLogFile:
-        return printWithTime(QStringLiteral("End of Log-File"));
-    case Closing::ImportedCorrectly:
-        return print(QString::fromLatin1(info(m_kind).closingText) + dateAndTime(now));
+    case Closing::None: return;
+    case Closing::EndOfFile: return print(QStringLiteral("End of file") + dateAndTime(now));
+    case Closing::EndOfLogFile: return printWithTime(QStringLiteral("End of Log-File"));
+    case Closing::ImportedCorrectly: return print(QString::fromLatin1(info(m_kind).closingText) + dateAndTime(now));
     }
 }
 

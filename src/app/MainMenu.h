@@ -11,11 +11,11 @@ enum class StartUpState { NoDatabase = 0, Normal = 1, DefaultsMissing = 2, Compa
 // then 'E' enabled or '-' disabled. Separators have the caption "-".
 struct MenuItemDef {
     const char* name;
-    const char* parent;      // empty for a menu of the menu bar
-    const char* caption;     // the caption after the start-up has configured the menus
-    const char* shortcut;    // in QKeySequence's portable form, or empty
-    const char* design;      // state when the window is built
-    const char* states[4];   // indexed by StartUpState
+    const char* parent;    // empty for a menu of the menu bar
+    const char* caption;   // the caption after the start-up has configured the menus
+    const char* shortcut;  // in QKeySequence's portable form, or empty
+    const char* design;    // state when the window is built
+    const char* states[4]; // indexed by StartUpState
 };
 
 // The whole menu tree in display order, parents before their items.

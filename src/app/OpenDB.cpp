@@ -40,8 +40,7 @@ bool fileExists(const QString& path)
 
 // Puts the session back as it was before a refused open and closes the refused file, so that no
 // command can go on to change it.
-void restoreSession(const std::shared_ptr<db::Database>& previousDb,
-                    const std::shared_ptr<db::Workspace>& previousWsp)
+void restoreSession(const std::shared_ptr<db::Database>& previousDb, const std::shared_ptr<db::Workspace>& previousWsp)
 {
     CApplication& app = cdata();
     std::shared_ptr<db::Database> refused = app.dbCurrent;
@@ -90,8 +89,8 @@ bool CheckRequiredFiles(QString& folder)
     AddIfMissing(kTemplateFile, folder, missing);
     if (missing.isEmpty())
         return true;
-    ui::MsgBox(QStringLiteral("The following files are not located in the directory ") + QLatin1Char('\r') +
-                   folder + QStringLiteral("       ") + QLatin1Char('\r') + missing + QStringLiteral("\r\r") +
+    ui::MsgBox(QStringLiteral("The following files are not located in the directory ") + QLatin1Char('\r') + folder +
+                   QStringLiteral("       ") + QLatin1Char('\r') + missing + QStringLiteral("\r\r") +
                    QStringLiteral("Please put these files in this directory before opening this database."),
                ui::vbExclamation);
     return false;
@@ -118,7 +117,8 @@ bool OpenDB(const QString& path, bool reopen)
         if (logon == WorkgroupLogon::FileUnusable) {
             ui::MsgBox(QStringLiteral("The database file needs to be in the same directory as the "
                                       "QuorvelSystem.mdw file.") +
-                           QLatin1Char('\n') + QStringLiteral("Please refer to the technical information for further help"),
+                           QLatin1Char('\n') +
+                           QStringLiteral("Please refer to the technical information for further help"),
                        ui::vbInformation);
             return false;
         }
@@ -158,8 +158,7 @@ bool OpenDB(const QString& path, bool reopen)
             ui::MsgBox(QStringLiteral("The database file is read-only and cannot be accessed"), ui::vbInformation);
             break;
         case 3024:
-        case 91:
-            break;
+        case 91: break;
         default:
             ui::MsgBox(QStringLiteral("Error ") + QString::number(e.number()) + QStringLiteral(" in OpenDB: ") +
                            e.description(),

@@ -15,7 +15,13 @@ QString VersionText();
 QString ProgramFolder();
 
 // Window coordinates in the settings store and in fixed window sizes are twips, 15 to a pixel.
-constexpr int TwipsToPixels(double twips) { return static_cast<int>(twips / 15.0); }
-constexpr int PixelsToTwips(int pixels) { return pixels * 15; }
+constexpr int TwipsToPixels(double twips)
+{
+    return static_cast<int>(twips / 15.0);
+}
+constexpr int PixelsToTwips(int pixels)
+{
+    return pixels * 15;
+}
 
 } // namespace quorvel

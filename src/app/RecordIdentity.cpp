@@ -26,10 +26,10 @@ const Counter kSparePart{"SELECT [SparePartID] FROM REC_CONFIG_ID",
                          "Update [Rec_Config_ID] Set [SparePartID] = [SparePartID] + 1", true, 0};
 const Counter kSpir{"SELECT Rec_Config_ID.SPIRID FROM Rec_Config_ID",
                     "Update [Rec_Config_ID] Set [SpirID] = [SpirID] + 1", true, 1};
-const Counter kSuppl{"SELECT [SUPPLID] FROM [REC_CONFIG_ID]",
-                     "Update [Rec_Config_ID] Set [SUPPLID] = [SUPPLID] + 1", true, 0};
-const Counter kPrint{"SELECT [PRINTID] FROM [REC_CONFIG_ID]",
-                     "Update [Rec_Config_ID] Set [PrintID] = [PrintID] + 1", true, 0, true};
+const Counter kSuppl{"SELECT [SUPPLID] FROM [REC_CONFIG_ID]", "Update [Rec_Config_ID] Set [SUPPLID] = [SUPPLID] + 1",
+                     true, 0};
+const Counter kPrint{"SELECT [PRINTID] FROM [REC_CONFIG_ID]", "Update [Rec_Config_ID] Set [PrintID] = [PrintID] + 1",
+                     true, 0, true};
 
 void showError(const db::Error& e)
 {
@@ -73,8 +73,7 @@ qint32 nextFromCounter(const Counter& counter)
 // The highest id in use in a column, or 1 when the table has no row.
 qint64 highestId(db::Database& database, const QString& table, const QString& column)
 {
-    db::Recordset rs =
-        database.openRecordset(QStringLiteral("SELECT Max([%1]) FROM [%2]").arg(column, table));
+    db::Recordset rs = database.openRecordset(QStringLiteral("SELECT Max([%1]) FROM [%2]").arg(column, table));
     const QVariant value = rs.eof() ? QVariant() : rs.field(0);
     return value.isNull() ? 1 : value.toLongLong();
 }
@@ -103,11 +102,26 @@ void InitRecConfigID()
     }
 }
 
-qint32 GetNextSpirEquipID() { return nextFromCounter(kSpirEquip); }
-qint32 GetNextSparePartID() { return nextFromCounter(kSparePart); }
-qint32 GetNextSpirID() { return nextFromCounter(kSpir); }
-qint32 GetNextSupplID() { return nextFromCounter(kSuppl); }
-qint32 GetNextPrintJobID() { return nextFromCounter(kPrint); }
+qint32 GetNextSpirEquipID()
+{
+    return nextFromCounter(kSpirEquip);
+}
+qint32 GetNextSparePartID()
+{
+    return nextFromCounter(kSparePart);
+}
+qint32 GetNextSpirID()
+{
+    return nextFromCounter(kSpir);
+}
+qint32 GetNextSupplID()
+{
+    return nextFromCounter(kSuppl);
+}
+qint32 GetNextPrintJobID()
+{
+    return nextFromCounter(kPrint);
+}
 
 qint32 GetNextSpirItemNo(qint32 spirId, const QString& /*projectCode*/)
 {
@@ -130,8 +144,7 @@ qint32 GetNextSpirItemNo(qint32 spirId, const QString& /*projectCode*/)
             }
             return highest.isNull() ? 1 : qint32(highest.toLongLong() + 1);
         }
-        ui::MsgBox(QStringLiteral("An error ocurred while updating the database, please try again"),
-                   ui::vbInformation);
+        ui::MsgBox(QStringLiteral("An error ocurred while updating the database, please try again"), ui::vbInformation);
         return 0;
     } catch (const db::Error& e) {
         showError(e);

@@ -14,11 +14,20 @@ namespace quorvel {
 
 namespace {
 
-db::Database& database() { return *cdata().dbCurrent; }
+db::Database& database()
+{
+    return *cdata().dbCurrent;
+}
 
-QString n(qint64 value) { return QString::number(value); }
+QString n(qint64 value)
+{
+    return QString::number(value);
+}
 
-[[noreturn]] void fail(int number, const QString& description) { throw db::Error(number, description); }
+[[noreturn]] void fail(int number, const QString& description)
+{
+    throw db::Error(number, description);
+}
 
 qint64 checked(qint64 value)
 {
@@ -38,9 +47,10 @@ qint64 unitsOf(const db::Recordset& equipment)
 db::Recordset usesOfPart(qint32 sparePartId, qint32 spirId)
 {
     return database().openRecordset(
-        QStringLiteral("SELECT SPARESPIREQUIP.[SpareSpirEquipID],SPARESPIREQUIP.[NOPARTSEQUIP], "
-                       "SPIREQUIP.[SPIREQUIPID] FROM SPARESPIREQUIP INNER JOIN SPIREQUIP ON "
-                       " SPIREQUIP.[SPIREQUIPID] = SPARESPIREQUIP.[SPIREQUIPID] WHERE SPARESPIREQUIP.[SPAREPARTID] = ") +
+        QStringLiteral(
+            "SELECT SPARESPIREQUIP.[SpareSpirEquipID],SPARESPIREQUIP.[NOPARTSEQUIP], "
+            "SPIREQUIP.[SPIREQUIPID] FROM SPARESPIREQUIP INNER JOIN SPIREQUIP ON "
+            " SPIREQUIP.[SPIREQUIPID] = SPARESPIREQUIP.[SPIREQUIPID] WHERE SPARESPIREQUIP.[SPAREPARTID] = ") +
         n(sparePartId) + QStringLiteral(" AND SPIREQUIP.[SPIRID] = ") + n(spirId));
 }
 
@@ -49,9 +59,8 @@ db::Recordset usesOfPart(qint32 sparePartId, qint32 spirId)
 // the walk; otherwise both are the no-current-record error.
 qint64 piecesOnEquipment(qint64 spirEquipId, qint32 spirId, qint64 perUnit, qint64& ownUnits, bool stopAtBreak)
 {
-    db::Recordset equipment = database().openRecordset(
-        QStringLiteral("SELECT * FROM SPIREQUIP WHERE SPIREQUIPID = ") + n(spirEquipId) +
-        QStringLiteral(" AND SPIRID = ") + n(spirId));
+    db::Recordset equipment = database().openRecordset(QStringLiteral("SELECT * FROM SPIREQUIP WHERE SPIREQUIPID = ") +
+                                                       n(spirEquipId) + QStringLiteral(" AND SPIRID = ") + n(spirId));
     ownUnits = unitsOf(equipment);
     qint64 pieces = checked(perUnit * ownUnits);
     QSet<qint64> visited{spirEquipId};
@@ -65,8 +74,8 @@ qint64 piecesOnEquipment(qint64 spirEquipId, qint32 spirId, qint64 perUnit, qint
             fail(3021, QStringLiteral("No current record."));
         }
         visited.insert(parent.toLongLong());
-        equipment =
-            database().openRecordset(QStringLiteral("SELECT * FROM [SPIREQUIP] WHERE SPIREQUIPID = ") + n(parent.toLongLong()));
+        equipment = database().openRecordset(QStringLiteral("SELECT * FROM [SPIREQUIP] WHERE SPIREQUIPID = ") +
+                                             n(parent.toLongLong()));
         if (equipment.eof() && stopAtBreak)
             break;
         pieces = checked(pieces * unitsOf(equipment));

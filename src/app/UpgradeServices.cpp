@@ -16,7 +16,8 @@ int builtInCheck()
     db::Database& database = *cdata().dbCurrent;
     if (database.isLegacy()) {
         ui::MsgBox(QStringLiteral("This version of Quorvel is not compatible with databases used with Quorvel v2.x") +
-                       QStringLiteral("\r\n") + QStringLiteral("Please convert the database as described in the manual") +
+                       QStringLiteral("\r\n") +
+                       QStringLiteral("Please convert the database as described in the manual") +
                        QStringLiteral("\r\n") +
                        QStringLiteral("or select a correct database using the File|Select Database menu option"),
                    ui::vbCritical);

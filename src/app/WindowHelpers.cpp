@@ -9,9 +9,9 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MaskEdBox.h"
-#include "platform/ui/TreeView.h"
 #include "platform/ui/MultiLineTextBox.h"
 #include "platform/ui/TextBox.h"
+#include "platform/ui/TreeView.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -252,9 +252,9 @@ int GetAdviceState(qint16 consumption, qint16 leadTime, qint16 purchaseCost, qin
     return 3;
 }
 
-QString GetSparePartImageKey(bool ignoreStatus, bool duplicate, const QString& supplInit,
-                             const QString& supplCom, const QString& supplNorm, const QString& orderQuantity,
-                             const QString& ordered, bool status)
+QString GetSparePartImageKey(bool ignoreStatus, bool duplicate, const QString& supplInit, const QString& supplCom,
+                             const QString& supplNorm, const QString& orderQuantity, const QString& ordered,
+                             bool status)
 {
     const bool filled = !supplNorm.isEmpty() || !supplCom.isEmpty() || !supplInit.isEmpty();
     QString key;

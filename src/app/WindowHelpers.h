@@ -55,8 +55,7 @@ void SetControlsLocked(QWidget* form, bool lock);
 // when asked. A selectId of 0 becomes the first row's id; the entry with selectId is then selected (the
 // first entry when no row has it). An empty recordset leaves the combo box empty and selectId as it was.
 // The recordset is left at its end.
-void FillCombo(ui::ComboBox* combo, db::Recordset& rs, qint32& selectId, bool addNoItem,
-               const QString& separator);
+void FillCombo(ui::ComboBox* combo, db::Recordset& rs, qint32& selectId, bool addNoItem, const QString& separator);
 
 // Index of the first entry whose text equals the text exactly (letter case included); -1 when none.
 int FindListIndex(const QComboBox* combo, const QString& text);
@@ -88,8 +87,8 @@ void SetAdviceCell(int state, ui::FlexGrid* grid, int column, bool flag);
 
 // The image key of a spare-part line ("SPAREPART_RECEIVED", "SPAREPART_ADVICE", "SPAREPART_REQUISITION"
 // or "SPAREPART_ORDER_QUANTITY", with "_DUPLICATE" appended for a duplicate line).
-QString GetSparePartImageKey(bool ignoreStatus, bool duplicate, const QString& supplInit,
-                             const QString& supplCom, const QString& supplNorm, const QString& orderQuantity,
-                             const QString& ordered, bool status);
+QString GetSparePartImageKey(bool ignoreStatus, bool duplicate, const QString& supplInit, const QString& supplCom,
+                             const QString& supplNorm, const QString& orderQuantity, const QString& ordered,
+                             bool status);
 
 } // namespace quorvel

@@ -156,7 +156,8 @@ QString WorkbookWriter::exportEnding(const QString& prefix, const QString& key)
     ui::MsgBox(QStringLiteral("Export completed"), ui::vbOKOnly | ui::vbInformation);
     ignoringFailures([&] {
         if (sys::ShellOpen(saved) != sys::ShellResult::Opened)
-            throw xl::Error(xl::xlErrNoViewer, QStringLiteral("No spreadsheet program could be started to show the workbook."));
+            throw xl::Error(xl::xlErrNoViewer,
+                            QStringLiteral("No spreadsheet program could be started to show the workbook."));
     });
     return saved;
 }

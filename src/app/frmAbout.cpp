@@ -91,7 +91,10 @@ void frmAbout::Form_Load()
     txtText->setPlainText(text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
-void frmAbout::cmdOK_Click() { close(); }
+void frmAbout::cmdOK_Click()
+{
+    close();
+}
 
 void frmAbout::keyPressEvent(QKeyEvent* event)
 {

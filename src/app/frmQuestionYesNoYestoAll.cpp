@@ -88,8 +88,17 @@ void frmQuestionYesNoYestoAll::answer(const QString& text)
     accept();
 }
 
-void frmQuestionYesNoYestoAll::btnYes_Click() { answer(QStringLiteral("Yes")); }
-void frmQuestionYesNoYestoAll::btnNo_Click() { answer(QStringLiteral("No")); }
-void frmQuestionYesNoYestoAll::btnYestoAll_Click() { answer(QStringLiteral("YesToAll")); }
+void frmQuestionYesNoYestoAll::btnYes_Click()
+{
+    answer(QStringLiteral("Yes"));
+}
+void frmQuestionYesNoYestoAll::btnNo_Click()
+{
+    answer(QStringLiteral("No"));
+}
+void frmQuestionYesNoYestoAll::btnYestoAll_Click()
+{
+    answer(QStringLiteral("YesToAll"));
+}
 
 } // namespace quorvel

@@ -2,16 +2,16 @@
 
 #include "app/CApplication.h"
 #include "app/CFileDlg.h"
-#include "app/DateHelpers.h"
 #include "app/Compaction.h"
+#include "app/DateHelpers.h"
 #include "app/EditCommands.h"
 #include "app/ErrorInfo.h"
 #include "app/GetDatabaseFolder.h"
 #include "app/GetSqlValue.h"
 #include "app/OpenDB.h"
-#include "app/SupplierProject.h"
 #include "app/ProgramInfo.h"
 #include "app/StartUpWindows.h"
+#include "app/SupplierProject.h"
 #include "app/TextHelpers.h"
 #include "app/WindowHelpers.h"
 #include "app/frmAbout.h"
@@ -20,15 +20,15 @@
 #include "platform/db/Error.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Workspace.h"
-#include "platform/runtime/Runtime.h"
 #include "platform/runtime/Error.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/sys/FileSystem.h"
 #include "platform/sys/Settings.h"
+#include "platform/sys/ShellOpen.h"
 #include "platform/sys/WorkFolder.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/FormsRegistry.h"
-#include "platform/sys/ShellOpen.h"
 #include "platform/ui/WaitCursor.h"
 
 #include <QAction>
@@ -42,9 +42,9 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPrintDialog>
-#include <QStyle>
 #include <QPrinter>
 #include <QScreen>
+#include <QStyle>
 
 namespace quorvel {
 
@@ -56,7 +56,10 @@ const QString kPosition = QStringLiteral("Position");
 const QString kDatabaseSection = QStringLiteral("Database Supplier V600");
 const QString kLocation = QStringLiteral("Location");
 
-QString title() { return ui::programTitle(); }
+QString title()
+{
+    return ui::programTitle();
+}
 
 // "Error " + number + " : " + description, for an error no step of the procedure expects.
 void showError(const std::exception& e)
@@ -98,7 +101,10 @@ mdiMainForm::~mdiMainForm()
         g_mainForm = nullptr;
 }
 
-mdiMainForm* mdiMainForm::instance() { return g_mainForm; }
+mdiMainForm* mdiMainForm::instance()
+{
+    return g_mainForm;
+}
 
 // ---------------------------------------------------------------------------------------------
 // The menu tree
@@ -133,7 +139,8 @@ void mdiMainForm::buildMenus()
     }
 
     auto on = [this](const char* name, void (mdiMainForm::*handler)()) {
-        connect(menuItem(QString::fromLatin1(name)), &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+        connect(menuItem(QString::fromLatin1(name)), &QAction::triggered, this,
+                [this, handler] { (this->*handler)(); });
     };
     on("mnuOpenDataBase", &mdiMainForm::mnuOpenDataBase_Click);
     on("mnuPrintSetup", &mdiMainForm::mnuPrintSetup_Click);
@@ -154,9 +161,15 @@ void mdiMainForm::buildMenus()
     connect(menu(QStringLiteral("mnuWindow")), &QMenu::aboutToShow, this, &mdiMainForm::fillWindowList);
 }
 
-QAction* mdiMainForm::menuItem(const QString& name) const { return m_items.value(name.toLower()); }
+QAction* mdiMainForm::menuItem(const QString& name) const
+{
+    return m_items.value(name.toLower());
+}
 
-QMenu* mdiMainForm::menu(const QString& name) const { return m_menus.value(name.toLower()); }
+QMenu* mdiMainForm::menu(const QString& name) const
+{
+    return m_menus.value(name.toLower());
+}
 
 namespace {
 // The item's own enabled state, which a hidden QAction does not report.
@@ -287,8 +300,8 @@ void mdiMainForm::restorePosition()
     const double left = runtime::Val(sys::GetSetting(kPosition, QStringLiteral("Left"), QStringLiteral("0")));
     const QString heightText = sys::GetSetting(kPosition, QStringLiteral("Height"));
     const QString widthText = sys::GetSetting(kPosition, QStringLiteral("Width"));
-    const double height = runtime::IsNumeric(heightText) ? runtime::CDbl(heightText)
-                                                         : PixelsToTwips(screen.height()) - 200.0;
+    const double height =
+        runtime::IsNumeric(heightText) ? runtime::CDbl(heightText) : PixelsToTwips(screen.height()) - 200.0;
     const double width = runtime::IsNumeric(widthText) ? runtime::CDbl(widthText) : PixelsToTwips(screen.width());
     // Top and Left place the frame with its title bar, as the store's values are read back.
     resize(std::max(1, TwipsToPixels(width)), std::max(1, TwipsToPixels(height)));
@@ -333,7 +346,8 @@ void mdiMainForm::InitStartUpForm()
         cdata().strDbName = location;
 
         if (tableIsEmpty(QStringLiteral("Company"))) {
-            ui::MsgBox(QStringLiteral("No company information found, please add your default company"), ui::vbInformation);
+            ui::MsgBox(QStringLiteral("No company information found, please add your default company"),
+                       ui::vbInformation);
             if (startUpWindows().openCompanyEditorForAdd)
                 startUpWindows().openCompanyEditorForAdd();
             applyMenuState(StartUpState::CompanyMissing);
@@ -350,12 +364,15 @@ void mdiMainForm::InitStartUpForm()
         applyMenuState(StartUpState::Normal);
         if (!OpenDB(cdata().strDbName, false))
             return;
-        if (cdata().dbCurrent->openRecordset(QStringLiteral("SELECT * FROM PROJECT WHERE PROJECTCODE = '####'")).eof()) {
+        if (cdata()
+                .dbCurrent->openRecordset(QStringLiteral("SELECT * FROM PROJECT WHERE PROJECTCODE = '####'"))
+                .eof()) {
             try {
                 InsertSupplierProject();
             } catch (const std::exception&) {
-                ui::MsgBox(QStringLiteral("An error ocurred while writing data to the database, please try again later"),
-                           ui::vbInformation);
+                ui::MsgBox(
+                    QStringLiteral("An error ocurred while writing data to the database, please try again later"),
+                    ui::vbInformation);
                 return;
             }
         }
@@ -370,15 +387,44 @@ void mdiMainForm::InitStartUpForm()
 
 void mdiMainForm::SetCommonUser()
 {
-    static const char* const hide[] = {"mnuClassif", "mnuMaterial", "mnuTypeIndicator", "mnuPartIndicator",
-                                       "mnuConfigBoM", "mnuCodeSpKeuzes", "tablessep2", "mnuProjects",
-                                       "mnuPassword", "tablessep1", "mnuTablesConfiguration", "mnulogo",
-                                       "mnuLogoDelete", "mnulogo2", "mnuLogoDelete2"};
-    static const char* const show[] = {
-        "mnutableOrigManuf", "mnuAbbrevTable", "mnuObjectTable", "tablessep3", "mnuOpenDataBase", "separator2",
-        "mnuSystab", "mnuReportS", "mnuExtern", "mnuOptionsRefresh", "mnuSearch", "sep5", "mnuSPIR", "mnuEquipment",
-        "mnuSpareParts", "mnuManSpareParts", "sept7", "mnuOptionDelete", "sept8", "mnuOptionCopySPIR",
-        "mnuOptionCopyEquipment", "sep6", "mnuSparePartAdvice"};
+    static const char* const hide[] = {"mnuClassif",
+                                       "mnuMaterial",
+                                       "mnuTypeIndicator",
+                                       "mnuPartIndicator",
+                                       "mnuConfigBoM",
+                                       "mnuCodeSpKeuzes",
+                                       "tablessep2",
+                                       "mnuProjects",
+                                       "mnuPassword",
+                                       "tablessep1",
+                                       "mnuTablesConfiguration",
+                                       "mnulogo",
+                                       "mnuLogoDelete",
+                                       "mnulogo2",
+                                       "mnuLogoDelete2"};
+    static const char* const show[] = {"mnutableOrigManuf",
+                                       "mnuAbbrevTable",
+                                       "mnuObjectTable",
+                                       "tablessep3",
+                                       "mnuOpenDataBase",
+                                       "separator2",
+                                       "mnuSystab",
+                                       "mnuReportS",
+                                       "mnuExtern",
+                                       "mnuOptionsRefresh",
+                                       "mnuSearch",
+                                       "sep5",
+                                       "mnuSPIR",
+                                       "mnuEquipment",
+                                       "mnuSpareParts",
+                                       "mnuManSpareParts",
+                                       "sept7",
+                                       "mnuOptionDelete",
+                                       "sept8",
+                                       "mnuOptionCopySPIR",
+                                       "mnuOptionCopyEquipment",
+                                       "sep6",
+                                       "mnuSparePartAdvice"};
     for (const char* name : hide)
         setMenuVisible(QString::fromLatin1(name), false);
     for (const char* name : show)
@@ -468,7 +514,7 @@ void mdiMainForm::mnuOpenDataBase_Click()
             }
             const QString file = dlg.Path() + dlg.FileName();
             if (!OpenDB(file, true))
-                continue;   // the refusal has been shown: ask again
+                continue; // the refusal has been shown: ask again
             cdata().strDbName = file;
             sys::SaveSetting(kDatabaseSection, kLocation, file);
             updateCaption();
@@ -497,17 +543,35 @@ void mdiMainForm::mnuPrintSetup_Click()
     dialog.exec();
 }
 
-void mdiMainForm::mnuExit_Click() { close(); }
+void mdiMainForm::mnuExit_Click()
+{
+    close();
+}
 
 // ---------------------------------------------------------------------------------------------
 // Edit menu: on the control that has the focus
 
-QWidget* mdiMainForm::focusedControl() const { return QApplication::focusWidget(); }
+QWidget* mdiMainForm::focusedControl() const
+{
+    return QApplication::focusWidget();
+}
 
-void mdiMainForm::mnuEditCut_Click() { EditCut(focusedControl()); }
-void mdiMainForm::mnuEditCopy_Click() { EditCopy(focusedControl()); }
-void mdiMainForm::mnuEditPaste_Click() { EditPaste(focusedControl()); }
-void mdiMainForm::mnuEditDelete_Click() { EditDelete(focusedControl()); }
+void mdiMainForm::mnuEditCut_Click()
+{
+    EditCut(focusedControl());
+}
+void mdiMainForm::mnuEditCopy_Click()
+{
+    EditCopy(focusedControl());
+}
+void mdiMainForm::mnuEditPaste_Click()
+{
+    EditPaste(focusedControl());
+}
+void mdiMainForm::mnuEditDelete_Click()
+{
+    EditDelete(focusedControl());
+}
 
 // ---------------------------------------------------------------------------------------------
 // Window menu
@@ -563,11 +627,20 @@ void cascade(QMdiArea* area)
 
 } // namespace
 
-void mdiMainForm::mnuTileHorizontally_Click() { tile(m_area, Qt::Vertical); }
+void mdiMainForm::mnuTileHorizontally_Click()
+{
+    tile(m_area, Qt::Vertical);
+}
 
-void mdiMainForm::mnuTileVertically_Click() { tile(m_area, Qt::Horizontal); }
+void mdiMainForm::mnuTileVertically_Click()
+{
+    tile(m_area, Qt::Horizontal);
+}
 
-void mdiMainForm::mnuCascade_Click() { cascade(m_area); }
+void mdiMainForm::mnuCascade_Click()
+{
+    cascade(m_area);
+}
 
 void mdiMainForm::mnuArrangeIcons_Click()
 {

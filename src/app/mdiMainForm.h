@@ -75,7 +75,7 @@ private:
     QWidget* focusedControl() const;
 
     QMdiArea* m_area = nullptr;
-    QHash<QString, QAction*> m_items;   // keys in lower case
+    QHash<QString, QAction*> m_items; // keys in lower case
     QHash<QString, QMenu*> m_menus;
     QList<QAction*> m_windowList;
     std::unique_ptr<QPrinter> m_printer;

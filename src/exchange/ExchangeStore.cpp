@@ -13,8 +13,8 @@ namespace {
 
 QString companyColumns(const QString& alias)
 {
-    static const char* const names[] = {"Name", "Address1", "Address2", "Address3", "Fax",
-                                        "FocalPoint", "Country", "Phone", "EMail"};
+    static const char* const names[] = {"Name",       "Address1", "Address2", "Address3", "Fax",
+                                        "FocalPoint", "Country",  "Phone",    "EMail"};
     QStringList columns;
     for (const char* name : names)
         columns << alias + QLatin1Char('.') + QLatin1String(name);
@@ -120,15 +120,13 @@ QString PurchaseOrderOf(db::Database& database, qint32 spirId)
 
 bool HasPartLines(db::Database& database, qint32 spirId)
 {
-    return !database.openRecordset(QStringLiteral("SELECT SPIRItemNo FROM SpirSpare WHERE SPIRID = ?"), {spirId})
-                .eof();
+    return !database.openRecordset(QStringLiteral("SELECT SPIRItemNo FROM SpirSpare WHERE SPIRID = ?"), {spirId}).eof();
 }
 
 bool AllPartsAdvised(db::Database& database, qint32 spirId)
 {
     return database
-        .openRecordset(QStringLiteral("SELECT Status, SPIRID FROM SpirSpare WHERE Status = 0 AND SPIRID = ?"),
-                       {spirId})
+        .openRecordset(QStringLiteral("SELECT Status, SPIRID FROM SpirSpare WHERE Status = 0 AND SPIRID = ?"), {spirId})
         .eof();
 }
 
@@ -195,14 +193,16 @@ db::Recordset SupplierSpirRow(db::Database& database, qint32 spirId)
 db::Recordset SupplierLineRows(db::Database& database, qint32 spirId)
 {
     static const QString sql =
-        QStringLiteral("SELECT SPIREQUIP.EquipOrderRef, SPIREQUIP.NumberUnits, SPIREQUIP.EquipType, SPIREQUIP.EquipModel, "
-                       "SPIREQUIP.PathToDoc, SPIREQUIP.EquipManuf, SPIREQUIP.SPIREQUIPID, SPIREQUIP.ParentEquip, "
-                       "SPIREQUIP.BulkIndicator, "
-                       "SerialSpirEquip.SerialNumber, SerialSpirEquip.TAGNumber, SerialSpirEquip.SerialID, "
-                       "SerialSpirEquip.ParentID, "
-                       "SPARESPIREQUIP.SpareSpirEquipID, SPARESPIREQUIP.SparePartID, SPARESPIREQUIP.NoPartsEquip, SPARESPIREQUIP.DrawNo, "
-                       "SPARESPIREQUIP.PosNo, SPARESPIREQUIP.URLTechSpec, SPARESPIREQUIP.URLManufDraw, "
-                       "SPARESPIREQUIP.URLTechManual, ") +
+        QStringLiteral(
+            "SELECT SPIREQUIP.EquipOrderRef, SPIREQUIP.NumberUnits, SPIREQUIP.EquipType, SPIREQUIP.EquipModel, "
+            "SPIREQUIP.PathToDoc, SPIREQUIP.EquipManuf, SPIREQUIP.SPIREQUIPID, SPIREQUIP.ParentEquip, "
+            "SPIREQUIP.BulkIndicator, "
+            "SerialSpirEquip.SerialNumber, SerialSpirEquip.TAGNumber, SerialSpirEquip.SerialID, "
+            "SerialSpirEquip.ParentID, "
+            "SPARESPIREQUIP.SpareSpirEquipID, SPARESPIREQUIP.SparePartID, SPARESPIREQUIP.NoPartsEquip, "
+            "SPARESPIREQUIP.DrawNo, "
+            "SPARESPIREQUIP.PosNo, SPARESPIREQUIP.URLTechSpec, SPARESPIREQUIP.URLManufDraw, "
+            "SPARESPIREQUIP.URLTechManual, ") +
         companyColumns(QStringLiteral("Company_Equip")) +
         QStringLiteral(" FROM ((SPIREQUIP "
                        "LEFT JOIN SPARESPIREQUIP ON SPIREQUIP.SPIREQUIPID = SPARESPIREQUIP.SPIREQUIPID) "
@@ -216,13 +216,14 @@ db::Recordset SupplierLineRows(db::Database& database, qint32 spirId)
 db::Recordset SupplierPartRows(db::Database& database, qint32 spirId)
 {
     static const QString sql =
-        QStringLiteral("SELECT SparePart.SparePartID, SparePart.SpareDescr, SparePart.Manufact, "
-                       "SparePart.ManufactOrderNo, SparePart.Dimension, SparePart.Hazardous, SparePart.ShelfLife, "
-                       "SparePart.UserDef1, SparePart.UserDef2, SparePart.Measure, SparePart.Material, "
-                       "SparePart.SparePartMaterial, "
-                       "SpareSuppl.SupplPrice, SpareSuppl.Currency, SpareSuppl.SupplOrderNumb, SpareSuppl.SupplSpareID, "
-                       "SpareSuppl.SupplDelivTime, SpareSuppl.LeadTime, SpareSuppl.LeadTimeType, "
-                       "SpirSpare.SupplCom, SpirSpare.SupplInit, SpirSpare.SupplNorm, SpirSpare.SPIRItemNo, ") +
+        QStringLiteral(
+            "SELECT SparePart.SparePartID, SparePart.SpareDescr, SparePart.Manufact, "
+            "SparePart.ManufactOrderNo, SparePart.Dimension, SparePart.Hazardous, SparePart.ShelfLife, "
+            "SparePart.UserDef1, SparePart.UserDef2, SparePart.Measure, SparePart.Material, "
+            "SparePart.SparePartMaterial, "
+            "SpareSuppl.SupplPrice, SpareSuppl.Currency, SpareSuppl.SupplOrderNumb, SpareSuppl.SupplSpareID, "
+            "SpareSuppl.SupplDelivTime, SpareSuppl.LeadTime, SpareSuppl.LeadTimeType, "
+            "SpirSpare.SupplCom, SpirSpare.SupplInit, SpirSpare.SupplNorm, SpirSpare.SPIRItemNo, ") +
         companyColumns(QStringLiteral("COMPANY")) +
         QStringLiteral(" FROM ((SparePart INNER JOIN SpareSuppl ON SparePart.SparePartID = SpareSuppl.SparePartID) "
                        "LEFT JOIN SpirSpare ON SparePart.SparePartID = SpirSpare.SparePartID) "
@@ -234,22 +235,31 @@ db::Recordset SupplierPartRows(db::Database& database, qint32 spirId)
 
 void WriteSubmissionHistory(db::Database& database, qint32 spirId, const SubmissionHistory& history)
 {
-    const QVariantList values{history.date,         history.remark,          history.oldRevision,
-                              textOrNull(history.currency), history.exchangeRate, history.project,
-                              history.operatingCompany,     history.plant,        history.priceAdjustment,
-                              history.plantNo,              spirId};
+    const QVariantList values{history.date,
+                              history.remark,
+                              history.oldRevision,
+                              textOrNull(history.currency),
+                              history.exchangeRate,
+                              history.project,
+                              history.operatingCompany,
+                              history.plant,
+                              history.priceAdjustment,
+                              history.plantNo,
+                              spirId};
     const bool exists =
         !database.openRecordset(QStringLiteral("SELECT SPIRID FROM HistSpir WHERE SPIRID = ?"), {spirId}).eof();
     if (exists)
-        database.execute(QStringLiteral("UPDATE HistSpir SET dDate = ?, Remark = ?, OldRevision = ?, Hist_Currency = ?, "
-                                        "Hist_ExchangeRate = ?, Hist_Project = ?, Hist_Oper_Company = ?, "
-                                        "Hist_Plant = ?, Price_adjustment = ?, Hist_Plant_No = ? WHERE SPIRID = ?"),
-                         values);
+        database.execute(
+            QStringLiteral("UPDATE HistSpir SET dDate = ?, Remark = ?, OldRevision = ?, Hist_Currency = ?, "
+                           "Hist_ExchangeRate = ?, Hist_Project = ?, Hist_Oper_Company = ?, "
+                           "Hist_Plant = ?, Price_adjustment = ?, Hist_Plant_No = ? WHERE SPIRID = ?"),
+            values);
     else
-        database.execute(QStringLiteral("INSERT INTO HistSpir (dDate, Remark, OldRevision, Hist_Currency, "
-                                        "Hist_ExchangeRate, Hist_Project, Hist_Oper_Company, Hist_Plant, "
-                                        "Price_adjustment, Hist_Plant_No, SPIRID) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                         values);
+        database.execute(
+            QStringLiteral("INSERT INTO HistSpir (dDate, Remark, OldRevision, Hist_Currency, "
+                           "Hist_ExchangeRate, Hist_Project, Hist_Oper_Company, Hist_Plant, "
+                           "Price_adjustment, Hist_Plant_No, SPIRID) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            values);
 }
 
 void StoreReportHistory(db::Database& database, qint32 spirId, const ReportHistory& history)
@@ -271,8 +281,8 @@ void StoreReportHistory(db::Database& database, qint32 spirId, const ReportHisto
 QList<qint32> SpirPartIds(db::Database& database, qint32 spirId)
 {
     QList<qint32> ids;
-    for (db::Recordset rs = database.openRecordset(
-             QStringLiteral("Select [SparePartId] from SPIRSPARE Where [SPIRID] = ?"), {spirId});
+    for (db::Recordset rs =
+             database.openRecordset(QStringLiteral("Select [SparePartId] from SPIRSPARE Where [SPIRID] = ?"), {spirId});
          !rs.eof(); rs.moveNext())
         ids.append(rs.field(0).toInt());
     return ids;
@@ -287,7 +297,8 @@ void StoreTotalUnits(db::Database& database, qint32 spirId, qint32 sparePartId, 
 QString NextRevisionText(const QString& stored)
 {
     const QString revision = ReplaceText(stored, QStringLiteral(","), QStringLiteral("."));
-    return runtime::Format(runtime::Val(revision) + 1, QStringLiteral("##0.00")).replace(QLatin1Char(','), QLatin1Char('.'));
+    return runtime::Format(runtime::Val(revision) + 1, QStringLiteral("##0.00"))
+        .replace(QLatin1Char(','), QLatin1Char('.'));
 }
 
 QStringList SpirFormHeader(db::Database& database, qint32 spirId, const QString& currency, const QString& reason)
@@ -319,8 +330,8 @@ QStringList SpirFormHeader(db::Database& database, qint32 spirId, const QString&
         header[10] = NullToString(contact.field(4)) + QLatin1Char('/') + NullToString(contact.field(5));
         header[11] = NullToString(contact.field(6));
     }
-    const db::Recordset supplier = database.openRecordset(
-        QStringLiteral("SELECT Name FROM COMPANY WHERE COMPANYID = ?"), {spir.field(7)});
+    const db::Recordset supplier =
+        database.openRecordset(QStringLiteral("SELECT Name FROM COMPANY WHERE COMPANYID = ?"), {spir.field(7)});
     header[14] = supplier.eof() ? QString() : NullToString(supplier.field(0));
     return header;
 }

@@ -77,7 +77,12 @@ QHash<QString, QVariant> CurrencyRates(db::Database& database);
 // Column positions of the SPIR query.
 namespace spir {
 enum Column : int {
-    FocalPointSuppl, SupplRef, SpirDescrip, Remarks, LastRevision, SpareItems,
+    FocalPointSuppl,
+    SupplRef,
+    SpirDescrip,
+    Remarks,
+    LastRevision,
+    SpareItems,
     Company, // 9 columns: Name, Address1, Address2, Address3, Fax, FocalPoint, Country, Phone, EMail
 };
 }
@@ -87,10 +92,27 @@ db::Recordset SupplierSpirRow(db::Database& database, qint32 spirId);
 // Column positions of the line query.
 namespace line {
 enum Column : int {
-    EquipOrderRef, NumberUnits, EquipType, EquipModel, PathToDoc, EquipManuf, SpirEquipId,
-    ParentEquip, BulkIndicator,
-    SerialNumber, TagNumber, SerialId, SerialParentId,
-    LinkId, SparePartId, NoPartsEquip, DrawNo, PosNo, UrlTechSpec, UrlManufDraw, UrlTechManual,
+    EquipOrderRef,
+    NumberUnits,
+    EquipType,
+    EquipModel,
+    PathToDoc,
+    EquipManuf,
+    SpirEquipId,
+    ParentEquip,
+    BulkIndicator,
+    SerialNumber,
+    TagNumber,
+    SerialId,
+    SerialParentId,
+    LinkId,
+    SparePartId,
+    NoPartsEquip,
+    DrawNo,
+    PosNo,
+    UrlTechSpec,
+    UrlManufDraw,
+    UrlTechManual,
     EquipCompany, // 9 columns
     Count = EquipCompany + 9,
 };
@@ -101,10 +123,29 @@ db::Recordset SupplierLineRows(db::Database& database, qint32 spirId);
 // Column positions of the part query.
 namespace part {
 enum Column : int {
-    SparePartId, SpareDescr, Manufact, ManufactOrderNo, Dimension, Hazardous, ShelfLife, UserDef1, UserDef2,
-    Measure, Material, SparePartMaterial,
-    SupplPrice, Currency, SupplOrderNumb, SupplSpareId, SupplDelivTime, LeadTime, LeadTimeType,
-    SupplCom, SupplInit, SupplNorm, SpirItemNo,
+    SparePartId,
+    SpareDescr,
+    Manufact,
+    ManufactOrderNo,
+    Dimension,
+    Hazardous,
+    ShelfLife,
+    UserDef1,
+    UserDef2,
+    Measure,
+    Material,
+    SparePartMaterial,
+    SupplPrice,
+    Currency,
+    SupplOrderNumb,
+    SupplSpareId,
+    SupplDelivTime,
+    LeadTime,
+    LeadTimeType,
+    SupplCom,
+    SupplInit,
+    SupplNorm,
+    SpirItemNo,
     SupplierCompany, // 9 columns
     Count = SupplierCompany + 9,
 };

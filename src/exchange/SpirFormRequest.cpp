@@ -42,7 +42,8 @@ void mdiProjectProperties::RequestSpirForm()
         ReportHistory history;
         history.priceAdjustment = adjustment;
         history.currency = currency;
-        history.exchangeRate = cmbCurrency->ListIndex() >= 0 ? cmbCurrency->ItemData(cmbCurrency->ListIndex()) / 100.0 : 0;
+        history.exchangeRate =
+            cmbCurrency->ListIndex() >= 0 ? cmbCurrency->ItemData(cmbCurrency->ListIndex()) / 100.0 : 0;
         if (OverviewWindow* overview = LoadedOverview()) {
             const OverviewWindow::ClientTexts texts = overview->clientTexts();
             history.plantNo = texts.plantNo;

@@ -101,9 +101,9 @@ public:
         m_currency = EncodeText(m_history.currency);
         m_history.priceAdjustment = runtime::CDbl(QVariant(m_input.priceAdjustment));
         m_history.remark = EncodeText(m_input.reason);
-        file.print(BuildProjectRecord(m_history.plantNo, m_history.plant, m_history.project,
-                                      m_history.operatingCompany, m_history.exchangeRate * 1000, m_currency,
-                                      m_history.remark, EncodeText(PurchaseOrderOf(m_db, m_spirId))));
+        file.print(BuildProjectRecord(m_history.plantNo, m_history.plant, m_history.project, m_history.operatingCompany,
+                                      m_history.exchangeRate * 1000, m_currency, m_history.remark,
+                                      EncodeText(PurchaseOrderOf(m_db, m_spirId))));
 
         db::Recordset lines = SupplierLineRows(m_db, m_spirId);
         if (lines.eof())
@@ -181,8 +181,8 @@ public:
     {
         SubmissionHistory stored = m_history;
         stored.date = m_today;
-        for (QString* text : {&stored.remark, &stored.project, &stored.operatingCompany, &stored.plant,
-                              &stored.plantNo})
+        for (QString* text :
+             {&stored.remark, &stored.project, &stored.operatingCompany, &stored.plant, &stored.plantNo})
             *text = storedText(*text);
         return stored;
     }

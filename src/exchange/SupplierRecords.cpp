@@ -30,8 +30,8 @@ QString BuildHeaderRecord(const QString& version, const QString& build)
 }
 
 QString BuildProjectRecord(const QString& plantNo, const QString& plant, const QString& projectName,
-                           const QString& operatingCompany, double rate, const QString& currency,
-                           const QString& reason, const QString& purchaseOrder)
+                           const QString& operatingCompany, double rate, const QString& currency, const QString& reason,
+                           const QString& purchaseOrder)
 {
     return (RecordLine(QStringLiteral("0010")) << plantNo << plant << projectName << operatingCompany
                                                << NumberField(rate) << currency << reason << purchaseOrder)

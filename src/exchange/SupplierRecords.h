@@ -17,8 +17,8 @@ QString BuildHeaderRecord(const QString& version, const QString& build);
 // "0010;" and the eight values, each followed by ";". The texts are given in their field form; the rate
 // (already multiplied by 1000) is written as a number.
 QString BuildProjectRecord(const QString& plantNo, const QString& plant, const QString& projectName,
-                           const QString& operatingCompany, double rate, const QString& currency,
-                           const QString& reason, const QString& purchaseOrder);
+                           const QString& operatingCompany, double rate, const QString& currency, const QString& reason,
+                           const QString& purchaseOrder);
 
 // The 17 values of the SPIR record, in field form; "0020;" and each value followed by ";".
 using SpirRecordFields = std::array<QString, 17>;

@@ -53,16 +53,11 @@ bool ReportInformation(Step&& step)
 QString captionOf(int mode)
 {
     switch (mode) {
-    case mdiProjectProperties::ExportForClient:
-        return QStringLiteral("Export project properties");
-    case mdiProjectProperties::Report:
-        return QStringLiteral("Report project properties");
-    case mdiProjectProperties::AdvisorExport:
-        return QStringLiteral("Export project properties advisor SPIR");
-    case mdiProjectProperties::MultipleExport:
-        return QStringLiteral("Export multiple SPIRS");
-    default:
-        return QStringLiteral("SPIR properties");
+    case mdiProjectProperties::ExportForClient: return QStringLiteral("Export project properties");
+    case mdiProjectProperties::Report: return QStringLiteral("Report project properties");
+    case mdiProjectProperties::AdvisorExport: return QStringLiteral("Export project properties advisor SPIR");
+    case mdiProjectProperties::MultipleExport: return QStringLiteral("Export multiple SPIRS");
+    default: return QStringLiteral("SPIR properties");
     }
 }
 
@@ -81,8 +76,8 @@ mdiProjectProperties::mdiProjectProperties(QWidget* parent) : QWidget(parent)
     buildDescription(layout);
     buildPropertiesFrame(layout);
     buildButtons(layout);
-    ui::setTabOrder({txtSpirDescription, txtPriceadjustment, cmbCurrency, txtReason, cmdOK, cmdClose,
-                     chkChangeCurrency});
+    ui::setTabOrder(
+        {txtSpirDescription, txtPriceadjustment, cmbCurrency, txtReason, cmdOK, cmdClose, chkChangeCurrency});
     resize(ui::twipsToPixels(7805), ui::twipsToPixels(4685));
 }
 
@@ -115,8 +110,8 @@ void mdiProjectProperties::buildPropertiesFrame(QVBoxLayout* layout)
     ui::FormGrid form(frame);
     lblCurrency = form.add(0, 0, ui::label(frame, "lblCurrency", QStringLiteral("&Currency:")), cmbCurrency, 2);
     form.place(0, 3, chkChangeCurrency);
-    lblPriceadjustment =
-        form.add(1, 0, ui::label(frame, "lblPriceadjustment", QStringLiteral("Price &adjustment:")), txtPriceadjustment);
+    lblPriceadjustment = form.add(1, 0, ui::label(frame, "lblPriceadjustment", QStringLiteral("Price &adjustment:")),
+                                  txtPriceadjustment);
     form.place(1, 2, lblPercent);
     lblReason = form.add(2, 0, ui::label(frame, "lblReason", QStringLiteral("&Reason for revision:")), txtReason, 4);
     form.layout()->setAlignment(lblReason, Qt::AlignTop);
@@ -318,14 +313,9 @@ void mdiProjectProperties::cmdOK_Click()
             if (!CheckFields())
                 return;
             switch (formmode1) {
-            case ExportForClient:
-                exportForClient();
-                break;
-            case Report:
-                RequestSpirForm();
-                break;
-            default:
-                break;
+            case ExportForClient: exportForClient(); break;
+            case Report: RequestSpirForm(); break;
+            default: break;
             }
         });
     if (again && self)

@@ -2,8 +2,8 @@
 // cannot share a file.)
 #include "overview/frmPopUpMenu.h"
 
-#include "overview/OverviewSelection.h"
 #include "app/ReportErrors.h"
+#include "overview/OverviewSelection.h"
 #include "overview/mdiOverview.h"
 #include "platform/ui/WaitCursor.h"
 #include "records/Records.h"

@@ -2,33 +2,33 @@
 #include "overview/mdiOverview.h"
 
 #include "app/CApplication.h"
-#include "overview/OverviewSelection.h"
-#include "overview/OverviewLog.h"
-#include "overview/OverviewTargets.h"
+#include "app/MdiChild.h"
 #include "app/ReportErrors.h"
+#include "overview/OverviewLog.h"
+#include "overview/OverviewSelection.h"
+#include "overview/OverviewTargets.h"
 #include "overview/frmPopUpMenu.h"
 #include "overview/mdiProjInfo.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/runtime/Error.h"
-#include "platform/ui/Controls.h"
+#include "platform/sys/ShellOpen.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/FormsRegistry.h"
-#include "platform/sys/ShellOpen.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/TreeView.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/WaitCursor.h"
-#include "app/MdiChild.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QKeySequence>
 #include <QShortcut>
 
 namespace quorvel {
@@ -55,8 +55,7 @@ void mdiOverview::createCommandButtons()
 {
     auto* row = new QWidget(this);
     row->setObjectName(QStringLiteral("buttonRow"));
-    row->setGeometry(ui::twipsToPixels(5160), ui::twipsToPixels(7440), ui::twipsToPixels(6495),
-                     ui::twipsToPixels(435));
+    row->setGeometry(ui::twipsToPixels(5160), ui::twipsToPixels(7440), ui::twipsToPixels(6495), ui::twipsToPixels(435));
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addStretch(1);
@@ -76,8 +75,8 @@ void mdiOverview::createCommandButtons()
     add(cmdFind, "cmdFind", "&Find");
     add(cmdOK, "cmdOK", "OK");
     add(cmdCancel, "cmdCancel", "Close");
-    for (QPushButton* hidden : {cmdMatch, cmdEquipDetails, cmdCancelPrintDate, cmdEditSparePart, cmdAddSparepart,
-                                cmdAddEquipment, cmdAdvice})
+    for (QPushButton* hidden :
+         {cmdMatch, cmdEquipDetails, cmdCancelPrintDate, cmdEditSparePart, cmdAddSparepart, cmdAddEquipment, cmdAdvice})
         hidden->hide();
     cmdOK->setEnabled(false);
 
@@ -133,8 +132,7 @@ bool mdiOverview::SaveChangesQuestion()
 {
     if (!bDirty)
         return true;
-    const int answer =
-        ui::MsgBox(QStringLiteral("Do you want to save changes?"), ui::vbYesNoCancel | ui::vbQuestion);
+    const int answer = ui::MsgBox(QStringLiteral("Do you want to save changes?"), ui::vbYesNoCancel | ui::vbQuestion);
     if (answer == ui::vbYes) {
         blnGrdEqpSerNr = false;
         const QString key = SelectedKey(*SpirTreeView());
@@ -335,8 +333,7 @@ void mdiOverview::cmdSpirHistory_Click()
     ui::WaitCursor wait;
     try {
         const qint32 spirId = KeyId(SelectedKey(*SpirTreeView()));
-        auto history =
-            database()->openRecordset(QStringLiteral("SELECT * FROM HistSpir Where SpirId = ?"), {spirId});
+        auto history = database()->openRecordset(QStringLiteral("SELECT * FROM HistSpir Where SpirId = ?"), {spirId});
         if (history.eof()) {
             wait.normal();
             ui::MsgBox(QStringLiteral("This Spir has no project information"), ui::vbInformation);

@@ -4,11 +4,11 @@
 #include "app/CApplication.h"
 #include "app/CascadeDeletes.h"
 #include "app/OpenDB.h"
-#include "overview/OverviewSelection.h"
+#include "app/ReportErrors.h"
 #include "overview/OverviewLog.h"
+#include "overview/OverviewSelection.h"
 #include "overview/OverviewTargets.h"
 #include "overview/OverviewTree.h"
-#include "app/ReportErrors.h"
 #include "overview/mdiOverview.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
@@ -33,9 +33,15 @@ namespace quorvel {
 
 namespace {
 
-db::Database& database() { return *cdata().dbCurrent; }
+db::Database& database()
+{
+    return *cdata().dbCurrent;
+}
 
-QString text(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
+QString text(const QVariant& value)
+{
+    return value.isNull() ? QString() : value.toString();
+}
 
 const QString kWriteFailed = QStringLiteral("An error ocurred while writing data to the database, please try again");
 const QString kUpdateFailed = QStringLiteral("An error ocurred while updating the database, please try again");
@@ -86,11 +92,11 @@ bool equipmentDeleteTouchesAdvice(qint32 spirId)
 // The uses of a part on the equipment of a SPIR, counted up to 2.
 int usesInSpir(qint32 sparePartId, qint32 spirId)
 {
-    auto uses = database().openRecordset(
-        QStringLiteral("SELECT COUNT(*) FROM SPARESPIREQUIP INNER JOIN SPIREQUIP ON "
-                       "SPARESPIREQUIP.SPIREQUIPID = SPIREQUIP.SPIREQUIPID "
-                       "WHERE SPIREQUIP.SPIRID = ? AND SPARESPIREQUIP.SPAREPARTID = ?"),
-        {spirId, sparePartId});
+    auto uses =
+        database().openRecordset(QStringLiteral("SELECT COUNT(*) FROM SPARESPIREQUIP INNER JOIN SPIREQUIP ON "
+                                                "SPARESPIREQUIP.SPIREQUIPID = SPIREQUIP.SPIREQUIPID "
+                                                "WHERE SPIREQUIP.SPIRID = ? AND SPARESPIREQUIP.SPAREPARTID = ?"),
+                                 {spirId, sparePartId});
     return qMin(uses.field(0).toInt(), 2);
 }
 
@@ -196,8 +202,8 @@ void frmPopUpMenu::mnuTVDelete_Click()
             const qint32 id = KeyId(key);
             if (key.contains(QLatin1Char('S'))) {
                 auto spir = database().openRecordset(QStringLiteral("SELECT * FROM SPIR WHERE SPIRID = ?"), {id});
-                if (ui::MsgBox(QStringLiteral("Are you sure you want to delete the SPIR '") + text(spir["SPIRDESCRIP"]) +
-                                   QStringLiteral("' ?"),
+                if (ui::MsgBox(QStringLiteral("Are you sure you want to delete the SPIR '") +
+                                   text(spir["SPIRDESCRIP"]) + QStringLiteral("' ?"),
                                ui::vbYesNo | ui::vbQuestion) == ui::vbYes) {
                     if (!deleteInTransaction([&] { return DeleteSpir(id, removeFromCatalogue); }))
                         return;
@@ -217,8 +223,8 @@ void frmPopUpMenu::mnuTVDelete_Click()
                     database().openRecordset(QStringLiteral("SELECT * FROM SPIREQUIP WHERE SPIREQUIPID = ?"), {id});
                 const qint32 spirId = equipment["SPIRID"].toInt();
                 if (ui::MsgBox(QStringLiteral("Are you sure you want to delete the equipment '") +
-                                   text(equipment["EquipModel"]) + QStringLiteral(" - ") + text(equipment["EquipType"]) +
-                                   QStringLiteral("' ? "),
+                                   text(equipment["EquipModel"]) + QStringLiteral(" - ") +
+                                   text(equipment["EquipType"]) + QStringLiteral("' ? "),
                                ui::vbYesNo | ui::vbQuestion) == ui::vbYes) {
                     if (equipmentDeleteTouchesAdvice(spirId))
                         ui::MsgBox(QStringLiteral("Warning ! - An equipment has been deleted from this spir. "
@@ -229,8 +235,8 @@ void frmPopUpMenu::mnuTVDelete_Click()
                     cdata().overviewTreeChanged = true;
                     tree.RemoveNode(tree.Node(key));
                     overview->fraEquipment->hide();
-                    for (QPushButton* b : {overview->cmdAddSparepart, overview->cmdEquipDetails,
-                                           overview->cmdCreatePartsDesc})
+                    for (QPushButton* b :
+                         {overview->cmdAddSparepart, overview->cmdEquipDetails, overview->cmdCreatePartsDesc})
                         b->hide();
                 }
             } else if (key.contains(QLatin1Char('A'))) {
@@ -242,8 +248,8 @@ void frmPopUpMenu::mnuTVDelete_Click()
                     QStringLiteral("SELECT * FROM SPARESPIREQUIP WHERE SPARESPIREQUIPID = ?"), {id});
                 const qint32 sparePartId = line["SparePartID"].toInt();
                 const qint32 spirEquipId = line["SpirEquipID"].toInt();
-                auto part =
-                    database().openRecordset(QStringLiteral("SELECT * FROM SPAREPART WHERE SPAREPARTID = ?"), {sparePartId});
+                auto part = database().openRecordset(QStringLiteral("SELECT * FROM SPAREPART WHERE SPAREPARTID = ?"),
+                                                     {sparePartId});
                 if (ui::MsgBox(QStringLiteral("Are you sure you want to delete the spare part '") +
                                    text(part["SpareDESCR"]) + QStringLiteral("' ? "),
                                ui::vbYesNo | ui::vbQuestion) == ui::vbYes) {
@@ -335,9 +341,8 @@ void frmPopUpMenu::mnuSerialDelete_Click()
         const qint32 serialId = serial.toInt(&numeric);
         if (!numeric)
             throw runtime::Error(runtime::Error::TypeMismatch);
-        if (!IgnoreErrors<db::Error>(lcOverview(), [&] {
-                DeleteSubUnits(database(), *cdata().wspCurrent, equipmentId, {serialId});
-            })) {
+        if (!IgnoreErrors<db::Error>(
+                lcOverview(), [&] { DeleteSubUnits(database(), *cdata().wspCurrent, equipmentId, {serialId}); })) {
             ui::MsgBox(kUpdateFailed, ui::vbInformation);
             return;
         }

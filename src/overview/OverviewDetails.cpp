@@ -1,6 +1,6 @@
 // The detail panel of the overview: showing the selected node, the field events and saving.
-#include "overview/OverviewStore.h"
 #include "app/ReportErrors.h"
+#include "overview/OverviewStore.h"
 #include "overview/mdiOverview.h"
 
 #include "app/CApplication.h"
@@ -34,9 +34,15 @@ namespace quorvel {
 
 namespace {
 
-QString text(const QVariant& value) { return NullToString(value); }
+QString text(const QVariant& value)
+{
+    return NullToString(value);
+}
 
-qint32 idOf(const QString& key) { return key.mid(1).toInt(); }
+qint32 idOf(const QString& key)
+{
+    return key.mid(1).toInt();
+}
 
 const QColor kParentTagShade(212, 208, 200);
 
@@ -315,16 +321,17 @@ void mdiOverview::showProjectFrame(const ui::TreeNode& spirNode)
 void mdiOverview::showSpirPanel(qint32 spirId)
 {
     setWindowTitle(QStringLiteral("Overview - SPIR"));
-    const db::Recordset spir = database()->openRecordset(QStringLiteral("SELECT * FROM SPIR WHERE SPIRID = ?"), {spirId});
+    const db::Recordset spir =
+        database()->openRecordset(QStringLiteral("SELECT * FROM SPIR WHERE SPIRID = ?"), {spirId});
     if (!spir.eof()) {
         selectCompany(cmbEquipSupp, spir.field("EquipmSuppl"));
         cmbFocalPoint->setText(text(spir.field("FocalPointSuppl")));
         txtSupplierRef->setText(text(spir.field("SupplRef")));
         txtSpirDescription->setText(text(spir.field("SPIRDescrip")));
         const QVariant submitted = spir.field("SubmitDateSuppl");
-        lblRevisionDate->setText(QLatin1Char(' ') +
-                                 (IsNull(submitted) ? QString()
-                                                    : QLocale().toString(submitted.toDate(), QLocale::ShortFormat)));
+        lblRevisionDate->setText(
+            QLatin1Char(' ') +
+            (IsNull(submitted) ? QString() : QLocale().toString(submitted.toDate(), QLocale::ShortFormat)));
         txtRemarks->setText(text(spir.field("Remarks")));
         const db::Recordset plant = database()->openRecordset(
             QStringLiteral("SELECT Hist_Plant, Hist_Plant_No FROM HistSpir WHERE SPIRID = ?"), {spirId});
@@ -338,9 +345,8 @@ void mdiOverview::showSpirPanel(qint32 spirId)
     fraSpir->show();
     fraEquipment->hide();
     fraSpPart->hide();
-    setCommandButtons({"cmdAddEquipment", "cmdFind"},
-                      {"cmdAddSparepart", "cmdEditSparePart", "cmdAdvice", "cmdMatch", "cmdCodeSpPart",
-                       "cmdCreatePartsDesc", "cmdEquipDetails"});
+    setCommandButtons({"cmdAddEquipment", "cmdFind"}, {"cmdAddSparepart", "cmdEditSparePart", "cmdAdvice", "cmdMatch",
+                                                       "cmdCodeSpPart", "cmdCreatePartsDesc", "cmdEquipDetails"});
     chkProgressExport->hide();
 }
 

@@ -1,7 +1,7 @@
 // The checks of the detail panel's fields before a save.
 #include "overview/OverviewFieldChecks.h"
-#include "overview/OverviewStore.h"
 #include "app/ReportErrors.h"
+#include "overview/OverviewStore.h"
 #include "overview/mdiOverview.h"
 
 #include "app/TextHelpers.h"
@@ -84,8 +84,7 @@ bool mdiOverview::checkShownPanel(const QString& key)
             grdEquipSerNumbers->setCol(col);
             if (!tagsValid)
                 return false;
-            if (!CheckDuplicateTags(*grdEquipSerNumbers, 2, QStringLiteral(" Tag numbers are not unique"), true,
-                                    true))
+            if (!CheckDuplicateTags(*grdEquipSerNumbers, 2, QStringLiteral(" Tag numbers are not unique"), true, true))
                 return false;
         }
         if (txtEquipModel->Text().isEmpty()) {

@@ -398,8 +398,7 @@ void OverviewPanelControls::buildSparePartAdvisor(QGroupBox* sparePartAdvisor)
     auto* advisor = ui::FormGrid(sparePartAdvisor).layout();
     mskSpArticleNo = ui::named<ui::MaskEdBox>(sparePartAdvisor, "mskSpArticleNo");
     cmbMaterialGroup = ui::comboBox(sparePartAdvisor, "cmbMaterialGroup", ui::ComboBox::DropdownList);
-    cmbSparePartIndicator =
-        ui::comboBox(sparePartAdvisor, "cmbSparePartIndicator", ui::ComboBox::DropdownList);
+    cmbSparePartIndicator = ui::comboBox(sparePartAdvisor, "cmbSparePartIndicator", ui::ComboBox::DropdownList);
     lblTypeIndicator = shownValue(sparePartAdvisor, "lblTypeIndicator");
     advisor->addWidget(mskSpArticleNo, 0, 0);
     advisor->addWidget(cmbMaterialGroup, 0, 1);

@@ -37,10 +37,9 @@ private:
     void buildSparePartAdvisor(QGroupBox* sparePartAdvisor);
 
 public:
-
     // Project frame.
-    QLabel* Label1 = nullptr;   // "Project name:"
-    QLabel* Label2 = nullptr;   // "Company:"
+    QLabel* Label1 = nullptr; // "Project name:"
+    QLabel* Label2 = nullptr; // "Company:"
     ui::TextBox* txtProjectName = nullptr;
     ui::TextBox* txtOperatingCompany = nullptr;
     QLabel* lblProjectName = nullptr;
@@ -75,7 +74,7 @@ public:
     ui::ComboBox* cmbEquipManuf = nullptr;
     QPushButton* cmdEquipManufInfo = nullptr; // "..." beside the manufacturer
     ui::TextBox* txtDocumentName = nullptr;
-    QLabel* Label15 = nullptr;  // "Ot&her documents submitted:"
+    QLabel* Label15 = nullptr; // "Ot&her documents submitted:"
     ui::TextBox* txtObjectType = nullptr;
     QLabel* LabelObjectType = nullptr;
     QLabel* lblObjectType = nullptr;
@@ -88,7 +87,7 @@ public:
     QPushButton* cmdUnitDelete = nullptr;
     QLabel* lblTotSubUnits = nullptr;
     ui::TextBox* txtTotSubUnits = nullptr;
-    QLabel* Label30 = nullptr;  // "Serial &no."
+    QLabel* Label30 = nullptr; // "Serial &no."
     ui::FlexGrid* grdEquipSerNumbers = nullptr;
     ui::TextBox* txtEquipSerNumbers = nullptr; // the unit grid's in-place editor
     QPushButton* cmdAddSerial = nullptr;

@@ -120,8 +120,7 @@ void SaveEquipmentPanel(db::Database& database, db::Workspace& workspace, qint32
     database.execute(QStringLiteral("UPDATE SPIREQUIP SET NumberUnits = ?, EquipType = ?, EquipModel = ?, "
                                     "PathToDoc = ?, BulkIndicator = ?, ObjectType = ? WHERE SPIREQUIPID = ?"),
                      QVariantList{units, EquipmentText(input.type), EquipmentText(input.model), input.documentName,
-                                  input.bulk ? -1 : 0,
-                                  input.objectType, equipId});
+                                  input.bulk ? -1 : 0, input.objectType, equipId});
     if (input.manufacturerId != 0)
         database.execute(QStringLiteral("UPDATE SPIREQUIP SET EquipManuf = ? WHERE SPIREQUIPID = ?"),
                          QVariantList{input.manufacturerId, equipId});

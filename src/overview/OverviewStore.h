@@ -54,7 +54,7 @@ struct EquipmentPanelInput {
 };
 
 struct SparePartLineInput {
-    QString partsPerUnit;  // a whole number
+    QString partsPerUnit; // a whole number
     QString drawNo;
     QString posNo;
     QString urlTechSpec;
@@ -65,7 +65,8 @@ struct SparePartLineInput {
 };
 
 // The HistSpir row of the SPIR: made (dated today) when the SPIR has none, else every row updated.
-void SaveProjectFrame(db::Database& database, db::Workspace& workspace, qint32 spirId, const ProjectFrameInput& project);
+void SaveProjectFrame(db::Database& database, db::Workspace& workspace, qint32 spirId,
+                      const ProjectFrameInput& project);
 void SaveSpirPanel(db::Database& database, db::Workspace& workspace, qint32 spirId, const ProjectFrameInput& project,
                    const SpirPanelInput& input);
 void SaveEquipmentPanel(db::Database& database, db::Workspace& workspace, qint32 spirId, qint32 equipId,

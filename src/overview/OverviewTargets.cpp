@@ -23,10 +23,19 @@ bool FocusLoadedWindow(const QString& name)
 // Windows that come with later parts of the program: nothing opens yet.
 void OpenSparePartCoding() {}
 void OpenEquipmentCoding() {}
-QString OpenPartsDescriptionCaption() { return {}; }
+QString OpenPartsDescriptionCaption()
+{
+    return {};
+}
 void OpenPartsDescription() {}
-EditorResult EditOriginalManufacturer(const QString&) { return EditorResult::NotAvailable; }
-QString LastSavedOriginalManufacturer() { return {}; }
+EditorResult EditOriginalManufacturer(const QString&)
+{
+    return EditorResult::NotAvailable;
+}
+QString LastSavedOriginalManufacturer()
+{
+    return {};
+}
 
 void OpenAdvice(qint32 spirId, qint32 sparePartNo, qint32 partToSelect)
 {

@@ -2,9 +2,9 @@
 
 #include "overview/OverviewTreeStore.h"
 
+#include "app/ReportErrors.h"
 #include "app/TextHelpers.h"
 #include "app/WindowHelpers.h"
-#include "app/ReportErrors.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/runtime/Error.h"
@@ -155,11 +155,10 @@ bool OverviewTree::equipmentHasChildren(const QString& spirId, const QString& id
 {
     db::Recordset rs;
     if (main) {
-        rs = m_db->openRecordset(
-            QStringLiteral("SELECT 1 WHERE EXISTS (SELECT 'x' FROM SpirEquip WHERE SPIRID = ? "
-                           "AND [ParentEquip] <> [SpirEquipID] AND [ParentEquip] = ?) "
-                           "OR EXISTS (SELECT 'x' FROM [SpareSpirEquip] WHERE SPIREQUIPID = ?)"),
-            {spirId.toLongLong(), id.toLongLong(), id.toLongLong()});
+        rs = m_db->openRecordset(QStringLiteral("SELECT 1 WHERE EXISTS (SELECT 'x' FROM SpirEquip WHERE SPIRID = ? "
+                                                "AND [ParentEquip] <> [SpirEquipID] AND [ParentEquip] = ?) "
+                                                "OR EXISTS (SELECT 'x' FROM [SpareSpirEquip] WHERE SPIREQUIPID = ?)"),
+                                 {spirId.toLongLong(), id.toLongLong(), id.toLongLong()});
     } else {
         rs = m_db->openRecordset(
             QStringLiteral("SELECT 1 WHERE EXISTS (SELECT 'Equipment' FROM SpirEquip "
@@ -188,8 +187,8 @@ void OverviewTree::addEquipmentNode(const db::Recordset& row, const QString& spi
     else
         return;
     const QString key = QStringLiteral("E") + id;
-    ui::TreeNode node = m_tree.Add(parent, ui::TreeView::tvwChild, key,
-                                   NodeText(row["EquipModel"], row["EquipType"]), QStringLiteral("EQUIPMENT"));
+    ui::TreeNode node = m_tree.Add(parent, ui::TreeView::tvwChild, key, NodeText(row["EquipModel"], row["EquipType"]),
+                                   QStringLiteral("EQUIPMENT"));
     node.setSorted(true);
     if (placeholders) {
         if (equipmentHasChildren(spirId, id, main))
@@ -329,7 +328,8 @@ void OverviewTree::RefreshTree(bool rebuild)
 void OverviewTree::UpdateSpirIcons(int spirId)
 {
     for (const SpirNodeRow& spir : SpirNodeRows(*m_db, m_projectCode, spirId))
-        m_tree.Node(QStringLiteral("S") + QString::number(spir.spirId)).setImage(SpirImageKey(spir.lines, spir.complete));
+        m_tree.Node(QStringLiteral("S") + QString::number(spir.spirId))
+            .setImage(SpirImageKey(spir.lines, spir.complete));
 }
 
 void OverviewTree::updateSparePartIcons()

@@ -62,8 +62,7 @@ private:
     void AddSpirNode(const SpirNodeRow& spir);
     // The equipment directly under parentKey ("S..." for main equipment, "E..." for sub-equipment).
     void addEquipmentNodes(const QString& spirId, const QString& parentKey, bool withPlaceholders);
-    void addEquipmentNode(const db::Recordset& row, const QString& spirId, const QString& parentKey,
-                          bool placeholders);
+    void addEquipmentNode(const db::Recordset& row, const QString& spirId, const QString& parentKey, bool placeholders);
     bool equipmentHasChildren(const QString& spirId, const QString& id, bool main);
     void select(const ui::TreeNode& node);
 

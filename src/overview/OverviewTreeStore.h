@@ -15,8 +15,8 @@ struct SpirNodeRow {
     qint64 spirId = 0;
     QString supplRef;
     QString description;
-    int lines = 0;          // its spare-part lines
-    int complete = 0;       // lines whose three supplier quantities are filled in
+    int lines = 0;            // its spare-part lines
+    int complete = 0;         // lines whose three supplier quantities are filled in
     bool hasChildren = false; // lines or equipment below it
 };
 

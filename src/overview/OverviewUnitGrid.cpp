@@ -1,8 +1,8 @@
 // The unit grid of the equipment panel: its in-place editor, Add/Confirm/Cancel/Delete, the snapshot
 // taken once per edit cycle and the revert when the user drops the panel's changes.
-#include "overview/OverviewStore.h"
-#include "overview/OverviewLog.h"
 #include "app/ReportErrors.h"
+#include "overview/OverviewLog.h"
+#include "overview/OverviewStore.h"
 #include "overview/frmPopUpMenu.h"
 #include "overview/mdiOverview.h"
 
@@ -62,22 +62,24 @@ void mdiOverview::connectUnitGrid()
     auto* keepEnter = new KeepEnterKey(this);
     txtEquipSerNumbers->installEventFilter(keepEnter);
     grdEquipSerNumbers->installEventFilter(keepEnter);
-    connect(grdEquipSerNumbers, &ui::FlexGrid::Click, this, [this] { ReportErrors([&] { grdEquipSerNumbers_Click(); }); });
-    connect(grdEquipSerNumbers, &ui::FlexGrid::DblClick, this, [this] { ReportErrors([&] { grdEquipSerNumbers_DblClick(); }); });
+    connect(grdEquipSerNumbers, &ui::FlexGrid::Click, this,
+            [this] { ReportErrors([&] { grdEquipSerNumbers_Click(); }); });
+    connect(grdEquipSerNumbers, &ui::FlexGrid::DblClick, this,
+            [this] { ReportErrors([&] { grdEquipSerNumbers_DblClick(); }); });
     connect(grdEquipSerNumbers, &ui::FlexGrid::KeyDown, this, [this](int& keyCode, int) {
         ReportErrors([&] {
             if (keyCode == 13)
                 openUnitNumberDialog();
         });
     });
-    connect(grdEquipSerNumbers, &ui::FlexGrid::MouseDown, this, [this](int button, int, float, float) {
-        ReportErrors([&] { grdEquipSerNumbers_MouseDown(button); });
-    });
-    connect(txtEquipSerNumbers, &ui::TextBox::GotFocus, this, [this] { ReportErrors([&] { txtEquipSerNumbers_GotFocus(); }); });
-    connect(txtEquipSerNumbers, &ui::TextBox::KeyPress, this, [this](int& keyAscii) {
-        ReportErrors([&] { txtEquipSerNumbers_KeyPress(keyAscii); });
-    });
-    connect(txtEquipSerNumbers, &ui::TextBox::LostFocus, this, [this] { ReportErrors([&] { txtEquipSerNumbers_LostFocus(); }); });
+    connect(grdEquipSerNumbers, &ui::FlexGrid::MouseDown, this,
+            [this](int button, int, float, float) { ReportErrors([&] { grdEquipSerNumbers_MouseDown(button); }); });
+    connect(txtEquipSerNumbers, &ui::TextBox::GotFocus, this,
+            [this] { ReportErrors([&] { txtEquipSerNumbers_GotFocus(); }); });
+    connect(txtEquipSerNumbers, &ui::TextBox::KeyPress, this,
+            [this](int& keyAscii) { ReportErrors([&] { txtEquipSerNumbers_KeyPress(keyAscii); }); });
+    connect(txtEquipSerNumbers, &ui::TextBox::LostFocus, this,
+            [this] { ReportErrors([&] { txtEquipSerNumbers_LostFocus(); }); });
     connect(cmdAddSerial, &QPushButton::clicked, this, [this] { ReportErrors([&] { cmdAddSerial_Click(); }); });
     connect(cmdConfirmSerial, &QPushButton::clicked, this, [this] { cmdConfirmSerial_Click(); });
     connect(cmdCancelSerial, &QPushButton::clicked, this, [this] { ReportErrors([&] { cmdCancelSerial_Click(); }); });
@@ -190,9 +192,10 @@ void mdiOverview::txtEquipSerNumbers_LostFocus()
         return;
     if (!IgnoreErrors<db::Error>(lcOverview(), [&] {
             db::Workspace workspace(database());
-            UpdateUnits(*database(), workspace,
-                        {{grdEquipSerNumbers->TextMatrix(nSerEditRow, 0), grdEquipSerNumbers->TextMatrix(nSerEditRow, 1),
-                          grdEquipSerNumbers->TextMatrix(nSerEditRow, 2), grdEquipSerNumbers->TextMatrix(nSerEditRow, 3)}});
+            UpdateUnits(
+                *database(), workspace,
+                {{grdEquipSerNumbers->TextMatrix(nSerEditRow, 0), grdEquipSerNumbers->TextMatrix(nSerEditRow, 1),
+                  grdEquipSerNumbers->TextMatrix(nSerEditRow, 2), grdEquipSerNumbers->TextMatrix(nSerEditRow, 3)}});
         })) {
         ui::MsgBox(UpdateFailedMessage, ui::vbInformation);
     }
@@ -367,8 +370,8 @@ void mdiOverview::grdEquipSerNumbers_MouseDown(int button)
     if (!selected)
         return;
     const qint32 equipId = selected.Key().mid(1).toInt();
-    const db::Recordset equip = database()->openRecordset(
-        QStringLiteral("SELECT ParentEquip FROM SPIREQUIP WHERE SPIREQUIPID = ?"), {equipId});
+    const db::Recordset equip =
+        database()->openRecordset(QStringLiteral("SELECT ParentEquip FROM SPIREQUIP WHERE SPIREQUIPID = ?"), {equipId});
     if (!equip.eof() && equip.field(0).toInt() == equipId)
         frmPopUpMenu::instance()->mnuSerialEdit->popup(QCursor::pos());
 }

@@ -5,12 +5,12 @@
 
 #include "app/CApplication.h"
 #include "app/ReportErrors.h"
-#include "platform/db/Error.h"
-#include "platform/ui/Dialogs.h"
-#include "platform/ui/TreeView.h"
 #include "overview/OverviewStore.h"
+#include "platform/db/Error.h"
 #include "platform/runtime/Error.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/TextBox.h"
+#include "platform/ui/TreeView.h"
 #include "records/Records.h"
 
 #include <QPushButton>

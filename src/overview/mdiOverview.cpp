@@ -1,12 +1,12 @@
 #include "overview/mdiOverview.h"
 
 #include "app/CApplication.h"
-#include "app/mdiMainForm.h"
-#include "overview/OverviewSelection.h"
 #include "app/MdiChild.h"
 #include "app/OpenDB.h"
-#include "app/frmProgress.h"
 #include "app/ReportErrors.h"
+#include "app/frmProgress.h"
+#include "app/mdiMainForm.h"
+#include "overview/OverviewSelection.h"
 #include "overview/frmPopUpMenu.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
@@ -20,15 +20,15 @@
 #include "platform/ui/WaitCursor.h"
 
 #include <QAction>
-#include <QPointer>
-#include <QScopeGuard>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 
 namespace quorvel {
@@ -64,18 +64,30 @@ struct MenuState {
 };
 
 const MenuState kClickStates[] = {
-    {"mnuTVAdd", "EED"},          {"mnuSPIR", "EDD"},          {"mnuTVAddEquipment", "EED"},
-    {"mnuEquipment", "EED"},      {"mnuTVAddSppart", "DED"},   {"mnuSpareParts", " E "},
-    {"mnuSparePartAdvice", "EEE"}, {"mnuCopySpir", "EDD"},     {"mnuCopyEquipment", "DED"},
-    {"mnuOptionCopyEquipment", "DED"}, {"mnuOptionCopySPIR", "EDD"}, {"mnuOptionDelete", "EEE"},
+    {"mnuTVAdd", "EED"},           {"mnuSPIR", "EDD"},
+    {"mnuTVAddEquipment", "EED"},  {"mnuEquipment", "EED"},
+    {"mnuTVAddSppart", "DED"},     {"mnuSpareParts", " E "},
+    {"mnuSparePartAdvice", "EEE"}, {"mnuCopySpir", "EDD"},
+    {"mnuCopyEquipment", "DED"},   {"mnuOptionCopyEquipment", "DED"},
+    {"mnuOptionCopySPIR", "EDD"},  {"mnuOptionDelete", "EEE"},
 };
 
 const MenuState kRightClickStates[] = {
-    {"mnuTVAdd", "EEDE"},          {"mnuTVAddSpir", "   E"},   {"mnuSPIR", "EDDE"},
-    {"mnuTVAddEquipment", "EEDD"}, {"mnuEquipment", "EEDD"},   {"mnuTVAddSppart", "DEDD"},
-    {"mnuSpareParts", " E  "},     {"mnuSparePartAdvice", "EEE "}, {"mnuTreeViewEdit", "  E "},
-    {"mnuTVAdvice", "  ED"},       {"mnuCopySpir", "EDDD"},    {"mnuCopyEquipment", "DEDD"},
-    {"mnuOptionCopyEquipment", "DEDD"}, {"mnuOptionCopySPIR", "EDDD"}, {"mnuTVDelete", "EEED"},
+    {"mnuTVAdd", "EEDE"},
+    {"mnuTVAddSpir", "   E"},
+    {"mnuSPIR", "EDDE"},
+    {"mnuTVAddEquipment", "EEDD"},
+    {"mnuEquipment", "EEDD"},
+    {"mnuTVAddSppart", "DEDD"},
+    {"mnuSpareParts", " E  "},
+    {"mnuSparePartAdvice", "EEE "},
+    {"mnuTreeViewEdit", "  E "},
+    {"mnuTVAdvice", "  ED"},
+    {"mnuCopySpir", "EDDD"},
+    {"mnuCopyEquipment", "DEDD"},
+    {"mnuOptionCopyEquipment", "DEDD"},
+    {"mnuOptionCopySPIR", "EDDD"},
+    {"mnuTVDelete", "EEED"},
     {"mnuOptionDelete", "EEED"},
 };
 
@@ -153,7 +165,6 @@ QGroupBox* frame(QWidget* parent, const char* name, const QString& title, int le
     return box;
 }
 
-
 } // namespace
 
 mdiOverview::mdiOverview(QWidget* parent) : QWidget(parent)
@@ -195,12 +206,10 @@ mdiOverview::mdiOverview(QWidget* parent) : QWidget(parent)
 
     connect(m_treeView, &ui::TreeView::Click, this, [this] { SpirTreeView_Click(); });
     connect(m_treeView, &ui::TreeView::Expand, this, &mdiOverview::SpirTreeView_Expand);
-    connect(m_treeView, &ui::TreeView::KeyDown, this, [this](int& keyCode, int shift) {
-        SpirTreeView_KeyDown(keyCode, shift);
-    });
-    connect(m_treeView, &ui::TreeView::KeyUp, this, [this](int& keyCode, int shift) {
-        SpirTreeView_KeyUp(keyCode, shift);
-    });
+    connect(m_treeView, &ui::TreeView::KeyDown, this,
+            [this](int& keyCode, int shift) { SpirTreeView_KeyDown(keyCode, shift); });
+    connect(m_treeView, &ui::TreeView::KeyUp, this,
+            [this](int& keyCode, int shift) { SpirTreeView_KeyUp(keyCode, shift); });
     connect(m_treeView, &ui::TreeView::MouseDown, this, &mdiOverview::SpirTreeView_MouseDown);
 
     connectPanelEvents();
@@ -312,8 +321,8 @@ void mdiOverview::Form_Load()
             for (QPushButton* b : {cmdFind, cmdCodeSpPart, cmdCreatePartsDesc, cmdEquipDetails})
                 b->hide();
 
-        for (const char* item : {"mnuReportS", "mnuExtern", "mnuManSpareParts", "mnuSearch", "mnuSPIR",
-                                 "mnuOptionsRequisition"})
+        for (const char* item :
+             {"mnuReportS", "mnuExtern", "mnuManSpareParts", "mnuSearch", "mnuSPIR", "mnuOptionsRequisition"})
             setItemEnabled(item, true);
         setItemVisible("mnuCurrency", true);
         if (m_treeView->Count() > 0)
@@ -366,10 +375,9 @@ bool mdiOverview::Form_QueryUnload()
         setItemEnabled("mnuOptionsRefresh", false);
         setItemEnabled("mnuSpirOverview", true);
         setItemVisible("mnuSpirOverview", true);
-        for (const char* item :
-             {"mnuSearch", "mnuOptionsRefresh", "sep5", "mnuSPIR", "mnuEquipment", "mnuSpareParts", "mnuManSpareParts",
-              "sept7", "mnuOptionDelete", "sept8", "mnuOptionCopySPIR", "mnuOptionCopyEquipment", "sep6",
-              "mnuSparePartAdvice", "mnuCurrency"})
+        for (const char* item : {"mnuSearch", "mnuOptionsRefresh", "sep5", "mnuSPIR", "mnuEquipment", "mnuSpareParts",
+                                 "mnuManSpareParts", "sept7", "mnuOptionDelete", "sept8", "mnuOptionCopySPIR",
+                                 "mnuOptionCopyEquipment", "sep6", "mnuSparePartAdvice", "mnuCurrency"})
             setItemVisible(item, false);
         if (QWidget* main = mainForm())
             main->setWindowTitle(ui::programTitle());
@@ -408,10 +416,10 @@ bool mdiOverview::leaveShownNode(bool keyboard)
 {
     if (!bDirty)
         return true;
-    const int answer = (keyboard || blnVragenBevestiging)
-                           ? ui::MsgBox(QStringLiteral("Do you want to keep the changes ?"),
-                                        ui::vbYesNo | ui::vbQuestion)
-                           : ui::vbYes;
+    const int answer =
+        (keyboard || blnVragenBevestiging)
+            ? ui::MsgBox(QStringLiteral("Do you want to keep the changes ?"), ui::vbYesNo | ui::vbQuestion)
+            : ui::vbYes;
     if (answer == ui::vbYes) {
         bool saved = true;
         SaveOverviewDetails(keyboard ? strShownKey : strTreeKey, saved);

@@ -63,10 +63,7 @@ public:
     void UpdateTreeKey(const QString& key) override { strTreeKey = key; }
     ui::TreeView* SpirTreeView() const override { return m_treeView; }
 
-    void buildEquip(const QString& spirId, const QString& parentKey) override
-    {
-        m_tree->buildEquip(spirId, parentKey);
-    }
+    void buildEquip(const QString& spirId, const QString& parentKey) override { m_tree->buildEquip(spirId, parentKey); }
     void buildSpareParts(const QString& spirId, const QString& parentKey) override
     {
         m_tree->buildSpareParts(spirId, parentKey);

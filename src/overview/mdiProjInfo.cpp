@@ -2,10 +2,10 @@
 
 #include "app/CApplication.h"
 #include "app/MdiChild.h"
+#include "app/ReportErrors.h"
 #include "app/TextHelpers.h"
 #include "app/WindowHelpers.h"
 #include "overview/OverviewSelection.h"
-#include "app/ReportErrors.h"
 #include "overview/mdiOverview.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
@@ -88,7 +88,8 @@ void mdiProjInfo::showEvent(QShowEvent* event)
 void mdiProjInfo::Form_Load()
 {
     ReportErrors([&] {
-        for (QLabel* shown : {lblPriceAdjust1, lblPriceadjust2, lblPriceAdjust3, lblPurchaseOrderlabel, lblPurchaseorder})
+        for (QLabel* shown :
+             {lblPriceAdjust1, lblPriceadjust2, lblPriceAdjust3, lblPurchaseOrderlabel, lblPurchaseorder})
             shown->show();
         OuterWindow(this)->resize(ui::twipsToPixels(7400), ui::twipsToPixels(4535));
         CenterForm(this);
@@ -104,7 +105,8 @@ void mdiProjInfo::Form_Load()
             return;
         setWindowTitle(NullToString(spir["SupplRef"]) + QStringLiteral(" information - [") +
                        NullToString(spir["SPIRDESCRIP"]) + QStringLiteral("]"));
-        auto history = database.openRecordset(QStringLiteral("SELECT * FROM HISTSPIR WHERE SPIRID = ?"), {spir["SPIRID"]});
+        auto history =
+            database.openRecordset(QStringLiteral("SELECT * FROM HISTSPIR WHERE SPIRID = ?"), {spir["SPIRID"]});
         if (history.eof())
             return;
         auto show = [](QLabel* label, const QVariant& value) {

@@ -2,6 +2,7 @@
 
 #include "app/CApplication.h"
 #include "app/RecordIdentity.h"
+#include "app/ReportErrors.h"
 #include "app/TextHelpers.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
@@ -9,7 +10,6 @@
 #include "platform/db/Workspace.h"
 #include "platform/runtime/Error.h"
 #include "platform/ui/Dialogs.h"
-#include "app/ReportErrors.h"
 
 #include <QSet>
 #include <vector>
@@ -79,13 +79,13 @@ void CopySpirLine(db::Database& database, qint32 sourceSpirId, qint32 targetSpir
         {sourceSpirId, partId});
     if (source.eof())
         throw CopyRefused{};
-    const QVariantList quantities{Nz(source.field(QStringLiteral("SupplCom"))),
-                                  Nz(source.field(QStringLiteral("SupplInit"))),
-                                  Nz(source.field(QStringLiteral("SupplNorm"))), source.field(QStringLiteral("Status"))};
+    const QVariantList quantities{
+        Nz(source.field(QStringLiteral("SupplCom"))), Nz(source.field(QStringLiteral("SupplInit"))),
+        Nz(source.field(QStringLiteral("SupplNorm"))), source.field(QStringLiteral("Status"))};
 
-    const db::Recordset existing = database.openRecordset(
-        QStringLiteral("SELECT SPIRItemNo FROM SpirSpare WHERE SPIRID = ? AND SparePartID = ?"),
-        {targetSpirId, partId});
+    const db::Recordset existing =
+        database.openRecordset(QStringLiteral("SELECT SPIRItemNo FROM SpirSpare WHERE SPIRID = ? AND SparePartID = ?"),
+                               {targetSpirId, partId});
     if (!existing.eof()) {
         database.execute(QStringLiteral("UPDATE SpirSpare SET SupplCom = ?, SupplInit = ?, SupplNorm = ?, Status = ? "
                                         "WHERE SPIRID = ? AND SparePartID = ?"),
@@ -108,8 +108,7 @@ void CopySpirLine(db::Database& database, qint32 sourceSpirId, qint32 targetSpir
         throw CopyStopped{};
     QVariantList values;
     for (const char* field : {"SupplPrice", "SupplOrderNumb", "SupplSpareID", "SupplDelivTime", "SparePartID",
-                              "LeadTime", "LeadTimeType", "Currency", "SupplDate", "CompanyID",
-                              "SupplOrderNumbClean"})
+                              "LeadTime", "LeadTimeType", "Currency", "SupplDate", "CompanyID", "SupplOrderNumbClean"})
         values.append(suppl.field(QString::fromLatin1(field)));
     database.execute(QStringLiteral("INSERT INTO SpareSuppl (SupplPrice, SupplOrderNumb, SupplSpareID, SupplDelivTime, "
                                     "SparePartID, LeadTime, LeadTimeType, Currency, SupplDate, CompanyID, "
@@ -210,8 +209,8 @@ qint32 CopyEquipment(qint32 sourceEquipId, const QString& targetKey)
         newId = GetNextSpirEquipID(); // a failed counter has reported itself
         if (newId <= 0)
             return;
-        const db::Recordset source = database.openRecordset(
-            QStringLiteral("SELECT * FROM SPIREQUIP WHERE SPIREQUIPID = ?"), {sourceEquipId});
+        const db::Recordset source =
+            database.openRecordset(QStringLiteral("SELECT * FROM SPIREQUIP WHERE SPIREQUIPID = ?"), {sourceEquipId});
         sourceSpirId = source.field(QStringLiteral("SpirID")).toInt();
         target = ResolveTarget(database, targetKey);
         numberUnits = Required(source, "NumberUnits");
@@ -231,10 +230,10 @@ qint32 CopyEquipment(qint32 sourceEquipId, const QString& targetKey)
                          {newId, numberUnits, type, model, manufacturer, target.spirId,
                           target.underEquipment ? target.equipId : newId, bulk ? -1 : 0});
 
-        db::Recordset uses = database.openRecordset(
-            QStringLiteral("SELECT NoPartsEquip, DrawNo, PosNo, SparePartID FROM SPARESPIREQUIP "
-                           "WHERE SPIREQUIPID = ? ORDER BY SpareSpirEquipID"),
-            {sourceEquipId});
+        db::Recordset uses =
+            database.openRecordset(QStringLiteral("SELECT NoPartsEquip, DrawNo, PosNo, SparePartID FROM SPARESPIREQUIP "
+                                                  "WHERE SPIREQUIPID = ? ORDER BY SpareSpirEquipID"),
+                                   {sourceEquipId});
         for (; !uses.eof(); uses.moveNext()) {
             const QVariant partId = uses.field(QStringLiteral("SparePartID"));
             if (sourceSpirId != target.spirId)

@@ -36,8 +36,8 @@ const UnitRow& GridRow(const QList<UnitRow>& units, int row)
 
 } // namespace
 
-EquipmentFieldFaults CheckEquipmentFields(const QString& numberOfUnits, const QString& type,
-                                          const QString& model, const QString& manufacturer)
+EquipmentFieldFaults CheckEquipmentFields(const QString& numberOfUnits, const QString& type, const QString& model,
+                                          const QString& manufacturer)
 {
     EquipmentFieldFaults faults;
     auto fail = [&](EquipmentField field, const QString& name) {
@@ -112,8 +112,8 @@ std::optional<EquipmentPlace> PlaceOfNewEquipment(db::Database& database, const 
             return std::nullopt;
         return EquipmentPlace{*spirId, id};
     }
-    if (!parentpart.startsWith(QLatin1Char('S'), Qt::CaseInsensitive)
-        || database.openRecordset(QStringLiteral("SELECT SPIRID FROM SPIR WHERE SPIRID = ") + QString::number(id)).eof())
+    if (!parentpart.startsWith(QLatin1Char('S'), Qt::CaseInsensitive) ||
+        database.openRecordset(QStringLiteral("SELECT SPIRID FROM SPIR WHERE SPIRID = ") + QString::number(id)).eof())
         return std::nullopt;
     return EquipmentPlace{id, 0};
 }
@@ -122,8 +122,8 @@ QList<ParentUnit> ParentUnits(db::Database& database, qint32 parentEquipId)
 {
     QList<ParentUnit> units;
     db::Recordset rs = database.openRecordset(
-        QStringLiteral("SELECT [SerialID], [TAGNumber] FROM SerialSpirEquip WHERE [SpirEquipID] = ")
-        + QString::number(parentEquipId) + QStringLiteral(" ORDER BY [SerialID]"));
+        QStringLiteral("SELECT [SerialID], [TAGNumber] FROM SerialSpirEquip WHERE [SpirEquipID] = ") +
+        QString::number(parentEquipId) + QStringLiteral(" ORDER BY [SerialID]"));
     for (; !rs.eof(); rs.moveNext())
         units.append({rs.field(0).toInt(), rs.field(1).toString()});
     return units;
@@ -162,19 +162,19 @@ bool InsertEquipment(db::Database& database, db::Workspace& workspace, qint32 eq
 
     const QString equipSql =
         QStringLiteral("INSERT INTO [SPIREQUIP] ([NumberUnits],[EquipType],[EquipModel],[PathToDoc],[ObjectType],"
-                       "[EquipManuf],[SPIRID],[ParentEquip],[SpirEquipID],[bulkIndicator]) VALUES (?,?,?,")
-        + Quoted(equipment.documentName) + QLatin1Char(',') + Quoted(equipment.objectType) + QLatin1Char(',')
-        + QString::number(equipment.manufacturerId) + QLatin1Char(',') + QString::number(equipment.spirId)
-        + QLatin1Char(',') + QString::number(parentEquipId) + QLatin1Char(',') + QString::number(equipId)
-        + (equipment.bulk ? QStringLiteral(",-1)") : QStringLiteral(",0)"));
+                       "[EquipManuf],[SPIRID],[ParentEquip],[SpirEquipID],[bulkIndicator]) VALUES (?,?,?,") +
+        Quoted(equipment.documentName) + QLatin1Char(',') + Quoted(equipment.objectType) + QLatin1Char(',') +
+        QString::number(equipment.manufacturerId) + QLatin1Char(',') + QString::number(equipment.spirId) +
+        QLatin1Char(',') + QString::number(parentEquipId) + QLatin1Char(',') + QString::number(equipId) +
+        (equipment.bulk ? QStringLiteral(",-1)") : QStringLiteral(",0)"));
 
     auto unitValues = [&](int row) -> QString {
         if (equipment.bulk)
-            return Quoted(equipment.bulkSerial.trimmed()) + QLatin1Char(',') + Quoted(equipment.bulkTag.trimmed())
-                   + QStringLiteral(",'-'");
+            return Quoted(equipment.bulkSerial.trimmed()) + QLatin1Char(',') + Quoted(equipment.bulkTag.trimmed()) +
+                   QStringLiteral(",'-'");
         const UnitRow& unit = GridRow(equipment.units, row);
-        return Quoted(unit.serialNumber.trimmed()) + QLatin1Char(',') + Quoted(unit.tagNumber.trimmed())
-               + QLatin1Char(',') + Quoted(unit.operatorEquipNumber.trimmed());
+        return Quoted(unit.serialNumber.trimmed()) + QLatin1Char(',') + Quoted(unit.tagNumber.trimmed()) +
+               QLatin1Char(',') + Quoted(unit.operatorEquipNumber.trimmed());
     };
 
     db::TransactionGuard transaction(workspace);
@@ -183,15 +183,15 @@ bool InsertEquipment(db::Database& database, db::Workspace& workspace, qint32 eq
                                               "[TagNumber],[OperatorEquipNumber]");
     if (main) {
         for (int i = 1; i <= count; ++i)
-            database.execute(unitPrefix + QStringLiteral(") VALUES (") + QString::number(equipId) + QLatin1Char(',')
-                             + unitValues(i) + QLatin1Char(')'));
+            database.execute(unitPrefix + QStringLiteral(") VALUES (") + QString::number(equipId) + QLatin1Char(',') +
+                             unitValues(i) + QLatin1Char(')'));
     } else {
         int offset = 0;
         for (const ParentUnit& parent : ParentUnits(database, parentEquipId)) {
             for (int i = 1; i <= count; ++i)
-                database.execute(unitPrefix + QStringLiteral(",[ParentID]) VALUES (") + QString::number(equipId)
-                                 + QLatin1Char(',') + unitValues(offset + i) + QLatin1Char(',')
-                                 + QString::number(parent.serialId) + QLatin1Char(')'));
+                database.execute(unitPrefix + QStringLiteral(",[ParentID]) VALUES (") + QString::number(equipId) +
+                                 QLatin1Char(',') + unitValues(offset + i) + QLatin1Char(',') +
+                                 QString::number(parent.serialId) + QLatin1Char(')'));
             offset += count;
         }
     }

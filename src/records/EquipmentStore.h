@@ -17,13 +17,13 @@ namespace quorvel {
 enum class EquipmentField { NumberOfUnits, Type, Model, Manufacturer };
 
 struct EquipmentFieldFaults {
-    QString text;                    // the failing names, last check first, one per line
-    QList<EquipmentField> failing;   // in check order: the last one takes the focus
+    QString text;                  // the failing names, last check first, one per line
+    QList<EquipmentField> failing; // in check order: the last one takes the focus
     bool ok() const { return failing.isEmpty(); }
 };
 
-EquipmentFieldFaults CheckEquipmentFields(const QString& numberOfUnits, const QString& type,
-                                          const QString& model, const QString& manufacturer);
+EquipmentFieldFaults CheckEquipmentFields(const QString& numberOfUnits, const QString& type, const QString& model,
+                                          const QString& manufacturer);
 QString EquipmentFaultMessage(const EquipmentFieldFaults& faults);
 
 // An equipment's model or type as every window stores and compares it: a "|" read as a blank, then
@@ -69,17 +69,17 @@ QList<UnitRow> LayoutUnitRows(const QList<ParentUnit>& parentUnits, bool subEqui
 
 struct NewEquipment {
     qint32 spirId = 0;
-    qint32 parentEquipId = 0;   // 0 for main equipment (it becomes its own parent)
-    QString numberOfUnits;      // as typed: the number of units, per parent unit for sub-equipment
+    qint32 parentEquipId = 0; // 0 for main equipment (it becomes its own parent)
+    QString numberOfUnits;    // as typed: the number of units, per parent unit for sub-equipment
     QString model;
     QString type;
     QString documentName;
     QString objectType;
     qint32 manufacturerId = 0;
     bool bulk = false;
-    QString bulkSerial;         // every unit's serial and tag of a bulk item
+    QString bulkSerial; // every unit's serial and tag of a bulk item
     QString bulkTag;
-    QList<UnitRow> units;       // grid rows 1..N of a non-bulk item
+    QList<UnitRow> units; // grid rows 1..N of a non-bulk item
 };
 
 // Stores the equipment with its units in one transaction of the workspace under the id `equipId`.

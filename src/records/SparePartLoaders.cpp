@@ -1,13 +1,13 @@
 #include "records/SparePartLoaders.h"
 
 #include "app/CApplication.h"
+#include "app/ReportErrors.h"
 #include "app/TextHelpers.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/Dialogs.h"
-#include "app/ReportErrors.h"
 
 namespace quorvel {
 
@@ -38,40 +38,41 @@ std::optional<db::Recordset> LoadSparePartFields(SparePartFieldsTarget& window, 
     db::Recordset part;
     const bool ok = ReportErrors(
         [&] {
-        db::Database& database = *cdata().dbCurrent;
-        part = database.openRecordset(QStringLiteral("SELECT * FROM [SPAREPART] WHERE [SPAREPARTID] = ?"),
-                                      {sparePartId});
-        if (part.eof())
-            return;
-        window.setControlText(C::txtSPDescription, Trimmed(part[QStringLiteral("SpareDescr")]));
-        window.setControlText(C::cmbOrigManuf, Trimmed(part[QStringLiteral("Manufact")]));
-        window.setControlText(C::txtSPOrgManuPartNo, Trimmed(part[QStringLiteral("ManufactOrderNo")]));
-        window.setControlText(C::cmbUnitOfMes, Trimmed(part[QStringLiteral("Measure")]));
-        const struct {
-            C control;
-            const char* field;
-        } optional[] = {{C::txtDimension, "Dimension"},
-                        {C::txtMaterial, "SparePartMaterial"},
-                        {C::txtHazardous, "Hazardous"},
-                        {C::txtShelfLife, "ShelfLife"}};
-        for (const auto& o : optional) {
-            const QVariant value = part[QString::fromLatin1(o.field)];
-            if (HasText(value))
-                window.setControlText(o.control, Trimmed(value));
-        }
-        const db::Recordset defaults = database.openRecordset(QStringLiteral("SELECT * FROM DEFAULTS"));
-        if (defaults.eof())
-            return;
-        const struct {
-            C control;
-            const char* label;
-            const char* field;
-        } userDefined[] = {{C::txtUserDef1, "UserDefLabel1", "UserDef1"}, {C::txtUserDef2, "UserDefLabel2", "UserDef2"}};
-        for (const auto& u : userDefined) {
-            const QVariant value = part[QString::fromLatin1(u.field)];
-            if (HasText(defaults[QString::fromLatin1(u.label)]) && HasText(value))
-                window.setControlText(u.control, Trimmed(value));
-        }
+            db::Database& database = *cdata().dbCurrent;
+            part = database.openRecordset(QStringLiteral("SELECT * FROM [SPAREPART] WHERE [SPAREPARTID] = ?"),
+                                          {sparePartId});
+            if (part.eof())
+                return;
+            window.setControlText(C::txtSPDescription, Trimmed(part[QStringLiteral("SpareDescr")]));
+            window.setControlText(C::cmbOrigManuf, Trimmed(part[QStringLiteral("Manufact")]));
+            window.setControlText(C::txtSPOrgManuPartNo, Trimmed(part[QStringLiteral("ManufactOrderNo")]));
+            window.setControlText(C::cmbUnitOfMes, Trimmed(part[QStringLiteral("Measure")]));
+            const struct {
+                C control;
+                const char* field;
+            } optional[] = {{C::txtDimension, "Dimension"},
+                            {C::txtMaterial, "SparePartMaterial"},
+                            {C::txtHazardous, "Hazardous"},
+                            {C::txtShelfLife, "ShelfLife"}};
+            for (const auto& o : optional) {
+                const QVariant value = part[QString::fromLatin1(o.field)];
+                if (HasText(value))
+                    window.setControlText(o.control, Trimmed(value));
+            }
+            const db::Recordset defaults = database.openRecordset(QStringLiteral("SELECT * FROM DEFAULTS"));
+            if (defaults.eof())
+                return;
+            const struct {
+                C control;
+                const char* label;
+                const char* field;
+            } userDefined[] = {{C::txtUserDef1, "UserDefLabel1", "UserDef1"},
+                               {C::txtUserDef2, "UserDefLabel2", "UserDef2"}};
+            for (const auto& u : userDefined) {
+                const QVariant value = part[QString::fromLatin1(u.field)];
+                if (HasText(defaults[QString::fromLatin1(u.label)]) && HasText(value))
+                    window.setControlText(u.control, Trimmed(value));
+            }
         },
         true);
     if (!ok)
@@ -83,25 +84,26 @@ void LoadSparePartSupplier(SparePartFieldsTarget& window, const QString& sql, co
 {
     ReportErrors(
         [&] {
-        db::Database& database = *cdata().dbCurrent;
-        const db::Recordset suppl = database.openRecordset(sql, params);
-        if (suppl.eof()) {
-            ui::MsgBox(SparePartSupplierNotFoundMessage, ui::vbInformation);
-            return;
-        }
-        window.setControlText(C::txtSPUnitPrice, Text(suppl[QStringLiteral("SupplPrice")]));
-        window.setControlText(C::txtSPEquipManuPartNo, Text(suppl[QStringLiteral("SupplOrderNumb")]));
-        const db::Recordset company = database.openRecordset(
-            QStringLiteral("SELECT * FROM Company WHERE [CompanyID] = ?"), {suppl[QStringLiteral("CompanyID")]});
-        window.setControlText(C::cmbSPEquipManuName, Text(company[QStringLiteral("Name")]));
-        window.setControlText(C::txtSPDeliveryTime, Trimmed(suppl[QStringLiteral("SupplDelivTime")]));
-        const QVariant leadTimeType = suppl[QStringLiteral("LeadTimeType")];
-        if (!IsNull(leadTimeType))
-            window.setControlText(C::cmbLeadTime, Trimmed(leadTimeType));
-        window.setControlText(C::cmbCurrency, Trimmed(suppl[QStringLiteral("Currency")]));
-        const QVariant date = suppl[QStringLiteral("SupplDate")];
-        window.setControlText(C::txtSupplDate,
-                              IsNull(date) ? QString() : runtime::Trim(runtime::Format(date, QStringLiteral("Short Date"))));
+            db::Database& database = *cdata().dbCurrent;
+            const db::Recordset suppl = database.openRecordset(sql, params);
+            if (suppl.eof()) {
+                ui::MsgBox(SparePartSupplierNotFoundMessage, ui::vbInformation);
+                return;
+            }
+            window.setControlText(C::txtSPUnitPrice, Text(suppl[QStringLiteral("SupplPrice")]));
+            window.setControlText(C::txtSPEquipManuPartNo, Text(suppl[QStringLiteral("SupplOrderNumb")]));
+            const db::Recordset company = database.openRecordset(
+                QStringLiteral("SELECT * FROM Company WHERE [CompanyID] = ?"), {suppl[QStringLiteral("CompanyID")]});
+            window.setControlText(C::cmbSPEquipManuName, Text(company[QStringLiteral("Name")]));
+            window.setControlText(C::txtSPDeliveryTime, Trimmed(suppl[QStringLiteral("SupplDelivTime")]));
+            const QVariant leadTimeType = suppl[QStringLiteral("LeadTimeType")];
+            if (!IsNull(leadTimeType))
+                window.setControlText(C::cmbLeadTime, Trimmed(leadTimeType));
+            window.setControlText(C::cmbCurrency, Trimmed(suppl[QStringLiteral("Currency")]));
+            const QVariant date = suppl[QStringLiteral("SupplDate")];
+            window.setControlText(C::txtSupplDate,
+                                  IsNull(date) ? QString()
+                                               : runtime::Trim(runtime::Format(date, QStringLiteral("Short Date"))));
         },
         true);
 }

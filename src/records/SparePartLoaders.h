@@ -42,9 +42,9 @@ public:
 // Puts the catalogue fields of spare part `sparePartId` on the window, trimmed: description, original
 // manufacturer, its part number and unit of measure always; dimension, material, hazardous and shelf
 // life only when they hold a text; the user-defined fields only when they hold a text and DEFAULTS gives
-// their label. A Null among the fields set always shows as the empty text. A control left out keeps its text. Returns the part's recordset positioned on the part
-// (at its end when the part does not exist, then nothing is set); none after an error, which has been
-// shown ("number: description").
+// their label. A Null among the fields set always shows as the empty text. A control left out keeps its text. Returns
+// the part's recordset positioned on the part (at its end when the part does not exist, then nothing is set); none
+// after an error, which has been shown ("number: description").
 std::optional<db::Recordset> LoadSparePartFields(SparePartFieldsTarget& window, qint32 sparePartId);
 
 // Puts the fields of the first supplier record the query selects on the window: price, delivery time,

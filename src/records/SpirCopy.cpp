@@ -2,6 +2,7 @@
 
 #include "app/CApplication.h"
 #include "app/RecordIdentity.h"
+#include "app/ReportErrors.h"
 #include "app/TextHelpers.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
@@ -10,7 +11,6 @@
 #include "platform/runtime/Error.h"
 #include "platform/ui/Dialogs.h"
 #include "records/EquipmentCopy.h"
-#include "app/ReportErrors.h"
 
 #include <QList>
 

@@ -75,11 +75,11 @@ bool InsertSpir(db::Database& database, db::Workspace& workspace, qint32 spirId,
 
     const QString spirSql =
         QStringLiteral("INSERT INTO SPIR ([SPIRID],[EquipmSuppl],[FocalPointSuppl],[SupplRef],[ProjectCode],"
-                       "[SPIRDescrip],[Remarks],[SubmitDateSuppl],[PurchaseOrder]) VALUES (")
-        + QString::number(spirId) + QLatin1Char(',') + QString::number(input.supplierId) + QLatin1Char(',')
-        + quoted(input.focalPoint) + QLatin1Char(',') + quoted(input.supplierRef) + QLatin1Char(',')
-        + quoted(projectCode) + QLatin1Char(',') + quoted(input.description) + QLatin1Char(',')
-        + quoted(input.remarks) + QStringLiteral(",?,") + quoted(input.purchaseOrder) + QLatin1Char(')');
+                       "[SPIRDescrip],[Remarks],[SubmitDateSuppl],[PurchaseOrder]) VALUES (") +
+        QString::number(spirId) + QLatin1Char(',') + QString::number(input.supplierId) + QLatin1Char(',') +
+        quoted(input.focalPoint) + QLatin1Char(',') + quoted(input.supplierRef) + QLatin1Char(',') +
+        quoted(projectCode) + QLatin1Char(',') + quoted(input.description) + QLatin1Char(',') + quoted(input.remarks) +
+        QStringLiteral(",?,") + quoted(input.purchaseOrder) + QLatin1Char(')');
 
     db::TransactionGuard transaction(workspace);
     database.execute(spirSql, QVariantList{submitted});
@@ -92,8 +92,8 @@ bool InsertSpir(db::Database& database, db::Workspace& workspace, qint32 spirId,
                        "defaults.currency"));
     if (!currency.eof()) {
         columns += QStringLiteral(",[Hist_Currency],[Hist_ExchangeRate]");
-        values += QLatin1Char(',') + quoted(currency.field(QStringLiteral("ISOCODE")).toString())
-                  + QStringLiteral(",?");
+        values +=
+            QLatin1Char(',') + quoted(currency.field(QStringLiteral("ISOCODE")).toString()) + QStringLiteral(",?");
         params.append(currency.field(QStringLiteral("ExchangeRate")));
     }
     auto optional = [&](const QString& column, const QString& text) {
@@ -130,8 +130,8 @@ std::optional<NewSpirDefaults> ReadNewSpirDefaults(db::Database& database)
     NewSpirDefaults result;
     const QVariant supplier = defaults.field(QStringLiteral("SupplierCompany"));
     if (!NullToString(supplier).isEmpty()) {
-        const db::Recordset company = database.openRecordset(
-            QStringLiteral("SELECT COMPANYID FROM COMPANY WHERE [CompanyID] = ?"), {supplier});
+        const db::Recordset company =
+            database.openRecordset(QStringLiteral("SELECT COMPANYID FROM COMPANY WHERE [CompanyID] = ?"), {supplier});
         if (!company.eof())
             result.supplierId = company.field(0).toInt();
     }

@@ -17,8 +17,8 @@ namespace quorvel {
 // The input of the new-SPIR window, as typed (after the boxes' own cleaning).
 struct NewSpirInput {
     QString projectName;
-    QString supplierName;     // the text of the supplier list
-    qint32 supplierId = 0;    // COMPANYID, the item data of the chosen supplier
+    QString supplierName;  // the text of the supplier list
+    qint32 supplierId = 0; // COMPANYID, the item data of the chosen supplier
     QString focalPoint;
     QString supplierRef;
     QString plant;

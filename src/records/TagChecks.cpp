@@ -15,10 +15,10 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 void ShowLastSerialMessage()
 {
-    ui::MsgBox(QStringLiteral("You can not delete last serial equipment number.") + kCrLf
-                   + QStringLiteral("If you want to delete this equipment, do following:") + kCrLf
-                   + QStringLiteral("Select an equipment in the tree overview (left), press right mouse button "
-                                    "and choose 'Delete' option."),
+    ui::MsgBox(QStringLiteral("You can not delete last serial equipment number.") + kCrLf +
+                   QStringLiteral("If you want to delete this equipment, do following:") + kCrLf +
+                   QStringLiteral("Select an equipment in the tree overview (left), press right mouse button "
+                                  "and choose 'Delete' option."),
                ui::vbExclamation);
 }
 
@@ -68,8 +68,7 @@ bool CheckTagNumbers(ui::FlexGrid& grid, int closingMode)
     return false;
 }
 
-bool CheckDuplicateTags(ui::FlexGrid& grid, int tagColumn, const QString& messageText, bool isError,
-                        bool showList)
+bool CheckDuplicateTags(ui::FlexGrid& grid, int tagColumn, const QString& messageText, bool isError, bool showList)
 {
     try {
         const int oldRow = grid.Row();
@@ -92,9 +91,9 @@ bool CheckDuplicateTags(ui::FlexGrid& grid, int tagColumn, const QString& messag
             unique = list.blnOK;
         }
         if (!unique) {
-            const int answer = ui::MsgBox((isError ? QStringLiteral("ERROR: ") : QStringLiteral("WARNING: "))
-                                              + messageText,
-                                          ui::vbOKCancel | ui::vbInformation);
+            const int answer =
+                ui::MsgBox((isError ? QStringLiteral("ERROR: ") : QStringLiteral("WARNING: ")) + messageText,
+                           ui::vbOKCancel | ui::vbInformation);
             unique = !isError && answer == ui::vbOK;
         }
         grid.setRow(oldRow);

@@ -31,7 +31,6 @@ bool CheckTagNumbers(ui::FlexGrid& grid, int closingMode);
 // showList the correction list opens on the grid (the overview's unit grid) and its OK accepts them;
 // otherwise "ERROR: " + messageText refuses them, or "WARNING: " + messageText lets the user accept
 // them with OK. Puts the grid's current cell back where it was.
-bool CheckDuplicateTags(ui::FlexGrid& grid, int tagColumn, const QString& messageText, bool isError,
-                        bool showList);
+bool CheckDuplicateTags(ui::FlexGrid& grid, int tagColumn, const QString& messageText, bool isError, bool showList);
 
 } // namespace quorvel

@@ -62,7 +62,8 @@ void ShowUnitsDialog(const UnitEquipment& equipment, qint32 parentUnits, bool ad
 std::optional<UnitEquipment> ReadUnitEquipment(db::Database& database, qint32 equipId)
 {
     const db::Recordset rs = database.openRecordset(
-        QStringLiteral("SELECT ParentEquip, SPIREQUIPID, NumberUnits, BulkIndicator FROM SPIREQUIP WHERE SPIREQUIPID = ?"),
+        QStringLiteral(
+            "SELECT ParentEquip, SPIREQUIPID, NumberUnits, BulkIndicator FROM SPIREQUIP WHERE SPIREQUIPID = ?"),
         {equipId});
     if (rs.eof())
         return std::nullopt;
@@ -107,8 +108,9 @@ void AddSubEquipmentUnit(const UnitEquipment& equipment)
             AddBulkUnits(*cdata().dbCurrent, *cdata().wspCurrent, equipment.id, equipment.parentEquip);
         } catch (const db::Error&) {
             wait.normal();
-            ui::MsgBox(QStringLiteral("An error ocurred while updating the database in cmdUnitAdd_Click, please try again"),
-                       ui::vbInformation);
+            ui::MsgBox(
+                QStringLiteral("An error ocurred while updating the database in cmdUnitAdd_Click, please try again"),
+                ui::vbInformation);
             return;
         }
         wait.normal();

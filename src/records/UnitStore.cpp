@@ -8,13 +8,12 @@
 
 namespace quorvel {
 
-void ToevoegenSerial(db::Database& database, qint32 equipId, const QList<qint32>& newUnitIds,
-                     const QString& parentTag)
+void ToevoegenSerial(db::Database& database, qint32 equipId, const QList<qint32>& newUnitIds, const QString& parentTag)
 {
     const QString id = QString::number(equipId);
     db::Recordset subs = database.openRecordset(
-        QStringLiteral("SELECT SpirEquipID, NumberUnits, BulkIndicator FROM SpirEquip WHERE ParentEquip = ") + id
-        + QStringLiteral(" AND SpirEquipID <> ") + id + QStringLiteral(" ORDER BY SpirEquipID"));
+        QStringLiteral("SELECT SpirEquipID, NumberUnits, BulkIndicator FROM SpirEquip WHERE ParentEquip = ") + id +
+        QStringLiteral(" AND SpirEquipID <> ") + id + QStringLiteral(" ORDER BY SpirEquipID"));
     for (; !subs.eof(); subs.moveNext()) {
         const QString subId = QString::number(subs.field(0).toInt());
         const int perUnit = subs.field(1).toInt();
@@ -24,12 +23,12 @@ void ToevoegenSerial(db::Database& database, qint32 equipId, const QList<qint32>
         for (qint32 parentUnit : newUnitIds) {
             for (int k = 0; k < perUnit; ++k) {
                 database.execute(QStringLiteral("INSERT INTO [SerialSpirEquip] ([SpirEquipId],[SerialNumber],"
-                                                "[TagNumber], [OperatorEquipNumber], [ParentID]) VALUES (")
-                                 + subId + QStringLiteral(", '") + middle + QStringLiteral("' , '', ")
-                                 + QString::number(parentUnit) + QLatin1Char(')'));
+                                                "[TagNumber], [OperatorEquipNumber], [ParentID]) VALUES (") +
+                                 subId + QStringLiteral(", '") + middle + QStringLiteral("' , '', ") +
+                                 QString::number(parentUnit) + QLatin1Char(')'));
                 const db::Recordset max = database.openRecordset(
-                    QStringLiteral("Select Max(SerialID) As MaxSerial FROM SerialSpirEquip WHERE [SpirEquipID] = ")
-                    + subId);
+                    QStringLiteral("Select Max(SerialID) As MaxSerial FROM SerialSpirEquip WHERE [SpirEquipID] = ") +
+                    subId);
                 if (!max.eof())
                     created.append(max.field(0).toInt());
             }
@@ -44,8 +43,8 @@ void VerwijderenSerials(db::Database& database, const QList<qint32>& unitIds)
     for (qint32 unitId : unitIds) {
         const QString id = QString::number(unitId);
         database.execute(QStringLiteral("DELETE FROM [SerialSpirEquip] WHERE [SerialID] = ") + id);
-        db::Recordset children = database.openRecordset(
-            QStringLiteral("SELECT [SerialID] FROM [SerialSpirEquip] WHERE ParentID = ") + id);
+        db::Recordset children =
+            database.openRecordset(QStringLiteral("SELECT [SerialID] FROM [SerialSpirEquip] WHERE ParentID = ") + id);
         QList<qint32> below;
         for (; !children.eof(); children.moveNext())
             below.append(children.field(0).toInt());
@@ -60,24 +59,24 @@ void StoreSerial(db::Database& database, db::Workspace& workspace, qint32 equipI
     bool stored = false;
     if (serialId != 0)
         stored = !database
-                      .openRecordset(QStringLiteral("SElect * From serialspirequip where serialid = ")
-                                     + QString::number(serialId))
+                      .openRecordset(QStringLiteral("SElect * From serialspirequip where serialid = ") +
+                                     QString::number(serialId))
                       .eof();
     if (!stored && equipId == 0)
         throw db::Error(3021, QStringLiteral("No current record.")); // no equipment to add the unit to
     db::TransactionGuard transaction(workspace);
     if (stored) {
-        database.execute(QStringLiteral("update serialspirequip set [Serialnumber] = '") + SqlQuote(serial)
-                         + QStringLiteral("', [tagnumber] = '") + SqlQuote(tag)
-                         + QStringLiteral("' WHERE [serialid] = ") + QString::number(serialId));
+        database.execute(QStringLiteral("update serialspirequip set [Serialnumber] = '") + SqlQuote(serial) +
+                         QStringLiteral("', [tagnumber] = '") + SqlQuote(tag) +
+                         QStringLiteral("' WHERE [serialid] = ") + QString::number(serialId));
     } else {
         database.execute(QStringLiteral("INSERT INTO SERIALSPIREQUIP ([SPiREQUIPID],[SERIALNUMBER],[TAGNUMBER]) "
-                                        "VALUES (")
-                         + QString::number(equipId) + QStringLiteral(",'") + SqlQuote(serial.trimmed())
-                         + QStringLiteral("','") + SqlQuote(tag.trimmed()) + QStringLiteral("')"));
+                                        "VALUES (") +
+                         QString::number(equipId) + QStringLiteral(",'") + SqlQuote(serial.trimmed()) +
+                         QStringLiteral("','") + SqlQuote(tag.trimmed()) + QStringLiteral("')"));
         const qint32 newUnit = qint32(database.lastInsertId());
-        database.execute(QStringLiteral("UPDATE SPIREQUIP SET [NUMBERUNITS] = [NUMBERUNITS] + 1 WHERE SPIREQUIPID = ")
-                         + QString::number(equipId));
+        database.execute(QStringLiteral("UPDATE SPIREQUIP SET [NUMBERUNITS] = [NUMBERUNITS] + 1 WHERE SPIREQUIPID = ") +
+                         QString::number(equipId));
         ToevoegenSerial(database, equipId, {newUnit}, tag.trimmed());
     }
     transaction.commit();
@@ -87,10 +86,10 @@ void UpdateUnitNumbers(db::Database& database, db::Workspace& workspace, const Q
 {
     db::TransactionGuard transaction(workspace);
     for (const UnitNumbers& unit : units) {
-        database.execute(QStringLiteral("UPDATE SerialSpirEquip SET SerialNumber = '") + SqlQuote(unit.serial)
-                             + QStringLiteral("', TAGNumber = '") + SqlQuote(unit.tag)
-                             + QStringLiteral("', OperatorEquipNumber = '") + SqlQuote(unit.location)
-                             + QStringLiteral("' WHERE SerialID = ?"),
+        database.execute(QStringLiteral("UPDATE SerialSpirEquip SET SerialNumber = '") + SqlQuote(unit.serial) +
+                             QStringLiteral("', TAGNumber = '") + SqlQuote(unit.tag) +
+                             QStringLiteral("', OperatorEquipNumber = '") + SqlQuote(unit.location) +
+                             QStringLiteral("' WHERE SerialID = ?"),
                          QVariantList{unit.serialId});
     }
     transaction.commit();
@@ -156,16 +155,16 @@ void StoreSubUnits(db::Database& database, db::Workspace& workspace, qint32 equi
         const QString tag = QLatin1Char('\'') + SqlQuote(row.tag) + QLatin1Char('\'');
         const QString location = QLatin1Char('\'') + SqlQuote(row.location) + QLatin1Char('\'');
         if (row.serialId != 0) {
-            database.execute(QStringLiteral("UPDATE SerialSpirEquip SET SerialNumber = ") + serial
-                                 + QStringLiteral(", TAGNumber = ") + tag + QStringLiteral(", OperatorEquipNumber = ")
-                                 + location + QStringLiteral(" WHERE SerialID = ?"),
+            database.execute(QStringLiteral("UPDATE SerialSpirEquip SET SerialNumber = ") + serial +
+                                 QStringLiteral(", TAGNumber = ") + tag + QStringLiteral(", OperatorEquipNumber = ") +
+                                 location + QStringLiteral(" WHERE SerialID = ?"),
                              QVariantList{row.serialId});
             continue;
         }
         database.execute(QStringLiteral("INSERT INTO SerialSpirEquip (SerialNumber, TAGNumber, OperatorEquipNumber, "
-                                        "SpirEquipID, ParentID) VALUES (")
-                             + serial + QStringLiteral(", ") + tag + QStringLiteral(", ") + location
-                             + QStringLiteral(", ?, ?)"),
+                                        "SpirEquipID, ParentID) VALUES (") +
+                             serial + QStringLiteral(", ") + tag + QStringLiteral(", ") + location +
+                             QStringLiteral(", ?, ?)"),
                          QVariantList{equipId, row.parentId});
         ToevoegenSerial(database, equipId, {LastUnitOf(database, equipId)}, row.tag);
         added = true;
@@ -265,8 +264,9 @@ std::optional<StoredUnit> ReadUnit(db::Database& database, qint32 serialId)
 
 void WriteUnitSerialTag(db::Database& database, qint32 serialId, const QString& serial, const QString& tag)
 {
-    database.execute(QStringLiteral("UPDATE SerialSpirEquip SET [SerialNumber] = ?, [TAGNumber] = ? WHERE [SerialID] = ?"),
-                     {serial, tag, serialId});
+    database.execute(
+        QStringLiteral("UPDATE SerialSpirEquip SET [SerialNumber] = ?, [TAGNumber] = ? WHERE [SerialID] = ?"),
+        {serial, tag, serialId});
 }
 
 bool RecomputeBulkIndicator(db::Database& database, qint32 equipId)

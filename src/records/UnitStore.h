@@ -15,8 +15,7 @@ namespace quorvel {
 // sub-equipment below it, at every depth: NumberUnits units per parent unit, serial and tag "-" for a
 // bulk item, else an empty serial and `parentTag` as tag. Runs in the caller's transaction; a refused
 // statement throws db::Error for the caller to roll back.
-void ToevoegenSerial(db::Database& database, qint32 equipId, const QList<qint32>& newUnitIds,
-                     const QString& parentTag);
+void ToevoegenSerial(db::Database& database, qint32 equipId, const QList<qint32>& newUnitIds, const QString& parentTag);
 
 // Stores the number of units of an equipment. Runs in the caller's transaction, if any.
 void SetNumberOfUnits(db::Database& database, qint32 equipId, qint32 units);
@@ -73,13 +72,11 @@ struct SubUnitRow {
 // Stores the rows of the units dialog of sub-equipment `equipId` in one transaction: listed units get
 // their numbers, new units are added with the units of their own sub-equipment below them, and when at
 // least one unit was added NumberUnits goes up by one. Throws db::Error with nothing written.
-void StoreSubUnits(db::Database& database, db::Workspace& workspace, qint32 equipId,
-                   const QList<SubUnitRow>& rows);
+void StoreSubUnits(db::Database& database, db::Workspace& workspace, qint32 equipId, const QList<SubUnitRow>& rows);
 
 // Deletes units of sub-equipment `equipId` with everything below them and lowers its NumberUnits by one,
 // in one transaction. Throws db::Error with nothing written.
-void DeleteSubUnits(db::Database& database, db::Workspace& workspace, qint32 equipId,
-                    const QList<qint32>& unitIds);
+void DeleteSubUnits(db::Database& database, db::Workspace& workspace, qint32 equipId, const QList<qint32>& unitIds);
 
 // The number of units of the parent equipment of sub-equipment `equipId`: the product of the NumberUnits
 // of every equipment above it up to the main equipment. Raises 3021 when an equipment is missing.

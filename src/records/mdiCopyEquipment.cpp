@@ -3,6 +3,7 @@
 #include "app/CApplication.h"
 #include "app/OpenDB.h"
 #include "app/OverviewWindow.h"
+#include "app/ReportErrors.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/ComboBox.h"
@@ -17,13 +18,12 @@
 #include "records/EquipmentStore.h"
 #include "records/Records.h"
 #include "records/RecordsForms.h"
-#include "app/ReportErrors.h"
 
+#include <QAbstractItemView>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QAbstractItemView>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -219,8 +219,9 @@ void mdiCopyEquipment::copy()
                                QStringLiteral("S") + QString::number(spirId), sourceId))
             return wait.normal();
     } else {
-        if (database.openRecordset(QStringLiteral("SELECT SPIREQUIPID FROM SPIREQUIP WHERE SPIREQUIPID = ?"),
-                                   {destinationId})
+        if (database
+                .openRecordset(QStringLiteral("SELECT SPIREQUIPID FROM SPIREQUIP WHERE SPIREQUIPID = ?"),
+                               {destinationId})
                 .eof())
             return refuse(CopyEquipmentTargetGoneMessage);
         if (EquipmentLiesWithin(database, destinationId, sourceId))

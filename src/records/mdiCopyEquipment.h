@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QString>
 #include "records/RecordsWindow.h"
+#include <QString>
 
 class QGroupBox;
 class QLabel;
@@ -52,7 +52,6 @@ private:
     QString m_sourceKey;
 };
 
-
 inline const QString CopyEquipmentSelectMessage = QStringLiteral("Select an equipment in the overview to copy.");
 inline const QString CopyEquipmentSourceGoneMessage =
     QStringLiteral("The equipment you are about to copy no longer exists. Nothing was copied.");
@@ -61,7 +60,8 @@ inline const QString CopyEquipmentSpirGoneMessage =
     QStringLiteral("The destination SPIR no longer exists. Nothing was copied.");
 inline const QString CopyEquipmentTargetGoneMessage =
     QStringLiteral("The destination equipment no longer exists. Nothing was copied.");
-inline const QString CopyEquipmentInSpirMessage = QStringLiteral("The destination SPIR already contains this equipment");
+inline const QString CopyEquipmentInSpirMessage =
+    QStringLiteral("The destination SPIR already contains this equipment");
 inline const QString CopyEquipmentUnderParentMessage =
     QStringLiteral("The destination equipment already contains this equipment");
 inline const QString CopyEquipmentEmptyUnitsMessage =

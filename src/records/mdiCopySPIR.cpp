@@ -2,16 +2,16 @@
 
 #include "app/CApplication.h"
 #include "app/OverviewWindow.h"
+#include "app/ReportErrors.h"
 #include "app/TextHelpers.h"
-#include "platform/ui/Dialogs.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/FormsRegistry.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/WaitCursor.h"
 #include "records/Records.h"
 #include "records/RecordsForms.h"
-#include "app/ReportErrors.h"
 #include "records/SpirCopy.h"
 
 #include <QDate>

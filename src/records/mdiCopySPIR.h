@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QString>
 #include "records/RecordsWindow.h"
+#include <QString>
 
 class QLabel;
 class QPushButton;
@@ -36,10 +36,8 @@ protected:
     void Form_Load() override;
 
 private:
-
     qint32 m_spirId = 0; // the SPIR to copy; 0 when the key names nothing stored
 };
-
 
 inline const QString CopySpirNoNameMessage = QStringLiteral("Please fill in a name for the copy of the SPIR");
 inline const QString CopySpirGoneMessage =

@@ -175,7 +175,7 @@ mdiEquipment::mdiEquipment(QWidget* parent) : QWidget(parent)
     outer->addWidget(m_steps);
 
     ui::setTabOrder({cmbEquipManuf, txtEquipModel, txtEquipType, txtNumOfUnits, chkBulk, txtEquipSerial, txtEquipTag,
-                 txtDocumentName, cmdOkfirst, cmdCancel});
+                     txtDocumentName, cmdOkfirst, cmdCancel});
     cmbEquipManuf->setBackColor(ui::RequiredFieldColour);
     txtEquipModel->setBackColor(ui::RequiredFieldColour);
     txtEquipType->setBackColor(ui::RequiredFieldColour);
@@ -315,8 +315,8 @@ void mdiEquipment::cmdOkfirst_Click()
             selectedKey = tree->SelectedItem().Key();
         if (!CheckFields())
             return;
-        if (!subEquipment()
-            && EquipmentModelTypeExists(*cdata().dbCurrent, m_place->spirId, txtEquipModel->Text(), txtEquipType->Text())) {
+        if (!subEquipment() && EquipmentModelTypeExists(*cdata().dbCurrent, m_place->spirId, txtEquipModel->Text(),
+                                                        txtEquipType->Text())) {
             wait.normal();
             ui::MsgBox(QStringLiteral("The selected SPIR already contains an equipment of this model and type"),
                        ui::vbInformation);
@@ -351,8 +351,8 @@ bool mdiEquipment::layoutGridRows()
     const qint64 total = subEquipment() ? qint64(perUnit) * parents.size() : perUnit;
     if (total > kMaxGridRows)
         throw runtime::Error(runtime::Error::Overflow);
-    const QList<UnitRow> rows = LayoutUnitRows(parents, subEquipment(), perUnit, txtEquipSerial->Text(),
-                                               txtEquipTag->Text());
+    const QList<UnitRow> rows =
+        LayoutUnitRows(parents, subEquipment(), perUnit, txtEquipSerial->Text(), txtEquipTag->Text());
     // The typed cells stay when the number of rows is the same as before.
     if (grdSerialGrid->Rows() != rows.size() + 1) {
         grdSerialGrid->setRows(int(rows.size()) + 1);
@@ -397,9 +397,7 @@ void mdiEquipment::chkBulk_Click()
 
 void mdiEquipment::cmdCancel_Click()
 {
-    ReportErrors([&] {
-        ui::UnloadForm(this);
-    });
+    ReportErrors([&] { ui::UnloadForm(this); });
 }
 
 void mdiEquipment::grdSerialGrid_Click()
@@ -436,9 +434,9 @@ bool mdiEquipment::SaveEquipment()
         if (!CheckFields())
             return;
         const bool bulk = chkBulk->isChecked();
-        if (!bulk && grdSerialGrid->Rows() > 1
-            && !(CheckTagNumbers(*grdSerialGrid, 2)
-                 && CheckDuplicateTags(*grdSerialGrid, 2, QStringLiteral(" Tag Number not unique"), true, false)))
+        if (!bulk && grdSerialGrid->Rows() > 1 &&
+            !(CheckTagNumbers(*grdSerialGrid, 2) &&
+              CheckDuplicateTags(*grdSerialGrid, 2, QStringLiteral(" Tag Number not unique"), true, false)))
             return;
         if (parentpart.isEmpty()) {
             ui::MsgBox(kBuiltSpirFirst, ui::vbInformation);

@@ -87,9 +87,8 @@ mdiOverviewUnits::mdiOverviewUnits(QWidget* parent) : QDialog(parent)
         if (m_editor->isOpen() && grdSerialGrid->TextMatrix(nEditRow, nEditCol) != txtEquipSerNumbers->Text())
             grdSerialGrid->setTextMatrix(nEditRow, nEditCol, txtEquipSerNumbers->Text());
     });
-    connect(m_editor, &ui::GridEditor::written, this, [this] {
-        grdSerialGrid->setCellAlignment(ui::FlexGrid::flexAlignLeftCenter);
-    });
+    connect(m_editor, &ui::GridEditor::written, this,
+            [this] { grdSerialGrid->setCellAlignment(ui::FlexGrid::flexAlignLeftCenter); });
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
     ui::registerForm(this);
@@ -125,15 +124,15 @@ void mdiOverviewUnits::Form_Load()
 
         db::Database& database = *cdata().dbCurrent;
         for (const ListedUnit& unit : ReadUnitsWithParentTag(database, nEquipmentID)) {
-            grid.AddItem(QStringList{QString::number(unit.serialId), unit.serial, unit.tag, unit.location,
-                                     unit.parentTag}
-                             .join(QLatin1Char('\t')));
+            grid.AddItem(
+                QStringList{QString::number(unit.serialId), unit.serial, unit.tag, unit.location, unit.parentTag}.join(
+                    QLatin1Char('\t')));
         }
         const bool adding = addMode();
         if (adding) {
             for (const ParentUnit& parent : ReadParentUnits(database, nEquipmentID))
-                grid.AddItem(QStringLiteral("\t\t\t\t") + parent.tag + QLatin1Char('\t')
-                             + QString::number(parent.serialId));
+                grid.AddItem(QStringLiteral("\t\t\t\t") + parent.tag + QLatin1Char('\t') +
+                             QString::number(parent.serialId));
         }
 
         const int widths[] = {0, 1900, 1900, 0, 1900, 0};
@@ -225,12 +224,10 @@ void mdiOverviewUnits::UnitAdd()
     });
     if (!passed)
         return;
-    if (!IgnoreErrors<db::Error>(lcRecords(), [&] {
-            StoreSubUnits(*cdata().dbCurrent, *cdata().wspCurrent, nEquipmentID, rows);
-        })) {
+    if (!IgnoreErrors<db::Error>(lcRecords(),
+                                 [&] { StoreSubUnits(*cdata().dbCurrent, *cdata().wspCurrent, nEquipmentID, rows); })) {
         wait.normal();
-        ui::MsgBox(QStringLiteral("An error ocurred while updating the database, please try again"),
-                   ui::vbInformation);
+        ui::MsgBox(QStringLiteral("An error ocurred while updating the database, please try again"), ui::vbInformation);
         return;
     }
     // The units are stored: whatever follows, the window closes so that OK cannot store them twice.

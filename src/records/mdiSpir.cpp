@@ -107,8 +107,8 @@ void mdiSpir::buildFields()
     ui::setTabOrder({txtProjectName, cmbEquipSupp, cmbFocalPoint, txtSupplierRef, txtPlant, txtPlantNo,
                      txtClientEquipmentPurchaseorder, txtRemarks, txtOperatingCompany, txtSpirDescription, cmdOK,
                      cmdCancel});
-    for (ui::TextBox* box : {txtProjectName, txtSupplierRef, txtClientEquipmentPurchaseorder, txtOperatingCompany,
-                             txtSpirDescription})
+    for (ui::TextBox* box :
+         {txtProjectName, txtSupplierRef, txtClientEquipmentPurchaseorder, txtOperatingCompany, txtSpirDescription})
         box->setBackColor(ui::RequiredFieldColour);
     cmbEquipSupp->setBackColor(ui::RequiredFieldColour);
     cmbFocalPoint->setBackColor(ui::RequiredFieldColour);

@@ -28,9 +28,9 @@ struct ListLayout {
 const QHash<QString, ListLayout>& Layouts()
 {
     static const QList<Column> spareList = {
-        {"Eqpt Mfr part no"},     {"Article number"},         {"Description"},
-        {"Original part no"},     {"Original Manufacturer"}, {"Equipment Manufacturer"},
-        {"Eqpt Purch Order"},     {"Project Name"},          {"Min Stock"},
+        {"Eqpt Mfr part no"}, {"Article number"},        {"Description"},
+        {"Original part no"}, {"Original Manufacturer"}, {"Equipment Manufacturer"},
+        {"Eqpt Purch Order"}, {"Project Name"},          {"Min Stock"},
     };
     QList<Column> spareListM2 = spareList;
     spareListM2[0].heading = "Part number";
@@ -91,7 +91,8 @@ void ExportSearchResult(const QString& mode)
     if (layout == Layouts().cend())
         return;
     RunWorkbookWriter([&](WorkbookWriter& writer) {
-        db::Recordset rs = cdata().dbCurrent->openRecordset(QStringLiteral("SELECT * FROM ") + QLatin1String(layout->table));
+        db::Recordset rs =
+            cdata().dbCurrent->openRecordset(QStringLiteral("SELECT * FROM ") + QLatin1String(layout->table));
         // One column per field of the table, headed with its name unless the list names it otherwise.
         const int fields = rs.fieldCount();
         const QList<Column>& columns = layout->columns;

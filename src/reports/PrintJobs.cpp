@@ -20,10 +20,10 @@ void DeletePrintJobRows(qint32 job)
         db::TransactionGuard transaction(*app.wspCurrent);
         const QString id = QString::number(job);
         for (const QString& sql : QStringList{QStringLiteral("DELETE FROM TEMP_REPORT_1 WHERE PrintJobId1 = ") + id,
-                                   QStringLiteral("DELETE FROM TEMP_REPORT_2 WHERE PrintJobId2 = ") + id,
-                                   QStringLiteral("DELETE FROM TEMP_REPORT_3 WHERE PrintJobId = ") + id,
-                                   QStringLiteral("DELETE FROM TEMP_REPORT_4"),
-                                   QStringLiteral("DELETE FROM TEMP_REPORT_5 WHERE PrintJobId = ") + id})
+                                              QStringLiteral("DELETE FROM TEMP_REPORT_2 WHERE PrintJobId2 = ") + id,
+                                              QStringLiteral("DELETE FROM TEMP_REPORT_3 WHERE PrintJobId = ") + id,
+                                              QStringLiteral("DELETE FROM TEMP_REPORT_4"),
+                                              QStringLiteral("DELETE FROM TEMP_REPORT_5 WHERE PrintJobId = ") + id})
             app.dbCurrent->execute(sql, true);
         transaction.commit();
     } catch (const db::Error& e) {

@@ -26,12 +26,12 @@ namespace {
 Q_LOGGING_CATEGORY(lcForm, "quorvel.reports.spirform")
 
 constexpr int kPageRows = 49;
-constexpr int kBlockColumns = 44;  // A to AR
-constexpr int kSpareColumn = 46;   // AT: the spare block's first column
+constexpr int kBlockColumns = 44;    // A to AR
+constexpr int kSpareColumn = 46;     // AT: the spare block's first column
 constexpr int kSpareLastColumn = 89; // CK
-constexpr int kPartRow = 15;       // the part-line area's first block row
-constexpr int kPartRows = 28;      // 14 lines of two rows
-constexpr int kEquipmentRow = 5;   // the equipment area's first block row
+constexpr int kPartRow = 15;         // the part-line area's first block row
+constexpr int kPartRows = 28;        // 14 lines of two rows
+constexpr int kEquipmentRow = 5;     // the equipment area's first block row
 constexpr int kEquipmentRows = 7;
 constexpr int kEquipmentColumns = 30; // A to AD
 constexpr int kPrintedColumns = 35;   // A to AI
@@ -43,25 +43,69 @@ struct Label {
 };
 
 const Label kLabels[] = {
-    {"E3", "Equipment"}, {"L3", "Equipment"}, {"X3", "Equipment"}, {"A4", "No. of Units"},
-    {"E4", "Description"}, {"L4", "Model/Type No."}, {"X4", "1st TAG Number"},
+    {"E3", "Equipment"},
+    {"L3", "Equipment"},
+    {"X3", "Equipment"},
+    {"A4", "No. of Units"},
+    {"E4", "Description"},
+    {"L4", "Model/Type No."},
+    {"X4", "1st TAG Number"},
     {"AG10", "Printed from the supplier's SPIR data"},
-    {"H12", "Total No. of Identical Parts Installed"}, {"AF12", "Delivery"}, {"AH12", "Spare Parts"},
-    {"I13", "Item"}, {"J13", "Part Description"}, {"P13", "Eqpt. Manufacturer (M)"}, {"W13", "Part No (M)"},
-    {"AE13", "Unit Price"}, {"AF13", "Time"}, {"AH13", "Manufacturer"}, {"I14", "No"},
-    {"K14", "Drawing No / Position No"}, {"Q14", "Original Manufacturer (O)"}, {"X14", "Part No (O)"},
-    {"AB14", "UOM"}, {"AF14", "(weeks)"}, {"AG14", "C"}, {"AH14", "I"}, {"AI14", "N"},
-    {"B43", "Remarks:"}, {"M43", "Description"}, {"X43", "Project"}, {"AE43", "Purchase Order"},
-    {"M44", "Supplier"}, {"X44", "Plant"}, {"AE44", "Revision Number"}, {"M45", "Address"}, {"X45", "Company"},
-    {"AE45", "Supplier Reference"}, {"X46", "Supplier Contact"}, {"B47", "Signature:"}, {"X47", "Name"},
-    {"M48", "Country"}, {"X48", "Phone/Fax"}, {"X49", "E-mail"}, {"AE49", "Sheet no :"}, {"AG49", "Print date :"},
-    {"O43", ":"}, {"O44", ":"}, {"O45", ":"}, {"O48", ":"}, {"Z43", ":"}, {"Z44", ":"}, {"Z45", ":"},
-    {"Z47", ":"}, {"Z48", ":"}, {"Z49", ":"}, {"AG43", ":"}, {"AG44", ":"}, {"AG45", ":"},
+    {"H12", "Total No. of Identical Parts Installed"},
+    {"AF12", "Delivery"},
+    {"AH12", "Spare Parts"},
+    {"I13", "Item"},
+    {"J13", "Part Description"},
+    {"P13", "Eqpt. Manufacturer (M)"},
+    {"W13", "Part No (M)"},
+    {"AE13", "Unit Price"},
+    {"AF13", "Time"},
+    {"AH13", "Manufacturer"},
+    {"I14", "No"},
+    {"K14", "Drawing No / Position No"},
+    {"Q14", "Original Manufacturer (O)"},
+    {"X14", "Part No (O)"},
+    {"AB14", "UOM"},
+    {"AF14", "(weeks)"},
+    {"AG14", "C"},
+    {"AH14", "I"},
+    {"AI14", "N"},
+    {"B43", "Remarks:"},
+    {"M43", "Description"},
+    {"X43", "Project"},
+    {"AE43", "Purchase Order"},
+    {"M44", "Supplier"},
+    {"X44", "Plant"},
+    {"AE44", "Revision Number"},
+    {"M45", "Address"},
+    {"X45", "Company"},
+    {"AE45", "Supplier Reference"},
+    {"X46", "Supplier Contact"},
+    {"B47", "Signature:"},
+    {"X47", "Name"},
+    {"M48", "Country"},
+    {"X48", "Phone/Fax"},
+    {"X49", "E-mail"},
+    {"AE49", "Sheet no :"},
+    {"AG49", "Print date :"},
+    {"O43", ":"},
+    {"O44", ":"},
+    {"O45", ":"},
+    {"O48", ":"},
+    {"Z43", ":"},
+    {"Z44", ":"},
+    {"Z45", ":"},
+    {"Z47", ":"},
+    {"Z48", ":"},
+    {"Z49", ":"},
+    {"AG43", ":"},
+    {"AG44", ":"},
+    {"AG45", ":"},
 };
 
 // Where the header texts stand, by index.
-const char* const kHeaderCells[] = {"AA43", "AA44", "AA45", "AH45", "P43", "AA47", "P45", "P46", "P47",
-                                    "P48",  "AA48", "AA49", "B44",  "AE14", "P44", "AH43", "AH44", "AE46"};
+const char* const kHeaderCells[] = {"AA43", "AA44", "AA45", "AH45", "P43",  "AA47", "P45",  "P46",  "P47",
+                                    "P48",  "AA48", "AA49", "B44",  "AE14", "P44",  "AH43", "AH44", "AE46"};
 
 using Block = xl::Table;
 
@@ -111,7 +155,8 @@ private:
 void FormSheet::layOutBlock()
 {
     Block block = emptyBlock(kPageRows, kBlockColumns);
-    put(block, "A1", QString(QString(47, QLatin1Char(' ')) + QStringLiteral("SPARE PARTS LIST AND INTERCHANGEABILITY RECORD")));
+    put(block, "A1",
+        QString(QString(47, QLatin1Char(' ')) + QStringLiteral("SPARE PARTS LIST AND INTERCHANGEABILITY RECORD")));
     for (const Label& label : kLabels)
         put(block, label.cell, QString::fromLatin1(label.text));
     put(block, "AI49", runtime::Now().date());
@@ -266,12 +311,12 @@ void FormSheet::scaleToPage()
     std::optional<double> scaled;
     const std::vector<int> across = m_sheet.vPageBreaks();
     if (!across.empty() && across.front() <= kPrintedColumns)
-        scaled = zoom * m_sheet.range(1, 1, 1, across.front() - 1).width() /
-                 m_sheet.range(1, 1, 1, kPrintedColumns).width();
+        scaled =
+            zoom * m_sheet.range(1, 1, 1, across.front() - 1).width() / m_sheet.range(1, 1, 1, kPrintedColumns).width();
     const std::vector<int> down = m_sheet.hPageBreaks();
     if (!down.empty() && down.front() <= kPageRows) {
-        const double byHeight = zoom * m_sheet.range(1, 1, down.front() - 1, 1).height() /
-                                m_sheet.range(1, 1, kPageRows, 1).height();
+        const double byHeight =
+            zoom * m_sheet.range(1, 1, down.front() - 1, 1).height() / m_sheet.range(1, 1, kPageRows, 1).height();
         scaled = std::min(scaled.value_or(byHeight), byHeight);
     }
     if (scaled)
@@ -291,8 +336,8 @@ QString PrintSpirForm(const QStringList& header, qint32 spirId, qint32 job)
     const QString folder = GetFolderFromPath(cdata().strDbName);
     const QString templatePath = folder + QString::fromLatin1(kFormTemplateName);
     if (!QFileInfo::exists(templatePath)) {
-        ui::MsgBox(QStringLiteral("The SPIR form cannot be made: its template ") + QString::fromLatin1(kFormTemplateName) +
-                       QStringLiteral(" is missing from the folder ") + folder,
+        ui::MsgBox(QStringLiteral("The SPIR form cannot be made: its template ") +
+                       QString::fromLatin1(kFormTemplateName) + QStringLiteral(" is missing from the folder ") + folder,
                    ui::vbCritical);
         return {};
     }

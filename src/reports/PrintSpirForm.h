@@ -13,8 +13,24 @@ namespace quorvel {
 // 18 to 20 unused).
 namespace spirform {
 enum Header : int {
-    Project, Plant, OperatingCompany, SupplierReference, Description, Contact, Address1, Address2, Address3,
-    Country, PhoneFax, EMail, Remarks, Currency, Supplier, PurchaseOrder, Revision, Reason,
+    Project,
+    Plant,
+    OperatingCompany,
+    SupplierReference,
+    Description,
+    Contact,
+    Address1,
+    Address2,
+    Address3,
+    Country,
+    PhoneFax,
+    EMail,
+    Remarks,
+    Currency,
+    Supplier,
+    PurchaseOrder,
+    Revision,
+    Reason,
     Count = 21,
 };
 }

@@ -128,9 +128,9 @@ bool AddCompanyCondition(db::Database& db, Conditions& conditions, const QString
 {
     if (text.isEmpty())
         return true;
-    const auto ids = PreQueryIds(db, QStringLiteral("SELECT CompanyID FROM COMPANY WHERE [NAME] LIKE ?"),
-                                 {Anywhere(text)}, QStringLiteral("CompanyID"), tooManyBefore,
-                                 QStringLiteral("), respecify the searchcriteria"));
+    const auto ids =
+        PreQueryIds(db, QStringLiteral("SELECT CompanyID FROM COMPANY WHERE [NAME] LIKE ?"), {Anywhere(text)},
+                    QStringLiteral("CompanyID"), tooManyBefore, QStringLiteral("), respecify the searchcriteria"));
     if (!ids)
         return false;
     conditions.texts << column + QStringLiteral(" IN (") + IdList(*ids) + QLatin1Char(')');
@@ -187,14 +187,11 @@ void SearchKindRows(db::Database& db, SearchKind kind, const SearchCriteria& cri
 QStringList SearchCriteria::texts(SearchKind kind) const
 {
     switch (kind) {
-    case SearchKind::Spir:
-        return {spirSupplier, spirSupplRef, spirDescription, spirRequisitionNo, spirPurchaseOrderNo};
-    case SearchKind::Equipment:
-        return {equipManufacturer, equipModel, equipFunctLocation, equipTag};
+    case SearchKind::Spir: return {spirSupplier, spirSupplRef, spirDescription, spirRequisitionNo, spirPurchaseOrderNo};
+    case SearchKind::Equipment: return {equipManufacturer, equipModel, equipFunctLocation, equipTag};
     case SearchKind::SparePart:
         return {partNo, partManufName, partAdvArtNo, partDescription, partMaterialGroup, partUserDefined2};
-    case SearchKind::None:
-        break;
+    case SearchKind::None: break;
     }
     return {};
 }
@@ -224,14 +221,11 @@ void RunSearch(db::Database& db, SearchKind kind, const SearchCriteria& criteria
     if (kind == SearchKind::None)
         return;
     switch (CheckCriteria(criteria.texts(kind))) {
-    case CriteriaProblem::Empty:
-        ui::MsgBox(QStringLiteral("Enter at least one criteria"), ui::vbInformation);
-        return;
+    case CriteriaProblem::Empty: ui::MsgBox(QStringLiteral("Enter at least one criteria"), ui::vbInformation); return;
     case CriteriaProblem::SingleAsterisk:
         ui::MsgBox(QStringLiteral("No single asterisks allowed for searchfield values"), ui::vbInformation);
         return;
-    case CriteriaProblem::None:
-        break;
+    case CriteriaProblem::None: break;
     }
     ui::WaitCursor wait;
     // One transaction for the speed of the work-table rows; it is committed also when a step fails, so
@@ -252,17 +246,10 @@ namespace {
 void SearchKindRows(db::Database& db, SearchKind kind, const SearchCriteria& criteria, ui::FlexGrid& grid)
 {
     switch (kind) {
-    case SearchKind::Spir:
-        SearchSpirs(db, criteria, grid);
-        break;
-    case SearchKind::Equipment:
-        SearchEquipment(db, criteria, grid);
-        break;
-    case SearchKind::SparePart:
-        SearchSpareParts(db, criteria, grid);
-        break;
-    case SearchKind::None:
-        break;
+    case SearchKind::Spir: SearchSpirs(db, criteria, grid); break;
+    case SearchKind::Equipment: SearchEquipment(db, criteria, grid); break;
+    case SearchKind::SparePart: SearchSpareParts(db, criteria, grid); break;
+    case SearchKind::None: break;
     }
 }
 
@@ -282,11 +269,11 @@ void SearchSpirs(db::Database& db, const SearchCriteria& criteria, ui::FlexGrid&
     if (conditions.isEmpty())
         return;
 
-    db::Recordset hits = db.openRecordset(
-        QStringLiteral("SELECT Spir.*, Project.PROJECTNAME FROM Project INNER JOIN Spir ON "
-                       "Project.PROJECTCODE = Spir.ProjectCode WHERE ")
-            + conditions.where(),
-        conditions.params);
+    db::Recordset hits =
+        db.openRecordset(QStringLiteral("SELECT Spir.*, Project.PROJECTNAME FROM Project INNER JOIN Spir ON "
+                                        "Project.PROJECTCODE = Spir.ProjectCode WHERE ") +
+                             conditions.where(),
+                         conditions.params);
     if (hits.eof()) {
         NoMatch();
         return;
@@ -301,10 +288,13 @@ void SearchSpirs(db::Database& db, const SearchCriteria& criteria, ui::FlexGrid&
                                 "[SubmitDateSuppl], [LastRevision], [Purchaseorder], [Projectname]) "
                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
                  [&db](const db::Recordset& hit) -> QVariantList {
-                     return {hit.field(QStringLiteral("SPIRID")), hit.field(QStringLiteral("SPIRDESCRIP")),
+                     return {hit.field(QStringLiteral("SPIRID")),
+                             hit.field(QStringLiteral("SPIRDESCRIP")),
                              CompanyName(db, hit.field(QStringLiteral("EquipmSuppl"))),
-                             hit.field(QStringLiteral("SupplRef")), hit.field(QStringLiteral("SubmitDateSuppl")),
-                             hit.field(QStringLiteral("LastRevision")), hit.field(QStringLiteral("Purchaseorder")),
+                             hit.field(QStringLiteral("SupplRef")),
+                             hit.field(QStringLiteral("SubmitDateSuppl")),
+                             hit.field(QStringLiteral("LastRevision")),
+                             hit.field(QStringLiteral("Purchaseorder")),
                              hit.field(QStringLiteral("Projectname"))};
                  });
 }
@@ -320,7 +310,7 @@ void SearchEquipment(db::Database& db, const SearchCriteria& criteria, ui::FlexG
     if (!criteria.equipModel.isEmpty()) {
         // The description, model and type of the equipment, or the serial number of the unit.
         conditions.texts << QStringLiteral("(SpirEquip.[EquipOrderRef] LIKE ? OR SpirEquip.[EquipType] LIKE ? OR "
-                                     "SpirEquip.[EquipModel] LIKE ? OR SerialSpirEquip.[SerialNumber] LIKE ?)");
+                                           "SpirEquip.[EquipModel] LIKE ? OR SerialSpirEquip.[SerialNumber] LIKE ?)");
         const QString pattern = Anywhere(criteria.equipModel);
         conditions.params << pattern << pattern << pattern << pattern;
     }
@@ -341,8 +331,8 @@ void SearchEquipment(db::Database& db, const SearchCriteria& criteria, ui::FlexG
                        "SerialSpirEquip.[TagNumber] AS TagNumber "
                        "FROM Project INNER JOIN (Spir INNER JOIN (SpirEquip INNER JOIN SerialSpirEquip ON "
                        "SpirEquip.SPIREQUIPID = SerialSpirEquip.SpirEquipID) ON Spir.SPIRID = SpirEquip.SpirId) "
-                       "ON Project.PROJECTCODE = Spir.ProjectCode WHERE ")
-            + conditions.where(),
+                       "ON Project.PROJECTCODE = Spir.ProjectCode WHERE ") +
+            conditions.where(),
         conditions.params);
     if (hits.eof()) {
         NoMatch();
@@ -353,18 +343,18 @@ void SearchEquipment(db::Database& db, const SearchCriteria& criteria, ui::FlexG
                      QStringLiteral("Model/Type no."), QStringLiteral("No. of units"), QStringLiteral("Serial no."),
                      QStringLiteral("Tag no."), QStringLiteral("Purch.Order No."), QString()},
                     {0, 1500, 2000, 1600, 900, 1350, 1350, 1350, 0});
-    ListAndStore(db, hits, grid,
-                 QStringLiteral("INSERT INTO TEMP_REPORT_7 ([SPIREQUIPID], [Name], [EQUIPMODEL], [EQUIPTYPE], "
-                                "[NumberUnits], [SerialNumber], [TagNumber], [Purchaseorder], [Projectname]) "
-                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                 [&db](const db::Recordset& hit) -> QVariantList {
-                     return {hit.field(QStringLiteral("SpirEquipID")),
-                             CompanyName(db, hit.field(QStringLiteral("EquipManuf"))),
-                             hit.field(QStringLiteral("EquipModel")), hit.field(QStringLiteral("EquipType")),
-                             hit.field(QStringLiteral("NumberUnits")), hit.field(QStringLiteral("SerialNumber")),
-                             hit.field(QStringLiteral("TagNumber")), hit.field(QStringLiteral("purchaseorder")),
-                             hit.field(QStringLiteral("projectname"))};
-                 });
+    ListAndStore(
+        db, hits, grid,
+        QStringLiteral("INSERT INTO TEMP_REPORT_7 ([SPIREQUIPID], [Name], [EQUIPMODEL], [EQUIPTYPE], "
+                       "[NumberUnits], [SerialNumber], [TagNumber], [Purchaseorder], [Projectname]) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        [&db](const db::Recordset& hit) -> QVariantList {
+            return {hit.field(QStringLiteral("SpirEquipID")), CompanyName(db, hit.field(QStringLiteral("EquipManuf"))),
+                    hit.field(QStringLiteral("EquipModel")),  hit.field(QStringLiteral("EquipType")),
+                    hit.field(QStringLiteral("NumberUnits")), hit.field(QStringLiteral("SerialNumber")),
+                    hit.field(QStringLiteral("TagNumber")),   hit.field(QStringLiteral("purchaseorder")),
+                    hit.field(QStringLiteral("projectname"))};
+        });
 }
 
 // --- Spare parts -------------------------------------------------------------------------------
@@ -378,11 +368,12 @@ void SearchSpareParts(db::Database& db, const SearchCriteria& criteria, ui::Flex
         const QString key = CleanCode(criteria.partNo) + QLatin1Char('*');
         const auto ids = PreQueryIds(
             db,
-            QStringLiteral("SELECT SparePart.SparePartID AS SparePartID FROM Company INNER JOIN ((SparePart INNER JOIN SpareSuppl "
-                           "ON SparePart.SparePartID = SpareSuppl.SparePartID) INNER JOIN SpirSpare ON "
-                           "(SpareSuppl.SpareSupplID = SpirSpare.SupplierID) AND (SparePart.SparePartID = "
-                           "SpirSpare.SparePartID)) ON Company.COMPANYID = SpareSuppl.CompanyID WHERE "
-                           "SparePart.ManufactOrderNoClean LIKE ? OR SpareSuppl.SupplOrderNumbClean LIKE ?"),
+            QStringLiteral(
+                "SELECT SparePart.SparePartID AS SparePartID FROM Company INNER JOIN ((SparePart INNER JOIN SpareSuppl "
+                "ON SparePart.SparePartID = SpareSuppl.SparePartID) INNER JOIN SpirSpare ON "
+                "(SpareSuppl.SpareSupplID = SpirSpare.SupplierID) AND (SparePart.SparePartID = "
+                "SpirSpare.SparePartID)) ON Company.COMPANYID = SpareSuppl.CompanyID WHERE "
+                "SparePart.ManufactOrderNoClean LIKE ? OR SpareSuppl.SupplOrderNumbClean LIKE ?"),
             {key, key}, QStringLiteral("SparePartID"), tooMany + QLatin1Char('('),
             QStringLiteral("), respecify the searchcriteria"));
         if (!ids)
@@ -417,18 +408,19 @@ void SearchSpareParts(db::Database& db, const SearchCriteria& criteria, ui::Flex
     // Each hit is a SPIR line with its part and the line's own supplier record; parts without a
     // material group are hits too.
     db::Recordset hits = db.openRecordset(
-        QStringLiteral("SELECT Spir.PurchaseOrder AS PurchaseOrder, Project.PROJECTCODE AS PROJECTCODE, Spir.SPIRID AS SPIRID, "
-                       "Spir.SPIRDESCRIP AS SPIRDESCRIP, SparePart.SpareDescr AS SpareDescr, "
-                       "SparePart.ManufactOrderNo AS ManufactOrderNo, SpareSuppl.SupplOrderNumb AS SupplOrderNumb, "
-                       "SpareSuppl.SupplPrice AS SupplPrice, SparePart.SparePartID AS SparePartID, "
-                       "SpareSuppl.CompanyID AS CompanyID, SparePart.Manufact AS Manufact "
-                       "FROM (Project INNER JOIN Spir ON Project.PROJECTCODE = Spir.ProjectCode) "
-                       "INNER JOIN (((SparePart LEFT JOIN Material ON Material.GROUPCODE = SparePart.Material) "
-                       "INNER JOIN SpareSuppl ON SparePart.SparePartID = SpareSuppl.SparePartID) "
-                       "INNER JOIN SpirSpare ON (SpareSuppl.SpareSupplID = SpirSpare.SupplierID) "
-                       "AND (SparePart.SparePartID = SpirSpare.SparePartID)) ON Spir.SPIRID = SpirSpare.SpirID "
-                       "WHERE ")
-            + conditions.where(),
+        QStringLiteral(
+            "SELECT Spir.PurchaseOrder AS PurchaseOrder, Project.PROJECTCODE AS PROJECTCODE, Spir.SPIRID AS SPIRID, "
+            "Spir.SPIRDESCRIP AS SPIRDESCRIP, SparePart.SpareDescr AS SpareDescr, "
+            "SparePart.ManufactOrderNo AS ManufactOrderNo, SpareSuppl.SupplOrderNumb AS SupplOrderNumb, "
+            "SpareSuppl.SupplPrice AS SupplPrice, SparePart.SparePartID AS SparePartID, "
+            "SpareSuppl.CompanyID AS CompanyID, SparePart.Manufact AS Manufact "
+            "FROM (Project INNER JOIN Spir ON Project.PROJECTCODE = Spir.ProjectCode) "
+            "INNER JOIN (((SparePart LEFT JOIN Material ON Material.GROUPCODE = SparePart.Material) "
+            "INNER JOIN SpareSuppl ON SparePart.SparePartID = SpareSuppl.SparePartID) "
+            "INNER JOIN SpirSpare ON (SpareSuppl.SpareSupplID = SpirSpare.SupplierID) "
+            "AND (SparePart.SparePartID = SpirSpare.SparePartID)) ON Spir.SPIRID = SpirSpare.SpirID "
+            "WHERE ") +
+            conditions.where(),
         conditions.params);
     for (; !hits.eof(); hits.moveNext()) {
         WriteSparePartHitRows(db, SparePartHit{
@@ -458,9 +450,9 @@ void SearchSpareParts(db::Database& db, const SearchCriteria& criteria, ui::Flex
         NoMatch();
         return;
     }
-    static const char* const shown[] = {"EQUIPMODEL", "SPIRDescrip", "supplOrderNumb", "Name",
-                                        "ManufactOrderNo", "Manufact", "SpareDescr", "SupplPrice",
-                                        "Purchaseorder"};
+    static const char* const shown[] = {"EQUIPMODEL", "SPIRDescrip",     "supplOrderNumb",
+                                        "Name",       "ManufactOrderNo", "Manufact",
+                                        "SpareDescr", "SupplPrice",      "Purchaseorder"};
     int count = 0;
     bool stop = false;
     for (; !rows.eof() && !stop; rows.moveNext()) {
@@ -484,13 +476,13 @@ void WriteSparePartHitRows(db::Database& db, const SparePartHit& hit)
     if (uses.eof())
         return;
     // The quantity depends on the hit alone: every use of the hit carries the same.
-    const qint32 quantity = GetInstalledQuantity(db, NullToString(hit.projectCode),
-                                                 runtime::CLng(hit.sparePartId), runtime::CLng(hit.spirId));
+    const qint32 quantity = GetInstalledQuantity(db, NullToString(hit.projectCode), runtime::CLng(hit.sparePartId),
+                                                 runtime::CLng(hit.spirId));
     for (; !uses.eof(); uses.moveNext()) {
-        QVariantList values = StoredValues({hit.projectCode, uses.field(0), uses.field(1), hit.spirDescrip,
-                                            hit.supplOrderNumb, company, hit.manufactOrderNo, hit.manufact,
-                                            hit.spareDescr, hit.supplPrice, hit.purchaseOrder, hit.sparePartId,
-                                            hit.spirId});
+        QVariantList values =
+            StoredValues({hit.projectCode, uses.field(0), uses.field(1), hit.spirDescrip, hit.supplOrderNumb, company,
+                          hit.manufactOrderNo, hit.manufact, hit.spareDescr, hit.supplPrice, hit.purchaseOrder,
+                          hit.sparePartId, hit.spirId});
         values << quantity;
         db.execute(QStringLiteral("INSERT INTO TEMP_REPORT_8 ([PROJECTCODE], [SpareSPIREQUIPID], [EQUIPMODEL], "
                                   "[SPIRDescrip], [supplOrderNumb], [Name], [ManufactOrderNo], [Manufact], "
@@ -559,14 +551,10 @@ std::optional<qint32> SpirOfSearchHit(db::Database& db, SearchKind kind, qint32 
 QString NodeKeyPrefix(SearchKind kind)
 {
     switch (kind) {
-    case SearchKind::Spir:
-        return QStringLiteral("S");
-    case SearchKind::Equipment:
-        return QStringLiteral("E");
-    case SearchKind::SparePart:
-        return QStringLiteral("A");
-    case SearchKind::None:
-        break;
+    case SearchKind::Spir: return QStringLiteral("S");
+    case SearchKind::Equipment: return QStringLiteral("E");
+    case SearchKind::SparePart: return QStringLiteral("A");
+    case SearchKind::None: break;
     }
     return {};
 }

@@ -30,8 +30,8 @@ struct SearchCriteria {
     QString spirPurchaseOrderNo; // counts for the check only
     // Equipment frame
     QString equipManufacturer;
-    QString equipModel;          // description, model, type or serial number
-    QString equipFunctLocation;  // counts for the check only
+    QString equipModel;         // description, model, type or serial number
+    QString equipFunctLocation; // counts for the check only
     QString equipTag;
     // Spare-part frame
     QString partNo;

@@ -90,9 +90,9 @@ private:
     QHash<QString, QVariant> m_rates; // by upper-case ISO code
 
     // The page group being laid out.
-    int m_column = 0;      // c
-    int m_line = 0;        // l
-    qint32 m_page = 1;     // p
+    int m_column = 0;       // c
+    int m_line = 0;         // l
+    qint32 m_page = 1;      // p
     qint32 m_groupPage = 1; // g
     QSet<QString> m_groupKeys;
     QHash<QString, qint64> m_lineRows; // line key -> PrintID2
@@ -119,17 +119,17 @@ void FormBuilder::run(qint32 job, BusyStatus& busy)
     const qint32 count = smallInteger(equipment.recordCount());
     equipment.moveFirst();
 
-    const QString partsSql =
-        QStringLiteral("SELECT SPIRItemNo, TotalUnits, SupplInit, SupplCom, SupplNorm, NoPartsEquip, DrawNo, PosNo, "
-                       "SpareDescr, Manufact, ManufactOrderNo, Measure, SupplOrderNumb, SupplPrice, "
-                       "SpareSuppl.Currency, SupplDelivTime, LeadTimeType, COMPANY.Name "
-                       "FROM (((SPARESPIREQUIP INNER JOIN SparePart ON SparePart.SparePartID = SPARESPIREQUIP.SparePartID) "
-                       "INNER JOIN SpirSpare ON SpirSpare.SparePartID = SPARESPIREQUIP.SparePartID AND SpirSpare.SPIRID = ?) "
-                       "INNER JOIN SpareSuppl ON SpareSuppl.SpareSupplID = SpirSpare.SupplierID "
-                       "AND SpareSuppl.SparePartID = SpirSpare.SparePartID) "
-                       "INNER JOIN COMPANY ON COMPANY.COMPANYID = SpareSuppl.CompanyID "
-                       "WHERE SPARESPIREQUIP.SPIREQUIPID = ? "
-                       "ORDER BY SpirSpare.SPIRItemNo, SPARESPIREQUIP.DrawNo, SPARESPIREQUIP.PosNo");
+    const QString partsSql = QStringLiteral(
+        "SELECT SPIRItemNo, TotalUnits, SupplInit, SupplCom, SupplNorm, NoPartsEquip, DrawNo, PosNo, "
+        "SpareDescr, Manufact, ManufactOrderNo, Measure, SupplOrderNumb, SupplPrice, "
+        "SpareSuppl.Currency, SupplDelivTime, LeadTimeType, COMPANY.Name "
+        "FROM (((SPARESPIREQUIP INNER JOIN SparePart ON SparePart.SparePartID = SPARESPIREQUIP.SparePartID) "
+        "INNER JOIN SpirSpare ON SpirSpare.SparePartID = SPARESPIREQUIP.SparePartID AND SpirSpare.SPIRID = ?) "
+        "INNER JOIN SpareSuppl ON SpareSuppl.SpareSupplID = SpirSpare.SupplierID "
+        "AND SpareSuppl.SparePartID = SpirSpare.SparePartID) "
+        "INNER JOIN COMPANY ON COMPANY.COMPANYID = SpareSuppl.CompanyID "
+        "WHERE SPARESPIREQUIP.SPIREQUIPID = ? "
+        "ORDER BY SpirSpare.SPIRItemNo, SPARESPIREQUIP.DrawNo, SPARESPIREQUIP.PosNo");
     for (qint32 n = 1; !equipment.eof(); ++n, equipment.moveNext()) {
         busy.setStatus(QStringLiteral("Generating data for equipment ") + QString::number(n) + QStringLiteral(" of ") +
                        QString::number(count));
@@ -145,8 +145,8 @@ void FormBuilder::run(qint32 job, BusyStatus& busy)
             column.model = NullToString(equipment.field(2));
             column.type = NullToString(equipment.field(3));
             column.orderRef = NullToString(equipment.field(4));
-            column.marker = equipment.field(1).toLongLong() != equipmentId ? QStringLiteral("subequipment")
-                                                                            : QStringLiteral(" ");
+            column.marker =
+                equipment.field(1).toLongLong() != equipmentId ? QStringLiteral("subequipment") : QStringLiteral(" ");
             m_groupColumns.append(column);
         }
         if (n == count || m_column == kColumns)
@@ -190,18 +190,33 @@ void FormBuilder::addLine(const db::Recordset& row, int column)
     bool known = false;
     const QString unitPrice = priceText(row, converted, known);
     const QString totalPrice = known ? runtime::CStr(converted * runtime::CDbl(totalUnits)) : unitPrice;
-    const qint32 delivery =
-        DeliveryWeeks(runtime::CDbl(required(row.field(15))), NullToString(row.field(16)));
+    const qint32 delivery = DeliveryWeeks(runtime::CDbl(required(row.field(15))), NullToString(row.field(16)));
 
     m_db.execute(QStringLiteral("INSERT INTO TEMP_REPORT_2 (PrintJobID2, PageNumber, ") + noEq +
                      QStringLiteral(", TotalNo, ItemNo, DrawNo, PosNo, PartDescription, ManufName, OrigManufName, "
                                     "PartNo, OrigPartNo, UOM, UnitPrice, TotalPrice, Currency, DelivTime, AdvInit, "
                                     "AdvComm, AdvNorm) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
                                     "?, ?)"),
-                 {m_job, m_page, partsPerUnit, totalNo, itemNo, tableText(drawNo), tableText(posNo),
-                  tableText(row.field(8)), tableText(row.field(17)), tableText(row.field(9)),
-                  tableText(row.field(12)), tableText(row.field(10)), tableText(row.field(11)), unitPrice, totalPrice,
-                  m_currency, delivery, advInit, advComm, advNorm});
+                 {m_job,
+                  m_page,
+                  partsPerUnit,
+                  totalNo,
+                  itemNo,
+                  tableText(drawNo),
+                  tableText(posNo),
+                  tableText(row.field(8)),
+                  tableText(row.field(17)),
+                  tableText(row.field(9)),
+                  tableText(row.field(12)),
+                  tableText(row.field(10)),
+                  tableText(row.field(11)),
+                  unitPrice,
+                  totalPrice,
+                  m_currency,
+                  delivery,
+                  advInit,
+                  advComm,
+                  advNorm});
     m_lineRows.insert(key, m_db.lastInsertId());
 }
 
@@ -245,8 +260,9 @@ void FormBuilder::completeGroup()
     for (const char* name : {"NoUnits", "EqModel", "EqType", "EqOrderNo", "EqTagNo", "OrderNo", "Classif"})
         for (int k = 1; k <= kColumns; ++k)
             columns += QStringLiteral(", ") + QLatin1String(name) + QString::number(k);
-    const QString sql = QStringLiteral("INSERT INTO TEMP_REPORT_1 (") + columns + QStringLiteral(", PageNumber) VALUES (") +
-                        QStringLiteral("?, ").repeated(header.size()) + QStringLiteral("?)");
+    const QString sql = QStringLiteral("INSERT INTO TEMP_REPORT_1 (") + columns +
+                        QStringLiteral(", PageNumber) VALUES (") + QStringLiteral("?, ").repeated(header.size()) +
+                        QStringLiteral("?)");
     for (qint32 page = m_groupPage; page <= m_page; ++page) {
         QVariantList values = header;
         values.append(page);
@@ -265,7 +281,8 @@ void FormBuilder::completeGroup()
 // The equipment's units, times the units of each parent up to the main equipment.
 qint32 FormBuilder::unitsOf(qint32 equipmentId)
 {
-    const QString sql = QStringLiteral("SELECT SPIREQUIPID, ParentEquip, NumberUnits FROM SPIREQUIP WHERE SPIREQUIPID = ?");
+    const QString sql =
+        QStringLiteral("SELECT SPIREQUIPID, ParentEquip, NumberUnits FROM SPIREQUIP WHERE SPIREQUIPID = ?");
     QSet<qint64> seen;
     qint64 units = 1;
     qint64 id = equipmentId;

@@ -16,16 +16,14 @@ namespace {
 // sheet number, AG-AI the three quantities (AI also the print date); AJ-AR lie beyond the printed page.
 constexpr double kWidths[44] = {2.71, 2.71, 2.71, 2.71, 2.71, 2.71, 2.71, 4.71, 3.71, 16,   2.71,
                                 2.71, 2.71, 2.71, 2.71, 12,   2.71, 2.71, 2.71, 2.71, 2.71, 2.71,
-                                12,   12,   2.71, 2.71, 2.71, 5,    2.71, 2.71, 8,    6,    4,    4,
-                                7,    2.71, 2.71, 2.71, 2.71, 2.71, 2.71, 2.71, 2.71, 2.71};
+                                12,   12,   2.71, 2.71, 2.71, 5,    2.71, 2.71, 8,    6,    4,
+                                4,    7,    2.71, 2.71, 2.71, 2.71, 2.71, 2.71, 2.71, 2.71, 2.71};
 
 // Columns after which the part-line area has a vertical rule.
-constexpr const char* kPartRules[] = {"G15:G42",  "H15:H42",  "I15:I42",   "O15:O42",   "V15:V42",
-                                      "AA15:AA42", "AD15:AD42", "AE15:AE42", "AF15:AF42", "AG15:AG42",
-                                      "AH15:AH42"};
-constexpr const char* kHeadingRules[] = {"G12:G14",   "H12:H14",   "I12:I14",   "O12:O14",
-                                         "V12:V14",   "AA12:AA14", "AD12:AD14", "AE12:AE14",
-                                         "AF12:AF14", "AG14:AG14", "AH14:AH14"};
+constexpr const char* kPartRules[] = {"G15:G42",   "H15:H42",   "I15:I42",   "O15:O42",   "V15:V42",  "AA15:AA42",
+                                      "AD15:AD42", "AE15:AE42", "AF15:AF42", "AG15:AG42", "AH15:AH42"};
+constexpr const char* kHeadingRules[] = {"G12:G14",   "H12:H14",   "I12:I14",   "O12:O14",   "V12:V14",  "AA12:AA14",
+                                         "AD12:AD14", "AE12:AE14", "AF12:AF14", "AG14:AG14", "AH14:AH14"};
 
 void build(Worksheet& s)
 {

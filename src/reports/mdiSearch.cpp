@@ -84,14 +84,41 @@ mdiSearch::mdiSearch(QWidget* parent) : QWidget(parent)
     layout->addLayout(top);
     layout->addWidget(grdResult, 1);
 
-    ui::setTabOrder({optSpir, txtSPIREqSupp, txtSPIROpSpirNo, txtSPIRSupplRef, txtSPIRPurchaseOrderNo, txtSPIRDescr,
-                     optEquipment, txtEQUIPEqManuf, txtEQUIPOpEqNo, txtEQUIPModelNo, txtEQUIPTagNo, optSparePart,
-                     txtSPPARTEqManufArtNo, txtSPPARTAdvArtNo, txtSPPARTEqManufName, txtSPPARTDescription,
-                     cmbSPPARTMaterialGroup, txtSPPARTUserDefined2, cmdFind, cmdCancel, cmdExport, grdResult});
+    ui::setTabOrder({optSpir,
+                     txtSPIREqSupp,
+                     txtSPIROpSpirNo,
+                     txtSPIRSupplRef,
+                     txtSPIRPurchaseOrderNo,
+                     txtSPIRDescr,
+                     optEquipment,
+                     txtEQUIPEqManuf,
+                     txtEQUIPOpEqNo,
+                     txtEQUIPModelNo,
+                     txtEQUIPTagNo,
+                     optSparePart,
+                     txtSPPARTEqManufArtNo,
+                     txtSPPARTAdvArtNo,
+                     txtSPPARTEqManufName,
+                     txtSPPARTDescription,
+                     cmbSPPARTMaterialGroup,
+                     txtSPPARTUserDefined2,
+                     cmdFind,
+                     cmdCancel,
+                     cmdExport,
+                     grdResult});
 
-    connect(optSpir, &QRadioButton::toggled, this, [this](bool on) { if (on) OptSpir_Click(); });
-    connect(optEquipment, &QRadioButton::toggled, this, [this](bool on) { if (on) optEquipment_Click(); });
-    connect(optSparePart, &QRadioButton::toggled, this, [this](bool on) { if (on) optSparePart_Click(); });
+    connect(optSpir, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            OptSpir_Click();
+    });
+    connect(optEquipment, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            optEquipment_Click();
+    });
+    connect(optSparePart, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            optSparePart_Click();
+    });
     connect(cmdFind, &QPushButton::clicked, this, &mdiSearch::cmdFind_Click);
     connect(cmdExport, &QPushButton::clicked, this, &mdiSearch::cmdExport_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &mdiSearch::cmdCancel_Click);
@@ -110,16 +137,17 @@ QGroupBox* mdiSearch::makeSpirFrame()
 {
     fraSpir = ui::frame(this, "fraSpir");
     ui::FormGrid form(fraSpir);
-    txtSPIREqSupp = criterion(form, 0, 0, lblSPIREqSupp, "lblSPIREqSupp", "E&quipment supplier:",
-                              ui::textBox(fraSpir, "txtSPIREqSupp", kBoxLength));
-    txtSPIROpSpirNo = criterion(form, 0, 2, lblSPIROpSpirNo, "lblSPIROpSpirNo", "&Requisition no.:",
-                                ui::textBox(fraSpir, "txtSPIROpSpirNo", kBoxLength));
-    txtSPIRSupplRef = criterion(form, 1, 0, lblSPIRSupplRef, "lblSPIRSupplRef", "S&upplier ref:",
-                                ui::textBox(fraSpir, "txtSPIRSupplRef", kBoxLength));
-    txtSPIRPurchaseOrderNo = criterion(form, 1, 2, lblSPIRPurchaseOrderNo, "lblSPIRPurchaseOrderNo",
-                                       "Purc&hase Order no.:", ui::textBox(fraSpir, "txtSPIRPurchaseOrderNo", kBoxLength));
-    txtSPIRDescr = criterion(form, 2, 0, lblSPIRDescr, "lblSPIRDescr", "SPIR descri&ption:",
-                             ui::textBox(fraSpir, "txtSPIRDescr", kBoxLength));
+    txtSPIREqSupp = criterion(form, 0, 0, lblSPIREqSupp, "lblSPIREqSupp",
+                              "E&quipment supplier:", ui::textBox(fraSpir, "txtSPIREqSupp", kBoxLength));
+    txtSPIROpSpirNo = criterion(form, 0, 2, lblSPIROpSpirNo, "lblSPIROpSpirNo",
+                                "&Requisition no.:", ui::textBox(fraSpir, "txtSPIROpSpirNo", kBoxLength));
+    txtSPIRSupplRef = criterion(form, 1, 0, lblSPIRSupplRef, "lblSPIRSupplRef",
+                                "S&upplier ref:", ui::textBox(fraSpir, "txtSPIRSupplRef", kBoxLength));
+    txtSPIRPurchaseOrderNo =
+        criterion(form, 1, 2, lblSPIRPurchaseOrderNo, "lblSPIRPurchaseOrderNo",
+                  "Purc&hase Order no.:", ui::textBox(fraSpir, "txtSPIRPurchaseOrderNo", kBoxLength));
+    txtSPIRDescr = criterion(form, 2, 0, lblSPIRDescr, "lblSPIRDescr",
+                             "SPIR descri&ption:", ui::textBox(fraSpir, "txtSPIRDescr", kBoxLength));
     hideAll({lblSPIROpSpirNo, txtSPIROpSpirNo, lblSPIRPurchaseOrderNo, txtSPIRPurchaseOrderNo});
     return fraSpir;
 }
@@ -128,15 +156,15 @@ QGroupBox* mdiSearch::makeEquipmentFrame()
 {
     fraEquipment = ui::frame(this, "fraEquipment");
     ui::FormGrid form(fraEquipment);
-    txtEQUIPEqManuf = criterion(form, 0, 0, lblEQUIPEqManuf, "lblEQUIPEqManuf", "Eqpt. man&ufacturer:",
-                                ui::textBox(fraEquipment, "txtEQUIPEqManuf", kBoxLength));
-    txtEQUIPOpEqNo = criterion(form, 0, 2, lblEQUIPOpEqNo, "lblEQUIPOpEqNo", "Funct. Location:",
-                               ui::textBox(fraEquipment, "txtEQUIPOpEqNo", kBoxLength));
-    txtEQUIPModelNo = criterion(form, 1, 0, lblEQUIPNumbers, "lblEQUIPNumbers",
-                                "Eqpt. description, &Model, Type, Serial no.:",
-                                ui::textBox(fraEquipment, "txtEQUIPModelNo", kBoxLength));
-    txtEQUIPTagNo = criterion(form, 1, 2, lblEQUIPTagNo, "lblEQUIPTagNo", "&Tag no.:",
-                              ui::textBox(fraEquipment, "txtEQUIPTagNo", kBoxLength));
+    txtEQUIPEqManuf = criterion(form, 0, 0, lblEQUIPEqManuf, "lblEQUIPEqManuf",
+                                "Eqpt. man&ufacturer:", ui::textBox(fraEquipment, "txtEQUIPEqManuf", kBoxLength));
+    txtEQUIPOpEqNo = criterion(form, 0, 2, lblEQUIPOpEqNo, "lblEQUIPOpEqNo",
+                               "Funct. Location:", ui::textBox(fraEquipment, "txtEQUIPOpEqNo", kBoxLength));
+    txtEQUIPModelNo = criterion(
+        form, 1, 0, lblEQUIPNumbers, "lblEQUIPNumbers",
+        "Eqpt. description, &Model, Type, Serial no.:", ui::textBox(fraEquipment, "txtEQUIPModelNo", kBoxLength));
+    txtEQUIPTagNo = criterion(form, 1, 2, lblEQUIPTagNo, "lblEQUIPTagNo",
+                              "&Tag no.:", ui::textBox(fraEquipment, "txtEQUIPTagNo", kBoxLength));
     hideAll({lblEQUIPOpEqNo, txtEQUIPOpEqNo});
     return fraEquipment;
 }
@@ -145,19 +173,19 @@ QGroupBox* mdiSearch::makeSparePartFrame()
 {
     fraSparePart = ui::frame(this, "fraSparePart");
     ui::FormGrid form(fraSparePart);
-    txtSPPARTEqManufArtNo = criterion(form, 0, 0, lblSPPARTEqManufArtNo, "lblSPPARTEqManufArtNo", "Part &no.:",
-                                      ui::textBox(fraSparePart, "txtSPPARTEqManufArtNo", kBoxLength));
-    txtSPPARTAdvArtNo = criterion(form, 0, 2, lblSPPARTAdvArtNo, "lblSPPARTAdvArtNo", "Advisor arti&cle no.:",
-                                  ui::textBox(fraSparePart, "txtSPPARTAdvArtNo", kBoxLength));
-    txtSPPARTEqManufName = criterion(form, 1, 0, lblSPPARTEqManufName, "lblSPPARTEqManufName", "&Manuf. name:",
-                                     ui::textBox(fraSparePart, "txtSPPARTEqManufName", kBoxLength));
-    txtSPPARTDescription = criterion(form, 1, 2, lblSPPARTDescription, "lblSPPARTDescription", "&Description:",
-                                     ui::textBox(fraSparePart, "txtSPPARTDescription"));
+    txtSPPARTEqManufArtNo = criterion(form, 0, 0, lblSPPARTEqManufArtNo, "lblSPPARTEqManufArtNo",
+                                      "Part &no.:", ui::textBox(fraSparePart, "txtSPPARTEqManufArtNo", kBoxLength));
+    txtSPPARTAdvArtNo = criterion(form, 0, 2, lblSPPARTAdvArtNo, "lblSPPARTAdvArtNo",
+                                  "Advisor arti&cle no.:", ui::textBox(fraSparePart, "txtSPPARTAdvArtNo", kBoxLength));
+    txtSPPARTEqManufName = criterion(form, 1, 0, lblSPPARTEqManufName, "lblSPPARTEqManufName",
+                                     "&Manuf. name:", ui::textBox(fraSparePart, "txtSPPARTEqManufName", kBoxLength));
+    txtSPPARTDescription = criterion(form, 1, 2, lblSPPARTDescription, "lblSPPARTDescription",
+                                     "&Description:", ui::textBox(fraSparePart, "txtSPPARTDescription"));
     cmbSPPARTMaterialGroup =
-        criterion(form, 2, 0, lblSPPARTMaterialGroup, "lblSPPARTMaterialGroup", "Material group:",
-                  ui::comboBox(fraSparePart, "cmbSPPARTMaterialGroup", ui::ComboBox::Dropdown));
-    txtSPPARTUserDefined2 = criterion(form, 2, 2, lblSPPARTUserdef2, "lblSPPARTUserdef2", "Userdefined2:",
-                                      ui::textBox(fraSparePart, "txtSPPARTUserDefined2"));
+        criterion(form, 2, 0, lblSPPARTMaterialGroup, "lblSPPARTMaterialGroup",
+                  "Material group:", ui::comboBox(fraSparePart, "cmbSPPARTMaterialGroup", ui::ComboBox::Dropdown));
+    txtSPPARTUserDefined2 = criterion(form, 2, 2, lblSPPARTUserdef2, "lblSPPARTUserdef2",
+                                      "Userdefined2:", ui::textBox(fraSparePart, "txtSPPARTUserDefined2"));
     hideAll({lblSPPARTAdvArtNo, txtSPPARTAdvArtNo});
     return fraSparePart;
 }

@@ -9,11 +9,9 @@
 #include <QStandardPaths>
 #include <stdexcept>
 
-namespace quorvel
-{
+namespace quorvel {
 
-namespace
-{
+namespace {
 
 void MakeWorkgroupFile(const QString& path)
 {

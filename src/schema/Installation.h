@@ -5,8 +5,7 @@
 #include <QStringList>
 #include <functional>
 
-namespace quorvel
-{
+namespace quorvel {
 
 // The folder an installation keeps its data in: $XDG_DATA_HOME/Quorvel, else ~/.local/share/Quorvel.
 QString DefaultDataFolder();

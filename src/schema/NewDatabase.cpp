@@ -8,11 +8,9 @@
 
 #include <QFile>
 
-namespace quorvel
-{
+namespace quorvel {
 
-namespace
-{
+namespace {
 
 const QString VersionTable = QStringLiteral("Defaults_dbVersion");
 

@@ -2,8 +2,7 @@
 
 #include <QString>
 
-namespace quorvel
-{
+namespace quorvel {
 
 // The template database's name in the database folder; the conversion of old files copies it.
 QString TemplateDatabaseFileName();

@@ -5,8 +5,7 @@
 #include <QList>
 #include <QString>
 
-namespace quorvel
-{
+namespace quorvel {
 
 // The schema version this program writes and expects after the upgrade.
 inline constexpr int SchemaVersion = 15;

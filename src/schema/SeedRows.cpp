@@ -2,11 +2,9 @@
 
 #include "schema/SchemaTables.h"
 
-namespace quorvel
-{
+namespace quorvel {
 
-namespace
-{
+namespace {
 
 // The date of the exchange rates below.
 const QDate RatesDate(2007, 11, 1);
@@ -111,8 +109,8 @@ QList<SeedRow> BuildSeedRows()
     AddClassTables(rows);
     // The administrator's project row; it has no password until one is set for it.
     rows.append({"Project", {{"ProjectCode", "@@@@"}, {"ProjectName", "Administrator"}}});
-    rows.append({"Rec_Config_ID",
-                 {{"SpirEquipID", 0}, {"SparePartID", 0}, {"SpirId", 0}, {"PrintID", 0}, {"SupplId", 0}}});
+    rows.append(
+        {"Rec_Config_ID", {{"SpirEquipID", 0}, {"SparePartID", 0}, {"SpirId", 0}, {"PrintID", 0}, {"SupplId", 0}}});
     SeedRow switches{"SetGridfrmCodeSpParts", {}};
     for (const db::FieldDef& field : SchemaTable("SetGridfrmCodeSpParts")->fields)
         switches.values.append({field.name, -1});

@@ -6,8 +6,7 @@
 
 #include <utility>
 
-namespace quorvel
-{
+namespace quorvel {
 
 // A row that comes with every new database: its table and its values by column.
 struct SeedRow {

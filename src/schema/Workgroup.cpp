@@ -8,11 +8,9 @@
 #include <QRandomGenerator>
 #include <QSaveFile>
 
-namespace quorvel
-{
+namespace quorvel {
 
-namespace
-{
+namespace {
 
 const QByteArray FileHeader = "Quorvel workgroup 1";
 constexpr int Iterations = 20000;
@@ -78,8 +76,7 @@ bool CreateWorkgroupFile(const QString& path, const WorkgroupAccount& account, Q
 {
     if (QFile::exists(path))
         return Fail(error, QStringLiteral("The file %1 exists already.").arg(path));
-    if (account.user.isEmpty() || account.user.contains(QLatin1Char('\t')) ||
-        account.user.contains(QLatin1Char('\n')))
+    if (account.user.isEmpty() || account.user.contains(QLatin1Char('\t')) || account.user.contains(QLatin1Char('\n')))
         return Fail(error, QStringLiteral("The user name is empty or holds a tab or line break."));
 
     QByteArray salt(SaltBytes, Qt::Uninitialized);
@@ -119,8 +116,7 @@ WorkgroupLogon VerifyWorkgroupLogon(const QString& path, const QString& user, co
         if (!ok || iterations < 1)
             return WorkgroupLogon::FileUnusable;
         const QByteArray key = DeriveKey(password, QByteArray::fromBase64(parts[2]), iterations);
-        return SameBytes(key, QByteArray::fromBase64(parts[3])) ? WorkgroupLogon::Accepted
-                                                                : WorkgroupLogon::Refused;
+        return SameBytes(key, QByteArray::fromBase64(parts[3])) ? WorkgroupLogon::Accepted : WorkgroupLogon::Refused;
     }
     return WorkgroupLogon::Refused;
 }

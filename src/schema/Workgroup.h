@@ -2,8 +2,7 @@
 
 #include <QString>
 
-namespace quorvel
-{
+namespace quorvel {
 
 // An account of the workgroup: the user the program logs on as, and its password.
 struct WorkgroupAccount {

@@ -86,8 +86,8 @@ qint32 SpirOfNodeKey(db::Database& database, const QString& key)
         return id.toInt();
     if (kind == u'E')
         return database
-            .openRecordset(QStringLiteral("SELECT * FROM [SPIREQUIP] WHERE [SPIREQUIPID] = ?"), {id})
-                [QStringLiteral("SpirID")]
+            .openRecordset(QStringLiteral("SELECT * FROM [SPIREQUIP] WHERE [SPIREQUIPID] = ?"),
+                           {id})[QStringLiteral("SpirID")]
             .toInt();
     if (kind == u'A')
         return database
@@ -128,13 +128,12 @@ int ConvertSpirCurrency(db::Workspace& workspace, const QString& nodeKey, const 
     const qint32 spirId = SpirOfNodeKey(database, nodeKey);
     const db::Recordset spir =
         database.openRecordset(QStringLiteral("SELECT * FROM [Spir] WHERE [SpirID] = ?"), {spirId});
-    db::Recordset records = database.openRecordset(
-        QStringLiteral("SELECT * FROM [SpareSuppl] WHERE [SupplSPIRID] = ?"), {spir[QStringLiteral("SpirID")]});
+    db::Recordset records = database.openRecordset(QStringLiteral("SELECT * FROM [SpareSuppl] WHERE [SupplSPIRID] = ?"),
+                                                   {spir[QStringLiteral("SpirID")]});
     int converted = 0;
     for (; !records.eof(); records.moveNext()) {
         const double oldRate = ExchangeRate(database, records[QStringLiteral("Currency")]);
-        const double amount =
-            ConvertAmount(runtime::CDbl(records[QStringLiteral("SupplPrice")]), oldRate, newRate);
+        const double amount = ConvertAmount(runtime::CDbl(records[QStringLiteral("SupplPrice")]), oldRate, newRate);
         if (!std::isfinite(amount))
             throw runtime::Error(runtime::Error::Overflow);
         database.execute(

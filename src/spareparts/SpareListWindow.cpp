@@ -7,9 +7,6 @@
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Recordset.h"
-#include "records/Records.h"
-#include "reports/Reports.h"
-#include "platform/ui/WaitCursor.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormsRegistry.h"
@@ -17,6 +14,9 @@
 #include "platform/ui/ListView.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/WaitCursor.h"
+#include "records/Records.h"
+#include "reports/Reports.h"
 #include "spareparts/mdiSparePart.h"
 
 #include <QCheckBox>
@@ -33,8 +33,10 @@ namespace quorvel {
 namespace {
 
 const QStringList kImageKeys = {
-    QStringLiteral("SPAREPART"),           QStringLiteral("SPAREPART_ADVICE"),
-    QStringLiteral("SPAREPART_RECEIVED"),  QStringLiteral("SPAREPART_ADVICE_DUPLICATE"),
+    QStringLiteral("SPAREPART"),
+    QStringLiteral("SPAREPART_ADVICE"),
+    QStringLiteral("SPAREPART_RECEIVED"),
+    QStringLiteral("SPAREPART_ADVICE_DUPLICATE"),
     QStringLiteral("SPAREPART_RECEIVED_DUPLICATE"),
 };
 
@@ -96,8 +98,8 @@ void SpareListWindow::buildFrames(const FindCaptions& captions, ui::TextBox* art
     chkShowSupplRef = ui::checkBox(this, "chkShowSupplRef", QStringLiteral("Show Spare parts including Suppl. Ref"));
     chkShowSupplRef->hide();
 
-    for (ui::TextBox* box : {txtPartnumber, txtDescription, txtOriginalpartnumber, txtManufactorer, txtSupplier,
-                             articleNumber}) {
+    for (ui::TextBox* box :
+         {txtPartnumber, txtDescription, txtOriginalpartnumber, txtManufactorer, txtSupplier, articleNumber}) {
         connect(box, &ui::TextBox::KeyPress, this, &SpareListWindow::findKeyPress);
         box->installEventFilter(this);
     }

@@ -40,9 +40,8 @@ const QString kSelectedColumns =
 
 bool SpareSearchCriteria::isEmpty(SpareListKind kind) const
 {
-    return partNumber.isEmpty() && description.isEmpty() && originalPartNumber.isEmpty() &&
-           manufacturer.isEmpty() && supplier.isEmpty() &&
-           (kind == SpareListKind::SpareList || articleNumber.isEmpty());
+    return partNumber.isEmpty() && description.isEmpty() && originalPartNumber.isEmpty() && manufacturer.isEmpty() &&
+           supplier.isEmpty() && (kind == SpareListKind::SpareList || articleNumber.isEmpty());
 }
 
 SpareSearchConditions BuildSpareSearchConditions(SpareListKind kind, const SpareSearchCriteria& criteria)
@@ -55,8 +54,7 @@ SpareSearchConditions BuildSpareSearchConditions(SpareListKind kind, const Spare
     } fields[] = {
         {criteria.partNumber, "SpareSuppl.SupplOrderNumb", false},
         {criteria.description, "SparePart.SpareDescr", false},
-        {criteria.originalPartNumber, manage ? "SparePart.ManufactOrderNoClean" : "SparePart.ManufactOrderNo",
-         manage},
+        {criteria.originalPartNumber, manage ? "SparePart.ManufactOrderNoClean" : "SparePart.ManufactOrderNo", manage},
         {criteria.manufacturer, "SparePart.Manufact", false},
         {criteria.supplier, "Company.Name", false},
     };
@@ -93,13 +91,14 @@ QString SpareSearchSql(SpareListKind kind, const QString& where, bool showSupplR
     const bool manage = kind == SpareListKind::Manage;
     // The status comes from the SPIR line of the record's own SPIR (none for a catalogue record), the
     // reference from that SPIR.
-    QString sql = kSelectedColumns +
-                  (manage ? QStringLiteral("OwnSpir.PurchaseOrder AS SpirReference, ")
-                          : QStringLiteral("OwnSpir.SupplRef AS SpirReference, ")) +
-                  QStringLiteral("OwnSpir.SPIRID AS OwnSpirID "
-                                 "FROM SparePart INNER JOIN SpareSuppl ON SparePart.SparePartID = SpareSuppl.SparePartID "
-                                 "INNER JOIN Company ON Company.CompanyID = SpareSuppl.CompanyID "
-                                 "LEFT JOIN Spir AS OwnSpir ON OwnSpir.SPIRID = SpareSuppl.SupplSpirID ");
+    QString sql =
+        kSelectedColumns +
+        (manage ? QStringLiteral("OwnSpir.PurchaseOrder AS SpirReference, ")
+                : QStringLiteral("OwnSpir.SupplRef AS SpirReference, ")) +
+        QStringLiteral("OwnSpir.SPIRID AS OwnSpirID "
+                       "FROM SparePart INNER JOIN SpareSuppl ON SparePart.SparePartID = SpareSuppl.SparePartID "
+                       "INNER JOIN Company ON Company.CompanyID = SpareSuppl.CompanyID "
+                       "LEFT JOIN Spir AS OwnSpir ON OwnSpir.SPIRID = SpareSuppl.SupplSpirID ");
     if (manage)
         sql += QStringLiteral("LEFT JOIN SpirSpare ON SpirSpare.SupplierID = SpareSuppl.SpareSupplID ");
     else
@@ -142,9 +141,8 @@ std::vector<SpareListRow> SearchSpareParts(db::Database& database, SpareListKind
         if (row.supplSpirId == 0 || (!manage && !hasLine))
             row.iconKey = QStringLiteral("SPAREPART");
         else
-            row.iconKey = GetSparePartImageKey(true, rs.field(12).toInt() != 0, Text(rs.field(10)),
-                                               Text(rs.field(9)), Text(rs.field(11)), QString(), QString(),
-                                               rs.field(13).toInt() != 0);
+            row.iconKey = GetSparePartImageKey(true, rs.field(12).toInt() != 0, Text(rs.field(10)), Text(rs.field(9)),
+                                               Text(rs.field(11)), QString(), QString(), rs.field(13).toInt() != 0);
         row.spirReference = Text(rs.field(15));
         row.spirFound = !IsNull(rs.field(16));
         rows.push_back(std::move(row));
@@ -173,7 +171,7 @@ void WriteSearchResult(db::Workspace& workspace, SpareListKind kind, const std::
     ClearSearchResult(database);
     for (size_t i = 0; i < n; ++i) {
         const SpareListRow& row = rows[i];
-        QVariantList values{row.supplOrderNumb, row.articleNumber, row.spareDescr,
+        QVariantList values{row.supplOrderNumb,  row.articleNumber, row.spareDescr,
                             row.manufactOrderNo, row.manufact,      row.companyName};
         if (manage)
             values << (row.spirFound ? row.spirReference : QStringLiteral(" "));
@@ -284,10 +282,18 @@ bool SaveSparePart(db::Database& database, db::Workspace& workspace, const Spare
     const QVariant leadTime =
         IsNull(delivery) ? QVariant() : QVariant(LeadTimeDays(delivery.toDouble(), input.leadTimeType));
     const QVariant price = UserNumber(input.unitPrice);
-    const QVariantList partValues{input.description,   input.origManuf, CleanCode(input.origManuf),
-                                  input.origPartNo,    CleanCode(input.origPartNo), input.unitOfMeasure,
-                                  input.dimension,     input.hazardous, input.shelfLife,
-                                  input.userDef1,      input.userDef2,  input.material};
+    const QVariantList partValues{input.description,
+                                  input.origManuf,
+                                  CleanCode(input.origManuf),
+                                  input.origPartNo,
+                                  CleanCode(input.origPartNo),
+                                  input.unitOfMeasure,
+                                  input.dimension,
+                                  input.hazardous,
+                                  input.shelfLife,
+                                  input.userDef1,
+                                  input.userDef2,
+                                  input.material};
 
     qint32 partId = input.sparePartId.toInt();
     qint32 supplId = input.spareSupplId.toInt();
@@ -316,8 +322,8 @@ bool SaveSparePart(db::Database& database, db::Workspace& workspace, const Spare
                                         "LEADTIME, SUPPLSPAREID, SPARESUPPLID) "
                                         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                          {partId, price, QDate::currentDate(), input.equipManuPartNo, CleanCode(input.equipManuPartNo),
-                          input.companyId, delivery, input.currency, input.leadTimeType,
-                          leadTime, QString::number(partId), supplId});
+                          input.companyId, delivery, input.currency, input.leadTimeType, leadTime,
+                          QString::number(partId), supplId});
     } else {
         database.execute(QStringLiteral("UPDATE SPAREPART SET [SPAREDESCR] = ?, [MANUFACT] = ?, [MANUFACTCLEAN] = ?, "
                                         "[MANUFACTORDERNO] = ?, [MANUFACTORDERNOCLEAN] = ?, [MEASURE] = ?, "
@@ -331,8 +337,8 @@ bool SaveSparePart(db::Database& database, db::Workspace& workspace, const Spare
             database.execute(QStringLiteral("UPDATE SPARESUPPL SET [SupplPrice] = ?, [SupplDate] = ?, "
                                             "[SupplDelivTime] = ?, [CURRENCY] = ?, [LeadTimeType] = ?, [LEADTIME] = ? "
                                             "WHERE SPARESUPPLID = ?"),
-                             {price, ParseUserDate(input.supplDate), delivery, input.currency,
-                              input.leadTimeType, leadTime, supplId});
+                             {price, ParseUserDate(input.supplDate), delivery, input.currency, input.leadTimeType,
+                              leadTime, supplId});
     }
     if (!knownManufacturer)
         database.execute(QStringLiteral("INSERT INTO OrigSpareManuf ([CompanyName]) VALUES (?)"), {input.origManuf});
@@ -405,7 +411,8 @@ std::vector<std::pair<SparePartControl, QString>> ManageCopyFields(db::Database&
         fields.emplace_back(C::cmbLeadTime, leadTime);
     fields.emplace_back(C::cmbCurrency, Text(suppl[QStringLiteral("Currency")]));
     const QVariant date = suppl[QStringLiteral("SupplDate")];
-    fields.emplace_back(C::txtSupplDate, IsNull(date) ? QString() : runtime::Format(date, QStringLiteral("Short Date")));
+    fields.emplace_back(C::txtSupplDate,
+                        IsNull(date) ? QString() : runtime::Format(date, QStringLiteral("Short Date")));
     return fields;
 }
 
@@ -479,7 +486,8 @@ QString ManageAddToEquipmentRefusal(db::Database& database, qint32 equipmentId, 
 {
     if (OnEquipment(database, equipmentId, sparePartId))
         return AlreadyOnEquipmentMessage;
-    const db::Recordset line = SpirLineOfPart(database, SpirOfEquipment(database, equipmentId).value_or(0), sparePartId);
+    const db::Recordset line =
+        SpirLineOfPart(database, SpirOfEquipment(database, equipmentId).value_or(0), sparePartId);
     if (!line.eof() && line[QStringLiteral("SupplierID")].toInt() != rowSpareSupplId)
         return SupplierRefusal(database, line[QStringLiteral("SupplierID")]);
     return {};
@@ -501,8 +509,8 @@ QStringList AddToEquipmentProblems(const AddToEquipmentInput& input)
 AddToEquipmentResult AddPartToEquipment(db::Database& database, db::Workspace& workspace,
                                         const AddToEquipmentInput& input)
 {
-    const db::Recordset equipment = database.openRecordset(
-        QStringLiteral("SELECT * FROM SPIREQUIP WHERE SPIREQUIPID = ?"), {input.equipmentId});
+    const db::Recordset equipment =
+        database.openRecordset(QStringLiteral("SELECT * FROM SPIREQUIP WHERE SPIREQUIPID = ?"), {input.equipmentId});
     const QVariant spirId = equipment.eof() ? QVariant() : equipment[QStringLiteral("SPIRID")];
     const db::Recordset line = database.openRecordset(
         QStringLiteral("SELECT * FROM SPIRSPARE WHERE SPAREPARTID = ? AND SPIRID = ?"), {input.sparePartId, spirId});
@@ -568,8 +576,8 @@ bool SparePartInUse(db::Database& database, qint32 sparePartId, qint32 spareSupp
 void DeleteCatalogueRecord(db::Database& database, db::Workspace& workspace, qint32 sparePartId, qint32 spareSupplId)
 {
     db::TransactionGuard transaction(workspace);
-    const db::Recordset records = database.openRecordset(
-        QStringLiteral("SELECT COUNT(*) FROM SPARESUPPL WHERE SPAREPARTID = ?"), {sparePartId});
+    const db::Recordset records =
+        database.openRecordset(QStringLiteral("SELECT COUNT(*) FROM SPARESUPPL WHERE SPAREPARTID = ?"), {sparePartId});
     const int count = records.field(0).toInt();
     if (count > 0) {
         database.execute(QStringLiteral("DELETE FROM SPARESUPPL WHERE SPAREPARTID = ? AND SPARESUPPLID = ?"),

@@ -3,8 +3,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-#include <optional>
 #include <QtGlobal>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -98,16 +98,16 @@ enum class SparePartMode : int { Edit = 0, New = 1, EditFromOverview = 4, EditFr
 // The editor's fields.
 struct SparePartInput {
     SparePartMode mode = SparePartMode::New;
-    QString sparePartId = QStringLiteral("0");   // txtSparePartID
-    QString spareSupplId = QStringLiteral("0");  // txtSpareSuppl
-    QString equipManuName;                       // cmbSPEquipManuName
-    qint32 companyId = 0;                        // its item data (0 when no entry is chosen)
+    QString sparePartId = QStringLiteral("0");  // txtSparePartID
+    QString spareSupplId = QStringLiteral("0"); // txtSpareSuppl
+    QString equipManuName;                      // cmbSPEquipManuName
+    qint32 companyId = 0;                       // its item data (0 when no entry is chosen)
     QString equipManuPartNo;
     QString origManuf;
     QString origPartNo;
     QString description = {};
     QString unitOfMeasure;
-    QString unitPrice;    // as typed, in the user's locale
+    QString unitPrice; // as typed, in the user's locale
     QString currency;
     QString deliveryTime; // digits
     QString leadTimeType; // "Weeks", "Months", "Days"
@@ -189,13 +189,13 @@ struct LastLineTexts {
 std::optional<LastLineTexts> ReadLastLineTexts(db::Database& database);
 
 // The refusal of adding the chosen record of a part to an equipment (empty: it may be added).
-QString AddToEquipmentRefusal(db::Database& database, qint32 equipmentId, qint32 sparePartId,
-                              qint32 rowSupplSpirId);
+QString AddToEquipmentRefusal(db::Database& database, qint32 equipmentId, qint32 sparePartId, qint32 rowSupplSpirId);
 // The manage list's refusal: it compares the SPIR's own supplier record with the chosen one.
 QString ManageAddToEquipmentRefusal(db::Database& database, qint32 equipmentId, qint32 sparePartId,
                                     qint32 rowSpareSupplId);
 
-inline const QString AlreadyOnEquipmentMessage = QStringLiteral("This spare part is already part of the selected Equipment");
+inline const QString AlreadyOnEquipmentMessage =
+    QStringLiteral("This spare part is already part of the selected Equipment");
 inline const QString SuppliedBySupplierMessage =
     QStringLiteral("This spare part is already supplied for the selected SPIR by supplier : ");
 inline const QString SuppliedByAnotherMessage =
@@ -236,7 +236,6 @@ inline const QString PartOfSpirMessage = QStringLiteral("You cannot delete a spa
 bool SparePartInUse(db::Database& database, qint32 sparePartId, qint32 spareSupplId);
 
 // Deletes the supplier record and, when it was the part's only one, the part, in one transaction.
-void DeleteCatalogueRecord(db::Database& database, db::Workspace& workspace, qint32 sparePartId,
-                           qint32 spareSupplId);
+void DeleteCatalogueRecord(db::Database& database, db::Workspace& workspace, qint32 sparePartId, qint32 spareSupplId);
 
 } // namespace quorvel

@@ -15,8 +15,8 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <algorithm>
 #include <QRadioButton>
+#include <algorithm>
 
 namespace quorvel {
 
@@ -47,8 +47,8 @@ void OpenDrawNoChange(const QString& drawNo)
 frmDrawNo::frmDrawNo(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmDrawNo"));
-    OptSpir = ui::named<QRadioButton>(this, "OptSpir",
-                                       QStringLiteral("Update this drawing number for all spare parts within this Spir."));
+    OptSpir = ui::named<QRadioButton>(
+        this, "OptSpir", QStringLiteral("Update this drawing number for all spare parts within this Spir."));
     OptSpir->setChecked(true);
     OptEquip = ui::named<QRadioButton>(
         this, "OptEquip", QStringLiteral("Update this drawing number for all spare parts within this equipment."));
@@ -122,7 +122,8 @@ void frmDrawNo::Form_Load()
 
 QString frmDrawNo::lookUp(bool spirScope, const QString& drawNo) const
 {
-    return spirScope ? GetSpirDrawNoParts(m_spirId, drawNo) : GetEquipDrawNoParts(m_spirId, m_equipIds.value(0), drawNo);
+    return spirScope ? GetSpirDrawNoParts(m_spirId, drawNo)
+                     : GetEquipDrawNoParts(m_spirId, m_equipIds.value(0), drawNo);
 }
 
 void frmDrawNo::BuildDrawNoPrompt(bool spirScope)
@@ -181,18 +182,19 @@ void frmDrawNo::cmdOK_Click()
         const bool spirScope = OptSpir->isChecked();
         const qsizetype used = DrawNoLines(*cdata().dbCurrent, lookUp(spirScope, newDrawNo)).size();
         if (used > 0) {
-            const QString question = (spirScope ? QStringLiteral("This Spir already contains ")
-                                                : QStringLiteral("This Equipment already contains ")) +
-                                     QString::number(used) + QStringLiteral(" spare part(s) with drawing number ") +
-                                     newDrawNo + QStringLiteral(".") + u'\n' +
-                                     QStringLiteral("Do you still want to use this drawing number for the bulk update?");
+            const QString question =
+                (spirScope ? QStringLiteral("This Spir already contains ")
+                           : QStringLiteral("This Equipment already contains ")) +
+                QString::number(used) + QStringLiteral(" spare part(s) with drawing number ") + newDrawNo +
+                QStringLiteral(".") + u'\n' +
+                QStringLiteral("Do you still want to use this drawing number for the bulk update?");
             if (ui::MsgBox(question, ui::vbYesNo | ui::vbQuestion) == ui::vbNo)
                 return;
         }
         for (const qint32 line : DrawNoLines(*cdata().dbCurrent, lookUp(spirScope, m_oldDrawNo))) {
-            const bool updated = ReportErrorsWith(
-                [](int, const QString&) { ui::MsgBox(DrawNoUpdateFailedMessage, ui::vbInformation); },
-                [&] { UpdateLineDrawNo(*cdata().wspCurrent, line, newDrawNo); });
+            const bool updated =
+                ReportErrorsWith([](int, const QString&) { ui::MsgBox(DrawNoUpdateFailedMessage, ui::vbInformation); },
+                                 [&] { UpdateLineDrawNo(*cdata().wspCurrent, line, newDrawNo); });
             if (!updated)
                 return;
         }

@@ -75,14 +75,14 @@ mdiChangeSparePrice::mdiChangeSparePrice(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("mdiChangeSparePrice"));
     setWindowTitle(QStringLiteral("Change spare part price"));
 
-    fraSparePart = makeFrame({"fraSparePart", "txtOrgSparePrice", "lblOrgSpareCurrency", "txtOrgSpareDeliveryTime",
-                              "cmbOrgSpareDelTime"},
-                             QStringLiteral("Original spare part [not linked to a SPIR]:"), txtOrgSparePrice,
-                             lblOrgSpareCurrency, txtOrgSpareDeliveryTime, cmbOrgSpareDelTime);
-    fraSpir = makeFrame({"fraSpir", "txtSpirSparePrice", "lblSpirSparePrice", "txtSpirSpareDeliveryTime",
-                         "cmbSpirSpareLeadTime"},
-                        QStringLiteral("SPIR spare part:"), txtSpirSparePrice, lblSpirSparePrice,
-                        txtSpirSpareDeliveryTime, cmbSpirSpareLeadTime);
+    fraSparePart = makeFrame(
+        {"fraSparePart", "txtOrgSparePrice", "lblOrgSpareCurrency", "txtOrgSpareDeliveryTime", "cmbOrgSpareDelTime"},
+        QStringLiteral("Original spare part [not linked to a SPIR]:"), txtOrgSparePrice, lblOrgSpareCurrency,
+        txtOrgSpareDeliveryTime, cmbOrgSpareDelTime);
+    fraSpir = makeFrame(
+        {"fraSpir", "txtSpirSparePrice", "lblSpirSparePrice", "txtSpirSpareDeliveryTime", "cmbSpirSpareLeadTime"},
+        QStringLiteral("SPIR spare part:"), txtSpirSparePrice, lblSpirSparePrice, txtSpirSpareDeliveryTime,
+        cmbSpirSpareLeadTime);
 
     cmdOK = ui::button(this, "cmdOK", QStringLiteral("OK"));
     cmdCancel = ui::button(this, "cmdCancel", QStringLiteral("Cancel"));
@@ -100,7 +100,7 @@ mdiChangeSparePrice::mdiChangeSparePrice(QWidget* parent) : QWidget(parent)
     layout->addStretch(1);
     layout->addLayout(buttons);
     ui::setTabOrder({txtOrgSparePrice, txtOrgSpareDeliveryTime, cmbOrgSpareDelTime, txtSpirSparePrice,
-                      txtSpirSpareDeliveryTime, cmbSpirSpareLeadTime, cmdOK, cmdCancel});
+                     txtSpirSpareDeliveryTime, cmbSpirSpareLeadTime, cmdOK, cmdCancel});
 
     connect(cmdOK, &QPushButton::clicked, this, &mdiChangeSparePrice::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &mdiChangeSparePrice::cmdCancel_Click);
@@ -196,9 +196,7 @@ void mdiChangeSparePrice::cmdOK_Click()
             return;
         }
         switch (Save()) {
-        case SaveAborted:
-            close();
-            break;
+        case SaveAborted: close(); break;
         case SaveDone:
             RefreshEditor();
             close();
@@ -236,12 +234,12 @@ int mdiChangeSparePrice::Save()
         if (answer == ui::vbRetry)
             return SaveRetry;
     }
-    const bool saved = ReportErrorsWith(
-        [](int, const QString&) { ui::MsgBox(PricingWriteFailedMessage, ui::vbInformation); },
-        [&] {
-            SavePriceChange(*cdata().wspCurrent, SparePartID, m_spirId, catalogueChange, spirChange,
-                            QDate::currentDate());
-        });
+    const bool saved =
+        ReportErrorsWith([](int, const QString&) { ui::MsgBox(PricingWriteFailedMessage, ui::vbInformation); },
+                         [&] {
+                             SavePriceChange(*cdata().wspCurrent, SparePartID, m_spirId, catalogueChange, spirChange,
+                                             QDate::currentDate());
+                         });
     return saved ? SaveDone : SaveFailed;
 }
 

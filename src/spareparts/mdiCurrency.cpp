@@ -14,8 +14,8 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QPushButton>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace quorvel {
@@ -76,9 +76,7 @@ void mdiCurrency::Form_Load()
 
 void mdiCurrency::cmbCurrency_Click()
 {
-    ReportErrors([&] {
-        lblDesc->setText(NullToString(CurrencyDescription(*cdata().dbCurrent, cmbCurrency->Text())));
-    });
+    ReportErrors([&] { lblDesc->setText(NullToString(CurrencyDescription(*cdata().dbCurrent, cmbCurrency->Text()))); });
 }
 
 void mdiCurrency::cmdOK_Click()

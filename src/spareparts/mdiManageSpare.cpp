@@ -33,8 +33,8 @@ mdiManageSpare::mdiManageSpare(QWidget* parent) : SpareListWindow(SpareListKind:
     setWindowTitle(QStringLiteral("Manage spare parts"));
     txtArtNumb = ui::textBox(this, "txtArtNumb");
     lblArtNumb = ui::label(this, "lblArtNumb", QStringLiteral("Article num&ber:"));
-    buildFrames({"Origi&nal part number:", "Eq&uipment Manufacturer:", "use asterisk for total selection"},
-                txtArtNumb, lblArtNumb);
+    buildFrames({"Origi&nal part number:", "Eq&uipment Manufacturer:", "use asterisk for total selection"}, txtArtNumb,
+                lblArtNumb);
     cmdView = ui::button(Frame2, "cmdView", QStringLiteral("Vie&w"));
     cmdView->hide();
     connect(cmdView, &QPushButton::clicked, this, &mdiManageSpare::cmdView_Click);
@@ -78,11 +78,18 @@ void mdiManageSpare::InitListView()
     report("InitListView", [&] {
         SpareListView->Clear();
         SpareListView->ClearColumns();
-        const std::pair<const char*, int> columns[] = {
-            {"Eqpt Mfr part no", 1635},       {"Article number", 0},   {"Description", 1750},
-            {"Original part no", 1550},       {"Original Manufacturer", 1100}, {"Equipment Manufacturer", 1300},
-            {"SUPPLSPIRId", 0},               {"SparepartID", 0},      {"SupplierID", 0},
-            {"CleanPartNo", 0},               {"Orginal Part No.", 0}, {"Suppl. SPIR ref", 1050}};
+        const std::pair<const char*, int> columns[] = {{"Eqpt Mfr part no", 1635},
+                                                       {"Article number", 0},
+                                                       {"Description", 1750},
+                                                       {"Original part no", 1550},
+                                                       {"Original Manufacturer", 1100},
+                                                       {"Equipment Manufacturer", 1300},
+                                                       {"SUPPLSPIRId", 0},
+                                                       {"SparepartID", 0},
+                                                       {"SupplierID", 0},
+                                                       {"CleanPartNo", 0},
+                                                       {"Orginal Part No.", 0},
+                                                       {"Suppl. SPIR ref", 1050}};
         for (const auto& [heading, width] : columns)
             SpareListView->AddColumn(QString::fromLatin1(heading), width);
         if (SpareListView->Count() == 0) {
@@ -117,8 +124,8 @@ void mdiManageSpare::Requery(bool showmsg)
             ++listed;
             addRow(row, {row.articleNumber, row.spareDescr, row.manufactOrderNo, row.manufact, row.companyName,
                          QString::number(row.supplSpirId), QString::number(row.sparePartId),
-                         QString::number(row.spareSupplId), CleanKey(row.supplOrderNumb),
-                         CleanKey(row.manufactOrderNo), row.spirFound ? row.spirReference : QStringLiteral(" ")});
+                         QString::number(row.spareSupplId), CleanKey(row.supplOrderNumb), CleanKey(row.manufactOrderNo),
+                         row.spirFound ? row.spirReference : QStringLiteral(" ")});
             if (showmsg && listed == ManageListQuestionAt) {
                 wait.normal();
                 if (ui::MsgBox(QStringLiteral("There are more than 1000 items found. \nDo you want to continue?"),

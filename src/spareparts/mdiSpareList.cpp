@@ -140,10 +140,9 @@ bool mdiSpareList::report(const char* procedure, const std::function<void()>& st
                                           name.startsWith(QStringLiteral("cmdAddToEquip_Click")) ||
                                           name.startsWith(QStringLiteral("CheckFields"))
                                       ? QStringLiteral(" in ") + name + QStringLiteral("(): ")
-                                  : name.endsWith(QStringLiteral("LostFocus")) ? QStringLiteral(" ") + name +
-                                                                                       QStringLiteral(": ")
-                                                                                 : QStringLiteral(" ") + name +
-                                                                                       QStringLiteral("(): ");
+                                  : name.endsWith(QStringLiteral("LostFocus"))
+                                      ? QStringLiteral(" ") + name + QStringLiteral(": ")
+                                      : QStringLiteral(" ") + name + QStringLiteral("(): ");
             ui::MsgBox(QStringLiteral("Error ") + QString::number(number) + where + description, ui::vbCritical);
         },
         step);
@@ -156,9 +155,9 @@ void mdiSpareList::Form_Load()
         InitListView();
         if (const std::optional<LastLineTexts> last = ReadLastLineTexts(*cdata().dbCurrent)) {
             const std::pair<const QVariant&, ui::TextBox*> fields[] = {{last->drawNo, txtSPDrawNo},
-                                                                        {last->urlManufDraw, txtURLManufDraw},
-                                                                        {last->urlTechManual, txtURLTechManual},
-                                                                        {last->urlTechSpec, txtURLTechSpec}};
+                                                                       {last->urlManufDraw, txtURLManufDraw},
+                                                                       {last->urlTechManual, txtURLTechManual},
+                                                                       {last->urlTechSpec, txtURLTechSpec}};
             for (const auto& [value, box] : fields) {
                 if (!IsNull(value))
                     box->setText(value.toString());
@@ -172,11 +171,18 @@ void mdiSpareList::InitListView()
     report("IniLitView", [&] {
         SpareListView->Clear();
         SpareListView->ClearColumns();
-        const std::pair<const char*, int> columns[] = {
-            {"Part number", 1635},        {"Suppl. SPIR Ref", 0},  {"Article number", 0},
-            {"Description", 1890},        {"Original part no", 1649}, {"Original Manufacturer", 1700},
-            {"Equipment Manufacturer", 1709}, {"SupplierSPIRID", 0}, {"SparepartID", 0},
-            {"SupplierID", 0},            {"CleanPartNo", 0},      {"CleanOrgPartNo", 0}};
+        const std::pair<const char*, int> columns[] = {{"Part number", 1635},
+                                                       {"Suppl. SPIR Ref", 0},
+                                                       {"Article number", 0},
+                                                       {"Description", 1890},
+                                                       {"Original part no", 1649},
+                                                       {"Original Manufacturer", 1700},
+                                                       {"Equipment Manufacturer", 1709},
+                                                       {"SupplierSPIRID", 0},
+                                                       {"SparepartID", 0},
+                                                       {"SupplierID", 0},
+                                                       {"CleanPartNo", 0},
+                                                       {"CleanOrgPartNo", 0}};
         for (const auto& [heading, width] : columns)
             SpareListView->AddColumn(QString::fromLatin1(heading), width);
         chkShowSupplRef->setText(QStringLiteral("Show Spare parts including Suppl. Ref"));
@@ -209,11 +215,11 @@ void mdiSpareList::Requery(bool showmsg)
         SpareListView->setEnabled(!rows.empty());
         SpareListView->Clear();
         for (const SpareListRow& row : rows) {
-            addRow(row, {withRef && row.spirFound ? row.spirReference : QStringLiteral(" "), row.articleNumber,
-                         row.spareDescr, row.manufactOrderNo, row.manufact, row.companyName,
-                         QString::number(row.supplSpirId), QString::number(row.sparePartId),
-                         QString::number(row.spareSupplId), CleanKey(row.supplOrderNumb),
-                         CleanKey(row.manufactOrderNo)});
+            addRow(row,
+                   {withRef && row.spirFound ? row.spirReference : QStringLiteral(" "), row.articleNumber,
+                    row.spareDescr, row.manufactOrderNo, row.manufact, row.companyName,
+                    QString::number(row.supplSpirId), QString::number(row.sparePartId),
+                    QString::number(row.spareSupplId), CleanKey(row.supplOrderNumb), CleanKey(row.manufactOrderNo)});
         }
         WriteSearchResult(*cdata().wspCurrent, kind(), rows);
         if (showmsg && int(rows.size()) > SpareListLimit) {
@@ -346,8 +352,9 @@ bool mdiSpareList::CheckFields()
     report("CheckFields", [&] {
         const QStringList problems = AddToEquipmentProblems(entryInput());
         if (fraOtherInfo->isVisible()) {
-            const std::pair<const char*, ui::TextBox*> boxes[] = {
-                {"Number of parts per unit", txtSPPartPerUnit}, {"Draw number", txtSPDrawNo}, {"Pos number", txtSPPosNo}};
+            const std::pair<const char*, ui::TextBox*> boxes[] = {{"Number of parts per unit", txtSPPartPerUnit},
+                                                                  {"Draw number", txtSPDrawNo},
+                                                                  {"Pos number", txtSPPosNo}};
             for (const auto& [problem, box] : boxes) {
                 if (problems.contains(QString::fromLatin1(problem)))
                     box->setFocus();

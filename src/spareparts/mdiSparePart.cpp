@@ -24,8 +24,8 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QTimer>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace quorvel {
@@ -35,7 +35,6 @@ namespace {
 using C = SparePartControl;
 
 const QColor kWhite(255, 255, 255);
-
 
 // A required field carries the colour of required input.
 template <class Control>
@@ -305,13 +304,13 @@ void mdiSparePart::fillLists()
     for (db::Recordset rs = database.openRecordset(QStringLiteral("SELECT * FROM Currencie ORDER BY ISOCODE ASC"));
          !rs.eof(); rs.moveNext())
         cmbCurrency->AddItem(NullToString(rs[QStringLiteral("ISOCODE")]));
-    for (db::Recordset rs = database.openRecordset(QStringLiteral("SELECT [Name],[companyID] FROM Company ORDER BY NAME"));
+    for (db::Recordset rs =
+             database.openRecordset(QStringLiteral("SELECT [Name],[companyID] FROM Company ORDER BY NAME"));
          !rs.eof(); rs.moveNext()) {
         cmbSPEquipManuName->AddItem(NullToString(rs.field(0)));
         cmbSPEquipManuName->setItemData(cmbSPEquipManuName->NewIndex(), rs.field(1).toInt());
     }
-    for (db::Recordset rs =
-             database.openRecordset(QStringLiteral("SELECT * FROM OrigSpareManuf ORDER BY CompanyName"));
+    for (db::Recordset rs = database.openRecordset(QStringLiteral("SELECT * FROM OrigSpareManuf ORDER BY CompanyName"));
          !rs.eof(); rs.moveNext())
         cmbOrigManuf->AddItem(NullToString(rs[QStringLiteral("CompanyName")]));
 }

@@ -46,20 +46,18 @@ QStringList CompanyGridItems(db::Database& db)
 
 std::optional<CompanyFields> ReadCompany(db::Database& db, qint64 id)
 {
-    db::Recordset rs =
-        db.openRecordset(QStringLiteral("SELECT * FROM [Company] WHERE [CompanyID] = ") + idText(id));
+    db::Recordset rs = db.openRecordset(QStringLiteral("SELECT * FROM [Company] WHERE [CompanyID] = ") + idText(id));
     if (rs.eof())
         return std::nullopt;
     auto trimmed = [&](const char* field) { return text(rs, field).trimmed(); };
-    return CompanyFields{trimmed("Name"),    trimmed("Address1"), trimmed("Address2"),
-                         trimmed("Address3"), trimmed("Country"), trimmed("Phone"),
-                         trimmed("Fax"),     trimmed("FocalPoint"), trimmed("EMail")};
+    return CompanyFields{trimmed("Name"),     trimmed("Address1"),   trimmed("Address2"),
+                         trimmed("Address3"), trimmed("Country"),    trimmed("Phone"),
+                         trimmed("Fax"),      trimmed("FocalPoint"), trimmed("EMail")};
 }
 
 std::optional<QString> CompanyNameById(db::Database& db, qint64 id)
 {
-    db::Recordset rs =
-        db.openRecordset(QStringLiteral("SELECT Name FROM [Company] WHERE [CompanyID] = ") + idText(id));
+    db::Recordset rs = db.openRecordset(QStringLiteral("SELECT Name FROM [Company] WHERE [CompanyID] = ") + idText(id));
     if (rs.eof())
         return std::nullopt;
     return text(rs, "Name");
@@ -76,8 +74,8 @@ bool CompanyDuplicateExists(db::Database& db, const CompanyFields& fields, qint6
 
 void InsertCompany(db::Database& db, db::Workspace& wsp, const CompanyFields& f)
 {
-    const QStringList values{SqlText(f.Name),    SqlText(f.Address1), SqlText(f.Address2),   SqlText(f.Address3),
-                             SqlText(f.Country), SqlText(f.Phone),    SqlText(f.Fax),        SqlText(f.FocalPoint),
+    const QStringList values{SqlText(f.Name),    SqlText(f.Address1),       SqlText(f.Address2), SqlText(f.Address3),
+                             SqlText(f.Country), SqlText(f.Phone),          SqlText(f.Fax),      SqlText(f.FocalPoint),
                              SqlText(f.EMail),   SqlText(CleanCode(f.Name))};
     const QString sql = QStringLiteral("INSERT INTO COMPANY ([Name],[Address1],[Address2],[Address3],[Country],"
                                        "[Phone],[Fax],[FocalPoint],[EMail],[CleanName]) VALUES (") +
@@ -110,8 +108,7 @@ void UpdateCompany(db::Database& db, db::Workspace& wsp, qint64 id, const Compan
 
 bool DeleteCompany(db::Database& db, qint64 id)
 {
-    db::Recordset rs =
-        db.openRecordset(QStringLiteral("SELECT * FROM [Company] WHERE [CompanyID] = ") + idText(id));
+    db::Recordset rs = db.openRecordset(QStringLiteral("SELECT * FROM [Company] WHERE [CompanyID] = ") + idText(id));
     if (rs.eof())
         return false;
     rs.remove();
@@ -157,11 +154,10 @@ bool PhoneKeyAllowed(int keyAscii)
     return QStringLiteral("+-_/\\ ()").contains(QChar(keyAscii));
 }
 
-QStringList CompanyExportLines(const QString& abbreviatedName, const QString& supplierCode,
-                               const CompanyFields& f)
+QStringList CompanyExportLines(const QString& abbreviatedName, const QString& supplierCode, const CompanyFields& f)
 {
-    return {abbreviatedName, supplierCode, f.Name,  f.Address1,   f.Address2, f.Address3,
-            f.Country,       f.Phone,      f.Fax,   f.FocalPoint, f.EMail};
+    return {abbreviatedName, supplierCode, f.Name, f.Address1,   f.Address2, f.Address3,
+            f.Country,       f.Phone,      f.Fax,  f.FocalPoint, f.EMail};
 }
 
 QString WriteCompanyExport(const QString& folder, const QStringList& lines)
@@ -200,8 +196,8 @@ QString CompanyMailLink(const QString& address, const CompanyMail& mail)
     auto encoded = [](const QString& text, const QByteArray& keep = {}) {
         return QString::fromLatin1(QUrl::toPercentEncoding(text, keep));
     };
-    QString link = QStringLiteral("mailto:") + encoded(address, "@") + QStringLiteral("?subject=") +
-                   encoded(mail.subject);
+    QString link =
+        QStringLiteral("mailto:") + encoded(address, "@") + QStringLiteral("?subject=") + encoded(mail.subject);
     if (!mail.body.isEmpty())
         link += QStringLiteral("&body=") + encoded(mail.body);
     return link;

@@ -39,8 +39,7 @@ const CodeTableConfig& codeTableConfig(CodeTable table)
 {
     static const CodeTableConfig configs[] = {
         {"Eqpt Classification", "Classif", 2, "CLASSIFCODE", "&Code", "CLASSIFDESCR", "&Description", "", ""},
-        {"Currency", "Currencie", 4, "ISOCODE", "&ISOCode", "DESCRIPTION", "&Description", "EXCHANGERATE",
-         "&Rate"},
+        {"Currency", "Currencie", 4, "ISOCODE", "&ISOCode", "DESCRIPTION", "&Description", "EXCHANGERATE", "&Rate"},
         {"Material Group", "MATERIAL", 2, "GROUPCODE", "&Material Group", "DESCRIPTION", "&Description", "", ""},
         {"Part Indicator", "PARTINDICATOR", 2, "SIGNIFCODE", "&Code", "SIGNIFDESCR", "&Description", "", ""},
         {"Spare Part Indicator", "TYPEINDICATOR", 2, "INDEX", "&Code", "DESCRIPTION", "&Description", "", ""},
@@ -63,9 +62,9 @@ QStringList ConfigGridItems(db::Database& db, const CodeTableConfig& config)
 {
     QStringList items;
     const bool currency = isCurrencyTable(config);
-    db::Recordset rs = db.openRecordset(QStringLiteral("SELECT * FROM ") + bracket(config.TableName) +
-                                        QStringLiteral(" ORDER BY ") + bracket(config.CodeField) +
-                                        QStringLiteral(" ASC"));
+    db::Recordset rs =
+        db.openRecordset(QStringLiteral("SELECT * FROM ") + bracket(config.TableName) + QStringLiteral(" ORDER BY ") +
+                         bracket(config.CodeField) + QStringLiteral(" ASC"));
     for (; !rs.eof(); rs.moveNext()) {
         QStringList cells{QStringLiteral(" "), QStringLiteral(" ") + cellText(rs.field(config.CodeField)),
                           QStringLiteral(" ") + cellText(rs.field(config.DescField))};
@@ -78,8 +77,7 @@ QStringList ConfigGridItems(db::Database& db, const CodeTableConfig& config)
     return items;
 }
 
-std::optional<CodeTableRecord> FindConfigRecord(db::Database& db, const CodeTableConfig& config,
-                                                const QString& code)
+std::optional<CodeTableRecord> FindConfigRecord(db::Database& db, const CodeTableConfig& config, const QString& code)
 {
     db::Recordset rs = db.openRecordset(lookupSql(config, code));
     if (rs.eof())
@@ -92,13 +90,13 @@ std::optional<CodeTableRecord> FindConfigRecord(db::Database& db, const CodeTabl
     return record;
 }
 
-void InsertConfigRecord(db::Database& db, db::Workspace& wsp, const CodeTableConfig& config,
-                        const QString& code, const QString& description)
+void InsertConfigRecord(db::Database& db, db::Workspace& wsp, const CodeTableConfig& config, const QString& code,
+                        const QString& description)
 {
     const QString sql = QStringLiteral("INSERT INTO ") + bracket(config.TableName) + QStringLiteral(" (") +
                         bracket(config.CodeField) + QStringLiteral(",") + bracket(config.DescField) +
-                        QStringLiteral(") VALUES ('") + SqlQuote(code) + QStringLiteral("','") +
-                        SqlQuote(description) + QStringLiteral("')");
+                        QStringLiteral(") VALUES ('") + SqlQuote(code) + QStringLiteral("','") + SqlQuote(description) +
+                        QStringLiteral("')");
     db::TransactionGuard transaction(wsp);
     db.execute(sql, true);
     transaction.commit();
@@ -165,8 +163,7 @@ QString ConfigFieldProblems(const CodeTableConfig& config, const QString& code, 
     return list;
 }
 
-int FilterNumericKey(QString& text, int& selStart, int selLength, int keyAscii, int maxIntegerDigits,
-                     int maxDecimals)
+int FilterNumericKey(QString& text, int& selStart, int selLength, int keyAscii, int maxIntegerDigits, int maxDecimals)
 {
     if (selLength > 0)
         text.remove(selStart, selLength);

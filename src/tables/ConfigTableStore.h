@@ -46,13 +46,12 @@ struct CodeTableRecord {
 QStringList ConfigGridItems(db::Database& db, const CodeTableConfig& config);
 
 // The record with this code (trimmed), if any.
-std::optional<CodeTableRecord> FindConfigRecord(db::Database& db, const CodeTableConfig& config,
-                                                const QString& code);
+std::optional<CodeTableRecord> FindConfigRecord(db::Database& db, const CodeTableConfig& config, const QString& code);
 
 // Adds a record of code and description in one transaction; a refusal raises db::Error after the
 // rollback.
-void InsertConfigRecord(db::Database& db, db::Workspace& wsp, const CodeTableConfig& config,
-                        const QString& code, const QString& description);
+void InsertConfigRecord(db::Database& db, db::Workspace& wsp, const CodeTableConfig& config, const QString& code,
+                        const QString& description);
 
 // Writes the description of a stored record in one transaction. For the currency table also the
 // rate (when it differs from the stored one) and the date of the change.
@@ -74,7 +73,6 @@ QString ConfigFieldProblems(const CodeTableConfig& config, const QString& code, 
 
 // The key filter of a numeric box. A selection is first removed from text (selStart then gives the
 // caret). Returns the key code to pass on: keyAscii, or 0 when the key is refused.
-int FilterNumericKey(QString& text, int& selStart, int selLength, int keyAscii, int maxIntegerDigits,
-                     int maxDecimals);
+int FilterNumericKey(QString& text, int& selStart, int selLength, int keyAscii, int maxIntegerDigits, int maxDecimals);
 
 } // namespace quorvel

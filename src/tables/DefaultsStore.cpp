@@ -33,8 +33,8 @@ QList<DefaultsListEntry> DefaultsCompanies(db::Database& db)
 
 QList<DefaultsListEntry> DefaultsUnits(db::Database& db)
 {
-    return listOf(db, QStringLiteral("SELECT * FROM MEASURE ORDER BY MEASURECODE ASC"),
-                  QStringLiteral("MeasureCode"), QStringLiteral("Description"));
+    return listOf(db, QStringLiteral("SELECT * FROM MEASURE ORDER BY MEASURECODE ASC"), QStringLiteral("MeasureCode"),
+                  QStringLiteral("Description"));
 }
 
 QList<DefaultsListEntry> DefaultsCurrencies(db::Database& db)
@@ -72,8 +72,7 @@ std::optional<qint64> CompanyIdByName(db::Database& db, const QString& name)
 
 std::optional<QString> FindMeasure(db::Database& db, const QString& code)
 {
-    db::Recordset rs =
-        db.openRecordset(QStringLiteral("SELECT * FROM Measure WHERE MEASURECODE = ") + SqlText(code));
+    db::Recordset rs = db.openRecordset(QStringLiteral("SELECT * FROM Measure WHERE MEASURECODE = ") + SqlText(code));
     if (rs.eof())
         return std::nullopt;
     return NullToString(rs.field(QStringLiteral("MEASURECODE")));
@@ -95,9 +94,9 @@ void SaveDefaults(db::Database& db, db::Workspace& wsp, qint64 companyId, const 
               QStringLiteral(",'Additional Info','Advisor Info','##################'"
                              ", 11,'Suppliers','Specialist','Client')");
     } else {
-        sql = QStringLiteral("UPDATE DEFAULTS SET  [SupplierCompany] = ") + id + QStringLiteral(" ,[FocalPointName] = ") +
-              SqlText(focalPoint) + QStringLiteral(" ,[Currency] = ") + SqlText(currency) +
-              QStringLiteral(" ,[UnitOfMeasure] = ") + quotedOrNull(unit);
+        sql = QStringLiteral("UPDATE DEFAULTS SET  [SupplierCompany] = ") + id +
+              QStringLiteral(" ,[FocalPointName] = ") + SqlText(focalPoint) + QStringLiteral(" ,[Currency] = ") +
+              SqlText(currency) + QStringLiteral(" ,[UnitOfMeasure] = ") + quotedOrNull(unit);
     }
     db::TransactionGuard transaction(wsp);
     db.execute(sql, true);

@@ -7,15 +7,16 @@
 
 namespace quorvel {
 
-std::tuple<QGroupBox*, ui::FlexGrid*, QPushButton*, QPushButton*, QPushButton*>
-NewEditorFrame(QWidget* parent, const QString& caption)
+std::tuple<QGroupBox*, ui::FlexGrid*, QPushButton*, QPushButton*, QPushButton*> NewEditorFrame(QWidget* parent,
+                                                                                               const QString& caption)
 {
     auto* frame = new QGroupBox(caption, parent);
     frame->setObjectName(QStringLiteral("Frame1"));
     auto* grid = new ui::FlexGrid(frame);
     grid->setObjectName(QStringLiteral("ConfigGrid"));
     return {frame, grid, ui::button(frame, "cmdAdd", QStringLiteral("&Add")),
-            ui::button(frame, "cmdEdit", QStringLiteral("Ed&it")), ui::button(frame, "cmdDelete", QStringLiteral("De&lete"))};
+            ui::button(frame, "cmdEdit", QStringLiteral("Ed&it")),
+            ui::button(frame, "cmdDelete", QStringLiteral("De&lete"))};
 }
 
 } // namespace quorvel

@@ -18,7 +18,7 @@ class FlexGrid;
 
 // The list frame of an editor window: Frame1 with ConfigGrid and the buttons cmdAdd, cmdEdit and
 // cmdDelete, in that order.
-std::tuple<QGroupBox*, ui::FlexGrid*, QPushButton*, QPushButton*, QPushButton*>
-NewEditorFrame(QWidget* parent, const QString& caption);
+std::tuple<QGroupBox*, ui::FlexGrid*, QPushButton*, QPushButton*, QPushButton*> NewEditorFrame(QWidget* parent,
+                                                                                               const QString& caption);
 
 } // namespace quorvel

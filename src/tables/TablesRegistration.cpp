@@ -73,14 +73,38 @@ void mnuSuppManuf_Click()
     });
 }
 
-void mnuClassif_Click() { openCodeTable(CodeTable::Classification); }
-void mnuCurrencies_Click() { openCodeTable(CodeTable::Currency); }
-void mnuMaterial_Click() { openCodeTable(CodeTable::MaterialGroup); }
-void mnuPartIndicator_Click() { openCodeTable(CodeTable::PartIndicator); }
-void mnuTypeIndicator_Click() { openCodeTable(CodeTable::SparePartIndicator); }
-void mnuUnitsofMeasure_Click() { openCodeTable(CodeTable::UnitsOfMeasure); }
-void mnuAbbrevTable_Click() { reportOpenAbbreviationList(); }
-void mnuObjectTable_Click() { reportOpenAbbreviationList(); }
+void mnuClassif_Click()
+{
+    openCodeTable(CodeTable::Classification);
+}
+void mnuCurrencies_Click()
+{
+    openCodeTable(CodeTable::Currency);
+}
+void mnuMaterial_Click()
+{
+    openCodeTable(CodeTable::MaterialGroup);
+}
+void mnuPartIndicator_Click()
+{
+    openCodeTable(CodeTable::PartIndicator);
+}
+void mnuTypeIndicator_Click()
+{
+    openCodeTable(CodeTable::SparePartIndicator);
+}
+void mnuUnitsofMeasure_Click()
+{
+    openCodeTable(CodeTable::UnitsOfMeasure);
+}
+void mnuAbbrevTable_Click()
+{
+    reportOpenAbbreviationList();
+}
+void mnuObjectTable_Click()
+{
+    reportOpenAbbreviationList();
+}
 
 void OpenCompanyEditorForAdd()
 {
@@ -101,11 +125,16 @@ void OpenDefaultValues()
 void RegisterTables(mdiMainForm& mainForm)
 {
     const std::pair<const char*, void (*)()> commands[] = {
-        {"mnuDefaultValues", mnuDefaultValues_Click},   {"mnuSuppManuf", mnuSuppManuf_Click},
-        {"mnuClassif", mnuClassif_Click},               {"mnuCurrencies", mnuCurrencies_Click},
-        {"mnuMaterial", mnuMaterial_Click},             {"mnuPartIndicator", mnuPartIndicator_Click},
-        {"mnuTypeIndicator", mnuTypeIndicator_Click},   {"mnuUnitsofMeasure", mnuUnitsofMeasure_Click},
-        {"mnuAbbrevTable", mnuAbbrevTable_Click},       {"mnuObjectTable", mnuObjectTable_Click},
+        {"mnuDefaultValues", mnuDefaultValues_Click},
+        {"mnuSuppManuf", mnuSuppManuf_Click},
+        {"mnuClassif", mnuClassif_Click},
+        {"mnuCurrencies", mnuCurrencies_Click},
+        {"mnuMaterial", mnuMaterial_Click},
+        {"mnuPartIndicator", mnuPartIndicator_Click},
+        {"mnuTypeIndicator", mnuTypeIndicator_Click},
+        {"mnuUnitsofMeasure", mnuUnitsofMeasure_Click},
+        {"mnuAbbrevTable", mnuAbbrevTable_Click},
+        {"mnuObjectTable", mnuObjectTable_Click},
     };
     for (const auto& [name, handler] : commands) {
         if (QAction* item = mainForm.menuItem(QString::fromLatin1(name)))

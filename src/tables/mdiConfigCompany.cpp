@@ -1,27 +1,27 @@
 #include "tables/mdiConfigCompany.h"
 
-#include "app/MdiChild.h"
-#include "app/ReportErrors.h"
 #include "app/CApplication.h"
+#include "app/MdiChild.h"
 #include "app/OpenDB.h"
 #include "app/OverviewWindow.h"
+#include "app/ReportErrors.h"
 #include "app/TextHelpers.h"
 #include "app/WindowHelpers.h"
 #include "app/mdiMainForm.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/sys/ShellOpen.h"
+#include "platform/sys/WorkFolder.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/FormsRegistry.h"
-#include "platform/sys/ShellOpen.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/TreeView.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/WaitCursor.h"
-#include "platform/sys/WorkFolder.h"
 #include "tables/FormSupport.h"
 #include "tables/Tables.h"
 #include "tables/TablesLog.h"
@@ -40,7 +40,6 @@ namespace {
 
 const QString kAdministrator = QStringLiteral("Administrator");
 
-
 // The company's fields start locked; the required ones are coloured.
 ui::TextBox* field(QWidget* parent, const char* name, int maxLength, bool required)
 {
@@ -50,7 +49,6 @@ ui::TextBox* field(QWidget* parent, const char* name, int maxLength, bool requir
         t->setBackColor(ui::RequiredFieldColour);
     return t;
 }
-
 
 bool isAdministrator()
 {
@@ -87,7 +85,8 @@ mdiConfigCompany::mdiConfigCompany(QWidget* parent) : QWidget(parent), m_roles(n
     cmdMail = ui::button(this, "cmdMail", QStringLiteral("&E-Mail"));
     cmdMail->setEnabled(false);
 
-    std::tie(Frame1, ConfigGrid, cmdAdd, cmdEdit, cmdDelete) = NewEditorFrame(this, QStringLiteral("Suppliers and manufacturers"));
+    std::tie(Frame1, ConfigGrid, cmdAdd, cmdEdit, cmdDelete) =
+        NewEditorFrame(this, QStringLiteral("Suppliers and manufacturers"));
 
     // Fields on the left, the window's buttons on the right, the list below.
     auto* fieldsGrid = new QGridLayout;
@@ -95,8 +94,8 @@ mdiConfigCompany::mdiConfigCompany(QWidget* parent) : QWidget(parent), m_roles(n
     auto* abbrevRow = ui::named<QWidget>(this, "abbrevRow");
     auto* abbrevLayout = new QHBoxLayout(abbrevRow);
     abbrevLayout->setContentsMargins(0, 0, 0, 0);
-    for (QWidget* w : std::initializer_list<QWidget*>{lblAbbrevName, lblAbbreviatedName, lblSupplierCode,
-                                                      lblSupplCode, CmdAbbrevName})
+    for (QWidget* w : std::initializer_list<QWidget*>{lblAbbrevName, lblAbbreviatedName, lblSupplierCode, lblSupplCode,
+                                                      CmdAbbrevName})
         abbrevLayout->addWidget(w);
     form.place(0, 0, abbrevRow, 3);
     form.addRow(ui::label(this, "lblName", QStringLiteral("&Name:")), txtName);
@@ -156,8 +155,8 @@ QList<ui::TextBox*> mdiConfigCompany::boxes() const
 
 CompanyFields mdiConfigCompany::fields() const
 {
-    return {txtName->Text(),    txtAddress1->Text(), txtAddress2->Text(),   txtAddress3->Text(), txtCountry->Text(),
-            txtPhone->Text(),   txtFax->Text(),      txtFocalPoint->Text(), txtEmail->Text()};
+    return {txtName->Text(),  txtAddress1->Text(), txtAddress2->Text(),   txtAddress3->Text(), txtCountry->Text(),
+            txtPhone->Text(), txtFax->Text(),      txtFocalPoint->Text(), txtEmail->Text()};
 }
 
 void mdiConfigCompany::showEvent(QShowEvent* event)
@@ -201,7 +200,8 @@ void mdiConfigCompany::InitCompanyGrid()
 {
     ConfigGrid->setRows(0);
     ConfigGrid->setCols(11);
-    ConfigGrid->AddItem(QStringLiteral(" \t \tName\tContactPerson\tAddress\tAddress\tAddress\tCountry\tPhone\tFax\tE-Mail"));
+    ConfigGrid->AddItem(
+        QStringLiteral(" \t \tName\tContactPerson\tAddress\tAddress\tAddress\tCountry\tPhone\tFax\tE-Mail"));
     ConfigGrid->setRow(0);
     ConfigGrid->setRows(2);
     ConfigGrid->setFixedRows(1);
@@ -456,10 +456,11 @@ void mdiConfigCompany::cmdDelete_Click()
 {
     const auto report = [](int number, const QString& description) {
         if (number == db::err::RecordReferenced)
-            ui::MsgBox(QStringLiteral("You cannot delete a company which is a manufacturer or supplier for SPIRs, ") +
-                           QStringLiteral("Equipments or Spare parts in this database. To delete this company you first ") +
-                           QStringLiteral("have to delete the related item."),
-                       ui::vbInformation);
+            ui::MsgBox(
+                QStringLiteral("You cannot delete a company which is a manufacturer or supplier for SPIRs, ") +
+                    QStringLiteral("Equipments or Spare parts in this database. To delete this company you first ") +
+                    QStringLiteral("have to delete the related item."),
+                ui::vbInformation);
         else
             ShowErrorMessage(number, description);
     };
@@ -511,7 +512,8 @@ void mdiConfigCompany::cmdMail_Click()
         ui::WaitCursor hourglass;
         if (txtEmail->Text().isEmpty()) {
             hourglass.normal();
-            ui::MsgBox(QStringLiteral("There is no E-mail address.") + QStringLiteral("\r\n") + QStringLiteral("Try again."),
+            ui::MsgBox(QStringLiteral("There is no E-mail address.") + QStringLiteral("\r\n") +
+                           QStringLiteral("Try again."),
                        ui::vbExclamation);
             return;
         }
@@ -536,8 +538,7 @@ void mdiConfigCompany::CmdAbbrevName_Click()
 
 CompanyEditorResult OpenCompanyEditorOn(qint32 companyId, const QString& name)
 {
-    auto* editor =
-        qobject_cast<mdiConfigCompany*>(ui::findForm(QStringLiteral("mdiConfigCompany"), Qt::CaseSensitive));
+    auto* editor = qobject_cast<mdiConfigCompany*>(ui::findForm(QStringLiteral("mdiConfigCompany"), Qt::CaseSensitive));
     const bool opened = editor != nullptr;
     if (!editor)
         editor = new mdiConfigCompany;

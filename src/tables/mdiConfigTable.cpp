@@ -1,23 +1,23 @@
 #include "tables/mdiConfigTable.h"
 
-#include "app/MdiChild.h"
-#include "app/ReportErrors.h"
 #include "app/CApplication.h"
+#include "app/MdiChild.h"
 #include "app/OpenDB.h"
+#include "app/ReportErrors.h"
 #include "app/TextHelpers.h"
+#include "app/WindowHelpers.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Recordset.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/FormsRegistry.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/Twips.h"
-#include "platform/ui/Controls.h"
 #include "tables/FormSupport.h"
 #include "tables/TablesLog.h"
-#include "app/WindowHelpers.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -186,7 +186,7 @@ void mdiConfigTable::Form_Load()
         if (frameTop < 1320) {
             // The fields stay out of view; the Close button stays above the frame.
             for (QWidget* w : std::initializer_list<QWidget*>{lblCode, txtCode, lblDescription, txtDescription,
-                                                               lblExtra, txtExtra, lblExRate})
+                                                              lblExtra, txtExtra, lblExRate})
                 w->hide();
             cmdOK->raise();
             cmdCancel->raise();
@@ -423,8 +423,8 @@ void mdiConfigTable::cmdOK_Click()
                 if (adding)
                     InsertConfigRecord(db, *cdata().wspCurrent, cfg, txtCode->Text(), txtDescription->Text());
                 else
-                    UpdateConfigRecord(db, *cdata().wspCurrent, cfg, *stored, txtDescription->Text(),
-                                       txtExtra->Text(), QDate::currentDate());
+                    UpdateConfigRecord(db, *cdata().wspCurrent, cfg, *stored, txtDescription->Text(), txtExtra->Text(),
+                                       QDate::currentDate());
             })) {
             ui::MsgBox(QStringLiteral("An error ocurred while updating database, please try again"), ui::vbInformation);
             return;

@@ -1,8 +1,8 @@
 #include "tables/mdiDefault.h"
 
+#include "app/CApplication.h"
 #include "app/MdiChild.h"
 #include "app/ReportErrors.h"
-#include "app/CApplication.h"
 #include "app/TextHelpers.h"
 #include "app/WindowHelpers.h"
 #include "app/mdiMainForm.h"

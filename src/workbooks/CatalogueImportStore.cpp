@@ -110,8 +110,9 @@ qint32 AddPart(db::Database& database, const CatalogueRow& row)
                      CleanCode(row.manufacturerPartNo), NullIfEmpty(row.unit), row.dimension, row.material,
                      row.hazardous, row.shelfLife, row.userDef1});
     if (!row.manufacturer.isEmpty() &&
-        database.openRecordset(QStringLiteral("SELECT CompanyName FROM OrigSpareManuf WHERE CompanyName = ?"),
-                               {row.manufacturer})
+        database
+            .openRecordset(QStringLiteral("SELECT CompanyName FROM OrigSpareManuf WHERE CompanyName = ?"),
+                           {row.manufacturer})
             .eof())
         database.execute(QStringLiteral("INSERT INTO OrigSpareManuf (CompanyName) VALUES (?)"),
                          QVariantList{row.manufacturer});
@@ -143,17 +144,16 @@ void AddSupplierRecord(db::Database& database, qint32 partId, qint32 companyId, 
                        "SupplOrderNumbClean, Currency, SupplPrice, SupplDate, SupplDelivTime, LeadTime, LeadTimeType, "
                        "SupplSpirID) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'Weeks', 0)"),
         QVariantList{GetNextSupplID(), partId, QString::number(partId), companyId, row.supplierPartNo,
-                     CleanCode(row.supplierPartNo), row.currency, row.price, runtime::Now().date(),
-                     StoredWeeks(row), LeadTimeDays(row)});
+                     CleanCode(row.supplierPartNo), row.currency, row.price, runtime::Now().date(), StoredWeeks(row),
+                     LeadTimeDays(row)});
 }
 
-void UpdateSupplierRecord(db::Database& database, const db::Recordset& record, const CatalogueRow& row,
-                          ImportLog& log)
+void UpdateSupplierRecord(db::Database& database, const db::Recordset& record, const CatalogueRow& row, ImportLog& log)
 {
     const QString none = QStringLiteral("-");
     const QString weeks = QString::number(StoredWeeks(row));
-    LogIfChanged(log, QStringLiteral("Supplier part number"), Stored(record.field(QStringLiteral("SupplOrderNumb")), none),
-                 row.supplierPartNo);
+    LogIfChanged(log, QStringLiteral("Supplier part number"),
+                 Stored(record.field(QStringLiteral("SupplOrderNumb")), none), row.supplierPartNo);
     LogIfChanged(log, QStringLiteral("Currency"), Stored(record.field(QStringLiteral("Currency")), none), row.currency);
     LogIfChanged(log, QStringLiteral("Delivery time (weeks)"),
                  Stored(record.field(QStringLiteral("SupplDelivTime")), none), weeks);

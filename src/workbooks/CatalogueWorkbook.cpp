@@ -115,9 +115,9 @@ void CheckDuplicates(const xl::Worksheet& sheet, qint32 lastRow, std::vector<Cat
                 pairs.emplace_back(y, 1);
         std::sort(pairs.begin(), pairs.end());
         for (const auto& [y, kind] : pairs)
-            problems.push_back(kind == 0 ? DuplicateProblem("Original Manufacturer Part No",
-                                                            "Original Manufacturer Part No.", x, c)
-                                         : DuplicateProblem("Equip Man Part No.", "Equip Man Part No.", x, i));
+            problems.push_back(
+                kind == 0 ? DuplicateProblem("Original Manufacturer Part No", "Original Manufacturer Part No.", x, c)
+                          : DuplicateProblem("Equip Man Part No.", "Equip Man Part No.", x, i));
         if (!c.isEmpty())
             seenC[c].push_back(x);
         if (!i.isEmpty())

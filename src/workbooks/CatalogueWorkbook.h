@@ -47,20 +47,20 @@ std::vector<CatalogueProblem> CheckCatalogueFile(const xl::Worksheet& sheet);
 // trailing blanks go); a single quote stays one quote.
 struct CatalogueRow {
     qint32 line = 0;
-    QString description;        // A
-    QString manufacturer;       // B
-    QString manufacturerPartNo; // C
-    QString unit;               // E: after validation the stored Measure code, or "" for none
-    QString dimension;          // F
-    QString hazardous;          // G
-    QString shelfLife;          // H
-    QString supplierPartNo;     // I
-    QString currency;           // J: after validation the stored Currencie code
-    double price = 0;           // K / 100
-    QString companyName;        // L
-    QString userDef1;           // M
+    QString description;                 // A
+    QString manufacturer;                // B
+    QString manufacturerPartNo;          // C
+    QString unit;                        // E: after validation the stored Measure code, or "" for none
+    QString dimension;                   // F
+    QString hazardous;                   // G
+    QString shelfLife;                   // H
+    QString supplierPartNo;              // I
+    QString currency;                    // J: after validation the stored Currencie code
+    double price = 0;                    // K / 100
+    QString companyName;                 // L
+    QString userDef1;                    // M
     std::optional<double> deliveryWeeks; // O; none when it holds no number
-    QString material;           // Q
+    QString material;                    // Q
 };
 
 // The row's values from the sheet. A price that is no number raises runtime::Error 13.

@@ -25,7 +25,8 @@ QString flagColumn(const QString& name)
 QList<ColumnSet> ReadColumnSets(db::Database& database)
 {
     QList<ColumnSet> sets;
-    for (db::Recordset rs = database.openRecordset(QStringLiteral("SELECT SET_ID, Name FROM ExportSpSets ORDER BY Name"));
+    for (db::Recordset rs =
+             database.openRecordset(QStringLiteral("SELECT SET_ID, Name FROM ExportSpSets ORDER BY Name"));
          !rs.eof(); rs.moveNext())
         sets.append({rs.field(0).toInt(), rs.field(1).toString()});
     return sets;
@@ -57,13 +58,14 @@ qint32 StoreColumnSet(db::Database& database, db::Workspace& workspace, qint32 s
         for (const QString& column : columns)
             items << column + QStringLiteral(" = ?");
         values << setId;
-        database.execute(QStringLiteral("UPDATE ExportSpSets SET ") + items.join(QStringLiteral(", "))
-                             + QStringLiteral(" WHERE SET_ID = ?"),
+        database.execute(QStringLiteral("UPDATE ExportSpSets SET ") + items.join(QStringLiteral(", ")) +
+                             QStringLiteral(" WHERE SET_ID = ?"),
                          values);
     } else {
-        database.execute(QStringLiteral("INSERT INTO ExportSpSets (") + columns.join(QStringLiteral(", "))
-                             + QStringLiteral(") VALUES (") + QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "))
-                             + QLatin1Char(')'),
+        database.execute(QStringLiteral("INSERT INTO ExportSpSets (") + columns.join(QStringLiteral(", ")) +
+                             QStringLiteral(") VALUES (") +
+                             QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")) +
+                             QLatin1Char(')'),
                          values);
         setId = qint32(database.lastInsertId());
     }

@@ -42,8 +42,8 @@ const QString kTagHeader = QStringLiteral("TAG No (max 30 char)");
 // A message of one procedure's unexpected error: "Error " n " in " procedure ": " description.
 QString errorIn(const char* procedure, int number, const QString& description)
 {
-    return QStringLiteral("Error ") + QString::number(number) + QStringLiteral(" in ") + QString::fromLatin1(procedure)
-        + QStringLiteral(": ") + description;
+    return QStringLiteral("Error ") + QString::number(number) + QStringLiteral(" in ") +
+           QString::fromLatin1(procedure) + QStringLiteral(": ") + description;
 }
 
 // A data row the import may write, kept until its SPIR is written.
@@ -61,14 +61,14 @@ QString askOverwrite(const TagRow& row)
     const QString cr = QStringLiteral("\r");
     frmQuestionYesNoYestoAll question;
     question.strVraag =
-        QStringLiteral("The serial number and/or TAG No for the following unit has already a value in the database:")
-        + cr + QStringLiteral("SPIR description : ") + row.spirText + cr + QStringLiteral("Equip description : ")
-        + row.equipText + cr + QStringLiteral("Equip Model/Type : ") + row.modelText + cr + cr
-        + QStringLiteral("Current value serial number : ") + row.stored.serial + cr
-        + QStringLiteral("New value serial number     : ") + row.serial + cr + cr
-        + QStringLiteral("Current value TAG number    : ") + row.stored.tag + cr
-        + QStringLiteral("New value TAG number        : ") + row.tag + cr + cr
-        + QStringLiteral("Overwrite the current values with the new values?");
+        QStringLiteral("The serial number and/or TAG No for the following unit has already a value in the database:") +
+        cr + QStringLiteral("SPIR description : ") + row.spirText + cr + QStringLiteral("Equip description : ") +
+        row.equipText + cr + QStringLiteral("Equip Model/Type : ") + row.modelText + cr + cr +
+        QStringLiteral("Current value serial number : ") + row.stored.serial + cr +
+        QStringLiteral("New value serial number     : ") + row.serial + cr + cr +
+        QStringLiteral("Current value TAG number    : ") + row.stored.tag + cr +
+        QStringLiteral("New value TAG number        : ") + row.tag + cr + cr +
+        QStringLiteral("Overwrite the current values with the new values?");
     ui::setMousePointer(ui::MousePointer::Default);
     question.exec();
     ui::setMousePointer(ui::MousePointer::Hourglass);
@@ -108,7 +108,8 @@ void StartExportTAGNumbers()
             return;
         }
         const db::Recordset spirs = OpenProjectSpirs(*cdata().dbCurrent, cdata().strProjectCode);
-        auto* window = ui::formInstance<frmExportSpirs>(QStringLiteral("frmExportSpirs"), [] { return new frmExportSpirs; });
+        auto* window =
+            ui::formInstance<frmExportSpirs>(QStringLiteral("frmExportSpirs"), [] { return new frmExportSpirs; });
         window->setSpirCollection(spirs.clone());
         window->strTAG = QStringLiteral("ExportTAGNumbers");
         ui::activateForm(window);
@@ -241,10 +242,11 @@ bool StartImportAdvisorSerialTAG(const QString& path)
                 result = false;
             };
             if (!runtime::IsNumeric(keyText)) {
-                refuse(QStringLiteral("Row ") + r + QStringLiteral(" in import file is corrupt (SerialID is not nummeric)"),
+                refuse(QStringLiteral("Row ") + r +
+                           QStringLiteral(" in import file is corrupt (SerialID is not nummeric)"),
                        ui::vbExclamation,
-                       {QStringLiteral("Serial in row ") + r + QStringLiteral(" is not nummeric (SerialID = ") + keyText
-                        + QLatin1Char(')')});
+                       {QStringLiteral("Serial in row ") + r + QStringLiteral(" is not nummeric (SerialID = ") +
+                        keyText + QLatin1Char(')')});
                 continue;
             }
             TagRow unit;
@@ -257,11 +259,13 @@ bool StartImportAdvisorSerialTAG(const QString& path)
                 continue;
             const std::optional<StoredUnit> stored = ReadUnit(database, unit.key);
             if (unit.serial.size() > kMaxSerial || unit.tag.size() > kMaxSerial) {
-                refuse(QStringLiteral("Row ") + r + QStringLiteral(" has a serial number and/or TAG number with length > 30"),
+                refuse(QStringLiteral("Row ") + r +
+                           QStringLiteral(" has a serial number and/or TAG number with length > 30"),
                        ui::vbInformation,
-                       {QStringLiteral("The serial number and/or TAG number in row ") + r + QStringLiteral(" has length > 30"),
-                        QStringLiteral("       (Supplier Serial = ") + unit.serial + QStringLiteral(" and TAG Number = ")
-                            + unit.tag + QLatin1Char(')')});
+                       {QStringLiteral("The serial number and/or TAG number in row ") + r +
+                            QStringLiteral(" has length > 30"),
+                        QStringLiteral("       (Supplier Serial = ") + unit.serial +
+                            QStringLiteral(" and TAG Number = ") + unit.tag + QLatin1Char(')')});
                 if (stored) {
                     if (const std::optional<qint32> spir = SpirOfEquipment(database, stored->equipId))
                         refusedSpirs.insert(*spir);
@@ -269,8 +273,9 @@ bool StartImportAdvisorSerialTAG(const QString& path)
                 continue;
             }
             if (!stored) {
-                const QString text = QStringLiteral("Serial in row ") + r + QStringLiteral(" not found in database (SerialID = ")
-                    + QString::number(unit.key) + QLatin1Char(')');
+                const QString text = QStringLiteral("Serial in row ") + r +
+                                     QStringLiteral(" not found in database (SerialID = ") + QString::number(unit.key) +
+                                     QLatin1Char(')');
                 refuse(text, ui::vbInformation, {text});
                 continue;
             }

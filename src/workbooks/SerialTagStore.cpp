@@ -21,7 +21,8 @@ db::Recordset OpenSerialTagUnits(db::Database& database, const QList<qint32>& sp
         ids << id;
     return database.openRecordset(
         QStringLiteral(
-            "SELECT IFNULL(Spir.SupplRef, '') || ' - ' || IFNULL(Spir.SPIRDescrip, '') AS [Supplier SPIR ref & SPIR description], "
+            "SELECT IFNULL(Spir.SupplRef, '') || ' - ' || IFNULL(Spir.SPIRDescrip, '') AS [Supplier SPIR ref & SPIR "
+            "description], "
             "SpirEquip.EquipModel AS [Equipment description], "
             "SpirEquip.EquipType AS [Equipment Model/Type], "
             "SerialSpirEquip.SerialID AS [SerialID (DO NOT CHANGE)], "
@@ -32,11 +33,11 @@ db::Recordset OpenSerialTagUnits(db::Database& database, const QList<qint32>& sp
             "FROM Spir INNER JOIN SpirEquip ON Spir.SPIRID = SpirEquip.SpirId "
             "INNER JOIN SerialSpirEquip ON SpirEquip.SPIREQUIPID = SerialSpirEquip.SpirEquipID "
             "LEFT JOIN SerialSpirEquip AS SerialSpirEquip_1 ON SerialSpirEquip.ParentID = SerialSpirEquip_1.SerialID "
-            "WHERE Spir.SPIRID IN (")
-            + QStringList(ids.size(), QStringLiteral("?")).join(QLatin1Char(','))
-            + QStringLiteral(") ORDER BY IFNULL(Spir.PurchaseOrder, '') || ' - ' || IFNULL(Spir.SPIRDescrip, ''), "
-                             "SpirEquip.EquipModel, SpirEquip.EquipType, SerialSpirEquip.SerialNumber, "
-                             "SerialSpirEquip.TAGNumber, SerialSpirEquip_1.TAGNumber"),
+            "WHERE Spir.SPIRID IN (") +
+            QStringList(ids.size(), QStringLiteral("?")).join(QLatin1Char(',')) +
+            QStringLiteral(") ORDER BY IFNULL(Spir.PurchaseOrder, '') || ' - ' || IFNULL(Spir.SPIRDescrip, ''), "
+                           "SpirEquip.EquipModel, SpirEquip.EquipType, SerialSpirEquip.SerialNumber, "
+                           "SerialSpirEquip.TAGNumber, SerialSpirEquip_1.TAGNumber"),
         ids);
 }
 

@@ -59,9 +59,9 @@ const SetFlag kSetFlags[] = {
 // The columns the user may edit; every other column is marked "Do not change".
 bool canBeChanged(int column)
 {
-    return column == SpInfoManufOrderNo || column == SpInfoManufacturer
-        || (column >= SpInfoDimension && column <= SpInfoUserDef1)
-        || (column >= SpInfoSupplCom && column <= SpInfoSupplNorm);
+    return column == SpInfoManufOrderNo || column == SpInfoManufacturer ||
+           (column >= SpInfoDimension && column <= SpInfoUserDef1) ||
+           (column >= SpInfoSupplCom && column <= SpInfoSupplNorm);
 }
 
 QString legendOf(int column)
@@ -117,7 +117,8 @@ void ExportSparePartInformation(qint32 spirId, qint32 setId)
         db::Recordset lines = OpenSparePartInformation(database, spirId);
         if (lines.eof()) {
             wait.normal();
-            ui::MsgBox(QStringLiteral("SPIR contains no equipments and/or spare parts"), ui::vbOKOnly | ui::vbInformation);
+            ui::MsgBox(QStringLiteral("SPIR contains no equipments and/or spare parts"),
+                       ui::vbOKOnly | ui::vbInformation);
             return;
         }
         const QString supplRef = NullToString(lines.field(SpInfoSupplRef - 1));
@@ -165,8 +166,8 @@ bool StartImportSparePartInformation(const QString& path)
     bool result = true;
     const auto unexpected = [&](int number, const QString& description) {
         result = false;
-        const QString text = QStringLiteral("Error ") + QString::number(number)
-            + QStringLiteral(" in StartImportSparePartInformation: ") + description;
+        const QString text = QStringLiteral("Error ") + QString::number(number) +
+                             QStringLiteral(" in StartImportSparePartInformation: ") + description;
         ui::setMousePointer(ui::MousePointer::Default);
         ui::MsgBox(text, ui::vbOKOnly | ui::vbCritical);
         if (log)
@@ -203,11 +204,11 @@ bool StartImportSparePartInformation(const QString& path)
                 result = false;
             };
             const auto notNumeric = [&](const QString& key, const QString& text) {
-                refuse(QStringLiteral("Row ") + r + QStringLiteral(" in import file is corrupt (") + key
-                           + QStringLiteral(" is not nummeric)"),
+                refuse(QStringLiteral("Row ") + r + QStringLiteral(" in import file is corrupt (") + key +
+                           QStringLiteral(" is not nummeric)"),
                        ui::vbExclamation,
-                       QStringLiteral("Serial in row ") + r + QStringLiteral(" is not nummeric (") + key
-                           + QStringLiteral(" = ") + text + QLatin1Char(')'));
+                       QStringLiteral("Serial in row ") + r + QStringLiteral(" is not nummeric (") + key +
+                           QStringLiteral(" = ") + text + QLatin1Char(')'));
             };
             if (!runtime::IsNumeric(spirText)) {
                 notNumeric(QStringLiteral("SpirID"), spirText);
@@ -226,8 +227,9 @@ bool StartImportSparePartInformation(const QString& path)
             data.manufacturer = cleaned(SpInfoManufacturer);
             if (data.manufOrderNo.isEmpty() || data.manufacturer.isEmpty()) {
                 data.writeManufacturer = false;
-                log->print(QStringLiteral("Original Manufacture Name and PartNo ignored (not both where given). Row: ")
-                           + r + QLatin1Char('.'));
+                log->print(
+                    QStringLiteral("Original Manufacture Name and PartNo ignored (not both where given). Row: ") + r +
+                    QLatin1Char('.'));
             }
             data.dimension = cleaned(SpInfoDimension);
             data.material = cleaned(SpInfoMaterial);
@@ -243,20 +245,21 @@ bool StartImportSparePartInformation(const QString& path)
             data.supplNorm = quantity(SpInfoSupplNorm);
             if (data.supplCom.isEmpty() || data.supplInit.isEmpty() || data.supplNorm.isEmpty()) {
                 data.writeAdvice = false;
-                log->print(QStringLiteral("Advise ignored (not all three parts where given). Row: ") + r
-                           + QLatin1Char('.'));
+                log->print(QStringLiteral("Advise ignored (not all three parts where given). Row: ") + r +
+                           QLatin1Char('.'));
             }
             db::Database& database = *cdata().dbCurrent;
             if (!SpirExists(database, data.spirId)) {
-                const QString text = QStringLiteral("Spir in row ") + r + QStringLiteral(" not found in database (SpirID = ")
-                    + QString::number(data.spirId) + QLatin1Char(')');
+                const QString text = QStringLiteral("Spir in row ") + r +
+                                     QStringLiteral(" not found in database (SpirID = ") +
+                                     QString::number(data.spirId) + QLatin1Char(')');
                 refuse(text, ui::vbInformation, text);
                 continue;
             }
             if (!SparePartExists(database, data.sparePartId)) {
-                const QString text = QStringLiteral("Spare part in row ") + r
-                    + QStringLiteral(" not found in database (SparePartID = ") + QString::number(data.sparePartId)
-                    + QLatin1Char(')');
+                const QString text = QStringLiteral("Spare part in row ") + r +
+                                     QStringLiteral(" not found in database (SparePartID = ") +
+                                     QString::number(data.sparePartId) + QLatin1Char(')');
                 refuse(text, ui::vbInformation, text);
                 continue;
             }

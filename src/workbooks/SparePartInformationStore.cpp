@@ -63,20 +63,20 @@ QString partLineQuery()
 {
     QStringList select;
     for (const ColumnSource& column : kColumns)
-        select << QString::fromLatin1(column.expression) + QStringLiteral(" AS [") + QString::fromLatin1(column.header)
-                      + QLatin1Char(']');
-    return QStringLiteral("SELECT ") + select.join(QStringLiteral(", "))
-        + QStringLiteral(" FROM SpirSpare"
-                         " INNER JOIN Spir ON Spir.SPIRID = SpirSpare.SpirID"
-                         " INNER JOIN SparePart ON SparePart.SparePartID = SpirSpare.SparePartID"
-                         " INNER JOIN SpareSuppl ON SpareSuppl.SpareSupplID = SpirSpare.SupplierID"
-                         " AND SpareSuppl.SparePartID = SparePart.SparePartID"
-                         " LEFT JOIN Company ON Company.COMPANYID = SpareSuppl.CompanyID"
-                         " LEFT JOIN OrigSpareManuf ON OrigSpareManuf.CompanyName = SparePart.Manufact"
-                         " LEFT JOIN Material ON Material.GROUPCODE = SparePart.Material"
-                         " LEFT JOIN TypeIndicator ON TypeIndicator.[INDEX] = SparePart.TypeIndicator"
-                         " WHERE Spir.SPIRID = ?"
-                         " ORDER BY SpirSpare.SPIRItemNo, Spir.SupplRef, Spir.SPIRDescrip");
+        select << QString::fromLatin1(column.expression) + QStringLiteral(" AS [") +
+                      QString::fromLatin1(column.header) + QLatin1Char(']');
+    return QStringLiteral("SELECT ") + select.join(QStringLiteral(", ")) +
+           QStringLiteral(" FROM SpirSpare"
+                          " INNER JOIN Spir ON Spir.SPIRID = SpirSpare.SpirID"
+                          " INNER JOIN SparePart ON SparePart.SparePartID = SpirSpare.SparePartID"
+                          " INNER JOIN SpareSuppl ON SpareSuppl.SpareSupplID = SpirSpare.SupplierID"
+                          " AND SpareSuppl.SparePartID = SparePart.SparePartID"
+                          " LEFT JOIN Company ON Company.COMPANYID = SpareSuppl.CompanyID"
+                          " LEFT JOIN OrigSpareManuf ON OrigSpareManuf.CompanyName = SparePart.Manufact"
+                          " LEFT JOIN Material ON Material.GROUPCODE = SparePart.Material"
+                          " LEFT JOIN TypeIndicator ON TypeIndicator.[INDEX] = SparePart.TypeIndicator"
+                          " WHERE Spir.SPIRID = ?"
+                          " ORDER BY SpirSpare.SPIRItemNo, Spir.SupplRef, Spir.SPIRDescrip");
 }
 
 bool exists(db::Database& database, const QString& sql, qint32 id)
@@ -126,8 +126,8 @@ qint32 ProjectTotal(db::Database& database, const QString& projectCode, qint32 s
             visited.insert(equipment.field(0).toLongLong());
             pieces = runtime::CLng(double(pieces) * runtime::CDbl(equipment.field(2)));
             const QVariant parent = equipment.field(1);
-            if (parent.isNull() || parent.toLongLong() == equipment.field(0).toLongLong()
-                || visited.contains(parent.toLongLong()))
+            if (parent.isNull() || parent.toLongLong() == equipment.field(0).toLongLong() ||
+                visited.contains(parent.toLongLong()))
                 break;
             equipId = parent;
         }

@@ -18,22 +18,22 @@ namespace quorvel {
 inline constexpr int SpInfoColumns = 37;
 // Columns by number (1-based) that the import reads or the writer handles on its own.
 enum SpInfoColumn {
-    SpInfoSpirId = 1,       // A, key
-    SpInfoSupplRef = 3,     // C
-    SpInfoSparePartId = 6,  // F, key
-    SpInfoDescription = 7,  // G
+    SpInfoSpirId = 1,        // A, key
+    SpInfoSupplRef = 3,      // C
+    SpInfoSparePartId = 6,   // F, key
+    SpInfoDescription = 7,   // G
     SpInfoManufOrderNo = 11, // K
     SpInfoManufacturer = 12, // L
-    SpInfoDimension = 14,   // N
-    SpInfoMaterial = 15,    // O
-    SpInfoHazardous = 16,   // P
-    SpInfoShelfLife = 17,   // Q
-    SpInfoUserDef1 = 18,    // R
-    SpInfoIndicator = 21,   // U
-    SpInfoSupplCom = 27,    // AA
-    SpInfoSupplInit = 28,   // AB
-    SpInfoSupplNorm = 29,   // AC
-    SpInfoTotal = 36,       // AJ
+    SpInfoDimension = 14,    // N
+    SpInfoMaterial = 15,     // O
+    SpInfoHazardous = 16,    // P
+    SpInfoShelfLife = 17,    // Q
+    SpInfoUserDef1 = 18,     // R
+    SpInfoIndicator = 21,    // U
+    SpInfoSupplCom = 27,     // AA
+    SpInfoSupplInit = 28,    // AB
+    SpInfoSupplNorm = 29,    // AC
+    SpInfoTotal = 36,        // AJ
 };
 
 // The header of each column (row 1), in column order.

@@ -194,7 +194,8 @@ void frmExportSpKeuze_Supplier::cmdOK_Click()
             flags.append({box->objectName().mid(3), box->isChecked()});
         const bool stored = ReportErrorsWith(
             [](int number, const QString& description) {
-                ui::MsgBox(QString::number(number) + QStringLiteral(": ") + description, ui::vbOKOnly | ui::vbInformation);
+                ui::MsgBox(QString::number(number) + QStringLiteral(": ") + description,
+                           ui::vbOKOnly | ui::vbInformation);
             },
             [&] { StoreColumnSet(*cdata().dbCurrent, *cdata().wspCurrent, nID, CleanText(txtName->text()), flags); });
         if (stored)

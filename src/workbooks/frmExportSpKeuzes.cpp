@@ -169,9 +169,7 @@ void frmExportSpKeuzes::cmdDelete_Click()
 
 void mnuDataExportSparePartInformation_Click()
 {
-    ReportErrors([] {
-        ui::showForm(QStringLiteral("frmExportSpKeuzes"), [] { return new frmExportSpKeuzes; });
-    });
+    ReportErrors([] { ui::showForm(QStringLiteral("frmExportSpKeuzes"), [] { return new frmExportSpKeuzes; }); });
 }
 
 } // namespace quorvel

@@ -59,8 +59,8 @@ void frmExportSpirs::Form_Load()
         for (m_spirs.moveFirst(); !m_spirs.eof(); m_spirs.moveNext()) {
             ui::ListItem item = lstSpirs->AddItem(QString(), QString());
             item.setSubItems(1, NullToString(m_spirs.field(QStringLiteral("SPIRID"))));
-            item.setSubItems(2, NullToString(m_spirs.field(QStringLiteral("SUPPLREF"))) + QStringLiteral(" - ")
-                                    + NullToString(m_spirs.field(QStringLiteral("SPIRDESCRIP"))));
+            item.setSubItems(2, NullToString(m_spirs.field(QStringLiteral("SUPPLREF"))) + QStringLiteral(" - ") +
+                                    NullToString(m_spirs.field(QStringLiteral("SPIRDESCRIP"))));
         }
     }
     if (strTAG == kTagNumbers)

@@ -27,7 +27,8 @@ protected:
         equipment(11, 10, 2, "M-20", "Motor");
         equipment(12, 11, 4, "B-1", "Bearing set");
         exec("UPDATE SPIREQUIP SET PenaltyCost = '500' WHERE SPIREQUIPID = 10");
-        exec("INSERT INTO SparePart (SparePartID, SpareDescr, Manufact, ManufactOrderNo) VALUES (5, 'Seal', 'Orig', 'O-5')");
+        exec("INSERT INTO SparePart (SparePartID, SpareDescr, Manufact, ManufactOrderNo) VALUES (5, 'Seal', 'Orig', "
+             "'O-5')");
         exec("INSERT INTO SparePart (SparePartID, SpareDescr) VALUES (6, 'Bearing')");
         exec("INSERT INTO SpareSuppl (SpareSupplID, SparePartID, SupplSpirID, CompanyID, SupplOrderNumb, SupplPrice, "
              "Currency, SupplDelivTime, LeadTimeType, LeadTime, SupplDate) "
@@ -65,10 +66,11 @@ protected:
     static QString spirLine(int part)
     {
         const db::Recordset rs = database().openRecordset(
-            QStringLiteral("SELECT SupplCom, SupplInit, SupplNorm, Status FROM SpirSpare WHERE SPIRID = 1 AND SparePartID = ?"),
+            QStringLiteral(
+                "SELECT SupplCom, SupplInit, SupplNorm, Status FROM SpirSpare WHERE SPIRID = 1 AND SparePartID = ?"),
             {part});
-        return rs["SupplCom"].toString() + u'|' + rs["SupplInit"].toString() + u'|' + rs["SupplNorm"].toString() + u'|' +
-               rs["Status"].toString();
+        return rs["SupplCom"].toString() + u'|' + rs["SupplInit"].toString() + u'|' + rs["SupplNorm"].toString() +
+               u'|' + rs["Status"].toString();
     }
 
     TestSession session;

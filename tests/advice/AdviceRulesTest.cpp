@@ -13,8 +13,8 @@ const QStringList leadTimes{QStringLiteral("0 <= 14 days"), QStringLiteral(">14 
                             QStringLiteral(">60 <= 180 days"), QStringLiteral(">180 <= 9999 days")};
 const QStringList penaltyCosts{QStringLiteral("0 - 100"), QStringLiteral("100 - 1000"), QStringLiteral("1000 - 10000"),
                                QStringLiteral("10000 and above")};
-const QStringList purchaseCosts{QStringLiteral("0 - 100"), QStringLiteral("100 - 1000"),
-                                QStringLiteral("1000 - 10000"), QStringLiteral("> 10000")};
+const QStringList purchaseCosts{QStringLiteral("0 - 100"), QStringLiteral("100 - 1000"), QStringLiteral("1000 - 10000"),
+                                QStringLiteral("> 10000")};
 
 } // namespace
 
@@ -26,13 +26,13 @@ TEST(AdviceRules, StateAndTextOfEverySumAroundTheThresholds)
         const char* text;
     };
     const Case cases[] = {
-        {100, 2, 2, 2, 0, ""},                    // no consumption rate: no advice, whatever the rest
+        {100, 2, 2, 2, 0, ""}, // no consumption rate: no advice, whatever the rest
         {100, -2, -2, -2, 0, ""},
-        {2, 2, 1, 2, 1, "Stock the item"},        // sum 7
-        {2, 0, 0, 0, 1, "Stock the item"},        // sum 2: the lowest that stocks
-        {1, 0, 0, 0, 3, "Reconsider"},            // sum 1
-        {0, 0, 0, 0, 3, "Reconsider"},            // sum 0
-        {-1, 1, -1, 0, 3, "Reconsider"},          // sum -1
+        {2, 2, 1, 2, 1, "Stock the item"},         // sum 7
+        {2, 0, 0, 0, 1, "Stock the item"},         // sum 2: the lowest that stocks
+        {1, 0, 0, 0, 3, "Reconsider"},             // sum 1
+        {0, 0, 0, 0, 3, "Reconsider"},             // sum 0
+        {-1, 1, -1, 0, 3, "Reconsider"},           // sum -1
         {-2, 0, 0, 0, 2, "Do not stock the item"}, // sum -2: the highest that does not stock
         {-2, -1, -2, -1, 2, "Do not stock the item"},
     };
@@ -66,10 +66,10 @@ TEST(AdviceRules, LeadTimeClassOfATypedLeadTime)
         int item;
     };
     const Case cases[] = {
-        {"0", 0},    {"00", 0},   {"0.0", 0}, {"", 0},     {"14", 0}, // a shared bound goes to the earlier class
-        {"14.5", 1}, {"15", 1},   {"60", 1},  {"61", 2},   {"180", 2},
-        {"181", 3},  {"9999", 3}, {"10000", 3},            // above every range: the last item
-        {" 20 days", 1},                                    // read by its leading number
+        {"0", 0},        {"00", 0},   {"0.0", 0},   {"", 0},   {"14", 0}, // a shared bound goes to the earlier class
+        {"14.5", 1},     {"15", 1},   {"60", 1},    {"61", 2}, {"180", 2},
+        {"181", 3},      {"9999", 3}, {"10000", 3}, // above every range: the last item
+        {" 20 days", 1},                            // read by its leading number
     };
     for (const Case& c : cases)
         EXPECT_EQ(LeadTimeItemFor(leadTimes, QString::fromLatin1(c.typed)), c.item) << c.typed;
@@ -142,7 +142,8 @@ TEST(AdviceRules, FieldChecksListFailuresInScreenOrderAndFocusTheTopmost)
     EXPECT_EQ(initial.focus, 1);
 
     FieldCheckResult mixed = check("-3", "abc", "2");
-    EXPECT_EQ(mixed.message, QStringLiteral("Initial value must be numeric\nNormal operating value must be positive\n"));
+    EXPECT_EQ(mixed.message,
+              QStringLiteral("Initial value must be numeric\nNormal operating value must be positive\n"));
     EXPECT_EQ(mixed.focus, 1);
 
     EXPECT_FALSE(check("0", "0", "5").failed());

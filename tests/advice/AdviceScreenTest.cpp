@@ -109,8 +109,9 @@ TEST_F(AdviceScreen, OpeningShowsTheSpirsPartsAndTheChosenPartsTotals)
 TEST_F(AdviceScreen, ARefusedSpirLeavesTheTreeEmptyAndStockAdviceDisabled)
 {
     exec("UPDATE SPIREQUIP SET NumberUnits = 0, EquipOrderRef = '' WHERE SPIREQUIPID = 12");
-    dialogs.expectMsgBox(QStringLiteral("Not all equipments of this SPIR have \na number of units and an equipment order ref."),
-                         ui::vbInformation, ui::vbOK);
+    dialogs.expectMsgBox(
+        QStringLiteral("Not all equipments of this SPIR have \na number of units and an equipment order ref."),
+        ui::vbInformation, ui::vbOK);
     mdiSpAdvice& w = open();
     EXPECT_EQ(w.SpTreeview->Count(), 0);
     EXPECT_FALSE(w.cmdStockAdvice->isEnabled());
@@ -260,10 +261,16 @@ TEST_F(AdviceScreen, StockingAdviceFromTheFourClassesAndItsSave)
     w.cmdOK_Click();
     EXPECT_TRUE(w.fraStockingAdvice->isHidden());
     EXPECT_FALSE(w.cmdStockAdvice->isHidden());
-    EXPECT_EQ(scalar(QStringLiteral("SELECT ConsumsRate FROM SPARESPIREQUIP WHERE SpareSpirEquipID = ?"), {seal10}).toInt(), -2);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT ConsumsRate FROM SPARESPIREQUIP WHERE SpareSpirEquipID = ?"), {seal12}).toInt(), 1);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT PenaltyCost FROM SPIREQUIP WHERE SPIREQUIPID = 10")), QVariant(QStringLiteral("500")));
-    EXPECT_EQ(scalar(QStringLiteral("SELECT PenaltyCost FROM SPIREQUIP WHERE SPIREQUIPID = 12")), QVariant(QStringLiteral("20000")));
+    EXPECT_EQ(
+        scalar(QStringLiteral("SELECT ConsumsRate FROM SPARESPIREQUIP WHERE SpareSpirEquipID = ?"), {seal10}).toInt(),
+        -2);
+    EXPECT_EQ(
+        scalar(QStringLiteral("SELECT ConsumsRate FROM SPARESPIREQUIP WHERE SpareSpirEquipID = ?"), {seal12}).toInt(),
+        1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT PenaltyCost FROM SPIREQUIP WHERE SPIREQUIPID = 10")),
+              QVariant(QStringLiteral("500")));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT PenaltyCost FROM SPIREQUIP WHERE SPIREQUIPID = 12")),
+              QVariant(QStringLiteral("20000")));
     EXPECT_EQ(scalar(QStringLiteral("SELECT LeadTime FROM SpareSuppl WHERE SpareSupplID = 50")).toDouble(), 30);
     EXPECT_TRUE(window);
 }

@@ -1,5 +1,5 @@
-#include "advice/AdviceFixture.h"
 #include "advice/AdviceStore.h"
+#include "advice/AdviceFixture.h"
 #include "platform/db/Error.h"
 #include "support/ScopedLocale.h"
 
@@ -158,7 +158,8 @@ TEST_F(AdviceStore, QuantitiesAreStoredWithTheAdvisedMarkOrNotAtAll)
 
     exec("UPDATE SpirSpare SET Status = 0 WHERE SparePartID = 5");
     for (const char* bad : {"", "x", "-1", "2.5", "1); DELETE FROM SpirSpare; --"})
-        EXPECT_FALSE(StoreSupplierQuantities(key, {QStringLiteral("3"), QString::fromLatin1(bad), QStringLiteral("3")})) << bad;
+        EXPECT_FALSE(StoreSupplierQuantities(key, {QStringLiteral("3"), QString::fromLatin1(bad), QStringLiteral("3")}))
+            << bad;
     EXPECT_EQ(spirLine(5), QStringLiteral("1|7|0|0"));
 
     EXPECT_EQ(LinesOfPartInSpir(1, 5), (QList<qint32>{seal10, seal12}));
@@ -172,12 +173,19 @@ TEST_F(AdviceStore, StockingInputsGoToEachRowsEquipmentAndTheSpirSupplierRecord)
         {QString::number(bearing11), QStringLiteral(" 7"), QStringLiteral(" 1 per 2 - 5 years")},
     };
     ASSERT_TRUE(StoreAdviceInputs(rows, seal10, 45.5));
-    EXPECT_EQ(scalar(QStringLiteral("SELECT ConsumsRate FROM SPARESPIREQUIP WHERE SpareSpirEquipID = ?"), {seal10}).toInt(), 2);
-    EXPECT_TRUE(scalar(QStringLiteral("SELECT ConsumsRate FROM SPARESPIREQUIP WHERE SpareSpirEquipID = ?"), {seal12}).isNull());
-    EXPECT_EQ(scalar(QStringLiteral("SELECT ConsumsRate FROM SPARESPIREQUIP WHERE SpareSpirEquipID = ?"), {bearing11}).toInt(), -1);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT PenaltyCost FROM SPIREQUIP WHERE SPIREQUIPID = 10")), QVariant(QStringLiteral("1200")));
+    EXPECT_EQ(
+        scalar(QStringLiteral("SELECT ConsumsRate FROM SPARESPIREQUIP WHERE SpareSpirEquipID = ?"), {seal10}).toInt(),
+        2);
+    EXPECT_TRUE(
+        scalar(QStringLiteral("SELECT ConsumsRate FROM SPARESPIREQUIP WHERE SpareSpirEquipID = ?"), {seal12}).isNull());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ConsumsRate FROM SPARESPIREQUIP WHERE SpareSpirEquipID = ?"), {bearing11})
+                  .toInt(),
+              -1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT PenaltyCost FROM SPIREQUIP WHERE SPIREQUIPID = 10")),
+              QVariant(QStringLiteral("1200")));
     EXPECT_TRUE(scalar(QStringLiteral("SELECT PenaltyCost FROM SPIREQUIP WHERE SPIREQUIPID = 12")).isNull());
-    EXPECT_EQ(scalar(QStringLiteral("SELECT PenaltyCost FROM SPIREQUIP WHERE SPIREQUIPID = 11")), QVariant(QStringLiteral("7")));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT PenaltyCost FROM SPIREQUIP WHERE SPIREQUIPID = 11")),
+              QVariant(QStringLiteral("7")));
     EXPECT_EQ(scalar(QStringLiteral("SELECT LeadTime FROM SpareSuppl WHERE SpareSupplID = 50")).toDouble(), 45.5);
     EXPECT_EQ(scalar(QStringLiteral("SELECT LeadTime FROM SpareSuppl WHERE SpareSupplID = 60")).toDouble(), 200);
 
@@ -185,6 +193,9 @@ TEST_F(AdviceStore, StockingInputsGoToEachRowsEquipmentAndTheSpirSupplierRecord)
     exec("DELETE FROM SpirSpare WHERE SparePartID = 6");
     EXPECT_FALSE(StoreAdviceInputs({{QString::number(seal10), QStringLiteral("9"), QStringLiteral("1 - 5 per year")}},
                                    bearing11, 1));
-    EXPECT_EQ(scalar(QStringLiteral("SELECT PenaltyCost FROM SPIREQUIP WHERE SPIREQUIPID = 10")), QVariant(QStringLiteral("1200")));
-    EXPECT_EQ(scalar(QStringLiteral("SELECT ConsumsRate FROM SPARESPIREQUIP WHERE SpareSpirEquipID = ?"), {seal10}).toInt(), 2);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT PenaltyCost FROM SPIREQUIP WHERE SPIREQUIPID = 10")),
+              QVariant(QStringLiteral("1200")));
+    EXPECT_EQ(
+        scalar(QStringLiteral("SELECT ConsumsRate FROM SPARESPIREQUIP WHERE SpareSpirEquipID = ?"), {seal10}).toInt(),
+        2);
 }

@@ -1,5 +1,5 @@
-#include "support/ScriptedFileDialog.h"
 #include "support/ScriptedDialogs.h"
+#include "support/ScriptedFileDialog.h"
 
 #include "app/CFileDlg.h"
 
@@ -18,16 +18,12 @@ TEST(CFileDlg, ParseStringSplitsAtEveryDelimiter)
         QStringList parts;
     };
     const Case cases[] = {
-        {"", {""}},
-        {"abc", {"abc"}},
-        {"a|b", {"a", "b"}},
-        {"a|", {"a", ""}},
-        {"a|b|", {"a", "b", ""}},
-        {"|", {"", ""}},
+        {"", {""}}, {"abc", {"abc"}}, {"a|b", {"a", "b"}}, {"a|", {"a", ""}}, {"a|b|", {"a", "b", ""}}, {"|", {"", ""}},
     };
     for (const Case& c : cases) {
         QStringList parts;
-        EXPECT_EQ(CFileDlg::ParseString(QString::fromLatin1(c.text), QStringLiteral("|"), parts), c.parts.size()) << c.text;
+        EXPECT_EQ(CFileDlg::ParseString(QString::fromLatin1(c.text), QStringLiteral("|"), parts), c.parts.size())
+            << c.text;
         EXPECT_EQ(parts, c.parts) << c.text;
     }
 }
@@ -97,11 +93,9 @@ TEST(CFileDlg, DefaultExtensionIsAppendedInLowerCase)
         const char* extension;
     };
     const Case cases[] = {
-        {"XLS", true, "/tmp/report", "report.xls", "xls"},
-        {"XLS", true, "/tmp/report.", "report.xls", "xls"},
-        {"XLS", true, "/tmp/report.txt", "report.txt", "txt"},
-        {"XLS", false, "/tmp/report", "report", ""},
-        {".xls", true, "/tmp/report", "report", ""},   // a default extension with a dot is ignored
+        {"XLS", true, "/tmp/report", "report.xls", "xls"},     {"XLS", true, "/tmp/report.", "report.xls", "xls"},
+        {"XLS", true, "/tmp/report.txt", "report.txt", "txt"}, {"XLS", false, "/tmp/report", "report", ""},
+        {".xls", true, "/tmp/report", "report", ""}, // a default extension with a dot is ignored
     };
     for (const Case& c : cases) {
         ScriptedFileDialog files;
@@ -210,8 +204,8 @@ TEST(CFileDlg, CheckFileNameRejectsIllegalCharactersAndDots)
         bool valid;
     };
     const Case cases[] = {
-        {"report", 0, true},   {"re?port", 0, false}, {"a,b", 0, false},      {"a.b", 0, false},
-        {"a\\b", 0, false},    {"/tmp/x.y/report", 1, true}, {"/tmp/rep:ort", 1, false},
+        {"report", 0, true}, {"re?port", 0, false},        {"a,b", 0, false},          {"a.b", 0, false},
+        {"a\\b", 0, false},  {"/tmp/x.y/report", 1, true}, {"/tmp/rep:ort", 1, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CFileDlg::CheckFileName(QString::fromLatin1(c.name), c.mode), c.valid) << c.name;

@@ -1,5 +1,5 @@
-#include "app/CApplication.h"
 #include "app/CascadeDeletes.h"
+#include "app/CApplication.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "support/TestSession.h"
@@ -10,7 +10,10 @@ using namespace quorvel;
 
 namespace {
 
-db::Database& database() { return *cdata().dbCurrent; }
+db::Database& database()
+{
+    return *cdata().dbCurrent;
+}
 
 void exec(const QString& sql, const QVariantList& params = {})
 {
@@ -48,29 +51,36 @@ protected:
         exec(QStringLiteral("INSERT INTO SPIREQUIP (SPIREQUIPID, SPIRID, ParentEquip, NumberUnits, EquipModel) "
                             "VALUES (?, ?, ?, 1, ?)"),
              {id, spir, parent, QStringLiteral("Model %1").arg(id)});
-        exec(QStringLiteral("INSERT INTO SerialSpirEquip (SpirEquipID, SerialNumber, TAGNumber) VALUES (?, 'S', ?)"), QVariantList{id, QStringLiteral("TAG-%1").arg(id)});
+        exec(QStringLiteral("INSERT INTO SerialSpirEquip (SpirEquipID, SerialNumber, TAGNumber) VALUES (?, 'S', ?)"),
+             QVariantList{id, QStringLiteral("TAG-%1").arg(id)});
     }
 
     void addPart(int part)
     {
         exec(QStringLiteral("INSERT INTO SparePart (SparePartID, SpareDescr) VALUES (?, 'Part')"), QVariantList{part});
-        exec(QStringLiteral("INSERT INTO SpareSuppl (SpareSupplID, SparePartID, SupplSpirID) VALUES (?, ?, 0)"), QVariantList{part * 100, part});
+        exec(QStringLiteral("INSERT INTO SpareSuppl (SpareSupplID, SparePartID, SupplSpirID) VALUES (?, ?, 0)"),
+             QVariantList{part * 100, part});
     }
 
     // A use of the part on an equipment, with the SPIR's line and supplier record when the SPIR has none.
     void use(int part, int equipment, int spir)
     {
-        exec(QStringLiteral("INSERT INTO SPARESPIREQUIP (SPIREQUIPID, SparePartID, NoPartsEquip) VALUES (?, ?, 1)"), QVariantList{equipment, part});
-        if (count(QStringLiteral("SpirSpare"), QStringLiteral("SPIRID = %1 AND SparePartID = %2").arg(spir).arg(part)) == 0) {
-            exec(QStringLiteral("INSERT INTO SpirSpare (SPIRID, SparePartID, SPIRItemNo) VALUES (?, ?, 1)"), QVariantList{spir, part});
-            exec(QStringLiteral("INSERT INTO SpareSuppl (SpareSupplID, SparePartID, SupplSpirID) VALUES (?, ?, ?)"), QVariantList{part * 100 + spir, part, spir});
+        exec(QStringLiteral("INSERT INTO SPARESPIREQUIP (SPIREQUIPID, SparePartID, NoPartsEquip) VALUES (?, ?, 1)"),
+             QVariantList{equipment, part});
+        if (count(QStringLiteral("SpirSpare"),
+                  QStringLiteral("SPIRID = %1 AND SparePartID = %2").arg(spir).arg(part)) == 0) {
+            exec(QStringLiteral("INSERT INTO SpirSpare (SPIRID, SparePartID, SPIRItemNo) VALUES (?, ?, 1)"),
+                 QVariantList{spir, part});
+            exec(QStringLiteral("INSERT INTO SpareSuppl (SpareSupplID, SparePartID, SupplSpirID) VALUES (?, ?, ?)"),
+                 QVariantList{part * 100 + spir, part, spir});
         }
     }
 
     int uses(int part) { return count(QStringLiteral("SPARESPIREQUIP"), QStringLiteral("SparePartID = %1").arg(part)); }
     int lines(int part, int spir)
     {
-        return count(QStringLiteral("SpirSpare"), QStringLiteral("SparePartID = %1 AND SPIRID = %2").arg(part).arg(spir));
+        return count(QStringLiteral("SpirSpare"),
+                     QStringLiteral("SparePartID = %1 AND SPIRID = %2").arg(part).arg(spir));
     }
     int supplierRecords(int part, int spir)
     {

@@ -86,9 +86,12 @@ TEST_F(DateHelpers, FirstDateFixesTheOrder)
         QString text, result, order;
     };
     const Case cases[] = {
-        {"2024-01-05", "2024/01/05", "yyyy/MM/dd"}, {"05.01.2024", "2024/01/05", "dd/MM/yyyy"},
-        {"05/01/24", "2024/01/05", "dd/MM/yy"},     {"5/1/99", "1999/01/05", "dd/MM/yy"},
-        {"05/2024/01", "2024/01/05", "dd/yyyy/MM"}, {"20240105", "", ""},
+        {"2024-01-05", "2024/01/05", "yyyy/MM/dd"},
+        {"05.01.2024", "2024/01/05", "dd/MM/yyyy"},
+        {"05/01/24", "2024/01/05", "dd/MM/yy"},
+        {"5/1/99", "1999/01/05", "dd/MM/yy"},
+        {"05/2024/01", "2024/01/05", "dd/yyyy/MM"},
+        {"20240105", "", ""},
         {"", "", ""},
     };
     test::ScriptedDialogs dialogs;
@@ -132,11 +135,9 @@ TEST_F(DateHelpers, UnrecognisedDateAsksForTheOrder)
         QString result, order;
     };
     const Case cases[] = {
-        {"12/25/99", 2, "1999/12/25", "MM-DD-YYYY"},
-        {"12/25/2024", 2, "2024/12/25", "MM-DD-YYYY"},
+        {"12/25/99", 2, "1999/12/25", "MM-DD-YYYY"},   {"12/25/2024", 2, "2024/12/25", "MM-DD-YYYY"},
         {"31/02/2024", 3, "<invalid>", "YYYY-MM-DD"}, // no date in the chosen order either
-        {"2024/31/12", 4, "2024/12/31", "YYYY-DD-MM"},
-        {"2024/31/12", 1, "<invalid>", "DD-MM-YYYY"},
+        {"2024/31/12", 4, "2024/12/31", "YYYY-DD-MM"}, {"2024/31/12", 1, "<invalid>", "DD-MM-YYYY"},
     };
     test::ScriptedDialogs dialogs;
     for (const auto& c : cases) {
@@ -226,7 +227,7 @@ TEST_F(DateHelpers, NumbersWithAPointInEveryLocale)
         QString text;
     };
     const Case cases[] = {
-        {1234.5, 2, "1234.50"}, {-0.456, 1, "-0.5"},  {5, 0, "5."},
+        {1234.5, 2, "1234.50"}, {-0.456, 1, "-0.5"},           {5, 0, "5."},
         {0.125, 2, "0.13"},     {1234567.891, 1, "1234567.9"}, {0.4, 0, "0."},
     };
     for (const auto& locale : {britishLocale(), germanLocale()}) {

@@ -35,11 +35,11 @@ TEST(EditCommands, TextBox)
         const char* name;
         Command command;
         const char* text;
-        int selStart, selLength;   // selLength 0: the cursor at selStart
+        int selStart, selLength; // selLength 0: the cursor at selStart
         const char* clipboardBefore;
         const char* textAfter;
         const char* clipboardAfter;
-        int cursorAfter;   // -1: not checked
+        int cursorAfter; // -1: not checked
     };
     const Case cases[] = {
         {"copy takes the selection", Command::Copy, "pump seal", 5, 4, "x", "pump seal", "seal", -1},

@@ -1,5 +1,5 @@
-#include "app/CApplication.h"
 #include "app/ImportIdentity.h"
+#include "app/CApplication.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "support/TestSession.h"
@@ -15,13 +15,8 @@ TEST(ImportIdentity, IsValueChangedComparesTrimmedTextsWithRegardToCase)
         const char* imported;
         bool changed;
     } cases[] = {
-        {"", "", false},
-        {"", "   ", false},
-        {"Pump ", " Pump", false},
-        {"a", "A", true},
-        {"", "Seal", true},
-        {"Seal", "", true},
-        {"-", "", true},
+        {"", "", false},    {"", "   ", false}, {"Pump ", " Pump", false}, {"a", "A", true},
+        {"", "Seal", true}, {"Seal", "", true}, {"-", "", true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(IsValueChanged(QString::fromLatin1(c.stored), QString::fromLatin1(c.imported)), c.changed)

@@ -1,6 +1,6 @@
 #include "MenuState.h"
-#include "support/ScriptedFileDialog.h"
 #include "support/ScriptedDialogs.h"
+#include "support/ScriptedFileDialog.h"
 #include "support/TempFolder.h"
 #include "support/TestDatabase.h"
 #include "support/TestSession.h"
@@ -18,8 +18,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <csignal>
-#include <sys/resource.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 using namespace quorvel;
 using quorvel::test::ScriptedDialogs;
@@ -83,7 +83,8 @@ TEST_F(MainFormStartUp, ANewDatabaseOpensOnlyTheCompanyEditor)
     form.MDIForm_Load();
     EXPECT_EQ(opened, QStringList{QStringLiteral("company")});
     test::expectMenuState(form, StartUpState::CompanyMissing);
-    EXPECT_EQ(form.windowTitle(), QStringLiteral("Quorvel - [") + QFileInfo(installation.path()).fileName() + QLatin1Char(']'));
+    EXPECT_EQ(form.windowTitle(),
+              QStringLiteral("Quorvel - [") + QFileInfo(installation.path()).fileName() + QLatin1Char(']'));
     EXPECT_EQ(cdata().strDbName, installation.path());
     quit(form);
 }
@@ -134,7 +135,8 @@ TEST_F(MainFormStartUp, ExitStoresTheOpenDatabasesLocation)
     mdiMainForm form;
     form.MDIForm_Load();
     sys::DeleteSetting(kSection);
-    dialogs.expectMsgBox(QStringLiteral("Are you sure you want to exit Quorvel ?"), ui::vbYesNo | ui::vbExclamation, ui::vbYes);
+    dialogs.expectMsgBox(QStringLiteral("Are you sure you want to exit Quorvel ?"), ui::vbYesNo | ui::vbExclamation,
+                         ui::vbYes);
     EXPECT_TRUE(form.close());
     EXPECT_EQ(sys::GetSetting(kSection, QStringLiteral("Location")), installation.path());
 }
@@ -156,14 +158,16 @@ TEST_F(MainFormStartUp, SelectDatabaseAsksAgainAfterARefusedFileAndOpensTheChose
     }
     ScriptedFileDialog files;
     files.choose(client.path()).choose(installation.path());
-    dialogs.expectMsgBox(QStringLiteral("The selected database is not an Quorvel Supplier database"), ui::vbCritical, ui::vbOK);
+    dialogs.expectMsgBox(QStringLiteral("The selected database is not an Quorvel Supplier database"), ui::vbCritical,
+                         ui::vbOK);
     dialogs.expectMsgBox(kCompanyMissing, ui::vbInformation, ui::vbOK);
     form.mnuOpenDataBase_Click();
     ASSERT_EQ(files.requests.size(), 2u);
     EXPECT_EQ(cdata().strDbName, installation.path());
     EXPECT_EQ(sys::GetSetting(kSection, QStringLiteral("Location")), installation.path());
     EXPECT_EQ(opened, QStringList{QStringLiteral("company")});
-    EXPECT_EQ(form.windowTitle(), QStringLiteral("Quorvel - [") + QFileInfo(installation.path()).fileName() + QLatin1Char(']'));
+    EXPECT_EQ(form.windowTitle(),
+              QStringLiteral("Quorvel - [") + QFileInfo(installation.path()).fileName() + QLatin1Char(']'));
 
     // The next dialog starts in the open database's folder with its name.
     files.cancel();
@@ -186,8 +190,8 @@ protected:
         db::TransactionGuard transaction(workspace);
         for (int i = 0; i < 300; ++i)
             database->execute(QStringLiteral("INSERT INTO COMPANY (Name, Address1) VALUES ('C%1', '%2')")
-                                 .arg(i)
-                                 .arg(QString(19, QLatin1Char('x'))));
+                                  .arg(i)
+                                  .arg(QString(19, QLatin1Char('x'))));
         database->execute(QStringLiteral("DELETE FROM COMPANY WHERE Name <> 'C0'"));
         transaction.commit();
     }

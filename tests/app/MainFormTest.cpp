@@ -1,6 +1,6 @@
 #include "MenuState.h"
-#include "support/ScriptedFileDialog.h"
 #include "support/ScriptedDialogs.h"
+#include "support/ScriptedFileDialog.h"
 #include "support/TempFolder.h"
 
 #include "app/CApplication.h"
@@ -16,19 +16,19 @@
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QEvent>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QScreen>
 #include <QMenu>
+#include <QScreen>
 #include <gtest/gtest.h>
 
 using namespace quorvel;
+using quorvel::test::expectMenuState;
 using quorvel::test::ScriptedDialogs;
 using quorvel::test::ScriptedFileDialog;
-using quorvel::test::expectMenuState;
 
 class MainForm : public quorvel::test::TempFolderTest {
 protected:
@@ -51,7 +51,8 @@ TEST_F(MainForm, BuildsTheWholeMenuTreeWithNamesCaptionsAndShortcuts)
         EXPECT_EQ(a->isVisible(), def.design[0] == 'V') << def.name;
     }
     EXPECT_EQ(form.menuItem(QStringLiteral("mnuOptions"))->text(), QStringLiteral("&Options"));
-    EXPECT_EQ(form.menu(QStringLiteral("mnuTools"))->actions().first(), form.menuItem(QStringLiteral("mnuToolsCompactdatabase")));
+    EXPECT_EQ(form.menu(QStringLiteral("mnuTools"))->actions().first(),
+              form.menuItem(QStringLiteral("mnuToolsCompactdatabase")));
     EXPECT_EQ(form.menuItem(QStringLiteral("MNUSPIR")), form.menuItem(QStringLiteral("mnuSPIR")));
 }
 
@@ -110,7 +111,7 @@ TEST_F(MainForm, RestoresThePositionFromTheSettingsStore)
         const char* left;
         const char* height;
         const char* width;
-        QRect expected;   // pixels; -1: the screen's size
+        QRect expected; // pixels; -1: the screen's size
     };
     const Case cases[] = {
         {"1500", "3000", "6000", "9000", QRect(200, 100, 600, 400)},
@@ -123,7 +124,8 @@ TEST_F(MainForm, RestoresThePositionFromTheSettingsStore)
         const char* const keys[] = {"Top", "Left", "Height", "Width"};
         for (int i = 0; i < 4; ++i)
             if (values[i])
-                sys::SaveSetting(QStringLiteral("Position"), QString::fromLatin1(keys[i]), QString::fromLatin1(values[i]));
+                sys::SaveSetting(QStringLiteral("Position"), QString::fromLatin1(keys[i]),
+                                 QString::fromLatin1(values[i]));
         ScriptedDialogs dialogs;
         mdiMainForm form;
         form.MDIForm_Load();
@@ -164,8 +166,9 @@ TEST_F(MainForm, ExitQuestionNoKeepsEverythingAndYesCleansTheWorkFolder)
               (QStringList{QStringLiteral("keep.txt"), QStringLiteral("keep.xlsm")}));
     EXPECT_FALSE(sys::GetSetting(QStringLiteral("Position"), QStringLiteral("Top")).isEmpty());
     // Without an opened database the stored location stays as it was.
-    EXPECT_EQ(sys::GetSetting(QStringLiteral("Database Supplier V600"), QStringLiteral("Location"), QStringLiteral("none")),
-              QStringLiteral("none"));
+    EXPECT_EQ(
+        sys::GetSetting(QStringLiteral("Database Supplier V600"), QStringLiteral("Location"), QStringLiteral("none")),
+        QStringLiteral("none"));
 }
 
 TEST_F(MainForm, SelectDatabaseIsRefusedWhileAWindowIsOpen)

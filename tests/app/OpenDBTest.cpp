@@ -1,6 +1,6 @@
+#include "app/OpenDB.h"
 #include "app/CApplication.h"
 #include "app/GetDatabaseFolder.h"
-#include "app/OpenDB.h"
 #include "app/UpgradeServices.h"
 #include "platform/db/Database.h"
 #include "support/ScriptedDialogs.h"
@@ -31,8 +31,10 @@ protected:
         auto database = install.open();
         int id = 1;
         for (const QString& code : projectCodes) {
-            database->execute(QStringLiteral("INSERT OR IGNORE INTO Project (ProjectCode, ProjectName) VALUES (?, ?)"), QVariantList{code, QString(QStringLiteral("Project ") + code)});
-            database->execute(QStringLiteral("INSERT INTO SPIR (SPIRID, ProjectCode) VALUES (?, ?)"), QVariantList{id++, code});
+            database->execute(QStringLiteral("INSERT OR IGNORE INTO Project (ProjectCode, ProjectName) VALUES (?, ?)"),
+                              QVariantList{code, QString(QStringLiteral("Project ") + code)});
+            database->execute(QStringLiteral("INSERT INTO SPIR (SPIRID, ProjectCode) VALUES (?, ?)"),
+                              QVariantList{id++, code});
         }
     }
 
@@ -103,8 +105,10 @@ TEST_F(OpenDBTest, SupplierCheckAcceptsOnlyTheSupplierProjectAsLowestCode)
         auto database = other.open();
         int id = 1;
         for (const QString& code : c.codes) {
-            database->execute(QStringLiteral("INSERT OR IGNORE INTO Project (ProjectCode) VALUES (?)"), QVariantList{code});
-            database->execute(QStringLiteral("INSERT INTO SPIR (SPIRID, ProjectCode) VALUES (?, ?)"), QVariantList{id++, code});
+            database->execute(QStringLiteral("INSERT OR IGNORE INTO Project (ProjectCode) VALUES (?)"),
+                              QVariantList{code});
+            database->execute(QStringLiteral("INSERT INTO SPIR (SPIRID, ProjectCode) VALUES (?, ?)"),
+                              QVariantList{id++, code});
         }
         database.reset();
         test::ResetSession();
@@ -186,9 +190,10 @@ TEST_F(OpenDBTest, ALegacyJetFileIsRefusedUntilItIsConverted)
     {
         // A Jet file without SPIRs fails the supplier check with the engine's own words.
         ScriptedDialogs dialogs;
-        dialogs.expectMsgBox(QStringLiteral("Error 3078 in OpenDB: The database engine cannot find the input table or "
-                                            "query 'Spir'. Make sure it exists and that its name is spelled correctly."),
-                             vbCritical, vbOK);
+        dialogs.expectMsgBox(
+            QStringLiteral("Error 3078 in OpenDB: The database engine cannot find the input table or "
+                           "query 'Spir'. Make sure it exists and that its name is spelled correctly."),
+            vbCritical, vbOK);
         EXPECT_FALSE(OpenDB(legacy, true));
         EXPECT_FALSE(cdata().dbCurrent);
     }

@@ -1,5 +1,5 @@
-#include "app/CApplication.h"
 #include "app/RecordIdentity.h"
+#include "app/CApplication.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Workspace.h"
@@ -12,7 +12,10 @@ using namespace quorvel;
 
 namespace {
 
-db::Database& database() { return *cdata().dbCurrent; }
+db::Database& database()
+{
+    return *cdata().dbCurrent;
+}
 
 QVariantList counters()
 {
@@ -86,7 +89,8 @@ TEST(RecordIdentity, ItemNumberIsTheHighestInUseOfTheSpirPlusOne)
     database().execute(QStringLiteral("INSERT INTO SPIR (SPIRID, ProjectCode, SpareItems) VALUES (2, '####', 0)"));
     EXPECT_EQ(GetNextSpirItemNo(1, QStringLiteral("####")), 1);
     for (int item : {1, 2, 5})
-        database().execute(QStringLiteral("INSERT INTO SpirSpare (SPIRID, SparePartID, SPIRItemNo) VALUES (1, ?, ?)"), QVariantList{item, item});
+        database().execute(QStringLiteral("INSERT INTO SpirSpare (SPIRID, SparePartID, SPIRItemNo) VALUES (1, ?, ?)"),
+                           QVariantList{item, item});
     database().execute(QStringLiteral("INSERT INTO SpirSpare (SPIRID, SparePartID, SPIRItemNo) VALUES (2, 1, 40)"));
     EXPECT_EQ(GetNextSpirItemNo(1, QStringLiteral("####")), 6);
     db::Recordset rs = database().openRecordset(QStringLiteral("SELECT SpareItems FROM SPIR WHERE SPIRID = 1"));

@@ -24,7 +24,11 @@ struct ErrorCase {
 // The log lines written while it lives.
 class LogCapture {
 public:
-    LogCapture() { s_lines.clear(); m_previous = qInstallMessageHandler(&LogCapture::handle); }
+    LogCapture()
+    {
+        s_lines.clear();
+        m_previous = qInstallMessageHandler(&LogCapture::handle);
+    }
     ~LogCapture() { qInstallMessageHandler(m_previous); }
     const QStringList& lines() const { return s_lines; }
 
@@ -64,9 +68,11 @@ TEST(ReportErrors, ShortAndTitledForms)
 {
     test::ScriptedDialogs dialogs;
     dialogs.expectMsgBox(QStringLiteral("3022: Duplicate key"), ui::vbCritical, ui::vbOK);
-    dialogs.expectMsgBox(QStringLiteral("Error 3022 : Duplicate key"), ui::vbCritical, ui::vbOK, QStringLiteral(" Quorvel"));
+    dialogs.expectMsgBox(QStringLiteral("Error 3022 : Duplicate key"), ui::vbCritical, ui::vbOK,
+                         QStringLiteral(" Quorvel"));
     EXPECT_FALSE(ReportErrors([] { throw db::Error(3022, QStringLiteral("Duplicate key")); }, true));
-    EXPECT_FALSE(ReportErrorsTitled(QStringLiteral(" Quorvel"), [] { throw db::Error(3022, QStringLiteral("Duplicate key")); }));
+    EXPECT_FALSE(
+        ReportErrorsTitled(QStringLiteral(" Quorvel"), [] { throw db::Error(3022, QStringLiteral("Duplicate key")); }));
     EXPECT_TRUE(ReportErrors([] {}));
 }
 

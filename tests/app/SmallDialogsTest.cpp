@@ -80,7 +80,8 @@ TEST(frmProgress, StartsWithTwoVisibleCounterRowsOfDesignedCaptions)
 namespace {
 
 // Shows the question modally and, once it is up, presses the button (nullptr: closes it).
-QString ask(frmQuestionYesNoYestoAll& dialog, const QString& question, QPushButton* button, QString* shownText = nullptr)
+QString ask(frmQuestionYesNoYestoAll& dialog, const QString& question, QPushButton* button,
+            QString* shownText = nullptr)
 {
     dialog.strVraag = question;
     QTimer::singleShot(0, &dialog, [&] {

@@ -1,5 +1,5 @@
-#include "app/CApplication.h"
 #include "app/SparePartUnits.h"
+#include "app/CApplication.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "support/ScriptedDialogs.h"
@@ -11,7 +11,10 @@ using namespace quorvel;
 
 namespace {
 
-db::Database& database() { return *cdata().dbCurrent; }
+db::Database& database()
+{
+    return *cdata().dbCurrent;
+}
 
 class SparePartUnits : public ::testing::Test {
 protected:
@@ -83,5 +86,9 @@ TEST_F(SparePartUnits, AMissingParentIsAFailureAndAMissingLineChangesNothing)
 
     const qint32 orphan = use(6, 10, 1);
     UpdateSpirSpareTotalUnits(orphan, 99);
-    EXPECT_EQ(database().openRecordset(QStringLiteral("SELECT COUNT(*) FROM SpirSpare WHERE TotalUnits = 99")).field(0).toInt(), 0);
+    EXPECT_EQ(database()
+                  .openRecordset(QStringLiteral("SELECT COUNT(*) FROM SpirSpare WHERE TotalUnits = 99"))
+                  .field(0)
+                  .toInt(),
+              0);
 }

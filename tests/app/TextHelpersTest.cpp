@@ -78,9 +78,9 @@ TEST(ReplaceText, ReplacesThenCleansAndTrims)
         QString text, find, replacement, expected;
     };
     const Case cases[] = {
-        {"a;b", "@", "x", "ab"},               // cleaning runs even when nothing was found
-        {"x@#@#y", "@#@#", ";", "xy"},         // a ";" brought in is stripped again
-        {"a;b", ";", "@#@#", "a@#@#b"},        // the exchange-file encoding
+        {"a;b", "@", "x", "ab"},        // cleaning runs even when nothing was found
+        {"x@#@#y", "@#@#", ";", "xy"},  // a ";" brought in is stripped again
+        {"a;b", ";", "@#@#", "a@#@#b"}, // the exchange-file encoding
         {" A,b,C ", ",", ".", "A.b.C"},
         {"Abc abc ABC", "abc", "x", "x x ABC"}, // first found ignoring case, later ones as written
         {"aaa", "a", "aa", "aaaaaa"},           // a replacement holding the text sought is not searched again
@@ -95,12 +95,9 @@ TEST(ReplaceText, ReplacesThenCleansAndTrims)
 TEST(ReplaceIllegalChars, LeavesLettersDigitsBlanksDashAndUnderscore)
 {
     const TextCase cases[] = {
-        {"A/B C.$", "A-B C-"},
-        {"a;b", "ab"},
-        {"x_y-z", "x_y-z"},
-        {"`~!@#%^&*()+=:'{}][<>?,./|\\\"", QString(28, u'-')},
-        {" (pump) ", "-pump-"},
-        {"", ""},
+        {"A/B C.$", "A-B C-"},  {"a;b", "ab"},
+        {"x_y-z", "x_y-z"},     {"`~!@#%^&*()+=:'{}][<>?,./|\\\"", QString(28, u'-')},
+        {" (pump) ", "-pump-"}, {"", ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ReplaceIllegalChars(c.input), c.expected) << c.input.toStdString();
@@ -148,17 +145,10 @@ TEST(ParseSearchText, BothModesAndDialects)
         QString expected;
     };
     const Case cases[] = {
-        {"pump*", 1, 2, 0, "pump%"},
-        {"10%", 1, 2, 0, "10[%]%"},
-        {"O'Ne?l", 1, 1, 1, "'O''Ne?l'"},
-        {"a?b*c", 1, 2, 0, "a_b%c%"},
-        {"it's", 1, 2, 1, "'it''s%'"},
-        {"", 1, 2, 0, "%"},
-        {"a*b", 1, 1, 0, "a*b"},
-        {"va_ve%", 2, 2, 0, "va?ve*"},
-        {"O'_%", 2, 1, 1, "'O''?*'"},
-        {"a'b*", 3, 2, 0, "a'b*"},
-        {"a'b*", 0, 2, 1, "'a'b*'"},
+        {"pump*", 1, 2, 0, "pump%"},  {"10%", 1, 2, 0, "10[%]%"},    {"O'Ne?l", 1, 1, 1, "'O''Ne?l'"},
+        {"a?b*c", 1, 2, 0, "a_b%c%"}, {"it's", 1, 2, 1, "'it''s%'"}, {"", 1, 2, 0, "%"},
+        {"a*b", 1, 1, 0, "a*b"},      {"va_ve%", 2, 2, 0, "va?ve*"}, {"O'_%", 2, 1, 1, "'O''?*'"},
+        {"a'b*", 3, 2, 0, "a'b*"},    {"a'b*", 0, 2, 1, "'a'b*'"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ParseSearchText(c.text, c.mode, c.dialect, c.quote), c.expected) << c.text.toStdString();
@@ -198,22 +188,14 @@ TEST(IsValidEmail, Rules)
         bool valid;
     };
     const Case cases[] = {
-        {"ab@cd.ef", true},
-        {"AB.x-y_z@Mail.Example.COM", true},
-        {"a@cd.ef", false},
-        {"ab@cd.e", false},
-        {"ab@cdef", false},
-        {"a..b@cd.ef", false},
-        {".ab@cd.ef", false},
-        {"ab.@cd.ef", false},
-        {"ab@cd..ef", false},
-        {"ab@c@d.ef", false},
-        {"ab @cd.ef", false},
-        {"ab@cd.ef ", false},
-        {"jé@cd.ef", false},
-        {QStringLiteral("\u0130b@cd.ef"), false}, // a capital dotted I is no ASCII letter
-        {"ab+x@cd.ef", false},
-        {"abcd.ef", false},
+        {"ab@cd.ef", true},    {"AB.x-y_z@Mail.Example.COM", true},
+        {"a@cd.ef", false},    {"ab@cd.e", false},
+        {"ab@cdef", false},    {"a..b@cd.ef", false},
+        {".ab@cd.ef", false},  {"ab.@cd.ef", false},
+        {"ab@cd..ef", false},  {"ab@c@d.ef", false},
+        {"ab @cd.ef", false},  {"ab@cd.ef ", false},
+        {"jé@cd.ef", false},   {QStringLiteral("\u0130b@cd.ef"), false}, // a capital dotted I is no ASCII letter
+        {"ab+x@cd.ef", false}, {"abcd.ef", false},
         {"", false},
     };
     for (const auto& c : cases)
@@ -236,12 +218,8 @@ TEST(ArticleMask, FormatAndCheckAreInverse)
         QString value, mask, formatted;
     };
     const Case cases[] = {
-        {"12345", "##-###", "12-345"},
-        {"12", "##-###", "12-   "},
-        {"1234567", "##-###", "12-345"},
-        {"AB12", "Aa.##", "AB.12"},
-        {"", "##.#", "  . "},
-        {"123", "", ""},
+        {"12345", "##-###", "12-345"}, {"12", "##-###", "12-   "}, {"1234567", "##-###", "12-345"},
+        {"AB12", "Aa.##", "AB.12"},    {"", "##.#", "  . "},       {"123", "", ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FormatArticleNo(c.value, c.mask), c.formatted) << c.value.toStdString();

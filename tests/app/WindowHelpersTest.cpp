@@ -115,7 +115,7 @@ TEST_F(FillComboTest, EntriesAndSelection)
         int listIndex;
     };
     const Case cases[] = {
-        {0, false, 10, 0}, {0, true, 10, 1},  {20, false, 20, 1},
+        {0, false, 10, 0}, {0, true, 10, 1},   {20, false, 20, 1},
         {30, true, 30, 3}, {99, false, 99, 0}, {99, true, 99, 0},
     };
     for (const auto& c : cases) {
@@ -220,8 +220,8 @@ TEST(SetAdviceCell, LetterInTheCurrentRow)
         bool flag;
         QString letter;
     };
-    const Case cases[] = {{1, false, "Y"}, {3, true, "R"}, {3, false, "R"}, {2, true, "N"}, {2, false, "-"},
-                          {0, true, "N"}};
+    const Case cases[] = {{1, false, "Y"}, {3, true, "R"},  {3, false, "R"},
+                          {2, true, "N"},  {2, false, "-"}, {0, true, "N"}};
     ui::FlexGrid grid;
     grid.setRows(4);
     grid.setCols(6);
@@ -274,8 +274,8 @@ TEST(GetSparePartImageKey, ByRuleFlagQuantitiesAndDuplicate)
         {true, true, "2", "", "", "3", "2024/01/05", false, "SPAREPART_REQUISITION_DUPLICATE"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(GetSparePartImageKey(c.ignoreStatus, c.duplicate, c.init, c.com, c.norm, c.orderQuantity,
-                                       c.ordered, c.status),
+        EXPECT_EQ(GetSparePartImageKey(c.ignoreStatus, c.duplicate, c.init, c.com, c.norm, c.orderQuantity, c.ordered,
+                                       c.status),
                   c.key)
             << c.key.toStdString();
 }
@@ -297,8 +297,8 @@ TEST(ClearDirtyFlag, ByPropertyName)
 
     QWidget plain;
     test::ScriptedDialogs dialogs;
-    dialogs.expectMsgBox(QStringLiteral("Error 438 : Object doesn't support this property or method"),
-                         ui::vbCritical, ui::vbOK);
+    dialogs.expectMsgBox(QStringLiteral("Error 438 : Object doesn't support this property or method"), ui::vbCritical,
+                         ui::vbOK);
     ClearDirtyFlag(&plain);
 }
 

@@ -1,4 +1,3 @@
-#include "support/ScriptedFileDialog.h"
 #include "app/WorkbookWriter.h"
 #include "platform/db/Error.h"
 #include "platform/sys/WorkFolder.h"
@@ -6,6 +5,7 @@
 #include "support/DocumentRecorder.h"
 #include "support/ScopedClock.h"
 #include "support/ScriptedDialogs.h"
+#include "support/ScriptedFileDialog.h"
 #include "support/TempFolder.h"
 
 #include <QDir>
@@ -141,7 +141,8 @@ TEST_F(WorkbookWriterTest, ExportEndingSavesTheConfirmedFileBeforeItsMessageAndN
         EXPECT_EQ(writer.workbook().caption(), QStringLiteral("Tagnumbers_20240203140509"));
     }));
     EXPECT_EQ(desktop.files().size(), 1);
-    EXPECT_EQ(QDir(temp.path()).entryList({QStringLiteral("*.xls*")}, QDir::Files), QStringList{QStringLiteral("Tags.xlsx")});
+    EXPECT_EQ(QDir(temp.path()).entryList({QStringLiteral("*.xls*")}, QDir::Files),
+              QStringList{QStringLiteral("Tags.xlsx")});
 }
 
 TEST_F(WorkbookWriterTest, AnExportThatCannotBeSavedIsNeverToldAsCompleted)
@@ -171,10 +172,10 @@ TEST_F(WorkbookWriterTest, AFailureEndsTheWriterWithItsMessage)
          QStringLiteral("Error accessing the destinationfile. Please check that the file isn't opened by another "
                         "application"),
          ui::vbOKOnly | ui::vbInformation},
-        {[] { throw db::Error(3021, QStringLiteral("No current record.")); }, QStringLiteral("3021: No current record."),
-         ui::vbOKOnly | ui::vbCritical},
-        {[] { throw xl::Error(9, QStringLiteral("Subscript out of range")); }, QStringLiteral("9: Subscript out of range"),
-         ui::vbOKOnly | ui::vbCritical},
+        {[] { throw db::Error(3021, QStringLiteral("No current record.")); },
+         QStringLiteral("3021: No current record."), ui::vbOKOnly | ui::vbCritical},
+        {[] { throw xl::Error(9, QStringLiteral("Subscript out of range")); },
+         QStringLiteral("9: Subscript out of range"), ui::vbOKOnly | ui::vbCritical},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message.toStdString());

@@ -46,15 +46,15 @@ TEST(ExchangeFile, FieldFormsOfDatabaseValues)
 
 TEST(ExchangeFile, NumbersCarryAPointWhateverTheRegionalSettings)
 {
-    for (const auto& values : {runtime::LocaleValues{QStringLiteral("."), QStringLiteral(","), QStringLiteral("M/d/yyyy"),
-                                                     QStringLiteral("h:mm:ss tt"), QStringLiteral("$")},
-                               CommaLocale}) {
+    for (const auto& values :
+         {runtime::LocaleValues{QStringLiteral("."), QStringLiteral(","), QStringLiteral("M/d/yyyy"),
+                                QStringLiteral("h:mm:ss tt"), QStringLiteral("$")},
+          CommaLocale}) {
         ScopedLocale locale(values);
         EXPECT_EQ(NumberField(1.23456 * 1000), QStringLiteral("1234.56"));
         EXPECT_EQ(NumberField(-0.5), QStringLiteral("-0.5"));
         EXPECT_EQ(NumberField(920), QStringLiteral("920"));
-        EXPECT_EQ(BuildProjectRecord({}, {}, {}, {}, 1234.56, {}, {}, {}),
-                  QStringLiteral("0010;;;;;1234.56;;;;"));
+        EXPECT_EQ(BuildProjectRecord({}, {}, {}, {}, 1234.56, {}, {}, {}), QStringLiteral("0010;;;;;1234.56;;;;"));
         EXPECT_EQ(GetImportField(QStringLiteral(" 2.5x"), true, false), QStringLiteral("2.5"));
     }
 }
@@ -68,13 +68,22 @@ TEST(ExchangeFile, SplitTakesTerminatedFieldsOnly)
         QStringList fields;
         QString rest;
     } cases[] = {
-        {QStringLiteral("0001;Keldrax Version 7.0.0. Supplier;0006;6001;"), 4, true,
+        {QStringLiteral("0001;Keldrax Version 7.0.0. Supplier;0006;6001;"),
+         4,
+         true,
          {QStringLiteral("0001"), QStringLiteral("Keldrax Version 7.0.0. Supplier"), QStringLiteral("0006"),
           QStringLiteral("6001")},
          QString()},
-        {QStringLiteral("a;;c;"), 4, false, {QStringLiteral("a"), QString(), QStringLiteral("c"), QString()}, QString()},
+        {QStringLiteral("a;;c;"),
+         4,
+         false,
+         {QStringLiteral("a"), QString(), QStringLiteral("c"), QString()},
+         QString()},
         {QStringLiteral("a;b;c"), 3, false, {QStringLiteral("a"), QStringLiteral("b"), QString()}, QStringLiteral("c")},
-        {QStringLiteral("a;b;c;d;e;"), 3, true, {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")},
+        {QStringLiteral("a;b;c;d;e;"),
+         3,
+         true,
+         {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")},
          QStringLiteral("d;e;")},
         {QString(), 2, false, {QString(), QString()}, QString()},
     };
@@ -196,11 +205,11 @@ TEST(SupplierRecords, PriceConversionInThousandthsRoundedHalfToEven)
         {10.00, 1, 1, 10, QStringLiteral("11000"), eur},
         {10.00, 2, 3, 0, QStringLiteral("15000"), eur},
         {1.25, 1, 1, 0, QStringLiteral("1250"), eur},
-        {0.0025, 1, 1, 0, QStringLiteral("2"), eur},  // 2.5 thousandths
-        {0.0035, 1, 1, 0, QStringLiteral("4"), eur},  // 3.5 thousandths
+        {0.0025, 1, 1, 0, QStringLiteral("2"), eur}, // 2.5 thousandths
+        {0.0035, 1, 1, 0, QStringLiteral("4"), eur}, // 3.5 thousandths
         {10.00, 1, 0.92, 0, QStringLiteral("9200"), eur},
-        {10.00, 1, 0, 0, QStringLiteral("0"), eur},   // no rate for the chosen currency
-        {0, 1, 3, 10, QStringLiteral("0"), usd},      // a price of 0 keeps the part's currency
+        {10.00, 1, 0, 0, QStringLiteral("0"), eur}, // no rate for the chosen currency
+        {0, 1, 3, 10, QStringLiteral("0"), usd},    // a price of 0 keeps the part's currency
     };
     for (const auto& c : cases) {
         const ConvertedPrice converted = ConvertPrice(c.price, usd, c.partRate, eur, c.chosenRate, c.adjustment);

@@ -26,7 +26,8 @@ protected:
                  "INSERT INTO COMPANY (COMPANYID, Name, Address1, Address2, Fax, FocalPoint, Country, Phone, EMail) "
                  "VALUES (11, 'Acme Pumps', '1 Main St', 'Delft', '+31 15 1', 'J. Doe', 'NL', '+31 15 2', "
                  "'sales@acme.example')",
-                 "INSERT INTO COMPANY (COMPANYID, Name, Address1, Country) VALUES (12, 'O''Neil Motors', 'Mill Road', 'IE')",
+                 "INSERT INTO COMPANY (COMPANYID, Name, Address1, Country) VALUES (12, 'O''Neil Motors', 'Mill Road', "
+                 "'IE')",
                  "INSERT INTO COMPANY (COMPANYID, Name, FocalPoint, Country, Phone, EMail) "
                  "VALUES (13, 'Parts & Co', 'Anna', 'DE', '+49 1', 'a@b.de')",
                  "INSERT INTO SPIR (SPIRID, ProjectCode, PurchaseOrder, EquipmSuppl, FocalPointSuppl, SupplRef, "

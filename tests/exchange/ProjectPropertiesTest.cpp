@@ -50,7 +50,8 @@ protected:
 
 TEST_F(ProjectPropertiesTest, OpensWithTheStoredAdjustmentAndRemarkAndTheDefaultCurrency)
 {
-    db->execute(QStringLiteral("UPDATE HistSpir SET Price_adjustment = 5, Remark = 'Old reason', Hist_Currency = 'GBP'"));
+    db->execute(
+        QStringLiteral("UPDATE HistSpir SET Price_adjustment = 5, Remark = 'Old reason', Hist_Currency = 'GBP'"));
     mdiProjectProperties* dialog = run(QStringLiteral("S7"), QStringLiteral("Export1"));
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Export project properties"));
@@ -156,8 +157,7 @@ TEST_F(ProjectPropertiesTest, OkRefusesUntilTheSpirIsReady)
         {"UPDATE SPIREQUIP SET EquipType = 'Centrifugal pump', EquipModel = 'CP-200' WHERE SPIREQUIPID = 102",
          "UPDATE SPIREQUIP SET EquipType = 'Motor', EquipModel = 'M-5' WHERE SPIREQUIPID = 102",
          QStringLiteral("Not all equipments have a (unique) Description & Model/Type no."), ui::vbInformation, false},
-        {"DELETE FROM SpirSpare", "SELECT 1", QStringLiteral("There are no spareparts to export"), ui::vbOKOnly,
-         true},
+        {"DELETE FROM SpirSpare", "SELECT 1", QStringLiteral("There are no spareparts to export"), ui::vbOKOnly, true},
     };
     for (const auto& c : cases) {
         db->execute(QString::fromUtf8(c.sql));
@@ -166,8 +166,9 @@ TEST_F(ProjectPropertiesTest, OkRefusesUntilTheSpirIsReady)
         ScriptedDialogs dialogs;
         if (c.message.isEmpty()) {
             dialog->txtPriceadjustment->setText(QStringLiteral("abc"));
-            dialogs.expectMsgBox(QStringLiteral("The following field(s) are required: \nPrice adjustment isn't numeric\n"),
-                                 ui::vbInformation, ui::vbOK);
+            dialogs.expectMsgBox(
+                QStringLiteral("The following field(s) are required: \nPrice adjustment isn't numeric\n"),
+                ui::vbInformation, ui::vbOK);
         } else {
             dialog->txtPriceadjustment->setText(QString());
             dialogs.expectMsgBox(c.message, c.style, ui::vbOK);
@@ -225,8 +226,9 @@ TEST_F(ProjectPropertiesTest, ExportingAgainOverOneFileAdvancesTheRevisionAgain)
         files.choose(path);
         ScriptedDialogs dialogs;
         if (QFileInfo::exists(path))
-            dialogs.expectMsgBox(QStringLiteral("The file 'twice.asc' already exists.\r\n\r\nDo you want to overwrite it?"),
-                                 ui::vbYesNoCancel | ui::vbQuestion, ui::vbYes);
+            dialogs.expectMsgBox(
+                QStringLiteral("The file 'twice.asc' already exists.\r\n\r\nDo you want to overwrite it?"),
+                ui::vbYesNoCancel | ui::vbQuestion, ui::vbYes);
         dialogs.expectMsgBox(QStringLiteral("Export completed"), ui::vbInformation, ui::vbOK);
         dialog->cmdOK_Click();
         dialogs.verify();
@@ -244,7 +246,8 @@ TEST_F(ProjectPropertiesTest, ClientDataOfASpirTheOverviewDoesNotShowIsTheStored
     ScriptedDialogs dialogs;
     dialogs.expectMsgBox(QStringLiteral("Export completed"), ui::vbInformation, ui::vbOK);
     dialog->cmdOK_Click();
-    EXPECT_TRUE(contents(session.filePath(QStringLiteral("out.asc"))).contains("\r\n0010;P-7;North@#@# East;Refinery;OpCo;"));
+    EXPECT_TRUE(
+        contents(session.filePath(QStringLiteral("out.asc"))).contains("\r\n0010;P-7;North@#@# East;Refinery;OpCo;"));
 }
 
 TEST_F(ProjectPropertiesTest, FailedExportKeepsTheRevisionAndTheDialog)

@@ -21,10 +21,7 @@ protected:
 
     QString filePath(const QString& name) const { return session.filePath(name); }
 
-    bool exportTo(const QString& target)
-    {
-        return ExportSupplierSpir(*db, target, input, revision);
-    }
+    bool exportTo(const QString& target) { return ExportSupplierSpir(*db, target, input, revision); }
 
     SupplierExportInput input{QStringLiteral("EUR                14-12-2026"), QStringLiteral("-10"),
                               QStringLiteral("Rev; new"), QStringLiteral("Refinery X"), QStringLiteral("OpCo é")};
@@ -43,8 +40,8 @@ TEST_F(SupplierExportTest, WritesTheSpirByteForByteAndLeavesTheFileReadOnly)
 
 TEST_F(SupplierExportTest, DecimalCommaLocaleWritesTheSameFile)
 {
-    ScopedLocale locale({QStringLiteral(","), QStringLiteral("."), QStringLiteral("d-M-yyyy"), QStringLiteral("H:mm:ss"),
-                         QStringLiteral("€")});
+    ScopedLocale locale({QStringLiteral(","), QStringLiteral("."), QStringLiteral("d-M-yyyy"),
+                         QStringLiteral("H:mm:ss"), QStringLiteral("€")});
     db->execute(QStringLiteral("UPDATE SPIR SET LastRevision = '1,00' WHERE SPIRID = 7"));
     ASSERT_TRUE(exportTo(path));
     EXPECT_EQ(contents(path), golden(QStringLiteral("supplier_spir.asc")));
@@ -104,10 +101,10 @@ TEST_F(SupplierExportTest, PartCurrencyWithoutRateStopsTheExport)
     for (const auto& c : cases) {
         db->execute(QString::fromUtf8(c.sql));
         ScriptedDialogs dialogs;
-        dialogs.expectMsgBox(QStringLiteral("The export has been stopped: spare part 'Impeller' (id 1001) has currency '") +
-                                 c.currency +
-                                 QStringLiteral("', which has no exchange rate (or a rate of 0) in the currency table."),
-                             ui::vbInformation, ui::vbOK);
+        dialogs.expectMsgBox(
+            QStringLiteral("The export has been stopped: spare part 'Impeller' (id 1001) has currency '") + c.currency +
+                QStringLiteral("', which has no exchange rate (or a rate of 0) in the currency table."),
+            ui::vbInformation, ui::vbOK);
         EXPECT_FALSE(exportTo(path));
         EXPECT_FALSE(QFileInfo::exists(path));
         EXPECT_EQ(scalar(QStringLiteral("SELECT OldRevision FROM HistSpir WHERE SPIRID = 7")), QVariant());
@@ -155,9 +152,9 @@ TEST_F(SupplierExportTest, FailuresReportTheErrorAndLeaveNoFile)
 
 TEST_F(SupplierExportTest, SpirIdsBeyondSixteenBitsExport)
 {
-    for (const char* sql : {"UPDATE SPIR SET SPIRID = 40000", "UPDATE HistSpir SET SPIRID = 40000",
-                            "UPDATE SPIREQUIP SET SPIRID = 40000", "UPDATE SpirSpare SET SPIRID = 40000",
-                            "UPDATE SpareSuppl SET SupplSpirID = 40000 WHERE SupplSpirID = 7"})
+    for (const char* sql :
+         {"UPDATE SPIR SET SPIRID = 40000", "UPDATE HistSpir SET SPIRID = 40000", "UPDATE SPIREQUIP SET SPIRID = 40000",
+          "UPDATE SpirSpare SET SPIRID = 40000", "UPDATE SpareSuppl SET SupplSpirID = 40000 WHERE SupplSpirID = 7"})
         db->execute(QString::fromUtf8(sql));
     SetExportSpirID(40000);
     ASSERT_TRUE(exportTo(path));
@@ -168,8 +165,8 @@ TEST_F(SupplierExportTest, SpirIdsBeyondSixteenBitsExport)
 
 TEST_F(SupplierExportTest, PriceAdjustmentIsReadInTheUsersNumberFormat)
 {
-    ScopedLocale locale({QStringLiteral(","), QStringLiteral("."), QStringLiteral("d-M-yyyy"), QStringLiteral("H:mm:ss"),
-                         QStringLiteral("€")});
+    ScopedLocale locale({QStringLiteral(","), QStringLiteral("."), QStringLiteral("d-M-yyyy"),
+                         QStringLiteral("H:mm:ss"), QStringLiteral("€")});
     input.priceAdjustment = QStringLiteral("2,5");
     ASSERT_TRUE(exportTo(path));
     // 9200 thousandths raised by 2.5 %.

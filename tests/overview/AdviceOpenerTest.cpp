@@ -1,9 +1,9 @@
+#include "advice/mdiSpAdvice.h"
 #include "overview/OverviewFixture.h"
 #include "overview/OverviewRegistration.h"
-#include "advice/mdiSpAdvice.h"
 #include "platform/ui/ComboBox.h"
-#include "platform/ui/TextBox.h"
 #include "platform/ui/FormsRegistry.h"
+#include "platform/ui/TextBox.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QCoreApplication>

@@ -31,8 +31,8 @@ protected:
     }
     QString stored(const char* column, int equipId) const
     {
-        return scalar(QStringLiteral("SELECT ") + QLatin1String(column) + " FROM SPIREQUIP WHERE SPIREQUIPID = " +
-                      QString::number(equipId))
+        return scalar(QStringLiteral("SELECT ") + QLatin1String(column) +
+                      " FROM SPIREQUIP WHERE SPIREQUIPID = " + QString::number(equipId))
             .toString();
     }
 };
@@ -53,9 +53,9 @@ TEST_F(EquipmentModelType, EachCheckFindsWhatTheOtherSaved)
         qint32 exclude;
         bool taken;
     } cases[] = {
-        {"Valve|B", "T2 ", 0, true},   // the add window, after a save in the overview
-        {" pump|a", "t1", 81, true},   // the overview's check on equipment 81, after a save in the add window
-        {"Valve B", "T2", 81, false},  // an equipment does not clash with itself
+        {"Valve|B", "T2 ", 0, true},  // the add window, after a save in the overview
+        {" pump|a", "t1", 81, true},  // the overview's check on equipment 81, after a save in the add window
+        {"Valve B", "T2", 81, false}, // an equipment does not clash with itself
         {"Pump A", "T2", 0, false},
     };
     for (const auto& c : cases)

@@ -1,18 +1,17 @@
 #include "OverviewFixture.h"
-#include "support/DocumentRecorder.h"
-#include "support/ScriptedDialogs.h"
 #include "app/mdiMainForm.h"
 #include "overview/OverviewRegistration.h"
 #include "overview/frmPopUpMenu.h"
 #include "overview/mdiProjInfo.h"
 #include "platform/db/Recordset.h"
+#include "platform/ui/FlexGrid.h"
 #include "platform/ui/FormsRegistry.h"
 #include "platform/ui/TextBox.h"
+#include "records/mdiEquipment.h"
 #include "spareparts/frmDrawNo.h"
 #include "spareparts/frmRemoveSparePartQuestion.h"
-#include "platform/ui/FlexGrid.h"
-#include "platform/ui/TextBox.h"
-#include "records/mdiEquipment.h"
+#include "support/DocumentRecorder.h"
+#include "support/ScriptedDialogs.h"
 #include "tables/mdiConfigCompany.h"
 
 #include <QApplication>
@@ -114,8 +113,8 @@ TEST_F(OverviewCommandsTest, RemovalQuestionAnswersForASpareLine)
 
         test::ScriptedDialogs dialogs;
         if (c.deleted)
-            dialogs.expectMsgBox("Are you sure you want to delete the spare part 'O-ring' ? ", ui::vbYesNo | ui::vbQuestion,
-                                 ui::vbYes);
+            dialogs.expectMsgBox("Are you sure you want to delete the spare part 'O-ring' ? ",
+                                 ui::vbYesNo | ui::vbQuestion, ui::vbYes);
         QStringList captions;
         answerRemoveQuestion(c.answer, &captions);
         deleteSelected();
@@ -303,9 +302,8 @@ TEST_F(OverviewCommandsTest, SaveQuestionAnswers)
     dialogs.expectMsgBox(question, style, ui::vbNo);
     EXPECT_TRUE(overview->SaveChangesQuestion());
     EXPECT_FALSE(overview->bDirty);
-    EXPECT_TRUE(db->openRecordset("SELECT NoPartsEquip FROM SpareSpirEquip WHERE SpareSpirEquipID = 1")
-                    .field(0)
-                    .isNull());
+    EXPECT_TRUE(
+        db->openRecordset("SELECT NoPartsEquip FROM SpareSpirEquip WHERE SpareSpirEquipID = 1").field(0).isNull());
 
     // Yes with a panel its check refuses: nothing is saved, the window stays changed, the command goes on.
     overview->bDirty = true;
@@ -538,7 +536,8 @@ TEST(SupplierMenu, OverviewOpensInTheMainWindowOnceAndMakesSureOfTheProject)
     EXPECT_EQ(frame->mdiArea(), main.mdiArea());
     EXPECT_EQ(cdata().strProjectCode, "####");
     EXPECT_EQ(cdata().strProject, "Supplier");
-    EXPECT_EQ(cdata().dbCurrent->openRecordset("SELECT ProjectName FROM Project WHERE ProjectCode = '####'")
+    EXPECT_EQ(cdata()
+                  .dbCurrent->openRecordset("SELECT ProjectName FROM Project WHERE ProjectCode = '####'")
                   .field(0)
                   .toString(),
               "Supplier");

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "support/TestSession.h"
 #include "app/CApplication.h"
 #include "overview/mdiOverview.h"
 #include "platform/db/Database.h"
 #include "platform/ui/TreeView.h"
+#include "support/TestSession.h"
 
 #include <QPointer>
 #include <gtest/gtest.h>
@@ -37,10 +37,7 @@ protected:
         overview->show();
         tree = overview->SpirTreeView();
     }
-    void TearDown() override
-    {
-        delete overview;
-    }
+    void TearDown() override { delete overview; }
 
     QStringList childTexts(const QString& key) const
     {

@@ -1,6 +1,3 @@
-#include "support/ScriptedDialogs.h"
-#include "support/Queries.h"
-#include "support/TestSession.h"
 #include "app/CApplication.h"
 #include "overview/OverviewFieldChecks.h"
 #include "overview/OverviewStore.h"
@@ -12,6 +9,9 @@
 #include "platform/ui/MultiLineTextBox.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/TreeView.h"
+#include "support/Queries.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TestSession.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -390,8 +390,7 @@ TEST_F(OverviewPanelsTest, RefusedSaveWritesNothingAndKeepsTheEdits)
     selectCompany(overview->cmbEquipSupp, 4);
     overview->txtSupplierRef->setText("NEW");
     test::ScriptedDialogs dialogs;
-    dialogs.expectMsgBox("An error ocurred while updating the database, please try again", ui::vbInformation,
-                         ui::vbOK);
+    dialogs.expectMsgBox("An error ocurred while updating the database, please try again", ui::vbInformation, ui::vbOK);
     EXPECT_FALSE(save("S1"));
     EXPECT_EQ(scalar("SELECT SupplRef FROM SPIR WHERE SPIRID = 1").toString(), "R1");
 }
@@ -545,8 +544,7 @@ TEST_F(OverviewPanelsTest, RefusedNewUnitStoresNothing)
     grid->setFocus();
     grid->setTextMatrix(1, 2, QString(31, 'T')); // longer than the column takes
     test::ScriptedDialogs dialogs;
-    dialogs.expectMsgBox("An error ocurred while updating the database, please try again", ui::vbInformation,
-                         ui::vbOK);
+    dialogs.expectMsgBox("An error ocurred while updating the database, please try again", ui::vbInformation, ui::vbOK);
     overview->cmdConfirmSerial_Click();
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM SerialSpirEquip").toInt(), 6);
     EXPECT_EQ(scalar("SELECT NumberUnits FROM SPIREQUIP WHERE SPIREQUIPID = 10").toInt(), 3);
@@ -599,7 +597,8 @@ TEST_F(OverviewPanelsTest, ConfirmSavesTheMainEquipmentBeforeMovingToItsSubEquip
     EXPECT_EQ(scalar("SELECT NumberUnits FROM SPIREQUIP WHERE SPIREQUIPID = 10").toInt(), 4);
     // The new unit brings one unit of the sub-equipment, carrying its tag.
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM SerialSpirEquip s JOIN SerialSpirEquip p ON s.ParentID = p.SerialID "
-                     "WHERE p.TAGNumber = 'D-4' AND s.SpirEquipID = 12 AND s.TAGNumber = 'D-4'").toInt(),
+                     "WHERE p.TAGNumber = 'D-4' AND s.SpirEquipID = 12 AND s.TAGNumber = 'D-4'")
+                  .toInt(),
               1);
 }
 

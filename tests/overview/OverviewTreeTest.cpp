@@ -1,20 +1,20 @@
-#include "support/ScriptedDialogs.h"
-#include "OverviewFixture.h"
-#include "support/TestDatabase.h"
-#include "app/mdiMainForm.h"
 #include "overview/OverviewTree.h"
+#include "OverviewFixture.h"
+#include "app/mdiMainForm.h"
 #include "overview/OverviewTreeStore.h"
 #include "overview/frmPopUpMenu.h"
 #include "overview/mdiOverview.h"
 #include "platform/db/Database.h"
 #include "platform/ui/FormsRegistry.h"
 #include "platform/ui/TreeView.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TestDatabase.h"
 
 #include <QAction>
 #include <QGroupBox>
-#include <QPushButton>
 #include <QMenu>
 #include <QPointer>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 using namespace quorvel;
@@ -49,14 +49,14 @@ TEST(OverviewTreeStore, SpirTotalsOfTheProject)
 {
     test::TestDatabase installation;
     auto database = installation.open();
-    database->execute(QStringLiteral(
-        "INSERT INTO Project (ProjectCode, ProjectName) VALUES ('P1', 'One'), ('P2', 'Two');"
-        "INSERT INTO SPIR (SPIRID, ProjectCode, SupplRef, SPIRDescrip) VALUES (1, 'P1', 'R1', 'First'), "
-        "(2, 'P1', NULL, 'Second'), (3, 'P1', 'R3', NULL), (4, 'P2', 'R4', 'Other');"
-        "INSERT INTO SparePart (SparePartID) VALUES (1), (2), (3), (4);"
-        "INSERT INTO SpirSpare (SPIRID, SparePartID, SupplCom, SupplInit, SupplNorm) VALUES "
-        "(1, 1, '0', '1', '2'), (1, 2, '', '1', '1'), (1, 3, '1', NULL, '1'), (2, 4, '3', '3', '3');"
-        "INSERT INTO SpirEquip (SPIREQUIPID, SPIRID, ParentEquip) VALUES (30, 3, 30)"));
+    database->execute(
+        QStringLiteral("INSERT INTO Project (ProjectCode, ProjectName) VALUES ('P1', 'One'), ('P2', 'Two');"
+                       "INSERT INTO SPIR (SPIRID, ProjectCode, SupplRef, SPIRDescrip) VALUES (1, 'P1', 'R1', 'First'), "
+                       "(2, 'P1', NULL, 'Second'), (3, 'P1', 'R3', NULL), (4, 'P2', 'R4', 'Other');"
+                       "INSERT INTO SparePart (SparePartID) VALUES (1), (2), (3), (4);"
+                       "INSERT INTO SpirSpare (SPIRID, SparePartID, SupplCom, SupplInit, SupplNorm) VALUES "
+                       "(1, 1, '0', '1', '2'), (1, 2, '', '1', '1'), (1, 3, '1', NULL, '1'), (2, 4, '3', '3', '3');"
+                       "INSERT INTO SpirEquip (SPIREQUIPID, SPIRID, ParentEquip) VALUES (30, 3, 30)"));
     struct Expected {
         qint64 id;
         const char* ref;
@@ -158,7 +158,8 @@ TEST_F(OverviewTreeTest, BuildOneSpirBuildsTheWholeSubtreeAndItsIcon)
     overview->buildOneSpir(spirId, "A4");
     EXPECT_EQ(spirId, 1);
     for (const ui::TreeNode& node : tree->Nodes())
-        EXPECT_FALSE(node.Key().startsWith("dummy") && SpirNodeOf(node.Parent()).Key() == "S1") << node.Key().toStdString();
+        EXPECT_FALSE(node.Key().startsWith("dummy") && SpirNodeOf(node.Parent()).Key() == "S1")
+            << node.Key().toStdString();
     EXPECT_EQ(childTexts("E12"), QStringList{"007 - Impeller"});
     EXPECT_EQ(tree->Node("S1").Image(), "SPIR_ADVICE");
     EXPECT_EQ(tree->SelectedItem().Key(), "A4");
@@ -225,8 +226,8 @@ TEST_F(OverviewTreeTest, RightClickSetsContextMenuStates)
     EXPECT_TRUE(menu->mnuTreeViewEdit->menuAction()->isEnabled());
     EXPECT_TRUE(menu->mnuTVDelete->isEnabled());
     EXPECT_FALSE(menu->mnuTVAdvice->isVisible());
-    for (QAction* off : {menu->mnuTVAdd, menu->mnuTVAddEquipment, menu->mnuTVAddSppart, menu->mnuCopySpir,
-                         menu->mnuCopyEquipment})
+    for (QAction* off :
+         {menu->mnuTVAdd, menu->mnuTVAddEquipment, menu->mnuTVAddSppart, menu->mnuCopySpir, menu->mnuCopyEquipment})
         EXPECT_FALSE(off->isEnabled()) << off->objectName().toStdString();
     EXPECT_FALSE(main.isMenuEnabled("mnuSPIR"));
     EXPECT_FALSE(main.isMenuEnabled("mnuOptionCopyEquipment"));

@@ -77,12 +77,14 @@ protected:
         db->execute("INSERT INTO COMPANY (COMPANYID, Name) VALUES (1, 'Acme')");
         db->execute("INSERT INTO SPIR (SPIRID, ProjectCode, SupplRef, SPIRDescrip, EquipmSuppl, PurchaseOrder) "
                     "VALUES (1, '####', 'R1', 'Pumps', 1, 'PO-12345')");
-        db->execute("INSERT INTO SPIREQUIP (SPIREQUIPID, SPIRID, ParentEquip, EquipModel, EquipType, EquipManuf, "
-                    "NumberUnits, BulkIndicator) VALUES (10, 1, 10, 'P', 'A', 1, 2, 0), (11, 1, 10, 'Bolts', 'B', 1, 1, -1), "
-                    "(30, 1, 30, 'Q', 'C', 1, 2, 0), (40, 1, 40, 'R', 'D', 1, 1, 0)");
-        db->execute("INSERT INTO SerialSpirEquip (SerialID, SpirEquipID, SerialNumber, TAGNumber, ParentID) VALUES "
-                    "(1, 10, 'S1', 'A-1', NULL), (2, 10, 'S2', 'A-2', NULL), (3, 11, '-', '-', 1), (4, 11, '-', '-', 2), "
-                    "(5, 30, 'S5', 'C-1', NULL), (6, 30, 'S6', 'C-2', NULL), (7, 40, 'S7', 'D-1', NULL)");
+        db->execute(
+            "INSERT INTO SPIREQUIP (SPIREQUIPID, SPIRID, ParentEquip, EquipModel, EquipType, EquipManuf, "
+            "NumberUnits, BulkIndicator) VALUES (10, 1, 10, 'P', 'A', 1, 2, 0), (11, 1, 10, 'Bolts', 'B', 1, 1, -1), "
+            "(30, 1, 30, 'Q', 'C', 1, 2, 0), (40, 1, 40, 'R', 'D', 1, 1, 0)");
+        db->execute(
+            "INSERT INTO SerialSpirEquip (SerialID, SpirEquipID, SerialNumber, TAGNumber, ParentID) VALUES "
+            "(1, 10, 'S1', 'A-1', NULL), (2, 10, 'S2', 'A-2', NULL), (3, 11, '-', '-', 1), (4, 11, '-', '-', 2), "
+            "(5, 30, 'S5', 'C-1', NULL), (6, 30, 'S6', 'C-2', NULL), (7, 40, 'S7', 'D-1', NULL)");
         overview = std::make_unique<mdiOverview>();
         overview->setSource(db, "####");
         overview->show();

@@ -1,5 +1,3 @@
-#include "support/ScriptedDialogs.h"
-#include "support/TestSession.h"
 #include "app/CApplication.h"
 #include "overview/mdiOverview.h"
 #include "platform/db/Database.h"
@@ -11,6 +9,8 @@
 #include "platform/ui/TreeView.h"
 #include "records/mdiEquipment.h"
 #include "records/mdiSpir.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TestSession.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -22,8 +22,9 @@ TEST_F(SearchInOverviewTest, AHitUnderSubEquipmentOfAnUnopenedSpirIsBuiltAndShow
     db->execute("UPDATE SpirSpare SET SupplierID = 40 WHERE SparePartID = 4");
     db->execute("UPDATE SPIREQUIP SET NumberUnits = 1");
     db->execute("UPDATE SPARESPIREQUIP SET NoPartsEquip = 1");
-    const QString lineKey = QStringLiteral("A") + db->openRecordset(
-        "SELECT SpareSpirEquipID FROM SPARESPIREQUIP WHERE SparePartID = 4").field(0).toString();
+    const QString lineKey =
+        QStringLiteral("A") +
+        db->openRecordset("SELECT SpareSpirEquipID FROM SPARESPIREQUIP WHERE SparePartID = 4").field(0).toString();
     ASSERT_FALSE(tree->FindNode(lineKey));
 
     mdiSearch::open();

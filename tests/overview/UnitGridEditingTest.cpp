@@ -1,7 +1,5 @@
 // The unit grid of the equipment panel driven as a user drives it: clicks on cells and buttons, typing,
 // the messages answered, with the stored rows checked after each step.
-#include "support/ScriptedDialogs.h"
-#include "support/TestSession.h"
 #include "app/CApplication.h"
 #include "app/MdiChild.h"
 #include "app/mdiMainForm.h"
@@ -12,6 +10,8 @@
 #include "platform/ui/TextBox.h"
 #include "platform/ui/TreeView.h"
 #include "platform/ui/Twips.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TestSession.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -79,8 +79,7 @@ protected:
     void clickNode(const QString& key)
     {
         tree->Node(key).EnsureVisible();
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
-                          tree->visualItemRect(tree->Node(key).item()).center());
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(tree->Node(key).item()).center());
     }
     void click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
     void type(const QString& text) { QTest::keyClicks(QApplication::focusWidget(), text); }
@@ -239,8 +238,7 @@ TEST_F(UnitGridEditing, ExitingTheProgramAsksTheOverviewFirst)
     const QString keepQuestion = "Do you want to keep the changes ?";
     dialogs.expectMsgBox(exitQuestion, ui::vbYesNo | ui::vbExclamation, ui::vbYes);
     dialogs.expectMsgBox(keepQuestion, ui::vbYesNo | ui::vbQuestion, ui::vbYes);
-    dialogs.expectMsgBox("An error ocurred while updating the database, please try again", ui::vbInformation,
-                         ui::vbOK);
+    dialogs.expectMsgBox("An error ocurred while updating the database, please try again", ui::vbInformation, ui::vbOK);
     EXPECT_FALSE(main.close());
     dialogs.verify();
     EXPECT_TRUE(main.isVisible());

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "app/CApplication.h"
-#include "support/Queries.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Workspace.h"
+#include "support/Queries.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestSession.h"
 
@@ -27,10 +27,7 @@ protected:
     }
 
     db::Database& db() const { return *cdata().dbCurrent; }
-    void run(const char* sql, const QVariantList& params = {}) const
-    {
-        db().execute(QString::fromUtf8(sql), params);
-    }
+    void run(const char* sql, const QVariantList& params = {}) const { db().execute(QString::fromUtf8(sql), params); }
     QVariant scalar(const QString& sql, const QVariantList& params = {}) const { return Scalar(db(), sql, params); }
     int count(const QString& tableAndWhere, const QVariantList& params = {}) const
     {
@@ -63,8 +60,7 @@ protected:
             {id, id, QString::fromUtf8(ref), QString::fromUtf8(descr), spareItems});
     }
     // parent 0: main equipment.
-    void addEquip(int id, int spir, int parent, const char* model, const QVariant& type, int units,
-                  bool bulk = false)
+    void addEquip(int id, int spir, int parent, const char* model, const QVariant& type, int units, bool bulk = false)
     {
         run("INSERT INTO SPIREQUIP (SPIREQUIPID, SPIRID, ParentEquip, EquipModel, EquipType, EquipManuf, "
             "NumberUnits, BulkIndicator, EquipOrderRef, ObjectType) VALUES (?,?,?,?,?,2,?,?,'ORD','OBJ')",

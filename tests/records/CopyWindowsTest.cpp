@@ -1,14 +1,14 @@
 #include "CopyFixture.h"
-#include "support/FakeOverview.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/FormsRegistry.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/TreeView.h"
-#include "records/Records.h"
 #include "records/EquipmentCopy.h"
+#include "records/Records.h"
 #include "records/SpirCopy.h"
 #include "records/mdiCopyEquipment.h"
 #include "records/mdiCopySPIR.h"
+#include "support/FakeOverview.h"
 
 #include <QCoreApplication>
 #include <QLabel>

@@ -13,8 +13,8 @@ using ui::vbOK;
 using ui::vbOKCancel;
 
 // Shows the dialog on a row of a grid and types the numbers once it is up, then presses the button.
-void RunDialog(ui::FlexGrid& grid, int row, qint32 serialid, const QString& serial, const QString& tag,
-               bool ok, QStringList* shownNumbers = nullptr)
+void RunDialog(ui::FlexGrid& grid, int row, qint32 serialid, const QString& serial, const QString& tag, bool ok,
+               QStringList* shownNumbers = nullptr)
 {
     mdiEquipNumbers dialog;
     dialog.row = row;

@@ -1,6 +1,6 @@
+#include "records/EquipmentCopy.h"
 #include "CopyFixture.h"
 #include "platform/db/Error.h"
-#include "records/EquipmentCopy.h"
 
 namespace quorvel::test {
 namespace {

@@ -1,6 +1,6 @@
+#include "records/EquipmentStore.h"
 #include "RecordsFixture.h"
 #include "platform/db/Error.h"
-#include "records/EquipmentStore.h"
 
 namespace quorvel::test {
 namespace {
@@ -20,8 +20,7 @@ TEST(EquipmentFields, FaultsAndFocus)
         {"1", "T", "M", "Acme", {}},
     };
     for (const auto& c : cases) {
-        const EquipmentFieldFaults faults =
-            CheckEquipmentFields(c.units, c.type, c.model, c.manufacturer);
+        const EquipmentFieldFaults faults = CheckEquipmentFields(c.units, c.type, c.model, c.manufacturer);
         EXPECT_EQ(faults.text, c.faults) << c.units;
     }
     const auto all = CheckEquipmentFields({}, {}, {}, {});
@@ -50,8 +49,8 @@ protected:
     void SetUp() override
     {
         RecordsFixture::SetUp();
-        db->execute(QStringLiteral("INSERT INTO SPIR (SPIRID, ProjectCode, EquipmSuppl) VALUES (5, '####', ")
-                    + QString::number(acmeId) + ")");
+        db->execute(QStringLiteral("INSERT INTO SPIR (SPIRID, ProjectCode, EquipmSuppl) VALUES (5, '####', ") +
+                    QString::number(acmeId) + ")");
     }
     NewEquipment Main(const QString& units) const
     {
@@ -65,8 +64,8 @@ protected:
     }
     db::Recordset units(int equipId) const
     {
-        return db->openRecordset(QStringLiteral("SELECT * FROM SerialSpirEquip WHERE SpirEquipID = ")
-                                 + QString::number(equipId) + " ORDER BY SerialID");
+        return db->openRecordset(QStringLiteral("SELECT * FROM SerialSpirEquip WHERE SpirEquipID = ") +
+                                 QString::number(equipId) + " ORDER BY SerialID");
     }
 };
 

@@ -1,7 +1,3 @@
-#include "support/FakeOverview.h"
-#include "support/Queries.h"
-#include "support/ScriptedDialogs.h"
-#include "support/TestSession.h"
 #include "app/CApplication.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
@@ -13,6 +9,10 @@
 #include "records/Records.h"
 #include "records/mdiEquipNumbers.h"
 #include "records/mdiEquipment.h"
+#include "support/FakeOverview.h"
+#include "support/Queries.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TestSession.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -82,8 +82,9 @@ protected:
         QStringList rows;
         const ui::FlexGrid* grid = form->grdSerialGrid;
         for (int r = 1; r < grid->Rows(); ++r)
-            rows << QStringLiteral("%1|%2|%3").arg(grid->TextMatrix(r, 1), grid->TextMatrix(r, 2),
-                                                   grid->Cols() > 3 ? grid->TextMatrix(r, 3) : QString());
+            rows << QStringLiteral("%1|%2|%3")
+                        .arg(grid->TextMatrix(r, 1), grid->TextMatrix(r, 2),
+                             grid->Cols() > 3 ? grid->TextMatrix(r, 3) : QString());
         return rows;
     }
 
@@ -238,8 +239,8 @@ TEST_F(EquipmentWindow, SubEquipmentRowsPairWithParentUnitsInIdOrder)
 
     EXPECT_EQ(scalar(QStringLiteral("SELECT ParentEquip FROM SPIREQUIP WHERE SPIREQUIPID = 11")).toInt(), 10);
     EXPECT_EQ(scalar(QStringLiteral("SELECT SPIRID FROM SPIREQUIP WHERE SPIREQUIPID = 11")).toInt(), 1);
-    EXPECT_EQ(units(11), QStringList({"-|M-51|T-5|5", "-|M-52|T-5|5", "-|M-61|T-6|6", "-|M-62|T-6|6",
-                                      "-|M-71|T-7|7", "-|M-72|edited|7"}))
+    EXPECT_EQ(units(11), QStringList({"-|M-51|T-5|5", "-|M-52|T-5|5", "-|M-61|T-6|6", "-|M-62|T-6|6", "-|M-71|T-7|7",
+                                      "-|M-72|edited|7"}))
         << "an empty serial number is stored as \"-\"";
 }
 

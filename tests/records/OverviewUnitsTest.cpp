@@ -23,7 +23,8 @@ protected:
         for (int p = 1; p <= 3; ++p) {
             parents.append(addUnit(10, QStringLiteral("S%1").arg(p), QStringLiteral("P-%1").arg(p)));
             for (int k = 1; k <= 2; ++k)
-                addUnit(11, QStringLiteral("S%1%2").arg(p).arg(k), QStringLiteral("A-%1%2").arg(p).arg(k), parents.last());
+                addUnit(11, QStringLiteral("S%1%2").arg(p).arg(k), QStringLiteral("A-%1%2").arg(p).arg(k),
+                        parents.last());
         }
         overview.select("E11");
     }
@@ -222,8 +223,8 @@ TEST_F(SubUnitsDialog, BulkUnitsComeAndGoOnePerParentUnit)
 TEST_F(SubUnitsDialog, RefusedBulkUnitAddsNothing)
 {
     equip(20, 10, 2, true);
-    db->execute("CREATE TRIGGER refuse BEFORE INSERT ON SerialSpirEquip WHEN NEW.ParentID = "
-                + QString::number(parents[2]) + " BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    db->execute("CREATE TRIGGER refuse BEFORE INSERT ON SerialSpirEquip WHEN NEW.ParentID = " +
+                QString::number(parents[2]) + " BEGIN SELECT RAISE(ABORT, 'refused'); END");
     EXPECT_THROW(AddBulkUnits(*db, *cdata().wspCurrent, 20, 10), db::Error);
     EXPECT_EQ(unitsOf(20), 0);
     EXPECT_EQ(numberUnits(20), 2);

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "support/TestDatabase.h"
-#include "support/Queries.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Workspace.h"
+#include "support/Queries.h"
+#include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
+#include "records/SparePartLoaders.h"
 #include "CopyFixture.h"
 #include "platform/db/Recordset.h"
 #include "platform/runtime/Locale.h"
-#include "records/SparePartLoaders.h"
 #include "support/ScopedLocale.h"
 
 #include <QMap>
@@ -47,9 +47,9 @@ TEST_F(SparePartLoaders, CatalogueFieldsTrimmedAndOnlyWhenFilled)
     EXPECT_EQ(part->field(QStringLiteral("SparePartID")).toInt(), 5);
 
     const QMap<C, QString> expected{
-        {C::txtSPDescription, "Seal"}, {C::cmbOrigManuf, "Acme"},     {C::txtSPOrgManuPartNo, "AB 12"},
+        {C::txtSPDescription, "Seal"}, {C::cmbOrigManuf, "Acme"},          {C::txtSPOrgManuPartNo, "AB 12"},
         {C::cmbUnitOfMes, "SET"},      {C::txtDimension, "old dimension"}, {C::txtHazardous, "no"},
-        {C::txtShelfLife, "2y"},       {C::txtUserDef1, "old 1"},     {C::txtUserDef2, "u2"},
+        {C::txtShelfLife, "2y"},       {C::txtUserDef1, "old 1"},          {C::txtUserDef2, "u2"},
     };
     EXPECT_EQ(window.texts, expected);
 }
@@ -81,9 +81,9 @@ TEST_F(SparePartLoaders, SupplierFields)
 
     LoadSparePartSupplier(window, QStringLiteral("SELECT * FROM [SpareSUppl] WHERE [SPARESUPPLID] = ?"), {8});
     const QMap<C, QString> expected{
-        {C::txtDimension, "old dimension"}, {C::txtUserDef1, "old 1"},   {C::txtSPUnitPrice, "12.5"},
+        {C::txtDimension, "old dimension"}, {C::txtUserDef1, "old 1"},       {C::txtSPUnitPrice, "12.5"},
         {C::txtSPEquipManuPartNo, " S-1 "}, {C::cmbSPEquipManuName, "Borg"}, {C::txtSPDeliveryTime, "6"},
-        {C::cmbLeadTime, "weeks"},          {C::cmbCurrency, "EUR"},      {C::txtSupplDate, "06-05-2021"},
+        {C::cmbLeadTime, "weeks"},          {C::cmbCurrency, "EUR"},         {C::txtSupplDate, "06-05-2021"},
     };
     EXPECT_EQ(window.texts, expected);
 

@@ -1,6 +1,6 @@
+#include "records/SpirCopy.h"
 #include "CopyFixture.h"
 #include "records/EquipmentCopy.h"
-#include "records/SpirCopy.h"
 
 namespace quorvel::test {
 namespace {

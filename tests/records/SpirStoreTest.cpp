@@ -1,6 +1,6 @@
+#include "records/SpirStore.h"
 #include "RecordsFixture.h"
 #include "platform/db/Error.h"
-#include "records/SpirStore.h"
 
 namespace quorvel::test {
 namespace {

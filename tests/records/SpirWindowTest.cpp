@@ -1,7 +1,3 @@
-#include "support/FakeOverview.h"
-#include "support/Queries.h"
-#include "support/ScriptedDialogs.h"
-#include "support/TestSession.h"
 #include "app/CApplication.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
@@ -12,6 +8,10 @@
 #include "platform/ui/TextBox.h"
 #include "records/mdiEquipment.h"
 #include "records/mdiSpir.h"
+#include "support/FakeOverview.h"
+#include "support/Queries.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TestSession.h"
 
 #include <QDate>
 #include <QGroupBox>
@@ -145,8 +145,8 @@ TEST_F(SpirWindow, ContactPersonStopsAtTwentyCharactersWithBeeps)
     // A longer name that came in otherwise is refused.
     fill(form);
     form->cmbFocalPoint->setText(QString(21, QLatin1Char('a')));
-    dialogs.expectMsgBox(QStringLiteral("The following field(s) are required: \nFocal point name\n"),
-                         ui::vbInformation, ui::vbOK);
+    dialogs.expectMsgBox(QStringLiteral("The following field(s) are required: \nFocal point name\n"), ui::vbInformation,
+                         ui::vbOK);
     form->cmdOK->click();
 }
 
@@ -222,7 +222,8 @@ TEST_F(SpirWindow, TreeErrorAfterTheCommitIsReportedAndTheWindowCloses)
     overview->failRefresh = true;
     mdiSpir* form = openWindow();
     fill(form);
-    dialogs.expectMsgBox(QStringLiteral("Error 3000 : Tree broke"), ui::vbCritical, ui::vbOK, QStringLiteral(" Quorvel"));
+    dialogs.expectMsgBox(QStringLiteral("Error 3000 : Tree broke"), ui::vbCritical, ui::vbOK,
+                         QStringLiteral(" Quorvel"));
     form->cmdOK->click();
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SPIR")).toInt(), 1);
     EXPECT_FALSE(ui::IsFormLoaded(QStringLiteral("mdiSpir")));

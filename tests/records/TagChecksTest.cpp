@@ -1,7 +1,7 @@
+#include "records/TagChecks.h"
 #include "UnitsFixture.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/TextBox.h"
-#include "records/TagChecks.h"
 #include "records/frmDblTag.h"
 #include "support/ScriptedDialogs.h"
 
@@ -70,11 +70,8 @@ TEST(CheckDuplicateTags, TrimmedTagsCompareWithCase)
         QStringList tags;
         bool unique;
     } cases[] = {
-        {{"ABC", "abc"}, true},
-        {{"ABC", "ABC "}, false},
-        {{"", ""}, false},
-        {{"A-1", "A-2", " A-1"}, false},
-        {{"A-1"}, true},
+        {{"ABC", "abc"}, true},          {{"ABC", "ABC "}, false}, {{"", ""}, false},
+        {{"A-1", "A-2", " A-1"}, false}, {{"A-1"}, true},
     };
     for (const auto& c : cases) {
         QStringList rows;

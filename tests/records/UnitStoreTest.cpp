@@ -1,6 +1,6 @@
+#include "records/UnitStore.h"
 #include "RecordsFixture.h"
 #include "platform/db/Error.h"
-#include "records/UnitStore.h"
 
 namespace quorvel::test {
 namespace {
@@ -35,9 +35,8 @@ protected:
     }
     int unitsOf(int equipId, const QString& where = "1=1") const
     {
-        return scalar(QStringLiteral("SELECT COUNT(*) FROM SerialSpirEquip WHERE SpirEquipID = %1 AND ")
-                          .arg(equipId)
-                      + where)
+        return scalar(QStringLiteral("SELECT COUNT(*) FROM SerialSpirEquip WHERE SpirEquipID = %1 AND ").arg(equipId) +
+                      where)
             .toInt();
     }
 };
@@ -77,8 +76,9 @@ TEST_F(UnitStore, StoreSerialUpdatesOrAdds)
 {
     const qint32 unit = addUnit(1, "T-1");
     StoreSerial(*db, *workspace, 1, unit, "SN|1", "T-9");
-    EXPECT_EQ(scalar(QStringLiteral("SELECT SerialNumber FROM SerialSpirEquip WHERE SerialID = %1").arg(unit)).toString(),
-              "SN 1");
+    EXPECT_EQ(
+        scalar(QStringLiteral("SELECT SerialNumber FROM SerialSpirEquip WHERE SerialID = %1").arg(unit)).toString(),
+        "SN 1");
     EXPECT_EQ(scalar("SELECT NumberUnits FROM SPIREQUIP WHERE SPIREQUIPID = 1").toInt(), 1);
 
     StoreSerial(*db, *workspace, 1, 9999, " new ", " T-2 "); // a unit no longer stored: added

@@ -1,17 +1,17 @@
 #pragma once
 
 #include "app/CApplication.h"
-#include "support/Queries.h"
-#include "support/FakeOverview.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/FlexGrid.h"
+#include "support/FakeOverview.h"
+#include "support/Queries.h"
 #include "support/TestSession.h"
 
 #include <QApplication>
-#include <QWidget>
 #include <QTimer>
 #include <QVariant>
+#include <QWidget>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -82,8 +82,8 @@ protected:
     // "serial|tag" of a unit.
     QString numbersOf(qint32 serialId) const
     {
-        const db::Recordset rs = db->openRecordset(
-            "SELECT SerialNumber, TAGNumber FROM SerialSpirEquip WHERE SerialID = ?", {serialId});
+        const db::Recordset rs =
+            db->openRecordset("SELECT SerialNumber, TAGNumber FROM SerialSpirEquip WHERE SerialID = ?", {serialId});
         return rs.eof() ? QString() : rs.field(0).toString() + QLatin1Char('|') + rs.field(1).toString();
     }
 

@@ -71,22 +71,50 @@ TEST_F(PrintSpirFormTest, OnePageWithHeaderEquipmentAndLines)
     EXPECT_EQ(QFileInfo(book->fullName()).fileName(), QStringLiteral("SPIR_form_AB-12-3_20240131154502.xlsx"));
     xl::Worksheet& s = book->worksheet(1);
 
-    EXPECT_EQ(text(s, "A1"), QString(47, QLatin1Char(' ')) + QStringLiteral("SPARE PARTS LIST AND INTERCHANGEABILITY RECORD"));
+    EXPECT_EQ(text(s, "A1"),
+              QString(47, QLatin1Char(' ')) + QStringLiteral("SPARE PARTS LIST AND INTERCHANGEABILITY RECORD"));
     const struct {
         const char* cell;
         const char* text;
     } cells[] = {
-        {"H12", "Total No. of Identical Parts Installed"}, {"K14", "Drawing No / Position No"}, {"AF14", "(weeks)"},
-        {"AE49", "Sheet no :"}, {"Z47", ":"}, {"Z46", ""}, {"AH2", "Company Logo"},
+        {"H12", "Total No. of Identical Parts Installed"},
+        {"K14", "Drawing No / Position No"},
+        {"AF14", "(weeks)"},
+        {"AE49", "Sheet no :"},
+        {"Z47", ":"},
+        {"Z46", ""},
+        {"AH2", "Company Logo"},
         // Header texts.
-        {"AA43", "Refinery"}, {"AH45", "AB/12.3"}, {"B44", "Long remarks that wrap inside their box"},
-        {"AE14", "XXA"}, {"P44", "Maker"}, {"AH44", "2.00"}, {"AE46", "Prices of 'spring'"},
+        {"AA43", "Refinery"},
+        {"AH45", "AB/12.3"},
+        {"B44", "Long remarks that wrap inside their box"},
+        {"AE14", "XXA"},
+        {"P44", "Maker"},
+        {"AH44", "2.00"},
+        {"AE46", "Prices of 'spring'"},
         // Equipment 3 in row 7, a staircase.
-        {"D7", " "}, {"G7", "Model 3"}, {"N7", "T-Model 3"}, {"Z7", "TAG-3"}, {"H7", ""},
+        {"D7", " "},
+        {"G7", "Model 3"},
+        {"N7", "T-Model 3"},
+        {"Z7", "TAG-3"},
+        {"H7", ""},
         // Line 1 on rows 15 and 16, line 6 on rows 25 and 26.
-        {"I15", "1"}, {"J15", "Part 1001"}, {"K16", "1/2"}, {"P15", "Maker"}, {"Q16", "Orig"}, {"W15", "M-1001"},
-        {"X16", "001001"}, {"AB15", "EA"}, {"AE15", "4"}, {"AF15", "2"}, {"AG15", "1"}, {"AH15", "2.5"},
-        {"AI15", "0"}, {"C25", "1"}, {"I25", "6"}, {"I27", ""},
+        {"I15", "1"},
+        {"J15", "Part 1001"},
+        {"K16", "1/2"},
+        {"P15", "Maker"},
+        {"Q16", "Orig"},
+        {"W15", "M-1001"},
+        {"X16", "001001"},
+        {"AB15", "EA"},
+        {"AE15", "4"},
+        {"AF15", "2"},
+        {"AG15", "1"},
+        {"AH15", "2.5"},
+        {"AI15", "0"},
+        {"C25", "1"},
+        {"I25", "6"},
+        {"I27", ""},
         {"AF49", "1  of  1"},
     };
     for (const auto& c : cells)
@@ -173,7 +201,8 @@ TEST_F(PrintSpirFormTest, AMissingTemplateIsNamed)
 {
     ASSERT_TRUE(QFile::remove(session.filePath(QStringLiteral("SupDraw.xlt"))));
     dialogs.expectMsgBox(QStringLiteral("The SPIR form cannot be made: its template SupDraw.xlt is missing from the "
-                                        "folder ") + session.folder() + QLatin1Char('/'),
+                                        "folder ") +
+                             session.folder() + QLatin1Char('/'),
                          ui::vbCritical, ui::vbOK);
     EXPECT_EQ(PrintSpirForm(header, kSpir, 1), QString());
     EXPECT_TRUE(recorder.files().isEmpty());

@@ -29,8 +29,7 @@ TEST(SearchCriteriaCheck, EmptyAndSingleAsteriskAreRefused)
         {{"  "}, CriteriaProblem::None},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(CheckCriteria(c.texts), c.problem) << c.texts.join(QLatin1Char(','))
-            .toStdString();
+        EXPECT_EQ(CheckCriteria(c.texts), c.problem) << c.texts.join(QLatin1Char(',')).toStdString();
 }
 
 using SearchStoreTest = SearchFixture;
@@ -53,8 +52,7 @@ TEST_F(SearchStoreTest, FindEmptiesTheWorkTablesAndGridAlsoWhenTheCriteriaAreRef
     EXPECT_EQ(grid.TextMatrix(0, 0), QString());
 
     criteria.spirDescription = QStringLiteral("*");
-    dialogs.expectMsgBox(QStringLiteral("No single asterisks allowed for searchfield values"), vbInformation,
-                         ui::vbOK);
+    dialogs.expectMsgBox(QStringLiteral("No single asterisks allowed for searchfield values"), vbInformation, ui::vbOK);
     find(SearchKind::Spir);
     EXPECT_EQ(ui::mousePointer(), ui::MousePointer::Default);
 
@@ -209,9 +207,12 @@ TEST_F(SearchStoreTest, SparePartSearchStoresOneRowPerUseWithTheInstalledQuantit
     criteria.partNo = QStringLiteral("ab-12");
     find(SearchKind::SparePart);
     EXPECT_EQ(rows("SELECT * FROM Temp_Report_8 ORDER BY SpareSPIREQUIPID"),
-              (QStringList{"P1|500|P-100|Pump_skid 50%|ab12z|Nordic Pumps|AB-12-X|Nordic Seals|Seal 50%|12,5|PO-1|1|1|<null>|14|<null>",
-                           "P1|501|Motor|Pump_skid 50%|ab12z|Nordic Pumps|AB-12-X|Nordic Seals|Seal 50%|12,5|PO-1|1|1|<null>|14|<null>",
-                           "P2|503|P-900|Elsewhere pump|ab12z|Nordic Pumps|AB-12-X|Nordic Seals|Seal 50%|12,5|PO-3|1|3|<null>|5|<null>"}));
+              (QStringList{"P1|500|P-100|Pump_skid 50%|ab12z|Nordic Pumps|AB-12-X|Nordic Seals|Seal "
+                           "50%|12,5|PO-1|1|1|<null>|14|<null>",
+                           "P1|501|Motor|Pump_skid 50%|ab12z|Nordic Pumps|AB-12-X|Nordic Seals|Seal "
+                           "50%|12,5|PO-1|1|1|<null>|14|<null>",
+                           "P2|503|P-900|Elsewhere pump|ab12z|Nordic Pumps|AB-12-X|Nordic Seals|Seal "
+                           "50%|12,5|PO-3|1|3|<null>|5|<null>"}));
     QStringList listed = gridRows();
     listed.sort();
     EXPECT_EQ(listed.first(),

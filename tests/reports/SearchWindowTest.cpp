@@ -1,11 +1,11 @@
 #include "reports/SearchFixture.h"
 #include "reports/mdiSearch.h"
 
+#include "platform/ui/ComboBox.h"
 #include "platform/ui/FormsRegistry.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/TreeView.h"
 #include "platform/ui/WaitCursor.h"
-#include "platform/ui/ComboBox.h"
 #include "support/DocumentRecorder.h"
 #include "support/FakeOverview.h"
 
@@ -63,8 +63,8 @@ protected:
     {
         QStringList names;
         for (QWidget* w : window->findChildren<QWidget*>()) {
-            if ((qobject_cast<QLabel*>(w) || qobject_cast<ui::TextBox*>(w)) && !w->objectName().isEmpty()
-                && w->isEnabled())
+            if ((qobject_cast<QLabel*>(w) || qobject_cast<ui::TextBox*>(w)) && !w->objectName().isEmpty() &&
+                w->isEnabled())
                 names << w->objectName();
         }
         names.sort();
@@ -85,10 +85,10 @@ TEST_F(SearchWindowTest, OpensInTheKindSpirAndAKindEnablesItsOwnCriteria)
 {
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Find (search items linked to Quorvel within one project)"));
     EXPECT_TRUE(window->optSpir->isChecked());
-    EXPECT_EQ(enabledCriteria(),
-              (QStringList{"lblSPIRDescr", "lblSPIREqSupp", "lblSPIROpSpirNo", "lblSPIRPurchaseOrderNo",
-                           "lblSPIRSupplRef", "txtSPIRDescr", "txtSPIREqSupp", "txtSPIROpSpirNo",
-                           "txtSPIRPurchaseOrderNo", "txtSPIRSupplRef"}));
+    EXPECT_EQ(
+        enabledCriteria(),
+        (QStringList{"lblSPIRDescr", "lblSPIREqSupp", "lblSPIROpSpirNo", "lblSPIRPurchaseOrderNo", "lblSPIRSupplRef",
+                     "txtSPIRDescr", "txtSPIREqSupp", "txtSPIROpSpirNo", "txtSPIRPurchaseOrderNo", "txtSPIRSupplRef"}));
     window->show();
     for (QWidget* hidden : std::initializer_list<QWidget*>{
              window->txtSPIROpSpirNo, window->txtSPIRPurchaseOrderNo, window->txtEQUIPOpEqNo, window->txtSPPARTAdvArtNo,

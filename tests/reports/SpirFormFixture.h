@@ -34,7 +34,8 @@ protected:
     {
         exec(QStringLiteral("INSERT INTO SPIREQUIP (SPIREQUIPID, SPIRID, ParentEquip, EquipModel, EquipType, "
                             "EquipOrderRef, NumberUnits) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-             {id, kSpir, parent ? parent : id, model, QString(QStringLiteral("T-") + model), QString(QStringLiteral("O-") + model), units});
+             {id, kSpir, parent ? parent : id, model, QString(QStringLiteral("T-") + model),
+              QString(QStringLiteral("O-") + model), units});
         for (const QString& tag : tags)
             exec(QStringLiteral("INSERT INTO SerialSpirEquip (SpirEquipID, TAGNumber) VALUES (?, ?)"), {id, tag});
     }
@@ -46,9 +47,10 @@ protected:
         exec(QStringLiteral("INSERT INTO SparePart (SparePartID, SpareDescr, Manufact, ManufactOrderNo, Measure) "
                             "VALUES (?, ?, 'Orig', ?, 'EA')"),
              {id, QString(QStringLiteral("Part ") + QString::number(id)), QStringLiteral("00%1").arg(id)});
-        exec(QStringLiteral("INSERT INTO SpareSuppl (SpareSupplID, SparePartID, SupplSpirID, CompanyID, SupplOrderNumb, "
-                            "SupplPrice, Currency, SupplDelivTime, LeadTimeType) VALUES (?, ?, ?, 1, ?, ?, ?, ?, ?)"),
-             {id + 100000, id, kSpir, QStringLiteral("M-%1").arg(id), price, currency, delivery, unit});
+        exec(
+            QStringLiteral("INSERT INTO SpareSuppl (SpareSupplID, SparePartID, SupplSpirID, CompanyID, SupplOrderNumb, "
+                           "SupplPrice, Currency, SupplDelivTime, LeadTimeType) VALUES (?, ?, ?, 1, ?, ?, ?, ?, ?)"),
+            {id + 100000, id, kSpir, QStringLiteral("M-%1").arg(id), price, currency, delivery, unit});
         exec(QStringLiteral("INSERT INTO SpirSpare (SPIRID, SparePartID, SupplierID, SPIRItemNo, TotalUnits, SupplCom, "
                             "SupplInit, SupplNorm) VALUES (?, ?, ?, ?, ?, '1', '2.5x', NULL)"),
              {kSpir, id, id + 100000, itemNo, totalUnits});

@@ -40,16 +40,16 @@ TEST_F(SpirFormReportDataTest, LaysOutEquipmentColumnsAndPartLines)
     EXPECT_EQ(rows("SELECT PrintID FROM Rec_Config_ID"), QStringList{"42"});
     EXPECT_EQ(rows(kHeaderColumns),
               QStringList{"1|6|subequipment|A-motor|T-A-motor|O-A-motor|T-300||3| |T-100|1| |0| | | | |0| "});
-    EXPECT_EQ(rows("SELECT DISTINCT PrintJobID1 FROM Temp_Report_1 UNION SELECT DISTINCT PrintJobID2 FROM Temp_Report_2"),
-              QStringList{"42"});
+    EXPECT_EQ(
+        rows("SELECT DISTINCT PrintJobID1 FROM Temp_Report_1 UNION SELECT DISTINCT PrintJobID2 FROM Temp_Report_2"),
+        QStringList{"42"});
     // 100 at 2 per dollar is 50 dollars, 25 at 0.5 per dollar, 27.5 with 10 % added; four units 110.
-    EXPECT_EQ(rows(kLineColumns),
-              (QStringList{
-                  "1|2|~|5|4|1|D1|1|Part 11|Maker|Orig|M-11|0011|EA|27,5|110|XXB|2|2,5|1|0",
-                  "1|~|1|~|6|2|D1|2|Part 12|Maker|Orig|M-12|0012|EA|8,8|52,8|XXB|3|2,5|1|0",
-                  "1|~|1|~|**|2|D2|7|Part 12|Maker|Orig|M-12|0012|EA|8,8|52,8|XXB|3|**|**|**",
-                  "1|~|~|1|1|3|1|2|Part 13|Maker|Orig|M-13|0013|EA|Err|Err|XXB|4|2,5|1|0",
-              }));
+    EXPECT_EQ(rows(kLineColumns), (QStringList{
+                                      "1|2|~|5|4|1|D1|1|Part 11|Maker|Orig|M-11|0011|EA|27,5|110|XXB|2|2,5|1|0",
+                                      "1|~|1|~|6|2|D1|2|Part 12|Maker|Orig|M-12|0012|EA|8,8|52,8|XXB|3|2,5|1|0",
+                                      "1|~|1|~|**|2|D2|7|Part 12|Maker|Orig|M-12|0012|EA|8,8|52,8|XXB|3|**|**|**",
+                                      "1|~|~|1|1|3|1|2|Part 13|Maker|Orig|M-13|0013|EA|Err|Err|XXB|4|2,5|1|0",
+                                  }));
 }
 
 TEST_F(SpirFormReportDataTest, ShortFormMergesAPartsDrawingsIntoOneLine)
@@ -79,7 +79,8 @@ TEST_F(SpirFormReportDataTest, GroupsOfSevenColumnsAndPagesOfFourteenLines)
     use(8, 101, 1); // the item of page 1 again in the second group: "**"
     ASSERT_GT(BuildSpirFormReportData(kSpir, QStringLiteral("XXA"), 0, false), 0);
 
-    EXPECT_EQ(rows("SELECT PageNumber, EqModel1, EqModel7, NoUnits3, EqModel3, OrderNo3 FROM Temp_Report_1 ORDER BY PageNumber"),
+    EXPECT_EQ(rows("SELECT PageNumber, EqModel1, EqModel7, NoUnits3, EqModel3, OrderNo3 FROM Temp_Report_1 ORDER BY "
+                   "PageNumber"),
               (QStringList{"1|M1|M7|1|M3| ", "2|M1|M7|1|M3| ", "3|M1|M7|1|M3| ", "4|M8| |0| | "}));
     EXPECT_EQ(rows("SELECT PageNumber, COUNT(*) FROM Temp_Report_2 GROUP BY PageNumber"),
               (QStringList{"1|14", "2|14", "3|2", "4|2"}));
@@ -110,7 +111,7 @@ TEST_F(SpirFormReportDataTest, AFailedBuildLeavesNoRows)
 {
     equipment(1, QStringLiteral("A"), 1);
     equipment(2, QStringLiteral("B"), 1);
-    part(11, 1, 10, QVariant());          // unknown price currency: "Err", no failure
+    part(11, 1, 10, QVariant());            // unknown price currency: "Err", no failure
     part(12, 2, 10, QStringLiteral("XXA")); // the first known currency meets the unknown report currency
     use(1, 11, 1);
     use(2, 12, 1);
@@ -121,7 +122,8 @@ TEST_F(SpirFormReportDataTest, AFailedBuildLeavesNoRows)
 
     // A null the build needs.
     exec("UPDATE SPARESPIREQUIP SET NoPartsEquip = NULL WHERE SPIREQUIPID = 2");
-    dialogs.expectMsgBox(QStringLiteral("Error in buildSPIRReport - 94 : Invalid use of Null"), ui::vbCritical, ui::vbOK);
+    dialogs.expectMsgBox(QStringLiteral("Error in buildSPIRReport - 94 : Invalid use of Null"), ui::vbCritical,
+                         ui::vbOK);
     EXPECT_EQ(BuildSpirFormReportData(kSpir, QStringLiteral("XXA"), 0, false), 0);
     dialogs.verify();
     EXPECT_EQ(count(QStringLiteral("Temp_Report_1")) + count(QStringLiteral("Temp_Report_2")), 0);
@@ -148,7 +150,7 @@ TEST(SpirFormDelivery, WholeWeeks)
         const char* unit;
         qint32 weeks;
     } cases[] = {
-        {10, "Days", 2}, {14, "Days", 2}, {15, "Days", 3}, {3, "Days", 1}, {0, "Days", 1},
+        {10, "Days", 2},   {14, "Days", 2},   {15, "Days", 3},    {3, "Days", 1},  {0, "Days", 1},
         {2.5, "Weeks", 2}, {3.5, "Weeks", 4}, {1.5, "Months", 6}, {6, "weeks", 6}, {5, "", 5},
     };
     for (const auto& c : cases)

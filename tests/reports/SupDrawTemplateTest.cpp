@@ -1,5 +1,5 @@
-#include "platform/xl/Workbook.h"
 #include "reports/SupDrawTemplate.h"
+#include "platform/xl/Workbook.h"
 
 #include <QDir>
 #include <QFile>

@@ -10,14 +10,12 @@
 
 using namespace quorvel;
 
-namespace
-{
+namespace {
 
 const QString Section = QStringLiteral("Database Supplier V600");
 const QString Key = QStringLiteral("Location");
 
-class InstallationTest : public ::testing::Test
-{
+class InstallationTest : public ::testing::Test {
 protected:
     test::TempFolder temp;
     QString data = temp.filePath("data");

@@ -12,8 +12,7 @@
 
 using namespace quorvel;
 
-namespace
-{
+namespace {
 
 QVariant Value(db::Database& database, const QString& sql)
 {
@@ -37,8 +36,7 @@ int ErrorOf(db::Database& database, const QString& sql)
     return 0;
 }
 
-class NewDatabaseTest : public test::TestDatabaseTest
-{
+class NewDatabaseTest : public test::TestDatabaseTest {
 protected:
     std::shared_ptr<db::Database> database = installation.open();
 };
@@ -54,8 +52,7 @@ TEST_F(NewDatabaseTest, IsConsistentAndHoldsTheVersionAndTheOneRowTables)
     EXPECT_EQ(Value(*database, "SELECT dbVersion FROM Defaults_dbVersion").toInt(), SchemaVersion);
     EXPECT_EQ(Count(*database, "DEFAULTS"), 0);
     EXPECT_EQ(
-        Value(*database, "SELECT SpirId + SpirEquipID + SparePartID + PrintID + SupplId FROM Rec_Config_ID")
-            .toInt(),
+        Value(*database, "SELECT SpirId + SpirEquipID + SparePartID + PrintID + SupplId FROM Rec_Config_ID").toInt(),
         0);
     EXPECT_EQ(Count(*database, "Rec_Config_ID"), 1);
     db::Recordset grid = database->openRecordset("SELECT * FROM SetGridfrmCodeSpParts");
@@ -72,9 +69,7 @@ TEST_F(NewDatabaseTest, IsConsistentAndHoldsTheVersionAndTheOneRowTables)
 TEST_F(NewDatabaseTest, BringsTheCodesTheUpgradeWouldAdd)
 {
     const auto has = [&](const QString& table, const QString& column, const char* code) {
-        return !database
-                    ->openRecordset(
-                        QStringLiteral("SELECT * FROM %1 WHERE %2 = '%3'").arg(table, column, code))
+        return !database->openRecordset(QStringLiteral("SELECT * FROM %1 WHERE %2 = '%3'").arg(table, column, code))
                     .eof();
     };
     for (const char* code : {"BX", "DR", "EA", "RO", "TNE"})
@@ -83,8 +78,8 @@ TEST_F(NewDatabaseTest, BringsTheCodesTheUpgradeWouldAdd)
         EXPECT_FALSE(has("Measure", "MEASURECODE", retired)) << retired;
     for (const char* code :
          {"USD", "EUR", "AED", "ANG", "ARS", "BGN", "BRL", "CDF", "CSD", "CZK", "MXN", "PLN", "RON", "RUB"}) {
-        const QVariant rate = Value(
-            *database, QStringLiteral("SELECT EXCHANGERATE FROM Currencie WHERE ISOCODE = '%1'").arg(code));
+        const QVariant rate =
+            Value(*database, QStringLiteral("SELECT EXCHANGERATE FROM Currencie WHERE ISOCODE = '%1'").arg(code));
         EXPECT_GT(rate.toDouble(), 0.0) << code;
     }
     EXPECT_EQ(Value(*database, "SELECT EXCHANGERATE FROM Currencie WHERE ISOCODE = 'USD'").toDouble(), 1.0);
@@ -135,11 +130,9 @@ TEST_F(NewDatabaseTest, RowsInsertedWithoutAColumnTakeItsDefault)
     EXPECT_EQ(Value(*database, "SELECT SupplSpirID FROM SpareSuppl"), QVariant(0));
     EXPECT_EQ(Value(*database, "SELECT CheckField FROM SPIREQUIP").toInt(), 0);
     EXPECT_FALSE(Value(*database, "SELECT CheckField FROM SPIREQUIP").isNull());
-    EXPECT_EQ(
-        Value(*database, "SELECT AbbHeight + ObjHeight FROM Project WHERE ProjectCode = '####'").toInt(),
-        2 * 4455);
-    EXPECT_EQ(Value(*database, "SELECT ObjButton3 FROM DEFAULTS").toString(),
-              QStringLiteral("Manuf Model/ Type No."));
+    EXPECT_EQ(Value(*database, "SELECT AbbHeight + ObjHeight FROM Project WHERE ProjectCode = '####'").toInt(),
+              2 * 4455);
+    EXPECT_EQ(Value(*database, "SELECT ObjButton3 FROM DEFAULTS").toString(), QStringLiteral("Manuf Model/ Type No."));
     EXPECT_TRUE(Value(*database, "SELECT MinimalStock FROM SparePart").isNull());
 }
 
@@ -159,15 +152,11 @@ TEST_F(NewDatabaseTest, TheEngineRefusesToDeleteARowThatOthersName)
     database->execute("INSERT INTO Material (GROUPCODE) VALUES ('M1')");
 
     const Reference cases[] = {
-        {"DELETE FROM Project WHERE ProjectCode = '0001'",
-         "INSERT INTO SPIR (SPIRID, ProjectCode) VALUES (1, '0001')"},
+        {"DELETE FROM Project WHERE ProjectCode = '0001'", "INSERT INTO SPIR (SPIRID, ProjectCode) VALUES (1, '0001')"},
         {"DELETE FROM COMPANY WHERE COMPANYID = 7", "INSERT INTO SPIR (SPIRID, EquipmSuppl) VALUES (2, 7)"},
-        {"DELETE FROM COMPANY WHERE COMPANYID = 7",
-         "INSERT INTO SPIREQUIP (SPIREQUIPID, EquipManuf) VALUES (1, 7)"},
-        {"DELETE FROM COMPANY WHERE COMPANYID = 7",
-         "INSERT INTO SpareSuppl (SpareSupplID, CompanyID) VALUES (1, 7)"},
-        {"DELETE FROM Currencie WHERE ISOCODE = 'EUR'",
-         "INSERT INTO SPIR (SPIRID, OrgCurrency) VALUES (3, 'EUR')"},
+        {"DELETE FROM COMPANY WHERE COMPANYID = 7", "INSERT INTO SPIREQUIP (SPIREQUIPID, EquipManuf) VALUES (1, 7)"},
+        {"DELETE FROM COMPANY WHERE COMPANYID = 7", "INSERT INTO SpareSuppl (SpareSupplID, CompanyID) VALUES (1, 7)"},
+        {"DELETE FROM Currencie WHERE ISOCODE = 'EUR'", "INSERT INTO SPIR (SPIRID, OrgCurrency) VALUES (3, 'EUR')"},
         {"DELETE FROM Currencie WHERE ISOCODE = 'EUR'",
          "INSERT INTO HistSpir (SPIRID, Hist_Currency) VALUES (1, 'EUR')"},
         {"DELETE FROM Currencie WHERE ISOCODE = 'EUR'",
@@ -175,8 +164,7 @@ TEST_F(NewDatabaseTest, TheEngineRefusesToDeleteARowThatOthersName)
         {"DELETE FROM Currencie WHERE ISOCODE = 'EUR'", "INSERT INTO DEFAULTS (Currency) VALUES ('EUR')"},
         {"DELETE FROM Measure WHERE MEASURECODE = 'EA'",
          "INSERT INTO SparePart (SparePartID, Measure) VALUES (2, 'EA')"},
-        {"DELETE FROM Measure WHERE MEASURECODE = 'EA'",
-         "INSERT INTO DEFAULTS (UnitOfMeasure) VALUES ('EA')"},
+        {"DELETE FROM Measure WHERE MEASURECODE = 'EA'", "INSERT INTO DEFAULTS (UnitOfMeasure) VALUES ('EA')"},
         {"DELETE FROM Material WHERE GROUPCODE = 'M1'",
          "INSERT INTO SparePart (SparePartID, Material) VALUES (3, 'M1')"},
         {"DELETE FROM Classif WHERE CLASSIFCODE = 'C1'",
@@ -203,8 +191,7 @@ TEST_F(NewDatabaseTest, TheEngineRefusesToDeleteARowThatOthersName)
 
 TEST_F(NewDatabaseTest, RefusesATextLongerThanItsColumn)
 {
-    EXPECT_EQ(ErrorOf(*database, "INSERT INTO Measure (MEASURECODE) VALUES ('ABCDE')"),
-              db::err::FieldTooSmall);
+    EXPECT_EQ(ErrorOf(*database, "INSERT INTO Measure (MEASURECODE) VALUES ('ABCDE')"), db::err::FieldTooSmall);
     EXPECT_EQ(ErrorOf(*database, "INSERT INTO Measure (MEASURECODE) VALUES ('ABCD')"), 0);
     database->execute("INSERT INTO Project (ProjectCode) VALUES ('####')");
     EXPECT_EQ(ErrorOf(*database, "INSERT INTO SPIR (SPIRID, SupplRef) VALUES (1, '12345678901')"),
@@ -222,8 +209,7 @@ TEST_F(NewDatabaseTest, TextKeysCompareWithoutRegardToCase)
     database->execute("INSERT INTO SpareSuppl (SpareSupplID, Currency) VALUES (1, 'usd')");
     EXPECT_EQ(ErrorOf(*database, "DELETE FROM Currencie WHERE ISOCODE = 'USD'"), db::err::RecordReferenced);
     database->execute("INSERT INTO OrigSpareManuf (CompanyName) VALUES ('Acme')");
-    EXPECT_EQ(ErrorOf(*database, "INSERT INTO OrigSpareManuf (CompanyName) VALUES ('ACME')"),
-              db::err::DuplicateKey);
+    EXPECT_EQ(ErrorOf(*database, "INSERT INTO OrigSpareManuf (CompanyName) VALUES ('ACME')"), db::err::DuplicateKey);
 }
 
 TEST_F(NewDatabaseTest, RefusesToOverwriteAFile)
@@ -249,12 +235,11 @@ TEST_F(NewDatabaseTest, TheTemplateHasEveryTableButTheVersionTable)
     EXPECT_FALSE(db::tableExists(*templ, "Defaults_dbVersion"));
     // The tables the conversion of old files fills, in its order.
     for (const char* table :
-         {"TypeIndicator",   "Classif",       "Company",        "ConsumptionRate", "Currencie",
-          "Defaults",        "project",       "Spir",           "HistSpir",        "LeadTime",
-          "Material",        "Measure",       "OrigSpareManuf", "PartIndicator",   "Person",
-          "PenaltyCost",     "PurchaseCost",  "Rec_Config_ID",  "Secure_Advisor",  "SpirEquip",
-          "SerialSpirEquip", "SparePart",     "SpareSpirEquip", "SpareSuppl",      "SpirSpare",
-          "StockProposFrm",  "Temp_Report_1", "Temp_Report_2"})
+         {"TypeIndicator",  "Classif",        "Company",         "ConsumptionRate", "Currencie",      "Defaults",
+          "project",        "Spir",           "HistSpir",        "LeadTime",        "Material",       "Measure",
+          "OrigSpareManuf", "PartIndicator",  "Person",          "PenaltyCost",     "PurchaseCost",   "Rec_Config_ID",
+          "Secure_Advisor", "SpirEquip",      "SerialSpirEquip", "SparePart",       "SpareSpirEquip", "SpareSuppl",
+          "SpirSpare",      "StockProposFrm", "Temp_Report_1",   "Temp_Report_2"})
         EXPECT_TRUE(db::tableExists(*templ, table)) << table;
     for (const db::TableDef& table : SchemaTables()) {
         if (HasAutoNumberKey(table)) {

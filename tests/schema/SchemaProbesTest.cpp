@@ -63,10 +63,15 @@ TEST(SchemaProbes, EveryTextFieldTakesItsWidthAndRefusesOneCharacterMore)
                 continue;
             const std::string where = QString(table.name + QLatin1Char('.') + f.name).toStdString();
             database->execute(QStringLiteral("DELETE FROM [") + table.name + QLatin1Char(']'));
-            EXPECT_EQ(errorOf([&] { insertRow(*database, table, {{f.name, QString(f.size, QLatin1Char('w'))}}); }), 0)
+            EXPECT_EQ(errorOf([&] {
+                          insertRow(*database, table, {{f.name, QString(f.size, QLatin1Char('w'))}});
+                      }),
+                      0)
                 << where;
             database->execute(QStringLiteral("DELETE FROM [") + table.name + QLatin1Char(']'));
-            EXPECT_EQ(errorOf([&] { insertRow(*database, table, {{f.name, QString(f.size + 1, QLatin1Char('w'))}}); }),
+            EXPECT_EQ(errorOf([&] {
+                          insertRow(*database, table, {{f.name, QString(f.size + 1, QLatin1Char('w'))}});
+                      }),
                       db::err::FieldTooSmall)
                 << where;
             ++probed;
@@ -102,8 +107,9 @@ TEST(SchemaProbes, EveryReferenceRefusesTheDeleteOfAReferencedRow)
             insertRow(*database, *parent, parentKey, 7);
             insertRow(*database, table, childKey, 8);
             database->execute(QStringLiteral("PRAGMA foreign_keys = ON"));
-            EXPECT_EQ(errorOf([&] { database->execute(QStringLiteral("DELETE FROM [") + parent->name + QLatin1Char(']')); }),
-                      db::err::RecordReferenced)
+            EXPECT_EQ(
+                errorOf([&] { database->execute(QStringLiteral("DELETE FROM [") + parent->name + QLatin1Char(']')); }),
+                db::err::RecordReferenced)
                 << where;
             ++probed;
         }

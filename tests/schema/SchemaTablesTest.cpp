@@ -4,8 +4,7 @@
 
 using namespace quorvel;
 
-namespace
-{
+namespace {
 
 TEST(SchemaTables, FindsATableWhateverTheCaseOfItsName)
 {

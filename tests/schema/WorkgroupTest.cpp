@@ -8,11 +8,9 @@
 
 using namespace quorvel;
 
-namespace
-{
+namespace {
 
-class WorkgroupTest : public ::testing::Test
-{
+class WorkgroupTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
     QString path = dir.filePath(WorkgroupFileName());

@@ -35,8 +35,8 @@ protected:
     static QString drawNos()
     {
         QStringList all;
-        for (db::Recordset rs = db().openRecordset(
-                 QStringLiteral("SELECT DrawNo FROM SPARESPIREQUIP ORDER BY SpareSpirEquipID"));
+        for (db::Recordset rs =
+                 db().openRecordset(QStringLiteral("SELECT DrawNo FROM SPARESPIREQUIP ORDER BY SpareSpirEquipID"));
              !rs.eof(); rs.moveNext())
             all << rs.field(0).toString();
         return all.join(u' ');
@@ -71,10 +71,10 @@ TEST_F(DrawNoWindowTest, OneLineIsTheSelectedSparePart)
 {
     db().execute(QStringLiteral("UPDATE SPARESPIREQUIP SET DrawNo = 'O''1' WHERE SpareSpirEquipID = 5"));
     frmDrawNo* form = open("O'1");
-    EXPECT_EQ(form->lblDrawNo->text(), "Alter drawing number O'1 of the selected spare part in Spir 'R10 - Pumps' into:");
-    form->OptEquip->click();
     EXPECT_EQ(form->lblDrawNo->text(),
-              "Alter drawing number O'1 of the selected spare part in Equipment 'P-1A' into:");
+              "Alter drawing number O'1 of the selected spare part in Spir 'R10 - Pumps' into:");
+    form->OptEquip->click();
+    EXPECT_EQ(form->lblDrawNo->text(), "Alter drawing number O'1 of the selected spare part in Equipment 'P-1A' into:");
     form->txtSPDrawNo->setText("O'2");
     form->cmdOK->click();
     EXPECT_EQ(drawNos(), "D-1 D-1 D-1 D-1 O'2 N-1 D-1");

@@ -196,8 +196,9 @@ TEST_F(ListCommands, DeleteAsksAndRefusesPartsInUse)
     manage->cmdDelete_Click();
     DiscardSparePartEditor(LoadedSparePartEditor());
     QApplication::processEvents();
-    dialogs.expectMsgBox(QStringLiteral("Are you sure you want to delete Spare Part : A-2 from the supplier :  Acme  ?"),
-                         ui::vbYesNo | ui::vbQuestion, ui::vbYes);
+    dialogs.expectMsgBox(
+        QStringLiteral("Are you sure you want to delete Spare Part : A-2 from the supplier :  Acme  ?"),
+        ui::vbYesNo | ui::vbQuestion, ui::vbYes);
     manage->cmdDelete_Click();
     EXPECT_EQ(count("SparePart"), 0);
     EXPECT_FALSE(manage->SpareListView->isEnabled());

@@ -105,7 +105,8 @@ protected:
         overview->tree->Add(QStringLiteral("E") + QString::number(equipId), ui::TreeView::tvwChild,
                             QStringLiteral("A") + QString::number(lineId), drawNo);
     }
-    template <class Form> static Form* loaded(const char* name)
+    template <class Form>
+    static Form* loaded(const char* name)
     {
         QCoreApplication::processEvents();
         return qobject_cast<Form*>(ui::findForm(QString::fromLatin1(name), Qt::CaseSensitive));

@@ -65,7 +65,8 @@ TEST_F(PricingStoreTest, ConversionChangesEverySupplierRecordOfTheNodesSpir)
                                 "VALUES (7, 101, 2)"));
     for (const char* key : {"S10", "E101", "A7"}) {
         db().execute(QStringLiteral("UPDATE SpareSuppl SET SupplPrice = 50, Currency = 'EUR' WHERE SpareSupplID = 2"));
-        db().execute(QStringLiteral("UPDATE SpareSuppl SET SupplPrice = 10.006, Currency = 'USD' WHERE SpareSupplID = 3"));
+        db().execute(
+            QStringLiteral("UPDATE SpareSuppl SET SupplPrice = 10.006, Currency = 'USD' WHERE SpareSupplID = 3"));
         EXPECT_EQ(ConvertSpirCurrency(workspace(), QString::fromLatin1(key), QStringLiteral("GBP")), 2) << key;
         // 50 EUR at 0.69 per dollar is 72.46... dollars, at 0.48 pounds per dollar 34.78 pounds.
         EXPECT_DOUBLE_EQ(scalar("SELECT SupplPrice FROM SpareSuppl WHERE SpareSupplID = 2").toDouble(), 34.78);

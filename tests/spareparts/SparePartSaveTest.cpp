@@ -58,10 +58,12 @@ TEST_F(SparePartSave, ChecksListTheLastFoundFirstAndFocusIt)
         {[](SparePartInput& i) { i.unitPrice = "0,00"; }, {}, SparePartField::None},
         {[](SparePartInput& i) { i.deliveryTime = "-1"; }, {"Delivery time"}, SparePartField::DeliveryTime},
         {[](SparePartInput& i) { i.origManuf.clear(); }, {"Original manufacturer name"}, SparePartField::OrigManuf},
-        {[](SparePartInput& i) { i.origPartNo.clear(); }, {"Original manufacturer part number"},
+        {[](SparePartInput& i) { i.origPartNo.clear(); },
+         {"Original manufacturer part number"},
          SparePartField::OrigPartNo},
         {[](SparePartInput& i) { i.origManuf.clear(), i.origPartNo.clear(); }, {}, SparePartField::None},
-        {[](SparePartInput& i) { i.origManuf = QString(31, 'N'); }, {"Original manufacturer name too long"},
+        {[](SparePartInput& i) { i.origManuf = QString(31, 'N'); },
+         {"Original manufacturer name too long"},
          SparePartField::OrigManuf},
         {[](SparePartInput& i) { i.origManuf = QString(30, 'N'); }, {}, SparePartField::None},
     };
@@ -79,9 +81,9 @@ TEST_F(SparePartSave, DuplicatePartNumbersWhateverTheLetterCase)
 {
     addPart(1, QStringLiteral("new-1"), QStringLiteral("Seal"), 1, QStringLiteral("GAMMA"), QStringLiteral("G-7"));
     SparePartInput input = valid();
-    EXPECT_EQ(check(input).problems, (QStringList{"Part number already exists",
-                                                  "Original manufacturer name and part number already exists",
-                                                  "Manufacturer name and part number already exists"}));
+    EXPECT_EQ(check(input).problems,
+              (QStringList{"Part number already exists", "Original manufacturer name and part number already exists",
+                           "Manufacturer name and part number already exists"}));
     input.companyId = 2;
     input.origPartNo = QStringLiteral("G-8");
     EXPECT_EQ(check(input).problems, QStringList{"Part number already exists"});
@@ -149,14 +151,14 @@ TEST_F(SparePartSave, EditChangesAllRecordsButThePriceOnlyOfTheEditedOne)
                             "SupplDelivTime, LeadTime, SupplDate FROM SpareSuppl ORDER BY SpareSupplID";
 
     ASSERT_TRUE(SaveSparePart(db(), workspace(), input));
-    EXPECT_EQ(rows(suppliers), (QStringList{"1001|2|NEW-1|NEW1|12.5|3|21|2021-05-06",
-                                            "2001|2|NEW-1|NEW1|12.5|3|21|2021-05-06"}));
+    EXPECT_EQ(rows(suppliers),
+              (QStringList{"1001|2|NEW-1|NEW1|12.5|3|21|2021-05-06", "2001|2|NEW-1|NEW1|12.5|3|21|2021-05-06"}));
     EXPECT_EQ(scalar("SELECT SpareDescr FROM SparePart WHERE SparePartID = 1").toString(), QStringLiteral("Valve"));
 
     input.mode = SparePartMode::Edit;
     ASSERT_TRUE(SaveSparePart(db(), workspace(), input));
-    EXPECT_EQ(rows(suppliers), (QStringList{"1001|2|NEW-1|NEW1|99|3|21|2022-02-01",
-                                            "2001|2|NEW-1|NEW1|12.5|3|21|2021-05-06"}));
+    EXPECT_EQ(rows(suppliers),
+              (QStringList{"1001|2|NEW-1|NEW1|99|3|21|2022-02-01", "2001|2|NEW-1|NEW1|12.5|3|21|2021-05-06"}));
     EXPECT_EQ(count("SparePart"), 1);
 }
 

@@ -41,7 +41,8 @@ TEST_F(SpareSearch, FieldsMatchAsPrefixesWithTheEnginesWildcardsOnly)
         {{.manufacturer = "be"}, {"O'Neil-7"}, {"O'Neil-7"}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(QString(c.criteria.partNumber + "|" + c.criteria.description + "|" + c.criteria.originalPartNumber).toStdString());
+        SCOPED_TRACE(QString(c.criteria.partNumber + "|" + c.criteria.description + "|" + c.criteria.originalPartNumber)
+                         .toStdString());
         EXPECT_EQ(partNumbers(SpareListKind::SpareList, c.criteria), c.spareList);
         EXPECT_EQ(partNumbers(SpareListKind::Manage, c.criteria), c.manage);
     }
@@ -52,8 +53,8 @@ TEST_F(SpareSearch, SortColumnIsThatOfTheLastFilledField)
     EXPECT_EQ(BuildSpareSearchConditions(SpareListKind::SpareList, {.partNumber = "*"}).sortColumn, 0);
     EXPECT_EQ(BuildSpareSearchConditions(SpareListKind::SpareList, {.partNumber = "*", .description = "a"}).sortColumn,
               1);
-    EXPECT_EQ(BuildSpareSearchConditions(SpareListKind::Manage, {.originalPartNumber = "a", .supplier = "b"}).sortColumn,
-              4);
+    EXPECT_EQ(
+        BuildSpareSearchConditions(SpareListKind::Manage, {.originalPartNumber = "a", .supplier = "b"}).sortColumn, 4);
     const SpareSearchCriteria articleOnly{.articleNumber = "12"};
     EXPECT_TRUE(articleOnly.isEmpty(SpareListKind::SpareList));
     EXPECT_FALSE(articleOnly.isEmpty(SpareListKind::Manage));
@@ -96,11 +97,14 @@ TEST_F(SpareSearch, RecordsOfSpirsWithTheirStatusAndReference)
 
     QStringList manage;
     for (const SpareListRow& row : SearchSpareParts(db(), SpareListKind::Manage, {.partNumber = "A"}))
-        manage << QStringLiteral("%1 %2 '%3' %4").arg(row.spareSupplId).arg(row.iconKey, row.spirReference).arg(int(row.spirFound));
+        manage << QStringLiteral("%1 %2 '%3' %4")
+                      .arg(row.spareSupplId)
+                      .arg(row.iconKey, row.spirReference)
+                      .arg(int(row.spirFound));
     manage.sort();
-    EXPECT_EQ(manage, (QStringList{"1001 SPAREPART '' 0", "1002 SPAREPART '' 0",
-                                   "2001 SPAREPART_RECEIVED_DUPLICATE '' 1", "2002 SPAREPART_RECEIVED '' 1",
-                                   "2003 SPAREPART_RECEIVED '' 0"}));
+    EXPECT_EQ(manage,
+              (QStringList{"1001 SPAREPART '' 0", "1002 SPAREPART '' 0", "2001 SPAREPART_RECEIVED_DUPLICATE '' 1",
+                           "2002 SPAREPART_RECEIVED '' 1", "2003 SPAREPART_RECEIVED '' 0"}));
 
     const std::vector<SpareListRow> withRef =
         SearchSpareParts(db(), SpareListKind::SpareList, {.partNumber = "A-1"}, true);

@@ -267,9 +267,10 @@ TEST_F(SpareWindows, EditorSavesANewPartAndRefreshesTheList)
     dialogs.expectMsgBox(QStringLiteral("Spare part screen already open to add a new spare part"), vbInformation, vbOK);
     list->cmdNew_Click();
 
-    dialogs.expectMsgBox(FieldsRequiredLead +
-                             QStringLiteral("\nEquipment manufacturer part number\nDescription\nUnit Price\nDelivery time\n"),
-                         vbInformation, vbOK);
+    dialogs.expectMsgBox(
+        FieldsRequiredLead +
+            QStringLiteral("\nEquipment manufacturer part number\nDescription\nUnit Price\nDelivery time\n"),
+        vbInformation, vbOK);
     editor->cmdOK_Click();
     EXPECT_EQ(editor->focusWidget(), editor->txtSPEquipManuPartNo);
 

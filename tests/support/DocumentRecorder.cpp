@@ -2,8 +2,7 @@
 
 #include "platform/xl/XlTypes.h"
 
-namespace quorvel::test
-{
+namespace quorvel::test {
 
 DocumentRecorder::DocumentRecorder() : m_previous(sys::setDocumentOpener(this)) {}
 

@@ -7,13 +7,11 @@
 #include <QStringList>
 #include <QUrl>
 
-namespace quorvel::test
-{
+namespace quorvel::test {
 
 // Takes the place of the desktop while it lives: records every document and link handed to it
 // instead of opening it.
-class DocumentRecorder final : public sys::DocumentOpener
-{
+class DocumentRecorder final : public sys::DocumentOpener {
 public:
     DocumentRecorder();
     ~DocumentRecorder() override;
@@ -37,8 +35,7 @@ private:
 // Takes the place of the printer while it lives: records every workbook file handed to it for
 // printing, with copies and collation, instead of printing it. The files stay readable
 // (xl::Workbook::Open) until the test's work folder goes.
-class PrintRecorder final : public xl::PrintService
-{
+class PrintRecorder final : public xl::PrintService {
 public:
     struct Job {
         QString path;

@@ -51,8 +51,7 @@ public:
             throw db::Error(3000, QStringLiteral("Tree broke"));
         tree->Clear();
         db::Recordset rs = cdata().dbCurrent->openRecordset(
-            QStringLiteral("SELECT SPIRID FROM SPIR WHERE ProjectCode = ? ORDER BY SPIRID"),
-            {cdata().strProjectCode});
+            QStringLiteral("SELECT SPIRID FROM SPIR WHERE ProjectCode = ? ORDER BY SPIRID"), {cdata().strProjectCode});
         for (; !rs.eof(); rs.moveNext())
             tree->Add(QStringLiteral("S") + rs.field(0).toString(), rs.field(0).toString());
     }
@@ -97,11 +96,11 @@ public:
     }
 
     ui::TreeView* tree = nullptr;
-    ClientTexts client;    // what the panel's client boxes hold
+    ClientTexts client; // what the panel's client boxes hold
     QStringList calls;
-    int shown = 0;         // ShowOverviewDetails calls
-    QStringList saved;     // Saveserials calls: "serial|tag|serialid"
-    QStringList clicks;    // SpirTreeView_Click calls: the selected key
+    int shown = 0;          // ShowOverviewDetails calls
+    QStringList saved;      // Saveserials calls: "serial|tag|serialid"
+    QStringList clicks;     // SpirTreeView_Click calls: the selected key
     QList<bool> clickAsked; // blnVragenBevestiging at each SpirTreeView_Click
     bool failRefresh = false;
     bool failBuild = false;

@@ -2,11 +2,9 @@
 
 #include <gtest/gtest.h>
 
-namespace quorvel::test
-{
+namespace quorvel::test {
 
-namespace
-{
+namespace {
 
 // The answer a box gives when the script has none for it: the one of closing it, else its first.
 int fallbackAnswer(int style)
@@ -25,12 +23,11 @@ ScriptedDialogs::~ScriptedDialogs()
     ui::setDialogService(m_previous);
 }
 
-ScriptedDialogs& ScriptedDialogs::expectMsgBox(const QString& text, int style, int answer,
-                                               const QString& title)
+ScriptedDialogs& ScriptedDialogs::expectMsgBox(const QString& text, int style, int answer, const QString& title)
 {
     if (!ui::answersOf(style).contains(answer))
-        ADD_FAILURE() << "scripted answer " << answer << " is not one of the buttons of \""
-                      << text.toStdString() << "\" (style " << style << ")";
+        ADD_FAILURE() << "scripted answer " << answer << " is not one of the buttons of \"" << text.toStdString()
+                      << "\" (style " << style << ")";
     m_expected.push_back({.text = text, .style = style, .answer = answer, .title = title});
     return *this;
 }
@@ -71,10 +68,8 @@ int ScriptedDialogs::messageBox(const QString& text, int style, const QString& t
     }
     const Expected next = m_expected.front();
     m_expected.pop_front();
-    if (next.inputBox || next.text != text || next.style != style ||
-        (!next.title.isNull() && next.title != title)) {
-        ADD_FAILURE() << "shown " << describe(shown).toStdString() << "\n  expected "
-                      << describe(next).toStdString();
+    if (next.inputBox || next.text != text || next.style != style || (!next.title.isNull() && next.title != title)) {
+        ADD_FAILURE() << "shown " << describe(shown).toStdString() << "\n  expected " << describe(next).toStdString();
         return fallbackAnswer(style);
     }
     return next.answer;
@@ -92,8 +87,7 @@ QString ScriptedDialogs::inputBox(const QString& prompt, const QString& title, c
     m_expected.pop_front();
     if (!next.inputBox || next.text != prompt || (!next.title.isNull() && next.title != title) ||
         (!next.defaultText.isNull() && next.defaultText != defaultText)) {
-        ADD_FAILURE() << "shown " << describe(shown).toStdString() << "\n  expected "
-                      << describe(next).toStdString();
+        ADD_FAILURE() << "shown " << describe(shown).toStdString() << "\n  expected " << describe(next).toStdString();
         return QString();
     }
     return next.reply;

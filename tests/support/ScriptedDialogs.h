@@ -5,8 +5,7 @@
 #include <QString>
 #include <deque>
 
-namespace quorvel::test
-{
+namespace quorvel::test {
 
 // Takes the place of the dialog service while it lives. A test lists the boxes it expects, in the
 // order they come, with the answer to give; a box that was not expected, or differs from the next
@@ -14,8 +13,7 @@ namespace quorvel::test
 //
 //     ScriptedDialogs dialogs;
 //     dialogs.expectMsgBox("Delete this SPIR?", ui::vbYesNo | ui::vbQuestion, ui::vbYes);
-class ScriptedDialogs final : public ui::DialogService
-{
+class ScriptedDialogs final : public ui::DialogService {
 public:
     ScriptedDialogs();
     ~ScriptedDialogs() override;
@@ -24,12 +22,11 @@ public:
 
     // A message box with exactly this text and style (buttons + icon + default button); a title
     // other than the null string must match too.
-    ScriptedDialogs& expectMsgBox(const QString& text, int style, int answer,
-                                  const QString& title = QString());
+    ScriptedDialogs& expectMsgBox(const QString& text, int style, int answer, const QString& title = QString());
     // An input box with exactly this prompt; reply is the text it returns (empty: Cancel). A default
     // text or title other than the null string must match too.
-    ScriptedDialogs& expectInputBox(const QString& prompt, const QString& reply,
-                                    const QString& defaultText = QString(), const QString& title = QString());
+    ScriptedDialogs& expectInputBox(const QString& prompt, const QString& reply, const QString& defaultText = QString(),
+                                    const QString& title = QString());
 
     // Fails the test for each expected box not yet shown, and forgets them.
     void verify();

@@ -4,13 +4,12 @@
 #include "platform/sys/WorkFolder.h"
 
 #include <QDir>
-#include <QFile>
 #include <QDirIterator>
+#include <QFile>
 
 namespace quorvel::test {
 
-TempFolder::TempFolder()
-    : previousSettings_(sys::settingsFolder()), previousTemp_(sys::tempFolder())
+TempFolder::TempFolder() : previousSettings_(sys::settingsFolder()), previousTemp_(sys::tempFolder())
 {
     if (!dir_.isValid())
         throw std::runtime_error("cannot make a temporary folder");

@@ -9,11 +9,9 @@
 #include <QTemporaryDir>
 #include <stdexcept>
 
-namespace quorvel::test
-{
+namespace quorvel::test {
 
-namespace
-{
+namespace {
 
 // The files of a fresh installation are made once per test program and copied for each test.
 QString PrototypeFolder()

@@ -5,13 +5,11 @@
 #include <QString>
 #include <memory>
 
-namespace quorvel::db
-{
+namespace quorvel::db {
 class Database;
 }
 
-namespace quorvel::test
-{
+namespace quorvel::test {
 
 // A temporary installation for the length of a test: a TempFolder (settings store and work folder
 // inside it) holding a fresh database of the current schema ("Quorvel.mdb", with its seed rows), the
@@ -20,8 +18,7 @@ namespace quorvel::test
 //
 //     TestDatabase installation;
 //     auto db = installation.open();
-class TestDatabase
-{
+class TestDatabase {
 public:
     TestDatabase();
 
@@ -39,8 +36,7 @@ private:
 };
 
 // A test fixture with a TestDatabase.
-class TestDatabaseTest : public ::testing::Test
-{
+class TestDatabaseTest : public ::testing::Test {
 protected:
     TestDatabase installation;
 };

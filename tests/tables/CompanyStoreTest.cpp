@@ -1,8 +1,8 @@
+#include "tables/CompanyStore.h"
 #include "TablesFixture.h"
-#include "support/TempFolder.h"
 #include "platform/db/Error.h"
 #include "platform/runtime/Error.h"
-#include "tables/CompanyStore.h"
+#include "support/TempFolder.h"
 
 #include <QFile>
 
@@ -13,8 +13,15 @@ namespace {
 
 CompanyFields acme(const QString& name, const QString& contact)
 {
-    return {name, QStringLiteral("Main Street 1"), QString(), QString(), QStringLiteral("Netherlands"),
-            QStringLiteral("+31 (0)10-123"), QString(), contact, QStringLiteral("sales@acme.com")};
+    return {name,
+            QStringLiteral("Main Street 1"),
+            QString(),
+            QString(),
+            QStringLiteral("Netherlands"),
+            QStringLiteral("+31 (0)10-123"),
+            QString(),
+            contact,
+            QStringLiteral("sales@acme.com")};
 }
 
 } // namespace

@@ -1,10 +1,10 @@
 #include "WindowFixture.h"
-#include "support/DocumentRecorder.h"
-#include "support/ScriptedDialogs.h"
 #include "platform/sys/WorkFolder.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/FormsRegistry.h"
 #include "platform/ui/TextBox.h"
+#include "support/DocumentRecorder.h"
+#include "support/ScriptedDialogs.h"
 #include "tables/FormSupport.h"
 #include "tables/mdiConfigCompany.h"
 
@@ -105,10 +105,11 @@ TEST_F(CompanyWindowTest, DeleteAsksAndIsRefusedForACompanyInUse)
         ScriptedDialogs dialogs;
         dialogs.expectMsgBox(QStringLiteral("Are you sure you want to delete the company Used?"),
                              ui::vbYesNo | ui::vbQuestion, ui::vbYes);
-        dialogs.expectMsgBox(QStringLiteral("You cannot delete a company which is a manufacturer or supplier for SPIRs, "
-                                            "Equipments or Spare parts in this database. To delete this company you "
-                                            "first have to delete the related item."),
-                             ui::vbInformation, ui::vbOK);
+        dialogs.expectMsgBox(
+            QStringLiteral("You cannot delete a company which is a manufacturer or supplier for SPIRs, "
+                           "Equipments or Spare parts in this database. To delete this company you "
+                           "first have to delete the related item."),
+            ui::vbInformation, ui::vbOK);
         form->cmdDelete->click();
     }
     EXPECT_EQ(form->ConfigGrid->Rows(), 3);

@@ -1,7 +1,7 @@
-#include "support/ScopedLocale.h"
+#include "tables/ConfigTableStore.h"
 #include "TablesFixture.h"
 #include "platform/db/Error.h"
-#include "tables/ConfigTableStore.h"
+#include "support/ScopedLocale.h"
 
 using namespace quorvel;
 using quorvel::test::StoreTest;
@@ -19,7 +19,8 @@ TEST_F(ConfigTableStoreTest, EveryConfigurationReadsItsTable)
         const int rows = count(config.TableName);
         ASSERT_GT(rows, 0) << config.TableDesc.toStdString();
         EXPECT_EQ(ConfigGridItems(*db, config).size(), rows) << config.TableDesc.toStdString();
-        EXPECT_EQ(ConfigGridItems(*db, config).filter(QStringLiteral("Probe")).size(), 1) << config.TableDesc.toStdString();
+        EXPECT_EQ(ConfigGridItems(*db, config).filter(QStringLiteral("Probe")).size(), 1)
+            << config.TableDesc.toStdString();
     }
 }
 
@@ -62,7 +63,8 @@ TEST_F(ConfigTableStoreTest, CurrencyEditStoresTheRateAsANumberAndStampsTheDate)
 
     UpdateConfigRecord(*db, *wsp, config, *record, QStringLiteral("Test"), QStringLiteral("1,25"), QDate(2026, 3, 5));
     EXPECT_EQ(value(QStringLiteral("SELECT EXCHANGERATE FROM Currencie WHERE ISOCODE = 'XTS'")).toDouble(), 1.25);
-    const QStringList cells = ConfigGridItems(*db, config).filter(QStringLiteral("XTS")).value(0).split(QLatin1Char('\t'));
+    const QStringList cells =
+        ConfigGridItems(*db, config).filter(QStringLiteral("XTS")).value(0).split(QLatin1Char('\t'));
     ASSERT_EQ(cells.size(), 5);
     EXPECT_EQ(cells[3], QStringLiteral(" 1,25"));
     EXPECT_EQ(cells[4], QStringLiteral(" 5-3-2026"));

@@ -1,15 +1,15 @@
 #include "WindowFixture.h"
-#include "support/ScopedLocale.h"
-#include "support/ScriptedDialogs.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/FormsRegistry.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/Twips.h"
+#include "support/ScopedLocale.h"
+#include "support/ScriptedDialogs.h"
 #include "tables/FormSupport.h"
 #include "tables/mdiConfigTable.h"
 
-#include <QPointer>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -100,15 +100,15 @@ TEST_F(ConfigTableWindowTest, AddChecksTheEntryRefusesADuplicateAndDeletesAfterT
     form->ConfigGrid->setRow(1);
     {
         ScriptedDialogs dialogs;
-        dialogs.expectMsgBox(QStringLiteral("Are you sure you want to delete PU : Pumps ?"), ui::vbYesNo | ui::vbQuestion,
-                             ui::vbNo);
+        dialogs.expectMsgBox(QStringLiteral("Are you sure you want to delete PU : Pumps ?"),
+                             ui::vbYesNo | ui::vbQuestion, ui::vbNo);
         form->cmdDelete->click();
     }
     EXPECT_EQ(count(QStringLiteral("Classif")), 1);
     {
         ScriptedDialogs dialogs;
-        dialogs.expectMsgBox(QStringLiteral("Are you sure you want to delete PU : Pumps ?"), ui::vbYesNo | ui::vbQuestion,
-                             ui::vbYes);
+        dialogs.expectMsgBox(QStringLiteral("Are you sure you want to delete PU : Pumps ?"),
+                             ui::vbYesNo | ui::vbQuestion, ui::vbYes);
         form->cmdDelete->click();
     }
     EXPECT_EQ(count(QStringLiteral("Classif")), 0);
@@ -138,7 +138,8 @@ TEST_F(ConfigTableWindowTest, CurrencyEditChangesOnlyTheRateAndDatesIt)
 {
     test::ScopedLocale locale({",", ".", "d-M-yyyy", "H:mm:ss", "EUR"});
     db->execute(QStringLiteral("DELETE FROM Currencie"));
-    db->execute(QStringLiteral("INSERT INTO Currencie (ISOCODE, DESCRIPTION, EXCHANGERATE) VALUES ('EUR', 'Euro', 0.9)"));
+    db->execute(
+        QStringLiteral("INSERT INTO Currencie (ISOCODE, DESCRIPTION, EXCHANGERATE) VALUES ('EUR', 'Euro', 0.9)"));
     mdiConfigTable* form = open(CodeTable::Currency);
     EXPECT_FALSE(form->cmdAdd->isVisible());
     EXPECT_FALSE(form->cmdDelete->isVisible());

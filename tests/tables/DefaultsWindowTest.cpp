@@ -1,8 +1,8 @@
 #include "WindowFixture.h"
-#include "support/ScriptedDialogs.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/FormsRegistry.h"
 #include "platform/ui/TextBox.h"
+#include "support/ScriptedDialogs.h"
 #include "tables/FormSupport.h"
 #include "tables/mdiDefault.h"
 
@@ -77,13 +77,15 @@ TEST_F(DefaultsWindowTest, StoredValuesLoadAndTheStoredContactWins)
     form->cmdOK->click();
     QCoreApplication::processEvents();
     EXPECT_TRUE(window.isNull());
-    EXPECT_EQ(value(QStringLiteral("SELECT FocalPointName FROM DEFAULTS")).toString(), QStringLiteral("Changed meanwhile"));
+    EXPECT_EQ(value(QStringLiteral("SELECT FocalPointName FROM DEFAULTS")).toString(),
+              QStringLiteral("Changed meanwhile"));
 }
 
 TEST_F(DefaultsWindowTest, ALaterSaveChangesEveryRowAndKeepsTheOtherSettings)
 {
     addCompany(QStringLiteral("Acme"), QStringLiteral("J. Smith"));
-    db->execute(QStringLiteral("INSERT INTO DEFAULTS (SupplierCompany, Currency, ArticleMask) VALUES (0, 'USD', '##-##')"));
+    db->execute(
+        QStringLiteral("INSERT INTO DEFAULTS (SupplierCompany, Currency, ArticleMask) VALUES (0, 'USD', '##-##')"));
     mdiDefault* form = open();
     form->cmbSupplier->setText(QStringLiteral("Acme"));
     form->cmdOK->click();

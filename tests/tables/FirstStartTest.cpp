@@ -1,10 +1,10 @@
 #include "WindowFixture.h"
-#include "support/ScriptedDialogs.h"
 #include "app/mdiMainForm.h"
 #include "platform/sys/Settings.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/FormsRegistry.h"
 #include "platform/ui/TextBox.h"
+#include "support/ScriptedDialogs.h"
 #include "tables/TablesRegistration.h"
 #include "tables/mdiConfigCompany.h"
 #include "tables/mdiConfigTable.h"
@@ -37,7 +37,8 @@ protected:
         main.reset();
         TablesTest::TearDown();
     }
-    template <class Form> Form* form(const char* name)
+    template <class Form>
+    Form* form(const char* name)
     {
         QCoreApplication::processEvents();
         return qobject_cast<Form*>(ui::findForm(QString::fromLatin1(name), Qt::CaseSensitive));
@@ -85,8 +86,8 @@ TEST_F(TablesMenuTest, FirstStartGoesThroughTheCompanyAndTheDefaultsToTheOvervie
     ASSERT_EQ(count(QStringLiteral("COMPANY")), 1);
     {
         ScriptedDialogs dialogs;
-        dialogs.expectMsgBox(QStringLiteral("Please fill in the correct values in the default form"),
-                             ui::vbInformation, ui::vbOK);
+        dialogs.expectMsgBox(QStringLiteral("Please fill in the correct values in the default form"), ui::vbInformation,
+                             ui::vbOK);
         company->cmdOK->click(); // Close
     }
     EXPECT_FALSE(form<mdiConfigCompany>("mdiConfigCompany"));
@@ -147,8 +148,9 @@ TEST_F(TablesMenuTest, ManufacturerListReportsAnOpenAbbreviationWindowAndOtherwi
     list.setWindowTitle(QStringLiteral("Abbreviated Manufacturer Names - [Project]"));
     ui::registerForm(&list);
     ScriptedDialogs dialogs;
-    dialogs.expectMsgBox(QStringLiteral("This screen cannot be opened while 'Abbreviated Manufacturer Names - [Project]' "
-                                        "is still open."),
-                         ui::vbInformation, ui::vbOK);
+    dialogs.expectMsgBox(
+        QStringLiteral("This screen cannot be opened while 'Abbreviated Manufacturer Names - [Project]' "
+                       "is still open."),
+        ui::vbInformation, ui::vbOK);
     choose("mnuObjectTable");
 }

@@ -2,8 +2,8 @@
 
 #include "TablesFixture.h"
 #include "app/CApplication.h"
-#include "platform/ui/FormsRegistry.h"
 #include "app/MdiChild.h"
+#include "platform/ui/FormsRegistry.h"
 #include "tables/FormSupport.h"
 
 #include <QCoreApplication>
@@ -32,7 +32,8 @@ protected:
 };
 
 // A window of this subsystem opened on the temporary installation, unloaded at the end.
-template <class Form> class WindowTest : public TablesTest {
+template <class Form>
+class WindowTest : public TablesTest {
 protected:
     Form* open(Form* form = new Form)
     {

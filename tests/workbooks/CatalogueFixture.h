@@ -15,13 +15,20 @@ using CatalogueCells = std::map<char, QVariant>;
 // A row every check accepts: part number `part`, company `company`, price 12.50 EUR, two weeks.
 inline CatalogueCells GoodRow(const QString& part, const QString& company = QStringLiteral("Acme Pumps"))
 {
-    return {{'A', QString(QStringLiteral("Seal ") + part)}, {'B', QStringLiteral("Flowserve")},
-            {'C', QString(QStringLiteral("FS-") + part)},   {'E', QStringLiteral("EA")},
-            {'F', QStringLiteral("20x30")},        {'G', QStringLiteral("none")},
-            {'H', QStringLiteral("5 years")},      {'I', part},
-            {'J', QStringLiteral("EUR")},          {'K', 1250.0},
-            {'L', company},                        {'M', QStringLiteral("spare")},
-            {'O', 2.0},                            {'Q', QStringLiteral("Viton")}};
+    return {{'A', QString(QStringLiteral("Seal ") + part)},
+            {'B', QStringLiteral("Flowserve")},
+            {'C', QString(QStringLiteral("FS-") + part)},
+            {'E', QStringLiteral("EA")},
+            {'F', QStringLiteral("20x30")},
+            {'G', QStringLiteral("none")},
+            {'H', QStringLiteral("5 years")},
+            {'I', part},
+            {'J', QStringLiteral("EUR")},
+            {'K', 1250.0},
+            {'L', company},
+            {'M', QStringLiteral("spare")},
+            {'O', 2.0},
+            {'Q', QStringLiteral("Viton")}};
 }
 
 // The cells with some of them changed (an invalid QVariant empties a cell).

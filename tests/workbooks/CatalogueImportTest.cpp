@@ -82,7 +82,6 @@ protected:
     }
 
     frmProgress* progress() { return qobject_cast<frmProgress*>(ui::findForm(QStringLiteral("frmProgress"))); }
-
 };
 
 } // namespace
@@ -91,8 +90,8 @@ TEST_F(CatalogueImportTest, NewRowsAddCompaniesPartsAndCatalogueSupplierRecords)
 {
     const QList<int> before = catalogueCounts();
     const QString longName = QStringLiteral("Northern Hydraulic Systems Ltd");
-    const QString path = write({GoodRow("P1"), GoodRow("P2"),
-                                With(GoodRow("P3", longName), {{'B', QVariant()}, {'C', QVariant()}})});
+    const QString path =
+        write({GoodRow("P1"), GoodRow("P2"), With(GoodRow("P3", longName), {{'B', QVariant()}, {'C', QVariant()}})});
     EXPECT_TRUE(import(path));
 
     EXPECT_EQ(log(path), kFirstLine + kLastLine);
@@ -105,10 +104,10 @@ TEST_F(CatalogueImportTest, NewRowsAddCompaniesPartsAndCatalogueSupplierRecords)
     EXPECT_EQ(catalogueCounts(), (QList<int>{before[0] + 2, before[1] + 3, before[2] + 3, before[3] + 1}));
     EXPECT_EQ(row(QStringLiteral("SELECT FocalPoint, SupplierCode, CleanName FROM COMPANY WHERE Name = ?"), {longName}),
               (QVariantList{"-", "", "NORTHERNHYDRAULICSYSTEMSLTD"}));
-    const QVariantList part = row(
-        QStringLiteral("SELECT SparePartID, SpareDescr, Manufact, ManufactClean, ManufactOrderNo, ManufactOrderNoClean, "
-                       "AdvArtNo, Measure, Dimension, SparePartMaterial, Hazardous, ShelfLife, UserDef1, UserDef2, "
-                       "MinimalStock FROM SparePart WHERE SpareDescr = 'Seal P1'"));
+    const QVariantList part = row(QStringLiteral(
+        "SELECT SparePartID, SpareDescr, Manufact, ManufactClean, ManufactOrderNo, ManufactOrderNoClean, "
+        "AdvArtNo, Measure, Dimension, SparePartMaterial, Hazardous, ShelfLife, UserDef1, UserDef2, "
+        "MinimalStock FROM SparePart WHERE SpareDescr = 'Seal P1'"));
     ASSERT_EQ(part.size(), 15);
     EXPECT_EQ(part.mid(1), (QVariantList{"Seal P1", "Flowserve", "FLOWSERVE", "FS-P1", "FSP1", "", "EA", "20x30",
                                          "Viton", "none", "5 years", "spare", "", QVariant()}));
@@ -117,8 +116,8 @@ TEST_F(CatalogueImportTest, NewRowsAddCompaniesPartsAndCatalogueSupplierRecords)
                        "SupplDate, SupplDelivTime, LeadTime, LeadTimeType, Company.Name FROM SpareSuppl "
                        "JOIN Company ON Company.CompanyID = SpareSuppl.CompanyID WHERE SparePartID = ?"),
         {part[0]});
-    EXPECT_EQ(record, (QVariantList{0, part[0].toString(), "P1", "P1", "EUR", 12.5, QDate(2024, 3, 2), 2, 14.0,
-                                    "Weeks", "Acme Pumps"}));
+    EXPECT_EQ(record, (QVariantList{0, part[0].toString(), "P1", "P1", "EUR", 12.5, QDate(2024, 3, 2), 2, 14.0, "Weeks",
+                                    "Acme Pumps"}));
     // A part without manufacturer has no original manufacturer row.
     EXPECT_EQ(count(QStringLiteral("OrigSpareManuf WHERE CompanyName = 'Flowserve'")), 1);
     EXPECT_EQ(row(QStringLiteral("SELECT Manufact, ManufactOrderNo FROM SparePart WHERE SpareDescr = 'Seal P3'")),
@@ -246,7 +245,9 @@ TEST_F(CatalogueImportTest, ARowThatFailsWhileWrittenLeavesNothingOfItself)
     const QString path = write({GoodRow("P1"), GoodRow("P2", QStringLiteral("New Company")), GoodRow("P3")});
     database().execute(QStringLiteral("CREATE TRIGGER RefuseP2 BEFORE INSERT ON SpareSuppl "
                                       "WHEN NEW.SupplOrderNumb = 'P2' BEGIN SELECT RAISE(ABORT, 'refused'); END"));
-    dialogs.expectMsgBox(QStringLiteral("Error 3317: One or more values are prohibited by the validation rule set for ''."), ui::vbExclamation, ui::vbOK);
+    dialogs.expectMsgBox(
+        QStringLiteral("Error 3317: One or more values are prohibited by the validation rule set for ''."),
+        ui::vbExclamation, ui::vbOK);
     EXPECT_FALSE(import(path));
     EXPECT_EQ(log(path), kFirstLine + kDamaged);
     // P1 stays; of P2 neither its company nor its part nor the ids it took.

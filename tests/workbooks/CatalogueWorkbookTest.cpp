@@ -21,7 +21,6 @@ protected:
     std::unique_ptr<xl::Workbook> book = xl::Workbook::Add();
     xl::Worksheet& sheet = book->worksheet(1);
 
-
     QStringList logLines()
     {
         QStringList lines;
@@ -39,12 +38,9 @@ TEST_F(CatalogueWorkbookTest, HeaderNeedsExactlyMaterialInQ2AndNothingInS2)
         QVariant q2, s2;
         bool accepted;
     } cases[] = {
-        {QStringLiteral("Material"), QVariant(), true},
-        {QStringLiteral("material"), QVariant(), false},
-        {QStringLiteral("Material "), QVariant(), false},
-        {QStringLiteral("Material"), QStringLiteral("x"), false},
-        {QStringLiteral("Material"), 0.0, false},
-        {QVariant(), QVariant(), false},
+        {QStringLiteral("Material"), QVariant(), true},   {QStringLiteral("material"), QVariant(), false},
+        {QStringLiteral("Material "), QVariant(), false}, {QStringLiteral("Material"), QStringLiteral("x"), false},
+        {QStringLiteral("Material"), 0.0, false},         {QVariant(), QVariant(), false},
     };
     for (const auto& c : cases) {
         auto fresh = xl::Workbook::Add();
@@ -70,15 +66,16 @@ TEST_F(CatalogueWorkbookTest, DataEndsBeforeTheFirstEmptyColumnA)
 
 TEST_F(CatalogueWorkbookTest, RowChecksComeFirstAndOnlyTheFirstProblemGivesTheMessage)
 {
-    test::FillCatalogueSheet(sheet, {
-                                        GoodRow("P1"),
-                                        With(GoodRow("P2"), {{'E', QStringLiteral(" pc ")}}),
-                                        With(GoodRow("P3"), {{'E', QStringLiteral("PCS")}}),
-                                        With(GoodRow("P4"), {{'C', QStringLiteral("FS-P3")}}),
-                                        With(GoodRow("P5"), {{'C', QVariant()}, {'J', QStringLiteral("dem")}}),
-                                        With(GoodRow("P6"), {{'J', QStringLiteral("ZRN")}}),
-                                        With(GoodRow("P7"), {{'J', QStringLiteral("ROL")}, {'E', QStringLiteral("rol")}}),
-                                    });
+    test::FillCatalogueSheet(sheet,
+                             {
+                                 GoodRow("P1"),
+                                 With(GoodRow("P2"), {{'E', QStringLiteral(" pc ")}}),
+                                 With(GoodRow("P3"), {{'E', QStringLiteral("PCS")}}),
+                                 With(GoodRow("P4"), {{'C', QStringLiteral("FS-P3")}}),
+                                 With(GoodRow("P5"), {{'C', QVariant()}, {'J', QStringLiteral("dem")}}),
+                                 With(GoodRow("P6"), {{'J', QStringLiteral("ZRN")}}),
+                                 With(GoodRow("P7"), {{'J', QStringLiteral("ROL")}, {'E', QStringLiteral("rol")}}),
+                             });
     const std::vector<CatalogueProblem> problems = CheckCatalogueFile(sheet);
     ASSERT_FALSE(problems.empty());
     EXPECT_EQ(problems.front().message,
@@ -126,13 +123,13 @@ TEST_F(CatalogueWorkbookTest, MessagesOfEachRowProblem)
 TEST_F(CatalogueWorkbookTest, EveryPairOfRepeatedPartNumbersIsReportedWithItsLaterRow)
 {
     test::FillCatalogueSheet(sheet, {
-                                        With(GoodRow("P1"), {{'C', QStringLiteral("X")}}),          // 5
+                                        With(GoodRow("P1"), {{'C', QStringLiteral("X")}}),            // 5
                                         With(GoodRow("ab1"), {{'C', QVariant()}, {'B', QVariant()}}), // 6
-                                        With(GoodRow("P3"), {{'C', QStringLiteral("X")}}),          // 7
+                                        With(GoodRow("P3"), {{'C', QStringLiteral("X")}}),            // 7
                                         With(GoodRow("AB1"), {{'C', QVariant()}, {'B', QVariant()}}), // 8
-                                        With(GoodRow("P1"), {{'C', QStringLiteral("X")}}),          // 9
-                                        With(GoodRow(""), {{'C', QStringLiteral("Y")}}),            // 10
-                                        With(GoodRow(""), {{'C', QStringLiteral("Z")}}),            // 11
+                                        With(GoodRow("P1"), {{'C', QStringLiteral("X")}}),            // 9
+                                        With(GoodRow(""), {{'C', QStringLiteral("Y")}}),              // 10
+                                        With(GoodRow(""), {{'C', QStringLiteral("Z")}}),              // 11
                                     });
     const std::vector<CatalogueProblem> problems = CheckCatalogueFile(sheet);
     ASSERT_FALSE(problems.empty());
@@ -158,15 +155,15 @@ TEST_F(CatalogueWorkbookTest, EveryPairOfRepeatedPartNumbersIsReportedWithItsLat
 
 TEST_F(CatalogueWorkbookTest, RowValuesAreCutCleanedAndKeepSingleQuotes)
 {
-    test::FillCatalogueSheet(
-        sheet, {With(GoodRow("P1"), {{'A', QStringLiteral("O'Ring | 40 characters long description xyz")},
-                                     {'B', QStringLiteral("Manufacturer name of thirty-one")},
-                                     {'E', QStringLiteral("ea;x")},
-                                     {'J', QStringLiteral("eur ")},
-                                     {'K', QStringLiteral("1999.5")},
-                                     {'L', QString::fromUtf8("Caf\u00e9 $Pumps   ")},
-                                     {'O', QStringLiteral("12 weeks")},
-                                     {'Q', QStringLiteral("Steel\tgrade")}})});
+    test::FillCatalogueSheet(sheet,
+                             {With(GoodRow("P1"), {{'A', QStringLiteral("O'Ring | 40 characters long description xyz")},
+                                                   {'B', QStringLiteral("Manufacturer name of thirty-one")},
+                                                   {'E', QStringLiteral("ea;x")},
+                                                   {'J', QStringLiteral("eur ")},
+                                                   {'K', QStringLiteral("1999.5")},
+                                                   {'L', QString::fromUtf8("Caf\u00e9 $Pumps   ")},
+                                                   {'O', QStringLiteral("12 weeks")},
+                                                   {'Q', QStringLiteral("Steel\tgrade")}})});
     const CatalogueRow row = ReadCatalogueRow(sheet, 1);
     EXPECT_EQ(row.line, 1);
     EXPECT_EQ(row.description, QStringLiteral("O'Ring   40 characters long description"));
@@ -216,7 +213,8 @@ TEST_F(CatalogueWorkbookTest, RowValidationWritesItsLinesAndTakesTheStoredCodes)
           "Line  1  : is not inserted. Spare Part Material field too long (max 40): " + quoted}},
         // Part of a code is no code; an empty currency is none.
         {{{'E', QStringLiteral("E")}, {'J', QVariant()}},
-         {"Line  1  : invalid measure, Spare part not inserted", "Line  1  : invalid currency, Spare part not inserted"}},
+         {"Line  1  : invalid measure, Spare part not inserted",
+          "Line  1  : invalid currency, Spare part not inserted"}},
         {{{'A', QVariant()}, {'I', tooLong}},
          {"Line  1  : is not inserted. Supplier partnumber too long (max 40): " + tooLong,
           "Line  1  : is not inserted. Spare part description is required"}},

@@ -131,7 +131,8 @@ TEST_F(ColumnSetsTest, TheDialogLoadsCleansAndStoresASet)
     dialog.txtName_LostFocus();
     {
         ScriptedDialogs dialogs;
-        dialogs.expectMsgBox(QStringLiteral("Please give a name for this set"), ui::vbOKOnly | ui::vbInformation, ui::vbOK);
+        dialogs.expectMsgBox(QStringLiteral("Please give a name for this set"), ui::vbOKOnly | ui::vbInformation,
+                             ui::vbOK);
         dialog.cmdOK_Click();
     }
     dialog.txtName->setText(QStringLiteral("Sizes; $5"));

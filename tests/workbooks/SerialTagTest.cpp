@@ -37,9 +37,9 @@ void answerQuestions(QStringList answers, QStringList* asked, int tries = 200)
         asked->append(question->strVraag);
         const QString answer = answers.takeFirst();
         answerQuestions(answers, asked);
-        (answer == QLatin1String("Yes")     ? question->btnYes
-         : answer == QLatin1String("No")    ? question->btnNo
-                                            : question->btnYestoAll)
+        (answer == QLatin1String("Yes")  ? question->btnYes
+         : answer == QLatin1String("No") ? question->btnNo
+                                         : question->btnYestoAll)
             ->click();
     });
 }
@@ -53,10 +53,14 @@ protected:
     void SetUp() override
     {
         exec("INSERT INTO Project (ProjectCode, ProjectName) VALUES ('####', 'Own')");
-        exec("INSERT INTO SPIR (SPIRID, ProjectCode, SPIRDescrip, SupplRef, PurchaseOrder) VALUES (1, '####', 'Pumps', 'R1', 'PO-2')");
-        exec("INSERT INTO SPIR (SPIRID, ProjectCode, SPIRDescrip, SupplRef, PurchaseOrder) VALUES (2, '####', 'Valves', 'R0', 'PO-1')");
-        exec("INSERT INTO SPIR (SPIRID, ProjectCode, SPIRDescrip, SupplRef, PurchaseOrder) VALUES (3, '####', 'Empty', 'R3', 'PO-3')");
-        exec("INSERT INTO SPIREQUIP (SPIREQUIPID, SPIRID, ParentEquip, NumberUnits, EquipModel, EquipType, BulkIndicator) "
+        exec("INSERT INTO SPIR (SPIRID, ProjectCode, SPIRDescrip, SupplRef, PurchaseOrder) VALUES (1, '####', 'Pumps', "
+             "'R1', 'PO-2')");
+        exec("INSERT INTO SPIR (SPIRID, ProjectCode, SPIRDescrip, SupplRef, PurchaseOrder) VALUES (2, '####', "
+             "'Valves', 'R0', 'PO-1')");
+        exec("INSERT INTO SPIR (SPIRID, ProjectCode, SPIRDescrip, SupplRef, PurchaseOrder) VALUES (3, '####', 'Empty', "
+             "'R3', 'PO-3')");
+        exec("INSERT INTO SPIREQUIP (SPIREQUIPID, SPIRID, ParentEquip, NumberUnits, EquipModel, EquipType, "
+             "BulkIndicator) "
              "VALUES (10, 1, 10, 2, 'P-100', 'Pump', 0), (11, 1, 10, 1, 'M-20', 'Motor', 0), "
              "(12, 1, 12, 2, 'G-1', 'Gasket', -1), (20, 2, 20, 1, 'V-1', 'Valve', -1)");
         exec("INSERT INTO SerialSpirEquip (SerialID, SpirEquipID, SerialNumber, TAGNumber, ParentID) VALUES "
@@ -69,8 +73,8 @@ protected:
     QString units()
     {
         QStringList list;
-        for (db::Recordset rs = cdata().dbCurrent->openRecordset(QStringLiteral(
-                 "SELECT SerialID, SerialNumber, TAGNumber FROM SerialSpirEquip ORDER BY SerialID"));
+        for (db::Recordset rs = cdata().dbCurrent->openRecordset(
+                 QStringLiteral("SELECT SerialID, SerialNumber, TAGNumber FROM SerialSpirEquip ORDER BY SerialID"));
              !rs.eof(); rs.moveNext())
             list << rs.field(0).toString() + u':' + rs.field(1).toString() + u'/' + rs.field(2).toString();
         return list.join(u' ');
@@ -101,7 +105,8 @@ protected:
     }
 
     // A workbook of the import's headers with the rows given as D, E, F (A to C filled for the question).
-    QString workbook(const QList<QStringList>& rows, const QString& e1 = QStringLiteral("Supplier Serial No (max 30 char)"))
+    QString workbook(const QList<QStringList>& rows,
+                     const QString& e1 = QStringLiteral("Supplier Serial No (max 30 char)"))
     {
         const QString path = session.filePath(QStringLiteral("Edited.xlsx"));
         std::unique_ptr<xl::Workbook> book = xl::Workbook::Add();
@@ -180,10 +185,14 @@ TEST_F(SerialTagTest, TheSelectionListExportsTheTickedSpirsInPurchaseOrder)
 
     std::unique_ptr<xl::Workbook> book = xl::Workbook::Open(chosen);
     xl::Worksheet& sheet = book->worksheet(1);
-    const QStringList headers{QStringLiteral("Supplier SPIR ref & SPIR description"), QStringLiteral("Equipment description"),
-                              QStringLiteral("Equipment Model/Type"), QStringLiteral("SerialID (DO NOT CHANGE)"),
-                              QStringLiteral("Supplier Serial No (max 30 char)"), QStringLiteral("TAG No (max 30 char)"),
-                              QStringLiteral("Functional Location"), QStringLiteral("ParentTAG")};
+    const QStringList headers{QStringLiteral("Supplier SPIR ref & SPIR description"),
+                              QStringLiteral("Equipment description"),
+                              QStringLiteral("Equipment Model/Type"),
+                              QStringLiteral("SerialID (DO NOT CHANGE)"),
+                              QStringLiteral("Supplier Serial No (max 30 char)"),
+                              QStringLiteral("TAG No (max 30 char)"),
+                              QStringLiteral("Functional Location"),
+                              QStringLiteral("ParentTAG")};
     for (int c = 1; c <= 8; ++c) {
         EXPECT_EQ(sheet.value(1, c).toString(), headers[c - 1]);
         EXPECT_EQ(sheet.value(2, c).toString(),
@@ -193,7 +202,8 @@ TEST_F(SerialTagTest, TheSelectionListExportsTheTickedSpirsInPurchaseOrder)
     // SPIR 2 (PO-1) first; then SPIR 1's equipment by model and its units by serial number.
     QStringList rows;
     for (int r = 3; !sheet.value(r, 4).toString().isEmpty(); ++r)
-        rows << sheet.value(r, 1).toString() + u'|' + sheet.value(r, 4).toString() + u'|' + sheet.value(r, 8).toString();
+        rows << sheet.value(r, 1).toString() + u'|' + sheet.value(r, 4).toString() + u'|' +
+                    sheet.value(r, 8).toString();
     EXPECT_EQ(rows, (QStringList{QStringLiteral("R0 - Valves|201|"), QStringLiteral("R1 - Pumps|121|"),
                                  QStringLiteral("R1 - Pumps|122|"), QStringLiteral("R1 - Pumps|111|P-101"),
                                  QStringLiteral("R1 - Pumps|112|"), QStringLiteral("R1 - Pumps|102|"),
@@ -229,12 +239,18 @@ TEST_F(SerialTagTest, OverwriteQuestionsDecideWhichStoredNumbersChange)
         int questions;
     };
     const Case cases[] = {
-        {"No keeps both stored values, also the empty tag", {QStringLiteral("No"), QStringLiteral("No")},
-         QStringLiteral("101:SN-1/P-101 102:SN-100/T-2 111:M-1/T-11 112:M-2/T-12"), 2},
-        {"Yes writes that row only", {QStringLiteral("Yes"), QStringLiteral("No")},
-         QStringLiteral("101:SN-2/P-101 102:SN-100/T-2 111:M-1/T-11 112:M-2/T-12"), 2},
-        {"Yes to All writes every later row", {QStringLiteral("YesToAll")},
-         QStringLiteral("101:SN-2/P-101 102:SN-100/T-2 111:M-9/T-11 112:M-2/T-12"), 1},
+        {"No keeps both stored values, also the empty tag",
+         {QStringLiteral("No"), QStringLiteral("No")},
+         QStringLiteral("101:SN-1/P-101 102:SN-100/T-2 111:M-1/T-11 112:M-2/T-12"),
+         2},
+        {"Yes writes that row only",
+         {QStringLiteral("Yes"), QStringLiteral("No")},
+         QStringLiteral("101:SN-2/P-101 102:SN-100/T-2 111:M-1/T-11 112:M-2/T-12"),
+         2},
+        {"Yes to All writes every later row",
+         {QStringLiteral("YesToAll")},
+         QStringLiteral("101:SN-2/P-101 102:SN-100/T-2 111:M-9/T-11 112:M-2/T-12"),
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -250,12 +266,13 @@ TEST_F(SerialTagTest, OverwriteQuestionsDecideWhichStoredNumbersChange)
         EXPECT_TRUE(StartImportAdvisorSerialTAG(path));
         EXPECT_TRUE(units().startsWith(c.units)) << units().toStdString();
         ASSERT_EQ(asked.size(), c.questions);
-        EXPECT_EQ(asked[0], QStringLiteral("The serial number and/or TAG No for the following unit has already a value in "
-                                           "the database:\rSPIR description : R1 - Pumps\rEquip description : P-100\r"
-                                           "Equip Model/Type : Pump\r\rCurrent value serial number : SN-1\r"
-                                           "New value serial number     : SN-2\r\rCurrent value TAG number    : P-101\r"
-                                           "New value TAG number        : P-101\r\rOverwrite the current values with "
-                                           "the new values?"));
+        EXPECT_EQ(asked[0],
+                  QStringLiteral("The serial number and/or TAG No for the following unit has already a value in "
+                                 "the database:\rSPIR description : R1 - Pumps\rEquip description : P-100\r"
+                                 "Equip Model/Type : Pump\r\rCurrent value serial number : SN-1\r"
+                                 "New value serial number     : SN-2\r\rCurrent value TAG number    : P-101\r"
+                                 "New value TAG number        : P-101\r\rOverwrite the current values with "
+                                 "the new values?"));
     }
 }
 
@@ -282,14 +299,16 @@ TEST_F(SerialTagTest, ARefusedRowIsReportedAndRollsItsSpirBack)
     answerQuestions({QStringLiteral("Yes")}, &asked);
     EXPECT_FALSE(StartImportAdvisorSerialTAG(path));
     // SPIR 1's row 4 is rolled back with row 6; SPIR 2's unit 201 is written.
-    EXPECT_EQ(units(), QStringLiteral("101:SN-1/P-101 102:-/ 111:M-1/T-11 112:M-2/T-12 121:-/- 122:-/- 200:/ 201:CCC/BBB"));
+    EXPECT_EQ(units(),
+              QStringLiteral("101:SN-1/P-101 102:-/ 111:M-1/T-11 112:M-2/T-12 121:-/- 122:-/- 200:/ 201:CCC/BBB"));
     EXPECT_EQ(asked.size(), 1);
     // The equipment of every numeric, stored key was recomputed (10, 11 and 20), the others not.
     EXPECT_EQ(bulk(), QStringLiteral("10B 11 12B 20"));
     const QString log = readLog(path);
     EXPECT_TRUE(log.contains(QStringLiteral("\r\nSerial in row 3 is not nummeric (SerialID = 12a)\r\n")));
-    EXPECT_TRUE(log.contains(QStringLiteral("\r\nThe serial number and/or TAG number in row 6 has length > 30\r\n"
-                                            "       (Supplier Serial = TTTTTTTTTTTTTTTTTTTTTTTTTTTTTTT and TAG Number = )\r\n")));
+    EXPECT_TRUE(log.contains(
+        QStringLiteral("\r\nThe serial number and/or TAG number in row 6 has length > 30\r\n"
+                       "       (Supplier Serial = TTTTTTTTTTTTTTTTTTTTTTTTTTTTTTT and TAG Number = )\r\n")));
 }
 
 TEST_F(SerialTagTest, AWrongHeaderEndsTheImportBeforeAnyRow)
@@ -300,7 +319,8 @@ TEST_F(SerialTagTest, AWrongHeaderEndsTheImportBeforeAnyRow)
     };
     const Case cases[] = {
         {QStringLiteral("supplier serial no (max 30 char)"), QStringLiteral("TAG No (max 30 char)"),
-         QStringLiteral("Row 0 in import file is corrupt (Supplier Serial)"), QStringLiteral("Column Supplier Serial is corrupt")},
+         QStringLiteral("Row 0 in import file is corrupt (Supplier Serial)"),
+         QStringLiteral("Column Supplier Serial is corrupt")},
         {QStringLiteral("Supplier Serial No (max 30 char)"), QString(), // too few columns
          QStringLiteral("Row 0 in import file is corrupt (TAG No)"), QStringLiteral("Column TAG No is corrupt")},
     };
@@ -339,8 +359,8 @@ TEST_F(SerialTagTest, BulkFollowsShortOrSharedNumbers)
         SCOPED_TRACE(c.what);
         exec("DELETE FROM SerialSpirEquip WHERE SpirEquipID = 20");
         cdata().dbCurrent->execute(QStringLiteral("INSERT INTO SerialSpirEquip (SpirEquipID, SerialNumber, TAGNumber) "
-                                                  "SELECT 20, column1, column2 FROM (VALUES ")
-                                   + QString::fromLatin1(c.units) + QStringLiteral(")"));
+                                                  "SELECT 20, column1, column2 FROM (VALUES ") +
+                                   QString::fromLatin1(c.units) + QStringLiteral(")"));
         CheckBulk({20});
         EXPECT_EQ(bulk().endsWith(QStringLiteral("20B")), c.bulk);
     }

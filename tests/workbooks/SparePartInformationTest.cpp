@@ -1,13 +1,13 @@
-#include "workbooks/ExportSpSetsStore.h"
 #include "workbooks/SparePartInformation.h"
-#include "workbooks/SparePartInformationStore.h"
 #include "workbooks/DataImportCommand.h"
+#include "workbooks/ExportSpSetsStore.h"
+#include "workbooks/SparePartInformationStore.h"
 
 #include "app/ImportLog.h"
 #include "platform/runtime/Error.h"
 #include "platform/sys/TextFile.h"
-#include "platform/xl/Workbook.h"
 #include "platform/ui/FormsRegistry.h"
+#include "platform/xl/Workbook.h"
 #include "support/FakeOverview.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedFileDialog.h"
@@ -41,12 +41,17 @@ protected:
     qint32 storeSet(bool all)
     {
         QList<QPair<QString, bool>> flags;
-        for (const char* name : {"SPIRItemNo", "TypeIndicator", "SupplRef", "SPIRDescrip", "SpareDescr",
-                                 "SupplOrderNumb", "SupplOrderName", "SupplOrderCode", "ManufactOrderNo", "Manufact",
-                                 "ManufactCode", "dimension", "sparepartmaterial", "hazardous", "ShelfLife",
-                                 "userdef1", "userdef2", "AdvArtNo", "Material", "SupplPrice", "Currency",
-                                 "SupplDelivTime", "SupplCom", "SupplInit", "SupplNorm", "AdvCom", "AdvInit",
-                                 "AdvNorm", "OrderQnty", "MinimalStock", "EmergencyStock", "TotUnits", "Measure"})
+        for (const char* name : {"SPIRItemNo",        "TypeIndicator",  "SupplRef",
+                                 "SPIRDescrip",       "SpareDescr",     "SupplOrderNumb",
+                                 "SupplOrderName",    "SupplOrderCode", "ManufactOrderNo",
+                                 "Manufact",          "ManufactCode",   "dimension",
+                                 "sparepartmaterial", "hazardous",      "ShelfLife",
+                                 "userdef1",          "userdef2",       "AdvArtNo",
+                                 "Material",          "SupplPrice",     "Currency",
+                                 "SupplDelivTime",    "SupplCom",       "SupplInit",
+                                 "SupplNorm",         "AdvCom",         "AdvInit",
+                                 "AdvNorm",           "OrderQnty",      "MinimalStock",
+                                 "EmergencyStock",    "TotUnits",       "Measure"})
             flags.append({QString::fromLatin1(name), all});
         return StoreColumnSet(*cdata().dbCurrent, *cdata().wspCurrent, -1, QStringLiteral("All"), flags);
     }
@@ -129,11 +134,14 @@ TEST_F(SparePartInformationTest, TheColumnSetDecidesVisibilityAndLegend)
     QList<QPair<QString, QVariant>> allOff, supplOrderName;
     for (const QPair<QString, QVariant>& field : ReadColumnSetFields(*cdata().dbCurrent, storeSet(false)))
         allOff.append(field);
-    supplOrderName = {{QStringLiteral("SupplOrderName"), -1}, {QStringLiteral("SupplDelivTime"), -1},
+    supplOrderName = {{QStringLiteral("SupplOrderName"), -1},
+                      {QStringLiteral("SupplDelivTime"), -1},
                       {QStringLiteral("Dimension"), -1}};
     const Case cases[] = {
-        {"no set", {}, QStringLiteral("2,3,4,5,7,8,9,10,11,12,13,14,15,16,17,18,19,20,22,23,24,25,26,27,28,29,30,31,"
-                                      "32,33,34,35,36,37"),
+        {"no set",
+         {},
+         QStringLiteral("2,3,4,5,7,8,9,10,11,12,13,14,15,16,17,18,19,20,22,23,24,25,26,27,28,29,30,31,"
+                        "32,33,34,35,36,37"),
          QStringLiteral("1,6,21")},
         {"every flag cleared", allOff, QString(), QString()},
         {"SupplOrderName ticked still hides I; a name in other case is no flag", supplOrderName,
@@ -160,8 +168,8 @@ TEST_F(SparePartInformationTest, ASpirWithoutPartLinesGivesNoWorkbook)
 {
     exec("DELETE FROM SpirSpare WHERE SPIRID = 1");
     ScriptedDialogs dialogs;
-    dialogs.expectMsgBox(QStringLiteral("SPIR contains no equipments and/or spare parts"), ui::vbOKOnly | ui::vbInformation,
-                         ui::vbOK);
+    dialogs.expectMsgBox(QStringLiteral("SPIR contains no equipments and/or spare parts"),
+                         ui::vbOKOnly | ui::vbInformation, ui::vbOK);
     ExportSparePartInformation(1, -1);
     EXPECT_TRUE(desktop.files().isEmpty());
 }
@@ -227,8 +235,9 @@ TEST_F(SparePartInformationTest, AnEditedWorkbookComesBackIntoThePartsAndLines)
 
     const QString log = readLog(ImportLog::pathFor(path));
     EXPECT_TRUE(log.startsWith(QStringLiteral("Import Spare Part Information,  2026/03/03,  ")));
-    EXPECT_TRUE(log.endsWith(QStringLiteral("\r\nOriginal Manufacture Name and PartNo ignored (not both where given). "
-                                            "Row: 4.\r\nAdvise ignored (not all three parts where given). Row: 4.\r\n")))
+    EXPECT_TRUE(
+        log.endsWith(QStringLiteral("\r\nOriginal Manufacture Name and PartNo ignored (not both where given). "
+                                    "Row: 4.\r\nAdvise ignored (not all three parts where given). Row: 4.\r\n")))
         << log.toStdString();
 }
 
@@ -240,8 +249,8 @@ TEST_F(SparePartInformationTest, RefusedRowsAreToldAndLoggedAndTheRestIsImported
         xl::Worksheet& sheet = book->worksheet(1);
         sheet.cells(1, 1).setValue(QStringLiteral("spir id (do not change)"));
         sheet.cells(1, 6).setValue(QStringLiteral("Spare Part ID (DO NOT CHANGE)"));
-        const char* rows[][3] = {{"12a", "5", ""}, {"1", "x", ""}, {"9", "5", ""}, {"1", "99", ""}, {"1", "5.7", "New"},
-                                 {"", "5", ""}, {"1", "5", "Never"}};
+        const char* rows[][3] = {{"12a", "5", ""},    {"1", "x", ""}, {"9", "5", ""},     {"1", "99", ""},
+                                 {"1", "5.7", "New"}, {"", "5", ""},  {"1", "5", "Never"}};
         int row = 3;
         for (const auto& r : rows) {
             sheet.cells(row, 1).setValue(QString::fromLatin1(r[0]));
@@ -251,11 +260,11 @@ TEST_F(SparePartInformationTest, RefusedRowsAreToldAndLoggedAndTheRestIsImported
         }
         book->saveAs(path);
     }
-    EXPECT_FALSE(import(path, {{QStringLiteral("Row 3 in import file is corrupt (SpirID is not nummeric)"), ui::vbExclamation},
-                               {QStringLiteral("Row 4 in import file is corrupt (SparePartID is not nummeric)"), ui::vbExclamation},
-                               {QStringLiteral("Spir in row 5 not found in database (SpirID = 9)"), ui::vbInformation},
-                               {QStringLiteral("Spare part in row 6 not found in database (SparePartID = 99)"),
-                                ui::vbInformation}}));
+    EXPECT_FALSE(import(
+        path, {{QStringLiteral("Row 3 in import file is corrupt (SpirID is not nummeric)"), ui::vbExclamation},
+               {QStringLiteral("Row 4 in import file is corrupt (SparePartID is not nummeric)"), ui::vbExclamation},
+               {QStringLiteral("Spir in row 5 not found in database (SpirID = 9)"), ui::vbInformation},
+               {QStringLiteral("Spare part in row 6 not found in database (SparePartID = 99)"), ui::vbInformation}}));
     // 5.7 is taken as 6; the blank row 8 ends the table.
     EXPECT_EQ(value("SELECT SpareDescr FROM SparePart WHERE SparePartID = 6").toString(), QStringLiteral("New"));
     EXPECT_EQ(value("SELECT SpareDescr FROM SparePart WHERE SparePartID = 5").toString(), QStringLiteral("Seal"));
@@ -291,7 +300,8 @@ TEST_F(SparePartInformationTest, AWrongHeaderEndsTheImportBeforeAnyRow)
         book->saveAs(path);
         EXPECT_FALSE(import(path, {{c.message, ui::vbExclamation}}));
         EXPECT_EQ(value("SELECT SpareDescr FROM SparePart WHERE SparePartID = 5").toString(), QStringLiteral("Seal"));
-        EXPECT_TRUE(readLog(ImportLog::pathFor(path)).endsWith(QStringLiteral("\r\n") + c.logLine + QStringLiteral("\r\n")));
+        EXPECT_TRUE(
+            readLog(ImportLog::pathFor(path)).endsWith(QStringLiteral("\r\n") + c.logLine + QStringLiteral("\r\n")));
     }
 }
 
@@ -338,11 +348,14 @@ TEST_F(SparePartInformationTest, ATextTooLongForItsFieldEndsTheImportWithNothing
         sheet.cells(5, 6).setValue(QStringLiteral("7"));
         book->saveAs(path);
     }
-    const QString message = QStringLiteral("Error 3163 in StartImportSparePartInformation: The field is too small to accept "
-                                           "the amount of data you attempted to add. Try inserting or pasting less data.");
+    const QString message =
+        QStringLiteral("Error 3163 in StartImportSparePartInformation: The field is too small to accept "
+                       "the amount of data you attempted to add. Try inserting or pasting less data.");
     EXPECT_FALSE(import(path, {{message, ui::vbCritical}}));
-    EXPECT_EQ(value("SELECT SupplCom FROM SpirSpare WHERE SPIRID = 1 AND SparePartID = 6").toString(), QStringLiteral("7"));
-    EXPECT_EQ(value("SELECT SupplCom FROM SpirSpare WHERE SPIRID = 1 AND SparePartID = 5").toString(), QStringLiteral("1"));
+    EXPECT_EQ(value("SELECT SupplCom FROM SpirSpare WHERE SPIRID = 1 AND SparePartID = 6").toString(),
+              QStringLiteral("7"));
+    EXPECT_EQ(value("SELECT SupplCom FROM SpirSpare WHERE SPIRID = 1 AND SparePartID = 5").toString(),
+              QStringLiteral("1"));
     EXPECT_EQ(value("SELECT Dimension FROM SparePart WHERE SparePartID = 5").toString(), QStringLiteral("10 mm"));
     EXPECT_TRUE(value("SELECT SupplCom FROM SpirSpare WHERE SPIRID = 1 AND SparePartID = 7").isNull());
     EXPECT_TRUE(readLog(ImportLog::pathFor(path)).endsWith(QStringLiteral("\r\n") + message + QStringLiteral("\r\n")));

@@ -9,8 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSet>
 #include <QRegularExpression>
+#include <QSet>
 #include <QtEndian>
 #include <sqlite3.h>
 
@@ -123,8 +123,7 @@ std::shared_ptr<Database> Database::open(const QString& path, bool readOnly)
         db->exec(QStringLiteral("PRAGMA query_only = ON"));
         return db;
     }
-    case FileKind::Unknown:
-        break;
+    case FileKind::Unknown: break;
     }
     throw Error(err::UnrecognizedFormat, errorText(err::UnrecognizedFormat, path));
 }
@@ -248,8 +247,8 @@ sqlite3_stmt* Database::cachedStatement(const QString& sql)
     const QByteArray text = sql.toUtf8();
     sqlite3_stmt* stmt = nullptr;
     const char* tail = nullptr;
-    if (sqlite3_prepare_v3(db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &stmt, &tail)
-        != SQLITE_OK)
+    if (sqlite3_prepare_v3(db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &stmt, &tail) !=
+        SQLITE_OK)
         raise(sqlite3_extended_errcode(db), sql);
     if (!stmt) // only blanks or comments
         throw Error(err::SyntaxError, errorText(err::SyntaxError, sql));
@@ -311,15 +310,15 @@ Error Database::referenceError(const QString& sql)
         return name;
     };
     if (!m.captured(1).isEmpty() || !m.captured(2).isEmpty()) {
-        const QString child = first(QStringLiteral(
-            "SELECT m.name FROM sqlite_master m, pragma_foreign_key_list(m.name) f "
-            "WHERE m.type = 'table' AND f.\"table\" = ? COLLATE NOCASE ORDER BY m.rowid"));
+        const QString child =
+            first(QStringLiteral("SELECT m.name FROM sqlite_master m, pragma_foreign_key_list(m.name) f "
+                                 "WHERE m.type = 'table' AND f.\"table\" = ? COLLATE NOCASE ORDER BY m.rowid"));
         if (!m.captured(1).isEmpty() || !child.isEmpty())
             return Error(err::RecordReferenced, errorText(err::RecordReferenced, child));
     }
     const QString parent = m.hasMatch()
-        ? first(QStringLiteral("SELECT \"table\" FROM pragma_foreign_key_list(?) ORDER BY id"))
-        : QString();
+                               ? first(QStringLiteral("SELECT \"table\" FROM pragma_foreign_key_list(?) ORDER BY id"))
+                               : QString();
     return Error(err::RelatedRecordRequired, errorText(err::RelatedRecordRequired, parent));
 }
 
@@ -382,14 +381,15 @@ void Database::executeSkippingRefusedReferences(const QString& sql, const QStrin
     const QString t = QStringLiteral("main.") + quotedName(table);
     exec(QStringLiteral("CREATE TEMP TABLE q_touched (r INTEGER PRIMARY KEY)"));
     if (insert) {
-        exec(QStringLiteral("CREATE TEMP TRIGGER q_touch AFTER INSERT ON ") + t
-             + QStringLiteral(" BEGIN INSERT OR IGNORE INTO q_touched VALUES (new.rowid); END"));
+        exec(QStringLiteral("CREATE TEMP TRIGGER q_touch AFTER INSERT ON ") + t +
+             QStringLiteral(" BEGIN INSERT OR IGNORE INTO q_touched VALUES (new.rowid); END"));
     } else {
-        exec(QStringLiteral("CREATE TEMP TABLE q_old AS SELECT rowid AS q_rowid, * FROM ") + t + QStringLiteral(" WHERE 0"));
-        exec(QStringLiteral("CREATE TEMP TRIGGER q_touch BEFORE UPDATE ON ") + t
-             + QStringLiteral(" BEGIN INSERT INTO q_old SELECT rowid, * FROM ") + t
-             + QStringLiteral(" WHERE rowid = old.rowid AND old.rowid NOT IN (SELECT r FROM temp.q_touched); "
-                              "INSERT OR IGNORE INTO q_touched VALUES (old.rowid); END"));
+        exec(QStringLiteral("CREATE TEMP TABLE q_old AS SELECT rowid AS q_rowid, * FROM ") + t +
+             QStringLiteral(" WHERE 0"));
+        exec(QStringLiteral("CREATE TEMP TRIGGER q_touch BEFORE UPDATE ON ") + t +
+             QStringLiteral(" BEGIN INSERT INTO q_old SELECT rowid, * FROM ") + t +
+             QStringLiteral(" WHERE rowid = old.rowid AND old.rowid NOT IN (SELECT r FROM temp.q_touched); "
+                            "INSERT OR IGNORE INTO q_touched VALUES (old.rowid); END"));
     }
     exec(QStringLiteral("PRAGMA defer_foreign_keys = ON"));
     execute(sql, true);
@@ -398,12 +398,14 @@ void Database::executeSkippingRefusedReferences(const QString& sql, const QStrin
 
     // The rows of the table that refer to a missing row.
     const QString ownViolations = QStringLiteral("SELECT rowid FROM pragma_foreign_key_check(%1) INTERSECT "
-                                                 "SELECT r FROM temp.q_touched").arg(quotedText(table));
+                                                 "SELECT r FROM temp.q_touched")
+                                      .arg(quotedText(table));
     int taken = 0;
     if (insert) {
         // A removed row can leave others of the statement without the row they refer to: repeat.
         for (int removed = -1; removed != 0; taken += removed) {
-            exec(QStringLiteral("DELETE FROM ") + t + QStringLiteral(" WHERE rowid IN (") + ownViolations + QLatin1Char(')'));
+            exec(QStringLiteral("DELETE FROM ") + t + QStringLiteral(" WHERE rowid IN (") + ownViolations +
+                 QLatin1Char(')'));
             removed = sqlite3_changes(m_db);
         }
     } else {
@@ -412,21 +414,24 @@ void Database::executeSkippingRefusedReferences(const QString& sql, const QStrin
              rs.moveNext())
             columns.append(quotedName(rs.field(0).toString()));
         const QString list = columns.join(QLatin1String(", "));
-        const QString restore = QStringLiteral("UPDATE ") + t + QStringLiteral(" SET (") + list + QStringLiteral(") = (SELECT ")
-            + list + QStringLiteral(" FROM temp.q_old o WHERE o.q_rowid = ") + t + QStringLiteral(".rowid) WHERE rowid IN (%1)");
+        const QString restore =
+            QStringLiteral("UPDATE ") + t + QStringLiteral(" SET (") + list + QStringLiteral(") = (SELECT ") + list +
+            QStringLiteral(" FROM temp.q_old o WHERE o.q_rowid = ") + t + QStringLiteral(".rowid) WHERE rowid IN (%1)");
         // Rows of other tables (or of this one) that refer by a single column to an old key of a changed row.
         QStringList referred;
         for (Recordset rs = openRecordset(
-                 QStringLiteral("SELECT m.name, f.id, f.\"from\", coalesce(f.\"to\", (SELECT name FROM pragma_table_info(?1) "
-                                "WHERE pk = 1)) FROM sqlite_master m, pragma_foreign_key_list(m.name) f "
-                                "WHERE m.type = 'table' AND f.\"table\" = ?1 COLLATE NOCASE AND f.seq = 0"),
+                 QStringLiteral(
+                     "SELECT m.name, f.id, f.\"from\", coalesce(f.\"to\", (SELECT name FROM pragma_table_info(?1) "
+                     "WHERE pk = 1)) FROM sqlite_master m, pragma_foreign_key_list(m.name) f "
+                     "WHERE m.type = 'table' AND f.\"table\" = ?1 COLLATE NOCASE AND f.seq = 0"),
                  {table});
              !rs.eof(); rs.moveNext()) {
             const QString child = rs.field(0).toString();
-            referred.append(QStringLiteral("SELECT o.q_rowid FROM temp.q_old o WHERE o.%1 IN (SELECT c.%2 FROM main.%3 c "
-                                           "WHERE c.rowid IN (SELECT rowid FROM pragma_foreign_key_check(%4) WHERE fkid = %5))")
-                                .arg(quotedName(rs.field(3).toString()), quotedName(rs.field(2).toString()),
-                                     quotedName(child), quotedText(child), rs.field(1).toString()));
+            referred.append(
+                QStringLiteral("SELECT o.q_rowid FROM temp.q_old o WHERE o.%1 IN (SELECT c.%2 FROM main.%3 c "
+                               "WHERE c.rowid IN (SELECT rowid FROM pragma_foreign_key_check(%4) WHERE fkid = %5))")
+                    .arg(quotedName(rs.field(3).toString()), quotedName(rs.field(2).toString()), quotedName(child),
+                         quotedText(child), rs.field(1).toString()));
         }
         QString violating = ownViolations;
         for (const QString& r : std::as_const(referred))
@@ -475,9 +480,9 @@ void Database::executeSkippingRefused(const QString& sql)
         if (!sqlite3_get_autocommit(m_db))
             undo();
         const int n = e.number();
-        const bool rowRefused = n == err::DuplicateKey || n == err::FieldRequired || n == err::FieldTooSmall
-            || n == err::ZeroLengthString || n == err::ValidationRule || n == err::RecordReferenced
-            || n == err::RelatedRecordRequired;
+        const bool rowRefused = n == err::DuplicateKey || n == err::FieldRequired || n == err::FieldTooSmall ||
+                                n == err::ZeroLengthString || n == err::ValidationRule || n == err::RecordReferenced ||
+                                n == err::RelatedRecordRequired;
         if (!rowRefused)
             throw;
     }
@@ -524,8 +529,7 @@ void Database::execute(const QString& sql, const QVariantList& params)
     sqlite3_stmt* stmt = cachedStatement(sql);
     const int expected = sqlite3_bind_parameter_count(stmt);
     if (expected != params.size())
-        throw Error(err::TooFewParameters,
-                    QStringLiteral("Too few parameters. Expected %1.").arg(expected));
+        throw Error(err::TooFewParameters, QStringLiteral("Too few parameters. Expected %1.").arg(expected));
     bindValues(stmt, params);
     m_recordsAffected = runStatement(stmt, sql);
 }

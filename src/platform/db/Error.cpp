@@ -92,8 +92,10 @@ Error mapGeneric(const QString& message, const QString& statement)
         int number;
     };
     static const Prefix prefixes[] = {
-        {"no such table:", err::TableNotFound},  {"no such column:", err::TooFewParameters},
-        {"no such index:", err::NoSuchIndex},    {"duplicate column name:", err::FieldExists},
+        {"no such table:", err::TableNotFound},
+        {"no such column:", err::TooFewParameters},
+        {"no such index:", err::NoSuchIndex},
+        {"duplicate column name:", err::FieldExists},
     };
     for (const Prefix& p : prefixes) {
         const QString prefix = QString::fromLatin1(p.text);
@@ -122,13 +124,12 @@ Error mapConstraint(int extendedCode, const QString& message, const QString& sta
     switch (extendedCode) {
     case SQLITE_CONSTRAINT_UNIQUE:
     case SQLITE_CONSTRAINT_PRIMARYKEY:
-    case SQLITE_CONSTRAINT_ROWID:
-        return make(err::DuplicateKey, object);
+    case SQLITE_CONSTRAINT_ROWID: return make(err::DuplicateKey, object);
     case SQLITE_CONSTRAINT_NOTNULL:
         return make(err::FieldRequired, tail(message, QStringLiteral("NOT NULL constraint failed:")));
     case SQLITE_CONSTRAINT_FOREIGNKEY:
         return make(firstWord(statement) == QLatin1String("DELETE") ? err::RecordReferenced
-                                                                     : err::RelatedRecordRequired,
+                                                                    : err::RelatedRecordRequired,
                     object);
     case SQLITE_CONSTRAINT_CHECK: {
         // Length and zero-length checks are named "<field>.size" and "<field>.zls" by the schema helpers.
@@ -139,8 +140,7 @@ Error mapConstraint(int extendedCode, const QString& message, const QString& sta
             return make(err::ZeroLengthString, name.chopped(4));
         return make(err::ValidationRule, name);
     }
-    default:
-        return make(err::ValidationRule, object);
+    default: return make(err::ValidationRule, object);
     }
 }
 
@@ -149,35 +149,22 @@ Error mapConstraint(int extendedCode, const QString& message, const QString& sta
 Error mapSqliteError(int extendedCode, const QString& message, const QString& statement, const QString& object)
 {
     switch (extendedCode & 0xff) {
-    case SQLITE_CONSTRAINT:
-        return mapConstraint(extendedCode, message, statement, object);
+    case SQLITE_CONSTRAINT: return mapConstraint(extendedCode, message, statement, object);
     case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        return make(err::Locked, object);
-    case SQLITE_READONLY:
-        return make(err::ReadOnlyDatabase, object);
+    case SQLITE_LOCKED: return make(err::Locked, object);
+    case SQLITE_READONLY: return make(err::ReadOnlyDatabase, object);
     case SQLITE_CANTOPEN:
     case SQLITE_PERM:
-    case SQLITE_AUTH:
-        return make(err::CannotOpenForWriting, object);
-    case SQLITE_NOTADB:
-        return make(err::UnrecognizedFormat, object);
-    case SQLITE_CORRUPT:
-        return make(err::CorruptFile, object);
-    case SQLITE_FULL:
-        return make(err::DiskFull, object);
-    case SQLITE_IOERR:
-        return make(err::DiskError, object);
-    case SQLITE_NOMEM:
-        return make(3035, object);
-    case SQLITE_TOOBIG:
-        return make(err::FieldTooSmall, object);
-    case SQLITE_MISMATCH:
-        return make(3464, object);
-    case SQLITE_RANGE:
-        return make(err::TooFewParameters, object);
-    default:
-        return mapGeneric(message, statement);
+    case SQLITE_AUTH: return make(err::CannotOpenForWriting, object);
+    case SQLITE_NOTADB: return make(err::UnrecognizedFormat, object);
+    case SQLITE_CORRUPT: return make(err::CorruptFile, object);
+    case SQLITE_FULL: return make(err::DiskFull, object);
+    case SQLITE_IOERR: return make(err::DiskError, object);
+    case SQLITE_NOMEM: return make(3035, object);
+    case SQLITE_TOOBIG: return make(err::FieldTooSmall, object);
+    case SQLITE_MISMATCH: return make(3464, object);
+    case SQLITE_RANGE: return make(err::TooFewParameters, object);
+    default: return mapGeneric(message, statement);
     }
 }
 

@@ -22,7 +22,7 @@ private:
 
 // The engine error numbers the program uses.
 namespace err {
-constexpr int ObjectInvalid = 3420;        // the database is closed
+constexpr int ObjectInvalid = 3420; // the database is closed
 constexpr int NoCurrentRecord = 3021;
 constexpr int DuplicateKey = 3022;
 constexpr int FileNotFound = 3024;

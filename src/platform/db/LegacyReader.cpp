@@ -31,30 +31,19 @@ void run(sqlite3* db, const QString& sql)
 QString columnType(const MdbColumn* col, bool jet3)
 {
     switch (col->col_type) {
-    case MDB_BOOL:
-        return QStringLiteral("YESNO");
-    case MDB_BYTE:
-        return QStringLiteral("TINYINT");
-    case MDB_INT:
-        return QStringLiteral("SMALLINT");
-    case MDB_LONGINT:
-        return QStringLiteral("INTEGER");
-    case MDB_MONEY:
-        return QStringLiteral("CURRENCY");
-    case MDB_FLOAT:
-        return QStringLiteral("REAL");
+    case MDB_BOOL: return QStringLiteral("YESNO");
+    case MDB_BYTE: return QStringLiteral("TINYINT");
+    case MDB_INT: return QStringLiteral("SMALLINT");
+    case MDB_LONGINT: return QStringLiteral("INTEGER");
+    case MDB_MONEY: return QStringLiteral("CURRENCY");
+    case MDB_FLOAT: return QStringLiteral("REAL");
     case MDB_DOUBLE:
-    case MDB_NUMERIC:
-        return QStringLiteral("DOUBLE");
-    case MDB_DATETIME:
-        return QStringLiteral("DATETIME");
-    case MDB_TEXT:
-        return QStringLiteral("VARCHAR(%1) COLLATE NOCASE").arg(jet3 ? col->col_size : col->col_size / 2);
+    case MDB_NUMERIC: return QStringLiteral("DOUBLE");
+    case MDB_DATETIME: return QStringLiteral("DATETIME");
+    case MDB_TEXT: return QStringLiteral("VARCHAR(%1) COLLATE NOCASE").arg(jet3 ? col->col_size : col->col_size / 2);
     case MDB_MEMO:
-    case MDB_REPID:
-        return QStringLiteral("TEXT COLLATE NOCASE");
-    default:
-        return QStringLiteral("BLOB");
+    case MDB_REPID: return QStringLiteral("TEXT COLLATE NOCASE");
+    default: return QStringLiteral("BLOB");
     }
 }
 
@@ -93,15 +82,16 @@ void copyTable(MdbHandle* mdb, MdbCatalogEntry* entry, sqlite3* target, bool jet
         defs.append(names.last() + QLatin1Char(' ') + columnType(col, jet3));
     }
     const QString name = quotedName(QString::fromUtf8(table->name));
-    run(target, QStringLiteral("CREATE TABLE ") + name + QStringLiteral(" (") + defs.join(QLatin1String(", ")) + QLatin1Char(')'));
+    run(target, QStringLiteral("CREATE TABLE ") + name + QStringLiteral(" (") + defs.join(QLatin1String(", ")) +
+                    QLatin1Char(')'));
 
     std::vector<QByteArray> buffers(n, QByteArray(MDB_BIND_SIZE, '\0'));
     std::vector<int> lengths(n, 0);
     for (int i = 0; i < n; ++i)
         mdb_bind_column(table, i + 1, buffers[i].data(), &lengths[i]);
-    const QByteArray insert = (QStringLiteral("INSERT INTO ") + name + QStringLiteral(" (") + names.join(QLatin1String(", "))
-                               + QStringLiteral(") VALUES (") + QStringList(n, QStringLiteral("?")).join(QLatin1String(", "))
-                               + QLatin1Char(')'))
+    const QByteArray insert = (QStringLiteral("INSERT INTO ") + name + QStringLiteral(" (") +
+                               names.join(QLatin1String(", ")) + QStringLiteral(") VALUES (") +
+                               QStringList(n, QStringLiteral("?")).join(QLatin1String(", ")) + QLatin1Char(')'))
                                   .toUtf8();
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(target, insert.constData(), -1, &stmt, nullptr) != SQLITE_OK)
@@ -114,9 +104,7 @@ void copyTable(MdbHandle* mdb, MdbCatalogEntry* entry, sqlite3* target, bool jet
             const char* text = buffers[i].constData();
             const int len = lengths[i];
             switch (col->col_type) {
-            case MDB_BOOL:
-                sqlite3_bind_int(stmt, i + 1, text[0] == '1' ? -1 : 0);
-                break;
+            case MDB_BOOL: sqlite3_bind_int(stmt, i + 1, text[0] == '1' ? -1 : 0); break;
             case MDB_TEXT:
             case MDB_MEMO:
             case MDB_REPID:

@@ -71,12 +71,9 @@ QList<Token> compile(const QString& pattern)
 bool matchOne(const Token& t, char32_t c)
 {
     switch (t.kind) {
-    case Token::One:
-        return true;
-    case Token::Digit:
-        return c >= U'0' && c <= U'9';
-    case Token::Literal:
-        return t.ch == c;
+    case Token::One: return true;
+    case Token::Digit: return c >= U'0' && c <= U'9';
+    case Token::Literal: return t.ch == c;
     case Token::Set: {
         bool in = false;
         for (const auto& r : t.ranges)
@@ -86,8 +83,7 @@ bool matchOne(const Token& t, char32_t c)
             }
         return in != t.negated;
     }
-    case Token::Any:
-        break;
+    case Token::Any: break;
     }
     return false;
 }
@@ -173,8 +169,7 @@ bool jetLike(const QString& text, const QString& pattern)
 
 void installJetLike(sqlite3* db)
 {
-    sqlite3_create_function(db, "like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, likeFunction, nullptr,
-                            nullptr);
+    sqlite3_create_function(db, "like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, likeFunction, nullptr, nullptr);
 }
 
 } // namespace quorvel::db

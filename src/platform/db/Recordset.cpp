@@ -18,7 +18,7 @@ struct Recordset::Data {
     QHash<QString, int> byName; // lower-cased name -> index
     // Names as callers spell them -> index (-1: none): a name is lower-cased once per recordset.
     QHash<QString, int> resolved;
-    QStringList columns;        // the table's columns the fields come from (updatable recordsets)
+    QStringList columns; // the table's columns the fields come from (updatable recordsets)
     QList<ColumnKind> kinds;
     QList<bool> currency;
     QString table; // the one table an updatable recordset reads
@@ -32,7 +32,7 @@ struct Recordset::Data {
     bool tableInfoRead = false;
     int autoNumber = -1; // field index of the AutoNumber key
     QVariantList defaults;
-    QString rowSql; // reads one row back by its rowid
+    QString rowSql;        // reads one row back by its rowid
     QString nextNumberSql; // the next AutoNumber value
     // The last INSERT written, for the fields it set.
     std::vector<bool> insertFields;
@@ -79,8 +79,8 @@ Database::RecordsetPlan Database::recordsetPlan(const QString& sql)
             const int n = sqlite3_column_count(stmt);
             table = ::quorvel::db::text(sqlite3_column_table_name(stmt, 0));
             for (int i = 1; i < n && !table.isEmpty(); ++i) {
-                if (!sqlite3_column_origin_name(stmt, i)
-                    || table.compare(::quorvel::db::text(sqlite3_column_table_name(stmt, i)), Qt::CaseInsensitive) != 0)
+                if (!sqlite3_column_origin_name(stmt, i) ||
+                    table.compare(::quorvel::db::text(sqlite3_column_table_name(stmt, i)), Qt::CaseInsensitive) != 0)
                     table.clear();
             }
         }
@@ -296,11 +296,12 @@ void Recordset::addNew()
     Database& db = *d->db;
     if (!d->tableInfoRead) {
         // Defaults and the AutoNumber key, as the new row starts with them.
-        const Recordset info = db.openRecordset(QStringLiteral("SELECT name, dflt_value, pk, type FROM pragma_table_info(?)"),
-                                                {d->table});
-        const Recordset master =
-            db.openRecordset(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?"), {d->table});
-        const bool autoIncrement = !master.eof() && master.field(0).toString().contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive);
+        const Recordset info =
+            db.openRecordset(QStringLiteral("SELECT name, dflt_value, pk, type FROM pragma_table_info(?)"), {d->table});
+        const Recordset master = db.openRecordset(
+            QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?"), {d->table});
+        const bool autoIncrement =
+            !master.eof() && master.field(0).toString().contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive);
         d->defaults = QVariantList(fieldCount());
         for (Recordset rs = info; !rs.eof(); rs.moveNext()) {
             int index = -1;
@@ -309,7 +310,8 @@ void Recordset::addNew()
                     index = k;
             if (index < 0)
                 continue;
-            if (autoIncrement && rs.field(2).toInt() == 1 && rs.field(3).toString().compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0)
+            if (autoIncrement && rs.field(2).toInt() == 1 &&
+                rs.field(3).toString().compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0)
                 d->autoNumber = index;
             else if (!rs.field(1).isNull()) {
                 const Recordset value = db.openRecordset(QStringLiteral("SELECT ") + rs.field(1).toString());
@@ -325,7 +327,8 @@ void Recordset::addNew()
         if (d->nextNumberSql.isEmpty())
             d->nextNumberSql =
                 QStringLiteral("SELECT max(coalesce((SELECT seq FROM sqlite_sequence WHERE name = ?), 0), "
-                               "coalesce((SELECT max(rowid) FROM ") + quotedName(d->table) + QStringLiteral("), 0)) + 1");
+                               "coalesce((SELECT max(rowid) FROM ") +
+                quotedName(d->table) + QStringLiteral("), 0)) + 1");
         sqlite3_stmt* next = db.cachedStatement(d->nextNumberSql);
         bindValue(next, 1, d->table);
         const qint64 number = sqlite3_step(next) == SQLITE_ROW ? sqlite3_column_int64(next, 0) : 1;
@@ -372,8 +375,8 @@ void Recordset::reloadRow(qint64 rowid, int row)
         QStringList cols;
         for (const QString& c : std::as_const(d->columns))
             cols.append(quotedName(c));
-        d->rowSql = QStringLiteral("SELECT ") + cols.join(QLatin1String(", ")) + QStringLiteral(" FROM ")
-            + quotedName(d->table) + QStringLiteral(" WHERE rowid = ?");
+        d->rowSql = QStringLiteral("SELECT ") + cols.join(QLatin1String(", ")) + QStringLiteral(" FROM ") +
+                    quotedName(d->table) + QStringLiteral(" WHERE rowid = ?");
     }
     sqlite3_stmt* stmt = d->db->cachedStatement(d->rowSql);
     sqlite3_bind_int64(stmt, 1, rowid);
@@ -421,8 +424,8 @@ void Recordset::update()
             if (cols.isEmpty())
                 sql += QStringLiteral(" DEFAULT VALUES");
             else
-                sql += QStringLiteral(" (") + cols.join(QLatin1String(", ")) + QStringLiteral(") VALUES (")
-                    + QStringList(values.size(), QStringLiteral("?")).join(QLatin1String(", ")) + QLatin1Char(')');
+                sql += QStringLiteral(" (") + cols.join(QLatin1String(", ")) + QStringLiteral(") VALUES (") +
+                       QStringList(values.size(), QStringLiteral("?")).join(QLatin1String(", ")) + QLatin1Char(')');
             d->insertSql = sql;
             d->insertFields = m_changed;
         }
@@ -437,8 +440,8 @@ void Recordset::update()
             for (QString& c : cols)
                 c += QStringLiteral(" = ?");
             values.append(d->rowids[m_pos]);
-            db.execute(QStringLiteral("UPDATE ") + quotedName(d->table) + QStringLiteral(" SET ")
-                           + cols.join(QLatin1String(", ")) + QStringLiteral(" WHERE rowid = ?"),
+            db.execute(QStringLiteral("UPDATE ") + quotedName(d->table) + QStringLiteral(" SET ") +
+                           cols.join(QLatin1String(", ")) + QStringLiteral(" WHERE rowid = ?"),
                        values);
         }
         reloadRow(d->rowids[m_pos], m_pos);

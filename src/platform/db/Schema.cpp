@@ -2,8 +2,8 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
-#include "platform/db/Values.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/Values.h"
 
 #include <QRegularExpression>
 #include <sqlite3.h>
@@ -31,20 +31,16 @@ QString sqlIndexName(const QString& table, const QString& index)
 QString literal(const QVariant& value, FieldType type)
 {
     switch (value.metaType().id()) {
-    case QMetaType::Bool:
-        return value.toBool() ? QStringLiteral("-1") : QStringLiteral("0");
+    case QMetaType::Bool: return value.toBool() ? QStringLiteral("-1") : QStringLiteral("0");
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::UInt:
-    case QMetaType::ULongLong:
-        return QString::number(value.toLongLong());
+    case QMetaType::ULongLong: return QString::number(value.toLongLong());
     case QMetaType::Double:
-    case QMetaType::Float:
-        return QString::number(value.toDouble(), 'g', 17);
+    case QMetaType::Float: return QString::number(value.toDouble(), 'g', 17);
     case QMetaType::QDate:
         return QLatin1Char('\'') + value.toDate().toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('\'');
-    default:
-        break;
+    default: break;
     }
     const QString text = value.toString();
     if (type != FieldType::Text && type != FieldType::Memo && type != FieldType::DateTime) {
@@ -59,28 +55,17 @@ QString literal(const QVariant& value, FieldType type)
 QString typeSql(const FieldDef& f)
 {
     switch (f.type) {
-    case FieldType::Text:
-        return QStringLiteral("VARCHAR(%1)").arg(f.size > 0 ? f.size : 255);
-    case FieldType::Memo:
-        return QStringLiteral("TEXT");
-    case FieldType::Byte:
-        return QStringLiteral("TINYINT");
-    case FieldType::Integer:
-        return QStringLiteral("SMALLINT");
-    case FieldType::Long:
-        return QStringLiteral("INTEGER");
-    case FieldType::AutoNumber:
-        return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
-    case FieldType::Single:
-        return QStringLiteral("REAL");
-    case FieldType::Double:
-        return QStringLiteral("DOUBLE");
-    case FieldType::Currency:
-        return QStringLiteral("CURRENCY");
-    case FieldType::DateTime:
-        return QStringLiteral("DATETIME");
-    case FieldType::YesNo:
-        return QStringLiteral("YESNO");
+    case FieldType::Text: return QStringLiteral("VARCHAR(%1)").arg(f.size > 0 ? f.size : 255);
+    case FieldType::Memo: return QStringLiteral("TEXT");
+    case FieldType::Byte: return QStringLiteral("TINYINT");
+    case FieldType::Integer: return QStringLiteral("SMALLINT");
+    case FieldType::Long: return QStringLiteral("INTEGER");
+    case FieldType::AutoNumber: return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
+    case FieldType::Single: return QStringLiteral("REAL");
+    case FieldType::Double: return QStringLiteral("DOUBLE");
+    case FieldType::Currency: return QStringLiteral("CURRENCY");
+    case FieldType::DateTime: return QStringLiteral("DATETIME");
+    case FieldType::YesNo: return QStringLiteral("YESNO");
     }
     return QStringLiteral("TEXT");
 }
@@ -96,23 +81,23 @@ FieldType typeOf(const QString& declared, int* size)
     const QRegularExpressionMatch m = re.match(declared);
     const QString base = m.captured(1).toUpper();
     *size = 0;
-    if (base == QLatin1String("VARCHAR") || base == QLatin1String("CHAR") || base == QLatin1String("NVARCHAR")
-        || base == QLatin1String("CHARACTER") || base == QLatin1String("NCHAR") || base == QLatin1String("VARYING")
-        || (base == QLatin1String("TEXT") && !m.captured(2).isEmpty())) {
+    if (base == QLatin1String("VARCHAR") || base == QLatin1String("CHAR") || base == QLatin1String("NVARCHAR") ||
+        base == QLatin1String("CHARACTER") || base == QLatin1String("NCHAR") || base == QLatin1String("VARYING") ||
+        (base == QLatin1String("TEXT") && !m.captured(2).isEmpty())) {
         *size = m.captured(2).isEmpty() ? 255 : m.captured(2).toInt();
         return FieldType::Text;
     }
     static const TypeName names[] = {
-        {"TEXT", FieldType::Memo},         {"MEMO", FieldType::Memo},        {"LONGTEXT", FieldType::Memo},
-        {"TINYINT", FieldType::Byte},      {"BYTE", FieldType::Byte},        {"SMALLINT", FieldType::Integer},
-        {"SHORT", FieldType::Integer},     {"INTEGER", FieldType::Long},     {"INT", FieldType::Long},
-        {"LONG", FieldType::Long},         {"COUNTER", FieldType::AutoNumber},
-        {"AUTOINCREMENT", FieldType::AutoNumber},                            {"REAL", FieldType::Single},
-        {"SINGLE", FieldType::Single},     {"FLOAT", FieldType::Double},     {"DOUBLE", FieldType::Double},
-        {"NUMBER", FieldType::Double},     {"NUMERIC", FieldType::Double},   {"CURRENCY", FieldType::Currency},
-        {"MONEY", FieldType::Currency},    {"DATETIME", FieldType::DateTime}, {"DATE", FieldType::DateTime},
-        {"TIME", FieldType::DateTime},     {"TIMESTAMP", FieldType::DateTime}, {"YESNO", FieldType::YesNo},
-        {"BIT", FieldType::YesNo},         {"BOOLEAN", FieldType::YesNo},    {"LOGICAL", FieldType::YesNo},
+        {"TEXT", FieldType::Memo},         {"MEMO", FieldType::Memo},          {"LONGTEXT", FieldType::Memo},
+        {"TINYINT", FieldType::Byte},      {"BYTE", FieldType::Byte},          {"SMALLINT", FieldType::Integer},
+        {"SHORT", FieldType::Integer},     {"INTEGER", FieldType::Long},       {"INT", FieldType::Long},
+        {"LONG", FieldType::Long},         {"COUNTER", FieldType::AutoNumber}, {"AUTOINCREMENT", FieldType::AutoNumber},
+        {"REAL", FieldType::Single},       {"SINGLE", FieldType::Single},      {"FLOAT", FieldType::Double},
+        {"DOUBLE", FieldType::Double},     {"NUMBER", FieldType::Double},      {"NUMERIC", FieldType::Double},
+        {"CURRENCY", FieldType::Currency}, {"MONEY", FieldType::Currency},     {"DATETIME", FieldType::DateTime},
+        {"DATE", FieldType::DateTime},     {"TIME", FieldType::DateTime},      {"TIMESTAMP", FieldType::DateTime},
+        {"YESNO", FieldType::YesNo},       {"BIT", FieldType::YesNo},          {"BOOLEAN", FieldType::YesNo},
+        {"LOGICAL", FieldType::YesNo},
     };
     for (const TypeName& t : names)
         if (base == QLatin1String(t.name))
@@ -167,10 +152,10 @@ QString storedTableName(Database& db, const QString& table)
 
 QString indexSql(const QString& table, const IndexDef& index)
 {
-    return QStringLiteral("CREATE ") + (index.unique || index.primary ? QStringLiteral("UNIQUE ") : QString())
-        + QStringLiteral("INDEX ") + quotedName(sqlIndexName(table, index.name)) + QStringLiteral(" ON ") + quotedName(table)
-        + QStringLiteral(" (") + quotedList(index.fields) + QLatin1Char(')')
-        + (index.primary ? QLatin1Char(' ') + primaryMark : QString());
+    return QStringLiteral("CREATE ") + (index.unique || index.primary ? QStringLiteral("UNIQUE ") : QString()) +
+           QStringLiteral("INDEX ") + quotedName(sqlIndexName(table, index.name)) + QStringLiteral(" ON ") +
+           quotedName(table) + QStringLiteral(" (") + quotedList(index.fields) + QLatin1Char(')') +
+           (index.primary ? QLatin1Char(' ') + primaryMark : QString());
 }
 
 // A primary index on the AutoNumber field is the table's own key.
@@ -197,18 +182,20 @@ QString columnSql(const FieldDef& f)
     else if (f.type == FieldType::YesNo)
         sql += QStringLiteral(" DEFAULT 0");
     if (f.type == FieldType::Text)
-        sql += QStringLiteral(" CONSTRAINT ") + quotedName(f.name + QStringLiteral(".size")) + QStringLiteral(" CHECK (length(")
-            + quotedName(f.name) + QStringLiteral(") <= ") + QString::number(f.size > 0 ? f.size : 255) + QLatin1Char(')');
+        sql += QStringLiteral(" CONSTRAINT ") + quotedName(f.name + QStringLiteral(".size")) +
+               QStringLiteral(" CHECK (length(") + quotedName(f.name) + QStringLiteral(") <= ") +
+               QString::number(f.size > 0 ? f.size : 255) + QLatin1Char(')');
     if (text && !f.allowZeroLength)
-        sql += QStringLiteral(" CONSTRAINT ") + quotedName(f.name + QStringLiteral(".zls")) + QStringLiteral(" CHECK (")
-            + quotedName(f.name) + QStringLiteral(" <> '')");
+        sql += QStringLiteral(" CONSTRAINT ") + quotedName(f.name + QStringLiteral(".zls")) +
+               QStringLiteral(" CHECK (") + quotedName(f.name) + QStringLiteral(" <> '')");
     return sql;
 }
 
 bool tableExists(Database& db, const QString& table)
 {
-    return !db.openRecordset(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
-                             {table})
+    return !db.openRecordset(
+                  QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
+                  {table})
                 .eof();
 }
 
@@ -234,8 +221,9 @@ bool fieldExists(Database& db, const QString& table, const QString& field, Qt::C
 
 bool indexExists(Database& db, const QString& table, const QString& index)
 {
-    return !db.openRecordset(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ? COLLATE NOCASE"),
-                             {sqlIndexName(storedTableName(db, table), index)})
+    return !db.openRecordset(
+                  QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ? COLLATE NOCASE"),
+                  {sqlIndexName(storedTableName(db, table), index)})
                 .eof();
 }
 
@@ -256,12 +244,12 @@ void createTable(Database& db, const TableDef& def)
         parts.append(columnSql(column));
     }
     for (const ForeignKeyDef& fk : def.foreignKeys)
-        parts.append(QStringLiteral("FOREIGN KEY (") + quotedList(fk.fields) + QStringLiteral(") REFERENCES ")
-                     + quotedName(fk.refTable) + QStringLiteral(" (") + quotedList(fk.refFields) + QLatin1Char(')')
-                     + (fk.cascadeDelete ? QStringLiteral(" ON DELETE CASCADE") : QString()));
+        parts.append(QStringLiteral("FOREIGN KEY (") + quotedList(fk.fields) + QStringLiteral(") REFERENCES ") +
+                     quotedName(fk.refTable) + QStringLiteral(" (") + quotedList(fk.refFields) + QLatin1Char(')') +
+                     (fk.cascadeDelete ? QStringLiteral(" ON DELETE CASCADE") : QString()));
     atomically(db, QStringLiteral("q_create"), [&] {
-        db.exec(QStringLiteral("CREATE TABLE ") + quotedName(def.name) + QStringLiteral(" (")
-                + parts.join(QLatin1String(", ")) + QLatin1Char(')'));
+        db.exec(QStringLiteral("CREATE TABLE ") + quotedName(def.name) + QStringLiteral(" (") +
+                parts.join(QLatin1String(", ")) + QLatin1Char(')'));
         for (const IndexDef& index : def.indexes)
             if (!isRowKey(def, index))
                 db.exec(indexSql(def.name, index));
@@ -332,12 +320,13 @@ TableDef readTableDef(Database& db, const QString& table)
         IndexDef index;
         const QString stored = rs.field(0).toString();
         const QString sql = rs.field(1).toString();
-        index.name = stored.startsWith(def.name + QLatin1Char('.'), Qt::CaseInsensitive) ? stored.mid(def.name.size() + 1)
-                                                                                         : stored;
+        index.name = stored.startsWith(def.name + QLatin1Char('.'), Qt::CaseInsensitive)
+                         ? stored.mid(def.name.size() + 1)
+                         : stored;
         index.unique = sql.startsWith(QLatin1String("CREATE UNIQUE"), Qt::CaseInsensitive);
         index.primary = sql.contains(primaryMark);
-        for (Recordset cols = db.openRecordset(QStringLiteral("SELECT name FROM pragma_index_info(?) ORDER BY seqno"),
-                                               {stored});
+        for (Recordset cols =
+                 db.openRecordset(QStringLiteral("SELECT name FROM pragma_index_info(?) ORDER BY seqno"), {stored});
              !cols.eof(); cols.moveNext())
             index.fields.append(cols.field(0).toString());
         def.indexes.append(index);
@@ -402,14 +391,15 @@ void alterField(Database& db, const QString& table, const FieldDef& field)
                 QStringLiteral("SELECT seq FROM sqlite_master m, sqlite_sequence s WHERE m.name = 'sqlite_sequence' "
                                "AND s.name = ?"),
                 {def.name});
-            db.exec(QStringLiteral("CREATE TEMP TABLE q_rebuild AS SELECT rowid AS q_rowid, * FROM ") + quotedName(def.name));
+            db.exec(QStringLiteral("CREATE TEMP TABLE q_rebuild AS SELECT rowid AS q_rowid, * FROM ") +
+                    quotedName(def.name));
             db.exec(QStringLiteral("DROP TABLE ") + quotedName(def.name));
             createTable(db, def);
             const QString cols = names.join(QLatin1String(", "));
-            db.exec(QStringLiteral("INSERT INTO ") + quotedName(def.name) + QStringLiteral(" (")
-                    + (hasRowKey ? QString() : QStringLiteral("rowid, ")) + cols + QStringLiteral(") SELECT ")
-                    + (hasRowKey ? QString() : QStringLiteral("q_rowid, ")) + cols
-                    + QStringLiteral(" FROM temp.q_rebuild ORDER BY q_rowid"));
+            db.exec(QStringLiteral("INSERT INTO ") + quotedName(def.name) + QStringLiteral(" (") +
+                    (hasRowKey ? QString() : QStringLiteral("rowid, ")) + cols + QStringLiteral(") SELECT ") +
+                    (hasRowKey ? QString() : QStringLiteral("q_rowid, ")) + cols +
+                    QStringLiteral(" FROM temp.q_rebuild ORDER BY q_rowid"));
             db.exec(QStringLiteral("DROP TABLE temp.q_rebuild"));
             if (!seq.eof()) {
                 db.execute(QStringLiteral("DELETE FROM sqlite_sequence WHERE name = ?"), {def.name});

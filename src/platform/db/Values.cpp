@@ -23,28 +23,20 @@ void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value)
         return;
     }
     switch (value.metaType().id()) {
-    case QMetaType::Bool:
-        sqlite3_bind_int(stmt, index, value.toBool() ? -1 : 0);
-        break;
+    case QMetaType::Bool: sqlite3_bind_int(stmt, index, value.toBool() ? -1 : 0); break;
     case QMetaType::Int:
     case QMetaType::Short:
     case QMetaType::UShort:
     case QMetaType::Char:
     case QMetaType::SChar:
-    case QMetaType::UChar:
-        sqlite3_bind_int(stmt, index, value.toInt());
-        break;
+    case QMetaType::UChar: sqlite3_bind_int(stmt, index, value.toInt()); break;
     case QMetaType::UInt:
     case QMetaType::Long:
     case QMetaType::LongLong:
     case QMetaType::ULong:
-    case QMetaType::ULongLong:
-        sqlite3_bind_int64(stmt, index, value.toLongLong());
-        break;
+    case QMetaType::ULongLong: sqlite3_bind_int64(stmt, index, value.toLongLong()); break;
     case QMetaType::Double:
-    case QMetaType::Float:
-        sqlite3_bind_double(stmt, index, value.toDouble());
-        break;
+    case QMetaType::Float: sqlite3_bind_double(stmt, index, value.toDouble()); break;
     case QMetaType::QDate:
     case QMetaType::QDateTime: {
         const QByteArray text = dateText(value).toUtf8();
@@ -77,11 +69,11 @@ ColumnKind columnKind(const char* declType)
     const QByteArray type = QByteArray(declType).toUpper();
     if (type.startsWith("DATE") || type.startsWith("TIMESTAMP"))
         return ColumnKind::Date;
-    if (type.contains("REAL") || type.contains("FLOA") || type.contains("DOUB") || type.startsWith("CURRENCY")
-        || type.startsWith("SINGLE") || type.startsWith("MONEY"))
+    if (type.contains("REAL") || type.contains("FLOA") || type.contains("DOUB") || type.startsWith("CURRENCY") ||
+        type.startsWith("SINGLE") || type.startsWith("MONEY"))
         return ColumnKind::Real;
-    if (type.contains("INT") || type.startsWith("LONG") || type.startsWith("BYTE") || type.startsWith("YESNO")
-        || type.startsWith("BIT") || type.startsWith("BOOL") || type.startsWith("SHORT") || type.startsWith("COUNTER"))
+    if (type.contains("INT") || type.startsWith("LONG") || type.startsWith("BYTE") || type.startsWith("YESNO") ||
+        type.startsWith("BIT") || type.startsWith("BOOL") || type.startsWith("SHORT") || type.startsWith("COUNTER"))
         return ColumnKind::Integer;
     return ColumnKind::Plain;
 }
@@ -114,16 +106,14 @@ QVariant integerValue(sqlite3_int64 v)
 QVariant columnValue(sqlite3_stmt* stmt, int i, ColumnKind kind)
 {
     switch (sqlite3_column_type(stmt, i)) {
-    case SQLITE_NULL:
-        return QVariant();
+    case SQLITE_NULL: return QVariant();
     case SQLITE_INTEGER: {
         const sqlite3_int64 v = sqlite3_column_int64(stmt, i);
         if (kind == ColumnKind::Real)
             return double(v);
         return integerValue(v);
     }
-    case SQLITE_FLOAT:
-        return sqlite3_column_double(stmt, i);
+    case SQLITE_FLOAT: return sqlite3_column_double(stmt, i);
     case SQLITE_BLOB: {
         const void* data = sqlite3_column_blob(stmt, i);
         return QByteArray(static_cast<const char*>(data), sqlite3_column_bytes(stmt, i));

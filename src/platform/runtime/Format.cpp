@@ -27,7 +27,10 @@ bool takeLiteral(const QString& format, qsizetype& i, QString& literal)
     return false;
 }
 
-bool isNumberPlaceholder(QChar c) { return c == u'0' || c == u'#' || c == u'.' || c == u','; }
+bool isNumberPlaceholder(QChar c)
+{
+    return c == u'0' || c == u'#' || c == u'.' || c == u',';
+}
 
 // The format split into literal text before the digit placeholders, the placeholders, and after.
 struct NumberFormat {
@@ -113,9 +116,15 @@ QString formatNumber(double value, const QString& format)
     return text + parts.suffix;
 }
 
-QString twoDigits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
+QString twoDigits(int n)
+{
+    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
 
-bool isDateCode(QChar c) { return QStringLiteral("ymdhns").contains(c.toLower()); }
+bool isDateCode(QChar c)
+{
+    return QStringLiteral("ymdhns").contains(c.toLower());
+}
 
 // Format's date codes (not case-sensitive): y, m, d, h, n, s runs; m after h is the minute.
 QString formatDate(const QDateTime& value, const QString& format)
@@ -177,17 +186,10 @@ QString formatDate(const QDateTime& value, const QString& format)
             else
                 text += loc.dayName(date.dayOfWeek(), run == 3 ? QLocale::ShortFormat : QLocale::LongFormat);
             break;
-        case 'h':
-            text += run == 1 ? QString::number(time.hour()) : twoDigits(time.hour());
-            break;
-        case 'n':
-            text += run == 1 ? QString::number(time.minute()) : twoDigits(time.minute());
-            break;
-        case 's':
-            text += run == 1 ? QString::number(time.second()) : twoDigits(time.second());
-            break;
-        default:
-            break;
+        case 'h': text += run == 1 ? QString::number(time.hour()) : twoDigits(time.hour()); break;
+        case 'n': text += run == 1 ? QString::number(time.minute()) : twoDigits(time.minute()); break;
+        case 's': text += run == 1 ? QString::number(time.second()) : twoDigits(time.second()); break;
+        default: break;
         }
         previousCode = code;
     }
@@ -206,17 +208,18 @@ bool isDateFormat(const QString& format)
 
 } // namespace
 
-QString Format(double value, const QString& format) { return formatNumber(value, format); }
+QString Format(double value, const QString& format)
+{
+    return formatNumber(value, format);
+}
 
 QString Format(const QVariant& value, const QString& format)
 {
     if (!value.isValid() || value.isNull())
         return QString();
     switch (value.typeId()) {
-    case QMetaType::QDate:
-        return formatDate(QDateTime(value.toDate(), QTime(0, 0)), format);
-    case QMetaType::QDateTime:
-        return formatDate(value.toDateTime(), format);
+    case QMetaType::QDate: return formatDate(QDateTime(value.toDate(), QTime(0, 0)), format);
+    case QMetaType::QDateTime: return formatDate(value.toDateTime(), format);
     case QMetaType::QString:
         if (!IsNumeric(value))
             return value.toString();
@@ -270,25 +273,16 @@ QString FormatDatePattern(const QDateTime& value, const QString& pattern)
             else
                 text += QStringLiteral("%1").arg(date.year(), 4, 10, QLatin1Char('0'));
             break;
-        case 'H':
-            text += number(time.hour());
-            break;
-        case 'h':
-            text += number(time.hour() % 12 == 0 ? 12 : time.hour() % 12);
-            break;
-        case 'm':
-            text += number(time.minute());
-            break;
-        case 's':
-            text += number(time.second());
-            break;
+        case 'H': text += number(time.hour()); break;
+        case 'h': text += number(time.hour() % 12 == 0 ? 12 : time.hour() % 12); break;
+        case 'm': text += number(time.minute()); break;
+        case 's': text += number(time.second()); break;
         case 't': {
             const QString half = time.hour() < 12 ? loc.amText() : loc.pmText();
             text += run == 1 ? half.left(1) : half;
             break;
         }
-        default:
-            break;
+        default: break;
         }
     }
     return text;

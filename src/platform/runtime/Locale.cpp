@@ -43,8 +43,14 @@ const LocaleValues& locale()
     return system;
 }
 
-void setLocaleOverride(const LocaleValues& values) { overrideValues() = values; }
+void setLocaleOverride(const LocaleValues& values)
+{
+    overrideValues() = values;
+}
 
-void clearLocaleOverride() { overrideValues().reset(); }
+void clearLocaleOverride()
+{
+    overrideValues().reset();
+}
 
 } // namespace quorvel::runtime

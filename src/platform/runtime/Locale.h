@@ -8,11 +8,11 @@ namespace quorvel::runtime {
 // Date and time patterns use the Windows pattern letters: d, dd, M, MM, MMM, MMMM, y, yy, yyyy for
 // dates; H, HH (24-hour), h, hh (12-hour), m, mm, s, ss, tt (AM/PM) for times; text in '...'.
 struct LocaleValues {
-    QString decimalSeparator;   // "."
-    QString thousandSeparator;  // ","
-    QString shortDateFormat;    // "M/d/yyyy"
-    QString longTimeFormat;     // "h:mm:ss tt"
-    QString currencySymbol;     // "$"
+    QString decimalSeparator;  // "."
+    QString thousandSeparator; // ","
+    QString shortDateFormat;   // "M/d/yyyy"
+    QString longTimeFormat;    // "h:mm:ss tt"
+    QString currencySymbol;    // "$"
 };
 
 // The values in force: those set by setLocaleOverride, else the system locale's (QLocale()).

@@ -11,7 +11,10 @@ namespace quorvel::runtime {
 
 namespace {
 
-bool isBlank(QChar c) { return c == u' ' || c == u'\t' || c == QChar(0xA0) || c == QChar(0x202F); }
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == QChar(0xA0) || c == QChar(0x202F);
+}
 
 // Consumes `token` at position i when it stands there.
 bool take(const QString& text, qsizetype& i, const QString& token)
@@ -118,8 +121,8 @@ NumberParse parseLocaleNumber(const QString& text, double& result)
         } else if (!point && take(s, p, decimal)) {
             ascii.push_back('.');
             point = true;
-        } else if (!point && digits && !thousands.isEmpty()
-                   && (take(s, p, thousands) || (isBlank(thousands.at(0)) && isBlank(c) && ++p))) {
+        } else if (!point && digits && !thousands.isEmpty() &&
+                   (take(s, p, thousands) || (isBlank(thousands.at(0)) && isBlank(c) && ++p))) {
             // grouping separators are skipped
         } else {
             break;
@@ -202,8 +205,8 @@ DecimalDigits decimalDigits(double value)
     if (value == 0 || !std::isfinite(value))
         return number;
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
-                                      std::chars_format::scientific, 14);
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific, 14);
     const std::string text(buffer, result.ptr);
     const size_t e = text.find('e');
     std::string digits;

@@ -11,7 +11,10 @@ namespace quorvel::runtime {
 
 namespace {
 
-bool isNull(const QVariant& value) { return !value.isValid() || value.isNull(); }
+bool isNull(const QVariant& value)
+{
+    return !value.isValid() || value.isNull();
+}
 
 bool isWholeNumberType(int typeId)
 {
@@ -26,10 +29,8 @@ bool isWholeNumberType(int typeId)
     case QMetaType::ULong:
     case QMetaType::Char:
     case QMetaType::SChar:
-    case QMetaType::UChar:
-        return true;
-    default:
-        return false;
+    case QMetaType::UChar: return true;
+    default: return false;
     }
 }
 
@@ -138,17 +139,26 @@ double CDbl(const QVariant& value)
     throw Error(Error::TypeMismatch);
 }
 
-int CInt(double value) { return int(roundToWhole(value, -32768.0, 32767.0)); }
+int CInt(double value)
+{
+    return int(roundToWhole(value, -32768.0, 32767.0));
+}
 
-int CInt(const QVariant& value) { return CInt(CDbl(value)); }
+int CInt(const QVariant& value)
+{
+    return CInt(CDbl(value));
+}
 
 qint32 CLng(double value)
 {
-    return qint32(roundToWhole(value, double(std::numeric_limits<qint32>::min()),
-                               double(std::numeric_limits<qint32>::max())));
+    return qint32(
+        roundToWhole(value, double(std::numeric_limits<qint32>::min()), double(std::numeric_limits<qint32>::max())));
 }
 
-qint32 CLng(const QVariant& value) { return CLng(CDbl(value)); }
+qint32 CLng(const QVariant& value)
+{
+    return CLng(CDbl(value));
+}
 
 double Round(double value, int decimals)
 {
@@ -165,7 +175,10 @@ double Round(double value, int decimals)
     return std::nearbyint(scaled) / scale;
 }
 
-double Int(double value) { return std::floor(value); }
+double Int(double value)
+{
+    return std::floor(value);
+}
 
 QString CStr(double value)
 {
@@ -183,21 +196,17 @@ QString CStr(const QVariant& value)
     if (isNull(value))
         throw Error(Error::InvalidUseOfNull);
     switch (value.typeId()) {
-    case QMetaType::Bool:
-        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case QMetaType::Double:
-        return CStr(value.toDouble());
+    case QMetaType::Bool: return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::Double: return CStr(value.toDouble());
     case QMetaType::Float: {
         char buffer[32];
-        const auto result = std::to_chars(buffer, buffer + sizeof buffer, value.toFloat(),
-                                          std::chars_format::general, 7);
+        const auto result =
+            std::to_chars(buffer, buffer + sizeof buffer, value.toFloat(), std::chars_format::general, 7);
         QString text = QString::fromLatin1(buffer, int(result.ptr - buffer));
         text.replace(QLatin1Char('e'), QLatin1Char('E'));
-        return value.toFloat() == 0 ? QStringLiteral("0")
-                                    : text.replace(QLatin1Char('.'), locale().decimalSeparator);
+        return value.toFloat() == 0 ? QStringLiteral("0") : text.replace(QLatin1Char('.'), locale().decimalSeparator);
     }
-    case QMetaType::QDate:
-        return FormatDatePattern(QDateTime(value.toDate(), QTime(0, 0)), locale().shortDateFormat);
+    case QMetaType::QDate: return FormatDatePattern(QDateTime(value.toDate(), QTime(0, 0)), locale().shortDateFormat);
     case QMetaType::QDateTime: {
         const QDateTime dt = value.toDateTime();
         QString text = FormatDatePattern(dt, locale().shortDateFormat);
@@ -212,7 +221,10 @@ QString CStr(const QVariant& value)
     }
 }
 
-QString Trim(const QString& text) { return RTrim(LTrim(text)); }
+QString Trim(const QString& text)
+{
+    return RTrim(LTrim(text));
+}
 
 QString LTrim(const QString& text)
 {

@@ -83,8 +83,7 @@ QString Mid(const QString& text, int start, int length = -1);
 // The position (from 1) of find in text at or after start, 0 when absent; an empty find gives start
 // when start is within the text. A start below 1 raises 5.
 int InStr(const QString& text, const QString& find, Qt::CaseSensitivity cs = Qt::CaseSensitive);
-int InStr(int start, const QString& text, const QString& find,
-          Qt::CaseSensitivity cs = Qt::CaseSensitive);
+int InStr(int start, const QString& text, const QString& find, Qt::CaseSensitivity cs = Qt::CaseSensitive);
 
 // A text of count blanks.
 QString Space(int count);

@@ -41,7 +41,10 @@ bool matchesWildcard(QStringView name, QStringView pattern)
     return p == pattern.size();
 }
 
-bool hasWildcard(const QString& name) { return name.contains(u'*') || name.contains(u'?'); }
+bool hasWildcard(const QString& name)
+{
+    return name.contains(u'*') || name.contains(u'?');
+}
 
 struct SplitPath {
     QString folder; // "" for the current folder
@@ -63,9 +66,15 @@ QString joinPath(const QString& folder, const QString& name)
     return folder.endsWith(u'/') ? QString(folder + name) : QString(folder + u'/' + name);
 }
 
-bool isReadOnly(const QFileInfo& info) { return info.isFile() && !(info.permissions() & QFile::WriteOwner); }
+bool isReadOnly(const QFileInfo& info)
+{
+    return info.isFile() && !(info.permissions() & QFile::WriteOwner);
+}
 
-bool exists(const QString& path) { return QFileInfo::exists(path) || QFileInfo(path).isSymLink(); }
+bool exists(const QString& path)
+{
+    return QFileInfo::exists(path) || QFileInfo(path).isSymLink();
+}
 
 void requireFolderOf(const QString& path)
 {
@@ -137,8 +146,7 @@ void Name(const QString& oldPath, const QString& newPath)
     if (exists(newPath))
         throw Error(Error::FileAlreadyExists);
     requireFolderOf(newPath);
-    const bool renamed = QFileInfo(oldPath).isDir() ? QDir().rename(oldPath, newPath)
-                                                    : QFile::rename(oldPath, newPath);
+    const bool renamed = QFileInfo(oldPath).isDir() ? QDir().rename(oldPath, newPath) : QFile::rename(oldPath, newPath);
     if (!renamed)
         throw Error(Error::PathFileAccessError);
 }

@@ -49,9 +49,15 @@ QString settingsFolder()
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Quorvel");
 }
 
-void setSettingsFolder(const QString& folder) { folderOverride() = folder; }
+void setSettingsFolder(const QString& folder)
+{
+    folderOverride() = folder;
+}
 
-QString settingsFile() { return settingsFolder() + QStringLiteral("/Quorvel.ini"); }
+QString settingsFile()
+{
+    return settingsFolder() + QStringLiteral("/Quorvel.ini");
+}
 
 QString GetSetting(const QString& section, const QString& key, const QString& defaultValue)
 {

@@ -6,14 +6,11 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-namespace quorvel::sys
-{
+namespace quorvel::sys {
 
-namespace
-{
+namespace {
 
-class DesktopOpener final : public DocumentOpener
-{
+class DesktopOpener final : public DocumentOpener {
 public:
     bool openUrl(const QUrl& url) override { return QDesktopServices::openUrl(url); }
 };

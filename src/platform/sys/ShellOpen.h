@@ -3,12 +3,10 @@
 #include <QString>
 #include <QUrl>
 
-namespace quorvel::sys
-{
+namespace quorvel::sys {
 
 // Hands a document or link to the desktop, which opens it with the program it has for it.
-class DocumentOpener
-{
+class DocumentOpener {
 public:
     virtual ~DocumentOpener() = default;
     virtual bool openUrl(const QUrl& url) = 0;

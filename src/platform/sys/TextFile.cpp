@@ -69,7 +69,10 @@ TextFileWriter::TextFileWriter(const QString& path, Mode mode) : file_(path)
         throw Error(Error::PathFileAccessError);
 }
 
-TextFileWriter::~TextFileWriter() { file_.close(); }
+TextFileWriter::~TextFileWriter()
+{
+    file_.close();
+}
 
 void TextFileWriter::write(const QString& text)
 {
@@ -79,7 +82,10 @@ void TextFileWriter::write(const QString& text)
     column_ += text.size();
 }
 
-void TextFileWriter::print(const QString& line) { text(line).endLine(); }
+void TextFileWriter::print(const QString& line)
+{
+    text(line).endLine();
+}
 
 TextFileWriter& TextFileWriter::text(const QString& text)
 {

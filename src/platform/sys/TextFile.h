@@ -28,12 +28,12 @@ public:
     void print(const QString& line);
 
     // Items of a line, ended by endLine() (Print #n, a; b, c; Spc(2); ...):
-    TextFileWriter& text(const QString& text);  // the text as it is
-    TextFileWriter& number(double value);       // a blank or "-", the number (CStr), a blank
+    TextFileWriter& text(const QString& text);    // the text as it is
+    TextFileWriter& number(double value);         // a blank or "-", the number (CStr), a blank
     TextFileWriter& value(const QVariant& value); // "Null" for Null, a number as number(), else CStr
-    TextFileWriter& zone();                      // blanks to the next print zone (every 14 columns)
-    TextFileWriter& spaces(int count);           // count blanks
-    TextFileWriter& endLine();                   // CR LF
+    TextFileWriter& zone();                       // blanks to the next print zone (every 14 columns)
+    TextFileWriter& spaces(int count);            // count blanks
+    TextFileWriter& endLine();                    // CR LF
 
     // Writes what is buffered and closes the file; a failure raises 75. The destructor closes
     // without raising.

@@ -3,8 +3,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
-namespace quorvel::ui::Clipboard
-{
+namespace quorvel::ui::Clipboard {
 
 void Clear()
 {

@@ -4,8 +4,7 @@
 #include <QString>
 
 // The system clipboard, holding a text or a picture.
-namespace quorvel::ui::Clipboard
-{
+namespace quorvel::ui::Clipboard {
 
 void Clear();
 void SetText(const QString& text);

@@ -137,7 +137,10 @@ void ComboBox::setLocked(bool locked)
         lineEdit()->setReadOnly(locked);
 }
 
-QColor ComboBox::BackColor() const { return palette().color(QPalette::Base); }
+QColor ComboBox::BackColor() const
+{
+    return palette().color(QPalette::Base);
+}
 
 void ComboBox::setBackColor(const QColor& colour)
 {
@@ -163,7 +166,10 @@ void ComboBox::setSelStart(int start)
     lineEdit()->setCursorPosition(start);
 }
 
-int ComboBox::SelLength() const { return isEditable() ? lineEdit()->selectedText().length() : 0; }
+int ComboBox::SelLength() const
+{
+    return isEditable() ? lineEdit()->selectedText().length() : 0;
+}
 
 void ComboBox::setSelLength(int length)
 {

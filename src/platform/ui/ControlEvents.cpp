@@ -31,8 +31,8 @@ Outcome keyDownAndPress(const QKeyEvent* event, const KeyCodeHandler& keyDown, c
     }
     outcome.typedCharacter = typed >= 32;
     if (ascii != typed)
-        outcome.replacement = std::make_unique<QKeyEvent>(event->type(), event->key(), event->modifiers(),
-                                                          QString(QChar(ascii)));
+        outcome.replacement =
+            std::make_unique<QKeyEvent>(event->type(), event->key(), event->modifiers(), QString(QChar(ascii)));
     return outcome;
 }
 
@@ -53,8 +53,7 @@ MouseArgs mouseArgs(const QMouseEvent* event, const QPoint& offset)
 bool isControlFocusChange(const QFocusEvent* event)
 {
     const Qt::FocusReason reason = event->reason();
-    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
-           reason != Qt::MenuBarFocusReason;
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason;
 }
 
 } // namespace quorvel::ui::ControlEvents

@@ -13,9 +13,9 @@ using KeyCodeHandler = std::function<void(int& keyCode, int shift)>;
 using KeyAsciiHandler = std::function<void(int& keyAscii)>;
 
 struct Outcome {
-    bool swallowed = false;                   // a handler set the code to 0
-    bool typedCharacter = false;              // the key types a printable character
-    std::unique_ptr<QKeyEvent> replacement;   // the character a KeyPress handler put in its place
+    bool swallowed = false;                 // a handler set the code to 0
+    bool typedCharacter = false;            // the key types a printable character
+    std::unique_ptr<QKeyEvent> replacement; // the character a KeyPress handler put in its place
 };
 
 // Runs KeyDown, then KeyPress for a key that types a character. A handler that sets the code to 0
@@ -33,7 +33,8 @@ struct MouseArgs {
 MouseArgs mouseArgs(const QMouseEvent* event, const QPoint& offset);
 
 // Raises a control's MouseDown or MouseUp for a press or release inside it.
-template <class Control> void raiseMouse(Control* control, const QMouseEvent* event, const QPoint& offset, bool press)
+template <class Control>
+void raiseMouse(Control* control, const QMouseEvent* event, const QPoint& offset, bool press)
 {
     const MouseArgs args = mouseArgs(event, offset);
     if (press)

@@ -100,7 +100,10 @@ public:
     void place(int row, int column, QWidget* widget, int span = 1);
     void place(int row, int column, QLayout* layout, int span = 1);
 
-    QLabel* addRow(const QString& caption, QWidget* field, int span = 1) { return add(m_next, 0, caption, field, span); }
+    QLabel* addRow(const QString& caption, QWidget* field, int span = 1)
+    {
+        return add(m_next, 0, caption, field, span);
+    }
     QLabel* addRow(QLabel* caption, QWidget* field, int span = 1) { return add(m_next, 0, caption, field, span); }
     QLabel* addRow(const QString& caption, QLayout* fields, QWidget* buddy, int span = 1)
     {

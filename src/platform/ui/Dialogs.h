@@ -3,8 +3,7 @@
 #include <QList>
 #include <QString>
 
-namespace quorvel::ui
-{
+namespace quorvel::ui {
 
 // Buttons, icon and default button of a message box, added together as in VB.
 inline constexpr int vbOKOnly = 0;
@@ -54,8 +53,7 @@ int closeAnswerOf(int style);
 
 // Everything that asks the user something goes through one service, so tests can put a scripted
 // one in its place.
-class DialogService
-{
+class DialogService {
 public:
     virtual ~DialogService() = default;
     // Shows a message box and returns the answer (vbOK ... vbNo).
@@ -74,8 +72,7 @@ DialogService* setDialogService(DialogService* service);
 // A message box; an empty title gives the program's title.
 int MsgBox(const QString& text, int style = vbOKOnly, const QString& title = QString());
 // An input box; an empty title gives the program's title. Cancel gives an empty text.
-QString InputBox(const QString& prompt, const QString& title = QString(),
-                 const QString& defaultText = QString());
+QString InputBox(const QString& prompt, const QString& title = QString(), const QString& defaultText = QString());
 void Beep();
 
 // "Quorvel": the title of the boxes that name none.

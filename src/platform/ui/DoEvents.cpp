@@ -2,8 +2,7 @@
 
 #include <QCoreApplication>
 
-namespace quorvel::ui
-{
+namespace quorvel::ui {
 
 void DoEvents()
 {

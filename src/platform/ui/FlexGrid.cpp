@@ -162,7 +162,10 @@ void FlexGrid::setFixedCols(int cols)
     layoutChanged();
 }
 
-QString FlexGrid::TextMatrix(int row, int col) const { return cell(row, col).text; }
+QString FlexGrid::TextMatrix(int row, int col) const
+{
+    return cell(row, col).text;
+}
 
 void FlexGrid::setTextMatrix(int row, int col, const QString& text)
 {
@@ -206,8 +209,7 @@ void FlexGrid::Clear()
 void FlexGrid::setFormatString(const QString& format)
 {
     const QString columns = format.section(QLatin1Char(';'), 0, 0);
-    const QStringList parts =
-        columns.split(columns.contains(QLatin1Char('|')) ? QLatin1Char('|') : QLatin1Char('\t'));
+    const QStringList parts = columns.split(columns.contains(QLatin1Char('|')) ? QLatin1Char('|') : QLatin1Char('\t'));
     if (parts.size() > m_cols)
         setCols(static_cast<int>(parts.size()));
     if (Rows() == 0)
@@ -296,8 +298,7 @@ bool FlexGrid::RowIsVisible(int row) const
     if (row < 0 || row >= Rows())
         return false;
     const int y = yOf(row);
-    return rowPixels(row) > 0 && y + rowPixels(row) <= viewport()->height() &&
-           (row < m_fixedRows || row >= m_topRow);
+    return rowPixels(row) > 0 && y + rowPixels(row) <= viewport()->height() && (row < m_fixedRows || row >= m_topRow);
 }
 
 bool FlexGrid::ColIsVisible(int col) const
@@ -305,8 +306,7 @@ bool FlexGrid::ColIsVisible(int col) const
     if (col < 0 || col >= m_cols)
         return false;
     const int x = xOf(col);
-    return colPixels(col) > 0 && x + colPixels(col) <= viewport()->width() &&
-           (col < m_fixedCols || col >= m_leftCol);
+    return colPixels(col) > 0 && x + colPixels(col) <= viewport()->width() && (col < m_fixedCols || col >= m_leftCol);
 }
 
 int FlexGrid::ColWidth(int col) const
@@ -324,7 +324,10 @@ void FlexGrid::setColWidth(int col, int twips)
     layoutChanged();
 }
 
-int FlexGrid::defaultRowHeight() const { return pixelsToTwips(std::max(16, fontMetrics().height() + 4)); }
+int FlexGrid::defaultRowHeight() const
+{
+    return pixelsToTwips(std::max(16, fontMetrics().height() + 4));
+}
 
 int FlexGrid::RowHeight(int row) const
 {
@@ -396,7 +399,10 @@ void FlexGrid::setCellForeColor(const QColor& colour)
     viewport()->update();
 }
 
-bool FlexGrid::CellFontBold() const { return cell(m_row, m_col).bold; }
+bool FlexGrid::CellFontBold() const
+{
+    return cell(m_row, m_col).bold;
+}
 
 void FlexGrid::setCellFontBold(bool bold)
 {
@@ -444,8 +450,7 @@ void FlexGrid::setSort(int order)
 void FlexGrid::setScrollBars(int setting)
 {
     m_scrollBars = setting;
-    setHorizontalScrollBarPolicy((setting & flexScrollBarHorizontal) ? Qt::ScrollBarAsNeeded
-                                                                      : Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy((setting & flexScrollBarHorizontal) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy((setting & flexScrollBarVertical) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
 }
 
@@ -485,7 +490,10 @@ void FlexGrid::changeEvent(QEvent* event)
     if (event->type() == QEvent::FontChange)
         layoutChanged();
 }
-int FlexGrid::rowPixels(int row) const { return twipsToPixels(RowHeight(row)); }
+int FlexGrid::rowPixels(int row) const
+{
+    return twipsToPixels(RowHeight(row));
+}
 
 int FlexGrid::fixedWidth() const
 {
@@ -553,8 +561,7 @@ bool FlexGrid::hitCell(const QPoint& pos, int& row, int& col) const
     auto y = [this](int r) { return yOf(r); };
     auto h = [this](int r) { return rowPixels(r); };
     col = pos.x() < fixedWidth() ? inRange(0, m_fixedCols, x, w, pos.x()) : inRange(m_leftCol, m_cols, x, w, pos.x());
-    row = pos.y() < fixedHeight() ? inRange(0, m_fixedRows, y, h, pos.y())
-                                  : inRange(m_topRow, Rows(), y, h, pos.y());
+    row = pos.y() < fixedHeight() ? inRange(0, m_fixedRows, y, h, pos.y()) : inRange(m_topRow, Rows(), y, h, pos.y());
     return row >= 0 && col >= 0;
 }
 
@@ -597,8 +604,8 @@ void FlexGrid::updateScrollBars()
 {
     m_syncingBars = true;
     verticalScrollBar()->setRange(0, std::max(0, maxTopRow() - m_fixedRows));
-    verticalScrollBar()->setPageStep(std::max(1, (viewport()->height() - fixedHeight()) /
-                                                     std::max(1, twipsToPixels(defaultRowHeight()))));
+    verticalScrollBar()->setPageStep(
+        std::max(1, (viewport()->height() - fixedHeight()) / std::max(1, twipsToPixels(defaultRowHeight()))));
     verticalScrollBar()->setValue(m_topRow - m_fixedRows);
     horizontalScrollBar()->setRange(0, std::max(0, maxLeftCol() - m_fixedCols));
     horizontalScrollBar()->setPageStep(1);
@@ -658,8 +665,8 @@ void FlexGrid::paintEvent(QPaintEvent*)
             return;
         const Cell& cl = m_rows[r].cells[c];
         const bool fixed = r < m_fixedRows || c < m_fixedCols;
-        const bool selected = !fixed && block && r >= top && r <= bottom && c >= left && c <= right &&
-                              !(r == m_row && c == m_col);
+        const bool selected =
+            !fixed && block && r >= top && r <= bottom && c >= left && c <= right && !(r == m_row && c == m_col);
         QColor back = cl.back.isValid() ? cl.back : pal.color(fixed ? QPalette::Button : QPalette::Base);
         if (selected)
             back = pal.color(QPalette::Highlight);
@@ -671,8 +678,9 @@ void FlexGrid::paintEvent(QPaintEvent*)
             QFont f = font();
             f.setBold(cl.bold);
             p.setFont(f);
-            p.setPen(selected ? pal.color(QPalette::HighlightedText)
-                              : (cl.fore.isValid() ? cl.fore : pal.color(fixed ? QPalette::ButtonText : QPalette::Text)));
+            p.setPen(selected
+                         ? pal.color(QPalette::HighlightedText)
+                         : (cl.fore.isValid() ? cl.fore : pal.color(fixed ? QPalette::ButtonText : QPalette::Text)));
             const int align = cl.alignment >= 0 ? cl.alignment : m_colAlignment[c];
             p.drawText(rect.adjusted(2, 0, -3, -1), qtAlignment(align, cl.text) | Qt::TextSingleLine, cl.text);
         }

@@ -36,8 +36,12 @@ public:
         flexSortStringAscending = 7,
         flexSortStringDescending = 8,
     };
-    enum ScrollBarsSetting { flexScrollBarNone = 0, flexScrollBarHorizontal = 1, flexScrollBarVertical = 2,
-                             flexScrollBarBoth = 3 };
+    enum ScrollBarsSetting {
+        flexScrollBarNone = 0,
+        flexScrollBarHorizontal = 1,
+        flexScrollBarVertical = 2,
+        flexScrollBarBoth = 3
+    };
 
     explicit FlexGrid(QWidget* parent = nullptr);
 

@@ -5,11 +5,9 @@
 #include <QPointer>
 #include <QWidget>
 
-namespace quorvel::ui
-{
+namespace quorvel::ui {
 
-namespace
-{
+namespace {
 
 struct Entry {
     QPointer<QWidget> form;

@@ -7,8 +7,7 @@
 
 class QWidget;
 
-namespace quorvel::ui
-{
+namespace quorvel::ui {
 
 // The program's loaded windows, in the order they were loaded. A window is known by its
 // objectName (the window's name: "mdiOverview"). It counts as loaded from its registration until
@@ -30,10 +29,10 @@ bool FormExists(const QString& name);
 // registered, named (when the factory left its objectName empty) and deleted when it is closed.
 // Not shown: the caller sets what it needs and shows it.
 QWidget* formInstance(const QString& name, const std::function<QWidget*()>& create);
-template <class Form, class Factory> Form* formInstance(const QString& name, Factory create)
+template <class Form, class Factory>
+Form* formInstance(const QString& name, Factory create)
 {
-    return qobject_cast<Form*>(
-        formInstance(name, std::function<QWidget*()>([&]() -> QWidget* { return create(); })));
+    return qobject_cast<Form*>(formInstance(name, std::function<QWidget*()>([&]() -> QWidget* { return create(); })));
 }
 
 // Shows a window and gives it the focus; an MDI child becomes the active child.

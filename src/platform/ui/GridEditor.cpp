@@ -7,20 +7,25 @@
 
 namespace quorvel::ui {
 
-GridEditor::GridEditor(FlexGrid* grid, TextBox* editor) : QObject(editor), m_grid(grid), m_text(editor), m_editor(editor)
+GridEditor::GridEditor(FlexGrid* grid, TextBox* editor)
+    : QObject(editor), m_grid(grid), m_text(editor), m_editor(editor)
 {
     editor->hide();
     editor->setSelectAllOnFocus(true);
     connect(editor, &TextBox::LostFocus, this, &GridEditor::leave);
 }
 
-GridEditor::GridEditor(FlexGrid* grid, ComboBox* editor) : QObject(editor), m_grid(grid), m_combo(editor), m_editor(editor)
+GridEditor::GridEditor(FlexGrid* grid, ComboBox* editor)
+    : QObject(editor), m_grid(grid), m_combo(editor), m_editor(editor)
 {
     editor->hide();
     connect(editor, &ComboBox::LostFocus, this, &GridEditor::leave);
 }
 
-QString GridEditor::value() const { return m_text ? m_text->Text() : m_combo->Text(); }
+QString GridEditor::value() const
+{
+    return m_text ? m_text->Text() : m_combo->Text();
+}
 
 void GridEditor::setValue(const QString& text)
 {
@@ -53,9 +58,10 @@ void GridEditor::open(int maxLength)
 void GridEditor::place()
 {
     // The editor is a sibling of the grid, so the grid's position counts.
-    const QPoint origin = m_grid->parentWidget() == m_editor->parentWidget()
-                              ? m_grid->pos()
-                              : m_editor->parentWidget()->mapFrom(m_grid->window(), m_grid->mapTo(m_grid->window(), QPoint()));
+    const QPoint origin =
+        m_grid->parentWidget() == m_editor->parentWidget()
+            ? m_grid->pos()
+            : m_editor->parentWidget()->mapFrom(m_grid->window(), m_grid->mapTo(m_grid->window(), QPoint()));
     const double left = pixelsToTwips(origin.x()) + m_grid->CellLeft();
     const double top = pixelsToTwips(origin.y()) + m_grid->CellTop() - 36;
     const int height = m_combo ? heightTwips(m_combo) : m_grid->CellHeight() + 36;

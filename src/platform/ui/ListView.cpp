@@ -26,17 +26,32 @@ public:
     }
 };
 
-ListView* listOf(const QTreeWidgetItem* item) { return static_cast<ListView*>(item->treeWidget()); }
+ListView* listOf(const QTreeWidgetItem* item)
+{
+    return static_cast<ListView*>(item->treeWidget());
+}
 
 } // namespace
 
 // --- ListItem
 
-QString ListItem::Key() const { return m_item->data(0, KeyRole).toString(); }
-QString ListItem::Text() const { return m_item->text(0); }
-QString ListItem::SubItems(int index) const { return m_item->text(index); }
+QString ListItem::Key() const
+{
+    return m_item->data(0, KeyRole).toString();
+}
+QString ListItem::Text() const
+{
+    return m_item->text(0);
+}
+QString ListItem::SubItems(int index) const
+{
+    return m_item->text(index);
+}
 
-void ListItem::setText(const QString& text) { setSubItems(0, text); }
+void ListItem::setText(const QString& text)
+{
+    setSubItems(0, text);
+}
 
 void ListItem::setSubItems(int index, const QString& text)
 {
@@ -48,7 +63,10 @@ void ListItem::setSubItems(int index, const QString& text)
         list->sortLater();
 }
 
-QString ListItem::SmallIcon() const { return m_item->data(0, IconRole).toString(); }
+QString ListItem::SmallIcon() const
+{
+    return m_item->data(0, IconRole).toString();
+}
 
 void ListItem::setSmallIcon(const QString& imageKey)
 {
@@ -57,7 +75,10 @@ void ListItem::setSmallIcon(const QString& imageKey)
     m_item->setIcon(0, list && list->m_images ? list->m_images->Picture(imageKey) : QIcon());
 }
 
-bool ListItem::Checked() const { return m_item->checkState(0) == Qt::Checked; }
+bool ListItem::Checked() const
+{
+    return m_item->checkState(0) == Qt::Checked;
+}
 
 void ListItem::setChecked(bool checked)
 {
@@ -67,8 +88,14 @@ void ListItem::setChecked(bool checked)
     list->m_settingCheck = false;
 }
 
-bool ListItem::Selected() const { return m_item->isSelected(); }
-void ListItem::setSelected(bool selected) { m_item->setSelected(selected); }
+bool ListItem::Selected() const
+{
+    return m_item->isSelected();
+}
+void ListItem::setSelected(bool selected)
+{
+    m_item->setSelected(selected);
+}
 
 int ListItem::Index() const
 {
@@ -77,7 +104,10 @@ int ListItem::Index() const
     return list->indexOfTopLevelItem(m_item) + 1;
 }
 
-void ListItem::EnsureVisible() { listOf(m_item)->scrollToItem(m_item); }
+void ListItem::EnsureVisible()
+{
+    listOf(m_item)->scrollToItem(m_item);
+}
 
 // --- ListView
 
@@ -159,7 +189,10 @@ ListItem ListView::Item(int index) const
     return ListItem(topLevelItem(index - 1));
 }
 
-ListItem ListView::FindKey(const QString& key) const { return ListItem(m_byKey.value(key)); }
+ListItem ListView::FindKey(const QString& key) const
+{
+    return ListItem(m_byKey.value(key));
+}
 
 void ListView::Remove(int index)
 {
@@ -194,7 +227,10 @@ void ListView::setSelectedItem(const ListItem& item)
     item.item()->setSelected(true);
 }
 
-bool ListView::MultiSelect() const { return selectionMode() == QAbstractItemView::ExtendedSelection; }
+bool ListView::MultiSelect() const
+{
+    return selectionMode() == QAbstractItemView::ExtendedSelection;
+}
 
 void ListView::setMultiSelect(bool on)
 {

@@ -48,8 +48,8 @@ public:
     void AddColumn(const QString& text, int widthTwips = 1440);
     void ClearColumns();
     int ColumnCount() const { return static_cast<int>(m_widths.size()); }
-    int ColWidth(int column) const;             // twips; column from 0
-    void setColWidth(int column, int twips);    // 0 hides the column
+    int ColWidth(int column) const;          // twips; column from 0
+    void setColWidth(int column, int twips); // 0 hides the column
 
     // Items. A key in use raises error 35602; an index outside 1..Count raises 35600.
     ListItem AddItem(const QString& key, const QString& text, const QString& smallIcon = QString());

@@ -50,7 +50,10 @@ void MaskEdBox::setMask(const QString& mask)
         QLineEdit::setMaxLength(32767);
 }
 
-int MaskEdBox::MaxLength() const { return m_mask.isEmpty() ? TextBox::MaxLength() : m_mask.size(); }
+int MaskEdBox::MaxLength() const
+{
+    return m_mask.isEmpty() ? TextBox::MaxLength() : m_mask.size();
+}
 
 void MaskEdBox::setMaxLength(int length)
 {
@@ -59,9 +62,15 @@ void MaskEdBox::setMaxLength(int length)
         TextBox::setMaxLength(length);
 }
 
-QString MaskEdBox::Text() const { return m_mask.isEmpty() ? text() : displayText(); }
+QString MaskEdBox::Text() const
+{
+    return m_mask.isEmpty() ? text() : displayText();
+}
 
-void MaskEdBox::setText(const QString& text) { TextBox::setText(text); }
+void MaskEdBox::setText(const QString& text)
+{
+    TextBox::setText(text);
+}
 
 QString MaskEdBox::ClipText() const
 {

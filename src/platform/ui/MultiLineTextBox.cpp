@@ -14,7 +14,10 @@ MultiLineTextBox::MultiLineTextBox(QWidget* parent) : QPlainTextEdit(parent)
     connect(this, &QPlainTextEdit::textChanged, this, [this] { Q_EMIT Change(); });
 }
 
-QString MultiLineTextBox::Text() const { return toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")); }
+QString MultiLineTextBox::Text() const
+{
+    return toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+}
 
 void MultiLineTextBox::setText(const QString& text)
 {
@@ -23,7 +26,10 @@ void MultiLineTextBox::setText(const QString& text)
     setPlainText(plain);
 }
 
-QColor MultiLineTextBox::BackColor() const { return palette().color(QPalette::Base); }
+QColor MultiLineTextBox::BackColor() const
+{
+    return palette().color(QPalette::Base);
+}
 
 void MultiLineTextBox::setBackColor(const QColor& colour)
 {
@@ -32,7 +38,10 @@ void MultiLineTextBox::setBackColor(const QColor& colour)
     setPalette(p);
 }
 
-int MultiLineTextBox::SelStart() const { return textCursor().selectionStart(); }
+int MultiLineTextBox::SelStart() const
+{
+    return textCursor().selectionStart();
+}
 
 void MultiLineTextBox::setSelStart(int start)
 {
@@ -41,7 +50,10 @@ void MultiLineTextBox::setSelStart(int start)
     setTextCursor(cursor);
 }
 
-int MultiLineTextBox::SelLength() const { return textCursor().selectionEnd() - textCursor().selectionStart(); }
+int MultiLineTextBox::SelLength() const
+{
+    return textCursor().selectionEnd() - textCursor().selectionStart();
+}
 
 void MultiLineTextBox::setSelLength(int length)
 {

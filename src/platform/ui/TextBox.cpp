@@ -37,9 +37,15 @@ void TextBox::setText(const QString& text)
     m_shown = QLineEdit::text();
 }
 
-void TextBox::setMaxLength(int length) { m_maxLength = length < 0 ? 0 : length; }
+void TextBox::setMaxLength(int length)
+{
+    m_maxLength = length < 0 ? 0 : length;
+}
 
-QColor TextBox::BackColor() const { return palette().color(QPalette::Base); }
+QColor TextBox::BackColor() const
+{
+    return palette().color(QPalette::Base);
+}
 
 void TextBox::setBackColor(const QColor& colour)
 {
@@ -48,7 +54,10 @@ void TextBox::setBackColor(const QColor& colour)
     setPalette(p);
 }
 
-int TextBox::SelStart() const { return hasSelectedText() ? selectionStart() : cursorPosition(); }
+int TextBox::SelStart() const
+{
+    return hasSelectedText() ? selectionStart() : cursorPosition();
+}
 
 void TextBox::setSelStart(int start)
 {
@@ -56,7 +65,10 @@ void TextBox::setSelStart(int start)
     setCursorPosition(start);
 }
 
-void TextBox::setSelLength(int length) { setSelection(SelStart(), length); }
+void TextBox::setSelLength(int length)
+{
+    setSelection(SelStart(), length);
+}
 
 QString TextBox::filterInput(const QString& input, int& pos)
 {

@@ -68,7 +68,7 @@ private:
     int m_maxLength = 0;
     bool m_filtering = true;
     bool m_selectAllOnFocus = false;
-    bool m_typing = false;  // a typed character already passed KeyPress
+    bool m_typing = false; // a typed character already passed KeyPress
     bool m_setByCode = false;
     QString m_shown;        // the text before the change being validated
     QString m_lastAccepted; // what the filter returned last, so its own re-validation passes

@@ -46,12 +46,27 @@ bool textBefore(const QTreeWidgetItem* a, const QTreeWidgetItem* b)
 
 // --- TreeNode
 
-TreeView* TreeNode::tree() const { return m_item ? static_cast<TreeView*>(m_item->treeWidget()) : nullptr; }
+TreeView* TreeNode::tree() const
+{
+    return m_item ? static_cast<TreeView*>(m_item->treeWidget()) : nullptr;
+}
 
-QString TreeNode::Key() const { return nodeOf(m_item).key; }
-QString TreeNode::Text() const { return m_item->text(0); }
-void TreeNode::setText(const QString& text) { m_item->setText(0, text); }
-QString TreeNode::Image() const { return nodeOf(m_item).image; }
+QString TreeNode::Key() const
+{
+    return nodeOf(m_item).key;
+}
+QString TreeNode::Text() const
+{
+    return m_item->text(0);
+}
+void TreeNode::setText(const QString& text)
+{
+    m_item->setText(0, text);
+}
+QString TreeNode::Image() const
+{
+    return nodeOf(m_item).image;
+}
 
 void TreeNode::setImage(const QString& imageKey)
 {
@@ -61,9 +76,18 @@ void TreeNode::setImage(const QString& imageKey)
     m_item->setIcon(0, view && view->m_images ? view->m_images->Picture(imageKey) : QIcon());
 }
 
-int TreeNode::Children() const { return m_item->childCount(); }
-TreeNode TreeNode::Child() const { return TreeNode(m_item->child(0)); }
-TreeNode TreeNode::Parent() const { return TreeNode(m_item->parent()); }
+int TreeNode::Children() const
+{
+    return m_item->childCount();
+}
+TreeNode TreeNode::Child() const
+{
+    return TreeNode(m_item->child(0));
+}
+TreeNode TreeNode::Parent() const
+{
+    return TreeNode(m_item->parent());
+}
 
 namespace {
 
@@ -81,10 +105,22 @@ QTreeWidgetItem* sibling(QTreeWidgetItem* item, int offset, bool absolute = fals
 
 } // namespace
 
-TreeNode TreeNode::Next() const { return TreeNode(sibling(m_item, 1)); }
-TreeNode TreeNode::Previous() const { return TreeNode(sibling(m_item, -1)); }
-TreeNode TreeNode::FirstSibling() const { return TreeNode(sibling(m_item, 1, true)); }
-TreeNode TreeNode::LastSibling() const { return TreeNode(sibling(m_item, -1, true)); }
+TreeNode TreeNode::Next() const
+{
+    return TreeNode(sibling(m_item, 1));
+}
+TreeNode TreeNode::Previous() const
+{
+    return TreeNode(sibling(m_item, -1));
+}
+TreeNode TreeNode::FirstSibling() const
+{
+    return TreeNode(sibling(m_item, 1, true));
+}
+TreeNode TreeNode::LastSibling() const
+{
+    return TreeNode(sibling(m_item, -1, true));
+}
 
 TreeNode TreeNode::Root() const
 {
@@ -94,7 +130,10 @@ TreeNode TreeNode::Root() const
     return TreeNode(item);
 }
 
-bool TreeNode::Expanded() const { return m_item->isExpanded(); }
+bool TreeNode::Expanded() const
+{
+    return m_item->isExpanded();
+}
 
 void TreeNode::setExpanded(bool expanded)
 {
@@ -103,7 +142,10 @@ void TreeNode::setExpanded(bool expanded)
     m_item->setExpanded(expanded); // the view's expanded/collapsed signal runs the handler now
 }
 
-bool TreeNode::Sorted() const { return nodeOf(m_item).sorted; }
+bool TreeNode::Sorted() const
+{
+    return nodeOf(m_item).sorted;
+}
 
 void TreeNode::setSorted(bool sorted)
 {
@@ -116,7 +158,10 @@ void TreeNode::setSorted(bool sorted)
     m_item->addChildren(children);
 }
 
-bool TreeNode::Selected() const { return m_item->isSelected(); }
+bool TreeNode::Selected() const
+{
+    return m_item->isSelected();
+}
 
 void TreeNode::setSelected(bool selected)
 {
@@ -248,8 +293,8 @@ void TreeView::AddChildren(const QString& parentKey, const QList<NewNode>& nodes
             const int at = int(std::upper_bound(present.cbegin(), present.cend(), text,
                                                 [](const QString& t, const QString& p) {
                                                     return t.compare(p, Qt::CaseInsensitive) < 0;
-                                                })
-                               - present.cbegin());
+                                                }) -
+                               present.cbegin());
             QList<QTreeWidgetItem*> run;
             std::size_t to = from;
             for (; to < added.size(); ++to) {
@@ -303,9 +348,8 @@ QList<TreeNode> TreeView::Nodes() const
     QList<QTreeWidgetItem*> items;
     for (QTreeWidgetItemIterator it(const_cast<TreeView*>(this)); *it; ++it)
         items << *it;
-    std::sort(items.begin(), items.end(), [](const QTreeWidgetItem* a, const QTreeWidgetItem* b) {
-        return nodeOf(a).order < nodeOf(b).order;
-    });
+    std::sort(items.begin(), items.end(),
+              [](const QTreeWidgetItem* a, const QTreeWidgetItem* b) { return nodeOf(a).order < nodeOf(b).order; });
     QList<TreeNode> nodes;
     for (QTreeWidgetItem* item : items)
         nodes << TreeNode(item);
@@ -327,7 +371,10 @@ void TreeView::forget(QTreeWidgetItem* item)
         forget(item->child(i));
 }
 
-void TreeView::Remove(const QString& key) { RemoveNode(Node(key)); }
+void TreeView::Remove(const QString& key)
+{
+    RemoveNode(Node(key));
+}
 
 void TreeView::RemoveNode(const TreeNode& node)
 {

@@ -27,7 +27,7 @@ public:
     int Children() const;
     TreeNode Child() const; // the first child
     TreeNode Parent() const;
-    TreeNode Next() const;  // the next sibling
+    TreeNode Next() const; // the next sibling
     TreeNode Previous() const;
     TreeNode FirstSibling() const;
     TreeNode LastSibling() const;

@@ -2,11 +2,9 @@
 
 #include <QGuiApplication>
 
-namespace quorvel::ui
-{
+namespace quorvel::ui {
 
-namespace
-{
+namespace {
 MousePointer g_pointer = MousePointer::Default;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
-namespace quorvel::ui
-{
+namespace quorvel::ui {
 
 // The program's mouse pointer: one state for the whole program, as the screen's pointer is.
 enum class MousePointer { Default = 0, Hourglass = 11 };
@@ -11,8 +10,7 @@ MousePointer mousePointer();
 
 // Shows the hourglass while it lives; on leaving its scope the pointer goes back to what it was
 // before, unless normal() has already restored the default pointer.
-class WaitCursor
-{
+class WaitCursor {
 public:
     WaitCursor();
     ~WaitCursor();

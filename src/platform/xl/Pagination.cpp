@@ -26,11 +26,11 @@ std::pair<double, double> paperPoints(int paperSize)
 
 // One direction of the page: rows down or columns across.
 struct Axis {
-    int first = 1, last = 0;          // the printed rows or columns
+    int first = 1, last = 0; // the printed rows or columns
     const std::set<int>* manual = nullptr;
-    double printable = 0;             // points on the paper
+    double printable = 0;               // points on the paper
     int titleFirst = 0, titleLast = -1; // repeated titles
-    std::function<double(int)> size;  // points of a row or column at 100 %
+    std::function<double(int)> size;    // points of a row or column at 100 %
 };
 
 double titleSize(const Axis& a)
@@ -103,8 +103,8 @@ PageAxes pageAxes(const Worksheet& s)
     if (ps.orientation == xlLandscape)
         std::swap(pw, ph);
     Area area{1, 1, s.lastRow(), s.lastColumn()};
-    if (Area printArea; !ps.printArea.isEmpty() &&
-                        ParseAddress(QString(ps.printArea).remove(QLatin1Char('$')), printArea))
+    if (Area printArea;
+        !ps.printArea.isEmpty() && ParseAddress(QString(ps.printArea).remove(QLatin1Char('$')), printArea))
         area = printArea;
     PageAxes axes;
     axes.down.first = area.row1;

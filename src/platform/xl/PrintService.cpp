@@ -27,7 +27,8 @@ public:
             process.start(program, {QStringLiteral("--headless"), QStringLiteral("-p"), path});
             if (!process.waitForFinished(180000) || process.exitStatus() != QProcess::NormalExit ||
                 process.exitCode() != 0)
-                throw Error(xlErrPrinter, QStringLiteral("LibreOffice Calc could not print the workbook %1.").arg(path));
+                throw Error(xlErrPrinter,
+                            QStringLiteral("LibreOffice Calc could not print the workbook %1.").arg(path));
         }
     }
 };

@@ -83,8 +83,7 @@ void Worksheet::applyStyle(const Area& area, const std::function<void(Style&)>& 
 
 Range Range::cells(int row, int col) const
 {
-    return m_sheet->range(m_area.row1 + row - 1, m_area.col1 + col - 1, m_area.row1 + row - 1,
-                          m_area.col1 + col - 1);
+    return m_sheet->range(m_area.row1 + row - 1, m_area.col1 + col - 1, m_area.row1 + row - 1, m_area.col1 + col - 1);
 }
 
 Range Range::entireRow() const
@@ -150,9 +149,7 @@ void putValue(Worksheet& s, int r, int c, const QVariant& v)
         }
         return;
     }
-    case QMetaType::Bool:
-        s.setCellValue(r, c, v.toBool());
-        return;
+    case QMetaType::Bool: s.setCellValue(r, c, v.toBool()); return;
     case QMetaType::Double:
     case QMetaType::Float:
     case QMetaType::Int:
@@ -162,9 +159,7 @@ void putValue(Worksheet& s, int r, int c, const QVariant& v)
     case QMetaType::Short:
     case QMetaType::UShort:
     case QMetaType::Long:
-    case QMetaType::ULong:
-        s.setCellValue(r, c, v.toDouble());
-        return;
+    case QMetaType::ULong: s.setCellValue(r, c, v.toDouble()); return;
     default:
         if (v.canConvert<CellError>() && v.metaType() == QMetaType::fromType<CellError>()) {
             s.setCellValue(r, c, v);
@@ -259,7 +254,8 @@ void Range::borderAround(int lineStyle, int weight, int colorIndex, int color) c
 {
     if (lineStyle == xlNone)
         lineStyle = xlContinuous;
-    const int rgb = color >= 0 ? color : (colorIndex == xlAutomatic || colorIndex == xlNone ? -1 : PaletteColor(colorIndex));
+    const int rgb =
+        color >= 0 ? color : (colorIndex == xlAutomatic || colorIndex == xlNone ? -1 : PaletteColor(colorIndex));
     const BorderStyle b{lineStyle, weight, rgb};
     const Area& a = m_area;
     m_sheet->applyStyle(Area{a.row1, a.col1, a.row1, a.col2}, [&](Style& s) { s.borders[EdgeTop] = b; });
@@ -268,11 +264,14 @@ void Range::borderAround(int lineStyle, int weight, int colorIndex, int color) c
     m_sheet->applyStyle(Area{a.row1, a.col2, a.row2, a.col2}, [&](Style& s) { s.borders[EdgeRight] = b; });
 }
 
-#define XL_STYLE_PROPERTY(getter, setter, type, field)                                                        \
-    type Range::getter() const { return m_sheet->styleOf(m_area.row1, m_area.col1).field; }                   \
-    void Range::setter(type v) const                                                                          \
-    {                                                                                                         \
-        m_sheet->applyStyle(m_area, [&](Style& s) { s.field = v; });                                          \
+#define XL_STYLE_PROPERTY(getter, setter, type, field)                                                                 \
+    type Range::getter() const                                                                                         \
+    {                                                                                                                  \
+        return m_sheet->styleOf(m_area.row1, m_area.col1).field;                                                       \
+    }                                                                                                                  \
+    void Range::setter(type v) const                                                                                   \
+    {                                                                                                                  \
+        m_sheet->applyStyle(m_area, [&](Style& s) { s.field = v; });                                                   \
     }
 XL_STYLE_PROPERTY(horizontalAlignment, setHorizontalAlignment, int, horizontalAlignment)
 XL_STYLE_PROPERTY(verticalAlignment, setVerticalAlignment, int, verticalAlignment)
@@ -536,14 +535,14 @@ void Range::deleteEntire() const
 
 FontProxy::FontProxy(const Range& r) : m_range(r) {}
 
-#define XL_FONT_PROPERTY(getter, setter, type, field)                                                         \
-    type FontProxy::getter() const                                                                            \
-    {                                                                                                         \
-        return m_range.m_sheet->styleOf(m_range.m_area.row1, m_range.m_area.col1).font.field;                 \
-    }                                                                                                         \
-    void FontProxy::setter(type v)                                                                            \
-    {                                                                                                         \
-        m_range.m_sheet->applyStyle(m_range.m_area, [&](Style& s) { s.font.field = v; });                     \
+#define XL_FONT_PROPERTY(getter, setter, type, field)                                                                  \
+    type FontProxy::getter() const                                                                                     \
+    {                                                                                                                  \
+        return m_range.m_sheet->styleOf(m_range.m_area.row1, m_range.m_area.col1).font.field;                          \
+    }                                                                                                                  \
+    void FontProxy::setter(type v)                                                                                     \
+    {                                                                                                                  \
+        m_range.m_sheet->applyStyle(m_range.m_area, [&](Style& s) { s.font.field = v; });                              \
     }
 XL_FONT_PROPERTY(size, setSize, double, size)
 XL_FONT_PROPERTY(bold, setBold, bool, bold)
@@ -700,8 +699,7 @@ void BorderProxy::setWeight(int v)
 
 int BorderProxy::color() const
 {
-    const int c =
-        m_range.m_sheet->styleOf(m_range.m_area.row1, m_range.m_area.col1).borders[storedEdge(m_edge)].color;
+    const int c = m_range.m_sheet->styleOf(m_range.m_area.row1, m_range.m_area.col1).borders[storedEdge(m_edge)].color;
     return c < 0 ? 0 : c;
 }
 
@@ -716,8 +714,7 @@ void BorderProxy::setColor(int rgb)
 
 int BorderProxy::colorIndex() const
 {
-    const int c =
-        m_range.m_sheet->styleOf(m_range.m_area.row1, m_range.m_area.col1).borders[storedEdge(m_edge)].color;
+    const int c = m_range.m_sheet->styleOf(m_range.m_area.row1, m_range.m_area.col1).borders[storedEdge(m_edge)].color;
     return c < 0 ? xlAutomatic : NearestColorIndex(c);
 }
 

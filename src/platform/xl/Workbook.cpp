@@ -194,8 +194,8 @@ QVariant ReadTypedText(const QString& text, QString* format)
         return false;
 
     // Numbers: sign or parentheses, optional grouping by thousands, decimals, exponent, percent.
-    static const QRegularExpression number(QStringLiteral(
-        "^([-+]?)(\\()?(\\d{1,3}(?:,\\d{3})+|\\d*)(\\.\\d*)?(?:[eE]([-+]?\\d+))?(\\))?(%)?$"));
+    static const QRegularExpression number(
+        QStringLiteral("^([-+]?)(\\()?(\\d{1,3}(?:,\\d{3})+|\\d*)(\\.\\d*)?(?:[eE]([-+]?\\d+))?(\\))?(%)?$"));
     const QRegularExpressionMatch n = number.match(t);
     if (n.hasMatch() && (!n.captured(3).isEmpty() || n.captured(4).size() > 1) &&
         n.captured(2).isEmpty() == n.captured(6).isEmpty() && !(n.captured(1).size() && n.captured(2).size())) {
@@ -225,8 +225,8 @@ QVariant ReadTypedText(const QString& text, QString* format)
     }
 
     // Dates: ISO year-month-day or month/day/year, optionally with a time.
-    static const QRegularExpression date(QStringLiteral(
-        "^(?:(\\d{4})-(\\d{1,2})-(\\d{1,2})|(\\d{1,2})/(\\d{1,2})/(\\d{4}|\\d{2}))(?:[ T](\\d{1,2}):(\\d{2})(?::(\\d{2}))?)?$"));
+    static const QRegularExpression date(QStringLiteral("^(?:(\\d{4})-(\\d{1,2})-(\\d{1,2})|(\\d{1,2})/(\\d{1,2})/"
+                                                        "(\\d{4}|\\d{2}))(?:[ T](\\d{1,2}):(\\d{2})(?::(\\d{2}))?)?$"));
     const QRegularExpressionMatch d = date.match(t);
     if (d.hasMatch()) {
         int y, m, day;

@@ -27,8 +27,8 @@ class BorderProxy;
 using Table = QList<QList<QVariant>>;
 
 struct Cell {
-    QVariant value;  // empty, double, QString, bool, QDate, QDateTime or CellError; for a formula its
-                     // cached result
+    QVariant value; // empty, double, QString, bool, QDate, QDateTime or CellError; for a formula its
+                    // cached result
     int style = 0;
     QString formula; // "=SUM(A1:A3)"; empty for a constant
 };
@@ -36,10 +36,10 @@ struct Cell {
 // A picture on a sheet: anchored at a cell with an offset, sized in points.
 struct Picture {
     QString name;
-    QByteArray data;        // the image file's bytes
-    int row = 1, col = 1;   // the cell of its top-left corner
-    double rowOffset = 0;   // points from that cell's top
-    double colOffset = 0;   // points from that cell's left
+    QByteArray data;      // the image file's bytes
+    int row = 1, col = 1; // the cell of its top-left corner
+    double rowOffset = 0; // points from that cell's top
+    double colOffset = 0; // points from that cell's left
     double width = 0, height = 0;
     double naturalWidth = 0, naturalHeight = 0;
     bool lockAspectRatio = true;
@@ -52,11 +52,11 @@ struct PageSetup {
     double leftMargin = 0.7 * 72, rightMargin = 0.7 * 72, topMargin = 0.75 * 72, bottomMargin = 0.75 * 72;
     double headerMargin = 0.3 * 72, footerMargin = 0.3 * 72;
     QString leftHeader, centerHeader, rightHeader, leftFooter, centerFooter, rightFooter;
-    int zoom = 100;          // 10..400; 0 when the page is fitted instead (Zoom = False)
-    int fitToPagesWide = 1;  // used when zoom is 0; 0 leaves that direction free
+    int zoom = 100;         // 10..400; 0 when the page is fitted instead (Zoom = False)
+    int fitToPagesWide = 1; // used when zoom is 0; 0 leaves that direction free
     int fitToPagesTall = 1;
-    QString printArea;       // "$A$1:$AR$49", empty for none
-    QString printTitleRows;  // "$1:$2", empty for none
+    QString printArea;      // "$A$1:$AR$49", empty for none
+    QString printTitleRows; // "$1:$2", empty for none
     QString printTitleColumns;
     bool centerHorizontally = false;
     bool centerVertically = false;
@@ -247,7 +247,8 @@ public:
     // style, without creating their cells).
     void applyStyle(const Area& area, const std::function<void(Style&)>& change);
     // Calls f(row, col, cell) for every stored cell in row order.
-    template <typename F> void forEachCell(F&& f) const
+    template <typename F>
+    void forEachCell(F&& f) const
     {
         for (const auto& [r, rd] : m_rows)
             for (size_t i = 0; i < rd.cells.size(); ++i)
@@ -333,8 +334,7 @@ public:
     void printOut(int copies = 1, bool collate = true);
 
     // Protection. The password is kept as Excel's 16-bit hash only.
-    void protect(const QString& password = {}, bool drawingObjects = true, bool contents = true,
-                 bool scenarios = true);
+    void protect(const QString& password = {}, bool drawingObjects = true, bool contents = true, bool scenarios = true);
     bool unprotect(const QString& password = {});
     bool protectContents() const { return m_protectContents; }
     bool protectDrawingObjects() const { return m_protectObjects; }
@@ -396,7 +396,7 @@ public:
     static std::unique_ptr<Workbook> Open(const QString& path);
 
     int worksheetCount() const { return static_cast<int>(m_sheets.size()); }
-    Worksheet& worksheet(int index); // 1-based; throws Error 9 outside the range
+    Worksheet& worksheet(int index);           // 1-based; throws Error 9 outside the range
     Worksheet& worksheet(const QString& name); // throws Error 9 for a missing sheet
     Worksheet& addWorksheet(const QString& name = {});
     Worksheet& activeSheet() { return worksheet(m_active); }

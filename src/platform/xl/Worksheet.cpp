@@ -429,9 +429,8 @@ Picture* Worksheet::shape(const QString& name)
 
 void Worksheet::deleteShape(const QString& name)
 {
-    const auto it = std::find_if(m_pictures.begin(), m_pictures.end(), [&](const Picture& p) {
-        return p.name.compare(name, Qt::CaseInsensitive) == 0;
-    });
+    const auto it = std::find_if(m_pictures.begin(), m_pictures.end(),
+                                 [&](const Picture& p) { return p.name.compare(name, Qt::CaseInsensitive) == 0; });
     if (it == m_pictures.end())
         throw Error(xlErrMethodFailed, QStringLiteral("The item with the specified name wasn't found."));
     m_pictures.erase(it);
@@ -571,8 +570,8 @@ void shiftAfterDelete(std::vector<Area>& merges, std::set<int>& breaks, int firs
 }
 
 // A picture over deleted rows or columns loses the part that lay on them.
-void cutPicture(int& anchor, double& offset, double& size, double start, double cutFrom, double cutTo,
-                int first, int last)
+void cutPicture(int& anchor, double& offset, double& size, double start, double cutFrom, double cutTo, int first,
+                int last)
 {
     const int n = last - first + 1;
     const double end = start + size;

@@ -24,7 +24,8 @@ void ReadXls(const QString& path, Workbook& book)
     XlsHandle xls;
     const QByteArray name = QFile::encodeName(path);
     if (freexl_open(name.constData(), &xls.handle) != FREEXL_OK)
-        throw Error(xlErrMethodFailed, QStringLiteral("The file %1 is corrupt, protected or is no workbook.").arg(path));
+        throw Error(xlErrMethodFailed,
+                    QStringLiteral("The file %1 is corrupt, protected or is no workbook.").arg(path));
     unsigned int info = 0;
     if (freexl_get_info(xls.handle, FREEXL_BIFF_PASSWORD, &info) == FREEXL_OK && info == FREEXL_BIFF_OBFUSCATED)
         throw Error(xlErrMethodFailed, QStringLiteral("The workbook %1 is protected by a password.").arg(path));

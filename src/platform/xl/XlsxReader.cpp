@@ -48,7 +48,8 @@ QString qs(sv s)
 }
 
 // A SAX handler that hands each element with its attributes to a callback.
-template <typename Derived> class Handler {
+template <typename Derived>
+class Handler {
 public:
     void doctype(const orcus::sax::doctype_declaration&) {}
     void start_declaration(sv) {}
@@ -97,14 +98,14 @@ protected:
     bool m_collect = false;
 };
 
-template <typename H> void parse(const std::vector<unsigned char>& xml, H& h)
+template <typename H>
+void parse(const std::vector<unsigned char>& xml, H& h)
 {
     if (xml.empty())
         return;
     orcus::sax_parser<H> p(reinterpret_cast<const char*>(xml.data()), xml.size(), h);
     p.parse();
 }
-
 
 int parseColor(sv rgb, sv indexed, sv theme)
 {
@@ -204,14 +205,19 @@ private:
 
 BorderStyle borderFrom(sv style)
 {
-    static const std::pair<sv, std::pair<int, int>> map[] = {
-        {"thin", {xlContinuous, xlThin}},         {"medium", {xlContinuous, xlMedium}},
-        {"thick", {xlContinuous, xlThick}},       {"hair", {xlContinuous, xlHairline}},
-        {"dashed", {xlDash, xlThin}},             {"mediumDashed", {xlDash, xlMedium}},
-        {"dotted", {xlDot, xlThin}},              {"double", {xlDouble, xlThick}},
-        {"dashDot", {xlDashDot, xlThin}},         {"mediumDashDot", {xlDashDot, xlMedium}},
-        {"dashDotDot", {xlDashDotDot, xlThin}},   {"mediumDashDotDot", {xlDashDotDot, xlMedium}},
-        {"slantDashDot", {xlSlantDashDot, xlMedium}}};
+    static const std::pair<sv, std::pair<int, int>> map[] = {{"thin", {xlContinuous, xlThin}},
+                                                             {"medium", {xlContinuous, xlMedium}},
+                                                             {"thick", {xlContinuous, xlThick}},
+                                                             {"hair", {xlContinuous, xlHairline}},
+                                                             {"dashed", {xlDash, xlThin}},
+                                                             {"mediumDashed", {xlDash, xlMedium}},
+                                                             {"dotted", {xlDot, xlThin}},
+                                                             {"double", {xlDouble, xlThick}},
+                                                             {"dashDot", {xlDashDot, xlThin}},
+                                                             {"mediumDashDot", {xlDashDot, xlMedium}},
+                                                             {"dashDotDot", {xlDashDotDot, xlThin}},
+                                                             {"mediumDashDotDot", {xlDashDotDot, xlMedium}},
+                                                             {"slantDashDot", {xlSlantDashDot, xlMedium}}};
     for (const auto& [n, v] : map)
         if (n == style)
             return BorderStyle{v.first, v.second, -1};
@@ -504,10 +510,7 @@ private:
         }
     }
 
-    int styleId(int xf) const
-    {
-        return xf >= 0 && size_t(xf) < m_styleIds.size() ? m_styleIds[size_t(xf)] : 0;
-    }
+    int styleId(int xf) const { return xf >= 0 && size_t(xf) < m_styleIds.size() ? m_styleIds[size_t(xf)] : 0; }
 
     void cellStart()
     {

@@ -133,11 +133,10 @@ public:
         }
         using SetStyle = void (*)(lxw_format*, uint8_t);
         using SetColor = void (*)(lxw_format*, lxw_color_t);
-        static const std::pair<SetStyle, SetColor> edges[EdgeCount] = {
-            {format_set_left, format_set_left_color},
-            {format_set_top, format_set_top_color},
-            {format_set_bottom, format_set_bottom_color},
-            {format_set_right, format_set_right_color}};
+        static const std::pair<SetStyle, SetColor> edges[EdgeCount] = {{format_set_left, format_set_left_color},
+                                                                       {format_set_top, format_set_top_color},
+                                                                       {format_set_bottom, format_set_bottom_color},
+                                                                       {format_set_right, format_set_right_color}};
         for (int e = 0; e < EdgeCount; ++e) {
             const BorderStyle& b = s.borders[e];
             if (!b.present())
@@ -247,9 +246,7 @@ private:
         }
         case QMetaType::Bool: check(worksheet_write_boolean(ws, row, col, v.toBool(), f)); return;
         case QMetaType::QDate: check(worksheet_write_number(ws, row, col, DateToSerial(v.toDate()), f)); return;
-        case QMetaType::QDateTime:
-            check(worksheet_write_number(ws, row, col, DateToSerial(v.toDateTime()), f));
-            return;
+        case QMetaType::QDateTime: check(worksheet_write_number(ws, row, col, DateToSerial(v.toDateTime()), f)); return;
         default:
             // An empty cell keeps its format; error values are not written.
             if (f)
@@ -267,7 +264,9 @@ private:
             check(worksheet_write_formula_str(ws, row, col, formula.constData(), f,
                                               v.toString().left(32767).toUtf8().constData()));
             return;
-        case QMetaType::QDate: check(worksheet_write_formula_num(ws, row, col, formula.constData(), f, DateToSerial(v.toDate()))); return;
+        case QMetaType::QDate:
+            check(worksheet_write_formula_num(ws, row, col, formula.constData(), f, DateToSerial(v.toDate())));
+            return;
         case QMetaType::QDateTime:
             check(worksheet_write_formula_num(ws, row, col, formula.constData(), f, DateToSerial(v.toDateTime())));
             return;
@@ -335,8 +334,7 @@ private:
                                        lxw_col_t(a.col2 - 1)));
         if (!ps.printTitleRows.isEmpty() && ParseAddress(QString(ps.printTitleRows).remove(QLatin1Char('$')), a))
             check(worksheet_repeat_rows(ws, lxw_row_t(a.row1 - 1), lxw_row_t(a.row2 - 1)));
-        if (!ps.printTitleColumns.isEmpty() &&
-            ParseAddress(QString(ps.printTitleColumns).remove(QLatin1Char('$')), a))
+        if (!ps.printTitleColumns.isEmpty() && ParseAddress(QString(ps.printTitleColumns).remove(QLatin1Char('$')), a))
             check(worksheet_repeat_columns(ws, lxw_col_t(a.col1 - 1), lxw_col_t(a.col2 - 1)));
         if (ps.centerHorizontally)
             worksheet_center_horizontally(ws);
@@ -402,8 +400,9 @@ void WriteXlsx(const Workbook& book, const QString& path)
         const lxw_error e = workbook_close(wb);
         wb = nullptr;
         if (e != LXW_NO_ERROR)
-            throw Error(xlErrMethodFailed,
-                        QStringLiteral("The file %1 cannot be written: %2").arg(path, QString::fromUtf8(lxw_strerror(e))));
+            throw Error(
+                xlErrMethodFailed,
+                QStringLiteral("The file %1 cannot be written: %2").arg(path, QString::fromUtf8(lxw_strerror(e))));
         // The new file gets the rights of the one it replaces, or those of a newly made file.
         const QByteArray finalPath = QFile::encodeName(target.absoluteFilePath());
         struct stat old;

@@ -56,8 +56,8 @@ TEST_F(DbTest, BadFilesGiveTheirEngineErrorAndAreLeftAlone)
         int error;
     };
     const Case cases[] = {
-        {"missing.mdb", false, err::FileNotFound},       {"text.mdb", false, err::UnrecognizedFormat},
-        {"empty.mdb", false, err::UnrecognizedFormat},   {"cut.mdb", false, err::CorruptFile},
+        {"missing.mdb", false, err::FileNotFound},          {"text.mdb", false, err::UnrecognizedFormat},
+        {"empty.mdb", false, err::UnrecognizedFormat},      {"cut.mdb", false, err::CorruptFile},
         {"readonly.mdb", false, err::CannotOpenForWriting}, {"", false, err::FileNotFound},
     };
     const QStringList before = QDir(dir.path()).entryList(QDir::Files);
@@ -102,11 +102,12 @@ TEST_F(DbTest, FileCopiedInTheMiddleOfAWriteOpensAsLastCommitted)
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &other), SQLITE_OK);
     // A small cache makes the writer spill changed pages into the file before it commits.
-    ASSERT_EQ(sqlite3_exec(other,
-                           "PRAGMA cache_size = 2; BEGIN; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
-                           "WHERE i < 3000) INSERT INTO t SELECT printf('%0200d', i) FROM n;",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(other,
+                     "PRAGMA cache_size = 2; BEGIN; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                     "WHERE i < 3000) INSERT INTO t SELECT printf('%0200d', i) FROM n;",
+                     nullptr, nullptr, nullptr),
+        SQLITE_OK);
     // What a crash at this moment leaves behind.
     ASSERT_TRUE(QFile::copy(path, file(QStringLiteral("crash.mdb"))));
     ASSERT_TRUE(QFile::copy(path + QStringLiteral("-journal"), file(QStringLiteral("crash.mdb-journal"))));
@@ -115,7 +116,8 @@ TEST_F(DbTest, FileCopiedInTheMiddleOfAWriteOpensAsLastCommitted)
 
     auto crashed = Database::open(file(QStringLiteral("crash.mdb")));
     EXPECT_EQ(crashed->openRecordset(QStringLiteral("SELECT count(*) FROM t")).field(0).toInt(), 1);
-    EXPECT_EQ(crashed->openRecordset(QStringLiteral("PRAGMA integrity_check")).field(0).toString(), QStringLiteral("ok"));
+    EXPECT_EQ(crashed->openRecordset(QStringLiteral("PRAGMA integrity_check")).field(0).toString(),
+              QStringLiteral("ok"));
 }
 
 TEST_F(DbTest, CreateRefusesAnExistingFile)
@@ -127,15 +129,27 @@ TEST_F(DbTest, CreateRefusesAnExistingFile)
 TEST_F(DbTest, ParametersAreBoundByTheirOwnType)
 {
     db->execute(QStringLiteral("CREATE TABLE t (v)"));
-    const QVariantList values = {QStringLiteral("O'Brien; DROP TABLE t"), 42, qlonglong(1) << 40, 12.5,
-                                 QDate(2024, 2, 29), QDateTime(QDate(2024, 3, 1), QTime(13, 45, 10)), true, false,
-                                 QVariant(), QString(QLatin1String(""))};
+    const QVariantList values = {QStringLiteral("O'Brien; DROP TABLE t"),
+                                 42,
+                                 qlonglong(1) << 40,
+                                 12.5,
+                                 QDate(2024, 2, 29),
+                                 QDateTime(QDate(2024, 3, 1), QTime(13, 45, 10)),
+                                 true,
+                                 false,
+                                 QVariant(),
+                                 QString(QLatin1String(""))};
     for (const QVariant& v : values)
         db->execute(QStringLiteral("INSERT INTO t (v) VALUES (?)"), QVariantList{v});
-    const QStringList expected = {QStringLiteral("text:O'Brien; DROP TABLE t"), QStringLiteral("integer:42"),
-                                  QStringLiteral("integer:1099511627776"), QStringLiteral("real:12.5"),
-                                  QStringLiteral("text:2024-02-29"), QStringLiteral("text:2024-03-01 13:45:10"),
-                                  QStringLiteral("integer:-1"), QStringLiteral("integer:0"), QStringLiteral("null:"),
+    const QStringList expected = {QStringLiteral("text:O'Brien; DROP TABLE t"),
+                                  QStringLiteral("integer:42"),
+                                  QStringLiteral("integer:1099511627776"),
+                                  QStringLiteral("real:12.5"),
+                                  QStringLiteral("text:2024-02-29"),
+                                  QStringLiteral("text:2024-03-01 13:45:10"),
+                                  QStringLiteral("integer:-1"),
+                                  QStringLiteral("integer:0"),
+                                  QStringLiteral("null:"),
                                   QStringLiteral("text:")};
     QStringList stored;
     for (Recordset rs = db->openRecordset(QStringLiteral("SELECT typeof(v) || ':' || coalesce(v, '') FROM t"));
@@ -148,7 +162,8 @@ TEST_F(DbTest, ParametersAreBoundByTheirOwnType)
 
 TEST_F(DbTest, WithoutFailOnErrorRefusedRowsAreSkippedAndCounted)
 {
-    db->execute(QStringLiteral("CREATE TABLE p (k INTEGER UNIQUE, n VARCHAR(3) CONSTRAINT \"n.size\" CHECK (length(n) <= 3))"));
+    db->execute(
+        QStringLiteral("CREATE TABLE p (k INTEGER UNIQUE, n VARCHAR(3) CONSTRAINT \"n.size\" CHECK (length(n) <= 3))"));
     db->execute(QStringLiteral("CREATE TABLE c (k INTEGER REFERENCES p (k))"));
     db->execute(QStringLiteral("INSERT INTO p VALUES (1, 'a'), (2, 'b'), (3, 'c')"));
     db->execute(QStringLiteral("INSERT INTO c VALUES (2)"));

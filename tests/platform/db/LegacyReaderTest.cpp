@@ -29,7 +29,7 @@ TEST(LegacyReader, ReadsEveryTableOfAJet3File)
     EXPECT_EQ(db->path(), nwind());
 
     const QList<QPair<QString, int>> tables = {
-        {QStringLiteral("Order Details"), 2155}, {QStringLiteral("Orders"), 830},  {QStringLiteral("Products"), 77},
+        {QStringLiteral("Order Details"), 2155}, {QStringLiteral("Orders"), 830},   {QStringLiteral("Products"), 77},
         {QStringLiteral("Shippers"), 3},         {QStringLiteral("Categories"), 8}, {QStringLiteral("Customers"), 91},
         {QStringLiteral("Employees"), 9},        {QStringLiteral("Suppliers"), 29},
     };
@@ -48,7 +48,9 @@ TEST(LegacyReader, ValuesKeepTheirTypes)
     auto db = Database::open(nwind());
     // Text with accents, dates, currency.
     Recordset order = db->openRecordset(QStringLiteral("SELECT * FROM Orders WHERE OrderID = 10330"));
-    EXPECT_TRUE(order.field(QStringLiteral("ShipAddress")).toString().startsWith(QStringLiteral("Carrera 52 con Ave. Bolívar #6")))
+    EXPECT_TRUE(order.field(QStringLiteral("ShipAddress"))
+                    .toString()
+                    .startsWith(QStringLiteral("Carrera 52 con Ave. Bolívar #6")))
         << order.field(QStringLiteral("ShipAddress")).toString().toStdString();
     EXPECT_EQ(order.field(QStringLiteral("OrderDate")), QVariant(QDate(1994, 11, 16)));
     EXPECT_EQ(order.field(QStringLiteral("Freight")), QVariant(12.75));
@@ -59,7 +61,8 @@ TEST(LegacyReader, ValuesKeepTheirTypes)
     EXPECT_GT(value(*db, QStringLiteral("SELECT count(*) FROM Products WHERE Discontinued = -1")).toInt(), 0);
     EXPECT_TRUE(value(*db, QStringLiteral("SELECT Region FROM Customers WHERE CustomerID = 'ALFKI'")).isNull());
     EXPECT_EQ(value(*db, QStringLiteral("SELECT count(*) FROM Customers WHERE CompanyName LIKE 'a*'")).toInt(),
-              value(*db, QStringLiteral("SELECT count(*) FROM Customers WHERE substr(CompanyName, 1, 1) IN ('A', 'a')")).toInt());
+              value(*db, QStringLiteral("SELECT count(*) FROM Customers WHERE substr(CompanyName, 1, 1) IN ('A', 'a')"))
+                  .toInt());
     // Memo and text widths read back for the conversion.
     const TableDef employees = readTableDef(*db, QStringLiteral("Employees"));
     EXPECT_EQ(employees.field(QStringLiteral("Notes"))->type, FieldType::Memo);

@@ -86,7 +86,8 @@ TEST_F(RecordsetTest, SharedNamesOfAJoinReadAsTableDotField)
 {
     db->execute(QStringLiteral("CREATE TABLE Equip (SpirId INTEGER, Name TEXT, Tag TEXT)"));
     db->execute(QStringLiteral("INSERT INTO Equip VALUES (1, 'pump', 'P-1')"));
-    Recordset rs = db->openRecordset(QStringLiteral("SELECT * FROM Spir INNER JOIN Equip ON Spir.SpirId = Equip.SpirId"));
+    Recordset rs =
+        db->openRecordset(QStringLiteral("SELECT * FROM Spir INNER JOIN Equip ON Spir.SpirId = Equip.SpirId"));
     EXPECT_EQ(rs.field(QStringLiteral("Spir.Name")).toString(), QStringLiteral("one"));
     EXPECT_EQ(rs.field(QStringLiteral("equip.name")).toString(), QStringLiteral("pump"));
     EXPECT_EQ(rs.field(QStringLiteral("Tag")).toString(), QStringLiteral("P-1"));

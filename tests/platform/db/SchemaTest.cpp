@@ -67,8 +67,9 @@ TEST_F(SchemaTest, DeclaredRulesAreEnforcedWithTheirErrors)
     try {
         db->execute(QStringLiteral("DELETE FROM Company"));
     } catch (const Error& e) {
-        EXPECT_EQ(e.description(),
-                  QStringLiteral("The record cannot be deleted or changed because table 'Person' includes related records."));
+        EXPECT_EQ(
+            e.description(),
+            QStringLiteral("The record cannot be deleted or changed because table 'Person' includes related records."));
     }
     // Text compares without regard to case; a new Yes/No is No; defaults apply.
     Recordset rs = db->openRecordset(QStringLiteral("SELECT Active, Rate FROM Company WHERE Name = 'acme'"));
@@ -130,7 +131,9 @@ TEST_F(SchemaTest, ReadTableDefGivesBackTheDeclaration)
 TEST_F(SchemaTest, AddFieldAndIndexes)
 {
     addField(*db, QStringLiteral("Person"), {QStringLiteral("Phone"), FieldType::Text, 25});
-    EXPECT_EQ(errorOf([&] { addField(*db, QStringLiteral("person"), {QStringLiteral("PHONE"), FieldType::Long}); }),
+    EXPECT_EQ(errorOf([&] {
+                  addField(*db, QStringLiteral("person"), {QStringLiteral("PHONE"), FieldType::Long});
+              }),
               err::FieldExists);
     createIndex(*db, QStringLiteral("Person"), {QStringLiteral("Phone"), {QStringLiteral("Phone")}, true});
     EXPECT_EQ(errorOf([&] {
@@ -156,7 +159,8 @@ TEST_F(SchemaTest, AlterFieldRebuildsKeepingRowsIndexesKeysAndCounter)
     db->execute(QStringLiteral("DELETE FROM Person WHERE PersonId = 3"));
 
     alterField(*db, QStringLiteral("company"), {QStringLiteral("Name"), FieldType::Text, 30, true});
-    alterField(*db, QStringLiteral("Person"), {QStringLiteral("Remark"), FieldType::Text, 40, false, QStringLiteral("-")});
+    alterField(*db, QStringLiteral("Person"),
+               {QStringLiteral("Remark"), FieldType::Text, 40, false, QStringLiteral("-")});
 
     const TableDef c = readTableDef(*db, QStringLiteral("Company"));
     EXPECT_EQ(c.fields[1].size, 30);
@@ -165,7 +169,10 @@ TEST_F(SchemaTest, AlterFieldRebuildsKeepingRowsIndexesKeysAndCounter)
     EXPECT_EQ(errorOf([&] { db->execute(QStringLiteral("INSERT INTO Company (CompanyId, Name) VALUES (3, 'x')")); }),
               err::DuplicateKey);
     // Stored order and the references survive.
-    EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(CompanyId) FROM (SELECT CompanyId FROM Company ORDER BY rowid)")).toString(), QStringLiteral("2,1,3"));
+    EXPECT_EQ(
+        scalar(QStringLiteral("SELECT group_concat(CompanyId) FROM (SELECT CompanyId FROM Company ORDER BY rowid)"))
+            .toString(),
+        QStringLiteral("2,1,3"));
     EXPECT_EQ(errorOf([&] { db->execute(QStringLiteral("DELETE FROM Company WHERE CompanyId = 1")); }),
               err::RecordReferenced);
     EXPECT_EQ(readTableDef(*db, QStringLiteral("Person")).foreignKeys.size(), 1);
@@ -181,7 +188,9 @@ TEST_F(SchemaTest, AlterFieldInsideATransactionAndFailedAlterChangeNothing)
     db->execute(QStringLiteral("INSERT INTO Company (CompanyId, Name) VALUES (1, 'ABCDE')"));
     db->execute(QStringLiteral("INSERT INTO Person (CompanyId) VALUES (1)"));
     // Narrowing below the stored text is refused and leaves the table as it was.
-    EXPECT_EQ(errorOf([&] { alterField(*db, QStringLiteral("Company"), {QStringLiteral("Name"), FieldType::Text, 3}); }),
+    EXPECT_EQ(errorOf([&] {
+                  alterField(*db, QStringLiteral("Company"), {QStringLiteral("Name"), FieldType::Text, 3});
+              }),
               err::FieldTooSmall);
     EXPECT_EQ(readTableDef(*db, QStringLiteral("Company")).fields[1].size, 5);
     EXPECT_EQ(scalar(QStringLiteral("SELECT Name FROM Company")).toString(), QStringLiteral("ABCDE"));

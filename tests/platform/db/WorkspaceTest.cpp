@@ -40,10 +40,10 @@ TEST_F(WorkspaceTest, NestedLevelsUndoOnlyTheirOwnWork)
     const Case cases[] = {
         {"b1c", "1"},
         {"b1r", ""},
-        {"b1b2r3c", "1,3"},       // the inner rollback undoes only its level
-        {"b1b2cr", ""},           // the outer rollback undoes the committed inner level too
-        {"b1b2b3rc4c", "1,2,4"},  // three levels
-        {"1b2r", "1"},            // work before the transaction stays
+        {"b1b2r3c", "1,3"},      // the inner rollback undoes only its level
+        {"b1b2cr", ""},          // the outer rollback undoes the committed inner level too
+        {"b1b2b3rc4c", "1,2,4"}, // three levels
+        {"1b2r", "1"},           // work before the transaction stays
     };
     for (const Case& c : cases) {
         db->execute(QStringLiteral("DELETE FROM t"));

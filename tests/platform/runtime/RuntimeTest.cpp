@@ -1,5 +1,5 @@
-#include "platform/runtime/Locale.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/runtime/Locale.h"
 #include "support/ErrorNumber.h"
 #include "support/ScopedLocale.h"
 
@@ -9,8 +9,8 @@
 #include <limits>
 
 using namespace quorvel::runtime;
-using quorvel::test::ScopedLocale;
 using quorvel::test::errorNumberOf;
+using quorvel::test::ScopedLocale;
 
 namespace {
 
@@ -27,12 +27,10 @@ TEST(Val, ReadsTheLeadingNumberWithAPointOnly)
         const char* text;
         double expected;
     } cases[] = {
-        {"", 0},           {"abc", 0},          {"12", 12},           {"  12.5kg", 12.5},
-        {"12,50", 12},     {"1 2 3", 123},      {"\t-4.5", -4.5},     {"+7", 7},
-        {".5", 0.5},       {"-.25x", -0.25},    {"1e3", 1000},        {"2D2", 200},
-        {"1e", 1},         {"1.2.3", 1.2},      {"--5", 0},           {"&HFF", 255},
-        {"&HFFFF", -1},    {"&H10000", 65536},  {"&o17", 15},         {"&H", 0},
-        {"0030", 30},      {"1086.5;x", 1086.5}, {"1e-400", 0},
+        {"", 0},          {"abc", 0},     {"12", 12},   {"  12.5kg", 12.5},   {"12,50", 12},  {"1 2 3", 123},
+        {"\t-4.5", -4.5}, {"+7", 7},      {".5", 0.5},  {"-.25x", -0.25},     {"1e3", 1000},  {"2D2", 200},
+        {"1e", 1},        {"1.2.3", 1.2}, {"--5", 0},   {"&HFF", 255},        {"&HFFFF", -1}, {"&H10000", 65536},
+        {"&o17", 15},     {"&H", 0},      {"0030", 30}, {"1086.5;x", 1086.5}, {"1e-400", 0},
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(Val(QString::fromUtf8(c.text)), c.expected) << c.text;
@@ -85,8 +83,7 @@ TEST(CStr, ConvertsDatabaseValues)
     EXPECT_EQ(CStr(QVariant(QStringLiteral("x "))), QStringLiteral("x "));
     EXPECT_EQ(CStr(QVariant(QDate(2024, 1, 5))), QStringLiteral("05.01.2024"));
     EXPECT_EQ(CStr(QVariant(QDateTime(QDate(2024, 1, 5), QTime(0, 0)))), QStringLiteral("05.01.2024"));
-    EXPECT_EQ(CStr(QVariant(QDateTime(QDate(2024, 1, 5), QTime(14, 3, 9)))),
-              QStringLiteral("05.01.2024 14:03:09"));
+    EXPECT_EQ(CStr(QVariant(QDateTime(QDate(2024, 1, 5), QTime(14, 3, 9)))), QStringLiteral("05.01.2024 14:03:09"));
     EXPECT_EQ(errorNumberOf([] { CStr(QVariant()); }), Error::InvalidUseOfNull);
 }
 
@@ -98,34 +95,16 @@ TEST(IsNumeric, FollowsTheLocale)
         bool numeric;
         double value;
     } cases[] = {
-        {&english, "12", true, 12},
-        {&english, " 12.5 ", true, 12.5},
-        {&english, "1,234.5", true, 1234.5},
+        {&english, "12", true, 12},         {&english, " 12.5 ", true, 12.5}, {&english, "1,234.5", true, 1234.5},
         {&english, "12,50", true, 1250}, // the thousands separator is skipped
-        {&english, "-3", true, -3},
-        {&english, "3-", true, -3},
-        {&english, "(3)", true, -3},
-        {&english, "$5", true, 5},
-        {&english, "-$5.5", true, -5.5},
-        {&english, "1e3", true, 1000},
-        {&english, "&H1F", true, 31},
-        {&english, ".5", true, 0.5},
-        {&english, "5.", true, 5},
-        {&english, "", false, 0},
-        {&english, "  ", false, 0},
-        {&english, ".", false, 0},
-        {&english, "-", false, 0},
-        {&english, "1.2.3", false, 0},
-        {&english, "12a", false, 0},
-        {&english, "1e", false, 0},
-        {&english, ",5", false, 0},
-        {&english, "&HZ", false, 0},
-        {&english, "--3", false, 0},
-        {&english, "(-3)", false, 0},
-        {&german, "12,5", true, 12.5},
-        {&german, "1.234,5", true, 1234.5},
-        {&german, "1.5", true, 15},
-        {&german, "5 €", true, 5},
+        {&english, "-3", true, -3},         {&english, "3-", true, -3},       {&english, "(3)", true, -3},
+        {&english, "$5", true, 5},          {&english, "-$5.5", true, -5.5},  {&english, "1e3", true, 1000},
+        {&english, "&H1F", true, 31},       {&english, ".5", true, 0.5},      {&english, "5.", true, 5},
+        {&english, "", false, 0},           {&english, "  ", false, 0},       {&english, ".", false, 0},
+        {&english, "-", false, 0},          {&english, "1.2.3", false, 0},    {&english, "12a", false, 0},
+        {&english, "1e", false, 0},         {&english, ",5", false, 0},       {&english, "&HZ", false, 0},
+        {&english, "--3", false, 0},        {&english, "(-3)", false, 0},     {&german, "12,5", true, 12.5},
+        {&german, "1.234,5", true, 1234.5}, {&german, "1.5", true, 15},       {&german, "5 €", true, 5},
         {&german, "1,2,3", false, 0},
     };
     for (const auto& c : cases) {
@@ -158,9 +137,20 @@ TEST(Rounding, IsHalfToEvenWithOverflow)
         double value;
         int expected; // 0x7fffffff: overflow for CInt
     } cintCases[] = {
-        {0.5, 0},        {1.5, 2},          {2.5, 2},        {-0.5, 0},      {-1.5, -2},
-        {-2.5, -2},      {2.4999, 2},       {2.5001, 3},     {32767, 32767}, {32767.4, 32767},
-        {32767.5, 0x7fffffff}, {-32768.5, -32768}, {-32768.6, 0x7fffffff}, {40000, 0x7fffffff},
+        {0.5, 0},
+        {1.5, 2},
+        {2.5, 2},
+        {-0.5, 0},
+        {-1.5, -2},
+        {-2.5, -2},
+        {2.4999, 2},
+        {2.5001, 3},
+        {32767, 32767},
+        {32767.4, 32767},
+        {32767.5, 0x7fffffff},
+        {-32768.5, -32768},
+        {-32768.6, 0x7fffffff},
+        {40000, 0x7fffffff},
     };
     for (const auto& c : cintCases) {
         if (c.expected == 0x7fffffff)
@@ -189,8 +179,14 @@ TEST(Rounding, RoundAndInt)
         int decimals;
         double expected;
     } cases[] = {
-        {2.5, 0, 2},  {3.5, 0, 4},     {-2.5, 0, -2},       {0.125, 2, 0.12},
-        {0.375, 2, 0.38}, {2.345678, 2, 2.35}, {1234.5678, 3, 1234.568}, {7, 2, 7},
+        {2.5, 0, 2},
+        {3.5, 0, 4},
+        {-2.5, 0, -2},
+        {0.125, 2, 0.12},
+        {0.375, 2, 0.38},
+        {2.345678, 2, 2.35},
+        {1234.5678, 3, 1234.568},
+        {7, 2, 7},
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(Round(c.value, c.decimals), c.expected) << c.value << " " << c.decimals;
@@ -257,12 +253,8 @@ TEST(Format, Dates)
         const char* format;
         const char* expected;
     } cases[] = {
-        {"yyyy/mm/dd", "2024/01/05"},
-        {"YYYY/MM/DD", "2024/01/05"},
-        {"yyyymmddhhnnss", "20240105090307"},
-        {"dd-mm-yy", "05-01-24"},
-        {"d/m/yyyy", "5/1/2024"},
-        {"hh:mm:ss", "09:03:07"},
+        {"yyyy/mm/dd", "2024/01/05"}, {"YYYY/MM/DD", "2024/01/05"}, {"yyyymmddhhnnss", "20240105090307"},
+        {"dd-mm-yy", "05-01-24"},     {"d/m/yyyy", "5/1/2024"},     {"hh:mm:ss", "09:03:07"},
         {"Short Date", "05.01.2024"},
     };
     for (const auto& c : cases)

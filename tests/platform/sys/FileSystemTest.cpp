@@ -1,5 +1,5 @@
-#include "platform/runtime/Error.h"
 #include "platform/sys/FileSystem.h"
+#include "platform/runtime/Error.h"
 #include "support/ErrorNumber.h"
 #include "support/TempFolder.h"
 
@@ -53,12 +53,9 @@ TEST_F(FileSystemTest, KillDeletesTheFilesThePatternMatches)
         const char* pattern;
         const char* left; // the files still there afterwards
     } cases[] = {
-        {"*.xls", "c.xlsx d.txt sub"},
-        {"*.xlsx", "a.xls b.XLS d.txt sub"},
-        {"?.txt", "a.xls b.XLS c.xlsx sub"},
-        {"*.*", "sub"},
-        {"a.xls", "b.XLS c.xlsx d.txt sub"},
-        {"A.XLS", "b.XLS c.xlsx d.txt sub"},
+        {"*.xls", "c.xlsx d.txt sub"},       {"*.xlsx", "a.xls b.XLS d.txt sub"},
+        {"?.txt", "a.xls b.XLS c.xlsx sub"}, {"*.*", "sub"},
+        {"a.xls", "b.XLS c.xlsx d.txt sub"}, {"A.XLS", "b.XLS c.xlsx d.txt sub"},
     };
     for (const auto& c : cases) {
         for (const char* name : {"a.xls", "b.XLS", "c.xlsx", "d.txt"})
@@ -101,7 +98,8 @@ TEST_F(FileSystemTest, NameRenamesAndMoves)
     EXPECT_EQ(errorNumberOf([&] { Name(p(QStringLiteral("b.mdb")), p(QStringLiteral("Backup/a.mdb"))); }),
               runtime::Error::FileAlreadyExists);
     EXPECT_EQ(read(QStringLiteral("Backup/a.mdb")), "db");
-    EXPECT_EQ(errorNumberOf([&] { Name(p(QStringLiteral("none")), p(QStringLiteral("x"))); }), runtime::Error::FileNotFound);
+    EXPECT_EQ(errorNumberOf([&] { Name(p(QStringLiteral("none")), p(QStringLiteral("x"))); }),
+              runtime::Error::FileNotFound);
     EXPECT_EQ(errorNumberOf([&] { Name(p(QStringLiteral("b.mdb")), p(QStringLiteral("no/b.mdb"))); }),
               runtime::Error::PathNotFound);
 }
@@ -144,7 +142,8 @@ TEST_F(FileSystemTest, DirWalksTheMatches)
     QDir().mkpath(p(QStringLiteral("sub.xls")));
 
     EXPECT_EQ(allOfDir(p(QStringLiteral("*.xls")), vbNormal).join(u' '), QStringLiteral("A.xls b.xls c.XLS"));
-    EXPECT_EQ(allOfDir(p(QStringLiteral("*.xls")), vbDirectory).join(u' '), QStringLiteral("A.xls b.xls c.XLS sub.xls"));
+    EXPECT_EQ(allOfDir(p(QStringLiteral("*.xls")), vbDirectory).join(u' '),
+              QStringLiteral("A.xls b.xls c.XLS sub.xls"));
     EXPECT_EQ(allOfDir(folder + u'/', vbDirectory).join(u' '), QStringLiteral(". .. A.xls b.xls c.XLS d.txt sub.xls"));
     EXPECT_EQ(Dir(p(QStringLiteral("d.txt"))), QStringLiteral("d.txt"));
     EXPECT_EQ(Dir(p(QStringLiteral("D.TXT"))), QStringLiteral("d.txt"));

@@ -1,5 +1,5 @@
-#include "platform/runtime/Error.h"
 #include "platform/sys/Settings.h"
+#include "platform/runtime/Error.h"
 #include "platform/sys/WorkFolder.h"
 #include "support/TempFolder.h"
 
@@ -91,8 +91,7 @@ TEST_F(SettingsTest, AStoreThatCannotBeWrittenIsAnError)
     SaveSetting(QStringLiteral("Position"), QStringLiteral("Top"), QStringLiteral("1"));
     QFile::remove(settingsFile());
     QDir().mkpath(settingsFile()); // a folder where the file should be
-    EXPECT_THROW(SaveSetting(QStringLiteral("Position"), QStringLiteral("Top"), QStringLiteral("2")),
-                 runtime::Error);
+    EXPECT_THROW(SaveSetting(QStringLiteral("Position"), QStringLiteral("Top"), QStringLiteral("2")), runtime::Error);
 }
 
 TEST_F(SettingsTest, TheWorkFolderLiesInTheTemporaryFolder)

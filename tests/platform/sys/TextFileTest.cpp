@@ -1,6 +1,6 @@
+#include "platform/sys/TextFile.h"
 #include "platform/runtime/Error.h"
 #include "platform/sys/FileSystem.h"
-#include "platform/sys/TextFile.h"
 #include "support/ErrorNumber.h"
 #include "support/ScopedLocale.h"
 #include "support/TempFolder.h"
@@ -85,20 +85,35 @@ TEST_F(TextFileTest, PrintItemsZonesAndNumbers)
                                  QStringLiteral("HH:mm:ss"), QStringLiteral("€")});
     {
         TextFileWriter log(path);
-        log.text(QStringLiteral("Spir Description: Pump")).zone().text(QStringLiteral("Eqpt.Purch.Order: 4711")).endLine();
+        log.text(QStringLiteral("Spir Description: Pump"))
+            .zone()
+            .text(QStringLiteral("Eqpt.Purch.Order: 4711"))
+            .endLine();
         log.text(QStringLiteral("Spir Description: P")).zone().text(QStringLiteral("x")).endLine();
         log.text(QStringLiteral("12345678901234")).zone().text(QStringLiteral("x")).endLine();
         log.zone().text(QStringLiteral("x")).endLine();
         log.number(12).text(QStringLiteral(": Bolt")).endLine();
         log.number(-3).text(QStringLiteral("|")).number(2.5).endLine();
         log.text(QStringLiteral("Supplier ")).value(QVariant()).endLine();
-        log.text(QStringLiteral("Label")).spaces(2).value(QStringLiteral("")).spaces(2).text(QStringLiteral("-->")).endLine();
+        log.text(QStringLiteral("Label"))
+            .spaces(2)
+            .value(QStringLiteral(""))
+            .spaces(2)
+            .text(QStringLiteral("-->"))
+            .endLine();
         log.value(QVariant(7)).value(QStringLiteral("7")).endLine();
     }
-    EXPECT_EQ(contents(), QByteArray("Spir Description: Pump" "      " "Eqpt.Purch.Order: 4711\r\n"
-                                     "Spir Description: P" "         " "x\r\n"
-                                     "12345678901234" "              " "x\r\n"
-                                     "              " "x\r\n"
+    EXPECT_EQ(contents(), QByteArray("Spir Description: Pump"
+                                     "      "
+                                     "Eqpt.Purch.Order: 4711\r\n"
+                                     "Spir Description: P"
+                                     "         "
+                                     "x\r\n"
+                                     "12345678901234"
+                                     "              "
+                                     "x\r\n"
+                                     "              "
+                                     "x\r\n"
                                      " 12 : Bolt\r\n"
                                      "-3 | 2,5 \r\n"
                                      "Supplier Null\r\n"

@@ -4,8 +4,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-using quorvel::ui::ComboBox;
 using quorvel::runtime::Error;
+using quorvel::ui::ComboBox;
 
 namespace {
 

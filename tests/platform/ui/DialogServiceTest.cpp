@@ -14,8 +14,7 @@
 using namespace quorvel;
 using namespace quorvel::ui;
 
-namespace
-{
+namespace {
 
 // Runs the action on the next modal box as soon as it is up.
 void onNextModal(std::function<void(QWidget*)> action, int tries = 200)
@@ -63,16 +62,14 @@ TEST(DialogService, RealMessageBoxShowsIconButtonsAndDefaultAndAnswersInVbTerms)
         {vbOKOnly, QMB::NoIcon, QMB::Ok, QMB::Ok, QMB::Ok, vbOK},
         {vbOKOnly | vbInformation, QMB::Information, QMB::Ok, QMB::Ok, QMB::NoButton, vbOK},
         {vbOKCancel | vbExclamation, QMB::Warning, QMB::Ok | QMB::Cancel, QMB::Ok, QMB::NoButton, vbCancel},
-        {vbYesNo | vbQuestion | vbDefaultButton2, QMB::Question, QMB::Yes | QMB::No, QMB::No, QMB::Yes,
-         vbYes},
-        {vbYesNoCancel | vbCritical | vbDefaultButton3, QMB::Critical, QMB::Yes | QMB::No | QMB::Cancel,
-         QMB::Cancel, QMB::No, vbNo},
+        {vbYesNo | vbQuestion | vbDefaultButton2, QMB::Question, QMB::Yes | QMB::No, QMB::No, QMB::Yes, vbYes},
+        {vbYesNoCancel | vbCritical | vbDefaultButton3, QMB::Critical, QMB::Yes | QMB::No | QMB::Cancel, QMB::Cancel,
+         QMB::No, vbNo},
         {vbYesNoCancel | vbQuestion, QMB::Question, QMB::Yes | QMB::No | QMB::Cancel, QMB::Yes, QMB::NoButton,
          vbCancel},
-        {vbAbortRetryIgnore | vbDefaultButton2, QMB::NoIcon, QMB::Abort | QMB::Retry | QMB::Ignore,
-         QMB::Retry, QMB::Ignore, vbIgnore},
-        {vbRetryCancel | vbCritical, QMB::Critical, QMB::Retry | QMB::Cancel, QMB::Retry, QMB::NoButton,
-         vbCancel},
+        {vbAbortRetryIgnore | vbDefaultButton2, QMB::NoIcon, QMB::Abort | QMB::Retry | QMB::Ignore, QMB::Retry,
+         QMB::Ignore, vbIgnore},
+        {vbRetryCancel | vbCritical, QMB::Critical, QMB::Retry | QMB::Cancel, QMB::Retry, QMB::NoButton, vbCancel},
         // A default button beyond the last falls back to the first.
         {vbOKCancel | vbDefaultButton3, QMB::NoIcon, QMB::Ok | QMB::Cancel, QMB::Ok, QMB::Ok, vbOK},
     };
@@ -131,8 +128,7 @@ TEST(DialogService, RealInputBoxReturnsTheTypedTextAndEmptyOnCancel)
         dialog->findChild<QLineEdit*>()->setText(QStringLiteral("PO-2"));
         dialog->accept();
     });
-    EXPECT_EQ(InputBox(QStringLiteral("Purchase order?"), QString(), QStringLiteral("PO-1")),
-              QStringLiteral("PO-2"));
+    EXPECT_EQ(InputBox(QStringLiteral("Purchase order?"), QString(), QStringLiteral("PO-1")), QStringLiteral("PO-2"));
 
     onNextModal([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
     EXPECT_EQ(InputBox(QStringLiteral("Purchase order?"), QString(), QStringLiteral("PO-1")), QString());
@@ -141,21 +137,17 @@ TEST(DialogService, RealInputBoxReturnsTheTypedTextAndEmptyOnCancel)
 TEST(DialogService, ScriptedServiceAnswersAYesNoQuestion)
 {
     test::ScriptedDialogs dialogs;
-    dialogs
-        .expectMsgBox(QStringLiteral("Delete SPIR 12 ?"), vbYesNo | vbQuestion, vbYes,
-                      QStringLiteral("Quorvel"))
+    dialogs.expectMsgBox(QStringLiteral("Delete SPIR 12 ?"), vbYesNo | vbQuestion, vbYes, QStringLiteral("Quorvel"))
         .expectMsgBox(QStringLiteral("Delete SPIR 13 ?"), vbYesNo | vbQuestion, vbNo);
     EXPECT_TRUE(confirmDelete(QStringLiteral("SPIR 12")));
     EXPECT_FALSE(confirmDelete(QStringLiteral("SPIR 13")));
     EXPECT_EQ(dialogs.pending(), 0);
-    EXPECT_EQ(dialogs.shown(),
-              QStringList({QStringLiteral("Delete SPIR 12 ?"), QStringLiteral("Delete SPIR 13 ?")}));
+    EXPECT_EQ(dialogs.shown(), QStringList({QStringLiteral("Delete SPIR 12 ?"), QStringLiteral("Delete SPIR 13 ?")}));
 
     dialogs.expectInputBox(QStringLiteral("Please fill in purchase order number."), QStringLiteral("PO-7"),
                            QStringLiteral("PO-6"));
-    EXPECT_EQ(
-        InputBox(QStringLiteral("Please fill in purchase order number."), QString(), QStringLiteral("PO-6")),
-        QStringLiteral("PO-7"));
+    EXPECT_EQ(InputBox(QStringLiteral("Please fill in purchase order number."), QString(), QStringLiteral("PO-6")),
+              QStringLiteral("PO-7"));
 }
 
 TEST(DialogService, ScriptedServiceFailsOnUnexpectedDifferentOrMissingBoxes)

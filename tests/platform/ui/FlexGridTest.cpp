@@ -1,5 +1,5 @@
-#include "platform/runtime/Error.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/runtime/Error.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/Twips.h"
 
@@ -93,12 +93,9 @@ TEST(FlexGrid, OutOfRangeCellsAreErrors)
         int number;
     };
     const Case cases[] = {
-        {[&] { grid.TextMatrix(3, 0); }, 381},
-        {[&] { grid.setTextMatrix(0, 4, QString()); }, 381},
-        {[&] { grid.setRow(3); }, 30009},
-        {[&] { grid.setCol(-1); }, 30010},
-        {[&] { grid.RemoveItem(5); }, 30009},
-        {[&] { grid.ColWidth(4); }, 381},
+        {[&] { grid.TextMatrix(3, 0); }, 381}, {[&] { grid.setTextMatrix(0, 4, QString()); }, 381},
+        {[&] { grid.setRow(3); }, 30009},      {[&] { grid.setCol(-1); }, 30010},
+        {[&] { grid.RemoveItem(5); }, 30009},  {[&] { grid.ColWidth(4); }, 381},
     };
     for (const Case& c : cases) {
         try {
@@ -217,8 +214,8 @@ TEST(FlexGrid, MouseMovesTheCurrentCellOnlyWithTheLeftButton)
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cellPoint(grid, 0, 1));
     EXPECT_EQ(grid.MouseRow(), 0);
     QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, cellPoint(grid, 3, 2));
-    EXPECT_EQ(events, QStringList({"MouseDown 1 at 2,2", "Click", "MouseDown 2 at 2,2", "MouseDown 1 at 2,2",
-                                   "Click", "DblClick"}));
+    EXPECT_EQ(events, QStringList({"MouseDown 1 at 2,2", "Click", "MouseDown 2 at 2,2", "MouseDown 1 at 2,2", "Click",
+                                   "DblClick"}));
     EXPECT_EQ(grid.Row(), 3);
     EXPECT_TRUE(grid.hasFocus());
 }

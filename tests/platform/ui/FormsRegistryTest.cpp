@@ -9,12 +9,10 @@
 
 using namespace quorvel::ui;
 
-namespace
-{
+namespace {
 
 // A window that may refuse to close, as a window with unsaved changes does.
-class Window : public QWidget
-{
+class Window : public QWidget {
     Q_OBJECT
 public:
     explicit Window(const QString& name, QWidget* parent = nullptr) : QWidget(parent) { setObjectName(name); }
@@ -132,11 +130,8 @@ TEST(FormsRegistry, UnloadsEveryWindowWithThePrefixButTheExceptions)
     refusing->refuse = true;
 
     // Adjacent windows of the list all go; the refusing one stays; the prefix is compared as it stands.
-    EXPECT_EQ(
-        UnloadForms(QStringLiteral("mdi"), {QStringLiteral("mdiMainForm"), QStringLiteral("mdiOverview")}),
-        2);
-    EXPECT_EQ(loadedNames(),
-              QStringList({"mdiMainForm", "mdiOverview", "frmPopUpMenu", "mdiSpAdvice", "MDIlower"}));
+    EXPECT_EQ(UnloadForms(QStringLiteral("mdi"), {QStringLiteral("mdiMainForm"), QStringLiteral("mdiOverview")}), 2);
+    EXPECT_EQ(loadedNames(), QStringList({"mdiMainForm", "mdiOverview", "frmPopUpMenu", "mdiSpAdvice", "MDIlower"}));
 
     refusing->refuse = false;
     EXPECT_EQ(UnloadForms(QString()), 5);

@@ -1,6 +1,6 @@
+#include "platform/ui/GridEditor.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/FlexGrid.h"
-#include "platform/ui/GridEditor.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/Twips.h"
 

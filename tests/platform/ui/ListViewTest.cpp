@@ -1,5 +1,5 @@
-#include "platform/runtime/Error.h"
 #include "platform/ui/ListView.h"
+#include "platform/runtime/Error.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -83,7 +83,8 @@ TEST(ListView, ClicksAndSelection)
     QObject::connect(&s.list, &ListView::ItemClick,
                      [&](const ListItem& item) { events << QStringLiteral("ItemClick ") + item.Key(); });
     QObject::connect(&s.list, &ListView::Click, [&] { events << QStringLiteral("Click"); });
-    QObject::connect(&s.list, &ListView::ColumnClick, [&](int index) { events << QStringLiteral("Column %1").arg(index); });
+    QObject::connect(&s.list, &ListView::ColumnClick,
+                     [&](int index) { events << QStringLiteral("Column %1").arg(index); });
     s.list.setSelectedItem(s.list.Item(2));
     EXPECT_EQ(s.list.SelectedItem().Key(), QStringLiteral("A1"));
     EXPECT_TRUE(events.isEmpty());

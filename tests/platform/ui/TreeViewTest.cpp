@@ -1,6 +1,6 @@
+#include "platform/ui/TreeView.h"
 #include "platform/runtime/Error.h"
 #include "platform/ui/ImageList.h"
-#include "platform/ui/TreeView.h"
 
 #include <QApplication>
 #include <QTest>
@@ -43,7 +43,8 @@ struct LazyTree {
             if (node.Children() == 1 && node.Child().Key().startsWith(QStringLiteral("dummy"))) {
                 tree.RemoveNode(node.Child());
                 for (const char* item : {"101 - b", "1000 - c", "100 - a", "007 - d"})
-                    tree.Add(node.Key(), TreeView::tvwChild, QStringLiteral("A") + QString::fromUtf8(item).section(QLatin1Char(' '), 0, 0),
+                    tree.Add(node.Key(), TreeView::tvwChild,
+                             QStringLiteral("A") + QString::fromUtf8(item).section(QLatin1Char(' '), 0, 0),
                              QString::fromUtf8(item));
             }
         });
@@ -201,8 +202,8 @@ TEST(TreeView, ChildrenAddedTogetherLandAsAddedOneByOne)
     struct Case {
         const char* name;
         bool sorted;
-        QStringList present;  // texts of the children there before, in this order
-        bool scramble;        // a present text changed afterwards, out of order
+        QStringList present; // texts of the children there before, in this order
+        bool scramble;       // a present text changed afterwards, out of order
         Nodes added;
     };
     const Nodes lines = {{"A3", "b", {}}, {"A1", "B", {}}, {"A4", "a", {}}, {"A2", "c", {}}, {"A5", "b", {}}};

@@ -7,8 +7,7 @@
 
 using namespace quorvel::ui;
 
-namespace
-{
+namespace {
 
 bool hourglassShown()
 {

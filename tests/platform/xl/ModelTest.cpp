@@ -114,7 +114,8 @@ TEST(XlModel, TableAssignmentFillsRangeAndMarksMissingCells)
 {
     auto book = Workbook::Add();
     Worksheet& s = book->worksheet(1);
-    s.range(QStringLiteral("A1:C2")).setValues(Table{{QStringLiteral("a"), 1, QDate(2024, 1, 2)}, {QStringLiteral("b")}});
+    s.range(QStringLiteral("A1:C2"))
+        .setValues(Table{{QStringLiteral("a"), 1, QDate(2024, 1, 2)}, {QStringLiteral("b")}});
     EXPECT_EQ(s.value(1, 1), QVariant(QStringLiteral("a")));
     EXPECT_EQ(s.value(1, 2), QVariant(1.0));
     EXPECT_EQ(s.value(1, 3), QVariant(QDate(2024, 1, 2)));

@@ -1,5 +1,5 @@
-#include "platform/sys/WorkFolder.h"
 #include "platform/xl/Preview.h"
+#include "platform/sys/WorkFolder.h"
 #include "platform/xl/Workbook.h"
 #include "support/DocumentRecorder.h"
 #include "support/TempFolder.h"
