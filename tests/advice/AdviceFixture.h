@@ -3,6 +3,7 @@
 #include "app/CApplication.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "support/Queries.h"
 #include "support/TestSession.h"
 
 #include <gtest/gtest.h>
@@ -46,8 +47,7 @@ protected:
     static void exec(const char* sql) { database().execute(QString::fromUtf8(sql)); }
     static QVariant scalar(const QString& sql, const QVariantList& params = {})
     {
-        const db::Recordset rs = database().openRecordset(sql, params);
-        return rs.eof() ? QVariant() : rs.field(0);
+        return Scalar(database(), sql, params);
     }
     static void equipment(int id, int parent, int units, const char* model, const char* type)
     {
@@ -65,12 +65,11 @@ protected:
     // The SPIR line of a part as "commissioning|initial|normal|status".
     static QString spirLine(int part)
     {
-        const db::Recordset rs = database().openRecordset(
-            QStringLiteral(
-                "SELECT SupplCom, SupplInit, SupplNorm, Status FROM SpirSpare WHERE SPIRID = 1 AND SparePartID = ?"),
-            {part});
-        return rs["SupplCom"].toString() + u'|' + rs["SupplInit"].toString() + u'|' + rs["SupplNorm"].toString() +
-               u'|' + rs["Status"].toString();
+        return Rows(database(),
+                    QStringLiteral("SELECT SupplCom, SupplInit, SupplNorm, Status FROM SpirSpare "
+                                   "WHERE SPIRID = 1 AND SparePartID = ?"),
+                    {part}, QString())
+            .value(0);
     }
 
     TestSession session;

@@ -2,6 +2,7 @@
 #include "app/CApplication.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "support/Queries.h"
 #include "support/TestSession.h"
 
 #include <gtest/gtest.h>
@@ -23,11 +24,9 @@ void exec(const QString& sql, const QVariantList& params = {})
         database().execute(sql, params);
 }
 
-int count(const QString& table, const QString& where = QString())
+int count(const QString& tableAndWhere, const QVariantList& params = {})
 {
-    db::Recordset rs = database().openRecordset(QStringLiteral("SELECT COUNT(*) FROM ") + table +
-                                                (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where));
-    return rs.field(0).toInt();
+    return test::CountRows(database(), tableAndWhere, params);
 }
 
 // Two SPIRs: SPIR 1 with main equipment 10 (units 3) and its sub-equipment 11 and 12; SPIR 2 with
@@ -67,8 +66,7 @@ protected:
     {
         exec(QStringLiteral("INSERT INTO SPARESPIREQUIP (SPIREQUIPID, SparePartID, NoPartsEquip) VALUES (?, ?, 1)"),
              QVariantList{equipment, part});
-        if (count(QStringLiteral("SpirSpare"),
-                  QStringLiteral("SPIRID = %1 AND SparePartID = %2").arg(spir).arg(part)) == 0) {
+        if (count(QStringLiteral("SpirSpare WHERE SPIRID = ? AND SparePartID = ?"), {spir, part}) == 0) {
             exec(QStringLiteral("INSERT INTO SpirSpare (SPIRID, SparePartID, SPIRItemNo) VALUES (?, ?, 1)"),
                  QVariantList{spir, part});
             exec(QStringLiteral("INSERT INTO SpareSuppl (SpareSupplID, SparePartID, SupplSpirID) VALUES (?, ?, ?)"),
@@ -76,18 +74,16 @@ protected:
         }
     }
 
-    int uses(int part) { return count(QStringLiteral("SPARESPIREQUIP"), QStringLiteral("SparePartID = %1").arg(part)); }
+    int uses(int part) { return count(QStringLiteral("SPARESPIREQUIP WHERE SparePartID = ?"), {part}); }
     int lines(int part, int spir)
     {
-        return count(QStringLiteral("SpirSpare"),
-                     QStringLiteral("SparePartID = %1 AND SPIRID = %2").arg(part).arg(spir));
+        return count(QStringLiteral("SpirSpare WHERE SparePartID = ? AND SPIRID = ?"), {part, spir});
     }
     int supplierRecords(int part, int spir)
     {
-        return count(QStringLiteral("SpareSuppl"),
-                     QStringLiteral("SparePartID = %1 AND SupplSpirID = %2").arg(part).arg(spir));
+        return count(QStringLiteral("SpareSuppl WHERE SparePartID = ? AND SupplSpirID = ?"), {part, spir});
     }
-    int catalogue(int part) { return count(QStringLiteral("SparePart"), QStringLiteral("SparePartID = %1").arg(part)); }
+    int catalogue(int part) { return count(QStringLiteral("SparePart WHERE SparePartID = ?"), {part}); }
 
     test::TestSession session;
 };
@@ -137,8 +133,8 @@ TEST_F(CascadeDeletes, AnEquipmentGoesWithItsSubEquipmentUnitsAndUses)
     use(6, 12, 1);
     use(6, 20, 2);
     EXPECT_TRUE(DeleteEquipment(10, true));
-    EXPECT_EQ(count(QStringLiteral("SPIREQUIP"), QStringLiteral("SPIRID = 1")), 0);
-    EXPECT_EQ(count(QStringLiteral("SerialSpirEquip"), QStringLiteral("SpirEquipID IN (10, 11, 12)")), 0);
+    EXPECT_EQ(count(QStringLiteral("SPIREQUIP WHERE SPIRID = 1")), 0);
+    EXPECT_EQ(count(QStringLiteral("SerialSpirEquip WHERE SpirEquipID IN (10, 11, 12)")), 0);
     EXPECT_EQ(catalogue(5), 0);
     EXPECT_EQ(catalogue(6), 1);
     EXPECT_EQ(uses(6), 1);
@@ -152,9 +148,9 @@ TEST_F(CascadeDeletes, ASpirGoesWithAllItsRowsAndKeepsPartsOfOtherSpirs)
     use(6, 11, 1);
     use(6, 20, 2);
     EXPECT_TRUE(DeleteSpir(1, true));
-    EXPECT_EQ(count(QStringLiteral("SPIR"), QStringLiteral("SPIRID = 1")), 0);
-    EXPECT_EQ(count(QStringLiteral("SPIREQUIP"), QStringLiteral("SPIRID = 1")), 0);
-    EXPECT_EQ(count(QStringLiteral("ProgressControl"), QStringLiteral("SpirID = 1")), 0);
+    EXPECT_EQ(count(QStringLiteral("SPIR WHERE SPIRID = 1")), 0);
+    EXPECT_EQ(count(QStringLiteral("SPIREQUIP WHERE SPIRID = 1")), 0);
+    EXPECT_EQ(count(QStringLiteral("ProgressControl WHERE SpirID = 1")), 0);
     EXPECT_EQ(catalogue(6), 1);
-    EXPECT_EQ(count(QStringLiteral("SPIREQUIP"), QStringLiteral("SPIRID = 2")), 1);
+    EXPECT_EQ(count(QStringLiteral("SPIREQUIP WHERE SPIRID = 2")), 1);
 }

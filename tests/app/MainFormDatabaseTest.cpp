@@ -1,4 +1,5 @@
 #include "MenuState.h"
+#include "support/Queries.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedFileDialog.h"
 #include "support/TempFolder.h"
@@ -22,6 +23,7 @@
 #include <sys/resource.h>
 
 using namespace quorvel;
+using quorvel::test::CountRows;
 using quorvel::test::ScriptedDialogs;
 using quorvel::test::ScriptedFileDialog;
 using quorvel::test::TestDatabase;
@@ -31,12 +33,6 @@ namespace {
 const QString kSection = QStringLiteral("Database Supplier V600");
 const QString kCompanyMissing = QStringLiteral("No company information found, please add your default company");
 const QString kDefaultsMissing = QStringLiteral("Please fill in the correct values in the default form");
-
-int count(db::Database& database, const QString& sql)
-{
-    db::Recordset rs = database.openRecordset(sql);
-    return rs.field(0).toInt();
-}
 
 } // namespace
 
@@ -118,7 +114,7 @@ TEST_F(MainFormStartUp, ACompleteDatabaseOpensTheSupplierOverviewAndAddsItsProje
         test::ResetSession();
     }
     auto database = installation.open();
-    EXPECT_EQ(count(*database, QStringLiteral("SELECT COUNT(*) FROM PROJECT WHERE ProjectCode = '####'")), 1);
+    EXPECT_EQ(CountRows(*database, QStringLiteral("PROJECT WHERE ProjectCode = '####'")), 1);
     db::Recordset rs = database->openRecordset(QStringLiteral("SELECT * FROM PROJECT WHERE ProjectCode = '####'"));
     EXPECT_EQ(rs.field(QStringLiteral("ProjectName")).toString(), QStringLiteral("Supplier"));
     EXPECT_EQ(rs.field(QStringLiteral("Operating")).toString(), QStringLiteral("-"));
@@ -220,7 +216,7 @@ TEST_F(Compaction, AnotherDatabaseIsCompactedAndTheSessionLeftAlone)
     ScriptedDialogs dialogs;
     compact(other.path());
     EXPECT_LT(QFileInfo(other.path()).size(), before);
-    EXPECT_EQ(count(*other.open(), QStringLiteral("SELECT COUNT(*) FROM COMPANY")), 1);
+    EXPECT_EQ(CountRows(*other.open(), QStringLiteral("COMPANY")), 1);
     EXPECT_FALSE(QFileInfo::exists(other.filePath(QStringLiteral("Temp.mdb"))));
     EXPECT_EQ(cdata().dbCurrent, openDb);
     EXPECT_TRUE(openDb->isOpen());
@@ -244,7 +240,7 @@ TEST_F(Compaction, TheOpenDatabaseIsReopenedWithTheSessionsTextsKept)
     EXPECT_EQ(cdata().strDbName, path);
     EXPECT_EQ(cdata().strProject, project);
     EXPECT_LT(QFileInfo(path).size(), before);
-    EXPECT_EQ(count(*cdata().dbCurrent, QStringLiteral("SELECT COUNT(*) FROM COMPANY")), 1);
+    EXPECT_EQ(CountRows(*cdata().dbCurrent, QStringLiteral("COMPANY")), 1);
 }
 
 TEST_F(Compaction, AWorkFileLeftByAnEarlierRunIsReplaced)
@@ -301,7 +297,7 @@ TEST_F(Compaction, ACopyThatCannotBeWrittenLeavesNoWorkFileBehind)
     EXPECT_FALSE(QFileInfo::exists(other.filePath(QStringLiteral("Temp.mdb"))));
     EXPECT_FALSE(QFileInfo::exists(other.filePath(QStringLiteral("Temp.mdb-journal"))));
     EXPECT_EQ(QFileInfo(other.path()).size(), before);
-    EXPECT_EQ(count(*other.open(), QStringLiteral("SELECT COUNT(*) FROM COMPANY WHERE Name LIKE 'C*'")), 3000);
+    EXPECT_EQ(CountRows(*other.open(), QStringLiteral("COMPANY WHERE Name LIKE 'C*'")), 3000);
 }
 
 TEST_F(Compaction, AReadOnlyFileIsRefusedAndCancelChangesNothing)

@@ -3,6 +3,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Workspace.h"
+#include "support/Queries.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestSession.h"
 
@@ -19,13 +20,8 @@ db::Database& database()
 
 QVariantList counters()
 {
-    db::Recordset rs = database().openRecordset(
-        QStringLiteral("SELECT SpirEquipID, SparePartID, SpirId, PrintID, SupplId FROM Rec_Config_ID"));
-    QVariantList values;
-    if (!rs.eof())
-        for (int i = 0; i < 5; ++i)
-            values.append(rs.field(i).toInt());
-    return values;
+    return test::FirstRow(
+        database(), QStringLiteral("SELECT SpirEquipID, SparePartID, SpirId, PrintID, SupplId FROM Rec_Config_ID"));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "app/CApplication.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "support/Queries.h"
 #include "support/TestSession.h"
 
 #include <QDate>
@@ -75,11 +76,7 @@ protected:
                     {QStringLiteral("Seal kit; \"A|B\" O'Brien\r\ncafé crème")});
     }
 
-    QVariant scalar(const QString& sql, const QVariantList& params = {}) const
-    {
-        const db::Recordset rs = db->openRecordset(sql, params);
-        return rs.eof() ? QVariant() : rs.field(0);
-    }
+    QVariant scalar(const QString& sql, const QVariantList& params = {}) const { return Scalar(*db, sql, params); }
 
     // A file of tests/data/exchange with today's date in place of {DATE}.
     static QByteArray golden(const QString& name)

@@ -11,6 +11,7 @@
 #include "spareparts/frmDrawNo.h"
 #include "spareparts/frmRemoveSparePartQuestion.h"
 #include "support/DocumentRecorder.h"
+#include "support/Queries.h"
 #include "support/ScriptedDialogs.h"
 #include "tables/mdiConfigCompany.h"
 
@@ -74,7 +75,6 @@ private:
 
 class OverviewCommandsTest : public test::OverviewFixture {
 protected:
-    int count(const QString& sql) { return db->openRecordset(sql).field(0).toInt(); }
     void select(const QString& key)
     {
         for (ui::TreeNode n = tree->FindNode(key); !n; n = tree->FindNode(key)) {
@@ -122,8 +122,8 @@ TEST_F(OverviewCommandsTest, RemovalQuestionAnswersForASpareLine)
 
         EXPECT_EQ(captions, (QStringList{"Delete spare part from SPIR only, but keep in Parts List.",
                                          "Delete spare part from SPIR and delete from Parts List."}));
-        EXPECT_EQ(count("SELECT COUNT(*) FROM SpareSpirEquip WHERE SpareSpirEquipID = 90"), c.deleted ? 0 : 1);
-        EXPECT_EQ(count("SELECT COUNT(*) FROM SparePart WHERE SparePartID = 9"), c.partDeleted ? 0 : 1);
+        EXPECT_EQ(test::CountRows(*db, "SpareSpirEquip WHERE SpareSpirEquipID = 90"), c.deleted ? 0 : 1);
+        EXPECT_EQ(test::CountRows(*db, "SparePart WHERE SparePartID = 9"), c.partDeleted ? 0 : 1);
         EXPECT_EQ(bool(tree->FindNode("A90")), !c.deleted);
         // The part's only use in the SPIR went: the tree is refreshed at the next OK.
         EXPECT_EQ(cdata().overviewTreeChanged, c.deleted);
@@ -143,7 +143,7 @@ TEST_F(OverviewCommandsTest, CloseBoxNeverReusesAnEarlierAnswer)
     test::ScriptedDialogs dialogs; // closing the question asks nothing more
     answerRemoveQuestion(kCloseBox);
     deleteSelected();
-    EXPECT_EQ(count("SELECT COUNT(*) FROM SpareSpirEquip WHERE SpareSpirEquipID = 1"), 1);
+    EXPECT_EQ(test::CountRows(*db, "SpareSpirEquip WHERE SpareSpirEquipID = 1"), 1);
 }
 
 TEST_F(OverviewCommandsTest, DeletingAPartUsedTwiceInTheSpirWarns)
@@ -160,7 +160,7 @@ TEST_F(OverviewCommandsTest, DeletingAPartUsedTwiceInTheSpirWarns)
     deleteSelected();
     dialogs.verify();
     EXPECT_FALSE(cdata().overviewTreeChanged);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM SpareSpirEquip WHERE SparePartID = 1"), 1);
+    EXPECT_EQ(test::CountRows(*db, "SpareSpirEquip WHERE SparePartID = 1"), 1);
     // The SPIR's branch is rebuilt whole and its node shown.
     EXPECT_FALSE(tree->FindNode("A1"));
     EXPECT_TRUE(tree->FindNode("A50"));
@@ -188,9 +188,9 @@ TEST_F(OverviewCommandsTest, DeletingAnEquipmentWarnsFirstThenCascadesAndOkRefre
     EXPECT_EQ(captions, (QStringList{"Delete spare part(s) from Equipment only, but keep in Parts List.",
                                      "Delete spare part(s) from Equipment and delete from Parts List."}));
     // The equipment goes with its sub-equipment and their lines; the parts stay in the parts list.
-    EXPECT_EQ(count("SELECT COUNT(*) FROM SpirEquip WHERE SPIREQUIPID IN (10, 12)"), 0);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM SpareSpirEquip"), 0);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM SparePart WHERE SparePartID IN (1, 2, 3, 4)"), 4);
+    EXPECT_EQ(test::CountRows(*db, "SpirEquip WHERE SPIREQUIPID IN (10, 12)"), 0);
+    EXPECT_EQ(test::CountRows(*db, "SpareSpirEquip"), 0);
+    EXPECT_EQ(test::CountRows(*db, "SparePart WHERE SparePartID IN (1, 2, 3, 4)"), 4);
     EXPECT_FALSE(tree->FindNode("E10"));
     EXPECT_FALSE(tree->FindNode("E12"));
     EXPECT_TRUE(tree->FindNode("E11"));
@@ -215,11 +215,11 @@ TEST_F(OverviewCommandsTest, DeletingASpirRemovesItAndItsNode)
     dialogs.verify();
     EXPECT_EQ(captions, (QStringList{"Delete spare part(s) from SPIR only, but keep in Parts List.",
                                      "Delete spare part(s) from SPIR and delete from Parts List."}));
-    EXPECT_EQ(count("SELECT COUNT(*) FROM SPIR WHERE SPIRID = 1"), 0);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM SpirEquip WHERE SPIRID = 1"), 0);
+    EXPECT_EQ(test::CountRows(*db, "SPIR WHERE SPIRID = 1"), 0);
+    EXPECT_EQ(test::CountRows(*db, "SpirEquip WHERE SPIRID = 1"), 0);
     // Removed from the parts list too: parts 1 to 4 were used by this SPIR alone.
-    EXPECT_EQ(count("SELECT COUNT(*) FROM SparePart WHERE SparePartID IN (1, 2, 3, 4)"), 0);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM SparePart WHERE SparePartID = 5"), 1);
+    EXPECT_EQ(test::CountRows(*db, "SparePart WHERE SparePartID IN (1, 2, 3, 4)"), 0);
+    EXPECT_EQ(test::CountRows(*db, "SparePart WHERE SparePartID = 5"), 1);
     EXPECT_FALSE(tree->FindNode("S1"));
     EXPECT_EQ(tree->topLevelItemCount(), 2);
     EXPECT_FALSE(overview->cmdOK->isEnabled());
@@ -234,7 +234,7 @@ TEST_F(OverviewCommandsTest, NoInTheConfirmationChangesNothingButRedisplays)
     deleteSelected();
     dialogs.verify();
     EXPECT_TRUE(tree->FindNode("S2"));
-    EXPECT_EQ(count("SELECT COUNT(*) FROM SPIR WHERE SPIRID = 2"), 1);
+    EXPECT_EQ(test::CountRows(*db, "SPIR WHERE SPIRID = 2"), 1);
 }
 
 TEST_F(OverviewCommandsTest, AFailedCascadeStepRollsTheWholeDeleteBack)
@@ -246,9 +246,9 @@ TEST_F(OverviewCommandsTest, AFailedCascadeStepRollsTheWholeDeleteBack)
     answerRemoveQuestion(2);
     deleteSelected();
     // The sub-equipment and the lines went before the refused step: all of it is back.
-    EXPECT_EQ(count("SELECT COUNT(*) FROM SpirEquip WHERE SPIREQUIPID IN (10, 12)"), 2);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM SpareSpirEquip"), 4);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM SparePart"), 5);
+    EXPECT_EQ(test::CountRows(*db, "SpirEquip WHERE SPIREQUIPID IN (10, 12)"), 2);
+    EXPECT_EQ(test::CountRows(*db, "SpareSpirEquip"), 4);
+    EXPECT_EQ(test::CountRows(*db, "SparePart"), 5);
     ASSERT_FALSE(dialogs.shown.isEmpty());
     EXPECT_EQ(dialogs.shown.last(), "An error ocurred while writing data to the database, please try again");
     EXPECT_TRUE(tree->FindNode("E10"));
@@ -302,8 +302,7 @@ TEST_F(OverviewCommandsTest, SaveQuestionAnswers)
     dialogs.expectMsgBox(question, style, ui::vbNo);
     EXPECT_TRUE(overview->SaveChangesQuestion());
     EXPECT_FALSE(overview->bDirty);
-    EXPECT_TRUE(
-        db->openRecordset("SELECT NoPartsEquip FROM SpareSpirEquip WHERE SpareSpirEquipID = 1").field(0).isNull());
+    EXPECT_TRUE(test::Scalar(*db, "SELECT NoPartsEquip FROM SpareSpirEquip WHERE SpareSpirEquipID = 1").isNull());
 
     // Yes with a panel its check refuses: nothing is saved, the window stays changed, the command goes on.
     overview->bDirty = true;
@@ -319,8 +318,7 @@ TEST_F(OverviewCommandsTest, SaveQuestionAnswers)
     dialogs.expectMsgBox(question, style, ui::vbYes);
     EXPECT_TRUE(overview->SaveChangesQuestion());
     EXPECT_FALSE(overview->bDirty);
-    EXPECT_EQ(db->openRecordset("SELECT NoPartsEquip FROM SpareSpirEquip WHERE SpareSpirEquipID = 1").field(0).toInt(),
-              4);
+    EXPECT_EQ(test::Scalar(*db, "SELECT NoPartsEquip FROM SpareSpirEquip WHERE SpareSpirEquipID = 1").toInt(), 4);
 
     // Nothing changed: no question.
     EXPECT_TRUE(overview->SaveChangesQuestion());
@@ -395,8 +393,8 @@ TEST_F(OverviewCommandsTest, UnitDeleteRemovesTheStoredUnitButNeverTheLast)
         dialogs.expectMsgBox("Are you sure you want to delete S-1 : TAG-1 ?", ui::vbYesNo | ui::vbQuestion, ui::vbYes);
         frmPopUpMenu::instance()->mnuSerialDelete_Click();
     }
-    EXPECT_EQ(count("SELECT COUNT(*) FROM SerialSpirEquip WHERE SpirEquipID = 11"), 1);
-    EXPECT_EQ(count("SELECT NumberUnits FROM SpirEquip WHERE SPIREQUIPID = 11"), 1);
+    EXPECT_EQ(test::CountRows(*db, "SerialSpirEquip WHERE SpirEquipID = 11"), 1);
+    EXPECT_EQ(test::Scalar(*db, "SELECT NumberUnits FROM SpirEquip WHERE SPIREQUIPID = 11").toInt(), 1);
     ASSERT_EQ(grid->Rows(), 2);
 
     AnsweringDialogs dialogs;
@@ -404,7 +402,7 @@ TEST_F(OverviewCommandsTest, UnitDeleteRemovesTheStoredUnitButNeverTheLast)
     frmPopUpMenu::instance()->mnuSerialDelete_Click();
     ASSERT_EQ(dialogs.shown.size(), 1);
     EXPECT_TRUE(dialogs.shown.first().startsWith("You can not delete last serial equipment number."));
-    EXPECT_EQ(count("SELECT COUNT(*) FROM SerialSpirEquip WHERE SpirEquipID = 11"), 1);
+    EXPECT_EQ(test::CountRows(*db, "SerialSpirEquip WHERE SpirEquipID = 11"), 1);
 }
 
 TEST_F(OverviewCommandsTest, AddSparePartRefusesWhileAnEquipmentOfTheSpirHasNoUnitsNorOrderRef)
@@ -536,10 +534,7 @@ TEST(SupplierMenu, OverviewOpensInTheMainWindowOnceAndMakesSureOfTheProject)
     EXPECT_EQ(frame->mdiArea(), main.mdiArea());
     EXPECT_EQ(cdata().strProjectCode, "####");
     EXPECT_EQ(cdata().strProject, "Supplier");
-    EXPECT_EQ(cdata()
-                  .dbCurrent->openRecordset("SELECT ProjectName FROM Project WHERE ProjectCode = '####'")
-                  .field(0)
-                  .toString(),
+    EXPECT_EQ(test::Scalar(*cdata().dbCurrent, "SELECT ProjectName FROM Project WHERE ProjectCode = '####'").toString(),
               "Supplier");
     {
         test::ScriptedDialogs dialogs;

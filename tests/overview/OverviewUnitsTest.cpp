@@ -6,6 +6,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/TreeView.h"
+#include "support/Queries.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestSession.h"
 
@@ -29,7 +30,7 @@ protected:
         db->execute("INSERT INTO SPIREQUIP (SPIREQUIPID, SPIRID, ParentEquip, NumberUnits) VALUES (11, 1, 10, 1)");
         overview.SpirTreeView()->setSelectedItem(overview.SpirTreeView()->Add("E10", "M - T"));
     }
-    int scalar(const QString& sql) const { return db->openRecordset(sql).field(0).toInt(); }
+    int scalar(const QString& sql) const { return Scalar(*db, sql).toInt(); }
 
     TestSession session;
     std::shared_ptr<db::Database> db;
@@ -98,7 +99,7 @@ protected:
         tree->setSelectedItem(tree->Node(key));
         overview->SpirTreeView_Click();
     }
-    int scalar(const QString& sql) const { return db->openRecordset(sql).field(0).toInt(); }
+    int scalar(const QString& sql) const { return Scalar(*db, sql).toInt(); }
 
     TestSession session;
     std::shared_ptr<db::Database> db;

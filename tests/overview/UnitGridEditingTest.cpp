@@ -10,6 +10,7 @@
 #include "platform/ui/TextBox.h"
 #include "platform/ui/TreeView.h"
 #include "platform/ui/Twips.h"
+#include "support/Queries.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestSession.h"
 
@@ -97,9 +98,7 @@ protected:
     }
     int numberUnits(int equipId) const
     {
-        return db->openRecordset(QString("SELECT NumberUnits FROM SPIREQUIP WHERE SPIREQUIPID = %1").arg(equipId))
-            .field(0)
-            .toInt();
+        return test::Scalar(*db, "SELECT NumberUnits FROM SPIREQUIP WHERE SPIREQUIPID = ?", {equipId}).toInt();
     }
     bool pending() const { return overview->cmdConfirmSerial->isVisibleTo(overview); }
     bool editingAt(int row, int col) const

@@ -33,23 +33,10 @@ protected:
     {
         return CountRows(db(), tableAndWhere, params);
     }
-    // Every column of the rows a query returns, joined per row by "|" (Null as "<null>").
-    QStringList rows(const QString& sql, const QVariantList& params = {}) const
-    {
-        QStringList result;
-        for (db::Recordset rs = db().openRecordset(sql, params); !rs.eof(); rs.moveNext()) {
-            QStringList cells;
-            for (int i = 0; i < rs.fieldCount(); ++i)
-                cells.append(rs.field(i).isNull() ? QStringLiteral("<null>") : rs.field(i).toString());
-            result.append(cells.join(QLatin1Char('|')));
-        }
-        return result;
-    }
+    QStringList rows(const QString& sql, const QVariantList& params = {}) const { return Rows(db(), sql, params); }
     QVariantList counters() const
     {
-        const db::Recordset rs =
-            db().openRecordset(QStringLiteral("SELECT SpirEquipID, SpirId, SupplId FROM Rec_Config_ID"));
-        return {rs.field(0).toInt(), rs.field(1).toInt(), rs.field(2).toInt()};
+        return FirstRow(db(), QStringLiteral("SELECT SpirEquipID, SpirId, SupplId FROM Rec_Config_ID"));
     }
 
     void addSpir(int id, const char* ref, const char* descr, int spareItems = 0)

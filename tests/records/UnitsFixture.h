@@ -82,9 +82,9 @@ protected:
     // "serial|tag" of a unit.
     QString numbersOf(qint32 serialId) const
     {
-        const db::Recordset rs =
-            db->openRecordset("SELECT SerialNumber, TAGNumber FROM SerialSpirEquip WHERE SerialID = ?", {serialId});
-        return rs.eof() ? QString() : rs.field(0).toString() + QLatin1Char('|') + rs.field(1).toString();
+        return Rows(*db, "SELECT SerialNumber, TAGNumber FROM SerialSpirEquip WHERE SerialID = ?", {serialId},
+                    QString())
+            .value(0);
     }
 
     TestSession session;

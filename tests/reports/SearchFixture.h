@@ -5,6 +5,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/FlexGrid.h"
 #include "reports/SearchStore.h"
+#include "support/Queries.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestSession.h"
 
@@ -54,18 +55,7 @@ protected:
 
     void exec(const char* sql) { db->execute(QString::fromUtf8(sql)); }
 
-    // The rows of a query, each as its fields' texts joined by "|" (Null as "<null>").
-    QStringList rows(const QString& sql) const
-    {
-        QStringList out;
-        for (db::Recordset rs = db->openRecordset(sql); !rs.eof(); rs.moveNext()) {
-            QStringList fields;
-            for (int i = 0; i < rs.fieldCount(); ++i)
-                fields << (rs.field(i).isNull() ? QStringLiteral("<null>") : rs.field(i).toString());
-            out << fields.join(QLatin1Char('|'));
-        }
-        return out;
-    }
+    QStringList rows(const QString& sql) const { return Rows(*db, sql); }
 
     // The grid's rows below the heading, each as its cells joined by "|".
     QStringList gridRows() const

@@ -3,6 +3,7 @@
 #include "app/CApplication.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "support/Queries.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestSession.h"
 
@@ -65,23 +66,9 @@ protected:
     }
 
     // The rows of a query, each as its fields' texts joined by "|" (Null as "~").
-    QStringList rows(const QString& sql) const
-    {
-        QStringList out;
-        for (db::Recordset rs = db->openRecordset(sql); !rs.eof(); rs.moveNext()) {
-            QStringList fields;
-            for (int i = 0; i < rs.fieldCount(); ++i)
-                fields << (rs.field(i).isNull() ? QStringLiteral("~") : rs.field(i).toString());
-            out << fields.join(QLatin1Char('|'));
-        }
-        return out;
-    }
+    QStringList rows(const QString& sql) const { return Rows(*db, sql, {}, QStringLiteral("~")); }
     QStringList rows(const char* sql) const { return rows(QString::fromUtf8(sql)); }
-
-    int count(const QString& table) const
-    {
-        return db->openRecordset(QStringLiteral("SELECT COUNT(*) FROM ") + table).field(0).toInt();
-    }
+    int count(const QString& table) const { return CountRows(*db, table); }
 
     TestSession session;
     std::shared_ptr<db::Database> db;

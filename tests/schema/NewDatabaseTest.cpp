@@ -5,35 +5,23 @@
 #include "platform/db/Schema.h"
 #include "schema/SchemaTables.h"
 #include "schema/SeedRows.h"
+#include "support/ErrorNumber.h"
+#include "support/Queries.h"
 #include "support/TestDatabase.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
 
 using namespace quorvel;
+using quorvel::test::CountRows;
+using quorvel::test::Scalar;
 
 namespace {
-
-QVariant Value(db::Database& database, const QString& sql)
-{
-    db::Recordset rs = database.openRecordset(sql);
-    return rs.eof() ? QVariant() : rs.field(0);
-}
-
-int Count(db::Database& database, const QString& table)
-{
-    return Value(database, QStringLiteral("SELECT COUNT(*) FROM [%1]").arg(table)).toInt();
-}
 
 // The engine error number a statement raises; 0 when it goes through.
 int ErrorOf(db::Database& database, const QString& sql)
 {
-    try {
-        database.execute(sql);
-    } catch (const db::Error& e) {
-        return e.number();
-    }
-    return 0;
+    return test::errorNumberOf<db::Error>([&] { database.execute(sql); });
 }
 
 class NewDatabaseTest : public test::TestDatabaseTest {
@@ -43,26 +31,26 @@ protected:
 
 TEST_F(NewDatabaseTest, IsConsistentAndHoldsTheVersionAndTheOneRowTables)
 {
-    EXPECT_EQ(Value(*database, "PRAGMA integrity_check").toString(), QStringLiteral("ok"));
+    EXPECT_EQ(Scalar(*database, "PRAGMA integrity_check").toString(), QStringLiteral("ok"));
     EXPECT_TRUE(database->openRecordset("PRAGMA foreign_key_check").eof());
     for (const db::TableDef& table : SchemaTables())
         EXPECT_TRUE(db::tableExists(*database, table.name)) << table.name.toStdString();
 
-    EXPECT_EQ(Count(*database, "Defaults_dbVersion"), 1);
-    EXPECT_EQ(Value(*database, "SELECT dbVersion FROM Defaults_dbVersion").toInt(), SchemaVersion);
-    EXPECT_EQ(Count(*database, "DEFAULTS"), 0);
+    EXPECT_EQ(CountRows(*database, "Defaults_dbVersion"), 1);
+    EXPECT_EQ(Scalar(*database, "SELECT dbVersion FROM Defaults_dbVersion").toInt(), SchemaVersion);
+    EXPECT_EQ(CountRows(*database, "DEFAULTS"), 0);
     EXPECT_EQ(
-        Value(*database, "SELECT SpirId + SpirEquipID + SparePartID + PrintID + SupplId FROM Rec_Config_ID").toInt(),
+        Scalar(*database, "SELECT SpirId + SpirEquipID + SparePartID + PrintID + SupplId FROM Rec_Config_ID").toInt(),
         0);
-    EXPECT_EQ(Count(*database, "Rec_Config_ID"), 1);
+    EXPECT_EQ(CountRows(*database, "Rec_Config_ID"), 1);
     db::Recordset grid = database->openRecordset("SELECT * FROM SetGridfrmCodeSpParts");
     ASSERT_FALSE(grid.eof());
     EXPECT_EQ(grid.fieldCount(), 11);
     for (int i = 0; i < grid.fieldCount(); ++i)
         EXPECT_EQ(grid.field(i).toInt(), -1) << grid.fieldName(i).toStdString();
-    EXPECT_EQ(Value(*database, "SELECT ProjectName FROM Project WHERE ProjectCode = '@@@@'").toString(),
+    EXPECT_EQ(Scalar(*database, "SELECT ProjectName FROM Project WHERE ProjectCode = '@@@@'").toString(),
               QStringLiteral("Administrator"));
-    EXPECT_EQ(Value(*database, "SELECT Description FROM Material WHERE GroupCode = '.'").toString(),
+    EXPECT_EQ(Scalar(*database, "SELECT Description FROM Material WHERE GroupCode = '.'").toString(),
               QStringLiteral("."));
 }
 
@@ -79,11 +67,11 @@ TEST_F(NewDatabaseTest, BringsTheCodesTheUpgradeWouldAdd)
     for (const char* code :
          {"USD", "EUR", "AED", "ANG", "ARS", "BGN", "BRL", "CDF", "CSD", "CZK", "MXN", "PLN", "RON", "RUB"}) {
         const QVariant rate =
-            Value(*database, QStringLiteral("SELECT EXCHANGERATE FROM Currencie WHERE ISOCODE = '%1'").arg(code));
+            Scalar(*database, QStringLiteral("SELECT EXCHANGERATE FROM Currencie WHERE ISOCODE = '%1'").arg(code));
         EXPECT_GT(rate.toDouble(), 0.0) << code;
     }
-    EXPECT_EQ(Value(*database, "SELECT EXCHANGERATE FROM Currencie WHERE ISOCODE = 'USD'").toDouble(), 1.0);
-    EXPECT_EQ(Value(*database, "SELECT Description FROM Currencie WHERE ISOCODE = 'USD'").toString(),
+    EXPECT_EQ(Scalar(*database, "SELECT EXCHANGERATE FROM Currencie WHERE ISOCODE = 'USD'").toDouble(), 1.0);
+    EXPECT_EQ(Scalar(*database, "SELECT Description FROM Currencie WHERE ISOCODE = 'USD'").toString(),
               QStringLiteral("US.DOLLAR"));
 }
 
@@ -124,16 +112,16 @@ TEST_F(NewDatabaseTest, RowsInsertedWithoutAColumnTakeItsDefault)
     database->execute("INSERT INTO SpareSuppl (SpareSupplID, SparePartID) VALUES (1, 1)");
     database->execute("INSERT INTO SPIREQUIP (SPIREQUIPID, SPIRID) VALUES (1, 2)");
     database->execute("INSERT INTO DEFAULTS (dbVersion) VALUES (11)");
-    EXPECT_EQ(Value(*database, "SELECT LastRevision FROM SPIR").toString(), QStringLiteral("0.00"));
-    EXPECT_EQ(Value(*database, "SELECT SpareItems FROM SPIR").toInt(), 0);
-    EXPECT_EQ(Value(*database, "SELECT ExportProgressControl FROM SPIR").toInt(), 0);
-    EXPECT_EQ(Value(*database, "SELECT SupplSpirID FROM SpareSuppl"), QVariant(0));
-    EXPECT_EQ(Value(*database, "SELECT CheckField FROM SPIREQUIP").toInt(), 0);
-    EXPECT_FALSE(Value(*database, "SELECT CheckField FROM SPIREQUIP").isNull());
-    EXPECT_EQ(Value(*database, "SELECT AbbHeight + ObjHeight FROM Project WHERE ProjectCode = '####'").toInt(),
+    EXPECT_EQ(Scalar(*database, "SELECT LastRevision FROM SPIR").toString(), QStringLiteral("0.00"));
+    EXPECT_EQ(Scalar(*database, "SELECT SpareItems FROM SPIR").toInt(), 0);
+    EXPECT_EQ(Scalar(*database, "SELECT ExportProgressControl FROM SPIR").toInt(), 0);
+    EXPECT_EQ(Scalar(*database, "SELECT SupplSpirID FROM SpareSuppl"), QVariant(0));
+    EXPECT_EQ(Scalar(*database, "SELECT CheckField FROM SPIREQUIP").toInt(), 0);
+    EXPECT_FALSE(Scalar(*database, "SELECT CheckField FROM SPIREQUIP").isNull());
+    EXPECT_EQ(Scalar(*database, "SELECT AbbHeight + ObjHeight FROM Project WHERE ProjectCode = '####'").toInt(),
               2 * 4455);
-    EXPECT_EQ(Value(*database, "SELECT ObjButton3 FROM DEFAULTS").toString(), QStringLiteral("Manuf Model/ Type No."));
-    EXPECT_TRUE(Value(*database, "SELECT MinimalStock FROM SparePart").isNull());
+    EXPECT_EQ(Scalar(*database, "SELECT ObjButton3 FROM DEFAULTS").toString(), QStringLiteral("Manuf Model/ Type No."));
+    EXPECT_TRUE(Scalar(*database, "SELECT MinimalStock FROM SparePart").isNull());
 }
 
 // Rows that others name, and the statement that names them.
@@ -203,7 +191,7 @@ TEST_F(NewDatabaseTest, RefusesATextLongerThanItsColumn)
 TEST_F(NewDatabaseTest, TextKeysCompareWithoutRegardToCase)
 {
     EXPECT_EQ(ErrorOf(*database, "INSERT INTO Currencie (ISOCODE) VALUES ('usd')"), db::err::DuplicateKey);
-    EXPECT_EQ(Value(*database, "SELECT ISOCODE FROM Currencie WHERE ISOCODE = 'usd'").toString(),
+    EXPECT_EQ(Scalar(*database, "SELECT ISOCODE FROM Currencie WHERE ISOCODE = 'usd'").toString(),
               QStringLiteral("USD"));
     // A reference written in another case names the same row.
     database->execute("INSERT INTO SpareSuppl (SpareSupplID, Currency) VALUES (1, 'usd')");
@@ -243,11 +231,11 @@ TEST_F(NewDatabaseTest, TheTemplateHasEveryTableButTheVersionTable)
         EXPECT_TRUE(db::tableExists(*templ, table)) << table;
     for (const db::TableDef& table : SchemaTables()) {
         if (HasAutoNumberKey(table)) {
-            EXPECT_EQ(Count(*templ, table.name), 0) << table.name.toStdString();
+            EXPECT_EQ(CountRows(*templ, u'[' + table.name + u']'), 0) << table.name.toStdString();
         }
     }
-    EXPECT_EQ(Count(*templ, "SetGridfrmCodeSpParts"), 1);
-    EXPECT_EQ(Value(*templ, "PRAGMA integrity_check").toString(), QStringLiteral("ok"));
+    EXPECT_EQ(CountRows(*templ, "SetGridfrmCodeSpParts"), 1);
+    EXPECT_EQ(Scalar(*templ, "PRAGMA integrity_check").toString(), QStringLiteral("ok"));
 }
 
 // A part names its original manufacturer by text only: the imports write the part first, and the
@@ -258,7 +246,7 @@ TEST_F(NewDatabaseTest, APartNamesItsOriginalManufacturerByTextOnly)
     EXPECT_EQ(ErrorOf(*database, "INSERT INTO OrigSpareManuf (CompanyName) VALUES ('Orig')"), 0);
     EXPECT_EQ(ErrorOf(*database, "UPDATE OrigSpareManuf SET CompanyName = 'Original'"), 0);
     EXPECT_EQ(ErrorOf(*database, "DELETE FROM OrigSpareManuf"), 0);
-    EXPECT_EQ(Value(*database, "SELECT Manufact FROM SparePart").toString(), QStringLiteral("Orig"));
+    EXPECT_EQ(Scalar(*database, "SELECT Manufact FROM SparePart").toString(), QStringLiteral("Orig"));
 }
 
 } // namespace

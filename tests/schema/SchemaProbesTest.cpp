@@ -1,6 +1,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "schema/SchemaTables.h"
+#include "support/ErrorNumber.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -40,16 +41,6 @@ void insertRow(db::Database& database, const db::TableDef& table, QVariantMap va
                      params);
 }
 
-int errorOf(const std::function<void()>& step)
-{
-    try {
-        step();
-    } catch (const db::Error& e) {
-        return e.number();
-    }
-    return 0;
-}
-
 TEST(SchemaProbes, EveryTextFieldTakesItsWidthAndRefusesOneCharacterMore)
 {
     TestDatabase installation;
@@ -63,13 +54,13 @@ TEST(SchemaProbes, EveryTextFieldTakesItsWidthAndRefusesOneCharacterMore)
                 continue;
             const std::string where = QString(table.name + QLatin1Char('.') + f.name).toStdString();
             database->execute(QStringLiteral("DELETE FROM [") + table.name + QLatin1Char(']'));
-            EXPECT_EQ(errorOf([&] {
+            EXPECT_EQ(errorNumberOf<db::Error>([&] {
                           insertRow(*database, table, {{f.name, QString(f.size, QLatin1Char('w'))}});
                       }),
                       0)
                 << where;
             database->execute(QStringLiteral("DELETE FROM [") + table.name + QLatin1Char(']'));
-            EXPECT_EQ(errorOf([&] {
+            EXPECT_EQ(errorNumberOf<db::Error>([&] {
                           insertRow(*database, table, {{f.name, QString(f.size + 1, QLatin1Char('w'))}});
                       }),
                       db::err::FieldTooSmall)
@@ -107,9 +98,10 @@ TEST(SchemaProbes, EveryReferenceRefusesTheDeleteOfAReferencedRow)
             insertRow(*database, *parent, parentKey, 7);
             insertRow(*database, table, childKey, 8);
             database->execute(QStringLiteral("PRAGMA foreign_keys = ON"));
-            EXPECT_EQ(
-                errorOf([&] { database->execute(QStringLiteral("DELETE FROM [") + parent->name + QLatin1Char(']')); }),
-                db::err::RecordReferenced)
+            EXPECT_EQ(errorNumberOf<db::Error>([&] {
+                          database->execute(QStringLiteral("DELETE FROM [") + parent->name + QLatin1Char(']'));
+                      }),
+                      db::err::RecordReferenced)
                 << where;
             ++probed;
         }

@@ -3,6 +3,7 @@
 #include "platform/ui/TextBox.h"
 #include "platform/ui/Twips.h"
 #include "spareparts/frmDrawNo.h"
+#include "support/Queries.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QLabel>
@@ -34,12 +35,8 @@ protected:
     }
     static QString drawNos()
     {
-        QStringList all;
-        for (db::Recordset rs =
-                 db().openRecordset(QStringLiteral("SELECT DrawNo FROM SPARESPIREQUIP ORDER BY SpareSpirEquipID"));
-             !rs.eof(); rs.moveNext())
-            all << rs.field(0).toString();
-        return all.join(u' ');
+        return Rows(db(), QStringLiteral("SELECT DrawNo FROM SPARESPIREQUIP ORDER BY SpareSpirEquipID"), {}, QString())
+            .join(u' ');
     }
 };
 

@@ -5,6 +5,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/FormsRegistry.h"
 #include "support/FakeOverview.h"
+#include "support/Queries.h"
 #include "support/TestSession.h"
 
 #include <QCoreApplication>
@@ -45,11 +46,7 @@ protected:
 
     static db::Database& db() { return *cdata().dbCurrent; }
 
-    static QVariant scalar(const QString& sql)
-    {
-        const db::Recordset rs = db().openRecordset(sql);
-        return rs.eof() ? QVariant() : rs.field(0);
-    }
+    static QVariant scalar(const QString& sql) { return Scalar(db(), sql); }
     // "price currency" of a supplier record, the price with two decimals.
     static QString price(int spareSupplId)
     {

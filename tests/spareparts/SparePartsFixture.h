@@ -4,6 +4,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Workspace.h"
+#include "support/Queries.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestSession.h"
 
@@ -33,27 +34,15 @@ protected:
     void run(const char* sql, const QVariantList& params = {}) const { db().execute(QString::fromUtf8(sql), params); }
     QVariant scalar(const char* sql, const QVariantList& params = {}) const
     {
-        const db::Recordset rs = db().openRecordset(QString::fromUtf8(sql), params);
-        return rs.eof() ? QVariant() : rs.field(0);
+        return Scalar(db(), QString::fromUtf8(sql), params);
     }
     int count(const char* tableAndWhere, const QVariantList& params = {}) const
     {
-        return db()
-            .openRecordset(QStringLiteral("SELECT COUNT(*) FROM ") + QString::fromUtf8(tableAndWhere), params)
-            .field(0)
-            .toInt();
+        return CountRows(db(), QString::fromUtf8(tableAndWhere), params);
     }
-    // Every column of the rows a query returns, joined per row by "|" (Null as "<null>").
     QStringList rows(const char* sql, const QVariantList& params = {}) const
     {
-        QStringList result;
-        for (db::Recordset rs = db().openRecordset(QString::fromUtf8(sql), params); !rs.eof(); rs.moveNext()) {
-            QStringList cells;
-            for (int i = 0; i < rs.fieldCount(); ++i)
-                cells.append(rs.field(i).isNull() ? QStringLiteral("<null>") : rs.field(i).toString());
-            result.append(cells.join(QLatin1Char('|')));
-        }
-        return result;
+        return Rows(db(), QString::fromUtf8(sql), params);
     }
 
     void addSpir(int id, const char* purchaseOrder = "PO-7")

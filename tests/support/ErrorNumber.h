@@ -6,12 +6,14 @@
 
 namespace quorvel::test {
 
-// The number of the runtime::Error that the call raises; 0 when it raises none.
-inline int errorNumberOf(const std::function<void()>& call)
+// The number of the error of type E (the run-time's unless another layer's is named, e.g. db::Error)
+// that the call raises; 0 when it raises none.
+template <typename E = runtime::Error>
+int errorNumberOf(const std::function<void()>& call)
 {
     try {
         call();
-    } catch (const runtime::Error& e) {
+    } catch (const E& e) {
         return e.number();
     }
     return 0;

@@ -16,4 +16,26 @@ int CountRows(db::Database& database, const QString& tableAndWhere, const QVaria
     return Scalar(database, QStringLiteral("SELECT COUNT(*) FROM ") + tableAndWhere, params).toInt();
 }
 
+QVariantList FirstRow(db::Database& database, const QString& sql, const QVariantList& params)
+{
+    const db::Recordset rs = database.openRecordset(sql, params);
+    QVariantList values;
+    if (!rs.eof())
+        for (int i = 0; i < rs.fieldCount(); ++i)
+            values.append(rs.field(i));
+    return values;
+}
+
+QStringList Rows(db::Database& database, const QString& sql, const QVariantList& params, const QString& nullText)
+{
+    QStringList rows;
+    for (db::Recordset rs = database.openRecordset(sql, params); !rs.eof(); rs.moveNext()) {
+        QStringList fields;
+        for (int i = 0; i < rs.fieldCount(); ++i)
+            fields.append(rs.field(i).isNull() ? nullText : rs.field(i).toString());
+        rows.append(fields.join(QLatin1Char('|')));
+    }
+    return rows;
+}
+
 } // namespace quorvel::test

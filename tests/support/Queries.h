@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 
@@ -16,5 +17,12 @@ QVariant Scalar(db::Database& database, const QString& sql, const QVariantList& 
 
 // The number of rows of a table, optionally with a condition: CountRows(db, "SPIR WHERE SPIRID = ?", {5}).
 int CountRows(db::Database& database, const QString& tableAndWhere, const QVariantList& params = {});
+
+// Every field of the first row of the query; empty when it finds no row.
+QVariantList FirstRow(db::Database& database, const QString& sql, const QVariantList& params = {});
+
+// Every row of the query as its fields' texts joined by "|", Null written as nullText.
+QStringList Rows(db::Database& database, const QString& sql, const QVariantList& params = {},
+                 const QString& nullText = QStringLiteral("<null>"));
 
 } // namespace quorvel::test

@@ -7,6 +7,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/FormsRegistry.h"
 #include "platform/ui/WaitCursor.h"
+#include "support/Queries.h"
 #include "support/ScopedClock.h"
 #include "support/ScopedLocale.h"
 #include "support/ScriptedDialogs.h"
@@ -59,19 +60,13 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : "<missing>";
     }
 
-    int count(const QString& sql, const QVariantList& params = {})
+    int count(const QString& tableAndWhere, const QVariantList& params = {})
     {
-        return database().openRecordset(QStringLiteral("SELECT COUNT(*) FROM ") + sql, params).field(0).toInt();
+        return test::CountRows(database(), tableAndWhere, params);
     }
-
     QVariantList row(const QString& sql, const QVariantList& params = {})
     {
-        db::Recordset rs = database().openRecordset(sql, params);
-        QVariantList values;
-        if (!rs.eof())
-            for (int i = 0; i < rs.fieldCount(); ++i)
-                values << rs.field(i);
-        return values;
+        return test::FirstRow(database(), sql, params);
     }
 
     // What the catalogue holds: companies, parts, supplier records, original manufacturers.

@@ -9,6 +9,7 @@
 #include "platform/ui/WaitCursor.h"
 #include "support/DocumentRecorder.h"
 #include "support/FakeOverview.h"
+#include "support/Queries.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedFileDialog.h"
 #include "support/TestSession.h"
@@ -29,10 +30,7 @@ protected:
 
     ~ImportCommandsTest() override { ui::UnloadForm(QStringLiteral("frmProgress")); }
 
-    int supplierRecords()
-    {
-        return cdata().dbCurrent->openRecordset(QStringLiteral("SELECT COUNT(*) FROM SpareSuppl")).field(0).toInt();
-    }
+    int supplierRecords() { return test::CountRows(*cdata().dbCurrent, QStringLiteral("SpareSuppl")); }
 };
 
 // An import that fails after showing its progress window.

@@ -4,6 +4,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "support/DocumentRecorder.h"
+#include "support/Queries.h"
 #include "support/ScopedClock.h"
 #include "support/TestSession.h"
 
@@ -52,11 +53,7 @@ protected:
     }
 
     void exec(const char* sql) { cdata().dbCurrent->execute(QString::fromUtf8(sql)); }
-    QVariant value(const char* sql)
-    {
-        db::Recordset rs = cdata().dbCurrent->openRecordset(QString::fromUtf8(sql));
-        return rs.eof() ? QVariant() : rs.field(0);
-    }
+    QVariant value(const char* sql) { return Scalar(*cdata().dbCurrent, QString::fromUtf8(sql)); }
 
     TestSession session;
     DocumentRecorder desktop;

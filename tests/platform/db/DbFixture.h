@@ -3,8 +3,11 @@
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Recordset.h"
+#include "support/ErrorNumber.h"
+#include "support/Queries.h"
 
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 // A fresh native database in a temporary folder.
@@ -19,18 +22,12 @@ protected:
     QString file(const QString& name) const { return dir.filePath(name); }
 
     // The engine error number a call raises, 0 when it raises none.
-    template <typename Call>
-    static int errorOf(Call call)
+    static int errorOf(const std::function<void()>& call)
     {
-        try {
-            call();
-        } catch (const quorvel::db::Error& e) {
-            return e.number();
-        }
-        return 0;
+        return quorvel::test::errorNumberOf<quorvel::db::Error>(call);
     }
 
-    QVariant scalar(const QString& sql) { return db->openRecordset(sql).field(0); }
+    QVariant scalar(const QString& sql) { return quorvel::test::Scalar(*db, sql); }
 
     QTemporaryDir dir;
     std::shared_ptr<quorvel::db::Database> db;

@@ -5,17 +5,14 @@
 #include <QFile>
 
 using namespace quorvel::db;
+using quorvel::test::Rows;
+using quorvel::test::Scalar;
 
 namespace {
 
 QString nwind()
 {
     return QStringLiteral(QUORVEL_TEST_DATA "/legacy/nwind.mdb");
-}
-
-QVariant value(Database& db, const QString& sql)
-{
-    return db.openRecordset(sql).field(0);
 }
 
 } // namespace
@@ -56,13 +53,15 @@ TEST(LegacyReader, ValuesKeepTheirTypes)
     EXPECT_EQ(order.field(QStringLiteral("Freight")), QVariant(12.75));
     EXPECT_EQ(readTableDef(*db, QStringLiteral("Orders")).field(QStringLiteral("Freight"))->type, FieldType::Currency);
     // Yes/No as -1 and 0; Null apart from empty text; Jet LIKE on the copy.
-    EXPECT_EQ(value(*db, QStringLiteral("SELECT count(*) FROM Products WHERE Discontinued <> 0")).toInt(),
-              value(*db, QStringLiteral("SELECT count(*) FROM Products WHERE Discontinued = -1")).toInt());
-    EXPECT_GT(value(*db, QStringLiteral("SELECT count(*) FROM Products WHERE Discontinued = -1")).toInt(), 0);
-    EXPECT_TRUE(value(*db, QStringLiteral("SELECT Region FROM Customers WHERE CustomerID = 'ALFKI'")).isNull());
-    EXPECT_EQ(value(*db, QStringLiteral("SELECT count(*) FROM Customers WHERE CompanyName LIKE 'a*'")).toInt(),
-              value(*db, QStringLiteral("SELECT count(*) FROM Customers WHERE substr(CompanyName, 1, 1) IN ('A', 'a')"))
-                  .toInt());
+    EXPECT_EQ(Scalar(*db, QStringLiteral("SELECT count(*) FROM Products WHERE Discontinued <> 0")).toInt(),
+              Scalar(*db, QStringLiteral("SELECT count(*) FROM Products WHERE Discontinued = -1")).toInt());
+    EXPECT_GT(Scalar(*db, QStringLiteral("SELECT count(*) FROM Products WHERE Discontinued = -1")).toInt(), 0);
+    EXPECT_EQ(Rows(*db, QStringLiteral("SELECT Region FROM Customers WHERE CustomerID = 'ALFKI'")),
+              QStringList{QStringLiteral("<null>")});
+    EXPECT_EQ(
+        Scalar(*db, QStringLiteral("SELECT count(*) FROM Customers WHERE CompanyName LIKE 'a*'")).toInt(),
+        Scalar(*db, QStringLiteral("SELECT count(*) FROM Customers WHERE substr(CompanyName, 1, 1) IN ('A', 'a')"))
+            .toInt());
     // Memo and text widths read back for the conversion.
     const TableDef employees = readTableDef(*db, QStringLiteral("Employees"));
     EXPECT_EQ(employees.field(QStringLiteral("Notes"))->type, FieldType::Memo);
