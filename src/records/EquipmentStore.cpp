@@ -10,11 +10,6 @@ namespace quorvel {
 
 namespace {
 
-QString Quoted(const QString& text)
-{
-    return QLatin1Char('\'') + SqlQuote(text) + QLatin1Char('\'');
-}
-
 // The number of units as the window's 16-bit counters hold it.
 int UnitCount(const QString& text)
 {
@@ -163,18 +158,18 @@ bool InsertEquipment(db::Database& database, db::Workspace& workspace, qint32 eq
     const QString equipSql =
         QStringLiteral("INSERT INTO [SPIREQUIP] ([NumberUnits],[EquipType],[EquipModel],[PathToDoc],[ObjectType],"
                        "[EquipManuf],[SPIRID],[ParentEquip],[SpirEquipID],[bulkIndicator]) VALUES (?,?,?,") +
-        Quoted(equipment.documentName) + QLatin1Char(',') + Quoted(equipment.objectType) + QLatin1Char(',') +
+        SqlText(equipment.documentName) + QLatin1Char(',') + SqlText(equipment.objectType) + QLatin1Char(',') +
         QString::number(equipment.manufacturerId) + QLatin1Char(',') + QString::number(equipment.spirId) +
         QLatin1Char(',') + QString::number(parentEquipId) + QLatin1Char(',') + QString::number(equipId) +
         (equipment.bulk ? QStringLiteral(",-1)") : QStringLiteral(",0)"));
 
     auto unitValues = [&](int row) -> QString {
         if (equipment.bulk)
-            return Quoted(equipment.bulkSerial.trimmed()) + QLatin1Char(',') + Quoted(equipment.bulkTag.trimmed()) +
+            return SqlText(equipment.bulkSerial.trimmed()) + QLatin1Char(',') + SqlText(equipment.bulkTag.trimmed()) +
                    QStringLiteral(",'-'");
         const UnitRow& unit = GridRow(equipment.units, row);
-        return Quoted(unit.serialNumber.trimmed()) + QLatin1Char(',') + Quoted(unit.tagNumber.trimmed()) +
-               QLatin1Char(',') + Quoted(unit.operatorEquipNumber.trimmed());
+        return SqlText(unit.serialNumber.trimmed()) + QLatin1Char(',') + SqlText(unit.tagNumber.trimmed()) +
+               QLatin1Char(',') + SqlText(unit.operatorEquipNumber.trimmed());
     };
 
     db::TransactionGuard transaction(workspace);

@@ -71,15 +71,13 @@ bool InsertSpir(db::Database& database, db::Workspace& workspace, qint32 spirId,
     if (spirId <= 0)
         return false;
 
-    auto quoted = [](const QString& text) -> QString { return QLatin1Char('\'') + SqlQuote(text) + QLatin1Char('\''); };
-
     const QString spirSql =
         QStringLiteral("INSERT INTO SPIR ([SPIRID],[EquipmSuppl],[FocalPointSuppl],[SupplRef],[ProjectCode],"
                        "[SPIRDescrip],[Remarks],[SubmitDateSuppl],[PurchaseOrder]) VALUES (") +
         QString::number(spirId) + QLatin1Char(',') + QString::number(input.supplierId) + QLatin1Char(',') +
-        quoted(input.focalPoint) + QLatin1Char(',') + quoted(input.supplierRef) + QLatin1Char(',') +
-        quoted(projectCode) + QLatin1Char(',') + quoted(input.description) + QLatin1Char(',') + quoted(input.remarks) +
-        QStringLiteral(",?,") + quoted(input.purchaseOrder) + QLatin1Char(')');
+        SqlText(input.focalPoint) + QLatin1Char(',') + SqlText(input.supplierRef) + QLatin1Char(',') +
+        SqlText(projectCode) + QLatin1Char(',') + SqlText(input.description) + QLatin1Char(',') +
+        SqlText(input.remarks) + QStringLiteral(",?,") + SqlText(input.purchaseOrder) + QLatin1Char(')');
 
     db::TransactionGuard transaction(workspace);
     database.execute(spirSql, QVariantList{submitted});
@@ -93,14 +91,14 @@ bool InsertSpir(db::Database& database, db::Workspace& workspace, qint32 spirId,
     if (!currency.eof()) {
         columns += QStringLiteral(",[Hist_Currency],[Hist_ExchangeRate]");
         values +=
-            QLatin1Char(',') + quoted(currency.field(QStringLiteral("ISOCODE")).toString()) + QStringLiteral(",?");
+            QLatin1Char(',') + SqlText(currency.field(QStringLiteral("ISOCODE")).toString()) + QStringLiteral(",?");
         params.append(currency.field(QStringLiteral("ExchangeRate")));
     }
     auto optional = [&](const QString& column, const QString& text) {
         if (text.isEmpty())
             return;
         columns += QStringLiteral(",[") + column + QLatin1Char(']');
-        values += QLatin1Char(',') + quoted(text);
+        values += QLatin1Char(',') + SqlText(text);
     };
     optional(QStringLiteral("Hist_Plant"), input.plant);
     optional(QStringLiteral("Hist_Plant_No"), input.plantNo);

@@ -18,13 +18,13 @@ void ToevoegenSerial(db::Database& database, qint32 equipId, const QList<qint32>
         const QString subId = QString::number(subs.field(0).toInt());
         const int perUnit = subs.field(1).toInt();
         const bool bulk = subs.field(2).toInt() != 0;
-        const QString middle = bulk ? QStringLiteral("-', '-") : QStringLiteral("', '") + SqlQuote(parentTag);
+        const QString numbers = bulk ? QStringLiteral("'-', '-'") : QStringLiteral("'', ") + SqlText(parentTag);
         QList<qint32> created;
         for (qint32 parentUnit : newUnitIds) {
             for (int k = 0; k < perUnit; ++k) {
                 database.execute(QStringLiteral("INSERT INTO [SerialSpirEquip] ([SpirEquipId],[SerialNumber],"
                                                 "[TagNumber], [OperatorEquipNumber], [ParentID]) VALUES (") +
-                                 subId + QStringLiteral(", '") + middle + QStringLiteral("' , '', ") +
+                                 subId + QStringLiteral(", ") + numbers + QStringLiteral(" , '', ") +
                                  QString::number(parentUnit) + QLatin1Char(')'));
                 const db::Recordset max = database.openRecordset(
                     QStringLiteral("Select Max(SerialID) As MaxSerial FROM SerialSpirEquip WHERE [SpirEquipID] = ") +
@@ -66,14 +66,14 @@ void StoreSerial(db::Database& database, db::Workspace& workspace, qint32 equipI
         throw db::Error(3021, QStringLiteral("No current record.")); // no equipment to add the unit to
     db::TransactionGuard transaction(workspace);
     if (stored) {
-        database.execute(QStringLiteral("update serialspirequip set [Serialnumber] = '") + SqlQuote(serial) +
-                         QStringLiteral("', [tagnumber] = '") + SqlQuote(tag) +
-                         QStringLiteral("' WHERE [serialid] = ") + QString::number(serialId));
+        database.execute(QStringLiteral("update serialspirequip set [Serialnumber] = ") + SqlText(serial) +
+                         QStringLiteral(", [tagnumber] = ") + SqlText(tag) + QStringLiteral(" WHERE [serialid] = ") +
+                         QString::number(serialId));
     } else {
         database.execute(QStringLiteral("INSERT INTO SERIALSPIREQUIP ([SPiREQUIPID],[SERIALNUMBER],[TAGNUMBER]) "
                                         "VALUES (") +
-                         QString::number(equipId) + QStringLiteral(",'") + SqlQuote(serial.trimmed()) +
-                         QStringLiteral("','") + SqlQuote(tag.trimmed()) + QStringLiteral("')"));
+                         QString::number(equipId) + QLatin1Char(',') + SqlText(serial.trimmed()) + QLatin1Char(',') +
+                         SqlText(tag.trimmed()) + QLatin1Char(')'));
         const qint32 newUnit = qint32(database.lastInsertId());
         database.execute(QStringLiteral("UPDATE SPIREQUIP SET [NUMBERUNITS] = [NUMBERUNITS] + 1 WHERE SPIREQUIPID = ") +
                          QString::number(equipId));
@@ -86,10 +86,10 @@ void UpdateUnitNumbers(db::Database& database, db::Workspace& workspace, const Q
 {
     db::TransactionGuard transaction(workspace);
     for (const UnitNumbers& unit : units) {
-        database.execute(QStringLiteral("UPDATE SerialSpirEquip SET SerialNumber = '") + SqlQuote(unit.serial) +
-                             QStringLiteral("', TAGNumber = '") + SqlQuote(unit.tag) +
-                             QStringLiteral("', OperatorEquipNumber = '") + SqlQuote(unit.location) +
-                             QStringLiteral("' WHERE SerialID = ?"),
+        database.execute(QStringLiteral("UPDATE SerialSpirEquip SET SerialNumber = ") + SqlText(unit.serial) +
+                             QStringLiteral(", TAGNumber = ") + SqlText(unit.tag) +
+                             QStringLiteral(", OperatorEquipNumber = ") + SqlText(unit.location) +
+                             QStringLiteral(" WHERE SerialID = ?"),
                          QVariantList{unit.serialId});
     }
     transaction.commit();
@@ -151,9 +151,9 @@ void StoreSubUnits(db::Database& database, db::Workspace& workspace, qint32 equi
     db::TransactionGuard transaction(workspace);
     bool added = false;
     for (const SubUnitRow& row : rows) {
-        const QString serial = QLatin1Char('\'') + SqlQuote(row.serial) + QLatin1Char('\'');
-        const QString tag = QLatin1Char('\'') + SqlQuote(row.tag) + QLatin1Char('\'');
-        const QString location = QLatin1Char('\'') + SqlQuote(row.location) + QLatin1Char('\'');
+        const QString serial = SqlText(row.serial);
+        const QString tag = SqlText(row.tag);
+        const QString location = SqlText(row.location);
         if (row.serialId != 0) {
             database.execute(QStringLiteral("UPDATE SerialSpirEquip SET SerialNumber = ") + serial +
                                  QStringLiteral(", TAGNumber = ") + tag + QStringLiteral(", OperatorEquipNumber = ") +

@@ -20,7 +20,7 @@ QString bracket(const QString& name)
 QString lookupSql(const CodeTableConfig& config, const QString& code)
 {
     return QStringLiteral("SELECT * FROM ") + bracket(config.TableName) + QStringLiteral(" WHERE ") +
-           bracket(config.CodeField) + QStringLiteral(" = '") + SqlQuote(code.trimmed()) + QStringLiteral("'");
+           bracket(config.CodeField) + QStringLiteral(" = ") + SqlText(code.trimmed());
 }
 
 QString cellText(const QVariant& value)
@@ -95,8 +95,8 @@ void InsertConfigRecord(db::Database& db, db::Workspace& wsp, const CodeTableCon
 {
     const QString sql = QStringLiteral("INSERT INTO ") + bracket(config.TableName) + QStringLiteral(" (") +
                         bracket(config.CodeField) + QStringLiteral(",") + bracket(config.DescField) +
-                        QStringLiteral(") VALUES ('") + SqlQuote(code) + QStringLiteral("','") + SqlQuote(description) +
-                        QStringLiteral("')");
+                        QStringLiteral(") VALUES (") + SqlText(code) + QLatin1Char(',') + SqlText(description) +
+                        QLatin1Char(')');
     db::TransactionGuard transaction(wsp);
     db.execute(sql, true);
     transaction.commit();
@@ -107,7 +107,7 @@ void UpdateConfigRecord(db::Database& db, db::Workspace& wsp, const CodeTableCon
                         const QDate& today)
 {
     QString sql = QStringLiteral("UPDATE ") + bracket(config.TableName) + QStringLiteral(" SET ") +
-                  bracket(config.DescField) + QStringLiteral(" = '") + SqlQuote(description) + QStringLiteral("'");
+                  bracket(config.DescField) + QStringLiteral(" = ") + SqlText(description);
     QVariantList params;
     if (isCurrencyTable(config)) {
         // The rate is typed in the user's number format; the column holds the number.
@@ -119,8 +119,7 @@ void UpdateConfigRecord(db::Database& db, db::Workspace& wsp, const CodeTableCon
         sql += QStringLiteral(",[CurrencyDate] = ?");
         params << today;
     }
-    sql += QStringLiteral(" WHERE ") + bracket(config.CodeField) + QStringLiteral(" = '") + SqlQuote(stored.code) +
-           QStringLiteral("'");
+    sql += QStringLiteral(" WHERE ") + bracket(config.CodeField) + QStringLiteral(" = ") + SqlText(stored.code);
     db::TransactionGuard transaction(wsp);
     if (params.isEmpty())
         db.execute(sql, true);

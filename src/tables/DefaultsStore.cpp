@@ -82,7 +82,7 @@ void SaveDefaults(db::Database& db, db::Workspace& wsp, qint64 companyId, const 
                   const QString& currency, const QString& unit)
 {
     const bool hasRow = !db.openRecordset(QStringLiteral("DEFAULTS")).eof();
-    const QString id = SqlQuote(QString::number(companyId));
+    const QString id = QString::number(companyId);
     QString sql;
     if (!hasRow) {
         sql = QStringLiteral("INSERT INTO DEFAULTS ([SupplierCompany],[FocalPointName],[Currency],"
