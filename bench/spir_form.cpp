@@ -13,6 +13,7 @@
 #include "platform/sys/WorkFolder.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/xl/Workbook.h"
+#include "reports/PrintSpirForm.h"
 #include "reports/Reports.h"
 #include "reports/SupDrawTemplate.h"
 #include "schema/Installation.h"

@@ -1,5 +1,6 @@
 #include "advice/mdiSpAdvice.h"
 
+#include "advice/Advice.h"
 #include "advice/AdviceRules.h"
 #include "advice/AdviceStore.h"
 #include "app/Anchors.h"

@@ -174,10 +174,6 @@ private:
     Anchors m_anchors;
 };
 
-// Opens the advice screen on a SPIR (0: none) and a line (0: none), then chooses the node of part
-// partToSelect (0: none) and counts the screen as unchanged; brings an open one forward instead.
-void ShowSpareAdvice(qint32 spirId, qint32 sparePartNo, qint32 partToSelect);
-
 inline const QString AdviceKeepChangesQuestion = QStringLiteral("Do you want to keep the changes ?");
 inline const QString AdviceSaveChangedQuestion = QStringLiteral("Do you want to save the changed data?");
 inline const QString AdviceStockChangedQuestion = QStringLiteral("Stock data has changed, save it now?");

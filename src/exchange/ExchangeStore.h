@@ -191,7 +191,7 @@ void StoreReportHistory(db::Database& database, qint32 spirId, const ReportHisto
 QList<qint32> SpirPartIds(db::Database& database, qint32 spirId);
 // Stores a part line's total units.
 void StoreTotalUnits(db::Database& database, qint32 spirId, qint32 sparePartId, qint32 totalUnits);
-// The 21 header texts of the SPIR form (reports/PrintSpirForm.h spirform::Header), Null read as "":
+// The 21 header texts of the SPIR form (reports/Reports.h spirform::Header), Null read as "":
 // client data of the history row, the SPIR's texts, the address of the first company whose contact
 // is the SPIR's supplier contact, the supplier's name ("" without a supplier company), the chosen
 // currency, the printed revision (the stored one plus 1) and the reason. All empty when the SPIR has

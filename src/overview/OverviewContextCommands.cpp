@@ -180,22 +180,18 @@ void frmPopUpMenu::mnuTVDelete_Click()
     ReportErrors([&] {
         const QString key = SelectedKey(tree);
 
-        frmRemoveSparePartQuestion question(overview);
+        QString keepCaption, deleteCaption;
         if (key.contains(QLatin1Char('E'))) {
-            question.optRemoveNotFromDB->setText(
-                QStringLiteral("Delete spare part(s) from Equipment only, but keep in Parts List."));
-            question.optRemoveAlsoFromDB->setText(
-                QStringLiteral("Delete spare part(s) from Equipment and delete from Parts List."));
+            keepCaption = QStringLiteral("Delete spare part(s) from Equipment only, but keep in Parts List.");
+            deleteCaption = QStringLiteral("Delete spare part(s) from Equipment and delete from Parts List.");
         } else if (key.contains(QLatin1Char('A'))) {
-            question.optRemoveNotFromDB->setText(
-                QStringLiteral("Delete spare part from SPIR only, but keep in Parts List."));
-            question.optRemoveAlsoFromDB->setText(
-                QStringLiteral("Delete spare part from SPIR and delete from Parts List."));
+            keepCaption = QStringLiteral("Delete spare part from SPIR only, but keep in Parts List.");
+            deleteCaption = QStringLiteral("Delete spare part from SPIR and delete from Parts List.");
         }
-        question.exec();
-        if (question.nKeuze == 0)
+        const short answer = AskHowToRemoveSpareParts(overview, keepCaption, deleteCaption);
+        if (answer == 0)
             return;
-        const bool removeFromCatalogue = question.nKeuze == 2;
+        const bool removeFromCatalogue = answer == 2;
 
         ui::setMousePointer(ui::MousePointer::Hourglass);
         if (OpenDB(cdata().strDbName, false)) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "records/Records.h"
 #include "records/UnitStore.h"
 
 #include <QList>
@@ -26,20 +27,8 @@ EquipmentFieldFaults CheckEquipmentFields(const QString& numberOfUnits, const QS
                                           const QString& manufacturer);
 QString EquipmentFaultMessage(const EquipmentFieldFaults& faults);
 
-// An equipment's model or type as every window stores and compares it: a "|" read as a blank, then
-// trimmed.
-QString EquipmentText(const QString& text);
-
-// True when the SPIR already holds an equipment with this model and type, other than excludeEquipId,
-// compared as the saves store them (EquipmentText; letter case aside).
-bool EquipmentModelTypeExists(db::Database& database, qint32 spirId, const QString& model, const QString& type,
-                              qint32 excludeEquipId = 0);
-
 // The SPIR's equipment supplier (EquipmSuppl); none when the SPIR is not stored or names none.
 std::optional<qint32> SpirEquipmentSupplier(db::Database& database, qint32 spirId);
-
-// The SPIR an equipment belongs to; none when the equipment is not stored.
-std::optional<qint32> SpirOfEquipment(db::Database& database, qint32 equipId);
 
 // Where a new equipment goes, from the tree key it was opened for: "S" + SPIRID gives main equipment of
 // that SPIR, "E" + SPIREQUIPID sub-equipment in the SPIR of that parent equipment. None for any other

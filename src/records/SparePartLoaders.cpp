@@ -1,4 +1,4 @@
-#include "records/SparePartLoaders.h"
+#include "records/Records.h"
 
 #include "app/CApplication.h"
 #include "app/ReportErrors.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "records/Records.h"
+
 #include <QList>
 #include <QString>
 #include <optional>
@@ -11,24 +13,8 @@ class Workspace;
 
 namespace quorvel {
 
-// Creates under each of the new units `newUnitIds` of equipment `equipId` the units of every
-// sub-equipment below it, at every depth: NumberUnits units per parent unit, serial and tag "-" for a
-// bulk item, else an empty serial and `parentTag` as tag. Runs in the caller's transaction; a refused
-// statement throws db::Error for the caller to roll back.
-void ToevoegenSerial(db::Database& database, qint32 equipId, const QList<qint32>& newUnitIds, const QString& parentTag);
-
-// Stores the number of units of an equipment. Runs in the caller's transaction, if any.
-void SetNumberOfUnits(db::Database& database, qint32 equipId, qint32 units);
-
 // Deletes the units `unitIds` and every unit that hangs below them. Runs in the caller's transaction.
 void VerwijderenSerials(db::Database& database, const QList<qint32>& unitIds);
-
-// The store of the unit number dialog: updates the serial and tag of unit `serialId` when it is stored,
-// otherwise adds a unit (trimmed texts) to equipment `equipId`, with the units of its sub-equipment below
-// it, and raises its NumberUnits by one. One transaction of its own; throws db::Error with nothing
-// written when the database refuses a statement.
-void StoreSerial(db::Database& database, db::Workspace& workspace, qint32 equipId, qint32 serialId,
-                 const QString& serial, const QString& tag);
 
 // The numbers of one listed unit as the correction list writes them back.
 struct UnitNumbers {
@@ -74,10 +60,6 @@ struct SubUnitRow {
 // least one unit was added NumberUnits goes up by one. Throws db::Error with nothing written.
 void StoreSubUnits(db::Database& database, db::Workspace& workspace, qint32 equipId, const QList<SubUnitRow>& rows);
 
-// Deletes units of sub-equipment `equipId` with everything below them and lowers its NumberUnits by one,
-// in one transaction. Throws db::Error with nothing written.
-void DeleteSubUnits(db::Database& database, db::Workspace& workspace, qint32 equipId, const QList<qint32>& unitIds);
-
 // The number of units of the parent equipment of sub-equipment `equipId`: the product of the NumberUnits
 // of every equipment above it up to the main equipment. Raises 3021 when an equipment is missing.
 qint32 CountParentUnits(db::Database& database, qint32 equipId);
@@ -92,21 +74,5 @@ void DeleteBulkUnits(db::Database& database, db::Workspace& workspace, qint32 eq
 
 // The first sub-equipment of `equipId` (by id), 0 when it has none.
 qint32 FirstSubEquipment(db::Database& database, qint32 equipId);
-
-// A stored unit's serial and tag number (Null read as "") and the equipment it belongs to.
-struct StoredUnit {
-    qint32 equipId = 0;
-    QString serial;
-    QString tag;
-};
-std::optional<StoredUnit> ReadUnit(db::Database& database, qint32 serialId);
-
-// Writes the serial and tag number of unit `serialId`.
-void WriteUnitSerialTag(db::Database& database, qint32 serialId, const QString& serial, const QString& tag);
-
-// Sets the bulk indicator of equipment `equipId` from its units and returns it: bulk when a unit has a
-// serial or tag number of fewer than three characters (a missing one does not count) or when two units
-// share a serial number (missing serial numbers count as one shared value).
-bool RecomputeBulkIndicator(db::Database& database, qint32 equipId);
 
 } // namespace quorvel

@@ -1,4 +1,4 @@
-#include "reports/ExportSearchResult.h"
+#include "reports/Reports.h"
 
 #include "app/CApplication.h"
 #include "app/WorkbookWriter.h"

@@ -1,18 +1,15 @@
 #pragma once
 
+#include "reports/Reports.h"
+
 #include <QSet>
 #include <QString>
 #include <QtGlobal>
 
 // Print jobs: one run of a printed report. The report builders tag their rows in the report work
 // tables Temp_Report_1 to Temp_Report_5 with the job's id (app/RecordIdentity.h: GetNextPrintJobID)
-// and the rows go again once the report's sheet is built.
+// and the rows go again once the report's sheet is built (DeletePrintJobRows, reports/Reports.h).
 namespace quorvel {
-
-// Deletes the job's rows from Temp_Report_1, 2, 3 and 5, and every row of Temp_Report_4, in one
-// transaction: all or nothing. Needs the session's database (opened when it is not); a failure is
-// shown as number + ": " + description with the information icon and nothing is deleted.
-void DeletePrintJobRows(qint32 job);
 
 // True when an item equals the text exactly (case and blanks count).
 bool CollectionContainsText(const QSet<QString>& collection, const QString& text);

@@ -2,16 +2,65 @@
 
 // What the reports subsystem offers the other subsystems. Other subsystems include this header only.
 
-// Exporting a list's search result to a workbook.
-#include "reports/ExportSearchResult.h"
-// The printed SPIR form: its rows under a print job, the sheet, and the job's rows deleted.
-#include "reports/PrintJobs.h"
-#include "reports/PrintSpirForm.h"
-#include "reports/SpirFormReportData.h"
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
 
 namespace quorvel {
 
 // Opens the Find window in the kind SPIR, or gives the open one the focus.
 void ShowSearch();
+
+// Writes the rows of one work table into a new workbook with a heading row and shows it as a preview:
+// "S" the SPIR hits of the Find window, "E" its equipment units, "A" its spare-part lines, "M" and "M2"
+// the spare-part list of the catalogue windows. Reports its own failures; another mode writes nothing.
+void ExportSearchResult(const QString& mode);
+
+// --- The printed SPIR form ---
+// Its rows are laid out in the report work tables under a print job, the sheet is built from them and
+// the job's rows go again.
+
+// Builds the form's rows of a SPIR: prices converted into the report currency (an ISO code of
+// Currencie) and raised by priceAdjustment percent; shortForm merges a part's lines over its
+// drawing and position numbers ("-" for both). Returns the print job, or 0 after a failure it has
+// shown; a failed build leaves no rows. Needs the session's open database.
+qint32 BuildSpirFormReportData(qint32 spirId, const QString& currency, double priceAdjustment, bool shortForm);
+
+// The indexes of the form's header texts, as the SPIR properties dialog collects them (21 texts,
+// 18 to 20 unused).
+namespace spirform {
+enum Header : int {
+    Project,
+    Plant,
+    OperatingCompany,
+    SupplierReference,
+    Description,
+    Contact,
+    Address1,
+    Address2,
+    Address3,
+    Country,
+    PhoneFax,
+    EMail,
+    Remarks,
+    Currency,
+    Supplier,
+    PurchaseOrder,
+    Revision,
+    Reason,
+    Count = 21,
+};
+}
+
+// Builds the SPIR form of the job's rows with the header texts and the logo of the SPIR's project,
+// protects it and shows it (work file "SPIR_form_" + cleaned supplier reference + "_" + time stamp in
+// the work folder). Failures are shown to the user; the caller continues either way. Returns the
+// file shown, or "" when nothing was shown.
+QString PrintSpirForm(const QStringList& header, qint32 spirId, qint32 job);
+
+// Deletes the job's rows from Temp_Report_1, 2, 3 and 5, and every row of Temp_Report_4, in one
+// transaction: all or nothing. Needs the session's database (opened when it is not); a failure is
+// shown as number + ": " + description with the information icon and nothing is deleted.
+void DeletePrintJobRows(qint32 job);
 
 } // namespace quorvel

@@ -14,7 +14,7 @@
 #include "platform/ui/TreeView.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/WaitCursor.h"
-#include "reports/ExportSearchResult.h"
+#include "reports/Reports.h"
 
 #include <QEvent>
 #include <QGridLayout>

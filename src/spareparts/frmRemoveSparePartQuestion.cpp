@@ -1,6 +1,7 @@
 #include "spareparts/frmRemoveSparePartQuestion.h"
 
 #include "platform/ui/Twips.h"
+#include "spareparts/SpareParts.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -62,6 +63,17 @@ void frmRemoveSparePartQuestion::cmdAnnuleren_Click()
 {
     nKeuze = 0;
     reject();
+}
+
+short AskHowToRemoveSpareParts(QWidget* parent, const QString& keepCaption, const QString& deleteCaption)
+{
+    frmRemoveSparePartQuestion question(parent);
+    if (!keepCaption.isEmpty())
+        question.optRemoveNotFromDB->setText(keepCaption);
+    if (!deleteCaption.isEmpty())
+        question.optRemoveAlsoFromDB->setText(deleteCaption);
+    question.exec();
+    return question.nKeuze;
 }
 
 } // namespace quorvel

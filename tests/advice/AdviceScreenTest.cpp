@@ -1,3 +1,4 @@
+#include "advice/Advice.h"
 #include "advice/AdviceFixture.h"
 #include "advice/AdviceRules.h"
 #include "advice/mdiSpAdvice.h"

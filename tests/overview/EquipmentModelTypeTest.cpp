@@ -1,4 +1,5 @@
 #include "overview/OverviewStore.h"
+#include "records/EquipmentStore.h"
 #include "records/Records.h"
 #include "records/RecordsFixture.h"
 

@@ -1,7 +1,7 @@
-#include "records/SparePartLoaders.h"
 #include "CopyFixture.h"
 #include "platform/db/Recordset.h"
 #include "platform/runtime/Locale.h"
+#include "records/Records.h"
 #include "support/ScopedLocale.h"
 
 #include <QMap>

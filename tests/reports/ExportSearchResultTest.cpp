@@ -1,4 +1,4 @@
-#include "reports/ExportSearchResult.h"
+#include "reports/Reports.h"
 #include "reports/SearchFixture.h"
 
 #include "platform/xl/Workbook.h"
