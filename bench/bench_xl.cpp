@@ -1,13 +1,12 @@
 // The workbook layer against the bare libraries: writing 50,000 styled cells and reading a
 // 20,000-row workbook. Run with --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
 // and compare medians.
+#include "PlainTable.h"
 #include "platform/xl/Workbook.h"
 
 #include <QDir>
 #include <QString>
 #include <benchmark/benchmark.h>
-#include <orcus/orcus_xlsx.hpp>
-#include <orcus/spreadsheet/import_interface.hpp>
 #include <xlsxwriter.h>
 
 using namespace quorvel::xl;
@@ -128,119 +127,12 @@ void BM_ReadModel(benchmark::State& state)
 }
 BENCHMARK(BM_ReadModel)->Unit(benchmark::kMillisecond);
 
-// liborcus reading the same cells into a plain table of values and texts, as a reader that needs
-// the cells (and not liborcus's document model sized to the whole sheet) uses it.
-class PlainTable final : public orcus::spreadsheet::iface::import_factory,
-                         orcus::spreadsheet::iface::import_shared_strings,
-                         orcus::spreadsheet::iface::import_sheet,
-                         orcus::spreadsheet::iface::import_reference_resolver {
-public:
-    struct Value {
-        double number = 0;
-        int string = -1; // index into strings, -1 for a number
-    };
-    std::vector<std::string> strings;
-    std::vector<std::vector<Value>> rows;
-
-    // The factory.
-    import_shared_strings* get_shared_strings() override { return this; }
-    import_reference_resolver* get_reference_resolver(orcus::spreadsheet::formula_ref_context_t) override
-    {
-        return this;
-    }
-    import_sheet* append_sheet(orcus::spreadsheet::sheet_t index, std::string_view) override
-    {
-        return index == 0 ? this : nullptr;
-    }
-    import_sheet* get_sheet(std::string_view) override { return this; }
-    import_sheet* get_sheet(orcus::spreadsheet::sheet_t index) override { return index == 0 ? this : nullptr; }
-    void finalize() override {}
-
-    // The shared strings.
-    size_t append(std::string_view s) override
-    {
-        strings.emplace_back(s);
-        return strings.size() - 1;
-    }
-    size_t add(std::string_view s) override { return append(s); }
-    void set_segment_font(size_t) override {}
-    void set_segment_bold(bool) override {}
-    void set_segment_italic(bool) override {}
-    void set_segment_font_name(std::string_view) override {}
-    void set_segment_font_size(double) override {}
-    void set_segment_font_color(orcus::spreadsheet::color_elem_t, orcus::spreadsheet::color_elem_t,
-                                orcus::spreadsheet::color_elem_t, orcus::spreadsheet::color_elem_t) override
-    {
-    }
-    void append_segment(std::string_view s) override { m_segments += s; }
-    size_t commit_segments() override
-    {
-        strings.push_back(std::move(m_segments));
-        m_segments.clear();
-        return strings.size() - 1;
-    }
-
-    // The sheet.
-    void set_auto(orcus::spreadsheet::row_t row, orcus::spreadsheet::col_t col, std::string_view s) override
-    {
-        cell(row, col).string = int(append(s));
-    }
-    void set_string(orcus::spreadsheet::row_t row, orcus::spreadsheet::col_t col,
-                    orcus::spreadsheet::string_id_t id) override
-    {
-        cell(row, col).string = int(id);
-    }
-    void set_value(orcus::spreadsheet::row_t row, orcus::spreadsheet::col_t col, double value) override
-    {
-        cell(row, col).number = value;
-    }
-    void set_bool(orcus::spreadsheet::row_t row, orcus::spreadsheet::col_t col, bool value) override
-    {
-        cell(row, col).number = value;
-    }
-    void set_date_time(orcus::spreadsheet::row_t, orcus::spreadsheet::col_t, int, int, int, int, int, double) override
-    {
-    }
-    void set_format(orcus::spreadsheet::row_t, orcus::spreadsheet::col_t, size_t) override {}
-    void set_format(orcus::spreadsheet::row_t, orcus::spreadsheet::col_t, orcus::spreadsheet::row_t,
-                    orcus::spreadsheet::col_t, size_t) override
-    {
-    }
-    void fill_down_cells(orcus::spreadsheet::row_t, orcus::spreadsheet::col_t, orcus::spreadsheet::row_t) override {}
-    orcus::spreadsheet::range_size_t get_sheet_size() const override { return {kMaxRows, kMaxCols}; }
-
-    // A1 references (the sheet's dimension).
-    orcus::spreadsheet::src_range_t resolve_range(std::string_view range) override
-    {
-        Area a;
-        ParseAddress(QString::fromUtf8(range.data(), qsizetype(range.size())), a);
-        return {{0, a.row1 - 1, a.col1 - 1}, {0, a.row2 - 1, a.col2 - 1}};
-    }
-    orcus::spreadsheet::src_address_t resolve_address(std::string_view address) override
-    {
-        return resolve_range(address).first;
-    }
-
-private:
-    Value& cell(orcus::spreadsheet::row_t row, orcus::spreadsheet::col_t col)
-    {
-        if (size_t(row) >= rows.size())
-            rows.resize(size_t(row) + 1);
-        std::vector<Value>& r = rows[size_t(row)];
-        if (size_t(col) >= r.size())
-            r.resize(size_t(col) + 1);
-        return r[size_t(col)];
-    }
-    std::string m_segments;
-};
-
 void BM_ReadBareLiborcus(benchmark::State& state)
 {
     const std::string path = QFile::encodeName(readFixture()).toStdString();
     for (auto _ : state) {
-        PlainTable table;
-        orcus::orcus_xlsx loader(&table);
-        loader.read_file(path);
+        quorvel::bench::PlainTable table;
+        table.read(path);
         benchmark::DoNotOptimize(table.rows.size());
     }
     state.SetItemsProcessed(state.iterations() * kReadRows * kReadCols);

@@ -1,12 +1,13 @@
 // Importing a spare-part catalogue workbook of 10,000 rows (50 companies, 70 manufacturers, every part
-// new) into an empty catalogue, against a bare loader: the same workbook read with the liborcus
-// spreadsheet model and the same rows written with the import's statements, prepared once and bound,
-// in one transaction on one sqlite3 connection.
+// new) into an empty catalogue, against a bare loader: the same cells read with liborcus's import
+// interface into a plain table and the same rows written with the import's statements, prepared once
+// and bound, in one transaction on one sqlite3 connection.
 // Run as it stands, the two are measured alternately (random interleaving, 9 repetitions); compare
 // the medians.
 // Peak memory: `catalogue_import --peak-rss=ROWS` writes a workbook of ROWS rows in a child process,
 // imports it once and prints the process's peak resident size (run it for 1000 and 10000).
 #include "BenchSupport.h"
+#include "PlainTable.h"
 #include "app/CApplication.h"
 #include "app/OpenDB.h"
 #include "platform/sys/Settings.h"
@@ -25,10 +26,6 @@
 #include <benchmark/benchmark.h>
 #include <cctype>
 #include <cstdio>
-#include <ixion/model_context.hpp>
-#include <orcus/orcus_xlsx.hpp>
-#include <orcus/spreadsheet/document.hpp>
-#include <orcus/spreadsheet/factory.hpp>
 #include <sqlite3.h>
 #include <string>
 #include <sys/resource.h>
@@ -210,19 +207,10 @@ private:
 
 int BareLoad(const QString& databasePath, const QString& workbook)
 {
-    using namespace orcus::spreadsheet;
-    document doc{range_size_t{1048576, 16384}};
-    import_factory factory(doc);
-    orcus::orcus_xlsx loader(&factory);
-    loader.read_file(workbook.toStdString());
-    const ixion::model_context& cells = doc.get_model_context();
-    const auto text = [&](int row, int column) -> std::string_view {
-        const ixion::abs_address_t at(0, row, column);
-        return cells.get_celltype(at) == ixion::celltype_t::string ? cells.get_string_value(at) : std::string_view();
-    };
-    const auto number = [&](int row, int column) {
-        return cells.get_numeric_value(ixion::abs_address_t(0, row, column));
-    };
+    bench::PlainTable cells;
+    cells.read(QFile::encodeName(workbook).toStdString());
+    const auto text = [&](int row, int column) { return cells.text(size_t(row), size_t(column)); };
+    const auto number = [&](int row, int column) { return cells.number(size_t(row), size_t(column)); };
 
     sqlite3* db = nullptr;
     sqlite3_open_v2(databasePath.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
@@ -326,12 +314,11 @@ BENCHMARK(ProgramReadOf10000Rows)->Unit(benchmark::kMillisecond);
 
 void BareReadOf10000Rows(benchmark::State& state)
 {
+    const std::string path = QFile::encodeName(fixture().workbook).toStdString();
     for (auto _ : state) {
-        orcus::spreadsheet::document doc{orcus::spreadsheet::range_size_t{1048576, 16384}};
-        orcus::spreadsheet::import_factory factory(doc);
-        orcus::orcus_xlsx loader(&factory);
-        loader.read_file(fixture().workbook.toStdString());
-        benchmark::DoNotOptimize(doc.get_sheet_count());
+        bench::PlainTable cells;
+        cells.read(path);
+        benchmark::DoNotOptimize(cells.rows.size());
     }
 }
 BENCHMARK(BareReadOf10000Rows)->Unit(benchmark::kMillisecond);
