@@ -1,39 +1,12 @@
 #pragma once
 
-#include "app/CApplication.h"
-#include "platform/db/Database.h"
-#include "platform/db/Recordset.h"
-#include "platform/db/Workspace.h"
-#include "support/Queries.h"
-#include "support/ScriptedDialogs.h"
-#include "support/TestSession.h"
-
-#include <gtest/gtest.h>
+#include "support/SupplierSessionFixture.h"
 
 namespace quorvel::test {
 
-// The session's database with two companies, the counters at known values and builders for SPIRs,
-// equipment, units, spare parts and their SPIR records.
-class CopyFixture : public ::testing::Test {
+// The supplier's session with builders for SPIRs, equipment, units, spare parts and their SPIR records.
+class CopyFixture : public SupplierSessionFixture {
 protected:
-    void SetUp() override
-    {
-        run("INSERT INTO Project (ProjectCode, ProjectName) VALUES ('####', 'Supplier')");
-        run("INSERT INTO COMPANY (COMPANYID, Name) VALUES (1, 'Acme')");
-        run("INSERT INTO COMPANY (COMPANYID, Name) VALUES (2, 'Borg')");
-        run("DELETE FROM Rec_Config_ID");
-        run("INSERT INTO Rec_Config_ID (SpirEquipID, SparePartID, SpirId, PrintID, SupplId) "
-            "VALUES (100, 300, 50, 1, 600)");
-    }
-
-    db::Database& db() const { return *cdata().dbCurrent; }
-    void run(const char* sql, const QVariantList& params = {}) const { db().execute(QString::fromUtf8(sql), params); }
-    QVariant scalar(const QString& sql, const QVariantList& params = {}) const { return Scalar(db(), sql, params); }
-    int count(const QString& tableAndWhere, const QVariantList& params = {}) const
-    {
-        return CountRows(db(), tableAndWhere, params);
-    }
-    QStringList rows(const QString& sql, const QVariantList& params = {}) const { return Rows(db(), sql, params); }
     QVariantList counters() const
     {
         return FirstRow(db(), QStringLiteral("SELECT SpirEquipID, SpirId, SupplId FROM Rec_Config_ID"));
@@ -85,9 +58,6 @@ protected:
             "VALUES (?,?,?,'DR-1','P1','http://x')",
             {equip, part, noParts});
     }
-
-    TestSession session;
-    ScriptedDialogs dialogs;
 };
 
 } // namespace quorvel::test

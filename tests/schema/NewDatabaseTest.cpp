@@ -57,8 +57,8 @@ TEST_F(NewDatabaseTest, IsConsistentAndHoldsTheVersionAndTheOneRowTables)
 TEST_F(NewDatabaseTest, BringsTheCodesTheUpgradeWouldAdd)
 {
     const auto has = [&](const QString& table, const QString& column, const char* code) {
-        return !database->openRecordset(QStringLiteral("SELECT * FROM %1 WHERE %2 = '%3'").arg(table, column, code))
-                    .eof();
+        return CountRows(*database, QStringLiteral("%1 WHERE %2 = ?").arg(table, column), {QString::fromLatin1(code)}) >
+               0;
     };
     for (const char* code : {"BX", "DR", "EA", "RO", "TNE"})
         EXPECT_TRUE(has("Measure", "MEASURECODE", code)) << code;

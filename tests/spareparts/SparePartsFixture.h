@@ -1,48 +1,19 @@
 #pragma once
 
-#include "app/CApplication.h"
-#include "platform/db/Database.h"
-#include "platform/db/Recordset.h"
-#include "platform/db/Workspace.h"
-#include "support/Queries.h"
-#include "support/ScriptedDialogs.h"
-#include "support/TestSession.h"
-
-#include <gtest/gtest.h>
+#include "support/SupplierSessionFixture.h"
 
 namespace quorvel::test {
 
-// The session's database with two companies, a SPIR with two equipment, the counters at known values
-// and builders for catalogue parts and their SPIR lines.
-class SparePartsFixture : public ::testing::Test {
+// The supplier's session with a SPIR with two equipment and builders for catalogue parts and their SPIR
+// lines.
+class SparePartsFixture : public SupplierSessionFixture {
 protected:
     void SetUp() override
     {
-        run("INSERT INTO Project (ProjectCode, ProjectName) VALUES ('####', 'Supplier')");
-        run("INSERT INTO COMPANY (COMPANYID, Name) VALUES (1, 'Acme')");
-        run("INSERT INTO COMPANY (COMPANYID, Name) VALUES (2, 'Borg')");
-        run("DELETE FROM Rec_Config_ID");
-        run("INSERT INTO Rec_Config_ID (SpirEquipID, SparePartID, SpirId, PrintID, SupplId) "
-            "VALUES (100, 300, 50, 1, 600)");
+        SupplierSessionFixture::SetUp();
         addSpir(7);
         addEquip(70, 7);
         addEquip(71, 7);
-    }
-
-    db::Database& db() const { return *cdata().dbCurrent; }
-    db::Workspace& workspace() const { return *cdata().wspCurrent; }
-    void run(const char* sql, const QVariantList& params = {}) const { db().execute(QString::fromUtf8(sql), params); }
-    QVariant scalar(const char* sql, const QVariantList& params = {}) const
-    {
-        return Scalar(db(), QString::fromUtf8(sql), params);
-    }
-    int count(const char* tableAndWhere, const QVariantList& params = {}) const
-    {
-        return CountRows(db(), QString::fromUtf8(tableAndWhere), params);
-    }
-    QStringList rows(const char* sql, const QVariantList& params = {}) const
-    {
-        return Rows(db(), QString::fromUtf8(sql), params);
     }
 
     void addSpir(int id, const char* purchaseOrder = "PO-7")
@@ -82,9 +53,6 @@ protected:
             "VALUES (?, ?, 1, 'D', 'P')",
             {equip, part});
     }
-
-    TestSession session;
-    ScriptedDialogs dialogs;
 };
 
 } // namespace quorvel::test
