@@ -4,10 +4,10 @@
 #include "app/TextHelpers.h"
 #include "platform/runtime/Error.h"
 #include "platform/sys/TextFile.h"
+#include "platform/ui/ButtonRoles.h"
 
 #include <QCoreApplication>
 #include <QFrame>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -58,8 +58,6 @@ frmAbout::frmAbout(QWidget* parent) : QWidget(parent, Qt::Window)
     txtText->setPalette(pal);
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
-    cmdOK->setAutoDefault(true);
 
     layout->addWidget(lblTitle);
     layout->addWidget(lblVersion);
@@ -68,6 +66,8 @@ frmAbout::frmAbout(QWidget* parent) : QWidget(parent, Qt::Window)
     layout->addWidget(line("Line2"));
     layout->addWidget(cmdOK, 0, Qt::AlignRight);
     connect(cmdOK, &QPushButton::clicked, this, &frmAbout::cmdOK_Click);
+    // OK is both the default and the cancel button.
+    new ui::ButtonRoles(this, cmdOK, cmdOK);
 
     Form_Load();
 }
@@ -94,16 +94,6 @@ void frmAbout::Form_Load()
 void frmAbout::cmdOK_Click()
 {
     close();
-}
-
-void frmAbout::keyPressEvent(QKeyEvent* event)
-{
-    // OK is both the default and the cancel button.
-    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        cmdOK_Click();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 } // namespace quorvel

@@ -21,9 +21,6 @@ public:
 
     void cmdOK_Click();
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     void Form_Load();
 };

@@ -1,10 +1,10 @@
 #include "app/frmQuestionYesNoYestoAll.h"
 
+#include "platform/ui/ButtonRoles.h"
 #include "platform/ui/Controls.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -42,6 +42,8 @@ frmQuestionYesNoYestoAll::frmQuestionYesNoYestoAll(QWidget* parent) : QDialog(pa
     connect(btnYes, &QPushButton::clicked, this, &frmQuestionYesNoYestoAll::btnYes_Click);
     connect(btnNo, &QPushButton::clicked, this, &frmQuestionYesNoYestoAll::btnNo_Click);
     connect(btnYestoAll, &QPushButton::clicked, this, &frmQuestionYesNoYestoAll::btnYestoAll_Click);
+    // None of the buttons is the default or the cancel button: Esc does not close the question.
+    new ui::ButtonRoles(this);
 
     Form_Load();
 }
@@ -72,14 +74,6 @@ void frmQuestionYesNoYestoAll::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     Form_Activate();
-}
-
-void frmQuestionYesNoYestoAll::keyPressEvent(QKeyEvent* event)
-{
-    // None of the buttons is the cancel button: Esc does not close the question.
-    if (event->key() == Qt::Key_Escape)
-        return;
-    QDialog::keyPressEvent(event);
 }
 
 void frmQuestionYesNoYestoAll::answer(const QString& text)

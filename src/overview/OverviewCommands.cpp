@@ -13,6 +13,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/runtime/Error.h"
 #include "platform/sys/ShellOpen.h"
+#include "platform/ui/ButtonRoles.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
@@ -25,11 +26,9 @@
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
-#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
 
 namespace quorvel {
 
@@ -114,18 +113,7 @@ void mdiOverview::createCommandButtons()
     on(cmdCancel, &mdiOverview::cmdCancel_Click);
 
     // Enter presses OK and Esc presses Close, as on a dialog.
-    auto press = [this](QPushButton* b, std::initializer_list<int> keys) {
-        for (int key : keys) {
-            auto* shortcut = new QShortcut(QKeySequence(key), this);
-            shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-            connect(shortcut, &QShortcut::activated, b, [b] {
-                if (b->isVisible() && b->isEnabled())
-                    b->click();
-            });
-        }
-    };
-    press(cmdOK, {Qt::Key_Return, Qt::Key_Enter});
-    press(cmdCancel, {Qt::Key_Escape});
+    new ui::ButtonRoles(this, cmdOK, cmdCancel);
 }
 
 bool mdiOverview::SaveChangesQuestion()

@@ -11,6 +11,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Workspace.h"
+#include "platform/ui/ButtonRoles.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/FormsRegistry.h"
@@ -24,7 +25,6 @@
 #include <QCheckBox>
 #include <QCursor>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
 
@@ -34,34 +34,13 @@ namespace {
 
 const QString kTagsNotUnique = QStringLiteral(" Tag numbers are not unique");
 
-// Enter ends the cell edit and, in the grid, opens the unit number dialog: the window's default button
-// does not take it from them.
-class KeepEnterKey : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::ShortcutOverride) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                event->accept();
-                return true;
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
-
 } // namespace
 
 void mdiOverview::connectUnitGrid()
 {
     txtEquipSerNumbers->setSelectAllOnFocus(true);
-    auto* keepEnter = new KeepEnterKey(this);
-    txtEquipSerNumbers->installEventFilter(keepEnter);
-    grdEquipSerNumbers->installEventFilter(keepEnter);
+    // Enter ends the cell edit and, in the grid, opens the unit number dialog, rather than pressing OK.
+    ui::keepEnter({txtEquipSerNumbers, grdEquipSerNumbers});
     connect(grdEquipSerNumbers, &ui::FlexGrid::Click, this,
             [this] { ReportErrors([&] { grdEquipSerNumbers_Click(); }); });
     connect(grdEquipSerNumbers, &ui::FlexGrid::DblClick, this,

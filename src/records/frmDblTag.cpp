@@ -6,6 +6,7 @@
 #include "platform/db/Error.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/ui/ButtonRoles.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/FormsRegistry.h"
@@ -17,7 +18,6 @@
 
 #include <QCheckBox>
 #include <QFrame>
-#include <QKeyEvent>
 #include <QPushButton>
 #include <cmath>
 
@@ -71,6 +71,9 @@ frmDblTag::frmDblTag(ui::FlexGrid& source, QWidget* parent) : QDialog(parent), m
     });
     connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
     connect(cmdGoBack, &QPushButton::clicked, this, [this] { cmdGoBack_Click(); });
+    // Neither button answers Enter or Escape; Enter in the cell editor ends the edit.
+    new ui::ButtonRoles(this);
+    ui::keepEnter({txtGridEntry});
 
     for (int row = 0; row < source.Rows(); ++row) {
         QStringList cells;
@@ -216,17 +219,6 @@ void frmDblTag::Form_Resize()
     const int column = static_cast<int>(std::lround((width - 1710 - 360) / 2.0));
     grdSerialGrid->setColWidth(1, column);
     grdSerialGrid->setColWidth(2, column);
-}
-
-// Neither button answers Enter or Escape.
-void frmDblTag::keyPressEvent(QKeyEvent* event)
-{
-    switch (event->key()) {
-    case Qt::Key_Escape:
-    case Qt::Key_Return:
-    case Qt::Key_Enter: event->accept(); return;
-    default: QDialog::keyPressEvent(event);
-    }
 }
 
 } // namespace quorvel

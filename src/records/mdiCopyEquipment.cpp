@@ -6,6 +6,7 @@
 #include "app/ReportErrors.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "platform/ui/ButtonRoles.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
@@ -106,7 +107,7 @@ mdiCopyEquipment::mdiCopyEquipment(QWidget* parent) : RecordsWindow(parent)
     connect(cmbSPIR, &ui::ComboBox::Click, this, &mdiCopyEquipment::cmbSPIR_Click);
     connect(cmdOK, &QPushButton::clicked, this, &mdiCopyEquipment::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &mdiCopyEquipment::cmdCancel_Click);
-    setDialogButtons(cmdOK, cmdCancel);
+    new ui::ButtonRoles(this, cmdOK, cmdCancel);
     resize(ui::twipsToPixels(7445), ui::twipsToPixels(4125));
 }
 

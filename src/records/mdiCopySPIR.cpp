@@ -4,6 +4,7 @@
 #include "app/OverviewWindow.h"
 #include "app/ReportErrors.h"
 #include "app/TextHelpers.h"
+#include "platform/ui/ButtonRoles.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormsRegistry.h"
@@ -52,7 +53,7 @@ mdiCopySPIR::mdiCopySPIR(QWidget* parent) : RecordsWindow(parent)
     connect(cmdOK, &QPushButton::clicked, this, &mdiCopySPIR::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &mdiCopySPIR::cmdCancel_Click);
     connect(txtSPIRname, &ui::TextBox::LostFocus, this, &mdiCopySPIR::txtSPIRname_LostFocus);
-    setDialogButtons(cmdOK, cmdCancel);
+    new ui::ButtonRoles(this, cmdOK, cmdCancel);
     resize(ui::twipsToPixels(5690), ui::twipsToPixels(1910));
 }
 

@@ -8,6 +8,7 @@
 #include "platform/db/Error.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/ui/ButtonRoles.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/FormsRegistry.h"
 #include "platform/ui/TextBox.h"
@@ -15,7 +16,6 @@
 #include "records/TagChecks.h"
 
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <algorithm>
@@ -58,7 +58,6 @@ mdiEquipNumbers::mdiEquipNumbers(QWidget* parent) : QDialog(parent)
     lblTagNo->setBuddy(txtEQUIPTagNo);
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
     cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     cmdCancel->setAutoDefault(false);
@@ -85,6 +84,7 @@ mdiEquipNumbers::mdiEquipNumbers(QWidget* parent) : QDialog(parent)
 
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    new ui::ButtonRoles(this, cmdOK, cmdCancel);
     ui::registerForm(this);
 }
 
@@ -95,16 +95,6 @@ void mdiEquipNumbers::showEvent(QShowEvent* event)
         Form_Load();
     }
     QDialog::showEvent(event);
-}
-
-// Escape presses Cancel, as the window's cancel button.
-void mdiEquipNumbers::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        cmdCancel->click();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 void mdiEquipNumbers::Form_Load()

@@ -11,6 +11,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/ui/ButtonRoles.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
@@ -33,7 +34,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -168,6 +168,8 @@ mdiEquipment::mdiEquipment(QWidget* parent) : QWidget(parent)
             grdSerialGrid->setFocus();
         }
     });
+    // Enter on a unit opens its number dialog, and in the cell editor it ends the edit.
+    ui::keepEnter({grdSerialGrid, txtGridEntry});
 
     m_steps->addWidget(m_firstStep);
     m_steps->addWidget(fraSerialGrid);
@@ -191,6 +193,7 @@ mdiEquipment::mdiEquipment(QWidget* parent) : QWidget(parent)
     connect(grdSerialGrid, &ui::FlexGrid::Click, this, &mdiEquipment::grdSerialGrid_Click);
     connect(grdSerialGrid, &ui::FlexGrid::KeyDown, this, &mdiEquipment::grdSerialGrid_KeyDown);
 
+    m_roles = new ui::ButtonRoles(this);
     showGridStep(false);
     resize(ui::twipsToPixels(kWidth), ui::twipsToPixels(kFirstStepHeight));
 }
@@ -200,17 +203,11 @@ bool mdiEquipment::subEquipment() const
     return parentpart.startsWith(QLatin1Char('E'));
 }
 
-void mdiEquipment::keyPressEvent(QKeyEvent* event)
-{
-    if (!ui::pressDialogButton(event->key(), m_defaultButton, m_cancelButton))
-        QWidget::keyPressEvent(event);
-}
-
 void mdiEquipment::showGridStep(bool show)
 {
     m_steps->setCurrentIndex(show ? 1 : 0);
-    m_defaultButton = show ? cmdOK : cmdOkfirst;
-    m_cancelButton = show ? cmdGoBack : cmdCancel;
+    m_roles->setDefaultButton(show ? cmdOK : cmdOkfirst);
+    m_roles->setCancelButton(show ? cmdGoBack : cmdCancel);
     if (show) {
         // The units step starts on the first unit, so that Enter there opens the unit number dialog.
         if (grdSerialGrid->Rows() > 1 && grdSerialGrid->Row() < 1) {

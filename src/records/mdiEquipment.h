@@ -16,6 +16,7 @@ namespace quorvel {
 namespace ui {
 class ComboBox;
 class FlexGrid;
+class ButtonRoles;
 class GridEditor;
 class MultiLineTextBox;
 class TextBox;
@@ -65,9 +66,6 @@ public:
     void grdSerialGrid_Click();
     void grdSerialGrid_KeyDown(int& keyCode, int shift);
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     bool subEquipment() const;
     void layoutGridColumns();
@@ -82,8 +80,7 @@ private:
     QStackedWidget* m_steps = nullptr;
     QWidget* m_firstStep = nullptr;
     ui::GridEditor* m_editor = nullptr;
-    QPushButton* m_defaultButton = nullptr;
-    QPushButton* m_cancelButton = nullptr;
+    ui::ButtonRoles* m_roles = nullptr;
 };
 
 } // namespace quorvel

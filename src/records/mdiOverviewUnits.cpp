@@ -9,6 +9,7 @@
 #include "app/TextHelpers.h"
 #include "platform/db/Error.h"
 #include "platform/runtime/Error.h"
+#include "platform/ui/ButtonRoles.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/FormsRegistry.h"
@@ -91,6 +92,9 @@ mdiOverviewUnits::mdiOverviewUnits(QWidget* parent) : QDialog(parent)
             [this] { grdSerialGrid->setCellAlignment(ui::FlexGrid::flexAlignLeftCenter); });
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    // Neither button answers Enter or Escape; Enter in the cell editor ends the edit.
+    new ui::ButtonRoles(this);
+    ui::keepEnter({txtEquipSerNumbers});
     ui::registerForm(this);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/ui/ButtonRoles.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
@@ -28,7 +29,6 @@
 #include <QDate>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -50,6 +50,7 @@ mdiSpir::mdiSpir(QWidget* parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("Add SPIR"));
     buildFields();
     buildAdvisorFrame();
+    new ui::ButtonRoles(this, cmdOK, cmdCancel);
 
     connect(cmdOK, &QPushButton::clicked, this, &mdiSpir::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &mdiSpir::cmdCancel_Click);
@@ -144,12 +145,6 @@ void mdiSpir::open()
     ShowRecordsWindow(form);
     CenterForm(form);
     form->txtProjectName->setFocus();
-}
-
-void mdiSpir::keyPressEvent(QKeyEvent* event)
-{
-    if (!ui::pressDialogButton(event->key(), cmdOK, cmdCancel))
-        QWidget::keyPressEvent(event);
 }
 
 void mdiSpir::limitLength(ui::ComboBox* combo, int limit, int& keyCode)

@@ -56,9 +56,6 @@ public:
     void cmdCancel_Click();
     void cmbEquipSupp_Click();
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     // False when the window has to close at once (no default values).
     bool Form_Load();

@@ -6,6 +6,7 @@
 #include "app/ReportErrors.h"
 #include "app/StartUpWindows.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/ui/ButtonRoles.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/FlexGrid.h"

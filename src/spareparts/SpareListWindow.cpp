@@ -7,6 +7,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Recordset.h"
+#include "platform/ui/ButtonRoles.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormsRegistry.h"
@@ -23,7 +24,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -101,7 +101,8 @@ void SpareListWindow::buildFrames(const FindCaptions& captions, ui::TextBox* art
     for (ui::TextBox* box :
          {txtPartnumber, txtDescription, txtOriginalpartnumber, txtManufactorer, txtSupplier, articleNumber}) {
         connect(box, &ui::TextBox::KeyPress, this, &SpareListWindow::findKeyPress);
-        box->installEventFilter(this);
+        // Enter stays with the find field, whose key handler finds, rather than pressing the default button.
+        ui::keepEnter({box});
     }
     connect(cmdFind, &QPushButton::clicked, this, &SpareListWindow::cmdFind_Click);
     connect(cmdExport, &QPushButton::clicked, this, &SpareListWindow::cmdExport_Click);
@@ -131,18 +132,6 @@ QHBoxLayout* SpareListWindow::bottomRow()
     row->addWidget(cmdOK);
     row->addWidget(cmdCancel);
     return row;
-}
-
-bool SpareListWindow::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::ShortcutOverride) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            event->accept();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void SpareListWindow::findKeyPress(int& keyAscii)
@@ -259,7 +248,7 @@ void SpareListWindow::cmdCancel_Click()
 
 void SpareListWindow::focusEditor(mdiSparePart* editor)
 {
-    ActivateWithCaret(editor, editor->txtSPEquipManuPartNo);
+    ui::activateForm(editor);
 }
 
 mdiSparePart* SpareListWindow::editorAlreadyOpen()

@@ -81,9 +81,6 @@ public:
 protected:
     SpareListWindow(SpareListKind kind, QWidget* parent);
     void showEvent(QShowEvent* event) override;
-    // Enter in a find field stays with the field, whose key handler finds; the window's default button
-    // does not take it.
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
     // Builds the find frame, the list frame and the buttons; the article-number field is the window's.
     struct FindCaptions {

@@ -46,7 +46,7 @@ void ShowSpareList(const QString& parentPart)
     auto* list = LoadedWindow<mdiSpareList>("mdiSpareList");
     if (!list)
         list = OpenListWindow<mdiSpareList>();
-    ActivateWithCaret(list, list->txtPartnumber);
+    ui::activateForm(list);
     list->blnOpenViaEquipment = false;
     if (!parentPart.isEmpty())
         list->parentpart = parentPart;
@@ -57,7 +57,7 @@ void ShowManageSpare()
     const QString caption = QStringLiteral("Manage spare parts");
     for (QWidget* form : ui::loadedForms()) {
         if (form->windowTitle() == caption) {
-            ActivateWithCaret(form, form->findChild<QWidget*>(QStringLiteral("txtPartnumber")));
+            ui::activateForm(form);
             return;
         }
     }
@@ -67,7 +67,7 @@ void ShowManageSpare()
     for (QPushButton* button : {manage->cmdNew, manage->cmdDelete, manage->cmdEdit, manage->cmdCopy})
         button->show();
     manage->cmdOK->hide();
-    ActivateWithCaret(manage, manage->txtPartnumber);
+    ui::activateForm(manage);
 }
 
 bool ShowSparePartEditor(qint32 sparePartId, qint32 spirId)
@@ -96,7 +96,7 @@ bool ShowSparePartEditor(qint32 sparePartId, qint32 spirId)
         return false;
     }
     ClearDirtyFlag(editor);
-    ActivateWithCaret(editor, editor->txtSPEquipManuPartNo);
+    ui::activateForm(editor);
     return true;
 }
 

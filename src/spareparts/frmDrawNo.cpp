@@ -5,6 +5,7 @@
 #include "app/OverviewWindow.h"
 #include "app/ReportErrors.h"
 #include "app/TextHelpers.h"
+#include "platform/ui/ButtonRoles.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormsRegistry.h"

@@ -4,6 +4,7 @@
 #include "app/MdiChild.h"
 #include "app/ReportErrors.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/ui/ButtonRoles.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"

@@ -10,6 +10,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/ui/ButtonRoles.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
@@ -515,18 +516,8 @@ mdiSparePart* OpenSparePartEditorWindow(SparePartMode mode, const QString& capti
     // Opened beside its list, the editor stays in sight.
     CenterForm(editor);
     editor->setWindowTitle(editor->windowTitle() + captionSuffix);
-    ActivateWithCaret(editor, editor->txtSPEquipManuPartNo);
+    ui::activateForm(editor);
     return editor;
-}
-
-void ActivateWithCaret(QWidget* form, QWidget* first)
-{
-    QWidget* before = form->focusWidget();
-    ui::activateForm(form);
-    if (before && before != form && before->isVisible() && before->isEnabled())
-        before->setFocus();
-    else
-        first->setFocus();
 }
 
 QString EditorOpenMessage(const QString& caption)

@@ -113,10 +113,6 @@ mdiSparePart* LoadedSparePartEditor();
 // A new editor in its mode, loaded and shown, its caption with the suffix (" - [New]").
 mdiSparePart* OpenSparePartEditorWindow(SparePartMode mode, const QString& captionSuffix = QString());
 
-// Brings a catalogue window forward with the caret where it was, or in `first` when none of the window's
-// controls had it yet.
-void ActivateWithCaret(QWidget* form, QWidget* first);
-
 // What a list's Add or Copy says when it finds the editor open, by the words of its caption; empty
 // when the caption names none of them.
 QString EditorOpenMessage(const QString& caption);

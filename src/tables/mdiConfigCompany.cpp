@@ -13,6 +13,7 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/sys/ShellOpen.h"
 #include "platform/sys/WorkFolder.h"
+#include "platform/ui/ButtonRoles.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"

@@ -7,6 +7,7 @@
 #include "app/WindowHelpers.h"
 #include "app/mdiMainForm.h"
 #include "platform/db/Database.h"
+#include "platform/ui/ButtonRoles.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"

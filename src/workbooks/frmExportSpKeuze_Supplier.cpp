@@ -5,6 +5,7 @@
 #include "app/ReportErrors.h"
 #include "app/TextHelpers.h"
 #include "platform/db/Error.h"
+#include "platform/ui/ButtonRoles.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/TextBox.h"
@@ -15,7 +16,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QVBoxLayout>
 
 namespace quorvel {
@@ -44,6 +44,8 @@ frmExportSpKeuze_Supplier::frmExportSpKeuze_Supplier(QWidget* parent) : QDialog(
     connect(cmdCancel, &QPushButton::clicked, this, &frmExportSpKeuze_Supplier::cmdCancel_Click);
     connect(cmdSelectAll, &QPushButton::clicked, this, &frmExportSpKeuze_Supplier::cmdSelectAll_Click);
     connect(cmdDeselectAll, &QPushButton::clicked, this, &frmExportSpKeuze_Supplier::cmdDeselectAll_Click);
+    // Neither Enter nor Escape answers for a button: the set is stored or dropped by its buttons only.
+    new ui::ButtonRoles(this);
 
     auto* left = new QVBoxLayout;
     left->addWidget(fraName);
@@ -126,14 +128,6 @@ void frmExportSpKeuze_Supplier::showEvent(QShowEvent* event)
         m_loaded = true;
         Form_Load();
     }
-}
-
-void frmExportSpKeuze_Supplier::keyPressEvent(QKeyEvent* event)
-{
-    // Neither Enter nor Escape answers for a button: the set is stored or dropped by its buttons only.
-    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        return;
-    QDialog::keyPressEvent(event);
 }
 
 void frmExportSpKeuze_Supplier::Form_Load()

@@ -1,4 +1,5 @@
 #include "WindowFixture.h"
+#include "platform/ui/ButtonRoles.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/FormsRegistry.h"
 #include "platform/ui/TextBox.h"

@@ -3,16 +3,12 @@
 #include "platform/ui/TextBox.h"
 #include "platform/ui/Twips.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -111,19 +107,6 @@ QBoxLayout* controlRow(std::initializer_list<QWidget*> controls)
     return lineUp(new QHBoxLayout, controls);
 }
 
-bool pressDialogButton(int key, QPushButton* defaultButton, QPushButton* cancelButton)
-{
-    QPushButton* button = nullptr;
-    if (key == Qt::Key_Return || key == Qt::Key_Enter)
-        button = defaultButton;
-    else if (key == Qt::Key_Escape)
-        button = cancelButton;
-    if (!button || !button->isVisible() || !button->isEnabled())
-        return false;
-    button->click();
-    return true;
-}
-
 void setTabOrder(std::initializer_list<QWidget*> controls)
 {
     QWidget* previous = nullptr;
@@ -183,55 +166,6 @@ void FormGrid::place(int row, int column, QLayout* layout, int span)
 {
     m_grid->addLayout(layout, row, column, 1, span);
     used(row);
-}
-
-namespace {
-
-// Enter in an open popup list (a combo box's drop-down) belongs to the list: it takes the choice and
-// closes the list, and no window shortcut sees it.
-class PopupKeepsEnter : public QObject {
-public:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::ShortcutOverride && QApplication::activePopupWidget()) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter)
-                event->accept();
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
-
-void keepEnterInPopups()
-{
-    static PopupKeepsEnter* filter = nullptr;
-    if (filter)
-        return;
-    filter = new PopupKeepsEnter;
-    filter->setParent(QCoreApplication::instance());
-    QCoreApplication::instance()->installEventFilter(filter);
-}
-
-} // namespace
-
-ButtonRoles::ButtonRoles(QWidget* window, QPushButton* defaultButton, QPushButton* cancelButton)
-    : QObject(window), m_default(defaultButton), m_cancel(cancelButton)
-{
-    keepEnterInPopups();
-    for (const QKeySequence& key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
-        auto* shortcut = new QShortcut(key, window);
-        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(shortcut, &QShortcut::activated, this, [this] { press(m_default); });
-    }
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), window);
-    escape->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(escape, &QShortcut::activated, this, [this] { press(m_cancel); });
-}
-
-void ButtonRoles::press(QPushButton* button)
-{
-    if (button && button->isVisible() && button->isEnabled())
-        button->click();
 }
 
 } // namespace quorvel::ui

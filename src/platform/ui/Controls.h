@@ -2,8 +2,6 @@
 
 #include "platform/ui/ComboBox.h"
 
-#include <QObject>
-#include <QPointer>
 #include <QPushButton>
 #include <QString>
 #include <QWidget>
@@ -70,11 +68,6 @@ QBoxLayout* buttonColumn(std::initializer_list<QWidget*> buttons);
 // Controls side by side from the left, the space after them left empty.
 QBoxLayout* controlRow(std::initializer_list<QWidget*> controls);
 
-// Enter presses the default button and Escape the cancel button, for a window that answers them from its
-// keyPressEvent (the keys its focused control left unused). A hidden or disabled button does not
-// answer. True when a button took the key.
-bool pressDialogButton(int key, QPushButton* defaultButton, QPushButton* cancelButton);
-
 // The tab order of a window's controls, in the order given.
 void setTabOrder(std::initializer_list<QWidget*> controls);
 
@@ -115,26 +108,6 @@ private:
 
     QGridLayout* m_grid;
     int m_next = 0;
-};
-
-// Enter presses a window's default button and Escape its cancel button, as in a dialog, before its
-// focused control sees the key, except Enter in an open popup list, which keeps it; a button that is hidden
-// or disabled does not answer. The roles can move while the window is open.
-class ButtonRoles : public QObject {
-    Q_OBJECT
-public:
-    explicit ButtonRoles(QWidget* window, QPushButton* defaultButton = nullptr, QPushButton* cancelButton = nullptr);
-
-    void setDefaultButton(QPushButton* button) { m_default = button; }
-    void setCancelButton(QPushButton* button) { m_cancel = button; }
-    QPushButton* defaultButton() const { return m_default; }
-    QPushButton* cancelButton() const { return m_cancel; }
-
-private:
-    static void press(QPushButton* button);
-
-    QPointer<QPushButton> m_default;
-    QPointer<QPushButton> m_cancel;
 };
 
 } // namespace quorvel::ui

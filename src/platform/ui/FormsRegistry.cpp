@@ -27,6 +27,23 @@ QMdiSubWindow* mdiFrameOf(QWidget* form)
     return qobject_cast<QMdiSubWindow*>(form->parentWidget());
 }
 
+bool canTakeFocus(const QWidget* form, const QWidget* control)
+{
+    return control && control != form && form->isAncestorOf(control) && control->isVisible() && control->isEnabled();
+}
+
+// The control that takes the focus when a window comes forward.
+QWidget* focusControlOf(QWidget* form)
+{
+    if (QWidget* last = form->focusWidget(); canTakeFocus(form, last))
+        return last;
+    for (QWidget* w = form->nextInFocusChain(); w && w != form; w = w->nextInFocusChain()) {
+        if (canTakeFocus(form, w) && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus)
+            return w;
+    }
+    return nullptr;
+}
+
 void deleteOnClose(QWidget* form)
 {
     form->setAttribute(Qt::WA_DeleteOnClose);
@@ -115,7 +132,10 @@ void activateForm(QWidget* form)
         form->raise();
         form->activateWindow();
     }
-    form->setFocus();
+    if (QWidget* control = focusControlOf(form))
+        control->setFocus();
+    else
+        form->setFocus();
 }
 
 QWidget* showForm(const QString& name, const std::function<QWidget*()>& create)

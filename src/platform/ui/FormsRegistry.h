@@ -35,7 +35,8 @@ Form* formInstance(const QString& name, Factory create)
     return qobject_cast<Form*>(formInstance(name, std::function<QWidget*()>([&]() -> QWidget* { return create(); })));
 }
 
-// Shows a window and gives it the focus; an MDI child becomes the active child.
+// Shows a window and brings it forward, an MDI child as the active child, with the focus in the control
+// that had it last, or else in the first control of the tab order that takes it.
 void activateForm(QWidget* form);
 // Activates the loaded window of this name, or makes one with the factory and shows it.
 QWidget* showForm(const QString& name, const std::function<QWidget*()>& create);

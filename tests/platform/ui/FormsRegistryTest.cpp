@@ -1,10 +1,14 @@
 #include "platform/ui/FormsRegistry.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QTest>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 using namespace quorvel::ui;
@@ -95,6 +99,38 @@ TEST(FormsRegistry, KeepsOneInstancePerNameAndActivatesTheLoadedMdiChild)
     EXPECT_EQ(UnloadForms(QStringLiteral("mdi")), 2);
     runDeferredDeletes();
     EXPECT_TRUE(area.subWindowList().isEmpty());
+}
+
+TEST(FormsRegistry, ActivatingAWindowPutsTheFocusInItsControlThatHadItLastOrElseTheFirstOne)
+{
+    QMdiArea area;
+    auto form = [&](const QString& name) {
+        auto* w = new Window(name);
+        auto* layout = new QVBoxLayout(w);
+        for (const char* field : {"txtHidden", "txtDisabled", "txtFirst", "txtSecond"}) {
+            auto* box = new QLineEdit(w);
+            box->setObjectName(QString::fromLatin1(field));
+            layout->addWidget(box);
+        }
+        w->findChild<QLineEdit*>(QStringLiteral("txtHidden"))->hide();
+        w->findChild<QLineEdit*>(QStringLiteral("txtDisabled"))->setEnabled(false);
+        area.addSubWindow(w);
+        return w;
+    };
+    auto box = [](QWidget* w, const char* name) { return w->findChild<QLineEdit*>(QString::fromLatin1(name)); };
+    Window* list = form(QStringLiteral("mdiSpareList"));
+    Window* editor = form(QStringLiteral("mdiSparePart"));
+    area.show();
+    area.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+
+    activateForm(list);
+    EXPECT_EQ(QApplication::focusWidget(), box(list, "txtFirst"));
+    box(list, "txtSecond")->setFocus();
+    activateForm(editor);
+    EXPECT_EQ(QApplication::focusWidget(), box(editor, "txtFirst"));
+    activateForm(list);
+    EXPECT_EQ(QApplication::focusWidget(), box(list, "txtSecond"));
 }
 
 TEST(FormsRegistry, UnloadsByNameUnlessTheWindowRefuses)

@@ -1,0 +1,138 @@
+#include "platform/ui/ButtonRoles.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
+#include <utility>
+
+namespace quorvel::ui {
+
+// How a key reaches a button: Qt offers every key press first as a ShortcutOverride event, to the control
+// that will receive it and then up its parents, until one accepts it as its own (a multi-line text its
+// Enter, a control given to keepEnter). One that reaches the window unclaimed belongs to the window's
+// buttons: the roles accept it, and the key press that follows is answered before any control sees it.
+// An open popup list is a window of its own, so its keys never reach the window's roles.
+
+namespace {
+
+bool isRoleKey(const QKeyEvent* event)
+{
+    const int key = event->key();
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    return modifiers == Qt::NoModifier && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape);
+}
+
+bool isEnter(const QKeyEvent* event)
+{
+    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+}
+
+// Hands the key press that follows a claimed ShortcutOverride to the roles that claimed it.
+class ClaimedKeys : public QObject {
+public:
+    void claim(ButtonRoles* roles, int key)
+    {
+        m_roles = roles;
+        m_key = key;
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ShortcutOverride) {
+            m_roles = nullptr; // a new key: any earlier claim has lapsed
+        } else if (event->type() == QEvent::KeyPress && m_roles) {
+            const QPointer<ButtonRoles> roles = std::exchange(m_roles, nullptr);
+            if (static_cast<QKeyEvent*>(event)->key() == m_key) {
+                event->accept();
+                roles->answer(m_key);
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<ButtonRoles> m_roles;
+    int m_key = 0;
+};
+
+ClaimedKeys* claimedKeys()
+{
+    static QPointer<ClaimedKeys> filter;
+    if (!filter) {
+        filter = new ClaimedKeys;
+        filter->setParent(QCoreApplication::instance());
+        QCoreApplication::instance()->installEventFilter(filter);
+    }
+    return filter;
+}
+
+class ControlKeepsEnter : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ShortcutOverride && isEnter(static_cast<QKeyEvent*>(event))) {
+            event->accept();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+ControlKeepsEnter* enterKeeper()
+{
+    static QPointer<ControlKeepsEnter> filter;
+    if (!filter) {
+        filter = new ControlKeepsEnter;
+        filter->setParent(QCoreApplication::instance());
+    }
+    return filter;
+}
+
+} // namespace
+
+ButtonRoles::ButtonRoles(QWidget* window, QPushButton* defaultButton, QPushButton* cancelButton)
+    : QObject(window), m_cancel(cancelButton)
+{
+    claimedKeys();
+    setDefaultButton(defaultButton);
+    window->installEventFilter(this);
+}
+
+void ButtonRoles::setDefaultButton(QPushButton* button)
+{
+    if (m_default)
+        m_default->setDefault(false);
+    m_default = button;
+    if (button)
+        button->setDefault(true);
+}
+
+void ButtonRoles::answer(int key)
+{
+    QPushButton* button = key == Qt::Key_Escape ? m_cancel : m_default;
+    if (button && button->isVisible() && button->isEnabled())
+        button->click();
+}
+
+bool ButtonRoles::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool keyEvent = event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress;
+    if (!keyEvent || !isRoleKey(static_cast<QKeyEvent*>(event)))
+        return QObject::eventFilter(watched, event);
+    if (event->type() == QEvent::ShortcutOverride)
+        claimedKeys()->claim(this, static_cast<QKeyEvent*>(event)->key());
+    // A key press that reaches the window was kept by a control that left it unused: a dialog does not
+    // answer it either.
+    event->accept();
+    return true;
+}
+
+void keepEnter(std::initializer_list<QWidget*> controls)
+{
+    for (QWidget* control : controls)
+        control->installEventFilter(enterKeeper());
+}
+
+} // namespace quorvel::ui

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QPushButton>
+
+#include <initializer_list>
+
+class QWidget;
+
+namespace quorvel::ui {
+
+// The keyboard roles of a window's buttons, the one way every window answers Enter and Escape:
+//
+//     new ui::ButtonRoles(this, cmdOK, cmdCancel);   // Enter presses OK, Escape presses Cancel
+//     new ui::ButtonRoles(this);                     // neither key presses a button, nor closes a dialog
+//     ui::keepEnter({grdUnits, txtGridEntry});       // Enter ends the cell edit instead
+//
+// The keys reach the buttons before the focused control sees them, except that an open popup list (a combo
+// box's drop-down) keeps both, Enter taking the choice and Escape closing the list, and that a control which
+// claims Enter for itself (a multi-line text, a control given to keepEnter) keeps it. They work whether or
+// not the window is the active one. A button that is hidden or disabled does not answer; a role without a button
+// swallows its key, so a dialog's own Enter and Escape handling never runs. The roles can move while the
+// window is open; the default button is drawn as such.
+class ButtonRoles : public QObject {
+    Q_OBJECT
+public:
+    explicit ButtonRoles(QWidget* window, QPushButton* defaultButton = nullptr, QPushButton* cancelButton = nullptr);
+
+    void setDefaultButton(QPushButton* button);
+    void setCancelButton(QPushButton* button) { m_cancel = button; }
+    QPushButton* defaultButton() const { return m_default; }
+    QPushButton* cancelButton() const { return m_cancel; }
+
+    // Presses the button of the key's role (Enter: default, Escape: cancel) when it is visible and enabled.
+    void answer(int key);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QPointer<QPushButton> m_default;
+    QPointer<QPushButton> m_cancel;
+};
+
+// Enter stays in these controls (a grid that opens a dialog on it, the editor laid over a grid cell, a
+// field whose key handler answers it) instead of pressing the window's default button.
+void keepEnter(std::initializer_list<QWidget*> controls);
+
+} // namespace quorvel::ui
