@@ -4,8 +4,11 @@
 #include "app/CApplication.h"
 #include "app/MdiChild.h"
 #include "app/ReportErrors.h"
+#include "overview/OverviewEquipmentPanel.h"
 #include "overview/OverviewLog.h"
 #include "overview/OverviewSelection.h"
+#include "overview/OverviewSparePartPanel.h"
+#include "overview/OverviewSpirPanel.h"
 #include "overview/OverviewTargets.h"
 #include "overview/frmPopUpMenu.h"
 #include "overview/mdiProjInfo.h"
@@ -92,22 +95,22 @@ void mdiOverview::createCommandButtons()
     on(cmdMatch, &mdiOverview::cmdMatch_Click);
     on(cmdCancelPrintDate, &mdiOverview::cmdCancelPrintDate_Click);
     // The buttons inside the panels.
-    on(cmdSpirHistory, &mdiOverview::cmdSpirHistory_Click);
-    on(cmdSuppInfo, &mdiOverview::cmdSuppInfo_Click);
-    on(cmdEquipManufInfo, &mdiOverview::cmdEquipManufInfo_Click);
-    on(CmdEquipManuf, &mdiOverview::CmdEquipManuf_Click);
-    on(CmdOrigManuf, &mdiOverview::CmdOrigManuf_Click);
-    on(cmdDrawNo, &mdiOverview::cmdDrawNo_Click);
-    on(cmdInsertLine, &mdiOverview::cmdInsertLine_Click);
-    on(cmdObjectType, &mdiOverview::cmdObjectType_Click);
+    on(fraSpir->cmdSpirHistory, &mdiOverview::cmdSpirHistory_Click);
+    on(fraSpir->cmdSuppInfo, &mdiOverview::cmdSuppInfo_Click);
+    on(fraEquipment->cmdEquipManufInfo, &mdiOverview::cmdEquipManufInfo_Click);
+    on(fraSpPart->CmdEquipManuf, &mdiOverview::CmdEquipManuf_Click);
+    on(fraSpPart->CmdOrigManuf, &mdiOverview::CmdOrigManuf_Click);
+    on(fraSpPart->cmdDrawNo, &mdiOverview::cmdDrawNo_Click);
+    on(fraSpir->cmdInsertLine, &mdiOverview::cmdInsertLine_Click);
+    on(fraEquipment->cmdObjectType, &mdiOverview::cmdObjectType_Click);
     for (int index = 0; index < 3; ++index)
-        connect(CmdGo[index], &QPushButton::clicked, this, [this, index] { CmdGo_Click(index); });
-    cmdEquipManufInfo->setToolTip(QStringLiteral("Open the Manufacturer and Supplier screen"));
-    cmdObjectType->setToolTip(QStringLiteral("Open the Manufacturer and Supplier screen"));
-    CmdEquipManuf->setToolTip(QStringLiteral("Open Supplier and Manufacturer screen"));
-    CmdOrigManuf->setToolTip(QStringLiteral("Open Original Manufacturer screen"));
-    cmdDrawNo->setToolTip(QStringLiteral("Open Original Manufacturer screen"));
-    cmdInsertLine->setToolTip(QStringLiteral("Insert a new status line at the top of the list"));
+        connect(fraSpPart->CmdGo[index], &QPushButton::clicked, this, [this, index] { CmdGo_Click(index); });
+    fraEquipment->cmdEquipManufInfo->setToolTip(QStringLiteral("Open the Manufacturer and Supplier screen"));
+    fraEquipment->cmdObjectType->setToolTip(QStringLiteral("Open the Manufacturer and Supplier screen"));
+    fraSpPart->CmdEquipManuf->setToolTip(QStringLiteral("Open Supplier and Manufacturer screen"));
+    fraSpPart->CmdOrigManuf->setToolTip(QStringLiteral("Open Original Manufacturer screen"));
+    fraSpPart->cmdDrawNo->setToolTip(QStringLiteral("Open Original Manufacturer screen"));
+    fraSpir->cmdInsertLine->setToolTip(QStringLiteral("Insert a new status line at the top of the list"));
     on(cmdFind, &mdiOverview::cmdFind_Click);
     on(cmdOK, &mdiOverview::cmdOK_Click);
     on(cmdCancel, &mdiOverview::cmdCancel_Click);
@@ -122,7 +125,7 @@ bool mdiOverview::SaveChangesQuestion()
         return true;
     const int answer = ui::MsgBox(QStringLiteral("Do you want to save changes?"), ui::vbYesNoCancel | ui::vbQuestion);
     if (answer == ui::vbYes) {
-        blnGrdEqpSerNr = false;
+        keepUnitEdits();
         const QString key = SelectedKey(*SpirTreeView());
         if (SavePanel(key))
             bDirty = false;
@@ -130,10 +133,7 @@ bool mdiOverview::SaveChangesQuestion()
     }
     if (answer == ui::vbNo) {
         bDirty = false;
-        if (blnGrdEqpSerNr) {
-            DoNotSaveGrdEquipSerNr();
-            blnGrdEqpSerNr = false;
-        }
+        dropUnitEdits();
         return true;
     }
     ui::setMousePointer(ui::MousePointer::Default);
@@ -191,7 +191,7 @@ void mdiOverview::cmdAdvice_Click()
                        ui::vbInformation);
             return;
         }
-        if (lblSpDeliveryTime->text().isEmpty() || lblSpUnitPrice->text().isEmpty()) {
+        if (fraSpPart->lblSpDeliveryTime->text().isEmpty() || fraSpPart->lblSpUnitPrice->text().isEmpty()) {
             wait.normal();
             ui::MsgBox(QStringLiteral("Spare part not complete, please complete this spare part\n"
                                       "in the manage spare parts screen."),
@@ -256,7 +256,7 @@ void mdiOverview::CmdEquipManuf_Click()
     ReportErrors([&] {
         if (!SaveChangesQuestion())
             return;
-        const QString name = lblSPEquipManuName->text().trimmed();
+        const QString name = fraSpPart->lblSPEquipManuName->text().trimmed();
         if (name.isEmpty())
             return;
         if (OpenCompanyEditor(0, name) == EditorResult::NotFound)
@@ -269,7 +269,7 @@ void mdiOverview::CmdOrigManuf_Click()
     ReportErrors([&] {
         if (!SaveChangesQuestion())
             return;
-        const QString shown = lblSPOrgManuName->text();
+        const QString shown = fraSpPart->lblSPOrgManuName->text();
         if (shown.isEmpty())
             return;
         const EditorResult result = EditOriginalManufacturer(shown.trimmed());
@@ -285,7 +285,7 @@ void mdiOverview::CmdOrigManuf_Click()
 void mdiOverview::cmdDrawNo_Click()
 {
     ReportErrors([&] {
-        const QString drawNo = txtSPDrawNo->text();
+        const QString drawNo = fraSpPart->txtSPDrawNo->text();
         if (drawNo.trimmed().isEmpty())
             return;
         if (!SaveChangesQuestion())
@@ -299,7 +299,8 @@ void mdiOverview::CmdGo_Click(int index)
     ReportErrors([&] {
         if (index < 0 || index > 2)
             throw runtime::Error(9);
-        const ui::TextBox* links[] = {txtURLTechSpec, txtURLManufDraw, txtURLTechManual};
+        const ui::TextBox* links[] = {fraSpPart->txtURLTechSpec, fraSpPart->txtURLManufDraw,
+                                      fraSpPart->txtURLTechManual};
         const QString link = links[index]->text();
         // The desktop opens the document with the program it has for its type; a program or script
         // named by the link is never started. Neither outcome is reported.
@@ -394,7 +395,7 @@ void mdiOverview::cmdCancelPrintDate_Click()
 void mdiOverview::cmdInsertLine_Click()
 {
     ReportErrors([&] {
-        ui::FlexGrid* grid = grdEntrySim;
+        ui::FlexGrid* grid = fraSpir->grdEntrySim;
         auto shift = [grid](int col) {
             for (int row = 4; row >= 1; --row)
                 grid->setTextMatrix(row, col, grid->TextMatrix(row - 1, col));

@@ -5,8 +5,11 @@
 #include "app/CascadeDeletes.h"
 #include "app/OpenDB.h"
 #include "app/ReportErrors.h"
+#include "overview/OverviewEquipmentPanel.h"
 #include "overview/OverviewLog.h"
 #include "overview/OverviewSelection.h"
+#include "overview/OverviewSparePartPanel.h"
+#include "overview/OverviewSpirPanel.h"
 #include "overview/OverviewTargets.h"
 #include "overview/OverviewTree.h"
 #include "overview/mdiOverview.h"
@@ -267,7 +270,8 @@ void frmPopUpMenu::mnuTVDelete_Click()
         }
 
         if (tree.Count() == 0) {
-            for (QGroupBox* f : {overview->fraEquipment, overview->fraSpir, overview->fraSpPart})
+            for (QGroupBox* f :
+                 std::initializer_list<QGroupBox*>{overview->fraEquipment, overview->fraSpir, overview->fraSpPart})
                 f->hide();
             for (const char* item : {"mnuEquipment", "mnuOptionCopyEquipment", "mnuOptionCopySPIR", "mnuOptionDelete"})
                 SetMenuItemEnabled(QString::fromLatin1(item), false);
@@ -285,16 +289,17 @@ void frmPopUpMenu::mnuSerialAdd_Click()
     if (!overview)
         return;
     ReportErrors([&] {
-        auto* grid = overview->grdEquipSerNumbers;
+        auto* grid = overview->fraEquipment->grdEquipSerNumbers;
         if (!grid)
             return;
         grid->setRows(grid->Rows() + 1);
-        overview->txtEquipNumber->setText(QString::number(runtime::Val(overview->txtEquipNumber->text()) + 1));
-        overview->cmdDeleteSerial->setEnabled(HasSerialRows(*grid));
+        overview->fraEquipment->txtEquipNumber->setText(
+            QString::number(runtime::Val(overview->fraEquipment->txtEquipNumber->text()) + 1));
+        overview->fraEquipment->cmdDeleteSerial->setEnabled(HasSerialRows(*grid));
         const int row = grid->Rows() - 1;
         grid->setRow(row);
         if (row >= 1)
-            overview->openUnitNumberDialog();
+            overview->fraEquipment->openUnitNumberDialog();
     });
 }
 
@@ -305,7 +310,7 @@ void frmPopUpMenu::mnuSerialDelete_Click()
         return;
     ui::WaitCursor wait;
     ReportErrors([&] {
-        auto* grid = overview->grdEquipSerNumbers;
+        auto* grid = overview->fraEquipment->grdEquipSerNumbers;
         if (!grid)
             return;
         wait.normal();
@@ -329,8 +334,8 @@ void frmPopUpMenu::mnuSerialDelete_Click()
             grid->RemoveItem(row);
             const int units = grid->Rows() - 1;
             SetNumberOfUnits(database(), equipmentId, units);
-            overview->txtEquipNumber->setText(QString::number(units));
-            overview->setUnitButtonsAtRest();
+            overview->fraEquipment->txtEquipNumber->setText(QString::number(units));
+            overview->fraEquipment->setUnitButtonsAtRest();
             return;
         }
         bool numeric = false;
@@ -342,7 +347,7 @@ void frmPopUpMenu::mnuSerialDelete_Click()
             ui::MsgBox(kUpdateFailed, ui::vbInformation);
             return;
         }
-        overview->setUnitButtonsAtRest();
+        overview->fraEquipment->setUnitButtonsAtRest();
         overview->ShowOverviewDetails();
         overview->bMessageDisplayed = false;
     });

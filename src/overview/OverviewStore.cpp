@@ -196,4 +196,166 @@ void UpdateUnits(db::Database& database, db::Workspace& workspace, const QList<U
     transaction.commit();
 }
 
+// ---- What the detail panels read ----
+
+namespace {
+
+std::optional<QString> firstText(db::Database& database, const QString& sql, const QVariantList& params)
+{
+    const db::Recordset rs = database.openRecordset(sql, params);
+    if (rs.eof())
+        return std::nullopt;
+    return NullToString(rs.field(0));
+}
+
+} // namespace
+
+db::Recordset CompanyList(db::Database& database)
+{
+    return database.openRecordset(QStringLiteral("SELECT COMPANYID, NAME FROM COMPANY"));
+}
+
+std::optional<QString> SpirFocalPoint(db::Database& database, qint32 spirId)
+{
+    return firstText(database, QStringLiteral("SELECT FocalPointSuppl FROM SPIR WHERE SPIRID = ?"), {spirId});
+}
+
+std::optional<QString> CompanyFocalPoint(db::Database& database, const QVariant& companyId)
+{
+    return firstText(database, QStringLiteral("SELECT FocalPoint FROM COMPANY WHERE CompanyID = ?"), {companyId});
+}
+
+std::optional<ProjectFrameInput> ProjectTextsOfSpir(db::Database& database, qint32 spirId)
+{
+    const db::Recordset hist = database.openRecordset(
+        QStringLiteral("SELECT Hist_Project, Hist_Oper_Company FROM HistSpir WHERE SPIRID = ?"), {spirId});
+    if (hist.eof())
+        return std::nullopt;
+    if (!IsNull(hist.field(0)))
+        return ProjectFrameInput{NullToString(hist.field(0)), NullToString(hist.field(1))};
+    const db::Recordset project = database.openRecordset(QStringLiteral("SELECT ProjectName, Operating FROM Project"));
+    if (project.eof())
+        return std::nullopt;
+    return ProjectFrameInput{NullToString(project.field(0)), NullToString(project.field(1))};
+}
+
+db::Recordset SpirRecord(db::Database& database, qint32 spirId)
+{
+    return database.openRecordset(QStringLiteral("SELECT * FROM SPIR WHERE SPIRID = ?"), {spirId});
+}
+
+db::Recordset EquipmentRecord(db::Database& database, qint32 equipId)
+{
+    return database.openRecordset(QStringLiteral("SELECT * FROM SPIREQUIP WHERE SPIREQUIPID = ?"), {equipId});
+}
+
+db::Recordset SparePartLineRecord(db::Database& database, qint32 lineId)
+{
+    return database.openRecordset(QStringLiteral("SELECT * FROM SPARESPIREQUIP WHERE SPARESPIREQUIPID = ?"), {lineId});
+}
+
+db::Recordset SparePartRecord(db::Database& database, const QVariant& partId)
+{
+    return database.openRecordset(QStringLiteral("SELECT * FROM SparePart WHERE SparePartID = ?"), {partId});
+}
+
+db::Recordset SpareSupplierRecord(db::Database& database, const QVariant& supplierId)
+{
+    return database.openRecordset(QStringLiteral("SELECT * FROM SpareSuppl WHERE SpareSupplID = ?"), {supplierId});
+}
+
+std::optional<SpirPlantTexts> SpirPlant(db::Database& database, qint32 spirId)
+{
+    const db::Recordset plant = database.openRecordset(
+        QStringLiteral("SELECT Hist_Plant, Hist_Plant_No FROM HistSpir WHERE SPIRID = ?"), {spirId});
+    if (plant.eof())
+        return std::nullopt;
+    return SpirPlantTexts{NullToString(plant.field(0)), NullToString(plant.field(1))};
+}
+
+std::optional<QString> ObjectTypeText(db::Database& database, const QVariant& objectType)
+{
+    return firstText(database, QStringLiteral("SELECT ObjText FROM ObjectType WHERE ObjType = ?"), {objectType});
+}
+
+db::Recordset EquipmentUnits(db::Database& database, qint32 equipId)
+{
+    return database.openRecordset(
+        QStringLiteral("SELECT SerialSpirEquip.SerialID, SerialSpirEquip.SerialNumber, SerialSpirEquip.TAGNumber, "
+                       "SerialSpirEquip.OperatorEquipNumber, SerialSpirEquip_1.TAGNumber AS ParentTAG "
+                       "FROM SerialSpirEquip LEFT JOIN SerialSpirEquip AS SerialSpirEquip_1 "
+                       "ON SerialSpirEquip.ParentID = SerialSpirEquip_1.SerialID "
+                       "WHERE SerialSpirEquip.SpirEquipID = ? "
+                       "ORDER BY SerialSpirEquip.TAGNumber ASC, SerialSpirEquip_1.TAGNumber ASC"),
+        {equipId});
+}
+
+std::optional<qint32> EquipmentSpirId(db::Database& database, qint32 equipId)
+{
+    const db::Recordset equip =
+        database.openRecordset(QStringLiteral("SELECT SPIRID FROM SPIREQUIP WHERE SPIREQUIPID = ?"), {equipId});
+    if (equip.eof())
+        return std::nullopt;
+    return equip.field(0).toInt();
+}
+
+std::optional<qint32> FirstSubEquipmentId(db::Database& database, qint32 equipId)
+{
+    const db::Recordset subs = database.openRecordset(
+        QStringLiteral("SELECT SPIREQUIPID FROM SPIREQUIP WHERE ParentEquip = ? AND SPIREQUIPID <> ? "
+                       "ORDER BY SPIREQUIPID"),
+        {equipId, equipId});
+    if (subs.eof())
+        return std::nullopt;
+    return NullToString(subs.field(0)).trimmed().toInt();
+}
+
+std::optional<QString> MeasureDescription(db::Database& database, const QVariant& measureCode)
+{
+    return firstText(database, QStringLiteral("SELECT DESCRIPTION FROM Measure WHERE MEASURECODE = ?"), {measureCode});
+}
+
+std::optional<QVariant> LineSupplierId(db::Database& database, qint32 lineId)
+{
+    const db::Recordset spirSpare = database.openRecordset(
+        QStringLiteral("SELECT SpirSpare.SupplierID FROM SPARESPIREQUIP "
+                       "INNER JOIN SPIREQUIP ON SPIREQUIP.SPIREQUIPID = SPARESPIREQUIP.SPIREQUIPID "
+                       "INNER JOIN SpirSpare ON SpirSpare.SPIRID = SPIREQUIP.SPIRID "
+                       "AND SpirSpare.SparePartID = SPARESPIREQUIP.SparePartID "
+                       "WHERE SPARESPIREQUIP.SPARESPIREQUIPID = ?"),
+        {lineId});
+    if (spirSpare.eof())
+        return std::nullopt;
+    return spirSpare.field(0);
+}
+
+std::optional<QString> CompanyName(db::Database& database, const QVariant& companyId)
+{
+    return firstText(database, QStringLiteral("SELECT Name FROM COMPANY WHERE COMPANYID = ?"), {companyId});
+}
+
+std::optional<UserDefLabels> UserDefinedLabels(db::Database& database)
+{
+    const db::Recordset defaults =
+        database.openRecordset(QStringLiteral("SELECT UserDefLabel1, UserDefLabel2 FROM DEFAULTS"));
+    if (defaults.eof())
+        return std::nullopt;
+    return UserDefLabels{NullToString(defaults.field(0)), NullToString(defaults.field(1))};
+}
+
+std::optional<QString> ArticleMask(db::Database& database)
+{
+    return firstText(database, QStringLiteral("SELECT ArticleMask FROM DEFAULTS"), {});
+}
+
+QStringList TypeIndicatorEntries(db::Database& database)
+{
+    QStringList entries;
+    db::Recordset indicators =
+        database.openRecordset(QStringLiteral("SELECT [Index], [Description] FROM TypeIndicator ORDER BY [Index]"));
+    for (; !indicators.eof(); indicators.moveNext())
+        entries << NullToString(indicators.field(0)) + QStringLiteral(" - ") + NullToString(indicators.field(1));
+    return entries;
+}
+
 } // namespace quorvel

@@ -2,10 +2,13 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 #include <optional>
 
 namespace quorvel::db {
 class Database;
+class Recordset;
 class Workspace;
 } // namespace quorvel::db
 
@@ -88,6 +91,50 @@ void UpdateUnits(db::Database& database, db::Workspace& workspace, const QList<U
 // and the equipment's number of units (the units now stored), in one transaction. Returns the new
 // unit's id.
 qint32 StoreNewUnit(db::Database& database, db::Workspace& workspace, qint32 equipId, const UnitGridRow& unit);
+
+// ---- What the detail panels read ----
+
+// Every company: COMPANYID, NAME.
+db::Recordset CompanyList(db::Database& database);
+// The stored contact of a SPIR's supplier, and a company's contact; nullopt when the row is gone.
+std::optional<QString> SpirFocalPoint(db::Database& database, qint32 spirId);
+std::optional<QString> CompanyFocalPoint(db::Database& database, const QVariant& companyId);
+// The client project and operating company shown above a SPIR's panels: its HistSpir row's, or the
+// project's when that row names none. nullopt when the SPIR has no HistSpir row.
+std::optional<ProjectFrameInput> ProjectTextsOfSpir(db::Database& database, qint32 spirId);
+// The rows the panels show, by id (SELECT *): empty when gone.
+db::Recordset SpirRecord(db::Database& database, qint32 spirId);
+db::Recordset EquipmentRecord(db::Database& database, qint32 equipId);
+db::Recordset SparePartLineRecord(db::Database& database, qint32 lineId);
+db::Recordset SparePartRecord(db::Database& database, const QVariant& partId);
+db::Recordset SpareSupplierRecord(db::Database& database, const QVariant& supplierId);
+
+struct SpirPlantTexts {
+    QString plant;
+    QString plantNo;
+};
+std::optional<SpirPlantTexts> SpirPlant(db::Database& database, qint32 spirId);
+std::optional<QString> ObjectTypeText(db::Database& database, const QVariant& objectType);
+// The units of an equipment: SerialID, SerialNumber, TAGNumber, OperatorEquipNumber and the tag of the
+// parent unit, ordered by tag number and then by the parent's tag.
+db::Recordset EquipmentUnits(db::Database& database, qint32 equipId);
+std::optional<qint32> EquipmentSpirId(db::Database& database, qint32 equipId);
+// The first sub-equipment of a main equipment, by id.
+std::optional<qint32> FirstSubEquipmentId(db::Database& database, qint32 equipId);
+std::optional<QString> MeasureDescription(db::Database& database, const QVariant& measureCode);
+// The SPIR's own supplier record (SpirSpare.SupplierID) of a spare-part line's part.
+std::optional<QVariant> LineSupplierId(db::Database& database, qint32 lineId);
+std::optional<QString> CompanyName(db::Database& database, const QVariant& companyId);
+
+// The captions of the two user-defined part fields (DEFAULTS); nullopt without a DEFAULTS row.
+struct UserDefLabels {
+    QString first;
+    QString second;
+};
+std::optional<UserDefLabels> UserDefinedLabels(db::Database& database);
+std::optional<QString> ArticleMask(db::Database& database);
+// The spare-part type indicators as "index - description", by index.
+QStringList TypeIndicatorEntries(db::Database& database);
 
 inline const QString UpdateFailedMessage =
     QStringLiteral("An error ocurred while updating the database, please try again");

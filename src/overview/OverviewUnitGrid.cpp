@@ -1,10 +1,11 @@
 // The unit grid of the equipment panel: its in-place editor, Add/Confirm/Cancel/Delete, the snapshot
 // taken once per edit cycle and the revert when the user drops the panel's changes.
+#include "overview/OverviewEquipmentPanel.h"
+
+#include "app/CApplication.h"
 #include "app/ReportErrors.h"
 #include "overview/OverviewLog.h"
-#include "overview/OverviewStore.h"
 #include "overview/frmPopUpMenu.h"
-#include "overview/mdiOverview.h"
 
 #include "app/TextHelpers.h"
 #include "platform/db/Database.h"
@@ -16,9 +17,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/FormsRegistry.h"
 #include "platform/ui/TextBox.h"
-#include "platform/ui/TreeView.h"
 #include "platform/ui/Twips.h"
-#include "platform/ui/WaitCursor.h"
 #include "records/Records.h"
 
 #include <QApplication>
@@ -36,7 +35,7 @@ const QString kTagsNotUnique = QStringLiteral(" Tag numbers are not unique");
 
 } // namespace
 
-void mdiOverview::connectUnitGrid()
+void OverviewEquipmentPanel::connectUnitGrid()
 {
     txtEquipSerNumbers->setSelectAllOnFocus(true);
     // Enter ends the cell edit and, in the grid, opens the unit number dialog, rather than pressing OK.
@@ -65,12 +64,12 @@ void mdiOverview::connectUnitGrid()
     connect(cmdDeleteSerial, &QPushButton::clicked, this, [this] { ReportErrors([&] { cmdDeleteSerial_Click(); }); });
 }
 
-bool mdiOverview::unitRowPending() const
+bool OverviewEquipmentPanel::unitRowPending() const
 {
-    return cmdConfirmSerial->isVisibleTo(fraEquipment);
+    return cmdConfirmSerial->isVisibleTo(this);
 }
 
-void mdiOverview::setUnitButtonsAtRest()
+void OverviewEquipmentPanel::setUnitButtonsAtRest()
 {
     cmdDeleteSerial->setEnabled(true);
     cmdAddSerial->setEnabled(true);
@@ -78,7 +77,7 @@ void mdiOverview::setUnitButtonsAtRest()
     cmdCancelSerial->hide();
 }
 
-void mdiOverview::grdEquipSerNumbers_Click()
+void OverviewEquipmentPanel::grdEquipSerNumbers_Click()
 {
     const int col = grdEquipSerNumbers->Col();
     const int row = grdEquipSerNumbers->Row();
@@ -86,7 +85,7 @@ void mdiOverview::grdEquipSerNumbers_Click()
         return;
     nSerEditRow = row;
     nSerEditCol = col;
-    m_serEditKey = m_panelKey;
+    m_serEditKey = m_host.panelKey();
     m_serEditId = grdEquipSerNumbers->TextMatrix(row, 0);
     txtEquipSerNumbers->setMaxLength(col == 3 ? 40 : 30);
     txtEquipSerNumbers->setText(CleanText(grdEquipSerNumbers->TextMatrix(row, col)));
@@ -101,7 +100,7 @@ void mdiOverview::grdEquipSerNumbers_Click()
     txtEquipSerNumbers->setFocus(Qt::OtherFocusReason);
 }
 
-void mdiOverview::txtEquipSerNumbers_GotFocus()
+void OverviewEquipmentPanel::txtEquipSerNumbers_GotFocus()
 {
     txtEquipSerNumbers->selectAll();
     if (blnInvoerOK)
@@ -110,9 +109,9 @@ void mdiOverview::txtEquipSerNumbers_GotFocus()
     SaveEquipGrid();
 }
 
-void mdiOverview::txtEquipSerNumbers_KeyPress(int& keyAscii)
+void OverviewEquipmentPanel::txtEquipSerNumbers_KeyPress(int& keyAscii)
 {
-    bDirty = true;
+    markEdited();
     if (keyAscii == 13) {
         keyAscii = 0;
         grdEquipSerNumbers->setFocus(Qt::OtherFocusReason);
@@ -122,25 +121,25 @@ void mdiOverview::txtEquipSerNumbers_KeyPress(int& keyAscii)
         grdEquipSerNumbers->setTextMatrix(nSerEditRow, nSerEditCol, txtEquipSerNumbers->Text());
 }
 
-void mdiOverview::closeUnitEditor()
+void OverviewEquipmentPanel::closeUnitEditor()
 {
     txtEquipSerNumbers->hide(); // hidden first: its leave then writes nothing
     txtEquipSerNumbers->setText(QString());
 }
 
-void mdiOverview::txtEquipSerNumbers_LostFocus()
+void OverviewEquipmentPanel::txtEquipSerNumbers_LostFocus()
 {
     if (!txtEquipSerNumbers->isVisible())
         return;
     // The edit belongs to the row and node it was opened on; when these are gone it goes with them.
-    if (m_panelKey != m_serEditKey || nSerEditRow >= grdEquipSerNumbers->Rows() ||
+    if (m_host.panelKey() != m_serEditKey || nSerEditRow >= grdEquipSerNumbers->Rows() ||
         grdEquipSerNumbers->TextMatrix(nSerEditRow, 0) != m_serEditId) {
         closeUnitEditor();
         return;
     }
     cWaardeNieuw = CleanText(txtEquipSerNumbers->Text());
     if (txtEquipSerNumbers->Text() != grdEquipSerNumbers->TextMatrix(nSerEditRow, nSerEditCol)) {
-        bDirty = true;
+        markEdited();
         grdEquipSerNumbers->setTextMatrix(nSerEditRow, nSerEditCol, cWaardeNieuw);
     }
     txtEquipSerNumbers->setText(QString());
@@ -167,30 +166,24 @@ void mdiOverview::txtEquipSerNumbers_LostFocus()
         }
         return;
     }
-    if (cWaardeOud == cWaardeNieuw || !database())
+    if (cWaardeOud == cWaardeNieuw || !cdata().dbCurrent)
         return;
-    if (!IgnoreErrors<db::Error>(lcOverview(), [&] {
-            db::Workspace workspace(database());
-            UpdateUnits(
-                *database(), workspace,
-                {{grdEquipSerNumbers->TextMatrix(nSerEditRow, 0), grdEquipSerNumbers->TextMatrix(nSerEditRow, 1),
-                  grdEquipSerNumbers->TextMatrix(nSerEditRow, 2), grdEquipSerNumbers->TextMatrix(nSerEditRow, 3)}});
-        })) {
+    if (!IgnoreErrors<db::Error>(
+            lcOverview(), [&] { UpdateUnits(*cdata().dbCurrent, *cdata().wspCurrent, {unitRow(nSerEditRow)}); })) {
         ui::MsgBox(UpdateFailedMessage, ui::vbInformation);
     }
 }
 
-void mdiOverview::cmdAddSerial_Click()
+void OverviewEquipmentPanel::cmdAddSerial_Click()
 {
-    const ui::TreeNode selected = m_treeView->SelectedItem();
-    strSerAddKey = selected ? selected.Key() : QString();
+    strSerAddKey = m_host.selectedKey();
     if (!chkBulkItem->isChecked()) {
         if (!CheckTagNumbers(*grdEquipSerNumbers, 2))
             return;
         if (!CheckDuplicateTags(*grdEquipSerNumbers, 2, kTagsNotUnique, true, false))
             return;
     }
-    bDirty = true;
+    markEdited();
     grdEquipSerNumbers->AddItem(QStringLiteral("0\t\t\t\t\t"), 1);
     txtEquipNumber->setText(QString::number(WholeNumber(txtEquipNumber->Text()).value_or(0) + 1));
     cmdDeleteSerial->setEnabled(false);
@@ -202,7 +195,7 @@ void mdiOverview::cmdAddSerial_Click()
     grdEquipSerNumbers_Click();
 }
 
-void mdiOverview::cmdConfirmSerial_Click()
+void OverviewEquipmentPanel::cmdConfirmSerial_Click()
 {
     bool refused = false;
     ReportErrors([&] {
@@ -218,13 +211,11 @@ void mdiOverview::cmdConfirmSerial_Click()
                 return;
             }
         }
-        const ui::TreeNode selected = m_treeView->SelectedItem();
-        const QString key = !strSerAddKey.isEmpty() ? strSerAddKey : (selected ? selected.Key() : QString());
+        const QString key = !strSerAddKey.isEmpty() ? strSerAddKey : m_host.selectedKey();
         const qint32 equipId = key.mid(1).toInt();
         qint32 newId = 0;
         if (!IgnoreErrors<db::Error>(lcOverview(), [&] {
-                db::Workspace workspace(database());
-                newId = StoreNewUnit(*database(), workspace, equipId,
+                newId = StoreNewUnit(*cdata().dbCurrent, *cdata().wspCurrent, equipId,
                                      {QString(), grdEquipSerNumbers->TextMatrix(1, 1),
                                       grdEquipSerNumbers->TextMatrix(1, 2), grdEquipSerNumbers->TextMatrix(1, 3)});
             })) {
@@ -236,92 +227,79 @@ void mdiOverview::cmdConfirmSerial_Click()
         grdEquipSerNumbers->setTextMatrix(1, 0, QString::number(newId));
 
         // The panel of the equipment the row was added to is checked and saved while it is shown.
-        if (CheckOverviewFields(key)) {
+        if (m_host.CheckOverviewFields(key)) {
             bool ok = true;
-            SaveOverviewDetails(key, ok);
+            m_host.SaveOverviewDetails(key, ok);
             if (ok)
-                bDirty = false;
+                m_host.setDirty(false);
         }
 
-        const db::Recordset subs = database()->openRecordset(
-            QStringLiteral("SELECT SPIREQUIPID FROM SPIREQUIP WHERE ParentEquip = ? AND SPIREQUIPID <> ? "
-                           "ORDER BY SPIREQUIPID"),
-            {equipId, equipId});
-        if (!subs.eof()) {
+        if (const std::optional<qint32> sub = FirstSubEquipmentId(*cdata().dbCurrent, equipId)) {
             ui::MsgBox(QStringLiteral("Please add serial and tagnumbers for this equipments' sub-equipment(s). "
                                       "You are now directed to the first sub-equipment of this equipment."),
                        ui::vbInformation);
-            const ui::TreeNode parent = m_treeView->FindNode(key);
-            if (parent && parent.Children() == 1 && parent.Child().Key().startsWith(QLatin1String("dummy"))) {
-                m_treeView->RemoveNode(parent.Child());
-                m_tree->ExpandNode(QString::number(spirIdOfKey(key)), key);
-            }
-            ui::TreeNode sub = m_treeView->FindNode(QStringLiteral("E") + NullToString(subs.field(0)).trimmed());
-            if (sub) {
-                sub.EnsureVisible();
-                m_treeView->setSelectedItem(sub);
-                blnVragenBevestiging = false;
-                SpirTreeView_Click();
-                blnVragenBevestiging = true;
-            }
+            m_host.showSubEquipment(key, *sub);
         }
         blnGrdEqpSerNr = false;
         SaveEquipGrid();
-        const ui::TreeNode now = m_treeView->SelectedItem();
-        if (!strSerAddKey.isEmpty() && now && now.Key() != strSerAddKey)
-            ShowOverviewDetails();
+        const QString now = m_host.selectedKey();
+        if (!strSerAddKey.isEmpty() && !now.isEmpty() && now != strSerAddKey)
+            m_host.ShowOverviewDetails();
     });
     if (!refused)
         setUnitButtonsAtRest();
 }
 
-void mdiOverview::cmdCancelSerial_Click()
+void OverviewEquipmentPanel::cmdCancelSerial_Click()
 {
     cmdDeleteSerial_Click();
-    const ui::TreeNode selected = m_treeView->SelectedItem();
-    if (!strSerAddKey.isEmpty() && selected && selected.Key() != strSerAddKey)
-        ShowOverviewDetails();
+    const QString selected = m_host.selectedKey();
+    if (!strSerAddKey.isEmpty() && !selected.isEmpty() && selected != strSerAddKey)
+        m_host.ShowOverviewDetails();
 }
 
-void mdiOverview::cmdDeleteSerial_Click()
+void OverviewEquipmentPanel::cmdDeleteSerial_Click()
 {
     frmPopUpMenu::instance()->mnuSerialDelete->trigger();
-    if (!bMessageDisplayed) {
-        bMessageDisplayed = true;
-        bDirty = true;
+    if (!m_host.adviceNoteShown()) {
+        m_host.setAdviceNoteShown(true);
+        markEdited();
         blnGrdEqpSerNr = false;
         SaveEquipGrid();
     }
 }
 
-void mdiOverview::SaveEquipGrid()
+void OverviewEquipmentPanel::SaveEquipGrid()
 {
     if (blnGrdEqpSerNr)
         return;
-    arrSerSnapshot.clear();
-    for (int row = 1; row < grdEquipSerNumbers->Rows(); ++row)
-        arrSerSnapshot.append({grdEquipSerNumbers->TextMatrix(row, 0), grdEquipSerNumbers->TextMatrix(row, 1),
-                               grdEquipSerNumbers->TextMatrix(row, 2), grdEquipSerNumbers->TextMatrix(row, 3)});
+    arrSerSnapshot = unitGridRows();
     blnGrdEqpSerNr = true;
 }
 
-void mdiOverview::DoNotSaveGrdEquipSerNr()
+void OverviewEquipmentPanel::DoNotSaveGrdEquipSerNr()
 {
-    if (!database())
+    if (!cdata().dbCurrent)
         return;
     // One unit at a time: a refused row stops the revert, the rows before it stay written back.
     for (const UnitGridRow& unit : std::as_const(arrSerSnapshot)) {
-        if (!IgnoreErrors<db::Error>(lcOverview(), [&] {
-                db::Workspace workspace(database());
-                UpdateUnits(*database(), workspace, {unit});
-            })) {
+        if (!IgnoreErrors<db::Error>(lcOverview(),
+                                     [&] { UpdateUnits(*cdata().dbCurrent, *cdata().wspCurrent, {unit}); })) {
             ui::MsgBox(UpdateFailedMessage, ui::vbInformation);
             return;
         }
     }
 }
 
-void mdiOverview::openUnitNumberDialog()
+void OverviewEquipmentPanel::dropUnitEdits()
+{
+    if (blnGrdEqpSerNr) {
+        DoNotSaveGrdEquipSerNr();
+        blnGrdEqpSerNr = false;
+    }
+}
+
+void OverviewEquipmentPanel::openUnitNumberDialog()
 {
     if (QWidget* open = ui::findForm(QStringLiteral("mdiEquipNumbers"))) {
         ui::activateForm(open);
@@ -336,22 +314,20 @@ void mdiOverview::openUnitNumberDialog()
         ui::activateForm(main);
 }
 
-void mdiOverview::grdEquipSerNumbers_DblClick()
+void OverviewEquipmentPanel::grdEquipSerNumbers_DblClick()
 {
     openUnitNumberDialog();
 }
 
-void mdiOverview::grdEquipSerNumbers_MouseDown(int button)
+void OverviewEquipmentPanel::grdEquipSerNumbers_MouseDown(int button)
 {
-    if (button != 2 || !database())
+    if (button != 2 || !cdata().dbCurrent)
         return;
-    const ui::TreeNode selected = m_treeView->SelectedItem();
-    if (!selected)
+    const QString selected = m_host.selectedKey();
+    if (selected.isEmpty())
         return;
-    const qint32 equipId = selected.Key().mid(1).toInt();
-    const db::Recordset equip =
-        database()->openRecordset(QStringLiteral("SELECT ParentEquip FROM SPIREQUIP WHERE SPIREQUIPID = ?"), {equipId});
-    if (!equip.eof() && equip.field(0).toInt() == equipId)
+    const std::optional<UnitEquipment> equip = ReadUnitEquipment(*cdata().dbCurrent, selected.mid(1).toInt());
+    if (equip && equip->isMain())
         frmPopUpMenu::instance()->mnuSerialEdit->popup(QCursor::pos());
 }
 

@@ -1,6 +1,7 @@
 // The overview's unit procedures: the store of the unit number dialog and the "+" and "--" unit
 // buttons of the equipment panel.
 
+#include "overview/OverviewEquipmentPanel.h"
 #include "overview/mdiOverview.h"
 
 #include "app/CApplication.h"
@@ -56,26 +57,20 @@ void ReportingIn(const char* handler, Step&& step)
     }
 }
 
-QString SelectedKey(const ui::TreeView& tree)
+QString SelectedKey(const OverviewPanelHost& host)
 {
-    const ui::TreeNode node = tree.SelectedItem();
-    if (!node)
+    const QString key = host.selectedKey();
+    if (key.isEmpty())
         throw runtime::Error(91, QStringLiteral("Object variable or With block variable not set"));
-    return node.Key();
+    return key;
 }
 
 } // namespace
 
-void mdiOverview::connectUnitButtons()
-{
-    connect(cmdUnitAdd, &QPushButton::clicked, this, [this] { cmdUnitAdd_Click(); });
-    connect(cmdUnitDelete, &QPushButton::clicked, this, [this] { cmdUnitDelete_Click(); });
-}
-
-void mdiOverview::cmdUnitAdd_Click()
+void OverviewEquipmentPanel::cmdUnitAdd_Click()
 {
     ReportingIn("cmdUnitAdd_Click", [&] {
-        const QString selectedKey = SelectedKey(*m_treeView);
+        const QString selectedKey = SelectedKey(m_host);
         if (cmdAddSerial->isEnabled())
             strSerAddKey = selectedKey;
         qint32 equipId = selectedKey.mid(1).toInt();
@@ -83,11 +78,11 @@ void mdiOverview::cmdUnitAdd_Click()
             // A new row of a main equipment waits: it is confirmed first.
             equipId = (strSerAddKey.isEmpty() ? selectedKey : strSerAddKey).mid(1).toInt();
             cmdConfirmSerial_Click();
-            const ui::TreeNode now = m_treeView->SelectedItem();
-            if (!strSerAddKey.isEmpty() && (!now || now.Key() != strSerAddKey))
+            const QString now = m_host.selectedKey();
+            if (!strSerAddKey.isEmpty() && (now.isEmpty() || now != strSerAddKey))
                 return; // the confirm moved on to a sub-equipment
         }
-        const std::optional<UnitEquipment> equipment = ReadUnitEquipment(*database(), equipId);
+        const std::optional<UnitEquipment> equipment = ReadUnitEquipment(*cdata().dbCurrent, equipId);
         if (!equipment)
             return;
         if (equipment->isMain()) {
@@ -99,7 +94,7 @@ void mdiOverview::cmdUnitAdd_Click()
     });
 }
 
-void mdiOverview::cmdUnitDelete_Click()
+void OverviewEquipmentPanel::cmdUnitDelete_Click()
 {
     ReportingIn("cmdUnitDelete_Click", [&] {
         const std::optional<qint32> shown = WholeNumber(txtEquipNumber->Text());
@@ -110,7 +105,7 @@ void mdiOverview::cmdUnitDelete_Click()
             return;
         }
         const std::optional<UnitEquipment> equipment =
-            ReadUnitEquipment(*database(), SelectedKey(*m_treeView).mid(1).toInt());
+            ReadUnitEquipment(*cdata().dbCurrent, SelectedKey(m_host).mid(1).toInt());
         if (!equipment)
             return;
         if (equipment->isMain()) {

@@ -6,7 +6,10 @@
 #include "app/ReportErrors.h"
 #include "app/frmProgress.h"
 #include "app/mdiMainForm.h"
+#include "overview/OverviewEquipmentPanel.h"
 #include "overview/OverviewSelection.h"
+#include "overview/OverviewSparePartPanel.h"
+#include "overview/OverviewSpirPanel.h"
 #include "overview/frmPopUpMenu.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
@@ -24,12 +27,14 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QTimer>
+#include <QScrollArea>
+#include <QVBoxLayout>
 
 namespace quorvel {
 
@@ -157,14 +162,6 @@ int nodeKind(const QString& key)
     return -1;
 }
 
-QGroupBox* frame(QWidget* parent, const char* name, const QString& title, int left, int top, int width, int height)
-{
-    QGroupBox* box = ui::frame(parent, name, title);
-    box->setGeometry(ui::twipsToPixels(left), ui::twipsToPixels(top), ui::twipsToPixels(width),
-                     ui::twipsToPixels(height));
-    return box;
-}
-
 } // namespace
 
 mdiOverview::mdiOverview(QWidget* parent) : QWidget(parent)
@@ -180,27 +177,27 @@ mdiOverview::mdiOverview(QWidget* parent) : QWidget(parent)
     m_treeView = new ui::TreeView(this);
     m_treeView->setObjectName(QStringLiteral("SpirTreeView"));
     m_treeView->setImageList(ImageList1);
-    m_treeView->setGeometry(0, ui::twipsToPixels(120), ui::twipsToPixels(5055), ui::twipsToPixels(7935));
 
-    fraProject = frame(this, "fraProject", QString(), 5160, 120, 6495, 615);
-    fraSpir = frame(this, "fraSpir", QString(), 5160, 840, 6495, 6520);
-    fraEquipment = frame(this, "fraEquipment", QString(), 5160, 840, 6495, 6520);
-    fraSpPart = frame(this, "fraSpPart", QString(), 5160, 840, 6495, 6520);
-    fraSPIRAdvisor2 = frame(fraSpir, "fraSPIRAdvisor2", QString(), 120, 5000, 6255, 1000);
-    fraEqAdvisor = frame(fraEquipment, "fraEqAdvisor", QString(), 120, 5000, 6255, 1000);
-    fraSpAdvisor = frame(fraSpPart, "fraSpAdvisor", QString(), 120, 5000, 6255, 1000);
-    for (QGroupBox* hidden : {fraSpir, fraEquipment, fraSpPart, fraSPIRAdvisor2, fraEqAdvisor, fraSpAdvisor})
+    OverviewPanelHost& host = *this;
+    fraProject = new OverviewProjectFrame(host, this);
+    fraSpir = new OverviewSpirPanel(host, this, *fraProject);
+    fraEquipment = new OverviewEquipmentPanel(host, this);
+    fraSpPart = new OverviewSparePartPanel(host, this);
+    for (QGroupBox* hidden :
+         {static_cast<QGroupBox*>(fraSpir), static_cast<QGroupBox*>(fraEquipment), static_cast<QGroupBox*>(fraSpPart)})
         hidden->hide();
-    buildPanelControls(fraProject, fraSpir, fraEquipment, fraSpPart, fraSPIRAdvisor2, fraEqAdvisor, fraSpAdvisor);
 
     createCommandButtons();
+    layOutWindow();
 
     m_tree = std::make_unique<OverviewTree>(*m_treeView);
     m_tree->showDetails = [this] { ShowOverviewDetails(); };
     m_tree->clickSelected = [this] { SpirTreeView_Click(); };
     m_tree->hideDetails = [this] {
-        for (QGroupBox* f : {fraEqAdvisor, fraEquipment, fraSpAdvisor, fraSpPart})
-            f->hide();
+        fraEquipment->fraEqAdvisor->hide();
+        fraEquipment->hide();
+        fraSpPart->fraSpAdvisor->hide();
+        fraSpPart->hide();
     };
     m_tree->enableWindow = [this](bool enabled) { setEnabled(enabled); };
 
@@ -211,20 +208,48 @@ mdiOverview::mdiOverview(QWidget* parent) : QWidget(parent)
     connect(m_treeView, &ui::TreeView::KeyUp, this,
             [this](int& keyCode, int shift) { SpirTreeView_KeyUp(keyCode, shift); });
     connect(m_treeView, &ui::TreeView::MouseDown, this, &mdiOverview::SpirTreeView_MouseDown);
-
-    connectPanelEvents();
-    connectUnitGrid();
-    connectUnitButtons();
     ui::registerForm(this);
 }
 
 mdiOverview::~mdiOverview() = default;
 
-void mdiOverview::setSource(std::shared_ptr<db::Database> database, const QString& projectCode)
+// The tree takes the window's extra height and shares its extra width with the panel area, which
+// scrolls when the window is smaller than the shown panel; the command buttons stay in view below.
+void mdiOverview::layOutWindow()
 {
-    m_db = std::move(database);
-    m_projectCode = projectCode;
-    m_tree->setSource(m_db, m_projectCode);
+    auto* panels = new QWidget;
+    panels->setObjectName(QStringLiteral("panelArea"));
+    auto* stack = new QVBoxLayout(panels);
+    stack->setContentsMargins(0, 0, 0, 0);
+    for (QWidget* frame : {static_cast<QWidget*>(fraProject), static_cast<QWidget*>(fraSpir),
+                           static_cast<QWidget*>(fraEquipment), static_cast<QWidget*>(fraSpPart)})
+        stack->addWidget(frame);
+    stack->setStretch(1, 1);
+    stack->setStretch(2, 1);
+    stack->setStretch(3, 1);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("panelScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    // A click in the panel leaves the focus to the control clicked (the unit grid takes it itself).
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setWidget(panels);
+
+    m_treeView->setMinimumWidth(ui::twipsToPixels(2500));
+    m_treeView->setMinimumHeight(ui::twipsToPixels(2000));
+    scroll->setMinimumSize(ui::twipsToPixels(3500), ui::twipsToPixels(2000));
+    // At its load size the tree has its first width; both grow from there.
+    m_treeView->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    auto* top = new QHBoxLayout;
+    top->addWidget(m_treeView, 5055);
+    top->addWidget(scroll, 6495);
+
+    auto* window = new QVBoxLayout(this);
+    window->setContentsMargins(4, 4, 4, 4);
+    window->addLayout(top, 1);
+    window->addWidget(findChild<QWidget*>(QStringLiteral("buttonRow"), Qt::FindDirectChildrenOnly));
+    // The window is never made smaller than the tree, a part of the panel and the buttons need.
+    window->setSizeConstraint(QLayout::SetMinimumSize);
 }
 
 void mdiOverview::showEvent(QShowEvent* event)
@@ -244,36 +269,14 @@ void mdiOverview::closeEvent(QCloseEvent* event)
         event->ignore();
 }
 
-void mdiOverview::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    m_anchors.apply(this);
-}
-
-// From the window's load size on, the tree takes the extra width and height; the detail frames move
-// right with it and the button row stays at their foot.
-void mdiOverview::anchorControls()
-{
-    m_anchors.add(m_treeView, Anchors::GrowWidth | Anchors::GrowHeight);
-    for (QWidget* frame : {static_cast<QWidget*>(fraProject), static_cast<QWidget*>(fraSpir),
-                           static_cast<QWidget*>(fraEquipment), static_cast<QWidget*>(fraSpPart)})
-        m_anchors.add(frame, Anchors::MoveX);
-    if (auto* row = findChild<QWidget*>(QStringLiteral("buttonRow"), Qt::FindDirectChildrenOnly))
-        m_anchors.add(row, Anchors::MoveX);
-    // Taken once the window has its load size (the MDI frame applies it after this event).
-    QTimer::singleShot(0, this, [this] {
-        m_anchors.capture(this);
-        m_anchors.apply(this);
-    });
-}
-
 void mdiOverview::Form_Load()
 {
     ui::WaitCursor wait;
     const bool loaded = ReportErrors([&] {
         cdata().overviewTreeChanged = false;
         OuterWindow(this)->resize(ui::twipsToPixels(13205), ui::twipsToPixels(8750));
-        for (QPushButton* b : {cmdCodeSpPart, cmdCreatePartsDesc, cmdEquipDetails, cmdCancelPrintDate, cmdObjectType})
+        for (QPushButton* b :
+             {cmdCodeSpPart, cmdCreatePartsDesc, cmdEquipDetails, cmdCancelPrintDate, fraEquipment->cmdObjectType})
             b->hide();
 
         for (const char* item : {"mnuReportS", "mnuExtern", "mnuSystab"})
@@ -289,30 +292,13 @@ void mdiOverview::Form_Load()
             setItemVisible(item, true);
         setItemEnabled("mnuSparePartAdvice", false);
         OuterWindow(this)->move(0, 0);
-        anchorControls();
 
-        // The window reads the session's database and project unless it was given its own.
-        if (!m_db) {
-            if (!OpenDB(cdata().strDbName, false))
-                return;
-            m_tree->setSource(cdata().dbCurrent, cdata().strProjectCode);
-        }
-        const db::Recordset defaults =
-            database()->openRecordset(QStringLiteral("SELECT UserDefLabel1, UserDefLabel2 FROM DEFAULTS"));
-        if (!defaults.eof()) {
-            const QString first = NullToString(defaults.field(0));
-            const QString second = NullToString(defaults.field(1));
-            if (!first.isEmpty()) {
-                lblUserDef4->setText(first + QLatin1Char(':'));
-                lblUserDef4->show();
-                lblUserDef1->show();
-            }
-            if (!second.isEmpty()) {
-                lblUserDef5->setText(second + QLatin1Char(':'));
-                lblUserDef5->show();
-                lblUserDef2->show();
-            }
-        }
+        // The window reads the session's database and project.
+        if (!OpenDB(cdata().strDbName, false))
+            return;
+        m_tree->setSource(cdata().dbCurrent, cdata().strProjectCode);
+        if (const std::optional<UserDefLabels> labels = UserDefinedLabels(*cdata().dbCurrent))
+            fraSpPart->showUserLabels(*labels);
         initcombos();
         InitSpirTreeView(true);
         if (m_treeView->Count() > 0)
@@ -338,7 +324,7 @@ void mdiOverview::Form_Load()
         wait.normal();
     bMessageDisplayed = true;
     blnVragenBevestiging = true;
-    blnInvoerOK = true;
+    fraEquipment->blnInvoerOK = true;
 }
 
 void mdiOverview::Requery()
@@ -361,13 +347,10 @@ bool mdiOverview::Form_QueryUnload()
                     return;
                 }
                 bDirty = false;
-                blnGrdEqpSerNr = false;
+                keepUnitEdits();
             } else {
                 bDirty = false;
-                if (blnGrdEqpSerNr) {
-                    DoNotSaveGrdEquipSerNr();
-                    blnGrdEqpSerNr = false;
-                }
+                dropUnitEdits();
             }
         }
         for (const char* item : {"mnuReportS", "mnuExtern", "mnuSystab"})
@@ -430,15 +413,45 @@ bool mdiOverview::leaveShownNode(bool keyboard)
             return false;
         }
         bDirty = false;
-        blnGrdEqpSerNr = false;
+        keepUnitEdits();
     } else {
         bDirty = false;
-        if (blnGrdEqpSerNr) {
-            DoNotSaveGrdEquipSerNr();
-            blnGrdEqpSerNr = false;
-        }
+        dropUnitEdits();
     }
     return true;
+}
+
+void mdiOverview::keepUnitEdits()
+{
+    fraEquipment->keepUnitEdits();
+}
+
+void mdiOverview::dropUnitEdits()
+{
+    fraEquipment->dropUnitEdits();
+}
+
+QString mdiOverview::selectedKey() const
+{
+    const ui::TreeNode node = m_treeView->SelectedItem();
+    return node ? node.Key() : QString();
+}
+
+void mdiOverview::showSubEquipment(const QString& equipKey, qint32 subEquipId)
+{
+    const ui::TreeNode parent = m_treeView->FindNode(equipKey);
+    if (parent && parent.Children() == 1 && parent.Child().Key().startsWith(QLatin1String("dummy"))) {
+        m_treeView->RemoveNode(parent.Child());
+        m_tree->ExpandNode(QString::number(spirIdOfKey(equipKey)), equipKey);
+    }
+    ui::TreeNode sub = m_treeView->FindNode(QStringLiteral("E") + QString::number(subEquipId));
+    if (sub) {
+        sub.EnsureVisible();
+        m_treeView->setSelectedItem(sub);
+        blnVragenBevestiging = false;
+        SpirTreeView_Click();
+        blnVragenBevestiging = true;
+    }
 }
 
 void mdiOverview::setNodeMenuStates(const QString& key, bool rightClick)

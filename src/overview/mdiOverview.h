@@ -1,9 +1,7 @@
 #pragma once
 
-#include "app/Anchors.h"
 #include "app/OverviewWindow.h"
-#include "overview/OverviewPanels.h"
-#include "overview/OverviewStore.h"
+#include "overview/OverviewPanel.h"
 #include "overview/OverviewTree.h"
 
 #include <QStringList>
@@ -29,27 +27,24 @@ class TreeView;
 
 namespace quorvel {
 
+class OverviewEquipmentPanel;
+class OverviewProjectFrame;
+class OverviewSparePartPanel;
+class OverviewSpirPanel;
+
 // The SPIR overview: the tree of SPIRs, equipment and spare-part lines on the left, the detail panel
 // of the selected node on the right, the command buttons below.
-class mdiOverview : public QWidget, public OverviewWindow, public OverviewPanelControls {
+class mdiOverview : public QWidget, public OverviewWindow, private OverviewPanelHost {
     Q_OBJECT
     Q_PROPERTY(bool bDirty MEMBER bDirty)
 public:
     explicit mdiOverview(QWidget* parent = nullptr);
     ~mdiOverview() override;
 
-    // The database and project the window shows instead of the session's; set before the window is
-    // first shown.
-    void setSource(std::shared_ptr<db::Database> database, const QString& projectCode);
-
     bool bDirty = false;
     QStringList colSerialNumbers;
     bool bVraagConfirm = false;
-    QString cWaardeOud;
-    QString cWaardeNieuw;
-    bool blnInvoerOK = false;
     QStringList colProgressControlIndicators;
-    bool blnGrdEqpSerNr = false;
 
     // OverviewWindow
     void InitSpirTreeView(bool unused = false) override;
@@ -75,30 +70,9 @@ public:
     void ShowOverviewDetails() override;
     void Saveserials(QString& serial, QString& tag, qint32& serialid) override;
     ClientTexts clientTexts() const override;
-    void SaveOverviewDetails(const QString& key, bool& ok);
-    bool CheckOverviewFields(const QString& key);
+    void SaveOverviewDetails(const QString& key, bool& ok) override;
+    bool CheckOverviewFields(const QString& key) override;
     void makeDirty() { bDirty = true; }
-
-    // Unit grid of the equipment panel.
-    void grdEquipSerNumbers_Click();
-    void grdEquipSerNumbers_DblClick();
-    void grdEquipSerNumbers_MouseDown(int button);
-    void txtEquipSerNumbers_GotFocus();
-    void txtEquipSerNumbers_KeyPress(int& keyAscii);
-    void txtEquipSerNumbers_LostFocus();
-    void cmdAddSerial_Click();
-    void cmdConfirmSerial_Click();
-    void cmdCancelSerial_Click();
-    void cmdDeleteSerial_Click();
-    // The "+" and "--" unit buttons (OverviewUnits.cpp).
-    void cmdUnitAdd_Click();
-    void cmdUnitDelete_Click();
-    void SaveEquipGrid();
-    void DoNotSaveGrdEquipSerNr();
-    // The unit number dialog for the grid's current row.
-    void openUnitNumberDialog();
-    // The unit buttons at rest: Add and Delete enabled, Confirm and Cancel hidden.
-    void setUnitButtonsAtRest();
 
     void SpirTreeView_Expand(const ui::TreeNode& node);
     void SpirTreeView_KeyDown(int keyCode, int shift);
@@ -108,15 +82,12 @@ public:
     // The key of the node whose details are shown.
     QString shownKey() const { return strShownKey; }
 
-    // Controls.
+    // Controls. The detail panel is a frame per node kind below the project frame.
     ui::ImageList* ImageList1 = nullptr;
-    QGroupBox* fraProject = nullptr;
-    QGroupBox* fraSpir = nullptr;
-    QGroupBox* fraEquipment = nullptr;
-    QGroupBox* fraSpPart = nullptr;
-    QGroupBox* fraEqAdvisor = nullptr;
-    QGroupBox* fraSpAdvisor = nullptr;
-    QGroupBox* fraSPIRAdvisor2 = nullptr;
+    OverviewProjectFrame* fraProject = nullptr;
+    OverviewSpirPanel* fraSpir = nullptr;
+    OverviewEquipmentPanel* fraEquipment = nullptr;
+    OverviewSparePartPanel* fraSpPart = nullptr;
     // The command buttons below the detail panel (OverviewCommands.cpp).
     QPushButton* cmdAddEquipment = nullptr;
     QPushButton* cmdAddSparepart = nullptr;
@@ -162,11 +133,19 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // OverviewPanelHost
+    void setDirty(bool dirty) override { bDirty = dirty; }
+    bool adviceNoteShown() const override { return bMessageDisplayed; }
+    void setAdviceNoteShown(bool shown) override { bMessageDisplayed = shown; }
+    QString panelKey() const override { return m_panelKey; }
+    QString selectedKey() const override;
+    void showSubEquipment(const QString& equipKey, qint32 subEquipId) override;
+
     void Form_Load();
-    void anchorControls();
+    // The tree beside the scrolling panel area, the command buttons below both.
+    void layOutWindow();
     // False when the window stays open: unsaved changes the user wants kept could not be saved.
     bool Form_QueryUnload();
     // The save question before the shown node is left; the mouse form saves under strTreeKey and
@@ -174,36 +153,26 @@ private:
     // changes were to be kept and could not be saved: the shown node stays selected.
     bool leaveShownNode(bool keyboard);
 
-    // Detail panel (OverviewDetails.cpp, OverviewUnitGrid.cpp).
-    void connectPanelEvents();
-    void connectUnitGrid();
-    void connectUnitButtons();
-    // The database the panel reads and writes: the window's own source or the session's.
+    // The session's database, which the window reads and writes.
     std::shared_ptr<db::Database> database() const;
+
+    // Detail panel (OverviewDetails.cpp).
     void clearPanel();
     bool checkShownPanel(const QString& key);
     void fillCompanyCombos();
-    void selectCompany(ui::ComboBox* combo, const QVariant& companyId);
-    void showProjectFrame(const ui::TreeNode& spirNode);
     void showSpirPanel(qint32 spirId);
     void showEquipmentPanel(qint32 equipId);
     void showSparePartPanel(qint32 lineId);
+    // Shows one of the three panels and hides the other two.
+    void showOnly(QWidget* panel);
     qint32 spirIdOfKey(const QString& key) const;
-    QList<UnitGridRow> unitGridRows() const;
     QPushButton* commandButton(const char* name) const;
     void setCommandButtons(std::initializer_list<const char*> shown, std::initializer_list<const char*> hidden);
-    bool unitRowPending() const;
+    // Keeps or drops the unit grid's edits of the cycle with the panel's other changes.
+    void keepUnitEdits();
+    void dropUnitEdits();
 
     QString m_panelKey; // the node whose record the panel shows
-    QString strSerAddKey;
-    QList<UnitGridRow> arrSerSnapshot;
-    int nSerEditRow = 0;
-    int nSerEditCol = 0;
-    // The node and the unit id of the row the editor was opened on.
-    QString m_serEditKey;
-    QString m_serEditId;
-    // Hides the unit grid's editor without writing its text anywhere.
-    void closeUnitEditor();
     void setNodeMenuStates(const QString& key, bool rightClick);
     void createCommandButtons();
     void expandAllFrom(const ui::TreeNode& start);
@@ -211,13 +180,9 @@ private:
 
     ui::TreeView* m_treeView = nullptr;
     std::unique_ptr<OverviewTree> m_tree;
-    std::shared_ptr<db::Database> m_db;
-    QString m_projectCode;
     QString strTreeKey;
     QString strShownKey;
     bool m_loaded = false;
-    // The tree grows with the window; the panels and the button row keep their size beside it.
-    Anchors m_anchors;
 };
 
 } // namespace quorvel

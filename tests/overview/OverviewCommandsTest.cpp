@@ -266,13 +266,14 @@ TEST_F(OverviewCommandsTest, DocumentLinksOpenThroughTheDesktopButNeverRunAProgr
     }
     QFile(program).setPermissions(QFile::permissions(program) | QFileDevice::ExeOwner);
     select("A1");
-    QLineEdit* links[] = {overview->txtURLTechSpec, overview->txtURLManufDraw, overview->txtURLTechManual};
+    QLineEdit* links[] = {overview->fraSpPart->txtURLTechSpec, overview->fraSpPart->txtURLManufDraw,
+                          overview->fraSpPart->txtURLTechManual};
     links[0]->setText(document);
     links[1]->setText(program);
     links[2]->setText("https://example.com/manual.pdf");
 
     test::DocumentRecorder desktop;
-    for (QPushButton* go : overview->CmdGo)
+    for (QPushButton* go : overview->fraSpPart->CmdGo)
         go->click();
     EXPECT_EQ(desktop.files(), QStringList{document});
     ASSERT_EQ(desktop.urls().size(), 2);
@@ -293,7 +294,7 @@ TEST_F(OverviewCommandsTest, SaveQuestionAnswers)
     const int style = ui::vbYesNoCancel | ui::vbQuestion;
     test::ScriptedDialogs dialogs;
 
-    overview->txtSPPartPerUnit->setText("4");
+    overview->fraSpPart->txtSPPartPerUnit->setText("4");
     overview->bDirty = true;
     dialogs.expectMsgBox(question, style, ui::vbCancel);
     EXPECT_FALSE(overview->SaveChangesQuestion());
@@ -313,8 +314,8 @@ TEST_F(OverviewCommandsTest, SaveQuestionAnswers)
     dialogs.verify();
     EXPECT_TRUE(overview->bDirty);
 
-    overview->txtSPPosNo->setText("12");
-    overview->txtSPDrawNo->setText("D-1");
+    overview->fraSpPart->txtSPPosNo->setText("12");
+    overview->fraSpPart->txtSPDrawNo->setText("D-1");
     dialogs.expectMsgBox(question, style, ui::vbYes);
     EXPECT_TRUE(overview->SaveChangesQuestion());
     EXPECT_FALSE(overview->bDirty);
@@ -328,13 +329,13 @@ TEST_F(OverviewCommandsTest, DrawingNumberButtonOpensTheChangeForTheShownNumber)
 {
     db->execute("UPDATE SPARESPIREQUIP SET DrawNo = 'D-1', PosNo = '1' WHERE SPIREQUIPID = 10");
     select("A1");
-    overview->txtSPDrawNo->setText("  ");
+    overview->fraSpPart->txtSPDrawNo->setText("  ");
     overview->bDirty = false;
-    overview->cmdDrawNo->click();
+    overview->fraSpPart->cmdDrawNo->click();
     EXPECT_FALSE(ui::IsFormLoaded("frmDrawNo"));
 
     click("A1");
-    overview->cmdDrawNo->click();
+    overview->fraSpPart->cmdDrawNo->click();
     auto* change = qobject_cast<frmDrawNo*>(ui::findForm("frmDrawNo"));
     ASSERT_TRUE(change);
     EXPECT_EQ(change->windowTitle(), "Alter Drawing Number D-1.");
@@ -385,7 +386,7 @@ TEST_F(OverviewCommandsTest, UnitDeleteRemovesTheStoredUnitButNeverTheLast)
                 "(100, 11, 'S-1', 'TAG-1'), (101, 11, 'S-2', 'TAG-2')");
     click("S1");
     click("E11");
-    ui::FlexGrid* grid = overview->grdEquipSerNumbers;
+    ui::FlexGrid* grid = overview->fraEquipment->grdEquipSerNumbers;
     ASSERT_EQ(grid->Rows(), 3);
     grid->setRow(1);
     {
@@ -427,7 +428,7 @@ TEST_F(OverviewCommandsTest, CompanyButtonOpensTheEditorOnTheShownCompany)
 {
     db->execute("INSERT INTO Company (CompanyID, Name) VALUES (1, 'Alpha Pumps'), (2, 'Beta Motors')");
     select("A1");
-    QLabel* manufacturer = overview->lblSPEquipManuName;
+    QLabel* manufacturer = overview->fraSpPart->lblSPEquipManuName;
 
     manufacturer->setText("Gamma Valves");
     {

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "app/CApplication.h"
+#include "overview/OverviewEquipmentPanel.h"
+#include "overview/OverviewSparePartPanel.h"
+#include "overview/OverviewSpirPanel.h"
 #include "overview/mdiOverview.h"
 #include "platform/db/Database.h"
 #include "platform/ui/TreeView.h"

@@ -1,5 +1,8 @@
 #include "app/CApplication.h"
+#include "overview/OverviewEquipmentPanel.h"
 #include "overview/OverviewFieldChecks.h"
+#include "overview/OverviewSparePartPanel.h"
+#include "overview/OverviewSpirPanel.h"
 #include "overview/OverviewStore.h"
 #include "overview/mdiOverview.h"
 #include "platform/db/Database.h"
@@ -103,7 +106,7 @@ protected:
         db->execute("INSERT INTO SPARESPIREQUIP (SpareSpirEquipID, SPIREQUIPID, SparePartID, NoPartsEquip, DrawNo, "
                     "PosNo) VALUES (1, 10, 1, 2, 'D1', '3'), (2, 10, 2, 1, 'D2', '4')");
         overview = new mdiOverview;
-        overview->setSource(db, "P1");
+        cdata().strProjectCode = "P1";
         overview->show();
         tree = overview->SpirTreeView();
     }
@@ -123,8 +126,8 @@ protected:
     QStringList unitTags() const
     {
         QStringList tags;
-        for (int row = 1; row < overview->grdEquipSerNumbers->Rows(); ++row)
-            tags << overview->grdEquipSerNumbers->TextMatrix(row, 2);
+        for (int row = 1; row < overview->fraEquipment->grdEquipSerNumbers->Rows(); ++row)
+            tags << overview->fraEquipment->grdEquipSerNumbers->TextMatrix(row, 2);
         return tags;
     }
     // Saves as the window's callers do: a saved panel is no longer changed.
@@ -155,34 +158,35 @@ TEST_F(OverviewPanelsTest, SpirPanelShowsTheStoredSpir)
     EXPECT_EQ(overview->windowTitle(), "Overview - SPIR");
     EXPECT_TRUE(overview->fraSpir->isVisibleTo(overview));
     EXPECT_FALSE(overview->fraEquipment->isVisibleTo(overview));
-    EXPECT_EQ(overview->txtProjectName->Text(), "Proj X");
-    EXPECT_EQ(overview->txtOperatingCompany->Text(), "Oper Y");
-    EXPECT_EQ(overview->txtSupplierRef->Text(), "R1");
-    EXPECT_EQ(overview->txtSpirDescription->Text(), "Pump skid");
+    EXPECT_EQ(overview->fraProject->txtProjectName->Text(), "Proj X");
+    EXPECT_EQ(overview->fraProject->txtOperatingCompany->Text(), "Oper Y");
+    EXPECT_EQ(overview->fraSpir->txtSupplierRef->Text(), "R1");
+    EXPECT_EQ(overview->fraSpir->txtSpirDescription->Text(), "Pump skid");
     // The supplier is the company with the stored id, not the first of that name.
-    EXPECT_EQ(overview->cmbEquipSupp->ItemData(overview->cmbEquipSupp->ListIndex()), 3);
-    EXPECT_EQ(overview->cmbFocalPoint->Text(), "Jane");
-    EXPECT_EQ(overview->txtPlant->Text(), "North");
-    EXPECT_EQ(overview->txtPlantNo->Text(), "7");
-    EXPECT_EQ(overview->txtRemarks->Text(), "");
-    EXPECT_EQ(overview->lblLastRevision->text(), ""); // Null revision
-    EXPECT_EQ(overview->lblRevisionDate->text(), " ");
-    EXPECT_EQ(overview->txtClientPurchaseordernumber->Text(), "PO-12345");
+    EXPECT_EQ(overview->fraSpir->cmbEquipSupp->ItemData(overview->fraSpir->cmbEquipSupp->ListIndex()), 3);
+    EXPECT_EQ(overview->fraSpir->cmbFocalPoint->Text(), "Jane");
+    EXPECT_EQ(overview->fraSpir->txtPlant->Text(), "North");
+    EXPECT_EQ(overview->fraSpir->txtPlantNo->Text(), "7");
+    EXPECT_EQ(overview->fraSpir->txtRemarks->Text(), "");
+    EXPECT_EQ(overview->fraSpir->lblLastRevision->text(), ""); // Null revision
+    EXPECT_EQ(overview->fraSpir->lblRevisionDate->text(), " ");
+    EXPECT_EQ(overview->fraSpir->txtClientPurchaseordernumber->Text(), "PO-12345");
     EXPECT_FALSE(overview->bDirty);
 
     // A SPIR without a history row shows the first project; a supplier that is gone selects nothing.
     db->execute("DELETE FROM HistSpir");
     db->execute("UPDATE SPIR SET EquipmSuppl = NULL WHERE SPIRID = 2");
     click("S2");
-    EXPECT_EQ(overview->txtProjectName->Text(), "");
-    EXPECT_EQ(overview->txtPlant->Text(), "");
-    EXPECT_EQ(overview->cmbEquipSupp->ListIndex(), -1);
-    EXPECT_EQ(overview->lblLastRevision->text(), "1.00");
-    EXPECT_EQ(overview->lblRevisionDate->text(), " " + QLocale().toString(QDate(2024, 3, 5), QLocale::ShortFormat));
+    EXPECT_EQ(overview->fraProject->txtProjectName->Text(), "");
+    EXPECT_EQ(overview->fraSpir->txtPlant->Text(), "");
+    EXPECT_EQ(overview->fraSpir->cmbEquipSupp->ListIndex(), -1);
+    EXPECT_EQ(overview->fraSpir->lblLastRevision->text(), "1.00");
+    EXPECT_EQ(overview->fraSpir->lblRevisionDate->text(),
+              " " + QLocale().toString(QDate(2024, 3, 5), QLocale::ShortFormat));
     db->execute("INSERT INTO HistSpir (SPIRID, Hist_Project) VALUES (2, NULL)");
     overview->ShowOverviewDetails();
     // The first project row, whatever its code.
-    EXPECT_EQ(overview->txtProjectName->Text(), scalar("SELECT ProjectName FROM Project").toString());
+    EXPECT_EQ(overview->fraProject->txtProjectName->Text(), scalar("SELECT ProjectName FROM Project").toString());
 }
 
 TEST_F(OverviewPanelsTest, EquipmentPanelShowsUnitsAndRepairsTheirNumber)
@@ -190,71 +194,71 @@ TEST_F(OverviewPanelsTest, EquipmentPanelShowsUnitsAndRepairsTheirNumber)
     click("E10");
     EXPECT_EQ(overview->windowTitle(), "Overview - Equipment");
     EXPECT_EQ(overview->fraEquipment->title(), "Equipment");
-    EXPECT_EQ(overview->txtEquipModel->Text(), "P-100");
-    EXPECT_EQ(overview->txtEquipType->Text(), "A");
-    EXPECT_EQ(overview->cmbEquipManuf->Text(), "Beta");
-    EXPECT_FALSE(overview->chkBulkItem->isChecked());
-    EXPECT_EQ(overview->lblObjectType->text(), "PMP - Pump");
+    EXPECT_EQ(overview->fraEquipment->txtEquipModel->Text(), "P-100");
+    EXPECT_EQ(overview->fraEquipment->txtEquipType->Text(), "A");
+    EXPECT_EQ(overview->fraEquipment->cmbEquipManuf->Text(), "Beta");
+    EXPECT_FALSE(overview->fraEquipment->chkBulkItem->isChecked());
+    EXPECT_EQ(overview->fraEquipment->lblObjectType->text(), "PMP - Pump");
     EXPECT_EQ(unitTags(), (QStringList{"A-1", "B-2", "C-3"}));
-    EXPECT_EQ(overview->grdEquipSerNumbers->TextMatrix(1, 0), "2");
-    EXPECT_EQ(overview->txtEquipNumber->Text(), "3");
+    EXPECT_EQ(overview->fraEquipment->grdEquipSerNumbers->TextMatrix(1, 0), "2");
+    EXPECT_EQ(overview->fraEquipment->txtEquipNumber->Text(), "3");
     EXPECT_EQ(scalar("SELECT NumberUnits FROM SPIREQUIP WHERE SPIREQUIPID = 10").toInt(), 3);
-    EXPECT_TRUE(overview->cmdAddSerial->isVisibleTo(overview));
-    EXPECT_TRUE(overview->cmdDeleteSerial->isEnabled());
-    EXPECT_FALSE(overview->txtTotSubUnits->isVisibleTo(overview));
+    EXPECT_TRUE(overview->fraEquipment->cmdAddSerial->isVisibleTo(overview));
+    EXPECT_TRUE(overview->fraEquipment->cmdDeleteSerial->isEnabled());
+    EXPECT_FALSE(overview->fraEquipment->txtTotSubUnits->isVisibleTo(overview));
     EXPECT_FALSE(overview->bDirty);
 
     // Sub-equipment: its own number per parent unit, the units in total, the parent tags shaded.
     click("E12");
     EXPECT_EQ(overview->fraEquipment->title(), "Sub Equipment");
-    EXPECT_EQ(overview->LabelNrOfUnits->text(), "No of &sub units per main eqpt:");
-    EXPECT_EQ(overview->txtEquipNumber->Text(), "1");
-    EXPECT_EQ(overview->txtTotSubUnits->Text(), "2");
-    EXPECT_EQ(overview->lblObjectType->text(), "XX");
-    EXPECT_EQ(overview->cmbEquipManuf->ItemData(overview->cmbEquipManuf->ListIndex()), 1);
-    EXPECT_FALSE(overview->cmdAddSerial->isVisibleTo(overview));
-    EXPECT_EQ(overview->grdEquipSerNumbers->TextMatrix(1, 4), "A-1");
-    overview->grdEquipSerNumbers->setRow(1);
-    overview->grdEquipSerNumbers->setCol(4);
-    EXPECT_EQ(overview->grdEquipSerNumbers->CellBackColor(), QColor(212, 208, 200));
+    EXPECT_EQ(overview->fraEquipment->LabelNrOfUnits->text(), "No of &sub units per main eqpt:");
+    EXPECT_EQ(overview->fraEquipment->txtEquipNumber->Text(), "1");
+    EXPECT_EQ(overview->fraEquipment->txtTotSubUnits->Text(), "2");
+    EXPECT_EQ(overview->fraEquipment->lblObjectType->text(), "XX");
+    EXPECT_EQ(overview->fraEquipment->cmbEquipManuf->ItemData(overview->fraEquipment->cmbEquipManuf->ListIndex()), 1);
+    EXPECT_FALSE(overview->fraEquipment->cmdAddSerial->isVisibleTo(overview));
+    EXPECT_EQ(overview->fraEquipment->grdEquipSerNumbers->TextMatrix(1, 4), "A-1");
+    overview->fraEquipment->grdEquipSerNumbers->setRow(1);
+    overview->fraEquipment->grdEquipSerNumbers->setCol(4);
+    EXPECT_EQ(overview->fraEquipment->grdEquipSerNumbers->CellBackColor(), QColor(212, 208, 200));
     EXPECT_EQ(scalar("SELECT NumberUnits FROM SPIREQUIP WHERE SPIREQUIPID = 12").toInt(), 1);
 }
 
 TEST_F(OverviewPanelsTest, SparePartPanelShowsLineAndSupplierRecord)
 {
     click("A2");
-    EXPECT_EQ(overview->lblDimension->text(), "10 mm");
+    EXPECT_EQ(overview->fraSpPart->lblDimension->text(), "10 mm");
     click("A1");
     EXPECT_EQ(overview->windowTitle(), "Overview - Spare part");
-    EXPECT_EQ(overview->txtSPPartPerUnit->Text(), "2");
-    EXPECT_EQ(overview->txtSPDrawNo->Text(), "D1");
-    EXPECT_EQ(overview->txtSPPosNo->Text(), "3");
-    EXPECT_EQ(overview->txtURLTechSpec->Text(), "");
-    EXPECT_EQ(overview->lblSpDescription->text(), "Seal");
-    EXPECT_EQ(overview->lblSPOrgManuName->text(), "SKF");
-    EXPECT_EQ(overview->lblUnitsofMes->text(), "EACH");
-    EXPECT_EQ(overview->lblDimension->text(), ""); // not the previous part's
-    EXPECT_EQ(overview->lblSpUnitPrice->text(), QString("12") + QLocale().decimalPoint() + "50");
-    EXPECT_EQ(overview->lblSPEquipManuName->text(), "Beta");
-    EXPECT_EQ(overview->lblSpDeliveryTime->text(), "4");
-    EXPECT_EQ(overview->lblDeliveTimeType->text(), "weeks");
-    EXPECT_EQ(overview->lblCurrency->text(), "EUR");
-    EXPECT_EQ(overview->lblUserDef4->text(), "Extra parts info:");
+    EXPECT_EQ(overview->fraSpPart->txtSPPartPerUnit->Text(), "2");
+    EXPECT_EQ(overview->fraSpPart->txtSPDrawNo->Text(), "D1");
+    EXPECT_EQ(overview->fraSpPart->txtSPPosNo->Text(), "3");
+    EXPECT_EQ(overview->fraSpPart->txtURLTechSpec->Text(), "");
+    EXPECT_EQ(overview->fraSpPart->lblSpDescription->text(), "Seal");
+    EXPECT_EQ(overview->fraSpPart->lblSPOrgManuName->text(), "SKF");
+    EXPECT_EQ(overview->fraSpPart->lblUnitsofMes->text(), "EACH");
+    EXPECT_EQ(overview->fraSpPart->lblDimension->text(), ""); // not the previous part's
+    EXPECT_EQ(overview->fraSpPart->lblSpUnitPrice->text(), QString("12") + QLocale().decimalPoint() + "50");
+    EXPECT_EQ(overview->fraSpPart->lblSPEquipManuName->text(), "Beta");
+    EXPECT_EQ(overview->fraSpPart->lblSpDeliveryTime->text(), "4");
+    EXPECT_EQ(overview->fraSpPart->lblDeliveTimeType->text(), "weeks");
+    EXPECT_EQ(overview->fraSpPart->lblCurrency->text(), "EUR");
+    EXPECT_EQ(overview->fraSpPart->lblUserDef4->text(), "Extra parts info:");
     click("A2");
-    EXPECT_EQ(overview->lblSpUnitPrice->text(), QString(QLocale().decimalPoint()) + "50");
-    EXPECT_EQ(overview->lblCurrency->text(), "");
+    EXPECT_EQ(overview->fraSpPart->lblSpUnitPrice->text(), QString(QLocale().decimalPoint()) + "50");
+    EXPECT_EQ(overview->fraSpPart->lblCurrency->text(), "");
 }
 
 TEST_F(OverviewPanelsTest, SavingTheSpirPanel)
 {
     click("S2");
-    overview->txtSupplierRef->setText("R'9");
-    overview->txtSpirDescription->setText("Fans 2");
-    overview->txtProjectName->setText("O'Brien");
-    overview->txtOperatingCompany->setText("Op");
-    overview->txtPlantNo->setText("12");
-    selectCompany(overview->cmbEquipSupp, 3); // the second Acme
-    overview->cmbFocalPoint->setText("Ann B");
+    overview->fraSpir->txtSupplierRef->setText("R'9");
+    overview->fraSpir->txtSpirDescription->setText("Fans 2");
+    overview->fraProject->txtProjectName->setText("O'Brien");
+    overview->fraProject->txtOperatingCompany->setText("Op");
+    overview->fraSpir->txtPlantNo->setText("12");
+    selectCompany(overview->fraSpir->cmbEquipSupp, 3); // the second Acme
+    overview->fraSpir->cmbFocalPoint->setText("Ann B");
     EXPECT_TRUE(overview->bDirty);
     ASSERT_TRUE(save("S2"));
     const db::Recordset spir = db->openRecordset("SELECT * FROM SPIR WHERE SPIRID = 2");
@@ -273,8 +277,8 @@ TEST_F(OverviewPanelsTest, SavingTheSpirPanel)
 
     // An emptied plant leaves the stored one.
     click("S1");
-    overview->txtPlant->setText("");
-    overview->txtPlantNo->setText("8");
+    overview->fraSpir->txtPlant->setText("");
+    overview->fraSpir->txtPlantNo->setText("8");
     ASSERT_TRUE(save("S1"));
     EXPECT_EQ(scalar("SELECT Hist_Plant FROM HistSpir WHERE SPIRID = 1").toString(), "North");
     EXPECT_EQ(scalar("SELECT Hist_Plant_No FROM HistSpir WHERE SPIRID = 1").toString(), "8");
@@ -283,12 +287,12 @@ TEST_F(OverviewPanelsTest, SavingTheSpirPanel)
 TEST_F(OverviewPanelsTest, SavingTheEquipmentPanelWithItsUnits)
 {
     click("E10");
-    overview->txtEquipModel->setText("P-101");
-    overview->txtEquipType->setText("B");
-    overview->chkBulkItem->setChecked(false);
-    selectCompany(overview->cmbEquipManuf, 3);
-    overview->grdEquipSerNumbers->setTextMatrix(1, 1, " ");
-    overview->grdEquipSerNumbers->setTextMatrix(2, 2, "B-22 ");
+    overview->fraEquipment->txtEquipModel->setText("P-101");
+    overview->fraEquipment->txtEquipType->setText("B");
+    overview->fraEquipment->chkBulkItem->setChecked(false);
+    selectCompany(overview->fraEquipment->cmbEquipManuf, 3);
+    overview->fraEquipment->grdEquipSerNumbers->setTextMatrix(1, 1, " ");
+    overview->fraEquipment->grdEquipSerNumbers->setTextMatrix(2, 2, "B-22 ");
     ASSERT_TRUE(save("E10"));
     const db::Recordset equip = db->openRecordset("SELECT * FROM SPIREQUIP WHERE SPIREQUIPID = 10");
     EXPECT_EQ(equip.field("EquipModel").toString(), "P-101");
@@ -301,7 +305,7 @@ TEST_F(OverviewPanelsTest, SavingTheEquipmentPanelWithItsUnits)
     EXPECT_EQ(tree->Node("E10").Text(), "P-101 - B");
 
     // A unit count that is no whole number stores the number of unit rows.
-    overview->txtEquipNumber->setText("");
+    overview->fraEquipment->txtEquipNumber->setText("");
     ASSERT_TRUE(save("E10"));
     EXPECT_EQ(scalar("SELECT NumberUnits FROM SPIREQUIP WHERE SPIREQUIPID = 10").toInt(), 3);
 }
@@ -318,17 +322,17 @@ TEST_F(OverviewPanelsTest, RefilledCompanyListsFindTheSelectionByIdOnly)
     // Same number of companies, so the old index would now point at another company.
     dialogs.expectMsgBox("Previous supplier Acme not found.. please reselect", ui::vbExclamation, ui::vbOK);
     overview->refillComboBoxes();
-    EXPECT_EQ(overview->cmbEquipSupp->ListIndex(), -1);
+    EXPECT_EQ(overview->fraSpir->cmbEquipSupp->ListIndex(), -1);
     EXPECT_TRUE(overview->bDirty);
 }
 
 TEST_F(OverviewPanelsTest, SavingTheSparePartLine)
 {
     click("A2");
-    overview->txtSPPartPerUnit->setText("5");
-    overview->txtSPDrawNo->setText("D'9");
-    overview->txtURLTechManual->setText("manual.pdf");
-    overview->lblSPOrgManuName->setText("New Name GmbH");
+    overview->fraSpPart->txtSPPartPerUnit->setText("5");
+    overview->fraSpPart->txtSPDrawNo->setText("D'9");
+    overview->fraSpPart->txtURLTechManual->setText("manual.pdf");
+    overview->fraSpPart->lblSPOrgManuName->setText("New Name GmbH");
     ASSERT_TRUE(save("A2"));
     const db::Recordset line = db->openRecordset("SELECT * FROM SPARESPIREQUIP WHERE SpareSpirEquipID = 2");
     EXPECT_EQ(line.field("NoPartsEquip").toInt(), 5);
@@ -343,10 +347,10 @@ TEST_F(OverviewPanelsTest, RefusedSaveWritesNothingAndKeepsTheEdits)
 {
     // The database refuses the part's material group: the line and the history row go back too.
     click("A1");
-    overview->txtSPPartPerUnit->setText("7");
-    overview->txtProjectName->setText("Changed");
-    overview->cmbMaterialGroup->AddItem("ZZ - Unknown group");
-    overview->cmbMaterialGroup->setListIndex(0);
+    overview->fraSpPart->txtSPPartPerUnit->setText("7");
+    overview->fraProject->txtProjectName->setText("Changed");
+    overview->fraSpPart->cmbMaterialGroup->AddItem("ZZ - Unknown group");
+    overview->fraSpPart->cmbMaterialGroup->setListIndex(0);
     {
         test::ScriptedDialogs dialogs;
         dialogs.expectMsgBox("An error ocurred while updating the database, please try again", ui::vbInformation,
@@ -367,7 +371,7 @@ TEST_F(OverviewPanelsTest, RefusedSaveWritesNothingAndKeepsTheEdits)
         overview->SpirTreeView_Click();
     }
     EXPECT_EQ(tree->SelectedItem().Key(), "A1");
-    EXPECT_EQ(overview->txtSPPartPerUnit->Text(), "7");
+    EXPECT_EQ(overview->fraSpPart->txtSPPartPerUnit->Text(), "7");
     EXPECT_TRUE(overview->bDirty);
 
     // Closing keeps the window open while the changes cannot be saved.
@@ -387,8 +391,8 @@ TEST_F(OverviewPanelsTest, RefusedSaveWritesNothingAndKeepsTheEdits)
     db->execute("INSERT INTO COMPANY (COMPANYID, Name) VALUES (4, 'Gone')");
     click("S1");
     db->execute("DELETE FROM COMPANY WHERE COMPANYID = 4");
-    selectCompany(overview->cmbEquipSupp, 4);
-    overview->txtSupplierRef->setText("NEW");
+    selectCompany(overview->fraSpir->cmbEquipSupp, 4);
+    overview->fraSpir->txtSupplierRef->setText("NEW");
     test::ScriptedDialogs dialogs;
     dialogs.expectMsgBox("An error ocurred while updating the database, please try again", ui::vbInformation, ui::vbOK);
     EXPECT_FALSE(save("S1"));
@@ -398,18 +402,19 @@ TEST_F(OverviewPanelsTest, RefusedSaveWritesNothingAndKeepsTheEdits)
 TEST_F(OverviewPanelsTest, FieldChecksListEveryFailingField)
 {
     click("S1");
-    for (ui::TextBox* box : {overview->txtSupplierRef, overview->txtSpirDescription, overview->txtOperatingCompany,
-                             overview->txtProjectName, overview->txtClientPurchaseordernumber})
+    for (ui::TextBox* box : {overview->fraSpir->txtSupplierRef, overview->fraSpir->txtSpirDescription,
+                             overview->fraProject->txtOperatingCompany, overview->fraProject->txtProjectName,
+                             overview->fraSpir->txtClientPurchaseordernumber})
         box->setText("");
-    overview->cmbFocalPoint->setText("");
-    overview->cmbEquipSupp->setListIndex(-1);
+    overview->fraSpir->cmbFocalPoint->setText("");
+    overview->fraSpir->cmbEquipSupp->setListIndex(-1);
     test::ScriptedDialogs dialogs;
     dialogs.expectMsgBox("The following field(s) are required or incorrect: \nSupplier ref.\nFocal point name\n"
                          "Equipment supplier\nSPIR description\nCompany\nProjectname\n"
                          "Client Equipment Purchase Order\n",
                          ui::vbInformation, ui::vbOK);
     EXPECT_FALSE(save("S1"));
-    EXPECT_EQ(overview->focusWidget(), overview->txtClientPurchaseordernumber);
+    EXPECT_EQ(overview->focusWidget(), overview->fraSpir->txtClientPurchaseordernumber);
     EXPECT_EQ(scalar("SELECT SupplRef FROM SPIR WHERE SPIRID = 1").toString(), "R1");
 
     // A key whose frame is not shown checks nothing.
@@ -418,17 +423,17 @@ TEST_F(OverviewPanelsTest, FieldChecksListEveryFailingField)
 
     overview->bDirty = false;
     overview->ShowOverviewDetails();
-    overview->cmbFocalPoint->setText(QString(21, 'x'));
+    overview->fraSpir->cmbFocalPoint->setText(QString(21, 'x'));
     dialogs.expectMsgBox("The following field(s) are required or incorrect: \nFocal point name (too long)\n",
                          ui::vbInformation, ui::vbOK);
     EXPECT_FALSE(overview->CheckOverviewFields("S1"));
-    overview->cmbFocalPoint->setText(QString(20, 'x'));
+    overview->fraSpir->cmbFocalPoint->setText(QString(20, 'x'));
     EXPECT_TRUE(overview->CheckOverviewFields("S1"));
 
     overview->bDirty = false;
     click("A1");
-    overview->txtSPPartPerUnit->setText("0");
-    overview->txtSPPosNo->setText("");
+    overview->fraSpPart->txtSPPartPerUnit->setText("0");
+    overview->fraSpPart->txtSPPosNo->setText("");
     dialogs.expectMsgBox("The following field(s) are required or incorrect: \nParts per unit\nPos no.\nDraw no.\n",
                          ui::vbInformation, ui::vbOK);
     EXPECT_FALSE(overview->CheckOverviewFields("A1"));
@@ -437,20 +442,20 @@ TEST_F(OverviewPanelsTest, FieldChecksListEveryFailingField)
 TEST_F(OverviewPanelsTest, EquipmentChecks)
 {
     click("E10");
-    overview->txtEquipModel->setText("");
+    overview->fraEquipment->txtEquipModel->setText("");
     test::ScriptedDialogs dialogs;
     dialogs.expectMsgBox("The following field(s) are required or incorrect: \n\nEquipment description\n",
                          ui::vbInformation, ui::vbOK);
     EXPECT_FALSE(overview->CheckOverviewFields("E10"));
 
     // The model and type of sub-equipment in the same SPIR are taken; those of another SPIR are not.
-    overview->txtEquipModel->setText("Motor");
-    overview->txtEquipType->setText("M1");
+    overview->fraEquipment->txtEquipModel->setText("Motor");
+    overview->fraEquipment->txtEquipType->setText("M1");
     dialogs.expectMsgBox("The following field(s) are required or incorrect: \nModel no. and Type no. already exist.\n",
                          ui::vbInformation, ui::vbOK);
     EXPECT_FALSE(overview->CheckOverviewFields("E10"));
-    overview->txtEquipModel->setText("F-1");
-    overview->txtEquipType->setText("T");
+    overview->fraEquipment->txtEquipModel->setText("F-1");
+    overview->fraEquipment->txtEquipType->setText("T");
     EXPECT_TRUE(overview->CheckOverviewFields("E10"));
 
     db->execute("DELETE FROM SPIREQUIP WHERE SPIREQUIPID = 10");
@@ -464,31 +469,31 @@ TEST_F(OverviewPanelsTest, PartsPerUnitTakesDigitsAndAsksToReconsiderOnce)
     ASSERT_TRUE(QTest::qWaitForWindowActive(overview));
     click("A1");
     test::ScriptedDialogs dialogs;
-    overview->txtSPPartPerUnit->setText("");
-    overview->txtSPPartPerUnit->setFocus();
-    QTest::keyClicks(overview->txtSPPartPerUnit, "1a2");
-    EXPECT_EQ(overview->txtSPPartPerUnit->Text(), "12");
+    overview->fraSpPart->txtSPPartPerUnit->setText("");
+    overview->fraSpPart->txtSPPartPerUnit->setFocus();
+    QTest::keyClicks(overview->fraSpPart->txtSPPartPerUnit, "1a2");
+    EXPECT_EQ(overview->fraSpPart->txtSPPartPerUnit->Text(), "12");
     dialogs.expectMsgBox("Please reconsider your spare part advice", ui::vbInformation, ui::vbOK);
-    overview->txtSPDrawNo->setFocus();
+    overview->fraSpPart->txtSPDrawNo->setFocus();
     dialogs.verify();
     EXPECT_TRUE(overview->bDirty);
     // Without typing, leaving the box again asks nothing.
-    overview->txtSPPartPerUnit->setFocus();
-    overview->txtSPDrawNo->setFocus();
+    overview->fraSpPart->txtSPPartPerUnit->setFocus();
+    overview->fraSpPart->txtSPDrawNo->setFocus();
 }
 
 TEST_F(OverviewPanelsTest, ContactPersonIsHeldToTwentyCharacters)
 {
     click("S1");
     test::ScriptedDialogs dialogs;
-    overview->cmbFocalPoint->setText(QString(21, 'x'));
+    overview->fraSpir->cmbFocalPoint->setText(QString(21, 'x'));
     int key = 'Y';
-    Q_EMIT overview->cmbFocalPoint->KeyDown(key, 0);
+    Q_EMIT overview->fraSpir->cmbFocalPoint->KeyDown(key, 0);
     EXPECT_EQ(key, 0);
-    EXPECT_EQ(overview->cmbFocalPoint->Text(), QString(20, 'x'));
+    EXPECT_EQ(overview->fraSpir->cmbFocalPoint->Text(), QString(20, 'x'));
     EXPECT_EQ(dialogs.beeps(), 1);
     key = 8; // Backspace still shortens a full text
-    Q_EMIT overview->cmbFocalPoint->KeyDown(key, 0);
+    Q_EMIT overview->fraSpir->cmbFocalPoint->KeyDown(key, 0);
     EXPECT_EQ(key, 8);
     EXPECT_EQ(dialogs.beeps(), 1);
 }
@@ -497,32 +502,32 @@ TEST_F(OverviewPanelsTest, UnitGridAddsConfirmsAndRevertsUnits)
 {
     overview->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(overview));
-    ui::FlexGrid* grid = overview->grdEquipSerNumbers;
+    ui::FlexGrid* grid = overview->fraEquipment->grdEquipSerNumbers;
     click("E20");
-    overview->cmdAddSerial_Click();
+    overview->fraEquipment->cmdAddSerial_Click();
     EXPECT_EQ(grid->TextMatrix(1, 0), "0");
-    EXPECT_EQ(overview->txtEquipNumber->Text(), "2");
-    EXPECT_TRUE(overview->cmdConfirmSerial->isVisibleTo(overview));
-    EXPECT_FALSE(overview->cmdAddSerial->isEnabled());
+    EXPECT_EQ(overview->fraEquipment->txtEquipNumber->Text(), "2");
+    EXPECT_TRUE(overview->fraEquipment->cmdConfirmSerial->isVisibleTo(overview));
+    EXPECT_FALSE(overview->fraEquipment->cmdAddSerial->isEnabled());
     grid->setFocus(); // the editor writes back into the new row
     grid->setTextMatrix(1, 1, "SN-9");
     grid->setTextMatrix(1, 2, "FAN-2");
-    overview->cmdConfirmSerial_Click();
+    overview->fraEquipment->cmdConfirmSerial_Click();
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM SerialSpirEquip WHERE SpirEquipID = 20").toInt(), 2);
     EXPECT_EQ(scalar("SELECT NumberUnits FROM SPIREQUIP WHERE SPIREQUIPID = 20").toInt(), 2);
     EXPECT_EQ(scalar("SELECT SerialNumber FROM SerialSpirEquip WHERE TAGNumber = 'FAN-2'").toString(), "SN-9");
-    EXPECT_FALSE(overview->cmdConfirmSerial->isVisibleTo(overview));
-    EXPECT_TRUE(overview->cmdAddSerial->isEnabled());
+    EXPECT_FALSE(overview->fraEquipment->cmdConfirmSerial->isVisibleTo(overview));
+    EXPECT_TRUE(overview->fraEquipment->cmdAddSerial->isEnabled());
     EXPECT_FALSE(overview->bDirty);
 
     // An edited cell of a stored unit is written when the editor is left; "No" writes the snapshot back.
     click("E20");
     grid->setRow(1);
     grid->setCol(1);
-    overview->grdEquipSerNumbers_Click();
-    ASSERT_TRUE(overview->txtEquipSerNumbers->isVisible());
-    const QString before = overview->txtEquipSerNumbers->Text();
-    overview->txtEquipSerNumbers->setText("EDITED");
+    overview->fraEquipment->grdEquipSerNumbers_Click();
+    ASSERT_TRUE(overview->fraEquipment->txtEquipSerNumbers->isVisible());
+    const QString before = overview->fraEquipment->txtEquipSerNumbers->Text();
+    overview->fraEquipment->txtEquipSerNumbers->setText("EDITED");
     grid->setFocus();
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM SerialSpirEquip WHERE SerialNumber = 'EDITED'").toInt(), 1);
     EXPECT_TRUE(overview->bDirty);
@@ -538,39 +543,39 @@ TEST_F(OverviewPanelsTest, RefusedNewUnitStoresNothing)
 {
     overview->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(overview));
-    ui::FlexGrid* grid = overview->grdEquipSerNumbers;
+    ui::FlexGrid* grid = overview->fraEquipment->grdEquipSerNumbers;
     click("E10");
-    overview->cmdAddSerial_Click();
+    overview->fraEquipment->cmdAddSerial_Click();
     grid->setFocus();
     grid->setTextMatrix(1, 2, QString(31, 'T')); // longer than the column takes
     test::ScriptedDialogs dialogs;
     dialogs.expectMsgBox("An error ocurred while updating the database, please try again", ui::vbInformation, ui::vbOK);
-    overview->cmdConfirmSerial_Click();
+    overview->fraEquipment->cmdConfirmSerial_Click();
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM SerialSpirEquip").toInt(), 6);
     EXPECT_EQ(scalar("SELECT NumberUnits FROM SPIREQUIP WHERE SPIREQUIPID = 10").toInt(), 3);
     EXPECT_EQ(grid->TextMatrix(1, 0), "0");
-    EXPECT_EQ(overview->txtEquipNumber->Text(), "4");
+    EXPECT_EQ(overview->fraEquipment->txtEquipNumber->Text(), "4");
 }
 
 TEST_F(OverviewPanelsTest, CancelDropsThePendingRowAndEnterEndsTheEdit)
 {
     overview->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(overview));
-    ui::FlexGrid* grid = overview->grdEquipSerNumbers;
+    ui::FlexGrid* grid = overview->fraEquipment->grdEquipSerNumbers;
     click("E20");
-    overview->cmdAddSerial_Click();
-    QTest::keyClicks(overview->txtEquipSerNumbers, "X-1");
-    QTest::keyClick(overview->txtEquipSerNumbers, Qt::Key_Return);
-    EXPECT_FALSE(overview->txtEquipSerNumbers->isVisible());
+    overview->fraEquipment->cmdAddSerial_Click();
+    QTest::keyClicks(overview->fraEquipment->txtEquipSerNumbers, "X-1");
+    QTest::keyClick(overview->fraEquipment->txtEquipSerNumbers, Qt::Key_Return);
+    EXPECT_FALSE(overview->fraEquipment->txtEquipSerNumbers->isVisible());
     EXPECT_EQ(grid->TextMatrix(1, 1), "X-1");
 
     test::ScriptedDialogs dialogs;
     dialogs.expectMsgBox("Are you sure you want to delete X-1 :  ?", ui::vbYesNo | ui::vbQuestion, ui::vbYes);
-    overview->cmdCancelSerial_Click();
+    overview->fraEquipment->cmdCancelSerial_Click();
     EXPECT_EQ(grid->Rows(), 2);
     EXPECT_EQ(grid->TextMatrix(1, 2), "FAN-1");
-    EXPECT_EQ(overview->txtEquipNumber->Text(), "1");
-    EXPECT_FALSE(overview->cmdConfirmSerial->isVisibleTo(overview));
+    EXPECT_EQ(overview->fraEquipment->txtEquipNumber->Text(), "1");
+    EXPECT_FALSE(overview->fraEquipment->cmdConfirmSerial->isVisibleTo(overview));
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM SerialSpirEquip WHERE SpirEquipID = 20").toInt(), 1);
 }
 
@@ -578,10 +583,10 @@ TEST_F(OverviewPanelsTest, ConfirmSavesTheMainEquipmentBeforeMovingToItsSubEquip
 {
     overview->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(overview));
-    ui::FlexGrid* grid = overview->grdEquipSerNumbers;
+    ui::FlexGrid* grid = overview->fraEquipment->grdEquipSerNumbers;
     click("E10");
-    overview->txtEquipModel->setText("P-100 new");
-    overview->cmdAddSerial_Click();
+    overview->fraEquipment->txtEquipModel->setText("P-100 new");
+    overview->fraEquipment->cmdAddSerial_Click();
     grid->setFocus();
     grid->setTextMatrix(1, 1, "S4");
     grid->setTextMatrix(1, 2, "D-4");
@@ -589,9 +594,9 @@ TEST_F(OverviewPanelsTest, ConfirmSavesTheMainEquipmentBeforeMovingToItsSubEquip
     dialogs.expectMsgBox("Please add serial and tagnumbers for this equipments' sub-equipment(s). "
                          "You are now directed to the first sub-equipment of this equipment.",
                          ui::vbInformation, ui::vbOK);
-    overview->cmdConfirmSerial_Click();
+    overview->fraEquipment->cmdConfirmSerial_Click();
     EXPECT_EQ(tree->SelectedItem().Key(), "E12");
-    EXPECT_EQ(overview->txtEquipModel->Text(), "Motor");
+    EXPECT_EQ(overview->fraEquipment->txtEquipModel->Text(), "Motor");
     EXPECT_EQ(scalar("SELECT EquipModel FROM SPIREQUIP WHERE SPIREQUIPID = 10").toString(), "P-100 new");
     EXPECT_EQ(scalar("SELECT EquipModel FROM SPIREQUIP WHERE SPIREQUIPID = 12").toString(), "Motor");
     EXPECT_EQ(scalar("SELECT NumberUnits FROM SPIREQUIP WHERE SPIREQUIPID = 10").toInt(), 4);

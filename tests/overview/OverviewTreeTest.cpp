@@ -1,6 +1,8 @@
 #include "overview/OverviewTree.h"
 #include "OverviewFixture.h"
 #include "app/mdiMainForm.h"
+#include "overview/OverviewSparePartPanel.h"
+#include "overview/OverviewSpirPanel.h"
 #include "overview/OverviewTreeStore.h"
 #include "overview/frmPopUpMenu.h"
 #include "overview/mdiOverview.h"

@@ -1,4 +1,5 @@
 #include "app/CApplication.h"
+#include "overview/OverviewEquipmentPanel.h"
 #include "overview/mdiOverview.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
@@ -87,7 +88,7 @@ protected:
             "(1, 10, 'S1', 'A-1', NULL), (2, 10, 'S2', 'A-2', NULL), (3, 11, '-', '-', 1), (4, 11, '-', '-', 2), "
             "(5, 30, 'S5', 'C-1', NULL), (6, 30, 'S6', 'C-2', NULL), (7, 40, 'S7', 'D-1', NULL)");
         overview = std::make_unique<mdiOverview>();
-        overview->setSource(db, "####");
+        cdata().strProjectCode = "####";
         overview->show();
         tree = overview->SpirTreeView();
     }
@@ -116,9 +117,9 @@ TEST_F(UnitButtons, MinusRefusesTheLastUnit)
                              "'Delete' option.";
     for (const char* key : {"E40", "E11"}) {
         click(key);
-        ASSERT_EQ(overview->txtEquipNumber->Text(), "1") << key;
+        ASSERT_EQ(overview->fraEquipment->txtEquipNumber->Text(), "1") << key;
         dialogs.expectMsgBox(lastUnit, ui::vbExclamation, ui::vbOK);
-        overview->cmdUnitDelete_Click();
+        overview->fraEquipment->cmdUnitDelete_Click();
     }
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM SerialSpirEquip"), 7);
 }
@@ -127,35 +128,35 @@ TEST_F(UnitButtons, PlusOnMainEquipmentConfirmsThePendingRowAndOpensANewOne)
 {
     overview->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(overview.get()));
-    ui::FlexGrid* grid = overview->grdEquipSerNumbers;
+    ui::FlexGrid* grid = overview->fraEquipment->grdEquipSerNumbers;
     click("E30");
-    overview->cmdUnitAdd_Click();
+    overview->fraEquipment->cmdUnitAdd_Click();
     ASSERT_EQ(grid->Rows(), 4);
     EXPECT_EQ(grid->TextMatrix(1, 0), "0");
-    EXPECT_FALSE(overview->cmdAddSerial->isEnabled());
+    EXPECT_FALSE(overview->fraEquipment->cmdAddSerial->isEnabled());
     grid->setFocus();
     grid->setTextMatrix(1, 1, "S8");
     grid->setTextMatrix(1, 2, "C-3");
-    overview->cmdUnitAdd_Click();
+    overview->fraEquipment->cmdUnitAdd_Click();
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM SerialSpirEquip WHERE SpirEquipID = 30 AND TAGNumber = 'C-3'"), 1);
     EXPECT_EQ(tree->SelectedItem().Key(), "E30");
     ASSERT_EQ(grid->Rows(), 5); // three stored units and the next new row
     EXPECT_EQ(grid->TextMatrix(1, 0), "0");
-    EXPECT_TRUE(overview->cmdConfirmSerial->isVisibleTo(overview.get()));
+    EXPECT_TRUE(overview->fraEquipment->cmdConfirmSerial->isVisibleTo(overview.get()));
 }
 
 TEST_F(UnitButtons, PlusAndMinusOnBulkSubEquipmentWorkOnePerParentUnit)
 {
     click("E11");
-    overview->cmdUnitAdd_Click();
+    overview->fraEquipment->cmdUnitAdd_Click();
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM SerialSpirEquip WHERE SpirEquipID = 11 AND TAGNumber = '-'"), 4);
     EXPECT_EQ(scalar("SELECT NumberUnits FROM SPIREQUIP WHERE SPIREQUIPID = 11"), 2);
-    EXPECT_EQ(overview->txtEquipNumber->Text(), "2");
+    EXPECT_EQ(overview->fraEquipment->txtEquipNumber->Text(), "2");
 
-    overview->cmdUnitDelete_Click();
+    overview->fraEquipment->cmdUnitDelete_Click();
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM SerialSpirEquip WHERE SpirEquipID = 11"), 2);
     EXPECT_EQ(scalar("SELECT COUNT(DISTINCT ParentID) FROM SerialSpirEquip WHERE SpirEquipID = 11"), 2);
-    EXPECT_EQ(overview->txtEquipNumber->Text(), "1");
+    EXPECT_EQ(overview->fraEquipment->txtEquipNumber->Text(), "1");
 }
 
 } // namespace

@@ -1,4 +1,6 @@
 #include "app/CApplication.h"
+#include "overview/OverviewEquipmentPanel.h"
+#include "overview/OverviewSpirPanel.h"
 #include "overview/mdiOverview.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
@@ -30,7 +32,7 @@ TEST(RecordWindowsInOverview, NewSpirAndItsEquipmentAreSelectedInTheTree)
     db.execute(QStringLiteral("INSERT INTO DEFAULTS (SupplierCompany, Currency) VALUES (1, 'EUR')"));
     test::ScriptedDialogs dialogs;
     auto* overview = new mdiOverview;
-    overview->setSource(cdata().dbCurrent, QStringLiteral("####"));
+    cdata().strProjectCode = QStringLiteral("####");
     ui::registerForm(overview);
     overview->show();
     ui::TreeView* tree = overview->SpirTreeView();

@@ -3,6 +3,7 @@
 #include "app/CApplication.h"
 #include "app/MdiChild.h"
 #include "app/mdiMainForm.h"
+#include "overview/OverviewEquipmentPanel.h"
 #include "overview/mdiOverview.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
@@ -54,13 +55,13 @@ protected:
         main.resize(1280, 900);
         main.show();
         overview = new mdiOverview;
-        overview->setSource(db, "P1");
+        cdata().strProjectCode = "P1";
         ShowMdiChild(overview);
         main.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
         tree = overview->SpirTreeView();
-        grid = overview->grdEquipSerNumbers;
-        editor = overview->txtEquipSerNumbers;
+        grid = overview->fraEquipment->grdEquipSerNumbers;
+        editor = overview->fraEquipment->txtEquipSerNumbers;
     }
     void TearDown() override { delete overview; }
 
@@ -100,7 +101,7 @@ protected:
     {
         return test::Scalar(*db, "SELECT NumberUnits FROM SPIREQUIP WHERE SPIREQUIPID = ?", {equipId}).toInt();
     }
-    bool pending() const { return overview->cmdConfirmSerial->isVisibleTo(overview); }
+    bool pending() const { return overview->fraEquipment->cmdConfirmSerial->isVisibleTo(overview); }
     bool editingAt(int row, int col) const
     {
         return editor->isVisible() && editor->hasFocus() && grid->Row() == row && grid->Col() == col;
@@ -120,7 +121,7 @@ TEST_F(UnitGridEditing, MovingWithinThePendingRowAndARefusedConfirmKeepTheRowPen
 {
     test::ScriptedDialogs dialogs;
     select("E10");
-    click(overview->cmdAddSerial);
+    click(overview->fraEquipment->cmdAddSerial);
     ASSERT_TRUE(editingAt(1, 1));
     type("S-4");
     // Another cell of the pending row: no message, the editor moves there.
@@ -136,9 +137,9 @@ TEST_F(UnitGridEditing, MovingWithinThePendingRowAndARefusedConfirmKeepTheRowPen
 
     // A tag already used: the row stays pending, the editor reopens on it and nothing is stored.
     dialogs.expectMsgBox(kDuplicateTags, ui::vbOKCancel | ui::vbInformation, ui::vbOK);
-    click(overview->cmdConfirmSerial);
+    click(overview->fraEquipment->cmdConfirmSerial);
     EXPECT_TRUE(pending());
-    EXPECT_FALSE(overview->cmdAddSerial->isEnabled());
+    EXPECT_FALSE(overview->fraEquipment->cmdAddSerial->isEnabled());
     EXPECT_TRUE(editingAt(1, 2));
     EXPECT_EQ(units(10), storedUnits10);
     EXPECT_EQ(numberUnits(10), 3);
@@ -149,7 +150,7 @@ TEST_F(UnitGridEditing, MovingWithinThePendingRowAndARefusedConfirmKeepTheRowPen
     dialogs.expectMsgBox("Tag number(s) must be at least 3 characters long.\r\nTag number is incorrect on [Row = "
                          "1].\r\n\r\nThe changes will not be saved!",
                          ui::vbExclamation, ui::vbOK);
-    click(overview->cmdConfirmSerial);
+    click(overview->fraEquipment->cmdConfirmSerial);
     EXPECT_TRUE(pending());
     EXPECT_TRUE(editingAt(1, 2));
     EXPECT_EQ(units(10), storedUnits10);
@@ -167,7 +168,7 @@ TEST_F(UnitGridEditing, MovingWithinThePendingRowAndARefusedConfirmKeepTheRowPen
 
     // Confirmed, the row is stored with its sub-unit and counted.
     dialogs.expectMsgBox(kGoToSubEquipment, ui::vbInformation, ui::vbOK);
-    click(overview->cmdConfirmSerial);
+    click(overview->fraEquipment->cmdConfirmSerial);
     EXPECT_FALSE(pending());
     EXPECT_EQ(units(10), storedUnits10 + QStringList{"S-4 P-104"});
     EXPECT_EQ(numberUnits(10), 4);
@@ -178,12 +179,12 @@ TEST_F(UnitGridEditing, TheEditorNeverOutlivesTheNodeItWasOpenedOn)
 {
     test::ScriptedDialogs dialogs;
     select("E20");
-    click(overview->cmdAddSerial);
+    click(overview->fraEquipment->cmdAddSerial);
     type("S-9");
     clickCell(1, 2);
     type("Q-201");
     dialogs.expectMsgBox(kDuplicateTags, ui::vbOKCancel | ui::vbInformation, ui::vbOK);
-    click(overview->cmdConfirmSerial);
+    click(overview->fraEquipment->cmdConfirmSerial);
     ASSERT_TRUE(editingAt(1, 2));
     editor->selectAll();
     type("Q-202");
@@ -207,19 +208,19 @@ TEST_F(UnitGridEditing, CancelDropsAnEmptyRowWithoutAQuestion)
 {
     test::ScriptedDialogs dialogs;
     select("E10");
-    click(overview->cmdAddSerial);
-    click(overview->cmdCancelSerial);
+    click(overview->fraEquipment->cmdAddSerial);
+    click(overview->fraEquipment->cmdCancelSerial);
     EXPECT_FALSE(pending());
     EXPECT_EQ(grid->Rows(), 4);
-    EXPECT_EQ(overview->txtEquipNumber->Text(), "3");
+    EXPECT_EQ(overview->fraEquipment->txtEquipNumber->Text(), "3");
     EXPECT_EQ(units(10), storedUnits10);
     EXPECT_EQ(numberUnits(10), 3);
 
     // With values typed in, the question comes.
-    click(overview->cmdAddSerial);
+    click(overview->fraEquipment->cmdAddSerial);
     type("S-5");
     dialogs.expectMsgBox("Are you sure you want to delete S-5 :  ?", ui::vbYesNo | ui::vbQuestion, ui::vbYes);
-    click(overview->cmdCancelSerial);
+    click(overview->fraEquipment->cmdCancelSerial);
     EXPECT_FALSE(pending());
     EXPECT_EQ(units(10), storedUnits10);
     EXPECT_EQ(numberUnits(10), 3);
@@ -229,7 +230,7 @@ TEST_F(UnitGridEditing, ExitingTheProgramAsksTheOverviewFirst)
 {
     test::ScriptedDialogs dialogs;
     select("E10");
-    overview->txtEquipModel->setText("Pump mk2");
+    overview->fraEquipment->txtEquipModel->setText("Pump mk2");
     grid->setTextMatrix(1, 2, QString(31, 'T')); // longer than the column takes: the save is refused
     overview->makeDirty();
 
