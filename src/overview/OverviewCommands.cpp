@@ -9,11 +9,12 @@
 #include "overview/OverviewSelection.h"
 #include "overview/OverviewSparePartPanel.h"
 #include "overview/OverviewSpirPanel.h"
+#include "overview/OverviewStore.h"
 #include "overview/OverviewTargets.h"
 #include "overview/frmPopUpMenu.h"
 #include "overview/mdiProjInfo.h"
-#include "platform/db/Database.h"
-#include "platform/db/Recordset.h"
+#include "platform/db/Error.h"
+#include "platform/db/RequireRow.h"
 #include "platform/runtime/Error.h"
 #include "platform/sys/ShellOpen.h"
 #include "platform/ui/ButtonRoles.h"
@@ -26,6 +27,7 @@
 #include "platform/ui/TreeView.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/WaitCursor.h"
+#include "records/Records.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -175,16 +177,10 @@ void mdiOverview::cmdAdvice_Click()
         if (!SaveChangesQuestion())
             return;
         const qint32 lineId = KeyId(SelectedKey(*SpirTreeView()));
-        auto line = database()->openRecordset(
-            QStringLiteral("SELECT * FROM SPIREQUIP INNER JOIN SPARESPIREQUIP On "
-                           " SPARESPIREQUIP.SPIREQUIPID = SPIREQUIP.SPIREQUIPID WHERE SPARESPIREQUIPID = ?"),
-            {lineId});
-        if (line.eof())
+        const std::optional<qint32> spirId = SpirOfSparePartLine(*database(), lineId);
+        if (!spirId)
             return;
-        auto withoutUnits = database()->openRecordset(
-            QStringLiteral("SELECT * FROM SPIREQUIP WHERE SPIRID = ? AND NUMBERUNITS = '0' AND EQUIPORDERREF = ''"),
-            {line["SPIRID"]});
-        if (!withoutUnits.eof()) {
+        if (SpirHasEquipmentWithoutUnits(*database(), *spirId)) {
             wait.normal();
             ui::MsgBox(QStringLiteral("Not all equipments of this SPIR have a number of units.\n"
                                       "Use Add to specify serial and Tagnumber."),
@@ -200,16 +196,8 @@ void mdiOverview::cmdAdvice_Click()
         }
         if (FocusLoadedWindow(QStringLiteral("mdiSpAdvice")))
             return;
-        auto spir = database()->openRecordset(
-            QStringLiteral("SELECT Spir.SPIRID, Spir.SPIRDescrip ,SPIR.ADVSPIrNO, SPIR.SUPPLREF "
-                           "FROM (Spir INNER JOIN SpirEquip ON Spir.SPIRID = SpirEquip.SpirId) "
-                           "INNER JOIN SpareSpirEquip ON SpirEquip.SPIREQUIPID = "
-                           "SpareSpirEquip.SpirEquipId WHERE SpareSpirEquip.SpareSPirEquipID = ?"),
-            {lineId});
-        const qint32 spirId = spir["SPIRID"].toInt();
-        auto part = database()->openRecordset(
-            QStringLiteral("SELECT SparePartID FROM SPARESPIREQUIP WHERE SPARESPIREQUIPID = ?"), {lineId});
-        OpenAdvice(spirId, 0, part.eof() ? 0 : part["SparePartID"].toInt());
+        const qint32 partId = db::requireRow(ReadSparePartLine(*database(), lineId)).sparePartId;
+        OpenAdvice(*spirId, 0, partId);
     });
 }
 
@@ -219,9 +207,7 @@ void mdiOverview::cmdEditSparePart_Click()
         if (!SaveChangesQuestion())
             return;
         const qint32 lineId = KeyId(SelectedKey(*SpirTreeView()));
-        auto line = database()->openRecordset(
-            QStringLiteral("SELECT * FROM [SPARESPIREQUIP] WHERE [SpareSpirEquipID] = ?"), {lineId});
-        const qint32 partId = line["SparePartID"].toInt();
+        const qint32 partId = db::requireRow(ReadSparePartLine(*database(), lineId)).sparePartId;
         const ui::TreeNode spir = SpirNodeOf(SpirTreeView()->SelectedItem());
         if (!spir)
             return;
@@ -322,8 +308,7 @@ void mdiOverview::cmdSpirHistory_Click()
     ui::WaitCursor wait;
     try {
         const qint32 spirId = KeyId(SelectedKey(*SpirTreeView()));
-        auto history = database()->openRecordset(QStringLiteral("SELECT * FROM HistSpir Where SpirId = ?"), {spirId});
-        if (history.eof()) {
+        if (!SpirHasHistory(*database(), spirId)) {
             wait.normal();
             ui::MsgBox(QStringLiteral("This Spir has no project information"), ui::vbInformation);
             return;
@@ -385,7 +370,7 @@ void mdiOverview::cmdCancelPrintDate_Click()
                        ui::vbYesNo | ui::vbQuestion) != ui::vbYes)
             return;
         const qint32 spirId = KeyId(spir.Key());
-        database()->execute(QStringLiteral(" Update SPIRSPARE set [ORDERED] = null where [SPIRID] = ?"), {spirId});
+        ClearOrderPrintDates(*database(), spirId);
         updateSparePartIcons();
         UpdateSpirIcons(spirId);
         cmdCancelPrintDate->setEnabled(false);

@@ -10,12 +10,12 @@
 #include "overview/OverviewSelection.h"
 #include "overview/OverviewSparePartPanel.h"
 #include "overview/OverviewSpirPanel.h"
+#include "overview/OverviewStore.h"
 #include "overview/OverviewTargets.h"
 #include "overview/OverviewTree.h"
 #include "overview/mdiOverview.h"
-#include "platform/db/Database.h"
 #include "platform/db/Error.h"
-#include "platform/db/Recordset.h"
+#include "platform/db/RequireRow.h"
 #include "platform/db/Workspace.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/Dialogs.h"
@@ -41,13 +41,7 @@ db::Database& database()
     return *cdata().dbCurrent;
 }
 
-QString text(const QVariant& value)
-{
-    return value.isNull() ? QString() : value.toString();
-}
-
 const QString kWriteFailed = QStringLiteral("An error ocurred while writing data to the database, please try again");
-const QString kUpdateFailed = QStringLiteral("An error ocurred while updating the database, please try again");
 
 // Runs one delete of the cascade in a transaction of the session's workspace. A failed step (reported
 // by the cascade itself) or a refused statement rolls everything back and is reported; false then.
@@ -67,40 +61,6 @@ bool deleteInTransaction(Delete&& cascade)
     ui::setMousePointer(ui::MousePointer::Default);
     ui::MsgBox(kWriteFailed, ui::vbInformation);
     return false;
-}
-
-// True when the part of an equipment's lines in the SPIR is used on an equipment of the SPIR: the
-// advice of the SPIR may have to be reconsidered after an equipment goes.
-bool equipmentDeleteTouchesAdvice(qint32 spirId)
-{
-    auto parts = database().openRecordset(
-        QStringLiteral("SELECT Distinct SpirSpare.SupplierID, SpirSpare.SparePartID FROM SpirEquip INNER JOIN "
-                       "SpareSpirEquip ON SpirEquip.SPIREQUIPID = SpareSpirEquip.SpirEquipId, SpareSuppl INNER JOIN "
-                       "SpirSpare ON SpareSuppl.SpareSupplID = SpirSpare.SupplierID WHERE (((SpirSpare.SpirId)=?) AND "
-                       "(Not ([SpirSpare].[SparePartID])=[SpareSpirEquip].[SparePartID]))"),
-        {spirId});
-    bool warn = false;
-    for (; !parts.eof(); parts.moveNext()) {
-        auto uses = database().openRecordset(
-            QStringLiteral("SELECT DISTINCT SpareSpirEquip.SPIREQUIPID FROM SPARESPIREQUIP INNER JOIN SPIREQUIP ON "
-                           "SPARESPIREQUIP.SPIREQUIPID = SPIREQUIP.SPIREQUIPID WHERE SPARESPIREQUIP.SPAREPARTID = ? "
-                           "AND SPIRID = ?"),
-            {parts["SparePartID"], spirId});
-        if (!uses.eof())
-            warn = true;
-    }
-    return warn;
-}
-
-// The uses of a part on the equipment of a SPIR, counted up to 2.
-int usesInSpir(qint32 sparePartId, qint32 spirId)
-{
-    auto uses =
-        database().openRecordset(QStringLiteral("SELECT COUNT(*) FROM SPARESPIREQUIP INNER JOIN SPIREQUIP ON "
-                                                "SPARESPIREQUIP.SPIREQUIPID = SPIREQUIP.SPIREQUIPID "
-                                                "WHERE SPIREQUIP.SPIRID = ? AND SPARESPIREQUIP.SPAREPARTID = ?"),
-                                 {spirId, sparePartId});
-    return qMin(uses.field(0).toInt(), 2);
 }
 
 } // namespace
@@ -126,14 +86,10 @@ void frmPopUpMenu::mnuTVAddSppart_Click()
             return;
         }
         const qint32 id = KeyId(key);
-        auto equipment =
-            database().openRecordset(QStringLiteral("SELECT SPIRID FROM SPIREQUIP WHERE  SPIREQUIPID = ?"), {id});
-        if (equipment.eof())
+        const std::optional<qint32> spirId = SpirOfEquipment(database(), id);
+        if (!spirId)
             return;
-        auto withoutUnits = database().openRecordset(
-            QStringLiteral("SELECT * FROM SPIREQUIP WHERE SPIRID = ? AND NUMBERUNITS = '0' AND EQUIPORDERREF = ''"),
-            {equipment["SPIRID"]});
-        if (!withoutUnits.eof()) {
+        if (SpirHasEquipmentWithoutUnits(database(), *spirId)) {
             wait.normal();
             ui::MsgBox(QStringLiteral("Not all equipments of this SPIR have a number of units and an equipment "
                                       "order ref."),
@@ -200,9 +156,9 @@ void frmPopUpMenu::mnuTVDelete_Click()
         if (OpenDB(cdata().strDbName, false)) {
             const qint32 id = KeyId(key);
             if (key.contains(QLatin1Char('S'))) {
-                auto spir = database().openRecordset(QStringLiteral("SELECT * FROM SPIR WHERE SPIRID = ?"), {id});
-                if (ui::MsgBox(QStringLiteral("Are you sure you want to delete the SPIR '") +
-                                   text(spir["SPIRDESCRIP"]) + QStringLiteral("' ?"),
+                const QString description = db::requireRow(SpirDescription(database(), id));
+                if (ui::MsgBox(QStringLiteral("Are you sure you want to delete the SPIR '") + description +
+                                   QStringLiteral("' ?"),
                                ui::vbYesNo | ui::vbQuestion) == ui::vbYes) {
                     if (!deleteInTransaction([&] { return DeleteSpir(id, removeFromCatalogue); }))
                         return;
@@ -218,14 +174,12 @@ void frmPopUpMenu::mnuTVDelete_Click()
                     }
                 }
             } else if (key.contains(QLatin1Char('E'))) {
-                auto equipment =
-                    database().openRecordset(QStringLiteral("SELECT * FROM SPIREQUIP WHERE SPIREQUIPID = ?"), {id});
-                const qint32 spirId = equipment["SPIRID"].toInt();
-                if (ui::MsgBox(QStringLiteral("Are you sure you want to delete the equipment '") +
-                                   text(equipment["EquipModel"]) + QStringLiteral(" - ") +
-                                   text(equipment["EquipType"]) + QStringLiteral("' ? "),
+                const StoredEquipment equipment = db::requireRow(ReadEquipment(database(), id));
+                const qint32 spirId = equipment.spirId;
+                if (ui::MsgBox(QStringLiteral("Are you sure you want to delete the equipment '") + equipment.model +
+                                   QStringLiteral(" - ") + equipment.type + QStringLiteral("' ? "),
                                ui::vbYesNo | ui::vbQuestion) == ui::vbYes) {
-                    if (equipmentDeleteTouchesAdvice(spirId))
+                    if (EquipmentDeleteTouchesAdvice(database(), spirId))
                         ui::MsgBox(QStringLiteral("Warning ! - An equipment has been deleted from this spir. "
                                                   "It may be necessary to reconsider the advice"),
                                    ui::vbExclamation);
@@ -243,16 +197,14 @@ void frmPopUpMenu::mnuTVDelete_Click()
                 if (!spirNode)
                     throw runtime::Error(91);
                 int spirId = KeyId(spirNode.Key());
-                auto line = database().openRecordset(
-                    QStringLiteral("SELECT * FROM SPARESPIREQUIP WHERE SPARESPIREQUIPID = ?"), {id});
-                const qint32 sparePartId = line["SparePartID"].toInt();
-                const qint32 spirEquipId = line["SpirEquipID"].toInt();
-                auto part = database().openRecordset(QStringLiteral("SELECT * FROM SPAREPART WHERE SPAREPARTID = ?"),
-                                                     {sparePartId});
-                if (ui::MsgBox(QStringLiteral("Are you sure you want to delete the spare part '") +
-                                   text(part["SpareDESCR"]) + QStringLiteral("' ? "),
+                const StoredSparePartLine line = db::requireRow(ReadSparePartLine(database(), id));
+                const qint32 sparePartId = line.sparePartId;
+                const qint32 spirEquipId = line.equipId;
+                const QString description = db::requireRow(SparePartDescription(database(), sparePartId));
+                if (ui::MsgBox(QStringLiteral("Are you sure you want to delete the spare part '") + description +
+                                   QStringLiteral("' ? "),
                                ui::vbYesNo | ui::vbQuestion) == ui::vbYes) {
-                    const int uses = usesInSpir(sparePartId, spirId);
+                    const int uses = PartUsesInSpir(database(), sparePartId, spirId);
                     if (!deleteInTransaction(
                             [&] { return DeleteSparePart(sparePartId, spirEquipId, spirId, removeFromCatalogue); }))
                         return;
@@ -344,7 +296,7 @@ void frmPopUpMenu::mnuSerialDelete_Click()
             throw runtime::Error(runtime::Error::TypeMismatch);
         if (!IgnoreErrors<db::Error>(
                 lcOverview(), [&] { DeleteSubUnits(database(), *cdata().wspCurrent, equipmentId, {serialId}); })) {
-            ui::MsgBox(kUpdateFailed, ui::vbInformation);
+            ui::MsgBox(UpdateFailedMessage, ui::vbInformation);
             return;
         }
         overview->fraEquipment->setUnitButtonsAtRest();

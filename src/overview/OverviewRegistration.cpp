@@ -8,12 +8,11 @@
 #include "app/mdiMainForm.h"
 #include "overview/OverviewLog.h"
 #include "overview/OverviewSelection.h"
+#include "overview/OverviewStore.h"
 #include "overview/OverviewTargets.h"
 #include "overview/frmPopUpMenu.h"
 #include "overview/mdiOverview.h"
-#include "platform/db/Database.h"
-#include "platform/db/Recordset.h"
-#include "platform/db/Workspace.h"
+#include "platform/db/RequireRow.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormsRegistry.h"
 #include "platform/ui/TreeView.h"
@@ -38,7 +37,7 @@ void mnuSpirOverview_Click()
             ui::MsgBox(QStringLiteral("Please close project before opening another"), ui::vbInformation);
             return;
         }
-        if (cdata().dbCurrent->openRecordset(QStringLiteral("Select ProjectCode from Project")).eof()) {
+        if (!AnyProjectStored(*cdata().dbCurrent)) {
             // From here on a failure is passed over: the overview opens all the same.
             IgnoreErrors(lcOverview(), [] { InsertSupplierProject(); });
             cdata().strProjectCode = QStringLiteral("####");
@@ -112,9 +111,7 @@ void mnuSparePartAdvice_Click()
             spirId = KeyId(SpirNodeOf(selected).Key());
             if (key.startsWith(QLatin1Char('A'))) {
                 // A line that no longer exists ends here with the error message.
-                auto line = cdata().dbCurrent->openRecordset(
-                    QStringLiteral("SELECT SparePartID FROM SPARESPIREQUIP WHERE SPARESPIREQUIPID = ?"), {sparePartNo});
-                partToSelect = line["SparePartID"].toInt();
+                partToSelect = db::requireRow(ReadSparePartLine(*cdata().dbCurrent, sparePartNo)).sparePartId;
             }
         }
         OpenAdvice(spirId, sparePartNo, partToSelect);

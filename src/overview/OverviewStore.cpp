@@ -358,4 +358,88 @@ QStringList TypeIndicatorEntries(db::Database& database)
     return entries;
 }
 
+bool AnyProjectStored(db::Database& database)
+{
+    return !database.openRecordset(QStringLiteral("Select ProjectCode from Project")).eof();
+}
+
+std::optional<QString> SpirDescription(db::Database& database, qint32 spirId)
+{
+    const db::Recordset spir =
+        database.openRecordset(QStringLiteral("SELECT SPIRDESCRIP FROM SPIR WHERE SPIRID = ?"), {spirId});
+    if (spir.eof())
+        return std::nullopt;
+    return NullToString(spir.field(0));
+}
+
+bool SpirHasHistory(db::Database& database, qint32 spirId)
+{
+    return !database.openRecordset(QStringLiteral("SELECT SPIRID FROM HistSpir Where SpirId = ?"), {spirId}).eof();
+}
+
+void ClearOrderPrintDates(db::Database& database, qint32 spirId)
+{
+    database.execute(QStringLiteral(" Update SPIRSPARE set [ORDERED] = null where [SPIRID] = ?"), {spirId});
+}
+
+std::optional<StoredSparePartLine> ReadSparePartLine(db::Database& database, qint32 lineId)
+{
+    const db::Recordset line = database.openRecordset(
+        QStringLiteral("SELECT SparePartID, SpirEquipID FROM SPARESPIREQUIP WHERE SPARESPIREQUIPID = ?"), {lineId});
+    if (line.eof())
+        return std::nullopt;
+    return StoredSparePartLine{line.field(0).toInt(), line.field(1).toInt()};
+}
+
+std::optional<qint32> SpirOfSparePartLine(db::Database& database, qint32 lineId)
+{
+    const db::Recordset line = database.openRecordset(
+        QStringLiteral("SELECT SPIREQUIP.SPIRID FROM SPIREQUIP INNER JOIN SPARESPIREQUIP On "
+                       " SPARESPIREQUIP.SPIREQUIPID = SPIREQUIP.SPIREQUIPID WHERE SPARESPIREQUIPID = ?"),
+        {lineId});
+    if (line.eof())
+        return std::nullopt;
+    return line.field(0).toInt();
+}
+
+std::optional<QString> SparePartDescription(db::Database& database, qint32 sparePartId)
+{
+    const db::Recordset part =
+        database.openRecordset(QStringLiteral("SELECT SpareDESCR FROM SPAREPART WHERE SPAREPARTID = ?"), {sparePartId});
+    if (part.eof())
+        return std::nullopt;
+    return NullToString(part.field(0));
+}
+
+int PartUsesInSpir(db::Database& database, qint32 sparePartId, qint32 spirId)
+{
+    const db::Recordset uses =
+        database.openRecordset(QStringLiteral("SELECT COUNT(*) FROM SPARESPIREQUIP INNER JOIN SPIREQUIP ON "
+                                              "SPARESPIREQUIP.SPIREQUIPID = SPIREQUIP.SPIREQUIPID "
+                                              "WHERE SPIREQUIP.SPIRID = ? AND SPARESPIREQUIP.SPAREPARTID = ?"),
+                               {spirId, sparePartId});
+    return qMin(uses.field(0).toInt(), 2);
+}
+
+bool EquipmentDeleteTouchesAdvice(db::Database& database, qint32 spirId)
+{
+    db::Recordset parts = database.openRecordset(
+        QStringLiteral("SELECT Distinct SpirSpare.SupplierID, SpirSpare.SparePartID FROM SpirEquip INNER JOIN "
+                       "SpareSpirEquip ON SpirEquip.SPIREQUIPID = SpareSpirEquip.SpirEquipId, SpareSuppl INNER JOIN "
+                       "SpirSpare ON SpareSuppl.SpareSupplID = SpirSpare.SupplierID WHERE (((SpirSpare.SpirId)=?) AND "
+                       "(Not ([SpirSpare].[SparePartID])=[SpareSpirEquip].[SparePartID]))"),
+        {spirId});
+    bool warn = false;
+    for (; !parts.eof(); parts.moveNext()) {
+        const db::Recordset uses = database.openRecordset(
+            QStringLiteral("SELECT DISTINCT SpareSpirEquip.SPIREQUIPID FROM SPARESPIREQUIP INNER JOIN SPIREQUIP ON "
+                           "SPARESPIREQUIP.SPIREQUIPID = SPIREQUIP.SPIREQUIPID WHERE SPARESPIREQUIP.SPAREPARTID = ? "
+                           "AND SPIRID = ?"),
+            {parts.field(QStringLiteral("SparePartID")), spirId});
+        if (!uses.eof())
+            warn = true;
+    }
+    return warn;
+}
+
 } // namespace quorvel

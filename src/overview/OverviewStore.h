@@ -136,6 +136,40 @@ std::optional<QString> ArticleMask(db::Database& database);
 // The spare-part type indicators as "index - description", by index.
 QStringList TypeIndicatorEntries(db::Database& database);
 
+// What the overview's commands read and clear.
+
+// True when a project is stored.
+bool AnyProjectStored(db::Database& database);
+
+// The description of a SPIR (Null read as ""); none when the SPIR is not stored.
+std::optional<QString> SpirDescription(db::Database& database, qint32 spirId);
+
+// True when the SPIR has its project information (a HistSpir row).
+bool SpirHasHistory(db::Database& database, qint32 spirId);
+
+// Erases the order print dates of every line of the SPIR.
+void ClearOrderPrintDates(db::Database& database, qint32 spirId);
+
+// A spare-part line: the part it uses and the equipment it lies on.
+struct StoredSparePartLine {
+    qint32 sparePartId = 0;
+    qint32 equipId = 0;
+};
+std::optional<StoredSparePartLine> ReadSparePartLine(db::Database& database, qint32 lineId);
+
+// The SPIR of the equipment a spare-part line lies on; none when the line or its equipment is not stored.
+std::optional<qint32> SpirOfSparePartLine(db::Database& database, qint32 lineId);
+
+// The description of a spare part (Null read as ""); none when the part is not stored.
+std::optional<QString> SparePartDescription(db::Database& database, qint32 sparePartId);
+
+// The uses of a spare part on the equipment of a SPIR, counted up to 2.
+int PartUsesInSpir(db::Database& database, qint32 sparePartId, qint32 spirId);
+
+// True when deleting an equipment of the SPIR may call for a new advice: a part that the SPIR's lines
+// hold is used on an equipment of the SPIR.
+bool EquipmentDeleteTouchesAdvice(db::Database& database, qint32 spirId);
+
 inline const QString UpdateFailedMessage =
     QStringLiteral("An error ocurred while updating the database, please try again");
 

@@ -93,6 +93,38 @@ std::optional<qint32> SpirOfEquipment(db::Database& database, qint32 equipId)
     return rs.field(QStringLiteral("SpirID")).toInt();
 }
 
+std::optional<StoredEquipment> ReadEquipment(db::Database& database, qint32 equipId)
+{
+    const db::Recordset rs = database.openRecordset(
+        QStringLiteral("SELECT SPIRID, PARENTEQUIP, EQUIPMODEL, EQUIPTYPE FROM SPIREQUIP WHERE SPIREQUIPID = ?"),
+        {equipId});
+    if (rs.eof())
+        return std::nullopt;
+    return StoredEquipment{rs.field(0).toInt(), rs.field(1).toInt(), NullToString(rs.field(2)),
+                           NullToString(rs.field(3))};
+}
+
+QList<EquipmentChoice> EquipmentChoices(db::Database& database, qint32 spirId)
+{
+    db::Recordset rs = database.openRecordset(
+        QStringLiteral("SELECT SPIREQUIPID, EquipModel, EquipType FROM SPIREQUIP WHERE SPIRID = ? "
+                       "ORDER BY EQUIPMODEL ASC"),
+        {spirId});
+    QList<EquipmentChoice> choices;
+    for (; !rs.eof(); rs.moveNext())
+        choices.append({rs.field(0).toInt(), NullToString(rs.field(1)), NullToString(rs.field(2))});
+    return choices;
+}
+
+bool SpirHasEquipmentWithoutUnits(db::Database& database, qint32 spirId)
+{
+    return !database
+                .openRecordset(QStringLiteral("SELECT SPIREQUIPID FROM SPIREQUIP WHERE SPIRID = ? AND "
+                                              "NUMBERUNITS = '0' AND EQUIPORDERREF = ''"),
+                               {spirId})
+                .eof();
+}
+
 std::optional<EquipmentPlace> PlaceOfNewEquipment(db::Database& database, const QString& parentpart)
 {
     if (parentpart.isEmpty())

@@ -30,6 +30,15 @@ QString EquipmentFaultMessage(const EquipmentFieldFaults& faults);
 // The SPIR's equipment supplier (EquipmSuppl); none when the SPIR is not stored or names none.
 std::optional<qint32> SpirEquipmentSupplier(db::Database& database, qint32 spirId);
 
+// An equipment of a SPIR as a list offers it.
+struct EquipmentChoice {
+    qint32 id = 0;
+    QString model;
+    QString type;
+};
+// The equipment of a SPIR, main and sub-equipment, by model.
+QList<EquipmentChoice> EquipmentChoices(db::Database& database, qint32 spirId);
+
 // Where a new equipment goes, from the tree key it was opened for: "S" + SPIRID gives main equipment of
 // that SPIR, "E" + SPIREQUIPID sub-equipment in the SPIR of that parent equipment. None for any other
 // key (a spare-part line's "A" key too) and for one that names no stored SPIR or equipment.

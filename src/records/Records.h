@@ -60,6 +60,19 @@ bool EquipmentModelTypeExists(db::Database& database, qint32 spirId, const QStri
 // The SPIR an equipment belongs to; none when the equipment is not stored.
 std::optional<qint32> SpirOfEquipment(db::Database& database, qint32 equipId);
 
+// An equipment as the windows that name it read it (Null texts read as "").
+struct StoredEquipment {
+    qint32 spirId = 0;
+    qint32 parentEquipId = 0; // the equipment itself for main equipment
+    QString model;
+    QString type;
+};
+std::optional<StoredEquipment> ReadEquipment(db::Database& database, qint32 equipId);
+
+// True when an equipment of the SPIR has no units and no equipment order reference: such a SPIR takes
+// no spare parts and no advice until its units are given.
+bool SpirHasEquipmentWithoutUnits(db::Database& database, qint32 spirId);
+
 // --- Units ---
 
 // What the unit buttons need to know of the equipment shown in the overview.

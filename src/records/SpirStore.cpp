@@ -120,6 +120,21 @@ QList<SupplierChoice> SupplierChoices(db::Database& database)
     return choices;
 }
 
+QList<SpirChoice> SpirChoices(db::Database& database)
+{
+    QList<SpirChoice> choices;
+    db::Recordset rs = database.openRecordset(
+        QStringLiteral("SELECT SPIRID, SUPPLREF, SPIRdescrip FROM SPIR ORDER BY PurchaseOrder ASC"));
+    for (; !rs.eof(); rs.moveNext())
+        choices.append({rs.field(0).toInt(), NullToString(rs.field(1)), NullToString(rs.field(2))});
+    return choices;
+}
+
+bool SpirStored(db::Database& database, qint32 spirId)
+{
+    return !database.openRecordset(QStringLiteral("SELECT SPIRID FROM SPIR WHERE SPIRID = ?"), {spirId}).eof();
+}
+
 std::optional<NewSpirDefaults> ReadNewSpirDefaults(db::Database& database)
 {
     const db::Recordset defaults = database.openRecordset(QStringLiteral("SELECT * FROM Defaults"));

@@ -70,6 +70,17 @@ struct SupplierChoice {
 };
 QList<SupplierChoice> SupplierChoices(db::Database& database);
 
+// A SPIR as a list offers it.
+struct SpirChoice {
+    qint32 id = 0;
+    QString supplierRef;
+    QString description;
+};
+// Every stored SPIR, by purchase order.
+QList<SpirChoice> SpirChoices(db::Database& database);
+
+bool SpirStored(db::Database& database, qint32 spirId);
+
 // What the installation's default values give a new SPIR: the default supplier (only when that company is
 // stored; chosen by its id) and the contact person. None when there is no DEFAULTS row.
 struct NewSpirDefaults {

@@ -4,8 +4,6 @@
 #include "app/OpenDB.h"
 #include "app/OverviewWindow.h"
 #include "app/ReportErrors.h"
-#include "platform/db/Database.h"
-#include "platform/db/Recordset.h"
 #include "platform/ui/ButtonRoles.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Controls.h"
@@ -19,6 +17,7 @@
 #include "records/EquipmentStore.h"
 #include "records/Records.h"
 #include "records/RecordsForms.h"
+#include "records/SpirStore.h"
 
 #include <QAbstractItemView>
 #include <QGridLayout>
@@ -128,15 +127,11 @@ void mdiCopyEquipment::Form_Load()
 
 void mdiCopyEquipment::FillSpirCombo(qint32 spirId)
 {
-    db::Recordset rs =
-        cdata().dbCurrent->openRecordset(QStringLiteral("SELECT * FROM SPIR ORDER BY PurchaseOrder ASC"));
     int preselect = -1;
-    for (; !rs.eof(); rs.moveNext()) {
-        cmbSPIR->AddItem(NullToString(rs[QStringLiteral("SUPPLREF")]) + QStringLiteral(" - ") +
-                         NullToString(rs[QStringLiteral("SPIRdescrip")]));
-        const qint32 id = rs[QStringLiteral("SPIRID")].toInt();
-        cmbSPIR->setItemData(cmbSPIR->NewIndex(), id);
-        if (id == spirId && preselect < 0)
+    for (const SpirChoice& spir : SpirChoices(*cdata().dbCurrent)) {
+        cmbSPIR->AddItem(spir.supplierRef + QStringLiteral(" - ") + spir.description);
+        cmbSPIR->setItemData(cmbSPIR->NewIndex(), spir.id);
+        if (spir.id == spirId && preselect < 0)
             preselect = cmbSPIR->NewIndex();
     }
     cmbEquipment->setEnabled(false);
@@ -158,13 +153,9 @@ void mdiCopyEquipment::cmbSPIR_Click()
         if (OpenDB(cdata().strDbName, false)) {
             cmbEquipment->AddItem(QString());
             cmbEquipment->setItemData(cmbEquipment->NewIndex(), 0);
-            db::Recordset rs = cdata().dbCurrent->openRecordset(
-                QStringLiteral("SELECT * FROM SPIREQUIP WHERE SPIRID = ? ORDER BY EQUIPMODEL ASC"),
-                {cmbSPIR->ItemData(index)});
-            for (; !rs.eof(); rs.moveNext()) {
-                cmbEquipment->AddItem(NullToString(rs[QStringLiteral("EquipModel")]) + QStringLiteral(" | ") +
-                                      NullToString(rs[QStringLiteral("EquipType")]));
-                cmbEquipment->setItemData(cmbEquipment->NewIndex(), rs[QStringLiteral("SPIREQUIPID")].toInt());
+            for (const EquipmentChoice& equipment : EquipmentChoices(*cdata().dbCurrent, cmbSPIR->ItemData(index))) {
+                cmbEquipment->AddItem(equipment.model + QStringLiteral(" | ") + equipment.type);
+                cmbEquipment->setItemData(cmbEquipment->NewIndex(), equipment.id);
             }
         }
         // Long model and type texts stay readable in the open list.
@@ -197,33 +188,28 @@ void mdiCopyEquipment::copy()
     }
     ui::WaitCursor wait;
     const qint32 sourceId = KeyId(m_sourceKey);
-    const db::Recordset source =
-        database.openRecordset(QStringLiteral("SELECT * FROM SPIREQUIP WHERE SPIREQUIPID = ?"), {sourceId});
+    const std::optional<StoredEquipment> source = ReadEquipment(database, sourceId);
     const qint32 spirId = cmbSPIR->ItemData(cmbSPIR->ListIndex());
     auto refuse = [&](const QString& text) {
         wait.normal();
         Inform(text);
     };
-    if (source.eof())
+    if (!source)
         return refuse(CopyEquipmentSourceGoneMessage);
-    if (database.openRecordset(QStringLiteral("SELECT SPIRID FROM SPIR WHERE SPIRID = ?"), {spirId}).eof())
+    if (!SpirStored(database, spirId))
         return refuse(CopyEquipmentSpirGoneMessage);
 
-    const qint32 sourceParent = source[QStringLiteral("PARENTEQUIP")].toInt();
+    const qint32 sourceParent = source->parentEquipId;
     const int equipmentIndex = cmbEquipment->ListIndex();
     const qint32 destinationId = equipmentIndex > 0 ? cmbEquipment->ItemData(equipmentIndex) : 0;
     if (destinationId == 0) {
-        if (EquipmentModelTypeExists(database, spirId, NullToString(source[QStringLiteral("EQUIPMODEL")]),
-                                     NullToString(source[QStringLiteral("EQUIPTYPE")])))
+        if (EquipmentModelTypeExists(database, spirId, source->model, source->type))
             return refuse(CopyEquipmentInSpirMessage);
-        if (!CopyEquipmentTree(QStringLiteral("S") + source[QStringLiteral("SPIRID")].toString(),
+        if (!CopyEquipmentTree(QStringLiteral("S") + QString::number(source->spirId),
                                QStringLiteral("S") + QString::number(spirId), sourceId))
             return wait.normal();
     } else {
-        if (database
-                .openRecordset(QStringLiteral("SELECT SPIREQUIPID FROM SPIREQUIP WHERE SPIREQUIPID = ?"),
-                               {destinationId})
-                .eof())
+        if (!SpirOfEquipment(database, destinationId))
             return refuse(CopyEquipmentTargetGoneMessage);
         if (EquipmentLiesWithin(database, destinationId, sourceId))
             return refuse(ContainsParentMessage);
