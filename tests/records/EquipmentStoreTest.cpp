@@ -200,5 +200,29 @@ TEST_F(EquipmentStore, ModelTypeUniquenessComparesTrimmedTexts)
     EXPECT_FALSE(EquipmentModelTypeExists(*db, 6, "O'Pump", "X 1"));
 }
 
+TEST_F(EquipmentStore, EquipmentWithoutUnitsHasNoneAndNoOrderRef)
+{
+    const struct {
+        int units;
+        QVariant orderRef;
+        bool without;
+    } cases[] = {
+        {0, QString(""), true},
+        {0, QString("PO-1"), false}, // ordered apart: takes its units later
+        {0, QVariant(), false},
+        {2, QString(""), false},
+    };
+    for (const auto& c : cases) {
+        db->execute(QStringLiteral("DELETE FROM SPIREQUIP"));
+        db->execute(
+            QStringLiteral("INSERT INTO SPIREQUIP (SPIREQUIPID, SPIRID, ParentEquip, NumberUnits, EquipOrderRef) "
+                           "VALUES (80, 5, 80, ?, ?)"),
+            {c.units, c.orderRef});
+        EXPECT_EQ(SpirHasEquipmentWithoutUnits(*db, 5), c.without)
+            << c.units << " " << c.orderRef.toString().toStdString();
+        EXPECT_FALSE(SpirHasEquipmentWithoutUnits(*db, 6));
+    }
+}
+
 } // namespace
 } // namespace quorvel::test
