@@ -1,6 +1,7 @@
 #include "app/frmInvalidDateFormat.h"
 
 #include "app/DateHelpers.h"
+#include "platform/ui/ButtonRoles.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -42,7 +43,6 @@ frmInvalidDateFormat::frmInvalidDateFormat(QWidget* parent) : QDialog(parent)
     opt4 = named(new QRadioButton(QStringLiteral("YYYY&/DD/MM, YY/DD/MM or alike"), fraChoices), "opt4");
     cmdOK = named(new QPushButton(QStringLiteral("OK"), this), "cmdOK");
     cmdCancel = named(new QPushButton(QStringLiteral("Cancel"), this), "cmdCancel");
-    cmdOK->setDefault(true);
 
     auto* choices = new QVBoxLayout(fraChoices);
     for (QRadioButton* option : {opt1, Option2, Option3, opt4})
@@ -60,6 +60,7 @@ frmInvalidDateFormat::frmInvalidDateFormat(QWidget* parent) : QDialog(parent)
 
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    new ui::ButtonRoles(this, cmdOK, cmdCancel);
     Form_Load();
 }
 

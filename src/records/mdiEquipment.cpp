@@ -145,31 +145,7 @@ mdiEquipment::mdiEquipment(QWidget* parent) : QWidget(parent)
     txtEquipType->setFixedHeight(line * 2);
     txtNumOfUnits->setFixedWidth(line * 3);
 
-    fraSerialGrid = new QGroupBox(m_steps);
-    fraSerialGrid->setObjectName(QStringLiteral("fraSerialGrid"));
-    grdSerialGrid = new ui::FlexGrid(fraSerialGrid);
-    grdSerialGrid->setObjectName(QStringLiteral("grdSerialGrid"));
-    grdSerialGrid->setToolTip(QStringLiteral("Double click to edit data"));
-    txtGridEntry = ui::textBox(fraSerialGrid, "txtGridEntry", 30);
-    cmdOK = ui::button(fraSerialGrid, "cmdOK", QStringLiteral("OK"));
-    cmdGoBack = ui::button(fraSerialGrid, "cmdGoBack", QStringLiteral("Cancel"));
-    auto* gridLayout = new QHBoxLayout(fraSerialGrid);
-    gridLayout->addWidget(grdSerialGrid, 1);
-    auto* gridButtons = new QVBoxLayout;
-    gridButtons->addWidget(cmdOK);
-    gridButtons->addWidget(cmdGoBack);
-    gridButtons->addStretch();
-    gridLayout->addLayout(gridButtons);
-    m_editor = new ui::GridEditor(grdSerialGrid, txtGridEntry);
-    m_editor->clean = [](const QString& text) { return CleanText(text); };
-    connect(txtGridEntry, &ui::TextBox::KeyPress, this, [this](int& keyAscii) {
-        if (keyAscii == 13) {
-            keyAscii = 0;
-            grdSerialGrid->setFocus();
-        }
-    });
-    // Enter on a unit opens its number dialog, and in the cell editor it ends the edit.
-    ui::keepEnter({grdSerialGrid, txtGridEntry});
+    buildGridStep();
 
     m_steps->addWidget(m_firstStep);
     m_steps->addWidget(fraSerialGrid);
@@ -196,6 +172,36 @@ mdiEquipment::mdiEquipment(QWidget* parent) : QWidget(parent)
     m_roles = new ui::ButtonRoles(this);
     showGridStep(false);
     resize(ui::twipsToPixels(kWidth), ui::twipsToPixels(kFirstStepHeight));
+}
+
+// The second step: the units grid with its cell editor and its OK and Cancel.
+void mdiEquipment::buildGridStep()
+{
+    fraSerialGrid = new QGroupBox(m_steps);
+    fraSerialGrid->setObjectName(QStringLiteral("fraSerialGrid"));
+    grdSerialGrid = new ui::FlexGrid(fraSerialGrid);
+    grdSerialGrid->setObjectName(QStringLiteral("grdSerialGrid"));
+    grdSerialGrid->setToolTip(QStringLiteral("Double click to edit data"));
+    txtGridEntry = ui::textBox(fraSerialGrid, "txtGridEntry", 30);
+    cmdOK = ui::button(fraSerialGrid, "cmdOK", QStringLiteral("OK"));
+    cmdGoBack = ui::button(fraSerialGrid, "cmdGoBack", QStringLiteral("Cancel"));
+    auto* gridLayout = new QHBoxLayout(fraSerialGrid);
+    gridLayout->addWidget(grdSerialGrid, 1);
+    auto* gridButtons = new QVBoxLayout;
+    gridButtons->addWidget(cmdOK);
+    gridButtons->addWidget(cmdGoBack);
+    gridButtons->addStretch();
+    gridLayout->addLayout(gridButtons);
+    m_editor = new ui::GridEditor(grdSerialGrid, txtGridEntry);
+    m_editor->clean = [](const QString& text) { return CleanText(text); };
+    connect(txtGridEntry, &ui::TextBox::KeyPress, this, [this](int& keyAscii) {
+        if (keyAscii == 13) {
+            keyAscii = 0;
+            grdSerialGrid->setFocus();
+        }
+    });
+    // Enter on a unit opens its number dialog, and in the cell editor it ends the edit.
+    ui::keepEnter({grdSerialGrid, txtGridEntry});
 }
 
 bool mdiEquipment::subEquipment() const

@@ -67,6 +67,7 @@ public:
     void grdSerialGrid_KeyDown(int& keyCode, int shift);
 
 private:
+    void buildGridStep();
     bool subEquipment() const;
     void layoutGridColumns();
     // Lays out one row per unit for the second step; false after an error message.

@@ -1,5 +1,6 @@
 #include "spareparts/frmRemoveSparePartQuestion.h"
 
+#include "platform/ui/ButtonRoles.h"
 #include "platform/ui/Twips.h"
 #include "spareparts/SpareParts.h"
 
@@ -26,7 +27,6 @@ frmRemoveSparePartQuestion::frmRemoveSparePartQuestion(QWidget* parent) : QDialo
 
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
     cmdAnnuleren = new QPushButton(QStringLiteral("Cancel"), this);
     cmdAnnuleren->setObjectName(QStringLiteral("cmdAnnuleren"));
 
@@ -42,6 +42,7 @@ frmRemoveSparePartQuestion::frmRemoveSparePartQuestion(QWidget* parent) : QDialo
 
     connect(cmdOK, &QPushButton::clicked, this, &frmRemoveSparePartQuestion::cmdOK_Click);
     connect(cmdAnnuleren, &QPushButton::clicked, this, &frmRemoveSparePartQuestion::cmdAnnuleren_Click);
+    new ui::ButtonRoles(this, cmdOK, cmdAnnuleren);
 }
 
 int frmRemoveSparePartQuestion::exec()

@@ -96,6 +96,157 @@ bool decideWrite(const TagRow& row, bool& overwriteAll)
     return answer == QLatin1String("Yes") || answer == QLatin1String("YesToAll");
 }
 
+// One run of the serial and tag number import over a workbook's sheet: its headings are checked, its
+// rows read into the units to write by SPIR, then each SPIR's units written in a transaction of their own.
+class TagImport {
+public:
+    TagImport(const xl::Worksheet& sheet, ImportLog& log, ImportProgress& progress)
+        : m_sheet(sheet), m_log(log), m_progress(progress)
+    {
+    }
+
+    // False, with the message and the log line, when a heading is not the export's.
+    bool headersValid();
+    // Reads the data rows from row 3 to the first one without a key.
+    void readRows();
+    void writeRows();
+
+    const QList<qint32>& equipment() const { return m_equipment; }
+    // Whether a heading or a row was refused.
+    bool failed() const { return m_failed; }
+
+private:
+    bool corrupt(const QString& message, const QString& column);
+    // False at the first row without a key.
+    bool readRow(qint32 row);
+    void refuse(const QString& message, int icon, const QStringList& lines);
+    void keep(const TagRow& unit, qint32 equipId);
+    static db::Database& database() { return *cdata().dbCurrent; }
+
+    const xl::Worksheet& m_sheet;
+    ImportLog& m_log;
+    ImportProgress& m_progress;
+    bool m_failed = false;
+    qint32 m_refused = 0;
+    QList<qint32> m_equipment;
+    // The rows to write by SPIR, the SPIRs in the order first met; a SPIR with a refused row is written
+    // not at all.
+    QList<qint32> m_spirOrder;
+    QMap<qint32, QList<TagRow>> m_rowsOfSpir;
+    QSet<qint32> m_refusedSpirs;
+};
+
+bool TagImport::corrupt(const QString& message, const QString& column)
+{
+    m_failed = true;
+    ui::setMousePointer(ui::MousePointer::Default);
+    ui::MsgBox(QStringLiteral("Row 0 in import file is corrupt (") + message + QLatin1Char(')'),
+               ui::vbOKOnly | ui::vbExclamation);
+    m_log.print(QStringLiteral("Column ") + column + QStringLiteral(" is corrupt"));
+    return false;
+}
+
+bool TagImport::headersValid()
+{
+    if (CellText(m_sheet, 1, 4) != kKeyHeader)
+        return corrupt(QStringLiteral("SerialID"), QStringLiteral("SerialID"));
+    if (CellText(m_sheet, 1, 5) != kSerialHeader)
+        return corrupt(QStringLiteral("Supplier Serial"), QStringLiteral("Supplier Serial"));
+    if (CellText(m_sheet, 1, 6) != kTagHeader)
+        return corrupt(QStringLiteral("TAG No"), QStringLiteral("TAG No"));
+    return true;
+}
+
+void TagImport::readRows()
+{
+    for (qint32 row = 3; readRow(row); ++row) {
+    }
+}
+
+void TagImport::refuse(const QString& message, int icon, const QStringList& lines)
+{
+    ui::setMousePointer(ui::MousePointer::Default);
+    ui::MsgBox(message, ui::vbOKOnly | icon);
+    ui::setMousePointer(ui::MousePointer::Hourglass);
+    for (const QString& line : lines)
+        m_log.print(line);
+    m_progress.setRefused(++m_refused);
+    m_failed = true;
+}
+
+void TagImport::keep(const TagRow& unit, qint32 equipId)
+{
+    const qint32 spir = SpirOfEquipment(database(), equipId).value_or(0);
+    if (!m_rowsOfSpir.contains(spir))
+        m_spirOrder << spir;
+    m_rowsOfSpir[spir] << unit;
+}
+
+bool TagImport::readRow(qint32 row)
+{
+    m_progress.setRead(row - 1 - m_refused);
+    const QString keyText = CellText(m_sheet, row, 4);
+    if (keyText.isEmpty())
+        return false;
+    const QString r = QString::number(row);
+    if (!runtime::IsNumeric(keyText)) {
+        refuse(QStringLiteral("Row ") + r + QStringLiteral(" in import file is corrupt (SerialID is not nummeric)"),
+               ui::vbExclamation,
+               {QStringLiteral("Serial in row ") + r + QStringLiteral(" is not nummeric (SerialID = ") + keyText +
+                QLatin1Char(')')});
+        return true;
+    }
+    TagRow unit;
+    unit.row = row;
+    unit.key = runtime::CLng(runtime::Val(keyText));
+    AddEquip(unit.key, m_equipment);
+    unit.serial = CellText(m_sheet, row, 5);
+    unit.tag = CellText(m_sheet, row, 6);
+    if (unit.serial.isEmpty() && unit.tag.isEmpty())
+        return true;
+    const std::optional<StoredUnit> stored = ReadUnit(database(), unit.key);
+    if (unit.serial.size() > kMaxSerial || unit.tag.size() > kMaxSerial) {
+        refuse(QStringLiteral("Row ") + r + QStringLiteral(" has a serial number and/or TAG number with length > 30"),
+               ui::vbInformation,
+               {QStringLiteral("The serial number and/or TAG number in row ") + r + QStringLiteral(" has length > 30"),
+                QStringLiteral("       (Supplier Serial = ") + unit.serial + QStringLiteral(" and TAG Number = ") +
+                    unit.tag + QLatin1Char(')')});
+        if (stored) {
+            if (const std::optional<qint32> spir = SpirOfEquipment(database(), stored->equipId))
+                m_refusedSpirs.insert(*spir);
+        }
+        return true;
+    }
+    if (!stored) {
+        const QString text = QStringLiteral("Serial in row ") + r +
+                             QStringLiteral(" not found in database (SerialID = ") + QString::number(unit.key) +
+                             QLatin1Char(')');
+        refuse(text, ui::vbInformation, {text});
+        return true;
+    }
+    unit.stored = *stored;
+    unit.spirText = CellText(m_sheet, row, 1);
+    unit.equipText = CellText(m_sheet, row, 2);
+    unit.modelText = CellText(m_sheet, row, 3);
+    keep(unit, stored->equipId);
+    return true;
+}
+
+void TagImport::writeRows()
+{
+    bool overwriteAll = false;
+    for (const qint32 spir : m_spirOrder) {
+        if (m_refusedSpirs.contains(spir))
+            continue;
+        db::TransactionGuard transaction(*cdata().wspCurrent);
+        for (const TagRow& unit : m_rowsOfSpir.value(spir)) {
+            if (decideWrite(unit, overwriteAll))
+                WriteUnitSerialTag(database(), unit.key, CleanText(unit.serial), CleanText(unit.tag));
+        }
+        transaction.commit();
+    }
+}
+
 } // namespace
 
 void StartExportTAGNumbers()
@@ -203,104 +354,14 @@ bool StartImportAdvisorSerialTAG(const QString& path)
         RecordLastImportLog(ImportLog::pathFor(path));
         log.emplace(path, ImportKind::SerialTag);
         std::unique_ptr<xl::Workbook> book = xl::Workbook::Open(path);
-        const xl::Worksheet& sheet = book->worksheet(1);
-        const auto corrupt = [&](const QString& message, const QString& column) {
+        TagImport run(book->worksheet(1), *log, progress);
+        if (run.headersValid()) {
+            run.readRows();
+            run.writeRows();
+            CheckBulk(run.equipment());
+        }
+        if (run.failed())
             result = false;
-            ui::setMousePointer(ui::MousePointer::Default);
-            ui::MsgBox(QStringLiteral("Row 0 in import file is corrupt (") + message + QLatin1Char(')'),
-                       ui::vbOKOnly | ui::vbExclamation);
-            log->print(QStringLiteral("Column ") + column + QStringLiteral(" is corrupt"));
-        };
-        if (CellText(sheet, 1, 4) != kKeyHeader)
-            return corrupt(QStringLiteral("SerialID"), QStringLiteral("SerialID"));
-        if (CellText(sheet, 1, 5) != kSerialHeader)
-            return corrupt(QStringLiteral("Supplier Serial"), QStringLiteral("Supplier Serial"));
-        if (CellText(sheet, 1, 6) != kTagHeader)
-            return corrupt(QStringLiteral("TAG No"), QStringLiteral("TAG No"));
-
-        db::Database& database = *cdata().dbCurrent;
-        QList<qint32> equipment;
-        // The rows to write by SPIR, the SPIRs in the order first met; a SPIR with a refused row is
-        // written not at all.
-        QList<qint32> spirOrder;
-        QMap<qint32, QList<TagRow>> rowsOfSpir;
-        QSet<qint32> refusedSpirs;
-        qint32 refused = 0;
-        for (qint32 row = 3;; ++row) {
-            progress.setRead(row - 1 - refused);
-            const QString keyText = CellText(sheet, row, 4);
-            if (keyText.isEmpty())
-                break;
-            const QString r = QString::number(row);
-            const auto refuse = [&](const QString& message, int icon, const QStringList& lines) {
-                ui::setMousePointer(ui::MousePointer::Default);
-                ui::MsgBox(message, ui::vbOKOnly | icon);
-                ui::setMousePointer(ui::MousePointer::Hourglass);
-                for (const QString& line : lines)
-                    log->print(line);
-                progress.setRefused(++refused);
-                result = false;
-            };
-            if (!runtime::IsNumeric(keyText)) {
-                refuse(QStringLiteral("Row ") + r +
-                           QStringLiteral(" in import file is corrupt (SerialID is not nummeric)"),
-                       ui::vbExclamation,
-                       {QStringLiteral("Serial in row ") + r + QStringLiteral(" is not nummeric (SerialID = ") +
-                        keyText + QLatin1Char(')')});
-                continue;
-            }
-            TagRow unit;
-            unit.row = row;
-            unit.key = runtime::CLng(runtime::Val(keyText));
-            AddEquip(unit.key, equipment);
-            unit.serial = CellText(sheet, row, 5);
-            unit.tag = CellText(sheet, row, 6);
-            if (unit.serial.isEmpty() && unit.tag.isEmpty())
-                continue;
-            const std::optional<StoredUnit> stored = ReadUnit(database, unit.key);
-            if (unit.serial.size() > kMaxSerial || unit.tag.size() > kMaxSerial) {
-                refuse(QStringLiteral("Row ") + r +
-                           QStringLiteral(" has a serial number and/or TAG number with length > 30"),
-                       ui::vbInformation,
-                       {QStringLiteral("The serial number and/or TAG number in row ") + r +
-                            QStringLiteral(" has length > 30"),
-                        QStringLiteral("       (Supplier Serial = ") + unit.serial +
-                            QStringLiteral(" and TAG Number = ") + unit.tag + QLatin1Char(')')});
-                if (stored) {
-                    if (const std::optional<qint32> spir = SpirOfEquipment(database, stored->equipId))
-                        refusedSpirs.insert(*spir);
-                }
-                continue;
-            }
-            if (!stored) {
-                const QString text = QStringLiteral("Serial in row ") + r +
-                                     QStringLiteral(" not found in database (SerialID = ") + QString::number(unit.key) +
-                                     QLatin1Char(')');
-                refuse(text, ui::vbInformation, {text});
-                continue;
-            }
-            unit.stored = *stored;
-            unit.spirText = CellText(sheet, row, 1);
-            unit.equipText = CellText(sheet, row, 2);
-            unit.modelText = CellText(sheet, row, 3);
-            const qint32 spir = SpirOfEquipment(database, stored->equipId).value_or(0);
-            if (!rowsOfSpir.contains(spir))
-                spirOrder << spir;
-            rowsOfSpir[spir] << unit;
-        }
-
-        bool overwriteAll = false;
-        for (const qint32 spir : spirOrder) {
-            if (refusedSpirs.contains(spir))
-                continue;
-            db::TransactionGuard transaction(*cdata().wspCurrent);
-            for (const TagRow& unit : rowsOfSpir.value(spir)) {
-                if (decideWrite(unit, overwriteAll))
-                    WriteUnitSerialTag(database, unit.key, CleanText(unit.serial), CleanText(unit.tag));
-            }
-            transaction.commit();
-        }
-        CheckBulk(equipment);
     });
     if (log)
         IgnoreErrors(lcWorkbooks(), [&] { log->close(); });
