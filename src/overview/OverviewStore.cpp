@@ -40,19 +40,9 @@ void updateUnits(db::Database& database, const QList<UnitGridRow>& units)
         const std::optional<qint32> id = WholeNumber(unit.serialId);
         if (!id || *id == 0)
             continue; // a row not stored yet matches no unit
-        database.execute(QStringLiteral("UPDATE SerialSpirEquip SET SerialNumber = ?, TAGNumber = ?, "
-                                        "OperatorEquipNumber = ? WHERE SerialID = ?"),
-                         QVariantList{unit.serialNumber.trimmed(), unit.tagNumber.trimmed(),
-                                      unit.operatorEquipNumber.trimmed(), *id});
+        WriteUnitNumbers(database, *id, unit.serialNumber.trimmed(), unit.tagNumber.trimmed(),
+                         unit.operatorEquipNumber.trimmed());
     }
-}
-
-// A main equipment counts the units stored for it: a row shown but not stored is no unit.
-void storeMainUnitCount(db::Database& database, qint32 equipId)
-{
-    database.execute(QStringLiteral("UPDATE SPIREQUIP SET NumberUnits = (SELECT COUNT(*) FROM SerialSpirEquip "
-                                    "WHERE SpirEquipID = ?) WHERE SPIREQUIPID = ? AND ParentEquip = SPIREQUIPID"),
-                     QVariantList{equipId, equipId});
 }
 
 } // namespace
@@ -125,7 +115,7 @@ void SaveEquipmentPanel(db::Database& database, db::Workspace& workspace, qint32
         database.execute(QStringLiteral("UPDATE SPIREQUIP SET EquipManuf = ? WHERE SPIREQUIPID = ?"),
                          QVariantList{input.manufacturerId, equipId});
     updateUnits(database, input.units);
-    storeMainUnitCount(database, equipId);
+    CountMainEquipmentUnits(database, equipId);
     transaction.commit();
 }
 
@@ -165,12 +155,10 @@ void SaveSparePartLine(db::Database& database, db::Workspace& workspace, qint32 
 qint32 StoreNewUnit(db::Database& database, db::Workspace& workspace, qint32 equipId, const UnitGridRow& unit)
 {
     db::TransactionGuard transaction(workspace);
-    database.execute(QStringLiteral("INSERT INTO SerialSpirEquip (SpirEquipID, SerialNumber, TAGNumber, "
-                                    "OperatorEquipNumber) VALUES (?, ?, ?, ?)"),
-                     QVariantList{equipId, unit.serialNumber.trimmed(), unit.tagNumber.trimmed(),
-                                  unit.operatorEquipNumber.trimmed()});
-    const qint32 newId = static_cast<qint32>(database.lastInsertId());
-    storeMainUnitCount(database, equipId);
+    const qint32 newId = AddUnit(database, equipId, unit.serialNumber.trimmed(), unit.tagNumber.trimmed(),
+                                 unit.operatorEquipNumber.trimmed());
+    // A main equipment counts the units stored for it: a row shown but not stored is no unit.
+    CountMainEquipmentUnits(database, equipId);
     ToevoegenSerial(database, equipId, {newId}, unit.tagNumber.trimmed());
     transaction.commit();
     return newId;
@@ -183,8 +171,7 @@ bool RepairNumberUnits(db::Database& database, db::Workspace& workspace, qint32 
     if (stored.eof() || IsNull(stored.field(0)) || stored.field(0).toLongLong() == units)
         return false;
     db::TransactionGuard transaction(workspace);
-    database.execute(QStringLiteral("UPDATE SPIREQUIP SET NumberUnits = ? WHERE SPIREQUIPID = ?"),
-                     QVariantList{units, equipId});
+    SetNumberOfUnits(database, equipId, units);
     transaction.commit();
     return true;
 }

@@ -125,6 +125,20 @@ std::optional<StoredUnit> ReadUnit(db::Database& database, qint32 serialId);
 // Writes the serial and tag number of unit `serialId`.
 void WriteUnitSerialTag(db::Database& database, qint32 serialId, const QString& serial, const QString& tag);
 
+// Writes the serial, tag number and functional location of unit `serialId` as given. Runs in the
+// caller's transaction, if any.
+void WriteUnitNumbers(db::Database& database, qint32 serialId, const QString& serial, const QString& tag,
+                      const QString& location);
+
+// Adds a unit, under no parent unit, to equipment `equipId` with the texts as given and returns its id.
+// Its sub-equipment gets no units (ToevoegenSerial does that). Runs in the caller's transaction, if any.
+qint32 AddUnit(db::Database& database, qint32 equipId, const QString& serial, const QString& tag,
+               const QString& location);
+
+// Stores as the number of units of a main equipment the units stored for it; sub-equipment, whose number
+// counts the units per parent unit, is left as it is. Runs in the caller's transaction, if any.
+void CountMainEquipmentUnits(db::Database& database, qint32 equipId);
+
 // Sets the bulk indicator of equipment `equipId` from its units and returns it: bulk when a unit has a
 // serial or tag number of fewer than three characters (a missing one does not count) or when two units
 // share a serial number (missing serial numbers count as one shared value).

@@ -269,6 +269,30 @@ void WriteUnitSerialTag(db::Database& database, qint32 serialId, const QString& 
         {serial, tag, serialId});
 }
 
+void WriteUnitNumbers(db::Database& database, qint32 serialId, const QString& serial, const QString& tag,
+                      const QString& location)
+{
+    database.execute(QStringLiteral("UPDATE SerialSpirEquip SET SerialNumber = ?, TAGNumber = ?, "
+                                    "OperatorEquipNumber = ? WHERE SerialID = ?"),
+                     QVariantList{serial, tag, location, serialId});
+}
+
+qint32 AddUnit(db::Database& database, qint32 equipId, const QString& serial, const QString& tag,
+               const QString& location)
+{
+    database.execute(QStringLiteral("INSERT INTO SerialSpirEquip (SpirEquipID, SerialNumber, TAGNumber, "
+                                    "OperatorEquipNumber) VALUES (?, ?, ?, ?)"),
+                     QVariantList{equipId, serial, tag, location});
+    return static_cast<qint32>(database.lastInsertId());
+}
+
+void CountMainEquipmentUnits(db::Database& database, qint32 equipId)
+{
+    database.execute(QStringLiteral("UPDATE SPIREQUIP SET NumberUnits = (SELECT COUNT(*) FROM SerialSpirEquip "
+                                    "WHERE SpirEquipID = ?) WHERE SPIREQUIPID = ? AND ParentEquip = SPIREQUIPID"),
+                     QVariantList{equipId, equipId});
+}
+
 bool RecomputeBulkIndicator(db::Database& database, qint32 equipId)
 {
     bool bulk = !database

@@ -1,6 +1,7 @@
 #include "records/UnitStore.h"
 #include "RecordsFixture.h"
 #include "platform/db/Error.h"
+#include "records/Records.h"
 
 namespace quorvel::test {
 namespace {
@@ -70,6 +71,28 @@ TEST_F(UnitStore, DeleteRemovesUnitsBelowOnlyThatUnit)
     VerwijderenSerials(*db, {a});
     EXPECT_EQ(count("SerialSpirEquip"), 1 + 2 + 2 + 1);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SerialSpirEquip WHERE ParentID = %1").arg(a)).toInt(), 0);
+}
+
+TEST_F(UnitStore, MainEquipmentCountsItsStoredUnitsSubEquipmentKeepsItsNumberPerParentUnit)
+{
+    const qint32 added = AddUnit(*db, 1, "S|1", "O'T", "L-1");
+    addUnit(1, "T-2");
+    for (const char* tag : {"A", "B", "C"})
+        addUnit(2, tag);
+    CountMainEquipmentUnits(*db, 1);
+    CountMainEquipmentUnits(*db, 2);
+    EXPECT_EQ(scalar("SELECT NumberUnits FROM SPIREQUIP WHERE SPIREQUIPID = 1").toInt(), 2);
+    EXPECT_EQ(scalar("SELECT NumberUnits FROM SPIREQUIP WHERE SPIREQUIPID = 2").toInt(), 2);
+    EXPECT_EQ(Rows(*db,
+                   "SELECT SerialNumber, TAGNumber, OperatorEquipNumber, ParentID FROM SerialSpirEquip "
+                   "WHERE SerialID = ?",
+                   {added}),
+              QStringList{"S|1|O'T|L-1|<null>"});
+
+    WriteUnitNumbers(*db, added, "S-2", "T'2", "");
+    EXPECT_EQ(Rows(*db, "SELECT SerialNumber, TAGNumber, OperatorEquipNumber FROM SerialSpirEquip WHERE SerialID = ?",
+                   {added}),
+              QStringList{"S-2|T'2|"});
 }
 
 TEST_F(UnitStore, StoreSerialUpdatesOrAdds)
