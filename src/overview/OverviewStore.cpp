@@ -364,6 +364,31 @@ bool SpirHasHistory(db::Database& database, qint32 spirId)
     return !database.openRecordset(QStringLiteral("SELECT SPIRID FROM HistSpir Where SpirId = ?"), {spirId}).eof();
 }
 
+std::optional<SpirProjectInfo> ReadSpirProjectInfo(db::Database& database, qint32 spirId)
+{
+    const db::Recordset spir = database.openRecordset(
+        QStringLiteral("SELECT SPIRDescrip,SPIRID,PURCHASEORDER,SupplRef FROM SPIR WHERE SPIRID = ?"), {spirId});
+    if (spir.eof())
+        return std::nullopt;
+    SpirProjectInfo info{NullToString(spir.field(3)), NullToString(spir.field(0)), spir.field(2), std::nullopt};
+    const db::Recordset history = database.openRecordset(
+        QStringLiteral("SELECT dDATE, OldRevision, Hist_Currency, Hist_ExchangeRate, Price_adjustment, Remark "
+                       "FROM HISTSPIR WHERE SPIRID = ?"),
+        {spir.field(1)});
+    if (history.eof())
+        return info;
+    info.history = SpirHistoryInfo{history.field(0), history.field(1), history.field(2), std::nullopt,
+                                   history.field(3), history.field(4), history.field(5)};
+    SpirHistoryInfo& hist = *info.history;
+    if (!hist.currency.isNull()) {
+        const db::Recordset description = database.openRecordset(
+            QStringLiteral("SELECT DESCRIPTION FROM CURRENCIE WHERE ISOCODE = ?"), {hist.currency.toString()});
+        if (!description.eof())
+            hist.currencyDescription = NullToString(description.field(0));
+    }
+    return info;
+}
+
 void ClearOrderPrintDates(db::Database& database, qint32 spirId)
 {
     database.execute(QStringLiteral(" Update SPIRSPARE set [ORDERED] = null where [SPIRID] = ?"), {spirId});

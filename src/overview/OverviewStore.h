@@ -147,6 +147,26 @@ std::optional<QString> SpirDescription(db::Database& database, qint32 spirId);
 // True when the SPIR has its project information (a HistSpir row).
 bool SpirHasHistory(db::Database& database, qint32 spirId);
 
+// The project information of a SPIR: its references, and its HistSpir row when it has one (Null fields
+// stay Null) with the description of its currency when the currency is stored.
+struct SpirHistoryInfo {
+    QVariant date;
+    QVariant oldRevision;
+    QVariant currency;
+    std::optional<QString> currencyDescription;
+    QVariant exchangeRate;
+    QVariant priceAdjustment;
+    QVariant remark;
+};
+struct SpirProjectInfo {
+    QString supplierRef;
+    QString description;
+    QVariant purchaseOrder;
+    std::optional<SpirHistoryInfo> history;
+};
+// None when the SPIR is not stored.
+std::optional<SpirProjectInfo> ReadSpirProjectInfo(db::Database& database, qint32 spirId);
+
 // Erases the order print dates of every line of the SPIR.
 void ClearOrderPrintDates(db::Database& database, qint32 spirId);
 

@@ -6,9 +6,8 @@
 #include "app/TextHelpers.h"
 #include "app/WindowHelpers.h"
 #include "overview/OverviewSelection.h"
+#include "overview/OverviewStore.h"
 #include "overview/mdiOverview.h"
-#include "platform/db/Database.h"
-#include "platform/db/Recordset.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/Controls.h"
@@ -98,35 +97,30 @@ void mdiProjInfo::Form_Load()
         if (!overview)
             throw runtime::Error(91);
         const qint32 id = KeyId(SelectedKey(*overview->SpirTreeView()));
-        db::Database& database = *cdata().dbCurrent;
-        auto spir = database.openRecordset(
-            QStringLiteral("SELECT SPIRDescrip,SPIRID,PURCHASEORDER,SupplRef FROM SPIR WHERE SPIRID = ?"), {id});
-        if (spir.eof())
+        const std::optional<SpirProjectInfo> spir = ReadSpirProjectInfo(*cdata().dbCurrent, id);
+        if (!spir)
             return;
-        setWindowTitle(NullToString(spir["SupplRef"]) + QStringLiteral(" information - [") +
-                       NullToString(spir["SPIRDESCRIP"]) + QStringLiteral("]"));
-        auto history =
-            database.openRecordset(QStringLiteral("SELECT * FROM HISTSPIR WHERE SPIRID = ?"), {spir["SPIRID"]});
-        if (history.eof())
+        setWindowTitle(spir->supplierRef + QStringLiteral(" information - [") + spir->description +
+                       QStringLiteral("]"));
+        if (!spir->history)
             return;
+        const SpirHistoryInfo& history = *spir->history;
         auto show = [](QLabel* label, const QVariant& value) {
             if (!value.isNull())
                 label->setText(runtime::CStr(value));
         };
-        show(lblDateExported, history["dDATE"]);
-        show(lblOldRevision, history["OldRevision"]);
-        const QVariant currency = history["Hist_Currency"];
-        if (!currency.isNull()) {
-            auto description = database.openRecordset(
-                QStringLiteral("SELECT DESCRIPTION FROM CURRENCIE WHERE ISOCODE = ?"), {currency.toString()});
-            lblCurrency->setText(description.eof() ? currency.toString()
-                                                   : currency.toString() + QStringLiteral(" - ") +
-                                                         NullToString(description["Description"]));
+        show(lblDateExported, history.date);
+        show(lblOldRevision, history.oldRevision);
+        if (!history.currency.isNull()) {
+            const QString currency = history.currency.toString();
+            lblCurrency->setText(history.currencyDescription
+                                     ? currency + QStringLiteral(" - ") + *history.currencyDescription
+                                     : currency);
         }
-        show(lblCurrExchange, history["Hist_ExchangeRate"]);
-        show(lblPriceadjust2, history["Price_adjustment"]);
-        show(lblPurchaseorder, spir["PurchaseOrder"]);
-        show(lblRemarks, history["Remark"]);
+        show(lblCurrExchange, history.exchangeRate);
+        show(lblPriceadjust2, history.priceAdjustment);
+        show(lblPurchaseorder, spir->purchaseOrder);
+        show(lblRemarks, history.remark);
     });
 }
 

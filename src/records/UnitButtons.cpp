@@ -2,9 +2,7 @@
 
 #include "app/CApplication.h"
 #include "app/OverviewWindow.h"
-#include "platform/db/Database.h"
 #include "platform/db/Error.h"
-#include "platform/db/Recordset.h"
 #include "platform/runtime/Error.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/TreeView.h"
@@ -58,17 +56,6 @@ void ShowUnitsDialog(const UnitEquipment& equipment, qint32 parentUnits, bool ad
 }
 
 } // namespace
-
-std::optional<UnitEquipment> ReadUnitEquipment(db::Database& database, qint32 equipId)
-{
-    const db::Recordset rs = database.openRecordset(
-        QStringLiteral(
-            "SELECT ParentEquip, SPIREQUIPID, NumberUnits, BulkIndicator FROM SPIREQUIP WHERE SPIREQUIPID = ?"),
-        {equipId});
-    if (rs.eof())
-        return std::nullopt;
-    return UnitEquipment{rs.field(1).toInt(), rs.field(0).toInt(), rs.field(2).toInt(), rs.field(3).toInt() != 0};
-}
 
 void RedisplayOverview()
 {

@@ -243,6 +243,17 @@ void DeleteBulkUnits(db::Database& database, db::Workspace& workspace, qint32 eq
     transaction.commit();
 }
 
+std::optional<UnitEquipment> ReadUnitEquipment(db::Database& database, qint32 equipId)
+{
+    const db::Recordset rs = database.openRecordset(
+        QStringLiteral(
+            "SELECT ParentEquip, SPIREQUIPID, NumberUnits, BulkIndicator FROM SPIREQUIP WHERE SPIREQUIPID = ?"),
+        {equipId});
+    if (rs.eof())
+        return std::nullopt;
+    return UnitEquipment{rs.field(1).toInt(), rs.field(0).toInt(), rs.field(2).toInt(), rs.field(3).toInt() != 0};
+}
+
 qint32 FirstSubEquipment(db::Database& database, qint32 equipId)
 {
     const db::Recordset rs = database.openRecordset(

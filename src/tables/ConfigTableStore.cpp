@@ -77,6 +77,11 @@ QStringList ConfigGridItems(db::Database& db, const CodeTableConfig& config)
     return items;
 }
 
+bool ConfigTableEmpty(db::Database& db, const CodeTableConfig& config)
+{
+    return db.openRecordset(config.TableName).eof();
+}
+
 std::optional<CodeTableRecord> FindConfigRecord(db::Database& db, const CodeTableConfig& config, const QString& code)
 {
     db::Recordset rs = db.openRecordset(lookupSql(config, code));

@@ -45,6 +45,9 @@ struct CodeTableRecord {
 // " " + description, and for the currency table " " + rate ("#####0.00") and " " + the date.
 QStringList ConfigGridItems(db::Database& db, const CodeTableConfig& config);
 
+// True when the table holds no record.
+bool ConfigTableEmpty(db::Database& db, const CodeTableConfig& config);
+
 // The record with this code (trimmed), if any.
 std::optional<CodeTableRecord> FindConfigRecord(db::Database& db, const CodeTableConfig& config, const QString& code);
 

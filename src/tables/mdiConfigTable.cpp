@@ -211,7 +211,7 @@ void mdiConfigTable::Form_Load()
         cmdCancel->hide();
         if (!filled)
             return;
-        if (cdata().dbCurrent->openRecordset(TableName).eof()) {
+        if (ConfigTableEmpty(*cdata().dbCurrent, config())) {
             cmdEdit->setEnabled(false);
             cmdDelete->setEnabled(false);
         }
