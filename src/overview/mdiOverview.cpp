@@ -235,9 +235,9 @@ void mdiOverview::layOutWindow()
     scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidget(panels);
 
-    m_treeView->setMinimumWidth(ui::twipsToPixels(2500));
+    m_treeView->setMinimumWidth(ui::twipsToPixels(2000));
     m_treeView->setMinimumHeight(ui::twipsToPixels(2000));
-    scroll->setMinimumSize(ui::twipsToPixels(3500), ui::twipsToPixels(2000));
+    scroll->setMinimumSize(ui::twipsToPixels(3000), ui::twipsToPixels(2000));
     // At its load size the tree has its first width; both grow from there.
     m_treeView->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     auto* top = new QHBoxLayout;
