@@ -47,15 +47,19 @@ qint32 nextFromCounter(const Counter& counter)
         db::Database& database = *app.dbCurrent;
         db::TransactionGuard transaction(*app.wspCurrent);
         const QString select = QString::fromLatin1(counter.select);
-        if (database.openRecordset(select).eof()) {
+        db::Recordset rs = database.openRecordset(select);
+        if (rs.eof()) {
             if (counter.rebuild)
                 InitRecConfigID();
-            if (database.openRecordset(select).eof())
+            rs = database.openRecordset(select);
+            if (rs.eof())
                 throw db::Error(3021, QStringLiteral("No current record."));
         }
-        database.execute(QString::fromLatin1(counter.update), true);
-        db::Recordset rs = database.openRecordset(select);
-        const qint64 value = rs.field(0).toLongLong() + counter.offset;
+        const QVariant stored = rs.field(0);
+        // Prepared once, and the counter is not read back: an import asks for ids row after row.
+        database.execute(QString::fromLatin1(counter.update), QVariantList());
+        // The counter as the update leaves it: a Null counter stays Null.
+        const qint64 value = (stored.isNull() ? 0 : stored.toLongLong() + 1) + counter.offset;
         if (value <= 0 || value > std::numeric_limits<qint32>::max())
             throw db::Error(6, QStringLiteral("Overflow"));
         transaction.commit();

@@ -16,6 +16,12 @@ QString savepoint(int level)
 
 } // namespace
 
+// A transaction statement is prepared once: an import opens and ends a level for every row.
+void Workspace::run(Database& db, const QString& sql)
+{
+    db.runStatement(db.cachedStatement(sql), sql);
+}
+
 Workspace::Workspace(std::shared_ptr<Database> database) : m_db(std::move(database)) {}
 
 int Workspace::level() const
@@ -29,9 +35,9 @@ void Workspace::beginTrans()
     if (sqlite3_get_autocommit(db.handle()))
         db.m_transLevel = 0; // the engine ended the transaction itself: no level is open any more
     if (db.m_transLevel == 0)
-        db.exec(QStringLiteral("BEGIN"));
+        run(db, QStringLiteral("BEGIN"));
     else
-        db.exec(QStringLiteral("SAVEPOINT ") + savepoint(db.m_transLevel + 1));
+        run(db, QStringLiteral("SAVEPOINT ") + savepoint(db.m_transLevel + 1));
     ++db.m_transLevel;
 }
 
@@ -47,9 +53,9 @@ void Workspace::commitTrans()
     }
     try {
         if (db.m_transLevel == 1)
-            db.exec(QStringLiteral("COMMIT"));
+            run(db, QStringLiteral("COMMIT"));
         else
-            db.exec(QStringLiteral("RELEASE ") + savepoint(db.m_transLevel));
+            run(db, QStringLiteral("RELEASE ") + savepoint(db.m_transLevel));
     } catch (const Error&) {
         // A failed commit (a full disk, a refused write) may have ended the transaction in the
         // engine; the levels follow what the engine holds. A transaction still open stays at its

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+class QString;
+
 namespace quorvel::db {
 
 class Database;
@@ -22,6 +24,8 @@ public:
     int level() const;
 
 private:
+    static void run(Database& db, const QString& sql);
+
     std::shared_ptr<Database> m_db;
 };
 
