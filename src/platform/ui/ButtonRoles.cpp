@@ -1,5 +1,7 @@
 #include "platform/ui/ButtonRoles.h"
 
+#include "platform/ui/VbKeys.h"
+
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QWidget>
@@ -16,16 +18,16 @@ namespace quorvel::ui {
 
 namespace {
 
-bool isRoleKey(const QKeyEvent* event)
-{
-    const int key = event->key();
-    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
-    return modifiers == Qt::NoModifier && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape);
-}
-
 bool isEnter(const QKeyEvent* event)
 {
-    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    return vbKeyCode(event) == vbKeyReturn;
+}
+
+// Enter or Escape, alone or from the keypad.
+bool isRoleKey(const QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    return modifiers == Qt::NoModifier && (isEnter(event) || vbKeyCode(event) == vbKeyEscape);
 }
 
 // Hands the key press that follows a claimed ShortcutOverride to the roles that claimed it.
