@@ -77,6 +77,20 @@ void OverviewEquipmentPanel::setUnitButtonsAtRest()
     cmdCancelSerial->hide();
 }
 
+int OverviewEquipmentPanel::editorWidth(int col) const
+{
+    const ui::FlexGrid& grid = *grdEquipSerNumbers;
+    int next = col + 1;
+    while (next < grid.Cols() && grid.ColWidth(next) == 0)
+        ++next;
+    // The last shown column reaches the grid's right edge, and so does its editor.
+    if (next == grid.Cols()) {
+        const QWidget* viewport = grid.viewport();
+        return ui::pixelsToTwips(viewport->x() + viewport->width()) - grid.ColPos(col);
+    }
+    return grid.ColPos(col + 1) - grid.ColPos(col) + 20;
+}
+
 void OverviewEquipmentPanel::grdEquipSerNumbers_Click()
 {
     const int col = grdEquipSerNumbers->Col();
@@ -91,9 +105,7 @@ void OverviewEquipmentPanel::grdEquipSerNumbers_Click()
     txtEquipSerNumbers->setText(CleanText(grdEquipSerNumbers->TextMatrix(row, col)));
     const QPoint origin = grdEquipSerNumbers->mapTo(txtEquipSerNumbers->parentWidget(), QPoint());
     ui::moveTwips(txtEquipSerNumbers, ui::pixelsToTwips(origin.x()) + grdEquipSerNumbers->ColPos(col),
-                  ui::pixelsToTwips(origin.y()) + grdEquipSerNumbers->RowPos(row) - 36,
-                  grdEquipSerNumbers->ColPos(col + 1 < grdEquipSerNumbers->Cols() ? col + 1 : col) -
-                      grdEquipSerNumbers->ColPos(col) + 20,
+                  ui::pixelsToTwips(origin.y()) + grdEquipSerNumbers->RowPos(row) - 36, editorWidth(col),
                   grdEquipSerNumbers->RowHeight(row) + 36);
     txtEquipSerNumbers->show();
     txtEquipSerNumbers->raise();
