@@ -6,7 +6,9 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <sqlite3.h>
 
@@ -18,6 +20,13 @@ struct Recordset::Data {
     QHash<QString, int> byName; // lower-cased name -> index
     // Names as callers spell them -> index (-1: none): a name is lower-cased once per recordset.
     QHash<QString, int> resolved;
+    // The names last resolved, found by where their text lies: a caller mostly passes the same string
+    // (a literal, a variable) again and again, and a copy held here keeps that text from being reused.
+    struct Recent {
+        QString name;
+        int index = -1;
+    };
+    std::array<Recent, 16> recent;
     QStringList columns; // the table's columns the fields come from (updatable recordsets)
     QList<ColumnKind> kinds;
     QList<bool> currency;
@@ -32,6 +41,15 @@ struct Recordset::Data {
     bool tableInfoRead = false;
     int autoNumber = -1; // field index of the AutoNumber key
     QVariantList defaults;
+    // What a new row holds after its INSERT, worked out without reading it back where the engine's
+    // rules tell: how each column stores a value, what a column left out reads back as (known from the
+    // start for a column without default, learnt from a row read back for a literal default), and the
+    // field that is the rowid. Triggers and conflict clauses can change a row: such rows are read back.
+    std::vector<Affinity> affinities;
+    std::vector<std::optional<QVariant>> leftOut;
+    std::vector<bool> literalDefault;
+    int rowidField = -1;
+    bool readBack = false;
     QString rowSql;        // reads one row back by its rowid
     QString nextNumberSql; // the next AutoNumber value
     // The last INSERT written, for the fields it set.
@@ -239,11 +257,17 @@ QString Recordset::fieldName(int index) const
 
 int Recordset::fieldIndex(const QString& name) const
 {
-    const auto known = d->resolved.constFind(name);
-    if (known != d->resolved.cend())
-        return *known;
-    const int index = d->byName.value(name.toLower(), -1);
-    d->resolved.insert(name, index);
+    Data::Recent& recent = d->recent[(quintptr(name.constData()) / sizeof(QChar)) % d->recent.size()];
+    if (recent.name.constData() == name.constData() && recent.name.size() == name.size())
+        return recent.index;
+    int index;
+    if (const auto known = d->resolved.constFind(name); known != d->resolved.cend()) {
+        index = *known;
+    } else {
+        index = d->byName.value(name.toLower(), -1);
+        d->resolved.insert(name, index);
+    }
+    recent = {name, index};
     return index;
 }
 
@@ -300,9 +324,29 @@ void Recordset::addNew()
             db.openRecordset(QStringLiteral("SELECT name, dflt_value, pk, type FROM pragma_table_info(?)"), {d->table});
         const Recordset master = db.openRecordset(
             QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?"), {d->table});
-        const bool autoIncrement =
-            !master.eof() && master.field(0).toString().contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive);
-        d->defaults = QVariantList(fieldCount());
+        const QString tableSql = master.eof() ? QString() : master.field(0).toString();
+        const bool autoIncrement = tableSql.contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive);
+        const Recordset triggers =
+            db.openRecordset(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'trigger' AND tbl_name = ?1 "
+                                            "COLLATE NOCASE UNION ALL SELECT 1 FROM sqlite_temp_master "
+                                            "WHERE type = 'trigger' AND tbl_name = ?1 COLLATE NOCASE"),
+                             {d->table});
+        int keyColumns = 0;
+        for (Recordset rs = info; !rs.eof(); rs.moveNext())
+            keyColumns += rs.field(2).toInt() > 0 ? 1 : 0;
+        const int n = fieldCount();
+        d->defaults = QVariantList(n);
+        d->affinities.assign(n, Affinity::Blob);
+        d->leftOut.assign(n, std::nullopt);
+        d->literalDefault.assign(n, false);
+        static const QRegularExpression descendingKey(QStringLiteral("\\bPRIMARY\\s+KEY\\s+DESC\\b"),
+                                                      QRegularExpression::CaseInsensitiveOption);
+        d->readBack = !triggers.eof() || tableSql.contains(QLatin1String("ON CONFLICT"), Qt::CaseInsensitive) ||
+                      descendingKey.match(tableSql).hasMatch() ||
+                      QSet<QString>(d->columns.begin(), d->columns.end()).size() != d->columns.size();
+        static const QRegularExpression literal(
+            QStringLiteral("^\\s*([+-]?\\s*[0-9.]+(e[+-]?[0-9]+)?|'([^']|'')*'|x'[0-9a-f]*'|null|true|false)\\s*$"),
+            QRegularExpression::CaseInsensitiveOption);
         for (Recordset rs = info; !rs.eof(); rs.moveNext()) {
             int index = -1;
             for (int k = 0; k < d->columns.size(); ++k)
@@ -310,12 +354,20 @@ void Recordset::addNew()
                     index = k;
             if (index < 0)
                 continue;
-            if (autoIncrement && rs.field(2).toInt() == 1 &&
-                rs.field(3).toString().compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0)
+            const QString type = rs.field(3).toString();
+            d->affinities[index] = columnAffinity(type);
+            // A lone INTEGER key is the rowid.
+            if (keyColumns == 1 && rs.field(2).toInt() == 1 &&
+                type.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0)
+                d->rowidField = index;
+            if (autoIncrement && index == d->rowidField)
                 d->autoNumber = index;
             else if (!rs.field(1).isNull()) {
                 const Recordset value = db.openRecordset(QStringLiteral("SELECT ") + rs.field(1).toString());
                 d->defaults[index] = value.field(0);
+                d->literalDefault[index] = literal.match(rs.field(1).toString()).hasMatch();
+            } else {
+                d->leftOut[index] = QVariant();
             }
         }
         d->tableInfoRead = true;
@@ -369,7 +421,7 @@ void Recordset::setField(int index, const QVariant& value)
     m_changed[index] = true;
 }
 
-void Recordset::reloadRow(qint64 rowid, int row)
+bool Recordset::reloadRow(qint64 rowid, int row)
 {
     if (d->rowSql.isEmpty()) {
         QStringList cols;
@@ -382,7 +434,7 @@ void Recordset::reloadRow(qint64 rowid, int row)
     sqlite3_bind_int64(stmt, 1, rowid);
     if (sqlite3_step(stmt) != SQLITE_ROW) {
         sqlite3_reset(stmt);
-        return;
+        return false;
     }
     if (row < 0) {
         for (int i = 0; i < fieldCount(); ++i)
@@ -396,6 +448,43 @@ void Recordset::reloadRow(qint64 rowid, int row)
             *cell++ = columnValue(stmt, i, d->kinds[i]);
     }
     sqlite3_reset(stmt);
+    return true;
+}
+
+bool Recordset::appendWrittenRow(qint64 rowid)
+{
+    if (d->readBack)
+        return false;
+    const int n = fieldCount();
+    const auto start = d->cells.size();
+    for (int i = 0; i < n; ++i) {
+        std::optional<QVariant> value;
+        if (m_changed[i])
+            value = storedValue(m_buffer[i], d->affinities[i], d->kinds[i]);
+        else if (i == d->rowidField)
+            value = storedValue(qlonglong(rowid), Affinity::Numeric, d->kinds[i]);
+        else
+            value = d->leftOut[i];
+        if (!value) {
+            d->cells.resize(start);
+            return false;
+        }
+        d->cells.push_back(*std::move(value));
+    }
+    ++d->rowCount;
+    d->rowids.push_back(rowid);
+    d->deleted.push_back(false);
+    return true;
+}
+
+void Recordset::learnLeftOut()
+{
+    if (d->rowCount == 0)
+        return;
+    auto row = d->row(d->rowCount - 1);
+    for (int i = 0; i < fieldCount(); ++i)
+        if (!m_changed[i] && d->literalDefault[i] && !d->leftOut[i])
+            d->leftOut[i] = row[i];
 }
 
 void Recordset::update()
@@ -431,7 +520,9 @@ void Recordset::update()
         }
         db.execute(d->insertSql, values);
         const bool atEnd = eof();
-        reloadRow(db.lastInsertId(), -1);
+        const qint64 rowid = db.lastInsertId();
+        if (!appendWrittenRow(rowid) && reloadRow(rowid, -1))
+            learnLeftOut();
         if (atEnd)
             m_pos = d->rowCount;
         ++m_reached;

@@ -64,7 +64,13 @@ private:
     void requireCurrent() const;
     void requireUpdatable() const;
     void touch();
-    void reloadRow(qint64 rowid, int row);
+    // Reads the row with the rowid into the recordset (row -1: as a new last row); false when it is gone.
+    bool reloadRow(qint64 rowid, int row);
+    // Appends the row just inserted as the engine stores the values written; false when only reading
+    // it back tells.
+    bool appendWrittenRow(qint64 rowid);
+    // Remembers what the columns left out of the row just read back hold.
+    void learnLeftOut();
 
     std::shared_ptr<Data> d;
     int m_pos = 0;

@@ -2,17 +2,40 @@
 
 #include <QDateTime>
 #include <QRegularExpression>
+#include <cmath>
 #include <sqlite3.h>
 
 namespace quorvel::db {
 
+namespace {
+
+// "yyyy-MM-dd", written by hand for the years of four digits: dates are written and read by the
+// hundred thousand.
+QString isoDate(const QDate& date)
+{
+    int y = date.year();
+    if (y < 1000 || y > 9999)
+        return date.toString(QStringLiteral("yyyy-MM-dd"));
+    char16_t text[10];
+    for (int i = 3; i >= 0; --i, y /= 10)
+        text[i] = char16_t(u'0' + y % 10);
+    text[4] = text[7] = u'-';
+    text[5] = char16_t(u'0' + date.month() / 10);
+    text[6] = char16_t(u'0' + date.month() % 10);
+    text[8] = char16_t(u'0' + date.day() / 10);
+    text[9] = char16_t(u'0' + date.day() % 10);
+    return QString(reinterpret_cast<const QChar*>(text), 10);
+}
+
+} // namespace
+
 QString dateText(const QVariant& value)
 {
     if (value.metaType().id() == QMetaType::QDate)
-        return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+        return isoDate(value.toDate());
     const QDateTime dt = value.toDateTime();
     if (dt.time() == QTime(0, 0))
-        return dt.date().toString(QStringLiteral("yyyy-MM-dd"));
+        return isoDate(dt.date());
     return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
@@ -80,9 +103,33 @@ ColumnKind columnKind(const char* declType)
 
 namespace {
 
+// The date of "yyyy-MM-dd" read by hand; an invalid date for any other text.
+QDate plainIsoDate(const QString& text)
+{
+    const QChar* c = text.constData();
+    auto number = [&](int from, int to) {
+        int n = 0;
+        for (int i = from; i < to; ++i) {
+            const char16_t digit = c[i].unicode();
+            if (digit < u'0' || digit > u'9')
+                return -1;
+            n = n * 10 + (digit - u'0');
+        }
+        return n;
+    };
+    if (c[4] != QLatin1Char('-') || c[7] != QLatin1Char('-'))
+        return {};
+    const int y = number(0, 4), m = number(5, 7), d = number(8, 10);
+    if (y < 1000 || m < 0 || d < 0)
+        return {};
+    return QDate(y, m, d);
+}
+
 QVariant parseDate(const QString& text)
 {
     if (text.size() == 10) {
+        if (const QDate d = plainIsoDate(text); d.isValid())
+            return d;
         const QDate d = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
         if (d.isValid())
             return d;
@@ -101,18 +148,72 @@ QVariant integerValue(sqlite3_int64 v)
     return qlonglong(v);
 }
 
+QVariant storedInteger(sqlite3_int64 v, ColumnKind kind)
+{
+    if (kind == ColumnKind::Real)
+        return double(v);
+    return integerValue(v);
+}
+
+QVariant storedText(QString text, ColumnKind kind)
+{
+    // Dates are stored as ISO text; columns of expressions have no declared type.
+    if (kind == ColumnKind::Date || kind == ColumnKind::Untyped) {
+        const QVariant date = parseDate(text);
+        if (date.isValid())
+            return date;
+    }
+    return text;
+}
+
+// Whether the engine could read a text as a number (and store it as one in a column of numeric
+// affinity): blanks, a sign, digits with a decimal point, an exponent, blanks. Generous: a text it
+// accepts may still stay text.
+bool mayBeNumber(const QString& text)
+{
+    const QChar* c = text.constBegin();
+    const QChar* end = text.constEnd();
+    auto skipBlanks = [&] {
+        while (c != end && c->isSpace())
+            ++c;
+    };
+    auto digits = [&] {
+        int n = 0;
+        for (; c != end && c->isDigit(); ++c)
+            ++n;
+        return n;
+    };
+    skipBlanks();
+    if (c != end && (*c == QLatin1Char('+') || *c == QLatin1Char('-')))
+        ++c;
+    int mantissa = digits();
+    if (c != end && *c == QLatin1Char('.')) {
+        ++c;
+        mantissa += digits();
+    }
+    if (mantissa == 0)
+        return false;
+    if (c != end && (*c == QLatin1Char('e') || *c == QLatin1Char('E'))) {
+        ++c;
+        if (c != end && (*c == QLatin1Char('+') || *c == QLatin1Char('-')))
+            ++c;
+        digits();
+    }
+    skipBlanks();
+    return c == end;
+}
+
+// Doubles hold every whole number of this size exactly, and the engine stores such a number of a
+// numeric column as a whole number.
+constexpr double kExactWhole = 2251799813685248.0; // 2^51
+
 } // namespace
 
 QVariant columnValue(sqlite3_stmt* stmt, int i, ColumnKind kind)
 {
     switch (sqlite3_column_type(stmt, i)) {
     case SQLITE_NULL: return QVariant();
-    case SQLITE_INTEGER: {
-        const sqlite3_int64 v = sqlite3_column_int64(stmt, i);
-        if (kind == ColumnKind::Real)
-            return double(v);
-        return integerValue(v);
-    }
+    case SQLITE_INTEGER: return storedInteger(sqlite3_column_int64(stmt, i), kind);
     case SQLITE_FLOAT: return sqlite3_column_double(stmt, i);
     case SQLITE_BLOB: {
         const void* data = sqlite3_column_blob(stmt, i);
@@ -121,15 +222,85 @@ QVariant columnValue(sqlite3_stmt* stmt, int i, ColumnKind kind)
     default: {
         // Read as the stored UTF-8: asking the engine for UTF-16 converts and copies the text once more.
         const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
-        QString text = QString::fromUtf8(data, sqlite3_column_bytes(stmt, i));
-        // Dates are stored as ISO text; columns of expressions have no declared type.
-        if (kind == ColumnKind::Date || kind == ColumnKind::Untyped) {
-            const QVariant date = parseDate(text);
-            if (date.isValid())
-                return date;
-        }
-        return text;
+        return storedText(QString::fromUtf8(data, sqlite3_column_bytes(stmt, i)), kind);
     }
+    }
+}
+
+Affinity columnAffinity(const QString& declType)
+{
+    if (declType.contains(QLatin1String("INT"), Qt::CaseInsensitive))
+        return Affinity::Numeric;
+    for (const char* word : {"CHAR", "CLOB", "TEXT"})
+        if (declType.contains(QLatin1String(word), Qt::CaseInsensitive))
+            return Affinity::Text;
+    if (declType.isEmpty() || declType.contains(QLatin1String("BLOB"), Qt::CaseInsensitive))
+        return Affinity::Blob;
+    for (const char* word : {"REAL", "FLOA", "DOUB"})
+        if (declType.contains(QLatin1String(word), Qt::CaseInsensitive))
+            return Affinity::Real;
+    return Affinity::Numeric;
+}
+
+std::optional<QVariant> storedValue(const QVariant& value, Affinity affinity, ColumnKind kind)
+{
+    // As bindValue binds the value: whole number, number, text or bytes.
+    auto whole = [&](sqlite3_int64 v) -> std::optional<QVariant> {
+        switch (affinity) {
+        case Affinity::Text: return storedText(QString::number(v), kind);
+        case Affinity::Real:
+            if (v > -kExactWhole && v < kExactWhole)
+                return double(v);
+            return std::nullopt;
+        default: return storedInteger(v, kind);
+        }
+    };
+    auto text = [&](const QString& t) -> std::optional<QVariant> {
+        if (!t.isValidUtf16() || (affinity != Affinity::Text && affinity != Affinity::Blob && mayBeNumber(t)))
+            return std::nullopt;
+        // Read back, an empty text is not the null string.
+        return storedText(t.isNull() ? QStringLiteral("") : t, kind);
+    };
+    if (value.isNull())
+        return QVariant();
+    switch (value.metaType().id()) {
+    case QMetaType::Bool: return whole(value.toBool() ? -1 : 0);
+    case QMetaType::Int:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar: return whole(value.toInt());
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong: return whole(value.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = value.toDouble();
+        // Text of a number is the engine's own writing; Not-a-number is stored as Null.
+        if (!std::isfinite(d) || affinity == Affinity::Text)
+            return std::nullopt;
+        if (affinity == Affinity::Numeric && d == std::trunc(d)) {
+            if (d <= -kExactWhole || d >= kExactWhole)
+                return std::nullopt;
+            return storedInteger(sqlite3_int64(d), kind);
+        }
+        // A whole number in a column of real affinity may be stored as a whole number: -0 loses its sign.
+        if (d == 0 && std::signbit(d))
+            return std::nullopt;
+        return d;
+    }
+    case QMetaType::QDate:
+        // A date of a date column reads back as itself.
+        if (const QDate date = value.toDate();
+            date.isValid() && date.year() >= 1000 && date.year() <= 9999 && kind == ColumnKind::Date)
+            return date;
+        return text(dateText(value));
+    case QMetaType::QDateTime: return text(dateText(value));
+    case QMetaType::QByteArray: return value.toByteArray();
+    default: return text(value.toString());
     }
 }
 

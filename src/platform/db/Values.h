@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QVariant>
+#include <optional>
 
 struct sqlite3_stmt;
 
@@ -18,6 +19,13 @@ ColumnKind columnKind(const char* declType);
 
 // The value of column i of the current row, Null distinct from "".
 QVariant columnValue(sqlite3_stmt* stmt, int i, ColumnKind kind);
+
+// How a column converts the values stored in it, after the engine's rules for a declared type.
+enum class Affinity { Text, Numeric, Real, Blob };
+Affinity columnAffinity(const QString& declType);
+// The value a column reads back (as columnValue gives it) after `value` was bound and stored in it;
+// nothing where only the engine can tell, as for a text that may be stored as a number.
+std::optional<QVariant> storedValue(const QVariant& value, Affinity affinity, ColumnKind kind);
 
 // A name (table, column) as SQL text: in double quotes, a double quote doubled.
 QString quotedName(const QString& name);

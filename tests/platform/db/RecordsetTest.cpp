@@ -2,6 +2,8 @@
 
 #include "platform/db/Schema.h"
 
+#include <map>
+
 using namespace quorvel::db;
 
 namespace {
@@ -168,4 +170,75 @@ TEST_F(RecordsetTest, CloneAndRemove)
     rs.moveFirst();
     EXPECT_EQ(rs.field(QStringLiteral("Name")).toString(), QStringLiteral("two")) << "deleted rows are passed over";
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Spir")).toInt(), 2);
+}
+
+// After update a new row shows what reading it again shows: the engine's conversions of the values
+// written, the defaults and keys it fills in, and what triggers change.
+TEST_F(RecordsetTest, NewRowShowsWhatTheTableHolds)
+{
+    db->execute(
+        QStringLiteral("CREATE TABLE Kinds (Id INTEGER PRIMARY KEY, T VARCHAR(20), L INTEGER, D DOUBLE, "
+                       "C CURRENCY, M DATETIME, B, Y YESNO DEFAULT 0, N TEXT DEFAULT 'none', R REAL DEFAULT 1)"));
+    db->execute(QStringLiteral("CREATE TABLE Filled (T TEXT, Day DATETIME DEFAULT CURRENT_DATE)"));
+    db->execute(QStringLiteral("CREATE TABLE Upper (T TEXT)"));
+    db->execute(QStringLiteral("CREATE TRIGGER UpperT AFTER INSERT ON Upper BEGIN UPDATE Upper SET T = upper(T) WHERE "
+                               "rowid = new.rowid; END"));
+    const QDate day(2024, 5, 6);
+    const struct {
+        const char* table;
+        const char* field;
+        QVariant value;
+    } cases[] = {
+        {"Kinds", "T", QStringLiteral("text")},
+        {"Kinds", "T", 12},
+        {"Kinds", "T", 2.5},
+        {"Kinds", "T", day},
+        {"Kinds", "T", QString()},
+        {"Kinds", "L", 7},
+        {"Kinds", "L", QStringLiteral(" 8 ")},
+        {"Kinds", "L", QStringLiteral("x")},
+        {"Kinds", "L", 3.0},
+        {"Kinds", "L", 3.5},
+        {"Kinds", "L", true},
+        {"Kinds", "L", qlonglong(1) << 40},
+        {"Kinds", "D", 2},
+        {"Kinds", "D", QStringLiteral("1e3")},
+        {"Kinds", "D", -0.0},
+        {"Kinds", "C", 12},
+        {"Kinds", "M", day},
+        {"Kinds", "M", QDateTime(day, QTime(7, 8, 9, 500))},
+        {"Kinds", "M", QDateTime(day, QTime(0, 0))},
+        {"Kinds", "M", QStringLiteral("2024-05-06")},
+        {"Kinds", "M", QStringLiteral("12")},
+        {"Kinds", "B", QByteArray("\0\1", 2)},
+        {"Kinds", "B", QStringLiteral("5")},
+        {"Kinds", "B", 5.5},
+        {"Kinds", "N", QVariant()},
+        {"Kinds", "Id", 100},
+        {"Filled", "T", QStringLiteral("a")},
+        {"Upper", "T", QStringLiteral("a")},
+    };
+    std::map<QString, Recordset> tables;
+    for (const auto& c : cases) {
+        const QString table = QString::fromLatin1(c.table);
+        auto [it, opened] = tables.try_emplace(table);
+        if (opened)
+            it->second = db->openRecordset(table);
+        Recordset& rs = it->second;
+        rs.addNew();
+        rs.setField(QString::fromLatin1(c.field), c.value);
+        rs.update();
+        rs.moveLast();
+        const Recordset stored =
+            db->openRecordset(QStringLiteral("SELECT * FROM ") + table +
+                              QStringLiteral(" WHERE rowid = (SELECT max(rowid) FROM ") + table + QLatin1Char(')'));
+        for (int i = 0; i < rs.fieldCount(); ++i) {
+            SCOPED_TRACE(
+                QStringLiteral("%1 = %2 (%3), field %4")
+                    .arg(QLatin1String(c.field), c.value.toString(), QLatin1String(c.value.typeName()), rs.fieldName(i))
+                    .toStdString());
+            EXPECT_EQ(rs.field(i).typeId(), stored.field(i).typeId());
+            EXPECT_EQ(rs.field(i), stored.field(i));
+        }
+    }
 }
