@@ -6,6 +6,8 @@
 #include "records/mdiOverviewUnits.h"
 #include "support/ScriptedDialogs.h"
 
+#include <QTest>
+
 namespace quorvel::test {
 namespace {
 
@@ -189,6 +191,19 @@ TEST_F(SubUnitsDialog, CancelStoresNothing)
     });
     EXPECT_EQ(unitsOf(11), 6);
     EXPECT_EQ(numberUnits(11), 2);
+}
+
+TEST_F(SubUnitsDialog, NeitherButtonAnswersEnterOrEscape)
+{
+    run(true, 3, [&](mdiOverviewUnits& dialog) {
+        ui::FlexGrid& grid = *dialog.grdSerialGrid;
+        for (int row = 7; row <= 9; ++row)
+            grid.setTextMatrix(row, 2, QStringLiteral("N-%1").arg(row)); // rows that OK would store
+        QTest::keyClick(&grid, Qt::Key_Return);
+        QTest::keyClick(&grid, Qt::Key_Escape);
+        EXPECT_TRUE(dialog.isVisible());
+    });
+    EXPECT_EQ(unitsOf(11), 6);
 }
 
 // The stores of the unit buttons on a bulk sub-equipment.
