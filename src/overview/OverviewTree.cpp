@@ -5,8 +5,6 @@
 #include "app/ReportErrors.h"
 #include "app/TextHelpers.h"
 #include "app/WindowHelpers.h"
-#include "platform/db/Database.h"
-#include "platform/db/Recordset.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/TreeView.h"
@@ -29,22 +27,11 @@ qlonglong idOf(const QString& key)
     return key.mid(1).toLongLong();
 }
 
-// The image of a line from the row's SupplCom, SupplInit, SupplNorm, Status and Dubbele, which stand in
-// that order from column `first` on (read by position: a tree of many lines reads many rows).
-QString lineImageKey(const db::Recordset& row, int first)
+QString lineImageKey(const SparePartLineState& line)
 {
-    return GetSparePartImageKey(false, row[first + 4].toInt() != 0, text(row[first + 1]), text(row[first]),
-                                text(row[first + 2]), QString(), QString(), row[first + 3].toInt() != 0);
+    return GetSparePartImageKey(false, line.duplicate, text(line.supplInit), text(line.supplCom), text(line.supplNorm),
+                                QString(), QString(), line.status);
 }
-
-const QString kLinesOfEquipment = QStringLiteral(
-    "SELECT SpareSpirEquip.SpareSpirEquipID, SpirSpare.SPIRItemNo, SparePart.SpareDescr, SpirSpare.SupplCom, "
-    "SpirSpare.SupplInit, SpirSpare.SupplNorm, SpirSpare.Status, SpirSpare.Dubbele "
-    "FROM Spir INNER JOIN SpirEquip ON Spir.SPIRID = SpirEquip.SPIRID "
-    "INNER JOIN SpareSpirEquip ON SpirEquip.SPIREQUIPID = SpareSpirEquip.SPIREQUIPID "
-    "INNER JOIN SparePart ON SpareSpirEquip.SparePartID = SparePart.SparePartID "
-    "INNER JOIN SpirSpare ON SpirSpare.SPIRID = Spir.SPIRID AND SpirSpare.SparePartID = SparePart.SparePartID "
-    "WHERE Spir.SPIRID = ? AND SpirEquip.SPIREQUIPID = ?");
 
 } // namespace
 
@@ -151,47 +138,23 @@ void OverviewTree::ExpandNode(const QString& spirId, const QString& key)
     }
 }
 
-bool OverviewTree::equipmentHasChildren(const QString& spirId, const QString& id, bool main)
-{
-    db::Recordset rs;
-    if (main) {
-        rs = m_db->openRecordset(QStringLiteral("SELECT 1 WHERE EXISTS (SELECT 'x' FROM SpirEquip WHERE SPIRID = ? "
-                                                "AND [ParentEquip] <> [SpirEquipID] AND [ParentEquip] = ?) "
-                                                "OR EXISTS (SELECT 'x' FROM [SpareSpirEquip] WHERE SPIREQUIPID = ?)"),
-                                 {spirId.toLongLong(), id.toLongLong(), id.toLongLong()});
-    } else {
-        rs = m_db->openRecordset(
-            QStringLiteral("SELECT 1 WHERE EXISTS (SELECT 'Equipment' FROM SpirEquip "
-                           "WHERE SpirEquip.ParentEquip = ? AND SpirEquip.SPIREQUIPID <> ?) "
-                           "OR EXISTS (SELECT 'x' FROM SpirEquip "
-                           "INNER JOIN SpareSpirEquip ON SpirEquip.SPIREQUIPID = SpareSpirEquip.SPIREQUIPID "
-                           "INNER JOIN SparePart ON SpareSpirEquip.SparePartID = SparePart.SparePartID "
-                           "INNER JOIN SpirSpare ON SparePart.SparePartID = SpirSpare.SparePartID "
-                           "WHERE SpareSpirEquip.SPIREQUIPID = ?)"),
-            {id.toLongLong(), id.toLongLong(), id.toLongLong()});
-    }
-    return !rs.eof();
-}
-
-void OverviewTree::addEquipmentNode(const db::Recordset& row, const QString& spirId, const QString& parentKey,
+void OverviewTree::addEquipmentNode(const EquipmentNodeRow& row, const QString& spirId, const QString& parentKey,
                                     bool placeholders)
 {
-    const QString id = row["SPIREQUIPID"].toString();
-    const QString parentEquip = row["ParentEquip"].toString();
-    const bool main = parentEquip == id;
+    const bool main = row.parentEquip == row.equipId;
     QString parent;
     if (main && parentKey.startsWith(QLatin1Char('S')))
-        parent = QStringLiteral("S") + row["SPIRID"].toString();
+        parent = QStringLiteral("S") + QString::number(row.spirId);
     else if (!main)
-        parent = QStringLiteral("E") + parentEquip;
+        parent = QStringLiteral("E") + QString::number(row.parentEquip);
     else
         return;
-    const QString key = QStringLiteral("E") + id;
-    ui::TreeNode node = m_tree.Add(parent, ui::TreeView::tvwChild, key, NodeText(row["EquipModel"], row["EquipType"]),
-                                   QStringLiteral("EQUIPMENT"));
+    const QString key = QStringLiteral("E") + QString::number(row.equipId);
+    ui::TreeNode node =
+        m_tree.Add(parent, ui::TreeView::tvwChild, key, NodeText(row.model, row.type), QStringLiteral("EQUIPMENT"));
     node.setSorted(true);
     if (placeholders) {
-        if (equipmentHasChildren(spirId, id, main))
+        if (EquipmentHasChildren(*m_db, spirId.toLongLong(), row.equipId, main))
             m_tree.Add(key, ui::TreeView::tvwChild, kDummy + key, QString());
     } else {
         buildSpareParts(spirId, key);
@@ -211,20 +174,9 @@ void OverviewTree::buildEquipTest(const QString& spirId, const QString& parentKe
 
 void OverviewTree::addEquipmentNodes(const QString& spirId, const QString& parentKey, bool withPlaceholders)
 {
-    auto spir = m_db->openRecordset(QStringLiteral("Select * from [SPIR] where [SPIRID] = ?"), {spirId.toLongLong()});
-    if (spir.eof())
-        return;
-    const QVariant id = spir["SPIRID"];
-    auto equipment =
-        parentKey.startsWith(QLatin1Char('S'))
-            ? m_db->openRecordset(QStringLiteral("SELECT * FROM [SPIREQUIP] WHERE SPIRID = ? "
-                                                 "AND [PARENTEQUIP] = [SPIREQUIPID] ORDER BY SPIREQUIPID ASC"),
-                                  {id})
-            : m_db->openRecordset(QStringLiteral("SELECT * FROM [SPIREQUIP] WHERE SPIRID = ? "
-                                                 "AND [PARENTEQUIP] = ? ORDER BY SPIREQUIPID ASC"),
-                                  {id, idOf(parentKey)});
-    for (; !equipment.eof(); equipment.moveNext())
-        addEquipmentNode(equipment, spirId, parentKey, withPlaceholders);
+    const qint64 parentEquipId = parentKey.startsWith(QLatin1Char('S')) ? 0 : idOf(parentKey);
+    for (const EquipmentNodeRow& row : EquipmentNodeRows(*m_db, spirId.toLongLong(), parentEquipId))
+        addEquipmentNode(row, spirId, parentKey, withPlaceholders);
 }
 
 void OverviewTree::buildSpareParts(const QString& spirId, const QString& parentKey)
@@ -232,12 +184,11 @@ void OverviewTree::buildSpareParts(const QString& spirId, const QString& parentK
     if (parentKey.startsWith(QLatin1Char('S')))
         return;
     ReportErrors([&] {
-        auto lines = m_db->openRecordset(kLinesOfEquipment, {spirId.toLongLong(), idOf(parentKey)});
         // The lines join the tree together: an equipment can carry thousands.
         QList<ui::TreeView::NewNode> nodes;
-        for (; !lines.eof(); lines.moveNext())
-            nodes.append({QStringLiteral("A") + lines[0].toString(), SparePartLineText(lines[1], lines[2]),
-                          lineImageKey(lines, 3)});
+        for (const SparePartLineNodeRow& line : SparePartLineNodeRows(*m_db, spirId.toLongLong(), idOf(parentKey)))
+            nodes.append({QStringLiteral("A") + QString::number(line.lineId),
+                          SparePartLineText(line.itemNo, line.description), lineImageKey(line.state)});
         m_tree.AddChildren(parentKey, nodes);
     });
 }
@@ -334,21 +285,11 @@ void OverviewTree::UpdateSpirIcons(int spirId)
 
 void OverviewTree::updateSparePartIcons()
 {
-    const QString sql = QStringLiteral(
-        "SELECT SpirSpare.SupplCom, SpirSpare.SupplInit, SpirSpare.SupplNorm, SpirSpare.Status, SpirSpare.Dubbele "
-        "FROM Spir INNER JOIN SpirEquip ON Spir.SPIRID = SpirEquip.SPIRID "
-        "INNER JOIN SpareSpirEquip ON SpirEquip.SPIREQUIPID = SpareSpirEquip.SPIREQUIPID "
-        "INNER JOIN SparePart ON SpareSpirEquip.SparePartID = SparePart.SparePartID "
-        "INNER JOIN SpareSuppl ON SparePart.SparePartID = SpareSuppl.SparePartID "
-        "INNER JOIN SpirSpare ON SpareSuppl.SpareSupplID = SpirSpare.SupplierID "
-        "AND SpirSpare.SPIRID = Spir.SPIRID "
-        "WHERE SpareSpirEquip.SpareSpirEquipID = ?");
     for (ui::TreeNode node : m_tree.Nodes()) {
         if (!node.Key().startsWith(QLatin1Char('A')))
             continue;
-        auto rows = m_db->openRecordset(sql, {idOf(node.Key())});
-        for (; !rows.eof(); rows.moveNext())
-            node.setImage(lineImageKey(rows, 0));
+        for (const SparePartLineState& line : SparePartLineStates(*m_db, idOf(node.Key())))
+            node.setImage(lineImageKey(line));
     }
 }
 

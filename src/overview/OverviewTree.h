@@ -7,7 +7,6 @@
 
 namespace quorvel::db {
 class Database;
-class Recordset;
 } // namespace quorvel::db
 
 namespace quorvel::ui {
@@ -18,6 +17,7 @@ class TreeNode;
 namespace quorvel {
 
 struct SpirNodeRow;
+struct EquipmentNodeRow;
 
 // A quantity counts as filled in when it is neither Null nor empty text (a stored zero counts).
 bool QuantityFilled(const QVariant& quantity);
@@ -62,8 +62,8 @@ private:
     void AddSpirNode(const SpirNodeRow& spir);
     // The equipment directly under parentKey ("S..." for main equipment, "E..." for sub-equipment).
     void addEquipmentNodes(const QString& spirId, const QString& parentKey, bool withPlaceholders);
-    void addEquipmentNode(const db::Recordset& row, const QString& spirId, const QString& parentKey, bool placeholders);
-    bool equipmentHasChildren(const QString& spirId, const QString& id, bool main);
+    void addEquipmentNode(const EquipmentNodeRow& row, const QString& spirId, const QString& parentKey,
+                          bool placeholders);
     void select(const ui::TreeNode& node);
 
     ui::TreeView& m_tree;
