@@ -172,3 +172,17 @@ TEST_F(ConfigTableWindowTest, UnitsOfMeasureAreOnlyShown)
     EXPECT_FALSE(form->txtDescription->isEnabled());
     EXPECT_EQ(form->txtCode->Text(), QString());
 }
+
+TEST_F(ConfigTableWindowTest, CurrencyColumnsShowTheirWholeTextsAtTheWindowsNormalSize)
+{
+    db->execute(QStringLiteral("INSERT INTO Currencie (ISOCODE, DESCRIPTION, EXCHANGERATE, CURRENCYDATE) "
+                               "VALUES ('XWW', 'WWWWWWWWWWWWWWWWWWWWWWWWW', 12345.5, '2026-12-14')"));
+    mdiConfigTable* form = open(CodeTable::Currency);
+    ui::FlexGrid* grid = form->ConfigGrid;
+    for (int c = 1; c < grid->Cols(); ++c)
+        for (int r = 0; r < grid->Rows(); ++r)
+            EXPECT_GE(ui::twipsToPixels(grid->ColWidth(c)),
+                      grid->fontMetrics().horizontalAdvance(grid->TextMatrix(r, c)))
+                << "column " << c << " row " << r;
+    EXPECT_LE(grid->widthForAllCols(), grid->width());
+}

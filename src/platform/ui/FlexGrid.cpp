@@ -476,12 +476,38 @@ void FlexGrid::measureHeaders()
     m_headerPixels.assign(m_cols, 0);
     if (m_fixedRows == 0 || m_rows.empty())
         return;
-    const QFontMetrics metrics(font());
-    for (int c = 0; c < m_cols; ++c) {
-        const QString& text = m_rows[0].cells[c].text;
-        if (!text.isEmpty())
-            m_headerPixels[c] = metrics.horizontalAdvance(text) + 8; // the text's margins and the grid line
-    }
+    for (int c = 0; c < m_cols; ++c)
+        m_headerPixels[c] = textPixels(m_rows[0].cells[c]);
+}
+
+int FlexGrid::textPixels(const Cell& cell) const
+{
+    if (cell.text.isEmpty())
+        return 0;
+    QFont f = font();
+    f.setBold(cell.bold);
+    return QFontMetrics(f).horizontalAdvance(cell.text) + 8;
+}
+
+void FlexGrid::fitColWidth(int col)
+{
+    if (ColWidth(col) == 0)
+        return;
+    int pixels = 0;
+    for (const GridRow& row : m_rows)
+        pixels = std::max(pixels, textPixels(row.cells[col]));
+    if (twipsToPixels(ColWidth(col)) < pixels)
+        setColWidth(col, pixelsToTwips(pixels));
+}
+
+int FlexGrid::widthForAllCols() const
+{
+    int pixels = 2 * frameWidth();
+    for (int c = 0; c < m_cols; ++c)
+        pixels += colPixels(c);
+    if (verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff && verticalScrollBar()->maximum() > 0)
+        pixels += verticalScrollBar()->sizeHint().width();
+    return pixels;
 }
 
 void FlexGrid::changeEvent(QEvent* event)

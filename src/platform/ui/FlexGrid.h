@@ -87,6 +87,12 @@ public:
     void setColWidth(int col, int twips); // 0 hides the column, -1 gives the default width
     int RowHeight(int row) const;
     void setRowHeight(int row, int twips);
+    // Widens a shown column to its widest text, header included, in the grid's font; a column wide
+    // enough stays as it is.
+    void fitColWidth(int col);
+    // The width in pixels the grid needs to show every column without scrolling sideways (the
+    // vertical scroll bar counted when the rows need it).
+    int widthForAllCols() const;
     int ColAlignment(int col) const;
     void setColAlignment(int col, int alignment);
     int ColPos(int col) const; // left edge of a column, from the control's left edge
@@ -176,6 +182,8 @@ private:
     void pressAt(QMouseEvent* event);
     // The width each column's header text needs in the grid's font.
     void measureHeaders();
+    // The pixels a cell needs for its text: the text, its margins and the grid line.
+    int textPixels(const Cell& cell) const;
 
     std::vector<GridRow> m_rows;
     int m_cols = 2;

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -191,6 +192,27 @@ TEST(FlexGrid, CellGeometryInTwips)
     EXPECT_EQ(grid.RowPos(5), grid.RowPos(0) + grid.RowHeight(0)); // the header does not scroll
     grid.setTopRow(1000);
     EXPECT_TRUE(grid.RowIsVisible(30));
+}
+
+TEST(FlexGrid, FittingAColumnWidensItToItsWidestTextOnly)
+{
+    FlexGrid grid;
+    layOut(grid, 2);
+    const QString tag = QStringLiteral("A tag number far wider than its column");
+    grid.setTextMatrix(2, 2, tag);
+    grid.setTextMatrix(1, 3, tag);
+    grid.setColWidth(1, 5000);
+    for (int c = 1; c < grid.Cols(); ++c)
+        grid.fitColWidth(c);
+    EXPECT_GE(twipsToPixels(grid.ColWidth(2)), grid.fontMetrics().horizontalAdvance(tag));
+    EXPECT_EQ(grid.ColWidth(1), 5000); // wide enough already
+    EXPECT_EQ(grid.ColWidth(3), 0);    // hidden stays hidden
+    // At the width it asks for, nothing is left to scroll sideways.
+    grid.resize(twipsToPixels(5000), 200);
+    grid.show();
+    EXPECT_GT(grid.horizontalScrollBar()->maximum(), 0);
+    grid.resize(grid.widthForAllCols(), 200);
+    EXPECT_EQ(grid.horizontalScrollBar()->maximum(), 0);
 }
 
 TEST(FlexGrid, MouseMovesTheCurrentCellOnlyWithTheLeftButton)
