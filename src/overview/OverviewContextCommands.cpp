@@ -16,7 +16,6 @@
 #include "overview/mdiOverview.h"
 #include "platform/db/Error.h"
 #include "platform/db/RequireRow.h"
-#include "platform/db/Workspace.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FlexGrid.h"
@@ -49,13 +48,7 @@ template <class Delete>
 bool deleteInTransaction(Delete&& cascade)
 {
     bool done = false;
-    IgnoreErrors<db::Error>(lcOverview(), [&] {
-        db::TransactionGuard transaction(*cdata().wspCurrent);
-        if (cascade()) {
-            transaction.commit();
-            done = true;
-        }
-    });
+    IgnoreErrors<db::Error>(lcOverview(), [&] { done = RunCascadeDelete(*cdata().wspCurrent, cascade); });
     if (done)
         return true;
     ui::setMousePointer(ui::MousePointer::Default);

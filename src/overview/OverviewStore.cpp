@@ -345,6 +345,15 @@ QStringList TypeIndicatorEntries(db::Database& database)
     return entries;
 }
 
+bool RunCascadeDelete(db::Workspace& workspace, const std::function<bool()>& cascade)
+{
+    db::TransactionGuard transaction(workspace);
+    if (!cascade())
+        return false;
+    transaction.commit();
+    return true;
+}
+
 bool AnyProjectStored(db::Database& database)
 {
     return !database.openRecordset(QStringLiteral("Select ProjectCode from Project")).eof();

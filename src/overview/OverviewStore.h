@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <optional>
 
 namespace quorvel::db {
@@ -137,6 +138,11 @@ std::optional<QString> ArticleMask(db::Database& database);
 QStringList TypeIndicatorEntries(db::Database& database);
 
 // What the overview's commands read and clear.
+
+// Runs one delete of the cascade (a SPIR, an equipment, a spare part) in one transaction of the
+// workspace: committed when it returns true, rolled back when it returns false (it has reported its
+// failure) or raises db::Error, which goes on to the caller.
+bool RunCascadeDelete(db::Workspace& workspace, const std::function<bool()>& cascade);
 
 // True when a project is stored.
 bool AnyProjectStored(db::Database& database);
