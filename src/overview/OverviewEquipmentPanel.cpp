@@ -347,7 +347,7 @@ bool OverviewEquipmentPanel::collectFaults(qint32 equipId, QString& faults)
         fault(faults, txtEquipModel, QStringLiteral("Equipment description\n"));
         faults.prepend(u'\n');
     } else {
-        const std::optional<qint32> spirId = EquipmentSpirId(database(), equipId);
+        const std::optional<qint32> spirId = SpirOfEquipment(database(), equipId);
         if (!spirId) {
             ui::MsgBox(QStringLiteral("Equipment has been deleted, please try again"), ui::vbInformation);
             return false;

@@ -277,26 +277,6 @@ db::Recordset EquipmentUnits(db::Database& database, qint32 equipId)
         {equipId});
 }
 
-std::optional<qint32> EquipmentSpirId(db::Database& database, qint32 equipId)
-{
-    const db::Recordset equip =
-        database.openRecordset(QStringLiteral("SELECT SPIRID FROM SPIREQUIP WHERE SPIREQUIPID = ?"), {equipId});
-    if (equip.eof())
-        return std::nullopt;
-    return equip.field(0).toInt();
-}
-
-std::optional<qint32> FirstSubEquipmentId(db::Database& database, qint32 equipId)
-{
-    const db::Recordset subs = database.openRecordset(
-        QStringLiteral("SELECT SPIREQUIPID FROM SPIREQUIP WHERE ParentEquip = ? AND SPIREQUIPID <> ? "
-                       "ORDER BY SPIREQUIPID"),
-        {equipId, equipId});
-    if (subs.eof())
-        return std::nullopt;
-    return NullToString(subs.field(0)).trimmed().toInt();
-}
-
 std::optional<QString> MeasureDescription(db::Database& database, const QVariant& measureCode)
 {
     return firstText(database, QStringLiteral("SELECT DESCRIPTION FROM Measure WHERE MEASURECODE = ?"), {measureCode});

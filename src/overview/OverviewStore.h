@@ -119,9 +119,6 @@ std::optional<QString> ObjectTypeText(db::Database& database, const QVariant& ob
 // The units of an equipment: SerialID, SerialNumber, TAGNumber, OperatorEquipNumber and the tag of the
 // parent unit, ordered by tag number and then by the parent's tag.
 db::Recordset EquipmentUnits(db::Database& database, qint32 equipId);
-std::optional<qint32> EquipmentSpirId(db::Database& database, qint32 equipId);
-// The first sub-equipment of a main equipment, by id.
-std::optional<qint32> FirstSubEquipmentId(db::Database& database, qint32 equipId);
 std::optional<QString> MeasureDescription(db::Database& database, const QVariant& measureCode);
 // The SPIR's own supplier record (SpirSpare.SupplierID) of a spare-part line's part.
 std::optional<QVariant> LineSupplierId(db::Database& database, qint32 lineId);

@@ -246,11 +246,11 @@ void OverviewEquipmentPanel::cmdConfirmSerial_Click()
                 m_host.setDirty(false);
         }
 
-        if (const std::optional<qint32> sub = FirstSubEquipmentId(*cdata().dbCurrent, equipId)) {
+        if (const qint32 sub = FirstSubEquipment(*cdata().dbCurrent, equipId)) {
             ui::MsgBox(QStringLiteral("Please add serial and tagnumbers for this equipments' sub-equipment(s). "
                                       "You are now directed to the first sub-equipment of this equipment."),
                        ui::vbInformation);
-            m_host.showSubEquipment(key, *sub);
+            m_host.showSubEquipment(key, sub);
         }
         blnGrdEqpSerNr = false;
         SaveEquipGrid();

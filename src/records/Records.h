@@ -100,6 +100,9 @@ void DeleteSubEquipmentUnit(const UnitEquipment& equipment);
 // statement throws db::Error for the caller to roll back.
 void ToevoegenSerial(db::Database& database, qint32 equipId, const QList<qint32>& newUnitIds, const QString& parentTag);
 
+// The first sub-equipment of `equipId` (by id), 0 when it has none.
+qint32 FirstSubEquipment(db::Database& database, qint32 equipId);
+
 // Stores the number of units of an equipment. Runs in the caller's transaction, if any.
 void SetNumberOfUnits(db::Database& database, qint32 equipId, qint32 units);
 

@@ -72,7 +72,4 @@ void AddBulkUnits(db::Database& database, db::Workspace& workspace, qint32 equip
 // goes down by one unless it is 0. One transaction; throws db::Error with nothing deleted.
 void DeleteBulkUnits(db::Database& database, db::Workspace& workspace, qint32 equipId);
 
-// The first sub-equipment of `equipId` (by id), 0 when it has none.
-qint32 FirstSubEquipment(db::Database& database, qint32 equipId);
-
 } // namespace quorvel

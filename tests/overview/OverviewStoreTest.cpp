@@ -2,6 +2,7 @@
 #include "overview/OverviewStore.h"
 #include "app/CApplication.h"
 #include "platform/db/Database.h"
+#include "records/Records.h"
 #include "support/TestSession.h"
 
 #include <gtest/gtest.h>
@@ -44,10 +45,10 @@ TEST_F(OverviewStoreReads, ProjectTextsOfASpir)
 // A new unit directs the user to the main equipment's first sub-equipment by id, not one further down.
 TEST_F(OverviewStoreReads, FirstSubEquipment)
 {
-    EXPECT_EQ(FirstSubEquipmentId(*db, 10), 12);
-    EXPECT_EQ(FirstSubEquipmentId(*db, 12), 13);
-    EXPECT_FALSE(FirstSubEquipmentId(*db, 20));
-    EXPECT_FALSE(FirstSubEquipmentId(*db, 99));
+    EXPECT_EQ(FirstSubEquipment(*db, 10), 12);
+    EXPECT_EQ(FirstSubEquipment(*db, 12), 13);
+    EXPECT_EQ(FirstSubEquipment(*db, 20), 0);
+    EXPECT_EQ(FirstSubEquipment(*db, 99), 0);
 }
 
 } // namespace
