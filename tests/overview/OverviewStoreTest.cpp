@@ -2,7 +2,9 @@
 #include "overview/OverviewStore.h"
 #include "app/CApplication.h"
 #include "platform/db/Database.h"
+#include "platform/db/Error.h"
 #include "records/Records.h"
+#include "support/Queries.h"
 #include "support/TestSession.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +51,28 @@ TEST_F(OverviewStoreReads, FirstSubEquipment)
     EXPECT_EQ(FirstSubEquipment(*db, 12), 13);
     EXPECT_EQ(FirstSubEquipment(*db, 20), 0);
     EXPECT_EQ(FirstSubEquipment(*db, 99), 0);
+}
+
+// A delete of the cascade keeps what it wrote only when it reports success; a refused statement goes
+// on to the caller after the rollback.
+TEST_F(OverviewStoreReads, CascadeDeleteCommitsOnlyWhatSucceeded)
+{
+    auto deleteSpir = [&](qint32 spirId, bool succeeds) {
+        return [=, this] {
+            db->execute("DELETE FROM HistSpir WHERE SPIRID = ?", {spirId});
+            return succeeds;
+        };
+    };
+    EXPECT_FALSE(RunCascadeDelete(*cdata().wspCurrent, deleteSpir(1, false)));
+    EXPECT_TRUE(RunCascadeDelete(*cdata().wspCurrent, deleteSpir(2, true)));
+    EXPECT_THROW(RunCascadeDelete(*cdata().wspCurrent,
+                                  [&] {
+                                      db->execute("DELETE FROM HistSpir WHERE SPIRID = 1");
+                                      db->execute("INSERT INTO SPIR (SPIRID, ProjectCode) VALUES (3, '####')");
+                                      return true;
+                                  }),
+                 db::Error);
+    EXPECT_EQ(test::Rows(*db, "SELECT SPIRID FROM HistSpir ORDER BY SPIRID"), QStringList{"1"});
 }
 
 } // namespace
