@@ -8,9 +8,13 @@
 #include "platform/db/Workspace.h"
 #include "platform/ui/TreeView.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <map>
 #include <sqlite3.h>
+#include <string>
+#include <strings.h>
+#include <vector>
 
 using namespace quorvel;
 
@@ -164,8 +168,8 @@ void TreeOfRealisticSpirs(benchmark::State& state)
 }
 BENCHMARK(TreeOfRealisticSpirs)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-// The bare grouped query the tree reads: one open connection, the statement prepared once, numbers
-// read as numbers and texts as texts.
+// The grouped query that read the totals of every SPIR at once, for comparison: one open connection,
+// the statement prepared once, numbers read as numbers and texts as texts.
 void BareGroupedQueryOfRealisticSpirs(benchmark::State& state)
 {
     RealisticFixture& data = realistic(int(state.range(0)));
@@ -195,6 +199,59 @@ void BareGroupedQueryOfRealisticSpirs(benchmark::State& state)
     sqlite3_close(db);
 }
 BENCHMARK(BareGroupedQueryOfRealisticSpirs)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The same work as the tree in the bare library: the SPIRs of the project with their probes for
+// children, then the line totals of the first 100 in the order of their texts, both statements
+// prepared once.
+void BareSpirsAndFirstTotalsOfRealisticSpirs(benchmark::State& state)
+{
+    RealisticFixture& data = realistic(int(state.range(0)));
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(data.path().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* spirs = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT s.SPIRID, s.SupplRef, s.SPIRDescrip, "
+                       "EXISTS (SELECT 1 FROM SpirSpare l WHERE l.SPIRID = s.SPIRID) "
+                       "OR EXISTS (SELECT 1 FROM SpirEquip e WHERE e.SPIRID = s.SPIRID) "
+                       "FROM SPIR s WHERE s.PROJECTCODE = ? ORDER BY s.SPIRID",
+                       -1, &spirs, nullptr);
+    sqlite3_stmt* totals = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT SPIRID, count(*), count(CASE WHEN length(SupplCom) > 0 AND length(SupplInit) > 0 "
+                       "AND length(SupplNorm) > 0 THEN 1 END) FROM SpirSpare WHERE SPIRID = ? GROUP BY SPIRID",
+                       -1, &totals, nullptr);
+    for (auto _ : state) {
+        struct Spir {
+            qint64 id;
+            std::string text;
+        };
+        std::vector<Spir> rows;
+        sqlite3_bind_text(spirs, 1, "####", 4, SQLITE_STATIC);
+        while (sqlite3_step(spirs) == SQLITE_ROW) {
+            const auto* ref = reinterpret_cast<const char*>(sqlite3_column_text(spirs, 1));
+            const auto* description = reinterpret_cast<const char*>(sqlite3_column_text(spirs, 2));
+            rows.push_back({sqlite3_column_int64(spirs, 0),
+                            std::string(ref ? ref : "") + " - " + (description ? description : "")});
+            benchmark::DoNotOptimize(sqlite3_column_int64(spirs, 3));
+        }
+        sqlite3_reset(spirs);
+        const auto first = rows.begin() + std::min<std::ptrdiff_t>(100, std::ssize(rows));
+        std::partial_sort(rows.begin(), first, rows.end(),
+                          [](const Spir& a, const Spir& b) { return strcasecmp(a.text.c_str(), b.text.c_str()) < 0; });
+        qint64 sum = 0;
+        for (auto row = rows.begin(); row != first; ++row) {
+            sqlite3_bind_int64(totals, 1, row->id);
+            while (sqlite3_step(totals) == SQLITE_ROW)
+                sum += sqlite3_column_int64(totals, 1) + sqlite3_column_int64(totals, 2);
+            sqlite3_reset(totals);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    sqlite3_finalize(totals);
+    sqlite3_finalize(spirs);
+    sqlite3_close(db);
+}
+BENCHMARK(BareSpirsAndFirstTotalsOfRealisticSpirs)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void EquipmentWith2000Lines(benchmark::State& state)
 {

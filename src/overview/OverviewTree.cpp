@@ -10,12 +10,40 @@
 #include "platform/ui/TreeView.h"
 #include "platform/ui/WaitCursor.h"
 
+#include <QEvent>
+#include <QTimer>
+#include <algorithm>
+#include <exception>
+
 namespace quorvel {
 
 namespace {
 
 const QString kDummy = QStringLiteral("dummy");
 constexpr int kMaxPathKeys = 20;
+// The SPIRs at the top of the tree whose totals are read with the tree: more than a screen shows.
+constexpr int kFirstSpirs = 100;
+
+// Runs a step before the widget it watches paints.
+class PaintWatch : public QObject {
+public:
+    PaintWatch(QWidget* widget, std::function<void()> beforePaint)
+        : QObject(widget), m_beforePaint(std::move(beforePaint))
+    {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            m_beforePaint();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_beforePaint;
+};
 
 QString text(const QVariant& value)
 {
@@ -72,7 +100,15 @@ ui::TreeNode SpirNodeOf(const ui::TreeNode& node)
     return current;
 }
 
-OverviewTree::OverviewTree(ui::TreeView& tree) : m_tree(tree) {}
+OverviewTree::OverviewTree(ui::TreeView& tree)
+    : m_tree(tree), m_paintWatch(new PaintWatch(tree.viewport(), [this] { readTotalsOfShownSpirs(true); }))
+{
+}
+
+OverviewTree::~OverviewTree()
+{
+    delete m_paintWatch;
+}
 
 void OverviewTree::setSource(std::shared_ptr<db::Database> database, const QString& projectCode)
 {
@@ -94,6 +130,7 @@ void OverviewTree::InitSpirTreeView(bool)
         m_tree.setSorted(true);
         for (const SpirNodeRow& spir : SpirNodeRows(*m_db, m_projectCode))
             AddSpirNode(spir);
+        readTotalsOfShownSpirs(false);
         if (m_tree.Count() == 0)
             return;
         ui::TreeNode first;
@@ -123,9 +160,60 @@ void OverviewTree::AddSpirNode(const SpirNodeRow& spir)
         return;
     ui::TreeNode node = m_tree.Add(key, NodeText(spir.supplRef, spir.description), QStringLiteral("SPIR_RECEIVED"));
     node.setSorted(true);
-    if (spir.hasChildren)
+    if (spir.hasChildren) {
         m_tree.Add(key, ui::TreeView::tvwChild, kDummy + key, QString());
-    node.setImage(SpirImageKey(spir.lines, spir.complete));
+        m_withoutTotals.insert(spir.spirId);
+    }
+}
+
+void OverviewTree::readTotals(const std::vector<qint64>& spirIds)
+{
+    const std::vector<SpirTotals> totals = SpirLineTotals(*m_db, spirIds);
+    auto found = totals.cbegin();
+    for (qint64 id : spirIds) {
+        m_withoutTotals.remove(id);
+        while (found != totals.cend() && found->spirId < id)
+            ++found;
+        const bool read = found != totals.cend() && found->spirId == id;
+        if (ui::TreeNode node = m_tree.FindNode(QStringLiteral("S") + QString::number(id)))
+            node.setImage(read ? SpirImageKey(found->lines, found->complete) : SpirImageKey(0, 0));
+    }
+}
+
+void OverviewTree::readTotalsOfShownSpirs(bool onlyShown)
+{
+    if (m_withoutTotals.isEmpty() || !m_db)
+        return;
+    std::vector<qint64> ids;
+    auto take = [&](QTreeWidgetItem* item) {
+        const QString key = ui::TreeNode(item).Key();
+        if (key.startsWith(QLatin1Char('S')) && m_withoutTotals.contains(idOf(key)))
+            ids.push_back(idOf(key));
+    };
+    if (!onlyShown)
+        for (int i = 0; i < std::min(kFirstSpirs, m_tree.topLevelItemCount()); ++i)
+            take(m_tree.topLevelItem(i));
+    const int bottom = m_tree.viewport()->height();
+    for (QTreeWidgetItem* item = m_tree.itemAt(0, 0); item && m_tree.visualItemRect(item).top() < bottom;
+         item = m_tree.itemBelow(item))
+        take(item);
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    if (ids.empty())
+        return;
+    if (!onlyShown) {
+        readTotals(ids);
+        return;
+    }
+    // While the tree paints, a failure is reported once it has painted.
+    try {
+        readTotals(ids);
+    } catch (...) {
+        for (qint64 id : ids)
+            m_withoutTotals.remove(id);
+        QTimer::singleShot(
+            0, [failure = std::current_exception()] { ReportErrors([&] { std::rethrow_exception(failure); }); });
+    }
 }
 
 void OverviewTree::ExpandNode(const QString& spirId, const QString& key)
@@ -278,9 +366,14 @@ void OverviewTree::RefreshTree(bool rebuild)
 
 void OverviewTree::UpdateSpirIcons(int spirId)
 {
-    for (const SpirNodeRow& spir : SpirNodeRows(*m_db, m_projectCode, spirId))
-        m_tree.Node(QStringLiteral("S") + QString::number(spir.spirId))
-            .setImage(SpirImageKey(spir.lines, spir.complete));
+    if (spirId != 0) {
+        readTotals({spirId});
+        return;
+    }
+    for (const ui::TreeNode& node : m_tree.Nodes())
+        if (node.Key().startsWith(QLatin1Char('S')))
+            m_withoutTotals.insert(idOf(node.Key()));
+    readTotalsOfShownSpirs(false);
 }
 
 void OverviewTree::updateSparePartIcons()

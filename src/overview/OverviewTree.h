@@ -1,9 +1,14 @@
 #pragma once
 
+#include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <vector>
+
+class QObject;
 
 namespace quorvel::db {
 class Database;
@@ -32,9 +37,14 @@ ui::TreeNode SpirNodeOf(const ui::TreeNode& node);
 
 // The tree of SPIRs, equipment and spare-part lines of the overview: node keys "S", "E" and "A" + id,
 // placeholders "dummy" + key below nodes whose children are not read yet, sorted levels.
+// A SPIR's icon needs the totals of its lines: they are read for the first SPIRs of the tree at once
+// and for the others when they come into view, so that a project of many SPIRs opens quickly.
 class OverviewTree {
 public:
     explicit OverviewTree(ui::TreeView& tree);
+    ~OverviewTree();
+    OverviewTree(const OverviewTree&) = delete;
+    OverviewTree& operator=(const OverviewTree&) = delete;
 
     // The database and project the tree shows.
     void setSource(std::shared_ptr<db::Database> database, const QString& projectCode);
@@ -55,6 +65,7 @@ public:
     void buildEquipTest(const QString& spirId, const QString& parentKey);
     void buildOneSpir(int& spirId, const QString& keyToSelect);
     void ExpandNode(const QString& spirId, const QString& key);
+    // The icon of the SPIR from its lines; 0: of every SPIR.
     void UpdateSpirIcons(int spirId);
     void updateSparePartIcons();
 
@@ -65,10 +76,17 @@ private:
     void addEquipmentNode(const EquipmentNodeRow& row, const QString& spirId, const QString& parentKey,
                           bool placeholders);
     void select(const ui::TreeNode& node);
+    // Reads the totals of the SPIRs whose icons wait for them among the first of the tree and, when
+    // onlyShown, of those in view alone.
+    void readTotalsOfShownSpirs(bool onlyShown);
+    void readTotals(const std::vector<qint64>& spirIds);
 
     ui::TreeView& m_tree;
     std::shared_ptr<db::Database> m_db;
     QString m_projectCode;
+    // SPIRs whose nodes show no totals yet.
+    QSet<qint64> m_withoutTotals;
+    QPointer<QObject> m_paintWatch;
 };
 
 } // namespace quorvel

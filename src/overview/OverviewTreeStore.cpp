@@ -4,26 +4,41 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/RowReader.h"
 
+#include <QStringList>
+
 namespace quorvel {
 
-std::vector<SpirNodeRow> SpirNodeRows(db::Database& database, const QString& projectCode, qint64 spirId)
+std::vector<SpirNodeRow> SpirNodeRows(db::Database& database, const QString& projectCode)
 {
-    // A quantity counts as filled in when it is neither Null nor empty text (a stored zero counts).
-    QString sql = QStringLiteral(
-        "SELECT s.SPIRID, s.SupplRef, s.SPIRDescrip, count(l.SPIRID), "
-        "count(CASE WHEN length(l.SupplCom) > 0 AND length(l.SupplInit) > 0 AND length(l.SupplNorm) > 0 THEN 1 END), "
-        "EXISTS (SELECT 1 FROM SpirEquip e WHERE e.SPIRID = s.SPIRID) "
-        "FROM SPIR s LEFT JOIN SpirSpare l ON l.SPIRID = s.SPIRID WHERE s.PROJECTCODE = ?");
-    QVariantList params{projectCode};
-    if (spirId != 0) {
-        sql += QStringLiteral(" AND s.SPIRID = ?");
-        params.append(spirId);
-    }
     std::vector<SpirNodeRow> rows;
-    for (db::RowReader row(database, sql + QStringLiteral(" GROUP BY s.SPIRID ORDER BY s.SPIRID"), params); row.next();)
-        rows.push_back({row.integer(0), row.text(1), row.text(2), int(row.integer(3)), int(row.integer(4)),
-                        row.integer(3) > 0 || row.integer(5) != 0});
+    for (db::RowReader row(database,
+                           QStringLiteral("SELECT s.SPIRID, s.SupplRef, s.SPIRDescrip, "
+                                          "EXISTS (SELECT 1 FROM SpirSpare l WHERE l.SPIRID = s.SPIRID) "
+                                          "OR EXISTS (SELECT 1 FROM SpirEquip e WHERE e.SPIRID = s.SPIRID) "
+                                          "FROM SPIR s WHERE s.PROJECTCODE = ? ORDER BY s.SPIRID"),
+                           {projectCode});
+         row.next();)
+        rows.push_back({row.integer(0), row.text(1), row.text(2), row.integer(3) != 0});
     return rows;
+}
+
+std::vector<SpirTotals> SpirLineTotals(db::Database& database, const std::vector<qint64>& spirIds)
+{
+    std::vector<SpirTotals> totals;
+    if (spirIds.empty())
+        return totals;
+    QStringList ids;
+    for (qint64 id : spirIds)
+        ids.append(QString::number(id));
+    // A quantity counts as filled in when it is neither Null nor empty text (a stored zero counts).
+    for (db::RowReader row(database, QStringLiteral("SELECT SPIRID, count(*), count(CASE WHEN length(SupplCom) > 0 AND "
+                                                    "length(SupplInit) > 0 AND length(SupplNorm) > 0 THEN 1 END) "
+                                                    "FROM SpirSpare WHERE SPIRID IN (") +
+                                         ids.join(QLatin1Char(',')) +
+                                         QStringLiteral(") GROUP BY SPIRID ORDER BY SPIRID"));
+         row.next();)
+        totals.push_back({row.integer(0), int(row.integer(1)), int(row.integer(2))});
+    return totals;
 }
 
 namespace {

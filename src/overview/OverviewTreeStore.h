@@ -10,20 +10,28 @@ class Database;
 
 namespace quorvel {
 
-// What a SPIR's node of the overview tree shows: its text parts and the totals its icon and
-// placeholder need.
+// What a SPIR's node of the overview tree shows before its icon: its text parts and whether it gets
+// a placeholder.
 struct SpirNodeRow {
     qint64 spirId = 0;
     QString supplRef;
     QString description;
-    int lines = 0;            // its spare-part lines
-    int complete = 0;         // lines whose three supplier quantities are filled in
     bool hasChildren = false; // lines or equipment below it
 };
 
-// The SPIRs of the project (only spirId when it is not 0), in SPIRID order, with their totals: one
-// grouped query, whatever the number of lines.
-std::vector<SpirNodeRow> SpirNodeRows(db::Database& database, const QString& projectCode, qint64 spirId = 0);
+// The SPIRs of the project in SPIRID order, read without their lines: a probe per SPIR, whatever the
+// number of lines.
+std::vector<SpirNodeRow> SpirNodeRows(db::Database& database, const QString& projectCode);
+
+// The totals a SPIR's icon needs.
+struct SpirTotals {
+    qint64 spirId = 0;
+    int lines = 0;    // its spare-part lines
+    int complete = 0; // lines whose three supplier quantities are filled in
+};
+
+// The totals of the SPIRs, in SPIRID order; a SPIR without lines has none in the list.
+std::vector<SpirTotals> SpirLineTotals(db::Database& database, const std::vector<qint64>& spirIds);
 
 // What an equipment's node shows.
 struct EquipmentNodeRow {

@@ -45,16 +45,17 @@ TEST(OverviewRules, NodeTexts)
     EXPECT_FALSE(QuantityFilled(QVariant()));
 }
 
-// The totals come from one grouped query: a quantity filled in is neither Null nor empty text, and a
-// stored zero counts; a SPIR with equipment alone has children.
-TEST(OverviewTreeStore, SpirTotalsOfTheProject)
+// A quantity filled in is neither Null nor empty text, and a stored zero counts; a SPIR with
+// equipment alone has children.
+TEST(OverviewTreeStore, SpirsOfTheProjectAndTheirTotals)
 {
     test::TestDatabase installation;
     auto database = installation.open();
     database->execute(
         QStringLiteral("INSERT INTO Project (ProjectCode, ProjectName) VALUES ('P1', 'One'), ('P2', 'Two');"
                        "INSERT INTO SPIR (SPIRID, ProjectCode, SupplRef, SPIRDescrip) VALUES (1, 'P1', 'R1', 'First'), "
-                       "(2, 'P1', NULL, 'Second'), (3, 'P1', 'R3', NULL), (4, 'P2', 'R4', 'Other');"
+                       "(2, 'P1', NULL, 'Second'), (3, 'P1', 'R3', NULL), (4, 'P2', 'R4', 'Other'), "
+                       "(5, 'P1', 'R5', 'Empty');"
                        "INSERT INTO SparePart (SparePartID) VALUES (1), (2), (3), (4);"
                        "INSERT INTO SpirSpare (SPIRID, SparePartID, SupplCom, SupplInit, SupplNorm) VALUES "
                        "(1, 1, '0', '1', '2'), (1, 2, '', '1', '1'), (1, 3, '1', NULL, '1'), (2, 4, '3', '3', '3');"
@@ -62,22 +63,26 @@ TEST(OverviewTreeStore, SpirTotalsOfTheProject)
     struct Expected {
         qint64 id;
         const char* ref;
-        int lines, complete;
         bool children;
     };
-    const Expected expected[] = {{1, "R1", 3, 1, true}, {2, "", 1, 1, true}, {3, "R3", 0, 0, true}};
+    const Expected expected[] = {{1, "R1", true}, {2, "", true}, {3, "R3", true}, {5, "R5", false}};
     const std::vector<SpirNodeRow> rows = SpirNodeRows(*database, QStringLiteral("p1"));
     ASSERT_EQ(rows.size(), std::size(expected));
     for (size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(rows[i].spirId, expected[i].id);
         EXPECT_EQ(rows[i].supplRef, QString::fromLatin1(expected[i].ref));
-        EXPECT_EQ(rows[i].lines, expected[i].lines);
-        EXPECT_EQ(rows[i].complete, expected[i].complete);
         EXPECT_EQ(rows[i].hasChildren, expected[i].children);
     }
-    ASSERT_EQ(SpirNodeRows(*database, QStringLiteral("P1"), 2).size(), 1u);
-    EXPECT_TRUE(SpirNodeRows(*database, QStringLiteral("P1"), 4).empty());
+
+    const std::vector<SpirTotals> totals = SpirLineTotals(*database, {1, 2, 3});
+    ASSERT_EQ(totals.size(), 2u) << "SPIR 3 has no lines";
+    EXPECT_EQ(totals[0].spirId, 1);
+    EXPECT_EQ(totals[0].lines, 3);
+    EXPECT_EQ(totals[0].complete, 1);
+    EXPECT_EQ(totals[1].spirId, 2);
+    EXPECT_EQ(totals[1].complete, 1);
+    EXPECT_TRUE(SpirLineTotals(*database, {}).empty());
 }
 
 using OverviewTreeTest = test::OverviewFixture;
@@ -184,6 +189,30 @@ TEST_F(OverviewTreeTest, IconsAreRecomputedOnRequest)
     EXPECT_EQ(tree->Node("A2").Image(), "SPAREPART_RECEIVED");
     overview->updateSparePartIcons();
     EXPECT_EQ(tree->Node("A2").Image(), "SPAREPART_ADVICE");
+}
+
+// Of a project with many SPIRs the icons of those below the first screens are read when they come
+// into view, and a request for every icon reads them again the same way.
+TEST_F(OverviewTreeTest, IconsOfManySpirsAreReadWhenTheyComeIntoView)
+{
+    db->execute("WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n WHERE i < 399) "
+                "INSERT INTO SPIR (SPIRID, ProjectCode, SupplRef, SPIRDescrip) SELECT i, 'P1', 'Z' || i, '' FROM n");
+    db->execute("INSERT INTO SparePart (SparePartID) VALUES (50)");
+    db->execute("INSERT INTO SpirSpare (SPIRID, SparePartID, SupplCom, SupplInit, SupplNorm) VALUES "
+                "(399, 50, '1', '1', '1')");
+    overview->RefreshTree(true);
+    const auto shown = [&](const char* key) {
+        tree->scrollToItem(tree->Node(key).item());
+        tree->grab();
+        return tree->Node(key).Image();
+    };
+    EXPECT_EQ(tree->Node("S1").Image(), "SPIR_BUSY");
+    EXPECT_EQ(shown("S399"), "SPIR_ADVICE");
+
+    db->execute("UPDATE SpirSpare SET SupplCom = NULL WHERE SPIRID IN (1, 399)");
+    overview->UpdateSpirIcons(0);
+    EXPECT_EQ(tree->Node("S1").Image(), "SPIR_RECEIVED");
+    EXPECT_EQ(shown("S399"), "SPIR_RECEIVED");
 }
 
 TEST_F(OverviewTreeTest, RightAndLeftKeysOpenAndCloseTheSpir)
