@@ -377,7 +377,18 @@ void mdiOverview::InitSpirTreeView(bool unused)
 
 void mdiOverview::buildOneSpir(int& spirId, const QString& keyToSelect)
 {
-    m_tree->buildOneSpir(spirId, keyToSelect);
+    // Showing keyToSelect fills the panel from the database: its unsaved changes are settled first,
+    // as when the user leaves the shown node. Changes that could not be saved stay in the panel; the
+    // tree is rebuilt all the same, with the node whose panel holds them selected.
+    bool keepEdits = bDirty && !keyToSelect.isEmpty();
+    if (keepEdits)
+        ReportErrors([&] { keepEdits = !settlePanelEdits(false); });
+    if (!keepEdits) {
+        m_tree->buildOneSpir(spirId, keyToSelect);
+        return;
+    }
+    m_tree->buildOneSpir(spirId, QString());
+    selectPanelNode();
 }
 
 void mdiOverview::RefreshTree(bool rebuild)
@@ -397,6 +408,15 @@ void mdiOverview::updateSparePartIcons()
 
 bool mdiOverview::leaveShownNode(bool keyboard)
 {
+    if (settlePanelEdits(keyboard))
+        return true;
+    // The edits stay: the node whose panel holds them is selected again.
+    selectPanelNode();
+    return false;
+}
+
+bool mdiOverview::settlePanelEdits(bool keyboard)
+{
     if (!bDirty)
         return true;
     const int answer =
@@ -406,12 +426,8 @@ bool mdiOverview::leaveShownNode(bool keyboard)
     if (answer == ui::vbYes) {
         bool saved = true;
         SaveOverviewDetails(keyboard ? strShownKey : strTreeKey, saved);
-        if (!saved) {
-            // The edits stay: the node whose panel holds them is selected again.
-            if (const ui::TreeNode shown = m_treeView->FindNode(m_panelKey))
-                m_treeView->setSelectedItem(shown);
+        if (!saved)
             return false;
-        }
         bDirty = false;
         keepUnitEdits();
     } else {
@@ -419,6 +435,12 @@ bool mdiOverview::leaveShownNode(bool keyboard)
         dropUnitEdits();
     }
     return true;
+}
+
+void mdiOverview::selectPanelNode()
+{
+    if (const ui::TreeNode shown = m_treeView->FindNode(m_panelKey))
+        m_treeView->setSelectedItem(shown);
 }
 
 void mdiOverview::keepUnitEdits()

@@ -152,6 +152,11 @@ private:
     // asks only when blnVragenBevestiging is set, the keyboard form always asks. False when the
     // changes were to be kept and could not be saved: the shown node stays selected.
     bool leaveShownNode(bool keyboard);
+    // The save question itself; false when the changes were to be kept and could not be saved (they
+    // stay in the panel and bDirty stays set).
+    bool settlePanelEdits(bool keyboard);
+    // Selects the node whose record the panel shows, when it is in the tree.
+    void selectPanelNode();
 
     // The session's database, which the window reads and writes.
     std::shared_ptr<db::Database> database() const;

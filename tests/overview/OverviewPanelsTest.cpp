@@ -1,4 +1,5 @@
 #include "app/CApplication.h"
+#include "app/OverviewWindow.h"
 #include "overview/OverviewEquipmentPanel.h"
 #include "overview/OverviewFieldChecks.h"
 #include "overview/OverviewSparePartPanel.h"
@@ -397,6 +398,73 @@ TEST_F(OverviewPanelsTest, RefusedSaveWritesNothingAndKeepsTheEdits)
     dialogs.expectMsgBox("An error ocurred while updating the database, please try again", ui::vbInformation, ui::vbOK);
     EXPECT_FALSE(save("S1"));
     EXPECT_EQ(scalar("SELECT SupplRef FROM SPIR WHERE SPIRID = 1").toString(), "R1");
+}
+
+// Another window rebuilds SPIR 1 (where it stored equipment 30) and shows a node while the panel
+// holds unsaved changes: they are offered for saving as when the user leaves the node.
+TEST_F(OverviewPanelsTest, RebuildFromAnotherWindowAsksToKeepThePanelChanges)
+{
+    db->execute("INSERT INTO SPIREQUIP (SPIREQUIPID, SPIRID, ParentEquip, EquipModel, EquipType, EquipManuf, "
+                "NumberUnits) VALUES (30, 1, 30, 'Fan', 'N', 1, 1)");
+    const struct {
+        int answer;
+        QString stored;
+    } cases[] = {{ui::vbYes, "NEW"}, {ui::vbNo, "R1"}};
+    for (const auto& c : cases) {
+        db->execute("UPDATE SPIR SET SupplRef = 'R1' WHERE SPIRID = 1");
+        click("S1");
+        overview->fraSpir->txtSupplierRef->setText("NEW");
+        {
+            test::ScriptedDialogs dialogs;
+            dialogs.expectMsgBox("Do you want to keep the changes ?", ui::vbYesNo | ui::vbQuestion, c.answer);
+            int spirId = 1;
+            LoadedOverview()->buildOneSpir(spirId, "S1");
+        }
+        EXPECT_EQ(scalar("SELECT SupplRef FROM SPIR WHERE SPIRID = 1").toString(), c.stored) << c.answer;
+        EXPECT_EQ(overview->fraSpir->txtSupplierRef->Text(), c.stored) << c.answer;
+        EXPECT_FALSE(overview->bDirty) << c.answer;
+        EXPECT_TRUE(tree->FindNode("E30")) << c.answer;
+    }
+
+    // A rebuild that shows no node leaves the panel as it is, without asking.
+    overview->fraSpir->txtSupplierRef->setText("NEWER");
+    test::ScriptedDialogs dialogs;
+    int spirId = 1;
+    LoadedOverview()->buildOneSpir(spirId, QString());
+    EXPECT_EQ(overview->fraSpir->txtSupplierRef->Text(), "NEWER");
+    EXPECT_TRUE(overview->bDirty);
+}
+
+TEST_F(OverviewPanelsTest, PanelChangesTheCheckRefusesOutliveARebuildFromAnotherWindow)
+{
+    click("S1");
+    overview->fraSpir->txtSupplierRef->setText("NEW");
+    overview->fraSpir->txtSpirDescription->setText("");
+    db->execute("INSERT INTO SPIREQUIP (SPIREQUIPID, SPIRID, ParentEquip, EquipModel, EquipType, EquipManuf, "
+                "NumberUnits) VALUES (30, 1, 30, 'Fan', 'N', 1, 1)");
+    {
+        test::ScriptedDialogs dialogs;
+        dialogs.expectMsgBox("Do you want to keep the changes ?", ui::vbYesNo | ui::vbQuestion, ui::vbYes);
+        dialogs.expectMsgBox("The following field(s) are required or incorrect: \nSPIR description\n",
+                             ui::vbInformation, ui::vbOK);
+        int spirId = 1;
+        LoadedOverview()->buildOneSpir(spirId, "E30");
+    }
+    // The tree is rebuilt; the panel keeps the edits, on the node they belong to.
+    EXPECT_TRUE(tree->FindNode("E30"));
+    EXPECT_EQ(tree->SelectedItem().Key(), "S1");
+    EXPECT_TRUE(overview->fraSpir->isVisibleTo(overview));
+    EXPECT_EQ(overview->fraSpir->txtSupplierRef->Text(), "NEW");
+    EXPECT_TRUE(overview->bDirty);
+    EXPECT_EQ(scalar("SELECT SupplRef FROM SPIR WHERE SPIRID = 1").toString(), "R1");
+
+    // Completed, they are saved when the user leaves the node.
+    overview->fraSpir->txtSpirDescription->setText("Pumps");
+    test::ScriptedDialogs dialogs;
+    dialogs.expectMsgBox("Do you want to keep the changes ?", ui::vbYesNo | ui::vbQuestion, ui::vbYes);
+    click("E30");
+    EXPECT_EQ(scalar("SELECT SupplRef || ' - ' || SPIRDescrip FROM SPIR WHERE SPIRID = 1").toString(), "NEW - Pumps");
+    EXPECT_EQ(overview->fraEquipment->txtEquipModel->Text(), "Fan");
 }
 
 TEST_F(OverviewPanelsTest, FieldChecksListEveryFailingField)
