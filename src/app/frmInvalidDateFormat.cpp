@@ -2,6 +2,7 @@
 
 #include "app/DateHelpers.h"
 #include "platform/ui/ButtonRoles.h"
+#include "platform/ui/Controls.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -12,37 +13,25 @@
 
 namespace quorvel {
 
-namespace {
-
-template <class Control>
-Control* named(Control* control, const char* name)
-{
-    control->setObjectName(QLatin1String(name));
-    return control;
-}
-
-} // namespace
-
 frmInvalidDateFormat::frmInvalidDateFormat(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmInvalidDateFormat"));
     setWindowTitle(QStringLiteral("Invalid Dateformat"));
     setModal(true);
 
-    fraInvalidDate = named(new QGroupBox(QStringLiteral("Invalid Dateformat"), this), "fraInvalidDate");
-    lblExplanation = named(new QLabel(QStringLiteral("Quorvel encountered an invalid dateformat in the file that "
-                                                     "was being imported. Please select the dateformat Quorvel "
-                                                     "must use for conversion."),
-                                      fraInvalidDate),
-                           "lblExplanation");
+    fraInvalidDate = ui::frame(this, "fraInvalidDate", QStringLiteral("Invalid Dateformat"));
+    lblExplanation = ui::label(fraInvalidDate, "lblExplanation",
+                               QStringLiteral("Quorvel encountered an invalid dateformat in the file that "
+                                              "was being imported. Please select the dateformat Quorvel "
+                                              "must use for conversion."));
     lblExplanation->setWordWrap(true);
-    fraChoices = named(new QGroupBox(QStringLiteral("Choices"), fraInvalidDate), "fraChoices");
-    opt1 = named(new QRadioButton(QStringLiteral(" &DD/MM/YYYY, D/M/YY or alike"), fraChoices), "opt1");
-    Option2 = named(new QRadioButton(QStringLiteral("&MM/DD/YYYY, MM/DD/YY or alike"), fraChoices), "Option2");
-    Option3 = named(new QRadioButton(QStringLiteral("&YYYY/MM/DD, YY/MM/DD or alike"), fraChoices), "Option3");
-    opt4 = named(new QRadioButton(QStringLiteral("YYYY&/DD/MM, YY/DD/MM or alike"), fraChoices), "opt4");
-    cmdOK = named(new QPushButton(QStringLiteral("OK"), this), "cmdOK");
-    cmdCancel = named(new QPushButton(QStringLiteral("Cancel"), this), "cmdCancel");
+    fraChoices = ui::frame(fraInvalidDate, "fraChoices", QStringLiteral("Choices"));
+    opt1 = ui::named<QRadioButton>(fraChoices, "opt1", QStringLiteral(" &DD/MM/YYYY, D/M/YY or alike"));
+    Option2 = ui::named<QRadioButton>(fraChoices, "Option2", QStringLiteral("&MM/DD/YYYY, MM/DD/YY or alike"));
+    Option3 = ui::named<QRadioButton>(fraChoices, "Option3", QStringLiteral("&YYYY/MM/DD, YY/MM/DD or alike"));
+    opt4 = ui::named<QRadioButton>(fraChoices, "opt4", QStringLiteral("YYYY&/DD/MM, YY/DD/MM or alike"));
+    cmdOK = ui::button(this, "cmdOK", QStringLiteral("OK"));
+    cmdCancel = ui::button(this, "cmdCancel", QStringLiteral("Cancel"));
 
     auto* choices = new QVBoxLayout(fraChoices);
     for (QRadioButton* option : {opt1, Option2, Option3, opt4})

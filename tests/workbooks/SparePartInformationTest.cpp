@@ -159,8 +159,9 @@ TEST_F(SparePartInformationTest, TheColumnSetDecidesVisibilityAndLegend)
                 legends << QString::number(i + 1);
         }
         EXPECT_EQ(shown.join(u','), c.shown);
-        if (!c.legends.isEmpty())
+        if (!c.legends.isEmpty()) {
             EXPECT_EQ(legends.join(u','), c.legends);
+        }
     }
 }
 
