@@ -388,6 +388,11 @@ void mdiOverview::buildOneSpir(int& spirId, const QString& keyToSelect)
         return;
     }
     m_tree->buildOneSpir(spirId, QString());
+    // The node to show is opened to view without the expand handler, which would ask again (its
+    // SPIR's subtree is built in full); the node whose panel holds the changes stays selected.
+    const ui::TreeNode target = m_treeView->FindNode(keyToSelect);
+    if (target && SpirNodeOf(target).Key() == QStringLiteral("S") + QString::number(spirId))
+        m_treeView->setSelectedItem(target);
     selectPanelNode();
 }
 

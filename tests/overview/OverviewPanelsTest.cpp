@@ -10,9 +10,11 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/FormsRegistry.h"
 #include "platform/ui/MultiLineTextBox.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/TreeView.h"
+#include "records/mdiEquipment.h"
 #include "support/Queries.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestSession.h"
@@ -435,24 +437,34 @@ TEST_F(OverviewPanelsTest, RebuildFromAnotherWindowAsksToKeepThePanelChanges)
     EXPECT_TRUE(overview->bDirty);
 }
 
+// The equipment window stores a new equipment of SPIR 1 while the overview's panel holds changes the
+// field check refuses: one question, and the changes outlive the rebuild of the SPIR.
 TEST_F(OverviewPanelsTest, PanelChangesTheCheckRefusesOutliveARebuildFromAnotherWindow)
 {
     click("S1");
+    overview->cmdAddEquipment->click();
+    auto* equipment = qobject_cast<mdiEquipment*>(ui::findForm("mdiEquipment"));
+    ASSERT_NE(equipment, nullptr);
+    equipment->txtEquipModel->setText("Pump");
+    equipment->txtEquipType->setText("P1");
+    equipment->txtNumOfUnits->setText("1");
+    equipment->cmdOkfirst->click();
+    equipment->grdSerialGrid->setTextMatrix(1, 2, "TAG-1");
+    // A closed SPIR: the new equipment is opened to view after the rebuild.
+    tree->Node("S1").setExpanded(false);
     overview->fraSpir->txtSupplierRef->setText("NEW");
     overview->fraSpir->txtSpirDescription->setText("");
-    db->execute("INSERT INTO SPIREQUIP (SPIREQUIPID, SPIRID, ParentEquip, EquipModel, EquipType, EquipManuf, "
-                "NumberUnits) VALUES (30, 1, 30, 'Fan', 'N', 1, 1)");
     {
         test::ScriptedDialogs dialogs;
         dialogs.expectMsgBox("Do you want to keep the changes ?", ui::vbYesNo | ui::vbQuestion, ui::vbYes);
         dialogs.expectMsgBox("The following field(s) are required or incorrect: \nSPIR description\n",
                              ui::vbInformation, ui::vbOK);
-        int spirId = 1;
-        LoadedOverview()->buildOneSpir(spirId, "E30");
+        equipment->cmdOK->click();
     }
-    // The tree is rebuilt; the panel keeps the edits, on the node they belong to.
-    EXPECT_TRUE(tree->FindNode("E30"));
-    EXPECT_EQ(tree->SelectedItem().Key(), "S1");
+    ui::UnloadForms("mdiEquipment");
+    const QString newKey = "E" + scalar("SELECT SPIREQUIPID FROM SPIREQUIP WHERE EquipModel = 'Pump'").toString();
+    ASSERT_TRUE(tree->FindNode(newKey));
+    EXPECT_EQ(tree->FindNode(newKey).Parent().Key(), "S1");
     EXPECT_TRUE(overview->fraSpir->isVisibleTo(overview));
     EXPECT_EQ(overview->fraSpir->txtSupplierRef->Text(), "NEW");
     EXPECT_TRUE(overview->bDirty);
@@ -462,9 +474,9 @@ TEST_F(OverviewPanelsTest, PanelChangesTheCheckRefusesOutliveARebuildFromAnother
     overview->fraSpir->txtSpirDescription->setText("Pumps");
     test::ScriptedDialogs dialogs;
     dialogs.expectMsgBox("Do you want to keep the changes ?", ui::vbYesNo | ui::vbQuestion, ui::vbYes);
-    click("E30");
+    click(newKey);
     EXPECT_EQ(scalar("SELECT SupplRef || ' - ' || SPIRDescrip FROM SPIR WHERE SPIRID = 1").toString(), "NEW - Pumps");
-    EXPECT_EQ(overview->fraEquipment->txtEquipModel->Text(), "Fan");
+    EXPECT_EQ(overview->fraEquipment->txtEquipModel->Text(), "Pump");
 }
 
 TEST_F(OverviewPanelsTest, FieldChecksListEveryFailingField)
