@@ -63,6 +63,18 @@ bool ReportErrors(Step&& step, bool shortForm = false)
         std::forward<Step>(step));
 }
 
+// The same with "Error " + number + " in " + procedure + ": " + description, for the handlers whose
+// message names them.
+template <class Step>
+bool ReportErrorsIn(const char* procedure, Step&& step)
+{
+    return ReportErrorsWith(
+        [procedure](int number, const QString& description) {
+            ShowErrorMessageIn(QString::fromLatin1(procedure), number, description);
+        },
+        std::forward<Step>(step));
+}
+
 // The same with "Error " + number + " : " + description under a title of the window's own.
 template <class Step>
 bool ReportErrorsTitled(const QString& title, Step&& step)
@@ -79,20 +91,38 @@ bool ReportErrorsTitled(const QString& title, Step&& step)
 // Logs an error passed over on purpose: its number and text, at info level of the category.
 void LogIgnoredError(const QLoggingCategory& category, const std::exception& e);
 
-// Runs a step whose failure is passed over on purpose: the caller goes on as if it had not run, or shows
-// a message of its own. An error ends the step and is logged through the folder's logging category
-// (seen with QT_LOGGING_RULES="quorvel.*.info=true"). Returns false after an error. Only errors of the
-// type Ignored are passed over (IgnoreErrors<db::Error>: the engine's); others go on to the caller.
-template <class Ignored = std::exception, class Step>
-bool IgnoreErrors(const QLoggingCategory& category, Step&& step)
+namespace detail {
+
+template <class First, class... Rest, class Step>
+bool IgnoreEach(const QLoggingCategory& category, Step& step)
 {
     try {
-        step();
-        return true;
-    } catch (const Ignored& e) {
+        if constexpr (sizeof...(Rest) == 0) {
+            step();
+            return true;
+        } else {
+            return IgnoreEach<Rest...>(category, step);
+        }
+    } catch (const First& e) {
         LogIgnoredError(category, e);
     }
     return false;
+}
+
+} // namespace detail
+
+// Runs a step whose failure is passed over on purpose: the caller goes on as if it had not run, or shows
+// a message of its own. An error ends the step and is logged through the folder's logging category
+// (seen with QT_LOGGING_RULES="quorvel.*.info=true"). Returns false after an error. Only errors of the
+// types listed are passed over (IgnoreErrors<db::Error>: the engine's; none listed: any exception);
+// others go on to the caller.
+template <class... Ignored, class Step>
+bool IgnoreErrors(const QLoggingCategory& category, Step&& step)
+{
+    if constexpr (sizeof...(Ignored) == 0)
+        return detail::IgnoreEach<std::exception>(category, step);
+    else
+        return detail::IgnoreEach<Ignored...>(category, step);
 }
 
 } // namespace quorvel

@@ -268,6 +268,17 @@ void ShowErrorMessage(int number, const QString& description)
                ui::vbCritical);
 }
 
+QString ErrorMessageIn(const QString& procedure, int number, const QString& description)
+{
+    return QStringLiteral("Error ") + QString::number(number) + QStringLiteral(" in ") + procedure +
+           QStringLiteral(": ") + description;
+}
+
+void ShowErrorMessageIn(const QString& procedure, int number, const QString& description)
+{
+    ui::MsgBox(ErrorMessageIn(procedure, number, description), ui::vbCritical);
+}
+
 void ShowShortErrorMessage(int number, const QString& description)
 {
     ui::MsgBox(QString::number(number) + QStringLiteral(": ") + description, ui::vbCritical);

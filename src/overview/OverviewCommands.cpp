@@ -306,25 +306,25 @@ void mdiOverview::cmdFind_Click()
 void mdiOverview::cmdSpirHistory_Click()
 {
     ui::WaitCursor wait;
-    try {
-        const qint32 spirId = KeyId(SelectedKey(*SpirTreeView()));
-        if (!SpirHasHistory(*database(), spirId)) {
+    ReportErrorsWith(
+        [&](int number, const QString& description) {
             wait.normal();
-            ui::MsgBox(QStringLiteral("This Spir has no project information"), ui::vbInformation);
-            return;
-        }
-        if (!FocusLoadedWindow(QStringLiteral("mdiProjInfo")))
-            ShowMdiChild(ui::formInstance<mdiProjInfo>(QStringLiteral("mdiProjInfo"), [] { return new mdiProjInfo; }));
-    } catch (const runtime::Error& e) {
-        wait.normal();
-        if (e.number() == 91)
-            ui::MsgBox(QStringLiteral("Select a SPIR in the tree to show information about"), ui::vbInformation);
-        else
-            ShowErrorMessage(e.number(), e.description());
-    } catch (const db::Error& e) {
-        wait.normal();
-        ShowErrorMessage(e.number(), e.description());
-    }
+            if (number == 91)
+                ui::MsgBox(QStringLiteral("Select a SPIR in the tree to show information about"), ui::vbInformation);
+            else
+                ShowErrorMessage(number, description);
+        },
+        [&] {
+            const qint32 spirId = KeyId(SelectedKey(*SpirTreeView()));
+            if (!SpirHasHistory(*database(), spirId)) {
+                wait.normal();
+                ui::MsgBox(QStringLiteral("This Spir has no project information"), ui::vbInformation);
+                return;
+            }
+            if (!FocusLoadedWindow(QStringLiteral("mdiProjInfo")))
+                ShowMdiChild(
+                    ui::formInstance<mdiProjInfo>(QStringLiteral("mdiProjInfo"), [] { return new mdiProjInfo; }));
+        });
 }
 
 void mdiOverview::cmdOK_Click()

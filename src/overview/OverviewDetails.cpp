@@ -6,6 +6,7 @@
 #include "app/TextHelpers.h"
 #include "app/WindowHelpers.h"
 #include "overview/OverviewEquipmentPanel.h"
+#include "overview/OverviewLog.h"
 #include "overview/OverviewSparePartPanel.h"
 #include "overview/OverviewSpirPanel.h"
 #include "overview/OverviewStore.h"
@@ -82,26 +83,25 @@ void mdiOverview::ShowOverviewDetails()
     const QString key = node ? node.Key() : QString();
     m_panelKey = key;
     fraEquipment->closeUnitEditor();
-    try {
-        clearPanel();
-        if (const ui::TreeNode spir = node ? SpirNodeOf(node) : ui::TreeNode())
-            fraProject->showRecord(idOf(spir.Key()));
-        if (key.contains(u'S'))
-            showSpirPanel(idOf(key));
-        else if (key.contains(u'E'))
-            showEquipmentPanel(idOf(key));
-        else if (key.contains(u'A'))
-            showSparePartPanel(idOf(key));
-    } catch (const db::Error& e) {
-        wait.normal();
-        if (e.number() == 3021)
-            ui::MsgBox(QStringLiteral("SPIR Deleted"), ui::vbOKOnly);
-        else
-            ShowErrorMessage(e.number(), e.description());
-    } catch (const runtime::Error& e) {
-        wait.normal();
-        ShowErrorMessage(e.number(), e.description());
-    }
+    ReportErrorsWith(
+        [&](int number, const QString& description) {
+            wait.normal();
+            if (number == 3021)
+                ui::MsgBox(QStringLiteral("SPIR Deleted"), ui::vbOKOnly);
+            else
+                ShowErrorMessage(number, description);
+        },
+        [&] {
+            clearPanel();
+            if (const ui::TreeNode spir = node ? SpirNodeOf(node) : ui::TreeNode())
+                fraProject->showRecord(idOf(spir.Key()));
+            if (key.contains(u'S'))
+                showSpirPanel(idOf(key));
+            else if (key.contains(u'E'))
+                showEquipmentPanel(idOf(key));
+            else if (key.contains(u'A'))
+                showSparePartPanel(idOf(key));
+        });
     ClearDirtyFlag(this);
 }
 
@@ -165,7 +165,7 @@ void mdiOverview::SaveOverviewDetails(const QString& requestedKey, bool& ok)
     db::Database& database = *cdata().dbCurrent;
     db::Workspace& workspace = *cdata().wspCurrent;
     const ProjectFrameInput project = fraProject->input();
-    try {
+    const bool saved = IgnoreErrors<db::Error, runtime::Error>(lcOverview(), [&] {
         const qint32 spirId = spirIdOfKey(key);
         const qint32 id = idOf(key);
         if (key.contains(u'S')) {
@@ -183,11 +183,8 @@ void mdiOverview::SaveOverviewDetails(const QString& requestedKey, bool& ok)
         } else if (spirId != 0) {
             SaveProjectFrame(database, workspace, spirId, project);
         }
-    } catch (const db::Error&) {
-        wait.normal();
-        ui::MsgBox(UpdateFailedMessage, ui::vbInformation);
-        ok = false;
-    } catch (const runtime::Error&) {
+    });
+    if (!saved) {
         wait.normal();
         ui::MsgBox(UpdateFailedMessage, ui::vbInformation);
         ok = false;

@@ -3,9 +3,9 @@
 #include "overview/OverviewEquipmentPanel.h"
 
 #include "app/CApplication.h"
+#include "app/ReportErrors.h"
 #include "app/TextHelpers.h"
 #include "overview/OverviewLog.h"
-#include "platform/db/Error.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Controls.h"
@@ -255,12 +255,12 @@ void OverviewEquipmentPanel::showRecord(qint32 equipId)
     }
     // The stored number of units of main equipment follows its unit rows.
     if (main) {
-        try {
-            RepairNumberUnits(database(), *cdata().wspCurrent, equipId, count);
-        } catch (const db::Error& e) {
-            ui::MsgBox(QStringLiteral("Error ") + QString::number(e.number()) + QStringLiteral(" : ") + e.description(),
-                       ui::vbInformation);
-        }
+        ReportErrorsWith(
+            [](int number, const QString& description) {
+                ui::MsgBox(QStringLiteral("Error ") + QString::number(number) + QStringLiteral(" : ") + description,
+                           ui::vbInformation);
+            },
+            [&] { RepairNumberUnits(database(), *cdata().wspCurrent, equipId, count); });
     }
     cmdDeleteSerial->setEnabled(HasSerialRows(*grdEquipSerNumbers));
 }

@@ -2,11 +2,11 @@
 #include "overview/OverviewSparePartPanel.h"
 
 #include "app/CApplication.h"
+#include "app/ReportErrors.h"
 #include "app/TextHelpers.h"
 #include "overview/OverviewFieldChecks.h"
 #include "platform/db/Error.h"
 #include "platform/db/Recordset.h"
-#include "platform/runtime/Error.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Controls.h"
@@ -182,18 +182,18 @@ void OverviewSparePartPanel::connectEvents()
         m_host.setAdviceNoteShown(false);
     });
     connect(txtSPPartPerUnit, &ui::TextBox::LostFocus, this, [this] {
-        try {
-            cleanText(txtSPPartPerUnit, false);
-            if (!m_host.adviceNoteShown()) {
-                ui::MsgBox(QStringLiteral("Please reconsider your spare part advice"), ui::vbInformation);
-                m_host.setAdviceNoteShown(true);
-            }
-            markEdited();
-        } catch (const db::Error& e) {
-            ui::MsgBox(QString::number(e.number()) + QStringLiteral(": ") + e.description(), ui::vbInformation);
-        } catch (const runtime::Error& e) {
-            ui::MsgBox(QString::number(e.number()) + QStringLiteral(": ") + e.description(), ui::vbInformation);
-        }
+        ReportErrorsWith(
+            [](int number, const QString& description) {
+                ui::MsgBox(QString::number(number) + QStringLiteral(": ") + description, ui::vbInformation);
+            },
+            [&] {
+                cleanText(txtSPPartPerUnit, false);
+                if (!m_host.adviceNoteShown()) {
+                    ui::MsgBox(QStringLiteral("Please reconsider your spare part advice"), ui::vbInformation);
+                    m_host.setAdviceNoteShown(true);
+                }
+                markEdited();
+            });
     });
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/CApplication.h"
 #include "app/ReportErrors.h"
+#include "overview/OverviewLog.h"
 #include "overview/OverviewStore.h"
 #include "platform/db/Error.h"
 #include "platform/runtime/Error.h"
@@ -23,9 +24,9 @@ void mdiOverview::Saveserials(QString& serial, QString& tag, qint32& serialid)
     ReportErrors([&] {
         const ui::TreeNode node = SpirTreeView()->SelectedItem();
         const qint32 equipId = node && node.Key().startsWith(QLatin1Char('E')) ? node.Key().mid(1).toInt() : 0;
-        try {
-            StoreSerial(*cdata().dbCurrent, *cdata().wspCurrent, equipId, serialid, serial, tag);
-        } catch (const db::Error&) {
+        if (!IgnoreErrors<db::Error>(lcOverview(), [&] {
+                StoreSerial(*cdata().dbCurrent, *cdata().wspCurrent, equipId, serialid, serial, tag);
+            })) {
             ui::MsgBox(QStringLiteral("an error ocurred while updating the database"), ui::vbInformation);
             return;
         }
@@ -39,24 +40,6 @@ void mdiOverview::Saveserials(QString& serial, QString& tag, qint32& serialid)
 
 namespace {
 
-// Runs a unit button's handler; an unexpected error ends it with "Error " + number + " in " + the
-// handler's name + ": " + description.
-template <class Step>
-void ReportingIn(const char* handler, Step&& step)
-{
-    auto show = [handler](int number, const QString& description) {
-        ui::MsgBox(QStringLiteral("Error %1 in %2: ").arg(number).arg(QString::fromLatin1(handler)) + description,
-                   ui::vbCritical);
-    };
-    try {
-        step();
-    } catch (const db::Error& e) {
-        show(e.number(), e.description());
-    } catch (const runtime::Error& e) {
-        show(e.number(), e.description());
-    }
-}
-
 QString SelectedKey(const OverviewPanelHost& host)
 {
     const QString key = host.selectedKey();
@@ -69,7 +52,7 @@ QString SelectedKey(const OverviewPanelHost& host)
 
 void OverviewEquipmentPanel::cmdUnitAdd_Click()
 {
-    ReportingIn("cmdUnitAdd_Click", [&] {
+    ReportErrorsIn("cmdUnitAdd_Click", [&] {
         const QString selectedKey = SelectedKey(m_host);
         if (cmdAddSerial->isEnabled())
             strSerAddKey = selectedKey;
@@ -96,7 +79,7 @@ void OverviewEquipmentPanel::cmdUnitAdd_Click()
 
 void OverviewEquipmentPanel::cmdUnitDelete_Click()
 {
-    ReportingIn("cmdUnitDelete_Click", [&] {
+    ReportErrorsIn("cmdUnitDelete_Click", [&] {
         const std::optional<qint32> shown = WholeNumber(txtEquipNumber->Text());
         if (!shown)
             throw runtime::Error(runtime::Error::TypeMismatch, QStringLiteral("Type mismatch"));

@@ -2,11 +2,13 @@
 
 #include "app/CApplication.h"
 #include "app/OverviewWindow.h"
+#include "app/ReportErrors.h"
 #include "platform/db/Error.h"
 #include "platform/runtime/Error.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/TreeView.h"
 #include "platform/ui/WaitCursor.h"
+#include "records/RecordsLog.h"
 #include "records/UnitStore.h"
 #include "records/mdiOverviewUnits.h"
 
@@ -21,27 +23,6 @@ OverviewWindow& TheOverview()
 }
 
 namespace {
-
-void ShowErrorIn(const char* where, int number, const QString& description)
-{
-    ui::MsgBox(QStringLiteral("Error %1 in %2: ").arg(number).arg(QString::fromLatin1(where)) + description,
-               ui::vbCritical);
-}
-
-// Runs a step of a unit button; an unexpected error ends it with the button's error message.
-template <class Step>
-bool Reporting(const char* where, Step&& step)
-{
-    try {
-        step();
-        return true;
-    } catch (const db::Error& e) {
-        ShowErrorIn(where, e.number(), e.description());
-    } catch (const runtime::Error& e) {
-        ShowErrorIn(where, e.number(), e.description());
-    }
-    return false;
-}
 
 // Opens the units dialog in the given mode on the selected sub-equipment.
 void ShowUnitsDialog(const UnitEquipment& equipment, qint32 parentUnits, bool add)
@@ -84,16 +65,16 @@ void DirectToFirstSubEquipment(qint32 equipId)
 
 void AddSubEquipmentUnit(const UnitEquipment& equipment)
 {
-    Reporting("cmdUnitAdd_Click", [&] {
+    ReportErrorsIn("cmdUnitAdd_Click", [&] {
         const qint32 parentUnits = CountParentUnits(*cdata().dbCurrent, equipment.id);
         if (!equipment.bulk) {
             ShowUnitsDialog(equipment, parentUnits, true);
             return;
         }
         ui::WaitCursor wait;
-        try {
-            AddBulkUnits(*cdata().dbCurrent, *cdata().wspCurrent, equipment.id, equipment.parentEquip);
-        } catch (const db::Error&) {
+        if (!IgnoreErrors<db::Error>(lcRecords(), [&] {
+                AddBulkUnits(*cdata().dbCurrent, *cdata().wspCurrent, equipment.id, equipment.parentEquip);
+            })) {
             wait.normal();
             ui::MsgBox(
                 QStringLiteral("An error ocurred while updating the database in cmdUnitAdd_Click, please try again"),
@@ -108,13 +89,12 @@ void AddSubEquipmentUnit(const UnitEquipment& equipment)
 
 void DeleteSubEquipmentUnit(const UnitEquipment& equipment)
 {
-    Reporting("cmdUnitDelete_Click", [&] {
+    ReportErrorsIn("cmdUnitDelete_Click", [&] {
         const qint32 parentUnits = CountParentUnits(*cdata().dbCurrent, equipment.id);
         if (equipment.bulk) {
             ui::WaitCursor wait;
-            try {
-                DeleteBulkUnits(*cdata().dbCurrent, *cdata().wspCurrent, equipment.id);
-            } catch (const db::Error&) {
+            if (!IgnoreErrors<db::Error>(
+                    lcRecords(), [&] { DeleteBulkUnits(*cdata().dbCurrent, *cdata().wspCurrent, equipment.id); })) {
                 wait.normal();
                 ui::MsgBox(QStringLiteral("An error ocurred while updating the database in cmdUnitDelete_Click, "
                                           "please try again"),

@@ -2,9 +2,8 @@
 
 #include "app/CApplication.h"
 #include "app/OverviewWindow.h"
+#include "app/ReportErrors.h"
 #include "app/TextHelpers.h"
-#include "platform/db/Error.h"
-#include "platform/runtime/Error.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/ButtonRoles.h"
 #include "platform/ui/Dialogs.h"
@@ -112,7 +111,7 @@ void frmDblTag::markDuplicates(const QStringList& duplicates)
 
 void frmDblTag::grdSerialGrid_Click()
 {
-    try {
+    ReportErrors([&] {
         if (grdSerialGrid->Rows() < 2 || grdSerialGrid->Row() < 1)
             return;
         grdSerialGrid->setCellFontBold(false);
@@ -120,14 +119,12 @@ void frmDblTag::grdSerialGrid_Click()
         if (col == 0)
             return;
         m_editor->open(col == 3 ? 40 : 30);
-    } catch (const runtime::Error& e) {
-        ShowErrorMessage(e.number(), e.description());
-    }
+    });
 }
 
 void frmDblTag::cmdOk_Click()
 {
-    try {
+    ReportErrors([&] {
         bool accepted = true;
         QString message;
         if (!chkBulk->isChecked()) {
@@ -157,11 +154,7 @@ void frmDblTag::cmdOk_Click()
             return;
         }
         writeBack();
-    } catch (const db::Error& e) {
-        ShowErrorMessage(e.number(), e.description());
-    } catch (const runtime::Error& e) {
-        ShowErrorMessage(e.number(), e.description());
-    }
+    });
 }
 
 // All listed units go to the database in one transaction; only after the commit do the overview's grid

@@ -3,10 +3,9 @@
 #include "records/Records.h"
 
 #include "app/OverviewWindow.h"
+#include "app/ReportErrors.h"
 #include "app/TextHelpers.h"
 #include "app/WindowHelpers.h"
-#include "platform/db/Error.h"
-#include "platform/runtime/Error.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/ButtonRoles.h"
 #include "platform/ui/FlexGrid.h"
@@ -21,23 +20,6 @@
 #include <algorithm>
 
 namespace quorvel {
-
-namespace {
-
-// Runs a handler step; an unexpected error ends it with "Error " + number + " : " + description.
-template <class Step>
-void Reporting(Step&& step)
-{
-    try {
-        step();
-    } catch (const db::Error& e) {
-        ShowErrorMessage(e.number(), e.description());
-    } catch (const runtime::Error& e) {
-        ShowErrorMessage(e.number(), e.description());
-    }
-}
-
-} // namespace
 
 mdiEquipNumbers::mdiEquipNumbers(QWidget* parent) : QDialog(parent)
 {
@@ -99,7 +81,7 @@ void mdiEquipNumbers::showEvent(QShowEvent* event)
 
 void mdiEquipNumbers::Form_Load()
 {
-    Reporting([&] {
+    ReportErrors([&] {
         resize(std::max(sizeHint().width(), ui::twipsToPixels(5855)), ui::twipsToPixels(1740));
         CenterForm(this);
         if (!Grid)
@@ -124,7 +106,7 @@ bool mdiEquipNumbers::isEquipmentGrid() const
 
 void mdiEquipNumbers::cmdOK_Click()
 {
-    Reporting([&] {
+    ReportErrors([&] {
         if (txtEquipSerialNo->Text().isEmpty())
             txtEquipSerialNo->setText(QStringLiteral("-"));
         if (Grid) {
@@ -160,7 +142,7 @@ void mdiEquipNumbers::cmdOK_Click()
 
 void mdiEquipNumbers::cmdCancel_Click()
 {
-    Reporting([&] {
+    ReportErrors([&] {
         reject();
         if (OverviewWindow* overview = LoadedOverview())
             overview->ShowOverviewDetails();
@@ -176,7 +158,7 @@ void mdiEquipNumbers::done(int result)
 
 void mdiEquipNumbers::Form_QueryUnload()
 {
-    Reporting([&] {
+    ReportErrors([&] {
         if (!isOverviewGrid())
             return;
         if (OverviewWindow* overview = LoadedOverview())

@@ -39,13 +39,6 @@ const QString kKeyHeader = QStringLiteral("SerialID (DO NOT CHANGE)");
 const QString kSerialHeader = QStringLiteral("Supplier Serial No (max 30 char)");
 const QString kTagHeader = QStringLiteral("TAG No (max 30 char)");
 
-// A message of one procedure's unexpected error: "Error " n " in " procedure ": " description.
-QString errorIn(const char* procedure, int number, const QString& description)
-{
-    return QStringLiteral("Error ") + QString::number(number) + QStringLiteral(" in ") +
-           QString::fromLatin1(procedure) + QStringLiteral(": ") + description;
-}
-
 // A data row the import may write, kept until its SPIR is written.
 struct TagRow {
     qint32 row = 0;
@@ -314,27 +307,19 @@ void ExportTAGNumbers(const QStringList& spirIds)
 
 void AddEquip(qint32 serialId, QList<qint32>& equipment)
 {
-    ReportErrorsWith(
-        [](int number, const QString& description) {
-            ui::MsgBox(errorIn("AddEquip", number, description), ui::vbOKOnly | ui::vbCritical);
-        },
-        [&] {
-            const std::optional<StoredUnit> unit = ReadUnit(*cdata().dbCurrent, serialId);
-            if (unit && !equipment.contains(unit->equipId))
-                equipment.append(unit->equipId);
-        });
+    ReportErrorsIn("AddEquip", [&] {
+        const std::optional<StoredUnit> unit = ReadUnit(*cdata().dbCurrent, serialId);
+        if (unit && !equipment.contains(unit->equipId))
+            equipment.append(unit->equipId);
+    });
 }
 
 void CheckBulk(const QList<qint32>& equipment)
 {
-    ReportErrorsWith(
-        [](int number, const QString& description) {
-            ui::MsgBox(errorIn("CheckBulk", number, description), ui::vbOKOnly | ui::vbCritical);
-        },
-        [&] {
-            for (const qint32 equipId : equipment)
-                RecomputeBulkIndicator(*cdata().dbCurrent, equipId);
-        });
+    ReportErrorsIn("CheckBulk", [&] {
+        for (const qint32 equipId : equipment)
+            RecomputeBulkIndicator(*cdata().dbCurrent, equipId);
+    });
 }
 
 bool StartImportAdvisorSerialTAG(const QString& path)
@@ -344,7 +329,7 @@ bool StartImportAdvisorSerialTAG(const QString& path)
     bool result = true;
     const auto unexpected = [&](int number, const QString& description) {
         result = false;
-        const QString text = errorIn("StartImportAdvisorSerialTAG", number, description);
+        const QString text = ErrorMessageIn(QStringLiteral("StartImportAdvisorSerialTAG"), number, description);
         ui::setMousePointer(ui::MousePointer::Default);
         ui::MsgBox(text, ui::vbOKOnly | ui::vbCritical);
         if (log)

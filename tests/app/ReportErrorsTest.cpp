@@ -87,3 +87,29 @@ TEST(IgnoreErrors, AnErrorIsLoggedWithItsNumberAndNotShown)
     ASSERT_EQ(log.lines().size(), 1);
     EXPECT_EQ(log.lines().front(), QStringLiteral("quorvel.test: error passed over: 3200 Referenced"));
 }
+
+TEST(ReportErrors, FormNamingTheProcedure)
+{
+    test::ScriptedDialogs dialogs;
+    dialogs.expectMsgBox(QStringLiteral("Error 13 in cmdUnitAdd_Click: Type mismatch"), ui::vbCritical, ui::vbOK);
+    dialogs.expectMsgBox(QStringLiteral("Error 0 : out of range"), ui::vbCritical, ui::vbOK);
+    EXPECT_FALSE(ReportErrorsIn("cmdUnitAdd_Click", [] { throw runtime::Error(13, QStringLiteral("Type mismatch")); }));
+    EXPECT_FALSE(ReportErrorsIn("cmdUnitAdd_Click", [] { throw std::runtime_error("out of range"); }));
+}
+
+TEST(IgnoreErrors, OnlyTheListedErrorsArePassedOver)
+{
+    QLoggingCategory::setFilterRules(QStringLiteral("quorvel.test.info=true"));
+    LogCapture log;
+    const auto ignoreEngineAndRuntime = [](auto raise) {
+        return IgnoreErrors<db::Error, runtime::Error>(lcTest(), raise);
+    };
+    EXPECT_FALSE(ignoreEngineAndRuntime([] { throw db::Error(3022, QStringLiteral("Duplicate key")); }));
+    EXPECT_FALSE(ignoreEngineAndRuntime([] { throw runtime::Error(13, QStringLiteral("Type mismatch")); }));
+    EXPECT_THROW(ignoreEngineAndRuntime([] { throw xl::Error(1004, QStringLiteral("Cannot open")); }), xl::Error);
+    EXPECT_THROW(IgnoreErrors<db::Error>(lcTest(), [] { throw runtime::Error(5, QStringLiteral("Invalid")); }),
+                 runtime::Error);
+    QLoggingCategory::setFilterRules(QString());
+    EXPECT_EQ(log.lines(), QStringList({QStringLiteral("quorvel.test: error passed over: 3022 Duplicate key"),
+                                        QStringLiteral("quorvel.test: error passed over: 13 Type mismatch")}));
+}

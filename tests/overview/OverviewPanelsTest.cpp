@@ -402,6 +402,18 @@ TEST_F(OverviewPanelsTest, RefusedSaveWritesNothingAndKeepsTheEdits)
     EXPECT_EQ(scalar("SELECT SupplRef FROM SPIR WHERE SPIRID = 1").toString(), "R1");
 }
 
+TEST_F(OverviewPanelsTest, ANodeWhoseRowIsGoneSaysSpirDeleted)
+{
+    click("A1");
+    db->execute("DELETE FROM SPARESPIREQUIP WHERE SpareSpirEquipID = 1");
+    {
+        test::ScriptedDialogs dialogs;
+        dialogs.expectMsgBox("SPIR Deleted", ui::vbOKOnly, ui::vbOK);
+        overview->ShowOverviewDetails();
+    }
+    EXPECT_FALSE(overview->bDirty);
+}
+
 // Another window rebuilds SPIR 1 (where it stored equipment 30) and shows a node while the panel
 // holds unsaved changes: they are offered for saving as when the user leaves the node.
 TEST_F(OverviewPanelsTest, RebuildFromAnotherWindowAsksToKeepThePanelChanges)
