@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Database.h"
+#include "platform/db/Workspace.h"
 #include "platform/ui/Dialogs.h"
 #include "schema/NewDatabase.h"
 
@@ -8,6 +9,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -29,6 +31,49 @@ private:
     QTemporaryDir m_dir;
     QString m_path;
 };
+
+// Fills the project "####" with realistic SPIRs: each with 5 equipment of 40 spare-part lines (200
+// lines), every other line complete.
+inline void FillRealisticSpirs(db::Database& database, int spirs)
+{
+    constexpr int kEquipment = 5, kLinesPerEquipment = 40, kLinesPerSpir = kEquipment * kLinesPerEquipment;
+    db::Workspace workspace(database.shared_from_this());
+    db::TransactionGuard transaction(workspace);
+    database.execute(QStringLiteral("INSERT INTO Project (ProjectCode, ProjectName) VALUES ('####', 'Supplier')"));
+    database.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                    "INSERT INTO SPIR (SPIRID, ProjectCode, SupplRef, SPIRDescrip) "
+                                    "SELECT i, '####', 'REF-' || i, 'SPIR number ' || i FROM n")
+                         .arg(spirs));
+    database.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                    "INSERT INTO SPIREQUIP (SPIREQUIPID, SPIRID, ParentEquip, EquipModel, EquipType) "
+                                    "SELECT i, (i - 1) / %2 + 1, i, 'Model ' || i, 'T' FROM n")
+                         .arg(spirs * kEquipment)
+                         .arg(kEquipment));
+    database.execute(
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                       "INSERT INTO SparePart (SparePartID, SpareDescr) SELECT i, 'Spare part ' || i FROM n")
+            .arg(spirs * kLinesPerSpir));
+    database.execute(QStringLiteral("INSERT INTO SpirSpare (SPIRID, SparePartID, SPIRItemNo, SupplCom, SupplInit, "
+                                    "SupplNorm) SELECT (SparePartID - 1) / %1 + 1, SparePartID, "
+                                    "(SparePartID - 1) % %1 + 1, '1', CASE WHEN SparePartID % 2 = 0 THEN '2' END, "
+                                    "'1' FROM SparePart")
+                         .arg(kLinesPerSpir));
+    database.execute(QStringLiteral("INSERT INTO SpareSpirEquip (SPIREQUIPID, SparePartID) "
+                                    "SELECT (SparePartID - 1) / %1 + 1, SparePartID FROM SparePart")
+                         .arg(kLinesPerEquipment));
+    transaction.commit();
+}
+
+// One T(size) for each size, made on first use and kept for the run: fixtures take long to fill.
+template <class T>
+T& FixtureOfSize(int size)
+{
+    static std::map<int, std::unique_ptr<T>> made;
+    auto& found = made[size];
+    if (!found)
+        found = std::make_unique<T>(size);
+    return *found;
+}
 
 // Message boxes would stop a run: they are printed and answered at once.
 class SilentDialogs final : public ui::DialogService {

@@ -108,49 +108,15 @@ private:
     sqlite3* m_db = nullptr;
 };
 
-// A database of realistic SPIRs: each with 5 equipment of 40 spare-part lines (200 lines), every
-// other line complete.
+// A database of realistic SPIRs (see FillRealisticSpirs).
 class RealisticFixture : public bench::BenchDatabase {
 public:
-    explicit RealisticFixture(int spirs)
-    {
-        constexpr int kEquipment = 5, kLinesPerEquipment = 40, kLinesPerSpir = kEquipment * kLinesPerEquipment;
-        db::Workspace workspace(database);
-        db::TransactionGuard transaction(workspace);
-        database->execute(QStringLiteral("INSERT INTO Project (ProjectCode, ProjectName) VALUES ('####', 'Supplier')"));
-        database->execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                                         "INSERT INTO SPIR (SPIRID, ProjectCode, SupplRef, SPIRDescrip) "
-                                         "SELECT i, '####', 'REF-' || i, 'SPIR number ' || i FROM n")
-                              .arg(spirs));
-        database->execute(
-            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                           "INSERT INTO SPIREQUIP (SPIREQUIPID, SPIRID, ParentEquip, EquipModel, EquipType) "
-                           "SELECT i, (i - 1) / %2 + 1, i, 'Model ' || i, 'T' FROM n")
-                .arg(spirs * kEquipment)
-                .arg(kEquipment));
-        database->execute(
-            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                           "INSERT INTO SparePart (SparePartID, SpareDescr) SELECT i, 'Spare part ' || i FROM n")
-                .arg(spirs * kLinesPerSpir));
-        database->execute(QStringLiteral("INSERT INTO SpirSpare (SPIRID, SparePartID, SPIRItemNo, SupplCom, SupplInit, "
-                                         "SupplNorm) SELECT (SparePartID - 1) / %1 + 1, SparePartID, "
-                                         "(SparePartID - 1) % %1 + 1, '1', CASE WHEN SparePartID % 2 = 0 THEN '2' END, "
-                                         "'1' FROM SparePart")
-                              .arg(kLinesPerSpir));
-        database->execute(QStringLiteral("INSERT INTO SpareSpirEquip (SPIREQUIPID, SparePartID) "
-                                         "SELECT (SparePartID - 1) / %1 + 1, SparePartID FROM SparePart")
-                              .arg(kLinesPerEquipment));
-        transaction.commit();
-    }
+    explicit RealisticFixture(int spirs) { bench::FillRealisticSpirs(*database, spirs); }
 };
 
 RealisticFixture& realistic(int spirs)
 {
-    static std::map<int, std::unique_ptr<RealisticFixture>> fixtures;
-    auto& f = fixtures[spirs];
-    if (!f)
-        f = std::make_unique<RealisticFixture>(spirs);
-    return *f;
+    return bench::FixtureOfSize<RealisticFixture>(spirs);
 }
 
 // The tree of the SPIRs as the window's load builds it.

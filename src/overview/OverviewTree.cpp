@@ -128,14 +128,15 @@ void OverviewTree::InitSpirTreeView(bool)
         if (!m_db)
             return;
         m_tree.setSorted(true);
-        for (const SpirNodeRow& spir : SpirNodeRows(*m_db, m_projectCode))
-            AddSpirNode(spir);
+        AddSpirNodes(SpirNodeRows(*m_db, m_projectCode));
         readTotalsOfShownSpirs(false);
         if (m_tree.Count() == 0)
             return;
         ui::TreeNode first;
         const QString limit = QStringLiteral("ZZZZ");
-        for (const ui::TreeNode& node : m_tree.Nodes()) {
+        // The SPIR nodes are the roots; equal texts stand in the order they were added.
+        for (int i = 0; i < m_tree.topLevelItemCount(); ++i) {
+            const ui::TreeNode node(m_tree.topLevelItem(i));
             if (!node.Key().startsWith(QLatin1Char('S')))
                 continue;
             const QString nodeText = node.Text();
@@ -152,18 +153,26 @@ void OverviewTree::InitSpirTreeView(bool)
     });
 }
 
-void OverviewTree::AddSpirNode(const SpirNodeRow& spir)
+void OverviewTree::AddSpirNodes(const std::vector<SpirNodeRow>& spirs)
 {
-    const QString key = QStringLiteral("S") + QString::number(spir.spirId);
-    // A SPIR already in the tree keeps its node, children and icon.
-    if (m_tree.FindNode(key))
-        return;
-    ui::TreeNode node = m_tree.Add(key, NodeText(spir.supplRef, spir.description), QStringLiteral("SPIR_RECEIVED"));
-    node.setSorted(true);
-    if (spir.hasChildren) {
-        m_tree.Add(key, ui::TreeView::tvwChild, kDummy + key, QString());
-        m_withoutTotals.insert(spir.spirId);
+    QList<ui::TreeView::NewNode> nodes;
+    nodes.reserve(qsizetype(spirs.size()));
+    const bool first = m_tree.Count() == 0;
+    for (const SpirNodeRow& spir : spirs) {
+        QString key = QStringLiteral("S") + QString::number(spir.spirId);
+        // A SPIR already in the tree keeps its node, children and icon.
+        if (!first && m_tree.FindNode(key))
+            continue;
+        ui::TreeView::NewNode node{key, NodeText(spir.supplRef, spir.description), QStringLiteral("SPIR_RECEIVED")};
+        if (spir.hasChildren) {
+            node.children.push_back({kDummy + key, QString(), QString()});
+            m_withoutTotals.insert(spir.spirId);
+        }
+        nodes.append(std::move(node));
     }
+    m_tree.AddChildren(QString(), nodes);
+    for (int i = 0; i < m_tree.topLevelItemCount(); ++i)
+        ui::TreeNode(m_tree.topLevelItem(i)).setSorted(true);
 }
 
 void OverviewTree::readTotals(const std::vector<qint64>& spirIds)

@@ -70,7 +70,7 @@ public:
     void updateSparePartIcons();
 
 private:
-    void AddSpirNode(const SpirNodeRow& spir);
+    void AddSpirNodes(const std::vector<SpirNodeRow>& spirs);
     // The equipment directly under parentKey ("S..." for main equipment, "E..." for sub-equipment).
     void addEquipmentNodes(const QString& spirId, const QString& parentKey, bool withPlaceholders);
     void addEquipmentNode(const EquipmentNodeRow& row, const QString& spirId, const QString& parentKey,

@@ -240,7 +240,7 @@ void TreeView::AddChildren(const QString& parentKey, const QList<NewNode>& nodes
 {
     if (nodes.isEmpty())
         return;
-    QTreeWidgetItem* parent = m_byKey.value(parentKey);
+    QTreeWidgetItem* parent = parentKey.isEmpty() ? invisibleRootItem() : m_byKey.value(parentKey);
     if (!parent)
         throw runtime::Error(35601, QStringLiteral("Element not found"));
     struct Pending {
@@ -249,19 +249,24 @@ void TreeView::AddChildren(const QString& parentKey, const QList<NewNode>& nodes
     };
     std::vector<Pending> added;
     added.reserve(nodes.size());
+    m_byKey.reserve(m_byKey.size() + nodes.size() * (nodes.constFirst().children.empty() ? 1 : 2));
     // The nodes up to the first key in use, in the tree or earlier in the list.
     bool keyInUse = false;
+    auto inUse = [this](const NewNode& node) { return !node.key.isEmpty() && m_byKey.contains(node.key); };
     for (const NewNode& node : nodes) {
-        keyInUse = !node.key.isEmpty() && m_byKey.contains(node.key);
+        keyInUse = inUse(node) || std::any_of(node.children.cbegin(), node.children.cend(), inUse);
         if (keyInUse)
             break;
-        added.push_back({node.text, newItem(node.key, node.text, node.imageKey)});
+        QTreeWidgetItem* item = newItem(node.key, node.text, node.imageKey);
+        for (const NewNode& child : node.children)
+            item->addChild(newItem(child.key, child.text, child.imageKey));
+        added.push_back({node.text, item});
     }
 
     const int count = parent->childCount();
     QStringList present;
     bool inOrder = true;
-    const bool sorted = nodeOf(parent).sorted;
+    const bool sorted = parent == invisibleRootItem() ? m_rootSorted : nodeOf(parent).sorted;
     if (sorted) {
         present.reserve(count);
         for (int i = 0; i < count; ++i) {

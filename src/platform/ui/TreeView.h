@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QTreeWidget>
+#include <vector>
 
 namespace quorvel::ui {
 
@@ -67,15 +68,17 @@ public:
     {
         return Add(QString(), tvwLast, key, text, imageKey);
     }
-    // A node for AddChildren.
+    // A node for AddChildren, with the nodes that go below it (in their order, without children).
     struct NewNode {
         QString key;
         QString text;
         QString imageKey;
+        std::vector<NewNode> children = {};
     };
-    // Adds the nodes as children of the node with parentKey, as Add(parentKey, tvwChild, ...) would one
-    // after the other, but joins them to the tree at once: a long list of children costs the view one
-    // insertion. A key in use stops the adding there with error 35602, the nodes before it added.
+    // Adds the nodes as children of the node with parentKey (an empty key: as roots), as
+    // Add(parentKey, tvwChild, ...) would one after the other, but joins them to the tree at once: a
+    // long list of nodes costs the view one insertion. A key in use stops the adding there with error
+    // 35602, the nodes before it added.
     void AddChildren(const QString& parentKey, const QList<NewNode>& nodes);
     // The node with a key; error 35601 when there is none.
     TreeNode Node(const QString& key) const;

@@ -266,3 +266,27 @@ TEST(TreeView, ChildrenAddedTogetherStopAtAKeyInUse)
     }
     EXPECT_FALSE(tree.FindNode(QStringLiteral("A9")));
 }
+
+TEST(TreeView, RootsAddedTogetherWithTheirChildren)
+{
+    TreeView tree;
+    tree.setSorted(true);
+    tree.Add(QStringLiteral("S1"), QStringLiteral("m"));
+    tree.AddChildren(QString(), {{"S3", "z", {}, {{"C3", "below z", {}}}}, {"S2", "a", {}, {}}});
+    QStringList roots;
+    for (int i = 0; i < tree.topLevelItemCount(); ++i)
+        roots << TreeNode(tree.topLevelItem(i)).Key();
+    EXPECT_EQ(roots, (QStringList{"S2", "S1", "S3"}));
+    EXPECT_EQ(childTexts(tree.Node(QStringLiteral("S3"))), QStringList{"below z"});
+    EXPECT_EQ(tree.Node(QStringLiteral("C3")).Parent().Key(), QStringLiteral("S3"));
+
+    // A child's key in use stops the adding at its node.
+    try {
+        tree.AddChildren(QString(), {{"S4", "b", {}, {}}, {"S5", "c", {}, {{"C3", "again", {}}}}});
+        ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.number(), 35602);
+    }
+    EXPECT_TRUE(tree.FindNode(QStringLiteral("S4")));
+    EXPECT_FALSE(tree.FindNode(QStringLiteral("S5")));
+}

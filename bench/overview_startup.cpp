@@ -1,0 +1,92 @@
+// Start-up of the main window to the shown overview, on an installation whose supplier project has
+// 100 and 10,000 realistic SPIRs (200 lines each): the window is made, loads, opens the overview and
+// paints, then closes. Without arguments both sizes run alternately; compare their medians.
+#include "BenchSupport.h"
+#include "app/CApplication.h"
+#include "app/mdiMainForm.h"
+#include "exchange/ExchangeRegistration.h"
+#include "overview/OverviewRegistration.h"
+#include "platform/db/Recordset.h"
+#include "platform/sys/Settings.h"
+#include "platform/sys/WorkFolder.h"
+#include "records/RecordsRegistration.h"
+#include "reports/SupDrawTemplate.h"
+#include "schema/Installation.h"
+#include "spareparts/SparePartsRegistration.h"
+#include "tables/TablesRegistration.h"
+#include "workbooks/WorkbooksRegistration.h"
+
+#include <QDir>
+
+using namespace quorvel;
+
+namespace {
+
+// An installation with its company, defaults and SPIRs, in a folder of its own.
+class Installation {
+public:
+    explicit Installation(int spirs)
+    {
+        QList<DataFile> files = SchemaDataFiles();
+        files.append({QString::fromLatin1(kFormTemplateName), [](const QString& file) {
+                          QString error;
+                          WriteFormTemplate(file, &error);
+                      }});
+        MakeMissingDataFiles(m_dir.path(), files);
+        auto database = db::Database::open(path());
+        database->execute(QStringLiteral("INSERT INTO COMPANY (Name) VALUES ('Acme')"));
+        if (database->openRecordset(QStringLiteral("DEFAULTS")).eof())
+            database->execute(QStringLiteral("INSERT INTO DEFAULTS (SupplierCompany) VALUES (1)"));
+        bench::FillRealisticSpirs(*database, spirs);
+    }
+    QString path() const { return QDir(m_dir.path()).filePath(InstalledDatabaseFileName()); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void StartUpToTheShownOverview(benchmark::State& state)
+{
+    const QString location = bench::FixtureOfSize<Installation>(int(state.range(0))).path();
+    for (auto _ : state) {
+        state.PauseTiming();
+        cdata() = CApplication();
+        sys::SaveSetting(QStringLiteral("Database Supplier V600"), QStringLiteral("Location"), location);
+        state.ResumeTiming();
+        auto form = std::make_unique<mdiMainForm>();
+        RegisterTables(*form);
+        RegisterRecords(*form);
+        RegisterSpareParts(*form);
+        RegisterExchange(*form);
+        RegisterWorkbooks(*form);
+        RegisterOverview(*form);
+        form->MDIForm_Load();
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(form->grab());
+        state.PauseTiming();
+        form->CloseForm = true;
+        form->close();
+        form.reset();
+        cdata() = CApplication();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(StartUpToTheShownOverview)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir settings;
+    sys::setSettingsFolder(settings.filePath(QStringLiteral("settings")));
+    sys::setTempFolder(settings.filePath(QStringLiteral("temp")));
+    QDir(settings.path()).mkpath(QStringLiteral("settings"));
+    QDir(settings.path()).mkpath(QStringLiteral("temp"));
+    bench::SilentDialogs dialogs;
+    ui::setDialogService(&dialogs);
+    const int result = bench::RunInterleaved(argc, argv);
+    ui::setDialogService(nullptr);
+    return result;
+}
