@@ -2,7 +2,7 @@
 
 #include "platform/ui/VbKeys.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QWidget>
 
@@ -95,25 +95,43 @@ ControlKeepsEnter* enterKeeper()
 } // namespace
 
 ButtonRoles::ButtonRoles(QWidget* window, QPushButton* defaultButton, QPushButton* cancelButton)
-    : QObject(window), m_cancel(cancelButton)
+    : QObject(window), m_window(window), m_cancel(cancelButton)
 {
     claimedKeys();
     setDefaultButton(defaultButton);
     window->installEventFilter(this);
+    // Queued: a focus change may come from a button being destroyed.
+    connect(qApp, &QApplication::focusChanged, this, &ButtonRoles::drawDefault, Qt::QueuedConnection);
 }
 
 void ButtonRoles::setDefaultButton(QPushButton* button)
 {
-    if (m_default)
-        m_default->setDefault(false);
     m_default = button;
+    drawDefault();
+}
+
+// A command button is the default for as long as it has the focus.
+QPushButton* ButtonRoles::enterButton() const
+{
+    auto* focused = qobject_cast<QPushButton*>(m_window->window()->focusWidget());
+    return focused && m_window->isAncestorOf(focused) ? focused : m_default.data();
+}
+
+void ButtonRoles::drawDefault()
+{
+    QPushButton* button = enterButton();
+    if (button == m_drawn)
+        return;
+    if (m_drawn)
+        m_drawn->setDefault(false);
+    m_drawn = button;
     if (button)
         button->setDefault(true);
 }
 
 void ButtonRoles::answer(int key)
 {
-    QPushButton* button = key == Qt::Key_Escape ? m_cancel : m_default;
+    QPushButton* button = key == Qt::Key_Escape ? m_cancel.data() : enterButton();
     if (button && button->isVisible() && button->isEnabled())
         button->click();
 }

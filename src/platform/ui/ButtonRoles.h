@@ -20,8 +20,9 @@ namespace quorvel::ui {
 // box's drop-down) keeps both, Enter taking the choice and Escape closing the list, and that a control which
 // claims Enter for itself (a multi-line text, a control given to keepEnter) keeps it. They work whether or
 // not the window is the active one. A button that is hidden or disabled does not answer; a role without a button
-// swallows its key, so a dialog's own Enter and Escape handling never runs. The roles can move while the
-// window is open; the default button is drawn as such.
+// swallows its key, so a dialog's own Enter and Escape handling never runs. A command button that has the
+// focus takes Enter instead of the default button, in a window with or without one. The roles can move while
+// the window is open; the button Enter presses is drawn as the default.
 class ButtonRoles : public QObject {
     Q_OBJECT
 public:
@@ -32,15 +33,21 @@ public:
     QPushButton* defaultButton() const { return m_default; }
     QPushButton* cancelButton() const { return m_cancel; }
 
-    // Presses the button of the key's role (Enter: default, Escape: cancel) when it is visible and enabled.
+    // Presses the button of the key's role (Enter: the focused command button, else the default; Escape:
+    // cancel) when it is visible and enabled.
     void answer(int key);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QPushButton* enterButton() const;
+    void drawDefault();
+
+    QWidget* m_window;
     QPointer<QPushButton> m_default;
     QPointer<QPushButton> m_cancel;
+    QPointer<QPushButton> m_drawn;
 };
 
 // Enter stays in these controls (a grid that opens a dialog on it, the editor laid over a grid cell, a

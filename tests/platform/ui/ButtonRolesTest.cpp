@@ -94,6 +94,31 @@ TEST(ButtonRoles, EnterAndEscapeAnswerTheWindowsButtons)
     EXPECT_FALSE(w.ok->isDefault());
 }
 
+TEST(ButtonRoles, AFocusedCommandButtonTakesEnterAndIsDrawnAsTheDefault)
+{
+    Window w;
+    w.cancel->setFocus();
+    QTest::keyClick(w.cancel, Qt::Key_Return);
+    EXPECT_EQ(w.cancels, 1);
+    EXPECT_EQ(w.oks, 0);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w.cancel->isDefault());
+    EXPECT_FALSE(w.ok->isDefault());
+
+    w.combo->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w.ok->isDefault());
+    EXPECT_FALSE(w.cancel->isDefault());
+
+    // Without a default button as well.
+    w.roles.setDefaultButton(nullptr);
+    QTest::keyClick(w.combo, Qt::Key_Return);
+    w.cancel->setFocus();
+    QTest::keyClick(w.cancel, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(w.cancels, 2);
+    EXPECT_EQ(w.oks, 0);
+}
+
 TEST(ButtonRoles, AnOpenListKeepsEnterAndEscape)
 {
     Window w;
