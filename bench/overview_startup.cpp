@@ -1,6 +1,7 @@
 // Start-up of the main window to the shown overview, on an installation whose supplier project has
 // 100 and 10,000 realistic SPIRs (200 lines each): the window is made, loads, opens the overview and
-// paints, then closes. Without arguments both sizes run alternately; compare their medians.
+// paints, then closes. Without arguments both sizes run alternately; compare their medians. With
+// "--once DATABASE" it starts once on that database and ends, for timing start-up as a whole process.
 #include "BenchSupport.h"
 #include "app/CApplication.h"
 #include "app/mdiMainForm.h"
@@ -45,24 +46,31 @@ private:
     QTemporaryDir m_dir;
 };
 
+// The main window as the program starts it, on the database at location, once it shows the overview.
+std::unique_ptr<mdiMainForm> StartUp(const QString& location)
+{
+    sys::SaveSetting(QStringLiteral("Database Supplier V600"), QStringLiteral("Location"), location);
+    auto form = std::make_unique<mdiMainForm>();
+    RegisterTables(*form);
+    RegisterRecords(*form);
+    RegisterSpareParts(*form);
+    RegisterExchange(*form);
+    RegisterWorkbooks(*form);
+    RegisterOverview(*form);
+    form->MDIForm_Load();
+    QApplication::processEvents();
+    benchmark::DoNotOptimize(form->grab());
+    return form;
+}
+
 void StartUpToTheShownOverview(benchmark::State& state)
 {
     const QString location = bench::FixtureOfSize<Installation>(int(state.range(0))).path();
     for (auto _ : state) {
         state.PauseTiming();
         cdata() = CApplication();
-        sys::SaveSetting(QStringLiteral("Database Supplier V600"), QStringLiteral("Location"), location);
         state.ResumeTiming();
-        auto form = std::make_unique<mdiMainForm>();
-        RegisterTables(*form);
-        RegisterRecords(*form);
-        RegisterSpareParts(*form);
-        RegisterExchange(*form);
-        RegisterWorkbooks(*form);
-        RegisterOverview(*form);
-        form->MDIForm_Load();
-        QApplication::processEvents();
-        benchmark::DoNotOptimize(form->grab());
+        auto form = StartUp(location);
         state.PauseTiming();
         form->CloseForm = true;
         form->close();
@@ -86,6 +94,11 @@ int main(int argc, char** argv)
     QDir(settings.path()).mkpath(QStringLiteral("temp"));
     bench::SilentDialogs dialogs;
     ui::setDialogService(&dialogs);
+    // "--once DATABASE": one start-up on an installation's database, to time the whole process.
+    if (argc == 3 && qstrcmp(argv[1], "--once") == 0) {
+        StartUp(QString::fromLocal8Bit(argv[2]));
+        return 0;
+    }
     const int result = bench::RunInterleaved(argc, argv);
     ui::setDialogService(nullptr);
     return result;
