@@ -1,10 +1,9 @@
 #include "app/CascadeDeletes.h"
 
 #include "app/CApplication.h"
+#include "app/ReportErrors.h"
 #include "platform/db/Database.h"
-#include "platform/db/Error.h"
 #include "platform/db/Recordset.h"
-#include "platform/ui/Dialogs.h"
 
 #include <QList>
 
@@ -40,10 +39,13 @@ QList<qint32> ids(const QString& sql)
     return result;
 }
 
-void showFailure(const db::Error& e)
+// Runs a delete; an error shows its message and the delete returns False.
+template <class Step>
+bool deleting(Step&& step)
 {
-    ui::MsgBox(QStringLiteral("Error ") + QString::number(e.number()) + QStringLiteral(" : ") + e.description(),
-               ui::vbCritical);
+    bool done = false;
+    ReportErrors([&] { done = step(); });
+    return done;
 }
 
 const QString kUsesOfPart = QStringLiteral(
@@ -54,7 +56,7 @@ const QString kUsesOfPart = QStringLiteral(
 bool DeleteSparePart(qint32 sparePartId, qint32 spirEquipId, qint32 spirId, bool removeFromCatalogue)
 {
     const QString P = n(sparePartId), E = n(spirEquipId), S = n(spirId);
-    try {
+    return deleting([&] {
         const bool inOtherSpir = hasRows(kUsesOfPart + QStringLiteral(" WHERE SPIREQUIP.SpirID <> ") + S +
                                          QStringLiteral(" AND SPARESPIREQUIP.SparePartID = ") + P);
         const bool onOtherEquipment = hasRows(kUsesOfPart + QStringLiteral(" WHERE SPIREQUIP.SpirequipID <> ") + E +
@@ -80,16 +82,13 @@ bool DeleteSparePart(qint32 sparePartId, qint32 spirEquipId, qint32 spirId, bool
         run(QStringLiteral(" DELETE FROM SpareSpirEquip WHERE SpirEquipID = ") + E +
             QStringLiteral(" AND SparePartID = ") + P);
         return true;
-    } catch (const db::Error& e) {
-        showFailure(e);
-        return false;
-    }
+    });
 }
 
 bool DeleteEquipment(qint32 spirEquipId, bool removeFromCatalogue, int skipSubEquipment)
 {
     const QString E = n(spirEquipId);
-    try {
+    return deleting([&] {
         if (skipSubEquipment != 1) {
             const QList<qint32> subs = ids(QStringLiteral("SELECT SPIREQUIPID FROM SPIREQUIP WHERE PARENTEQUIP = ") +
                                            E + QStringLiteral(" AND SPIREQUIPID <> ") + E);
@@ -108,16 +107,13 @@ bool DeleteEquipment(qint32 spirEquipId, bool removeFromCatalogue, int skipSubEq
         run(QStringLiteral(" DELETE FROM SerialSpirEquip WHERE SpirEquipID = ") + E);
         run(QStringLiteral(" DELETE FROM SpirEquip WHERE SPirEquipID = ") + E);
         return true;
-    } catch (const db::Error& e) {
-        showFailure(e);
-        return false;
-    }
+    });
 }
 
 bool DeleteSpir(qint32 spirId, bool removeFromCatalogue)
 {
     const QString S = n(spirId);
-    try {
+    return deleting([&] {
         const QList<qint32> equipment = ids(QStringLiteral(" SELECT SPIREQUIPID FROM SpirEquip WHERE SpirID = ") + S);
         for (qsizetype i = equipment.size() - 1; i >= 0; --i)
             if (!DeleteEquipment(equipment.at(i), removeFromCatalogue, 0))
@@ -125,10 +121,7 @@ bool DeleteSpir(qint32 spirId, bool removeFromCatalogue)
         run(QStringLiteral(" DELETE FROM ProgressControl WHERE SPIRID = ") + S);
         run(QStringLiteral(" DELETE FROM SPIR WHERE SPIRID = ") + S);
         return true;
-    } catch (const db::Error& e) {
-        showFailure(e);
-        return false;
-    }
+    });
 }
 
 } // namespace quorvel

@@ -1,11 +1,12 @@
 #include "app/SparePartUnits.h"
 
+#include "app/AppLog.h"
 #include "app/CApplication.h"
+#include "app/ReportErrors.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Workspace.h"
-#include "platform/ui/Dialogs.h"
 
 #include <QSet>
 #include <limits>
@@ -105,14 +106,13 @@ qint64 sumOfUses(db::Recordset& uses, qint32 spirId, qint64& lastUnits)
 
 qint32 GetSparePartUnits(qint32 sparePartId, qint32 spirId)
 {
-    try {
+    qint32 total = 0;
+    ReportErrors([&] {
         db::Recordset uses = usesOfPart(sparePartId, spirId);
         qint64 units = 0;
-        return qint32(sumOfUses(uses, spirId, units));
-    } catch (const db::Error& e) {
-        ui::MsgBox(QStringLiteral("Error ") + n(e.number()) + QStringLiteral(" : ") + e.description(), ui::vbCritical);
-        return 0;
-    }
+        total = qint32(sumOfUses(uses, spirId, units));
+    });
+    return total;
 }
 
 qint32 GetEquipmentPieces(qint32 spirEquipId, qint32 spirId, qint32 partsPerUnit, qint32& ownUnits)
@@ -126,55 +126,53 @@ qint32 GetEquipmentPieces(qint32 spirEquipId, qint32 spirId, qint32 partsPerUnit
 bool GetLinkUnits(qint32 spirId, qint32 spareSpirEquipId, qint32& total, qint32& units, qint32& spare,
                   db::Recordset* usesOut)
 {
-    try {
-        db::Recordset link = database().openRecordset(
-            QStringLiteral("SELECT * FROM SPARESPIREQUIP WHERE SPARESPIREQUIPID = ") + n(spareSpirEquipId));
-        const qint32 part = link.field(QStringLiteral("SPAREPARTID")).toInt();
-        db::Recordset uses = usesOfPart(part, spirId);
-        if (uses.eof())
-            fail(3021, QStringLiteral("No current record."));
-        qint64 lastUnits = 0;
-        const qint64 sum = sumOfUses(uses, spirId, lastUnits);
-        total = qint32(sum);
-        units = qint32(lastUnits);
-        spare = 0;
-        uses.moveFirst();
-        if (usesOut)
-            *usesOut = uses;
-        return true;
-    } catch (const db::Error& e) {
-        ui::MsgBox(n(e.number()) + QStringLiteral(": ") + e.description(), ui::vbCritical);
-        return false;
-    }
+    return ReportErrors(
+        [&] {
+            db::Recordset link = database().openRecordset(
+                QStringLiteral("SELECT * FROM SPARESPIREQUIP WHERE SPARESPIREQUIPID = ") + n(spareSpirEquipId));
+            const qint32 part = link.field(QStringLiteral("SPAREPARTID")).toInt();
+            db::Recordset uses = usesOfPart(part, spirId);
+            if (uses.eof())
+                fail(3021, QStringLiteral("No current record."));
+            qint64 lastUnits = 0;
+            const qint64 sum = sumOfUses(uses, spirId, lastUnits);
+            total = qint32(sum);
+            units = qint32(lastUnits);
+            spare = 0;
+            uses.moveFirst();
+            if (usesOut)
+                *usesOut = uses;
+        },
+        true);
 }
 
 void UpdateSpirSpareTotalUnits(qint32 spareSpirEquipId, qint32 total)
 {
     CApplication& app = cdata();
     QString statement;
-    try {
-        db::Recordset rs = database().openRecordset(
-            QStringLiteral("Select SPIREQUIP.[SPIRID], SPARESPIREQUIP.[SPAREPARTID] "
-                           "From SpareSpirEquip INNER JOIN SPIREQUIP ON SPIREQUIP.[SPIREQUIPID] = "
-                           "SPARESPIREQUIP.[SPIREQUIPID] Where [SpareSpirEquipId] = ") +
-            n(spareSpirEquipId));
-        if (!rs.eof())
-            statement = QStringLiteral("UPDATE SPIRSPARE SET [TotalUnits] = ") + n(total) +
-                        QStringLiteral(" WHERE SPIRID = ") + n(rs.field(0).toLongLong()) +
-                        QStringLiteral(" AND [SPAREPARTID] = ") + n(rs.field(1).toLongLong());
-    } catch (const db::Error& e) {
-        ui::MsgBox(n(e.number()) + QStringLiteral(": ") + e.description(), ui::vbCritical);
+    const bool read = ReportErrors(
+        [&] {
+            db::Recordset rs = database().openRecordset(
+                QStringLiteral("Select SPIREQUIP.[SPIRID], SPARESPIREQUIP.[SPAREPARTID] "
+                               "From SpareSpirEquip INNER JOIN SPIREQUIP ON SPIREQUIP.[SPIREQUIPID] = "
+                               "SPARESPIREQUIP.[SPIREQUIPID] Where [SpareSpirEquipId] = ") +
+                n(spareSpirEquipId));
+            if (!rs.eof())
+                statement = QStringLiteral("UPDATE SPIRSPARE SET [TotalUnits] = ") + n(total) +
+                            QStringLiteral(" WHERE SPIRID = ") + n(rs.field(0).toLongLong()) +
+                            QStringLiteral(" AND [SPAREPARTID] = ") + n(rs.field(1).toLongLong());
+        },
+        true);
+    if (!read)
         return;
-    }
     // A failing update, or a use that was not found, is rolled back without a word.
-    try {
+    IgnoreErrors<db::Error>(lcApp(), [&] {
         db::TransactionGuard transaction(*app.wspCurrent);
         if (statement.isEmpty())
             return;
         database().execute(statement, true);
         transaction.commit();
-    } catch (const db::Error&) {
-    }
+    });
 }
 
 } // namespace quorvel

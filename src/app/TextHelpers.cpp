@@ -262,10 +262,9 @@ QString CheckArticleMask(const QString& value, const QString& mask)
     return result;
 }
 
-void ShowErrorMessage(int number, const QString& description)
+void ShowErrorMessage(int number, const QString& description, int icon)
 {
-    ui::MsgBox(QStringLiteral("Error ") + QString::number(number) + QStringLiteral(" : ") + description,
-               ui::vbCritical);
+    ui::MsgBox(QStringLiteral("Error ") + QString::number(number) + QStringLiteral(" : ") + description, icon);
 }
 
 QString ErrorMessageIn(const QString& procedure, int number, const QString& description)
@@ -279,9 +278,9 @@ void ShowErrorMessageIn(const QString& procedure, int number, const QString& des
     ui::MsgBox(ErrorMessageIn(procedure, number, description), ui::vbCritical);
 }
 
-void ShowShortErrorMessage(int number, const QString& description)
+void ShowShortErrorMessage(int number, const QString& description, int icon)
 {
-    ui::MsgBox(QString::number(number) + QStringLiteral(": ") + description, ui::vbCritical);
+    ui::MsgBox(QString::number(number) + QStringLiteral(": ") + description, icon);
 }
 
 } // namespace quorvel

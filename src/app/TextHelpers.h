@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/Dialogs.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -73,13 +75,13 @@ QString FormatArticleNo(const QString& value, const QString& mask);
 QString CheckArticleMask(const QString& value, const QString& mask);
 
 // How the shared procedures and the windows report an unexpected error: "Error " + number + " : " +
-// description, with the critical icon and the program's title.
-void ShowErrorMessage(int number, const QString& description);
+// description, with the critical icon (or the one given) and the program's title.
+void ShowErrorMessage(int number, const QString& description, int icon = ui::vbCritical);
 // The form of the procedures whose message names them: "Error " + number + " in " + procedure + ": " +
 // description, likewise.
 QString ErrorMessageIn(const QString& procedure, int number, const QString& description);
 void ShowErrorMessageIn(const QString& procedure, int number, const QString& description);
 // The short form of the core's window procedures: number + ": " + description, likewise.
-void ShowShortErrorMessage(int number, const QString& description);
+void ShowShortErrorMessage(int number, const QString& description, int icon = ui::vbCritical);
 
 } // namespace quorvel

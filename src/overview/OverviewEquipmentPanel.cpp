@@ -256,10 +256,7 @@ void OverviewEquipmentPanel::showRecord(qint32 equipId)
     // The stored number of units of main equipment follows its unit rows.
     if (main) {
         ReportErrorsWith(
-            [](int number, const QString& description) {
-                ui::MsgBox(QStringLiteral("Error ") + QString::number(number) + QStringLiteral(" : ") + description,
-                           ui::vbInformation);
-            },
+            [](int number, const QString& description) { ShowErrorMessage(number, description, ui::vbInformation); },
             [&] { RepairNumberUnits(database(), *cdata().wspCurrent, equipId, count); });
     }
     cmdDeleteSerial->setEnabled(HasSerialRows(*grdEquipSerNumbers));

@@ -184,7 +184,7 @@ void OverviewSparePartPanel::connectEvents()
     connect(txtSPPartPerUnit, &ui::TextBox::LostFocus, this, [this] {
         ReportErrorsWith(
             [](int number, const QString& description) {
-                ui::MsgBox(QString::number(number) + QStringLiteral(": ") + description, ui::vbInformation);
+                ShowShortErrorMessage(number, description, ui::vbInformation);
             },
             [&] {
                 cleanText(txtSPPartPerUnit, false);

@@ -200,7 +200,8 @@ void mdiManageSpare::cmdDelete_Click()
         focusEditor(open);
         return;
     }
-    if (deleteSelected(SparePartColumn, SupplierColumn, selectedColumn(5), ShowErrorMessage) &&
+    if (deleteSelected(SparePartColumn, SupplierColumn, selectedColumn(5),
+                       [](int number, const QString& text) { ShowErrorMessage(number, text); }) &&
         SpareListView->Count() == 0)
         setRowCommandsEnabled(false);
 }
