@@ -2,6 +2,7 @@
 
 #include "app/CApplication.h"
 #include "app/GetSqlValue.h"
+#include "app/ReportErrors.h"
 #include "app/TextHelpers.h"
 #include "app/UpgradeServices.h"
 #include "platform/db/Database.h"
@@ -110,62 +111,62 @@ bool OpenDB(const QString& path, bool reopen)
 
     const std::shared_ptr<db::Database> previousDb = app.dbCurrent;
     const std::shared_ptr<db::Workspace> previousWsp = app.wspCurrent;
-    try {
-        // The workgroup logon: the configured account must be one of the workgroup file's.
-        const WorkgroupLogon logon =
-            VerifyWorkgroupLogon(folder + WorkgroupFileName(), WorkgroupUser(), WorkgroupPassword());
-        if (logon == WorkgroupLogon::FileUnusable) {
-            ui::MsgBox(QStringLiteral("The database file needs to be in the same directory as the "
-                                      "QuorvelSystem.mdw file.") +
-                           QLatin1Char('\n') +
-                           QStringLiteral("Please refer to the technical information for further help"),
-                       ui::vbInformation);
-            return false;
-        }
-        if (logon == WorkgroupLogon::Refused)
-            throw db::Error(3029, QStringLiteral("Not a valid account name or password."));
-
-        if (!folderWritable(folder))
-            throw db::Error(db::err::CannotOpenForWriting, db::errorText(db::err::CannotOpenForWriting, path));
-        std::shared_ptr<db::Database> database = db::Database::open(path);
-        app.dbCurrent = database;
-        app.wspCurrent = std::make_shared<db::Workspace>(database);
-        ui::DoEvents();
-
-        if (!isSupplierDatabase(*database)) {
-            ui::MsgBox(QStringLiteral("The selected database is not an Quorvel Supplier database"), ui::vbCritical);
+    bool opened = false;
+    ReportErrorsWith(
+        [&](int number, const QString& description) {
             restoreSession(previousDb, previousWsp);
-            return false;
-        }
+            switch (number) {
+            case 3051:
+                ui::MsgBox(QStringLiteral("The database file is read-only and cannot be accessed"), ui::vbInformation);
+                break;
+            case 3024:
+            case 91: break;
+            default: ShowErrorMessageIn(QStringLiteral("OpenDB"), number, description);
+            }
+        },
+        [&] {
+            // The workgroup logon: the configured account must be one of the workgroup file's.
+            const WorkgroupLogon logon =
+                VerifyWorkgroupLogon(folder + WorkgroupFileName(), WorkgroupUser(), WorkgroupPassword());
+            if (logon == WorkgroupLogon::FileUnusable) {
+                ui::MsgBox(QStringLiteral("The database file needs to be in the same directory as the "
+                                          "QuorvelSystem.mdw file.") +
+                               QLatin1Char('\n') +
+                               QStringLiteral("Please refer to the technical information for further help"),
+                           ui::vbInformation);
+                return;
+            }
+            if (logon == WorkgroupLogon::Refused)
+                throw db::Error(3029, QStringLiteral("Not a valid account name or password."));
 
-        const int check = CheckAccess97Database();
-        if (check == 3) {
-            restoreSession(previousDb, previousWsp);
-            return false;
-        }
-        if (check == 2) {
-            std::shared_ptr<db::Database> converted = db::Database::open(path);
-            app.dbCurrent = converted;
-            app.wspCurrent = std::make_shared<db::Workspace>(converted);
-            UpgradeDatabase();
-        }
-        app.strProject = GetSqlValue(QStringLiteral("Select projectname from project"));
-        return true;
-    } catch (const db::Error& e) {
-        restoreSession(previousDb, previousWsp);
-        switch (e.number()) {
-        case 3051:
-            ui::MsgBox(QStringLiteral("The database file is read-only and cannot be accessed"), ui::vbInformation);
-            break;
-        case 3024:
-        case 91: break;
-        default:
-            ui::MsgBox(QStringLiteral("Error ") + QString::number(e.number()) + QStringLiteral(" in OpenDB: ") +
-                           e.description(),
-                       ui::vbCritical);
-        }
-        return false;
-    }
+            if (!folderWritable(folder))
+                throw db::Error(db::err::CannotOpenForWriting, db::errorText(db::err::CannotOpenForWriting, path));
+            std::shared_ptr<db::Database> database = db::Database::open(path);
+            app.dbCurrent = database;
+            app.wspCurrent = std::make_shared<db::Workspace>(database);
+            ui::DoEvents();
+
+            if (!isSupplierDatabase(*database)) {
+                ui::MsgBox(QStringLiteral("The selected database is not an Quorvel Supplier database"), ui::vbCritical);
+                restoreSession(previousDb, previousWsp);
+                return;
+            }
+
+            const int check = CheckAccess97Database();
+            if (check == 3) {
+                restoreSession(previousDb, previousWsp);
+                return;
+            }
+            if (check == 2) {
+                std::shared_ptr<db::Database> converted = db::Database::open(path);
+                app.dbCurrent = converted;
+                app.wspCurrent = std::make_shared<db::Workspace>(converted);
+                UpgradeDatabase();
+            }
+            app.strProject = GetSqlValue(QStringLiteral("Select projectname from project"));
+            opened = true;
+        });
+    return opened;
 }
 
 } // namespace quorvel

@@ -1,5 +1,6 @@
 #include "app/WindowHelpers.h"
 
+#include "app/ReportErrors.h"
 #include "app/TextHelpers.h"
 #include "platform/db/Error.h"
 #include "platform/db/Recordset.h"
@@ -177,7 +178,7 @@ void SetControlsLocked(QWidget* form, bool lock)
 
 void FillCombo(ui::ComboBox* combo, db::Recordset& rs, qint32& selectId, bool addNoItem, const QString& separator)
 {
-    try {
+    ReportErrors([&] {
         combo->Clear();
         if (rs.eof() || rs.bof())
             return;
@@ -202,11 +203,7 @@ void FillCombo(ui::ComboBox* combo, db::Recordset& rs, qint32& selectId, bool ad
         }
         if (selectId != 0)
             combo->setListIndex(selected);
-    } catch (const runtime::Error& error) {
-        ShowErrorMessage(error.number(), error.description());
-    } catch (const db::Error& error) {
-        ShowErrorMessage(error.number(), error.description());
-    }
+    });
 }
 
 void SetAdviceCell(int state, ui::FlexGrid* grid, int column, bool flag)

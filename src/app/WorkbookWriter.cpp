@@ -22,19 +22,6 @@ Q_LOGGING_CATEGORY(lcWriter, "quorvel.app.writer")
 
 const QString kHeadingFormat = QStringLiteral("@");
 
-// A failure of the export ending is ignored on purpose; it is logged.
-template <class Step>
-void ignoringFailures(Step&& step)
-{
-    try {
-        step();
-    } catch (const xl::Error& e) {
-        qCInfo(lcWriter) << "export ending:" << e.number() << e.description();
-    } catch (const runtime::Error& e) {
-        qCInfo(lcWriter) << "export ending:" << e.number() << e.description();
-    }
-}
-
 } // namespace
 
 QString PageSetupMacro(WriterPageSetup setup)
@@ -128,7 +115,8 @@ QString WorkbookWriter::exportEnding(const QString& prefix, const QString& key)
 {
     m_book->setCaption(WorkFileName(prefix, key));
     QString chosen;
-    ignoringFailures([&] {
+    // A failure of the export ending is passed over.
+    IgnoreErrors<xl::Error, runtime::Error>(lcWriter(), [&] {
         CFileDlg dialog;
         // The layer writes the current workbook format, so the dialog offers its extension.
         dialog.setFilter(QStringLiteral("Microsoft Excel Workbook (*.xlsx)!*.xlsx"));
@@ -154,7 +142,8 @@ QString WorkbookWriter::exportEnding(const QString& prefix, const QString& key)
     }
     m_wait.normal();
     ui::MsgBox(QStringLiteral("Export completed"), ui::vbOKOnly | ui::vbInformation);
-    ignoringFailures([&] {
+    // A failure of the export ending is passed over.
+    IgnoreErrors<xl::Error, runtime::Error>(lcWriter(), [&] {
         if (sys::ShellOpen(saved) != sys::ShellResult::Opened)
             throw xl::Error(xl::xlErrNoViewer,
                             QStringLiteral("No spreadsheet program could be started to show the workbook."));

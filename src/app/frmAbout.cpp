@@ -1,6 +1,7 @@
 #include "app/frmAbout.h"
 
 #include "app/ProgramInfo.h"
+#include "app/ReportErrors.h"
 #include "app/TextHelpers.h"
 #include "platform/runtime/Error.h"
 #include "platform/sys/TextFile.h"
@@ -80,14 +81,15 @@ void frmAbout::Form_Load()
     lblTitle->setText(title);
     txtText->clear();
     QString text;
-    try {
-        text = ReadLicenceText(ProgramFolder() + QLatin1Char('/') + QString::fromLatin1(kLicenceFileName));
-    } catch (const runtime::Error& e) {
-        // Without the licence file the window shows an empty text.
-        if (e.number() != runtime::Error::FileNotFound)
-            ShowErrorMessage(e.number(), e.description());
+    const bool read = ReportErrorsWith(
+        [](int number, const QString& description) {
+            // Without the licence file the window shows an empty text.
+            if (number != runtime::Error::FileNotFound)
+                ShowErrorMessage(number, description);
+        },
+        [&] { text = ReadLicenceText(ProgramFolder() + QLatin1Char('/') + QString::fromLatin1(kLicenceFileName)); });
+    if (!read)
         return;
-    }
     txtText->setPlainText(text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 

@@ -1,15 +1,16 @@
 #include "app/mdiMainForm.h"
 
+#include "app/AppLog.h"
 #include "app/CApplication.h"
 #include "app/CFileDlg.h"
 #include "app/Compaction.h"
 #include "app/DateHelpers.h"
 #include "app/EditCommands.h"
-#include "app/ErrorInfo.h"
 #include "app/GetDatabaseFolder.h"
 #include "app/GetSqlValue.h"
 #include "app/OpenDB.h"
 #include "app/ProgramInfo.h"
+#include "app/ReportErrors.h"
 #include "app/StartUpWindows.h"
 #include "app/SupplierProject.h"
 #include "app/TextHelpers.h"
@@ -59,13 +60,6 @@ const QString kLocation = QStringLiteral("Location");
 QString title()
 {
     return ui::programTitle();
-}
-
-// "Error " + number + " : " + description, for an error no step of the procedure expects.
-void showError(const std::exception& e)
-{
-    const ErrorInfo error = ErrorInfoOf(e);
-    ShowErrorMessage(error.number, error.description);
 }
 
 bool tableIsEmpty(const QString& table)
@@ -330,7 +324,7 @@ void mdiMainForm::updateCaption()
 
 void mdiMainForm::InitStartUpForm()
 {
-    try {
+    ReportErrors([&] {
         for (const MenuRename& r : startUpRenames()) {
             for (const MenuItemDef& def : mainMenuItems())
                 if (qstrcmp(def.name, r.name) == 0)
@@ -367,9 +361,7 @@ void mdiMainForm::InitStartUpForm()
         if (cdata()
                 .dbCurrent->openRecordset(QStringLiteral("SELECT * FROM PROJECT WHERE PROJECTCODE = '####'"))
                 .eof()) {
-            try {
-                InsertSupplierProject();
-            } catch (const std::exception&) {
+            if (!IgnoreErrors(lcApp(), [] { InsertSupplierProject(); })) {
                 ui::MsgBox(
                     QStringLiteral("An error ocurred while writing data to the database, please try again later"),
                     ui::vbInformation);
@@ -380,9 +372,7 @@ void mdiMainForm::InitStartUpForm()
         cdata().strProject = GetSqlValue(QStringLiteral("SELECT ProjectName FROM PROJECT WHERE ProjectCode = '####'"));
         if (startUpWindows().openOverview)
             startUpWindows().openOverview();
-    } catch (const std::exception& e) {
-        showError(e);
-    }
+    });
 }
 
 void mdiMainForm::SetCommonUser()
@@ -468,21 +458,18 @@ void mdiMainForm::MDIForm_QueryUnload(bool& cancel)
             return;
         }
     }
-    try {
+    ReportErrors([&] {
         ui::UnloadForm(QStringLiteral("frmPopUpMenu"));
         for (const char* pattern : {"/*.xls", "/*.xlsx"}) {
-            try {
+            IgnoreErrors<runtime::Error>(lcApp(), [&] {
                 if (!sys::Dir(sys::workFolder() + QLatin1String(pattern)).isEmpty())
                     sys::Kill(sys::workFolder() + QLatin1String(pattern));
-            } catch (const runtime::Error&) {
-            }
+            });
         }
         savePosition();
         if (!cdata().strDbName.isEmpty())
             sys::SaveSetting(kDatabaseSection, kLocation, cdata().strDbName);
-    } catch (const std::exception& e) {
-        showError(e);
-    }
+    });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -490,46 +477,46 @@ void mdiMainForm::MDIForm_QueryUnload(bool& cancel)
 
 void mdiMainForm::mnuOpenDataBase_Click()
 {
-    for (;;) {
-        try {
-            for (QWidget* form : ui::loadedForms()) {
-                const QString name = form->objectName();
-                if (name != QLatin1String("frmSplash") && name != QLatin1String("mdiMainForm")) {
-                    ui::MsgBox(QStringLiteral("Cannot open another database if not all forms are closed"),
-                               ui::vbInformation);
+    for (bool again = true; again;) {
+        again = false;
+        ReportErrorsWith(
+            [](int number, const QString& description) {
+                if (number == db::err::CannotOpenForWriting)
+                    ui::MsgBox(QStringLiteral("Database is read only and cannot be opened"), ui::vbInformation);
+                else
+                    ShowErrorMessageIn(QStringLiteral("mnuOpenDataBase"), number, description);
+            },
+            [&] {
+                for (QWidget* form : ui::loadedForms()) {
+                    const QString name = form->objectName();
+                    if (name != QLatin1String("frmSplash") && name != QLatin1String("mdiMainForm")) {
+                        ui::MsgBox(QStringLiteral("Cannot open another database if not all forms are closed"),
+                                   ui::vbInformation);
+                        return;
+                    }
+                }
+                CFileDlg dlg;
+                dlg.sethWnd(this);
+                dlg.setFilter(QStringLiteral("Database Files(*.mdb)!*.mdb"));
+                dlg.setInitDir(GetFolderFromPath(cdata().strDbName));
+                dlg.setFileName(cdata().strDbName);
+                dlg.setDlgTitle(QStringLiteral("Select database"));
+                dlg.setVerify(true);
+                dlg.setAutoAppendExt(true);
+                if (!dlg.OpenFile()) {
+                    ui::MsgBox(QStringLiteral("Open database cancelled"), ui::vbInformation);
                     return;
                 }
-            }
-            CFileDlg dlg;
-            dlg.sethWnd(this);
-            dlg.setFilter(QStringLiteral("Database Files(*.mdb)!*.mdb"));
-            dlg.setInitDir(GetFolderFromPath(cdata().strDbName));
-            dlg.setFileName(cdata().strDbName);
-            dlg.setDlgTitle(QStringLiteral("Select database"));
-            dlg.setVerify(true);
-            dlg.setAutoAppendExt(true);
-            if (!dlg.OpenFile()) {
-                ui::MsgBox(QStringLiteral("Open database cancelled"), ui::vbInformation);
-                return;
-            }
-            const QString file = dlg.Path() + dlg.FileName();
-            if (!OpenDB(file, true))
-                continue; // the refusal has been shown: ask again
-            cdata().strDbName = file;
-            sys::SaveSetting(kDatabaseSection, kLocation, file);
-            updateCaption();
-            InitStartUpForm();
-            return;
-        } catch (const std::exception& e) {
-            const ErrorInfo error = ErrorInfoOf(e);
-            if (error.number == db::err::CannotOpenForWriting)
-                ui::MsgBox(QStringLiteral("Database is read only and cannot be opened"), ui::vbInformation);
-            else
-                ui::MsgBox(QStringLiteral("Error ") + QString::number(error.number) +
-                               QStringLiteral(" in mnuOpenDataBase: ") + error.description,
-                           ui::vbCritical);
-            return;
-        }
+                const QString file = dlg.Path() + dlg.FileName();
+                if (!OpenDB(file, true)) {
+                    again = true; // the refusal has been shown: ask again
+                    return;
+                }
+                cdata().strDbName = file;
+                sys::SaveSetting(kDatabaseSection, kLocation, file);
+                updateCaption();
+                InitStartUpForm();
+            });
     }
 }
 
