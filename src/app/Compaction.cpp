@@ -1,8 +1,10 @@
 #include "app/Compaction.h"
 
+#include "app/AppLog.h"
 #include "app/CApplication.h"
 #include "app/ErrorInfo.h"
 #include "app/OpenDB.h"
+#include "app/ReportErrors.h"
 #include "app/TextHelpers.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
@@ -104,16 +106,12 @@ void CompactDatabaseFile(const QString& path)
     } catch (const std::exception& e) {
         const ErrorInfo error = ErrorInfoOf(e);
         // The session never stays without its database: the file is there under its name.
-        if (closed) {
-            try {
-                reopenSession(path);
-            } catch (const std::exception&) {
-            }
-        }
+        if (closed)
+            IgnoreErrors(lcApp(), [&] { reopenSession(path); });
         if (error.number == runtime::Error::PathFileAccessError || error.number == db::err::CannotOpenForWriting)
             ui::MsgBox(QStringLiteral("Selected database is read only"), ui::vbInformation);
         else
-            ui::MsgBox(QString::number(error.number) + QStringLiteral(": ") + error.description, ui::vbInformation);
+            ShowShortErrorMessage(error.number, error.description, ui::vbInformation);
     }
 }
 

@@ -159,7 +159,7 @@ void ShowWriterFailure(int number, const QString& description)
                                   "another application"),
                    ui::vbOKOnly | ui::vbInformation);
     else
-        ui::MsgBox(QString::number(number) + QStringLiteral(": ") + description, ui::vbOKOnly | ui::vbCritical);
+        ShowShortErrorMessage(number, description);
 }
 
 bool RunWorkbookWriter(const std::function<void(WorkbookWriter&)>& build)

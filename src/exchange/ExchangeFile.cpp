@@ -1,6 +1,7 @@
 #include "exchange/ExchangeFile.h"
 
 #include "app/DateHelpers.h"
+#include "app/ReportErrors.h"
 #include "app/TextHelpers.h"
 #include "platform/runtime/Locale.h"
 #include "platform/runtime/Runtime.h"
@@ -110,34 +111,47 @@ QString GetImportField(const QString& field, bool numeric, bool trimOnly)
     return text.replace(ExchangeSemicolonEscape, Semicolon);
 }
 
+namespace {
+
+// The version of a file with the given title, major and build numbers; 0 for one not known.
+int FileVersion(const QString& title, double majorNo, double buildNo)
+{
+    if (majorNo <= 2)
+        return 301;
+    const bool v4 = runtime::Mid(title, int(title.size()) - 1, 2) == QLatin1String("V4");
+    if (majorNo == 3) {
+        if (buildNo == 3001)
+            return v4 ? 401 : 301;
+        if (buildNo == 3002)
+            return v4 ? 402 : 302;
+        return 0;
+    }
+    if (majorNo >= 5 && majorNo <= 8) {
+        const double kind = buildNo - majorNo * 1000;
+        if (kind == 1 || kind == 2)
+            return int(majorNo) * 100 + int(kind);
+    }
+    return 0;
+}
+
+} // namespace
+
 int GetImportFileVersion(const QString& code, const QString& title, const QString& major, const QString& build)
 {
     if (runtime::Trim(code) != QLatin1String("0001"))
         return 0;
-    try {
-        const double majorNo = runtime::Int(runtime::CDbl(QVariant(major)));
-        const double buildNo = runtime::Int(runtime::CDbl(QVariant(build)));
-        if (majorNo <= 2)
-            return 301;
-        const bool v4 = runtime::Mid(title, int(title.size()) - 1, 2) == QLatin1String("V4");
-        if (majorNo == 3) {
-            if (buildNo == 3001)
-                return v4 ? 401 : 301;
-            if (buildNo == 3002)
-                return v4 ? 402 : 302;
-            return 0;
-        }
-        if (majorNo >= 5 && majorNo <= 8) {
-            const double kind = buildNo - majorNo * 1000;
-            if (kind == 1 || kind == 2)
-                return int(majorNo) * 100 + int(kind);
-        }
-        return 0;
-    } catch (const runtime::Error& e) {
-        ui::MsgBox(QStringLiteral("Error ") + QString::number(e.number()) + QStringLiteral(": ") + e.description(),
-                   ui::vbExclamation);
-        return 0;
-    }
+    int version = 0;
+    ReportErrorsWith(
+        [](int number, const QString& description) {
+            ui::MsgBox(QStringLiteral("Error ") + QString::number(number) + QStringLiteral(": ") + description,
+                       ui::vbExclamation);
+        },
+        [&] {
+            const double majorNo = runtime::Int(runtime::CDbl(QVariant(major)));
+            const double buildNo = runtime::Int(runtime::CDbl(QVariant(build)));
+            version = FileVersion(title, majorNo, buildNo);
+        });
+    return version;
 }
 
 } // namespace quorvel

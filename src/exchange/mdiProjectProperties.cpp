@@ -201,9 +201,7 @@ void mdiProjectProperties::Retarget(int mode, const QString& spirId, const QStri
 void mdiProjectProperties::FillCurrencyCombo()
 {
     ReportErrorsWith(
-        [](int number, const QString& description) {
-            ui::MsgBox(QString::number(number) + QStringLiteral(": ") + description, ui::vbInformation);
-        },
+        [](int number, const QString& description) { ShowShortErrorMessage(number, description, ui::vbInformation); },
         [&] {
             db::Recordset rows = CurrencyListRows(database());
             qint32 select = 1;

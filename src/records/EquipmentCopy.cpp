@@ -10,6 +10,7 @@
 #include "platform/db/Workspace.h"
 #include "platform/runtime/Error.h"
 #include "platform/ui/Dialogs.h"
+#include "records/RecordsLog.h"
 
 #include <QSet>
 #include <vector>
@@ -223,36 +224,38 @@ qint32 CopyEquipment(qint32 sourceEquipId, const QString& targetKey)
         return -1;
 
     try {
-        db::TransactionGuard transaction(*app.wspCurrent);
-        database.execute(QStringLiteral("INSERT INTO SPIREQUIP (SPIREQUIPID, EquipOrderRef, NumberUnits, EquipType, "
-                                        "EquipModel, PathToDoc, EquipManuf, SpirID, ParentEquip, BulkIndicator) "
-                                        "VALUES (?,'',?,?,?,'',?,?,?,?)"),
-                         {newId, numberUnits, type, model, manufacturer, target.spirId,
-                          target.underEquipment ? target.equipId : newId, bulk ? -1 : 0});
+        const bool written = IgnoreErrors<db::Error, runtime::Error>(lcRecords(), [&] {
+            db::TransactionGuard transaction(*app.wspCurrent);
+            database.execute(
+                QStringLiteral("INSERT INTO SPIREQUIP (SPIREQUIPID, EquipOrderRef, NumberUnits, EquipType, "
+                               "EquipModel, PathToDoc, EquipManuf, SpirID, ParentEquip, BulkIndicator) "
+                               "VALUES (?,'',?,?,?,'',?,?,?,?)"),
+                {newId, numberUnits, type, model, manufacturer, target.spirId,
+                 target.underEquipment ? target.equipId : newId, bulk ? -1 : 0});
 
-        db::Recordset uses =
-            database.openRecordset(QStringLiteral("SELECT NoPartsEquip, DrawNo, PosNo, SparePartID FROM SPARESPIREQUIP "
-                                                  "WHERE SPIREQUIPID = ? ORDER BY SpareSpirEquipID"),
-                                   {sourceEquipId});
-        for (; !uses.eof(); uses.moveNext()) {
-            const QVariant partId = uses.field(QStringLiteral("SparePartID"));
-            if (sourceSpirId != target.spirId)
-                CopySpirLine(database, sourceSpirId, target.spirId, partId);
-            database.execute(QStringLiteral("INSERT INTO SPARESPIREQUIP (NoPartsEquip, DrawNo, PosNo, SPIREQUIPID, "
-                                            "SparePartID) VALUES (?,?,?,?,?)"),
-                             {uses.field(QStringLiteral("NoPartsEquip")), uses.field(QStringLiteral("DrawNo")),
-                              uses.field(QStringLiteral("PosNo")), newId, partId});
-        }
-        CopyUnits(database, sourceEquipId, newId, target, numberUnits);
-        transaction.commit();
-        return newId;
+            db::Recordset uses = database.openRecordset(
+                QStringLiteral("SELECT NoPartsEquip, DrawNo, PosNo, SparePartID FROM SPARESPIREQUIP "
+                               "WHERE SPIREQUIPID = ? ORDER BY SpareSpirEquipID"),
+                {sourceEquipId});
+            for (; !uses.eof(); uses.moveNext()) {
+                const QVariant partId = uses.field(QStringLiteral("SparePartID"));
+                if (sourceSpirId != target.spirId)
+                    CopySpirLine(database, sourceSpirId, target.spirId, partId);
+                database.execute(QStringLiteral("INSERT INTO SPARESPIREQUIP (NoPartsEquip, DrawNo, PosNo, SPIREQUIPID, "
+                                                "SparePartID) VALUES (?,?,?,?,?)"),
+                                 {uses.field(QStringLiteral("NoPartsEquip")), uses.field(QStringLiteral("DrawNo")),
+                                  uses.field(QStringLiteral("PosNo")), newId, partId});
+            }
+            CopyUnits(database, sourceEquipId, newId, target, numberUnits);
+            transaction.commit();
+        });
+        if (written)
+            return newId;
+        ui::MsgBox(CopyWriteFailedMessage, ui::vbInformation);
     } catch (const CopyStopped&) {
+        // The counter has reported its failure.
     } catch (const CopyRefused&) {
         ui::MsgBox(CopyPartWithoutSpirLineMessage, ui::vbInformation);
-    } catch (const db::Error&) {
-        ui::MsgBox(CopyWriteFailedMessage, ui::vbInformation);
-    } catch (const runtime::Error&) {
-        ui::MsgBox(CopyWriteFailedMessage, ui::vbInformation);
     }
     return -1;
 }

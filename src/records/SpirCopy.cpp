@@ -11,15 +11,13 @@
 #include "platform/runtime/Error.h"
 #include "platform/ui/Dialogs.h"
 #include "records/EquipmentCopy.h"
+#include "records/RecordsLog.h"
 
 #include <QList>
 
 namespace quorvel {
 
 namespace {
-
-// A copy that stopped after its failure was reported.
-struct CopyStopped {};
 
 QVariant Required(const db::Recordset& rs, const char* field)
 {
@@ -89,11 +87,12 @@ SpirCopyResult CopySpir(qint32 sourceSpirId, const QString& description, const Q
     if (missing)
         return {SpirCopyOutcome::SourceMissing, 0};
 
-    try {
+    SpirCopyResult result;
+    const bool written = IgnoreErrors<db::Error, runtime::Error>(lcRecords(), [&] {
         db::TransactionGuard transaction(*app.wspCurrent);
         const qint32 newId = GetNextSpirID();
         if (newId <= 0)
-            throw CopyStopped{}; // the counter has reported it
+            return; // the counter has reported it
         database.execute(
             QStringLiteral("INSERT INTO SPIR (SPIRID, EquipmSuppl, FocalPointSuppl, SupplRef, SPIRDescrip, Remarks, "
                            "SparePartAdvisor, SPIRIDSuppl, AdvSpirNo, LastRevision, ProjectCode, SubmitDateSuppl) "
@@ -111,21 +110,17 @@ SpirCopyResult CopySpir(qint32 sourceSpirId, const QString& description, const Q
         const QString targetKey = QStringLiteral("S") + QString::number(newId);
         for (; !equipment.eof(); equipment.moveNext())
             if (!CopyEquipmentTree(sourceKey, targetKey, equipment.field(0).toInt()))
-                throw CopyStopped{};
+                return; // the equipment copy has reported its failure
 
         database.execute(QStringLiteral("INSERT INTO HistSpir (dDate, Hist_Project, Hist_Oper_Company, SPIRID) "
                                         "VALUES (?,?,?,?)"),
                          {today, project, operatingCompany, newId});
         transaction.commit();
-        return {SpirCopyOutcome::Copied, newId};
-    } catch (const CopyStopped&) {
-        // The equipment copy has reported its failure.
-    } catch (const db::Error&) {
+        result = {SpirCopyOutcome::Copied, newId};
+    });
+    if (!written)
         ui::MsgBox(SpirCopyFailedMessage, ui::vbInformation);
-    } catch (const runtime::Error&) {
-        ui::MsgBox(SpirCopyFailedMessage, ui::vbInformation);
-    }
-    return {};
+    return result;
 }
 
 } // namespace quorvel

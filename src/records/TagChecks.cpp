@@ -1,10 +1,12 @@
 #include "records/TagChecks.h"
 
+#include "app/ReportErrors.h"
 #include "app/TextHelpers.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FlexGrid.h"
+#include "records/RecordsLog.h"
 #include "records/frmDblTag.h"
 
 namespace quorvel {
@@ -44,7 +46,8 @@ bool CheckTagNumbers(ui::FlexGrid& grid, int closingMode)
 {
     QString message = QStringLiteral("Tag number(s) must be at least 3 characters long.") + kCrLf;
     bool valid = true;
-    try {
+    // An unreadable grid ends the check with the verdict so far.
+    const bool read = IgnoreErrors<runtime::Error>(lcRecords(), [&] {
         for (int row = 1; row < grid.Rows(); ++row) {
             grid.setRow(row);
             grid.setCol(1);
@@ -56,11 +59,9 @@ bool CheckTagNumbers(ui::FlexGrid& grid, int closingMode)
                 message += QStringLiteral("Tag number is incorrect on [Row = %1].").arg(row) + kCrLf;
             }
         }
-    } catch (const runtime::Error&) {
-        return valid; // an unreadable grid ends the check with the verdict so far
-    }
-    if (valid)
-        return true;
+    });
+    if (!read || valid)
+        return valid;
     message += kCrLf;
     message += closingMode == 1 ? QStringLiteral("The changes will not be saved!")
                                 : QStringLiteral("Please change the incorrect values.");
@@ -70,7 +71,8 @@ bool CheckTagNumbers(ui::FlexGrid& grid, int closingMode)
 
 bool CheckDuplicateTags(ui::FlexGrid& grid, int tagColumn, const QString& messageText, bool isError, bool showList)
 {
-    try {
+    bool unique = false;
+    const bool checked = ReportErrors([&] {
         const int oldRow = grid.Row();
         const int oldCol = grid.Col();
         grid.setCol(tagColumn);
@@ -82,7 +84,7 @@ bool CheckDuplicateTags(ui::FlexGrid& grid, int tagColumn, const QString& messag
                     duplicates.append(tag);
             }
         }
-        bool unique = duplicates.isEmpty();
+        unique = duplicates.isEmpty();
         if (!unique && showList) {
             frmDblTag list(grid);
             list.markDuplicates(duplicates);
@@ -98,11 +100,8 @@ bool CheckDuplicateTags(ui::FlexGrid& grid, int tagColumn, const QString& messag
         }
         grid.setRow(oldRow);
         grid.setCol(oldCol);
-        return unique;
-    } catch (const runtime::Error& e) {
-        ShowErrorMessage(e.number(), e.description());
-        return false;
-    }
+    });
+    return checked && unique;
 }
 
 } // namespace quorvel

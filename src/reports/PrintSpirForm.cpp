@@ -189,10 +189,7 @@ void FormSheet::placeLogo(Block& block)
     }
     m_sheet.select(QStringLiteral("AL1:AL1"));
     xl::Picture* picture = nullptr;
-    try {
-        picture = &m_sheet.insertPicture(m_logo);
-    } catch (const xl::Error& e) {
-        LogIgnoredError(lcForm(), e);
+    if (!IgnoreErrors<xl::Error>(lcForm(), [&] { picture = &m_sheet.insertPicture(m_logo); })) {
         put(block, "AH2", QStringLiteral(" Company Logo"));
         return;
     }

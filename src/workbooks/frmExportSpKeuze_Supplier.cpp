@@ -188,8 +188,7 @@ void frmExportSpKeuze_Supplier::cmdOK_Click()
             flags.append({box->objectName().mid(3), box->isChecked()});
         const bool stored = ReportErrorsWith(
             [](int number, const QString& description) {
-                ui::MsgBox(QString::number(number) + QStringLiteral(": ") + description,
-                           ui::vbOKOnly | ui::vbInformation);
+                ShowShortErrorMessage(number, description, ui::vbInformation);
             },
             [&] { StoreColumnSet(*cdata().dbCurrent, *cdata().wspCurrent, nID, CleanText(txtName->text()), flags); });
         if (stored)
