@@ -127,7 +127,9 @@ void TreeOfRealisticSpirs(benchmark::State& state)
     OverviewTree tree(view);
     tree.setSource(data.database, QStringLiteral("####"));
     for (auto _ : state) {
+        state.PauseTiming();
         view.Clear();
+        state.ResumeTiming();
         tree.InitSpirTreeView(true);
     }
     state.counters["nodes"] = view.Count();

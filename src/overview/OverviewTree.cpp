@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <exception>
+#include <numeric>
 
 namespace quorvel {
 
@@ -156,6 +157,7 @@ void OverviewTree::InitSpirTreeView(bool)
 void OverviewTree::AddSpirNodes(const std::vector<SpirNodeRow>& spirs)
 {
     QList<ui::TreeView::NewNode> nodes;
+    std::vector<qint64> ids;
     nodes.reserve(qsizetype(spirs.size()));
     const bool first = m_tree.Count() == 0;
     for (const SpirNodeRow& spir : spirs) {
@@ -169,24 +171,55 @@ void OverviewTree::AddSpirNodes(const std::vector<SpirNodeRow>& spirs)
             m_withoutTotals.insert(spir.spirId);
         }
         nodes.append(std::move(node));
+        ids.push_back(spir.spirId);
+    }
+    if (first) {
+        // The first SPIRs of the new tree, in the order it shows them, join it with their icons.
+        std::vector<qsizetype> order(ids.size());
+        std::iota(order.begin(), order.end(), 0);
+        const auto top = order.begin() + std::min<std::ptrdiff_t>(kFirstSpirs, std::ssize(order));
+        std::partial_sort(order.begin(), top, order.end(), [&](qsizetype a, qsizetype b) {
+            const int c = nodes[a].text.compare(nodes[b].text, Qt::CaseInsensitive);
+            return c < 0 || (c == 0 && a < b);
+        });
+        std::vector<qint64> topIds;
+        for (auto i = order.begin(); i != top; ++i)
+            if (m_withoutTotals.contains(ids[*i]))
+                topIds.push_back(ids[*i]);
+        std::sort(topIds.begin(), topIds.end());
+        const std::vector<QString> images = readTotals(topIds);
+        for (auto i = order.begin(); i != top; ++i)
+            if (const auto at = std::lower_bound(topIds.begin(), topIds.end(), ids[*i]);
+                at != topIds.end() && *at == ids[*i])
+                nodes[*i].imageKey = images[at - topIds.begin()];
     }
     m_tree.AddChildren(QString(), nodes);
     for (int i = 0; i < m_tree.topLevelItemCount(); ++i)
         ui::TreeNode(m_tree.topLevelItem(i)).setSorted(true);
 }
 
-void OverviewTree::readTotals(const std::vector<qint64>& spirIds)
+std::vector<QString> OverviewTree::readTotals(const std::vector<qint64>& spirIds)
 {
     const std::vector<SpirTotals> totals = SpirLineTotals(*m_db, spirIds);
+    std::vector<QString> images;
+    images.reserve(spirIds.size());
     auto found = totals.cbegin();
     for (qint64 id : spirIds) {
         m_withoutTotals.remove(id);
         while (found != totals.cend() && found->spirId < id)
             ++found;
         const bool read = found != totals.cend() && found->spirId == id;
-        if (ui::TreeNode node = m_tree.FindNode(QStringLiteral("S") + QString::number(id)))
-            node.setImage(read ? SpirImageKey(found->lines, found->complete) : SpirImageKey(0, 0));
+        images.push_back(read ? SpirImageKey(found->lines, found->complete) : SpirImageKey(0, 0));
     }
+    return images;
+}
+
+void OverviewTree::showTotals(const std::vector<qint64>& spirIds)
+{
+    const std::vector<QString> images = readTotals(spirIds);
+    for (std::size_t i = 0; i < spirIds.size(); ++i)
+        if (ui::TreeNode node = m_tree.FindNode(QStringLiteral("S") + QString::number(spirIds[i])))
+            node.setImage(images[i]);
 }
 
 void OverviewTree::readTotalsOfShownSpirs(bool onlyShown)
@@ -199,24 +232,22 @@ void OverviewTree::readTotalsOfShownSpirs(bool onlyShown)
         if (key.startsWith(QLatin1Char('S')) && m_withoutTotals.contains(idOf(key)))
             ids.push_back(idOf(key));
     };
-    if (!onlyShown)
+    if (!onlyShown) {
+        // Those in view get theirs before they paint.
         for (int i = 0; i < std::min(kFirstSpirs, m_tree.topLevelItemCount()); ++i)
             take(m_tree.topLevelItem(i));
+        std::sort(ids.begin(), ids.end());
+        showTotals(ids);
+        return;
+    }
     const int bottom = m_tree.viewport()->height();
     for (QTreeWidgetItem* item = m_tree.itemAt(0, 0); item && m_tree.visualItemRect(item).top() < bottom;
          item = m_tree.itemBelow(item))
         take(item);
     std::sort(ids.begin(), ids.end());
-    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-    if (ids.empty())
-        return;
-    if (!onlyShown) {
-        readTotals(ids);
-        return;
-    }
     // While the tree paints, a failure is reported once it has painted.
     try {
-        readTotals(ids);
+        showTotals(ids);
     } catch (...) {
         for (qint64 id : ids)
             m_withoutTotals.remove(id);
@@ -376,13 +407,15 @@ void OverviewTree::RefreshTree(bool rebuild)
 void OverviewTree::UpdateSpirIcons(int spirId)
 {
     if (spirId != 0) {
-        readTotals({spirId});
+        showTotals({spirId});
         return;
     }
     for (const ui::TreeNode& node : m_tree.Nodes())
         if (node.Key().startsWith(QLatin1Char('S')))
             m_withoutTotals.insert(idOf(node.Key()));
     readTotalsOfShownSpirs(false);
+    // Those in view read theirs as they paint again.
+    m_tree.viewport()->update();
 }
 
 void OverviewTree::updateSparePartIcons()

@@ -76,10 +76,12 @@ private:
     void addEquipmentNode(const EquipmentNodeRow& row, const QString& spirId, const QString& parentKey,
                           bool placeholders);
     void select(const ui::TreeNode& node);
-    // Reads the totals of the SPIRs whose icons wait for them among the first of the tree and, when
-    // onlyShown, of those in view alone.
+    // Reads the totals of the SPIRs whose icons wait for them among the first of the tree or, when
+    // onlyShown, of those in view.
     void readTotalsOfShownSpirs(bool onlyShown);
-    void readTotals(const std::vector<qint64>& spirIds);
+    // The icons of the SPIRs (in SPIRID order) from their totals; showTotals also sets them.
+    std::vector<QString> readTotals(const std::vector<qint64>& spirIds);
+    void showTotals(const std::vector<qint64>& spirIds);
 
     ui::TreeView& m_tree;
     std::shared_ptr<db::Database> m_db;
