@@ -1,5 +1,6 @@
 #include "app/DateHelpers.h"
 
+#include "app/ReportErrors.h"
 #include "app/TextHelpers.h"
 #include "app/frmInvalidDateFormat.h"
 #include "platform/runtime/Locale.h"
@@ -120,9 +121,13 @@ std::optional<QDate> localeDate(const QString& raw)
     return date;
 }
 
-void showError(const runtime::Error& error)
+// Runs a conversion that returns its result; after an error, shown with its number and text, the result
+// is what it holds then (the conversion may have set it on the way).
+template <class T, class Convert>
+T converted(T& result, Convert&& convert)
 {
-    ShowErrorMessage(error.number(), error.description());
+    ReportErrors([&] { result = convert(); });
+    return result;
 }
 
 // Asks the user for the date order of the text; false (after the message) when none was chosen.
@@ -174,7 +179,7 @@ QString GetDateFormat()
 QString ParseDateText(const QString& text)
 {
     QString result;
-    try {
+    return converted(result, [&]() -> QString {
         bool asked = false;
         if (storedOrder().isEmpty()) {
             QStringList parts;
@@ -210,15 +215,13 @@ QString ParseDateText(const QString& text)
                 return result;
             asked = true;
         }
-    } catch (const runtime::Error& error) {
-        showError(error);
-        return result;
-    }
+    });
 }
 
 QString FormatDateYMD(const QVariant& value, const QString& /*format*/)
 {
-    try {
+    QString result;
+    return converted(result, [&]() -> QString {
         if (IsNull(value))
             return {};
         if (value.typeId() == QMetaType::QDate)
@@ -231,10 +234,7 @@ QString FormatDateYMD(const QVariant& value, const QString& /*format*/)
         if (const auto date = localeDate(text))
             return storageText(*date);
         return parsedStorageText(text);
-    } catch (const runtime::Error& error) {
-        showError(error);
-        return {};
-    }
+    });
 }
 
 std::optional<QDate> ParseShortDate(const QString& text)
@@ -244,33 +244,30 @@ std::optional<QDate> ParseShortDate(const QString& text)
 
 QString FormatDateForDisplay(const QString& text)
 {
-    try {
+    QString result;
+    return converted(result, [&]() -> QString {
         if (text.isEmpty())
             return {};
         if (const auto date = localeDate(text))
             return runtime::FormatDatePattern(QDateTime(*date, QTime(0, 0)), GetShortDateFormat());
         return parsedStorageText(text);
-    } catch (const runtime::Error& error) {
-        showError(error);
-        return {};
-    }
+    });
 }
 
 QString FormatNumberText(double value, int decimals)
 {
-    try {
+    QString result;
+    return converted(result, [&]() -> QString {
         const QString text =
             runtime::Format(value, QStringLiteral("#########0.") + QString(std::max(decimals, 0), u'0'));
         return ReplaceText(text, GetDecimalSeparator(), QStringLiteral("."));
-    } catch (const runtime::Error& error) {
-        showError(error);
-        return {};
-    }
+    });
 }
 
 double ToLocaleNumber(double value)
 {
-    try {
+    double result = 0;
+    return converted(result, [&]() -> double {
         const qsizetype digits = runtime::CStr(value).size();
         const QString text = runtime::Format(value, QStringLiteral("0.") + QString(digits, u'0'));
         const QString separator = GetDecimalSeparator();
@@ -280,10 +277,7 @@ double ToLocaleNumber(double value)
         const QString cut = at < 0 ? text : text.left(at + separator.size()) + text.mid(at + separator.size(), 10);
         const double number = runtime::CDbl(QVariant(cut));
         return runtime::CDbl(QVariant(runtime::Format(number, QStringLiteral("0.00"))));
-    } catch (const runtime::Error& error) {
-        showError(error);
-        return 0;
-    }
+    });
 }
 
 QString GetDecimalSeparator()

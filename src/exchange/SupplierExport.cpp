@@ -1,5 +1,6 @@
 #include "exchange/SupplierExport.h"
 
+#include "app/ReportErrors.h"
 #include "app/TextHelpers.h"
 #include "exchange/ExchangeFile.h"
 #include "exchange/ExchangeStore.h"
@@ -290,46 +291,45 @@ bool ExportSupplierSpir(db::Database& database, const QString& path, const Suppl
         QFile::remove(temporary);
         wait.normal();
     };
+    bool exported = false;
     try {
-        // A file an earlier export left read-only is not replaced.
-        const QFileInfo target(path);
-        constexpr auto writeBits = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
-        if (target.exists() && (!target.isWritable() || !(target.permissions() & writeBits)))
-            throw runtime::Error(runtime::Error::PathFileAccessError);
-        SupplierFileWriter writer(database, exportSpirId, input);
-        {
-            sys::TextFileWriter file(temporary);
-            if (!writer.write(file, newRevision)) {
-                file.close();
+        ReportErrorsWith(
+            [&](int number, const QString& description) {
                 discard();
-                ui::MsgBox(QStringLiteral("SPIR does not contain any spare parts or equipments, please add one"),
-                           ui::vbInformation);
-                return false;
-            }
-            file.close();
-        }
-        db::Workspace workspace(database.shared_from_this());
-        db::TransactionGuard transaction(workspace);
-        WriteSubmissionHistory(database, exportSpirId, writer.history());
-        moveIntoPlace(temporary, path);
-        transaction.commit();
-        return true;
+                if (number != 61)
+                    ui::MsgBox(ErrorMessageIn(QStringLiteral("StartBatch"), number, description), ui::vbExclamation);
+            },
+            [&] {
+                // A file an earlier export left read-only is not replaced.
+                const QFileInfo target(path);
+                constexpr auto writeBits = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+                if (target.exists() && (!target.isWritable() || !(target.permissions() & writeBits)))
+                    throw runtime::Error(runtime::Error::PathFileAccessError);
+                SupplierFileWriter writer(database, exportSpirId, input);
+                {
+                    sys::TextFileWriter file(temporary);
+                    if (!writer.write(file, newRevision)) {
+                        file.close();
+                        discard();
+                        ui::MsgBox(
+                            QStringLiteral("SPIR does not contain any spare parts or equipments, please add one"),
+                            ui::vbInformation);
+                        return;
+                    }
+                    file.close();
+                }
+                db::Workspace workspace(database.shared_from_this());
+                db::TransactionGuard transaction(workspace);
+                WriteSubmissionHistory(database, exportSpirId, writer.history());
+                moveIntoPlace(temporary, path);
+                transaction.commit();
+                exported = true;
+            });
     } catch (const ExportStopped& stop) {
         discard();
         ui::MsgBox(stop.message, ui::vbInformation);
-    } catch (const db::Error& e) {
-        discard();
-        ui::MsgBox(QStringLiteral("Error ") + QString::number(e.number()) + QStringLiteral(" in StartBatch: ") +
-                       e.description(),
-                   ui::vbExclamation);
-    } catch (const runtime::Error& e) {
-        discard();
-        if (e.number() != 61)
-            ui::MsgBox(QStringLiteral("Error ") + QString::number(e.number()) + QStringLiteral(" in StartBatch: ") +
-                           e.description(),
-                       ui::vbExclamation);
     }
-    return false;
+    return exported;
 }
 
 } // namespace quorvel
