@@ -10,6 +10,9 @@ namespace quorvel {
 
 // What other windows call on the SPIR overview. The overview window implements it; other subsystems
 // reach the loaded overview through LoadedOverview() and never include the overview's folder.
+// The members that rebuild the tree or fill the detail panel settle the panel's unsaved changes first,
+// with the question the user gets on leaving the node; changes whose save is refused stay in the panel
+// and keep their node selected. A caller that means to drop them clears the overview's bDirty first.
 class OverviewWindow {
 public:
     virtual ~OverviewWindow() = default;

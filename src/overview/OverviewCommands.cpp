@@ -333,9 +333,12 @@ void mdiOverview::cmdOK_Click()
         const QString key = SelectedKey(*SpirTreeView());
         const bool saved = SavePanel(key);
         bMessageDisplayed = false;
-        // A refused save keeps its edits: the window stays marked as changed.
+        // A refused save keeps its edits: the window stays marked as changed, and the refresh below
+        // leaves them in the panel.
         if (saved)
             bDirty = false;
+        else if (bDirty)
+            keepPanelForCommand();
         if (cdata().overviewTreeChanged) {
             RefreshTree(false);
             cdata().overviewTreeChanged = false;

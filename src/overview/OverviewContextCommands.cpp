@@ -155,6 +155,7 @@ void frmPopUpMenu::mnuTVDelete_Click()
                                ui::vbYesNo | ui::vbQuestion) == ui::vbYes) {
                     if (!deleteInTransaction([&] { return DeleteSpir(id, removeFromCatalogue); }))
                         return;
+                    overview->forgetEditsOfDeleted(key);
                     tree.RemoveNode(tree.Node(key));
                     overview->fraSpir->hide();
                     overview->cmdAddEquipment->hide();
@@ -178,6 +179,7 @@ void frmPopUpMenu::mnuTVDelete_Click()
                                    ui::vbExclamation);
                     if (!deleteInTransaction([&] { return DeleteEquipment(id, removeFromCatalogue, 0); }))
                         return;
+                    overview->forgetEditsOfDeleted(key);
                     cdata().overviewTreeChanged = true;
                     tree.RemoveNode(tree.Node(key));
                     overview->fraEquipment->hide();
@@ -201,6 +203,7 @@ void frmPopUpMenu::mnuTVDelete_Click()
                     if (!deleteInTransaction(
                             [&] { return DeleteSparePart(sparePartId, spirEquipId, spirId, removeFromCatalogue); }))
                         return;
+                    overview->forgetEditsOfDeleted(key);
                     if (uses >= 2)
                         ui::MsgBox(QStringLiteral("Warning ! - A sparepart has been deleted from this spir.\r\n"
                                                   "Please reconsider spare parts advice."),

@@ -75,6 +75,12 @@ void mdiOverview::showOnly(QWidget* panel)
 
 void mdiOverview::ShowOverviewDetails()
 {
+    // What another window or command shows fills the panel from the database: its unsaved changes are
+    // settled first. Changes that stay are shown on their own node.
+    if (!panelMayChange()) {
+        selectPanelNode();
+        return;
+    }
     if (m_treeView->Count() == 0 || !cdata().dbCurrent)
         return;
     ui::WaitCursor wait;

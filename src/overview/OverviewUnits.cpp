@@ -11,6 +11,7 @@
 #include "platform/db/Error.h"
 #include "platform/runtime/Error.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FlexGrid.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/TreeView.h"
 #include "records/Records.h"
@@ -22,6 +23,9 @@ namespace quorvel {
 void mdiOverview::Saveserials(QString& serial, QString& tag, qint32& serialid)
 {
     ReportErrors([&] {
+        // The panel's changes are settled before the unit is stored: saving its unit rows afterwards
+        // would write their old numbers over the new ones.
+        const bool keep = !panelMayChange();
         const ui::TreeNode node = SpirTreeView()->SelectedItem();
         const qint32 equipId = node && node.Key().startsWith(QLatin1Char('E')) ? node.Key().mid(1).toInt() : 0;
         if (!IgnoreErrors<db::Error>(lcOverview(), [&] {
@@ -29,6 +33,14 @@ void mdiOverview::Saveserials(QString& serial, QString& tag, qint32& serialid)
             })) {
             ui::MsgBox(QStringLiteral("an error ocurred while updating the database"), ui::vbInformation);
             return;
+        }
+        // The panel that keeps its changes is not filled again: the unit's row takes the stored numbers.
+        ui::FlexGrid* units = fraEquipment->grdEquipSerNumbers;
+        for (int row = 1; keep && serialid != 0 && row < units->Rows(); ++row) {
+            if (WholeNumber(units->TextMatrix(row, 0)) == serialid) {
+                units->setTextMatrix(row, 1, serial);
+                units->setTextMatrix(row, 2, tag);
+            }
         }
         if (!bMessageDisplayed) {
             ui::MsgBox(QStringLiteral("Please reconsider your spare part advice"), ui::vbInformation);

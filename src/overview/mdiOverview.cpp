@@ -34,6 +34,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace quorvel {
@@ -192,7 +193,12 @@ mdiOverview::mdiOverview(QWidget* parent) : QWidget(parent)
 
     m_tree = std::make_unique<OverviewTree>(*m_treeView);
     m_tree->showDetails = [this] { ShowOverviewDetails(); };
-    m_tree->clickSelected = [this] { SpirTreeView_Click(); };
+    m_tree->clickSelected = [this] {
+        if (bDirty && m_keepPanel)
+            selectPanelNode();
+        else
+            SpirTreeView_Click();
+    };
     m_tree->hideDetails = [this] {
         fraEquipment->fraEqAdvisor->hide();
         fraEquipment->hide();
@@ -372,33 +378,50 @@ bool mdiOverview::Form_QueryUnload()
 
 void mdiOverview::InitSpirTreeView(bool unused)
 {
+    panelMayChange();
     m_tree->InitSpirTreeView(unused);
 }
 
 void mdiOverview::buildOneSpir(int& spirId, const QString& keyToSelect)
 {
-    // Showing keyToSelect fills the panel from the database: its unsaved changes are settled first,
-    // as when the user leaves the shown node. Changes that could not be saved stay in the panel; the
-    // tree is rebuilt all the same, with the node whose panel holds them selected.
-    bool keepEdits = bDirty && !keyToSelect.isEmpty();
-    if (keepEdits)
-        ReportErrors([&] { keepEdits = !settlePanelEdits(false); });
-    if (!keepEdits) {
-        m_tree->buildOneSpir(spirId, keyToSelect);
-        return;
-    }
-    m_tree->buildOneSpir(spirId, QString());
-    // The node to show is opened to view without the expand handler, which would ask again (its
-    // SPIR's subtree is built in full); the node whose panel holds the changes stays selected.
-    const ui::TreeNode target = m_treeView->FindNode(keyToSelect);
-    if (target && SpirNodeOf(target).Key() == QStringLiteral("S") + QString::number(spirId))
-        m_treeView->setSelectedItem(target);
-    selectPanelNode();
+    // A rebuild that shows no node leaves the panel as it is.
+    if (!keyToSelect.isEmpty())
+        panelMayChange();
+    m_tree->buildOneSpir(spirId, keyToSelect);
+    if (bDirty)
+        selectPanelNode();
 }
 
 void mdiOverview::RefreshTree(bool rebuild)
 {
+    // Changes that stay in the panel keep their node selected: its path is the one opened again.
+    const bool keep = !panelMayChange();
+    if (keep)
+        selectPanelNode();
     m_tree->RefreshTree(rebuild);
+    if (keep)
+        selectPanelNode();
+}
+
+bool mdiOverview::panelMayChange()
+{
+    if (!bDirty)
+        return true;
+    if (m_keepPanel)
+        return false;
+    bool settled = false;
+    ReportErrors([&] { settled = settlePanelEdits(false); });
+    if (settled)
+        return true;
+    keepPanelForCommand();
+    return false;
+}
+
+void mdiOverview::keepPanelForCommand()
+{
+    // The user is asked once: what the same command does next to the tree or the panel keeps them too.
+    m_keepPanel = true;
+    QTimer::singleShot(0, this, [this] { m_keepPanel = false; });
 }
 
 void mdiOverview::UpdateSpirIcons(int spirId)
@@ -442,6 +465,20 @@ bool mdiOverview::settlePanelEdits(bool keyboard)
     return true;
 }
 
+void mdiOverview::forgetEditsOfDeleted(const QString& key)
+{
+    const ui::TreeNode deleted = m_treeView->FindNode(key);
+    if (!deleted)
+        return;
+    for (ui::TreeNode node = m_treeView->FindNode(m_panelKey); node; node = node.Parent()) {
+        if (node == deleted) {
+            bDirty = false;
+            keepUnitEdits(); // the unit rows went with the record: nothing to write back
+            return;
+        }
+    }
+}
+
 void mdiOverview::selectPanelNode()
 {
     if (const ui::TreeNode shown = m_treeView->FindNode(m_panelKey))
@@ -466,11 +503,7 @@ QString mdiOverview::selectedKey() const
 
 void mdiOverview::showSubEquipment(const QString& equipKey, qint32 subEquipId)
 {
-    const ui::TreeNode parent = m_treeView->FindNode(equipKey);
-    if (parent && parent.Children() == 1 && parent.Child().Key().startsWith(QLatin1String("dummy"))) {
-        m_treeView->RemoveNode(parent.Child());
-        m_tree->ExpandNode(QString::number(spirIdOfKey(equipKey)), equipKey);
-    }
+    buildNodeOnce(m_treeView->FindNode(equipKey));
     ui::TreeNode sub = m_treeView->FindNode(QStringLiteral("E") + QString::number(subEquipId));
     if (sub) {
         sub.EnsureVisible();
@@ -506,12 +539,8 @@ void mdiOverview::SpirTreeView_Click()
             return;
         if (m_treeView->Count() == 0)
             return;
-        ui::TreeNode selected = m_treeView->SelectedItem();
-        if (selected && selected.Children() == 1 && selected.Child().Key().startsWith(QLatin1String("dummy"))) {
-            m_treeView->RemoveNode(selected.Child());
-            const ui::TreeNode spir = SpirNodeOf(selected);
-            m_tree->ExpandNode(spir.Key().mid(1), selected.Key());
-        }
+        const ui::TreeNode selected = m_treeView->SelectedItem();
+        buildNodeOnce(selected);
         if (!selected)
             return;
         strTreeKey = selected.Key();
@@ -523,8 +552,21 @@ void mdiOverview::SpirTreeView_Click()
     });
 }
 
+void mdiOverview::buildNodeOnce(const ui::TreeNode& node)
+{
+    if (node && node.Children() == 1 && node.Child().Key().startsWith(QLatin1String("dummy"))) {
+        m_treeView->RemoveNode(node.Child());
+        m_tree->ExpandNode(SpirNodeOf(node).Key().mid(1), node.Key());
+    }
+}
+
 void mdiOverview::SpirTreeView_Expand(const ui::TreeNode& node)
 {
+    if (bDirty && m_keepPanel) {
+        // Changes kept in this command stay in the panel: the node is only built.
+        ReportErrors([&] { buildNodeOnce(node); });
+        return;
+    }
     setEnabled(false);
     m_treeView->setSelectedItem(node);
     SpirTreeView_Click();

@@ -79,6 +79,10 @@ public:
     void SpirTreeView_KeyUp(int keyCode, int shift);
     void SpirTreeView_MouseDown(int button, int shift, float x, float y);
 
+    // The node key (and everything below it) was deleted: when the panel shows its record, or one
+    // below it, the panel's unsaved changes are forgotten.
+    void forgetEditsOfDeleted(const QString& key);
+
     // The key of the node whose details are shown.
     QString shownKey() const { return strShownKey; }
 
@@ -157,6 +161,14 @@ private:
     bool settlePanelEdits(bool keyboard);
     // Selects the node whose record the panel shows, when it is in the tree.
     void selectPanelNode();
+    // Settles the panel's unsaved changes before another window or command rebuilds the tree or fills
+    // the panel. False when they stay in the panel (the save was refused, or was refused earlier in
+    // the same command, which asks once); nothing is then shown over them.
+    bool panelMayChange();
+    // The changes in the panel stay there, without a question, until the running command ends.
+    void keepPanelForCommand();
+    // Builds the children of a node whose placeholder stands for them.
+    void buildNodeOnce(const ui::TreeNode& node);
 
     // The session's database, which the window reads and writes.
     std::shared_ptr<db::Database> database() const;
@@ -188,6 +200,8 @@ private:
     QString strTreeKey;
     QString strShownKey;
     bool m_loaded = false;
+    // Set for the rest of a command once the user chose to keep changes the save refused.
+    bool m_keepPanel = false;
 };
 
 } // namespace quorvel

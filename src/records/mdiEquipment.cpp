@@ -492,12 +492,8 @@ void mdiEquipment::updateTreeAfterSave(qint32 spirId, qint32 equipId)
         return;
     const QString key = QStringLiteral("E") + QString::number(equipId);
     int spir = spirId;
+    // Selects and shows the new node, unless the overview's panel keeps changes of its own node.
     overview->buildOneSpir(spir, key);
-    if (ui::TreeView* tree = overview->SpirTreeView()) {
-        ui::TreeNode node = tree->Node(key);
-        node.EnsureVisible();
-        node.setSelected(true);
-    }
     overview->UpdateTreeKey(key);
 }
 

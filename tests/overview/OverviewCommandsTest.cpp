@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <functional>
 
 using namespace quorvel;
 
@@ -201,6 +202,37 @@ TEST_F(OverviewCommandsTest, DeletingAnEquipmentWarnsFirstThenCascadesAndOkRefre
                          ui::vbInformation, ui::vbOK);
     overview->cmdOK_Click();
     EXPECT_FALSE(cdata().overviewTreeChanged);
+}
+
+// The panel's unsaved changes go with the record deleted under them: nothing offers to save it later.
+TEST_F(OverviewCommandsTest, DeletingTheShownRecordForgetsItsPanelChanges)
+{
+    const struct {
+        const char* key;
+        const char* question;
+        std::function<void(mdiOverview&)> edit;
+    } cases[] = {
+        {"A1", "Are you sure you want to delete the spare part 'Seal' ? ",
+         [](mdiOverview& o) { o.fraSpPart->txtSPDrawNo->setText("D9"); }},
+        {"E11", "Are you sure you want to delete the equipment 'C-200 - B' ? ",
+         [](mdiOverview& o) { o.fraEquipment->txtEquipModel->setText("C-300"); }},
+        {"S2", "Are you sure you want to delete the SPIR 'Empty' ?",
+         [](mdiOverview& o) { o.fraSpir->txtSupplierRef->setText("R9"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        select(c.key);
+        c.edit(*overview);
+        test::ScriptedDialogs dialogs;
+        dialogs.expectMsgBox(c.question, ui::vbYesNo | ui::vbQuestion, ui::vbYes);
+        answerRemoveQuestion(1);
+        deleteSelected();
+        dialogs.verify();
+        EXPECT_FALSE(tree->FindNode(c.key));
+        EXPECT_FALSE(overview->bDirty);
+        click("S3");
+        EXPECT_EQ(overview->fraSpir->txtSupplierRef->Text(), "A0");
+    }
 }
 
 TEST_F(OverviewCommandsTest, DeletingASpirRemovesItAndItsNode)

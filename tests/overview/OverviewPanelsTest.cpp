@@ -21,12 +21,14 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDate>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace quorvel;
@@ -141,6 +143,41 @@ protected:
         if (ok)
             overview->bDirty = false;
         return ok;
+    }
+    // The equipment window opened by the overview's button on SPIR 1, filled in for the pump "Pump - P1".
+    mdiEquipment* addEquipmentToSpir1()
+    {
+        click("S1");
+        overview->cmdAddEquipment->click();
+        auto* equipment = qobject_cast<mdiEquipment*>(ui::findForm("mdiEquipment"));
+        if (equipment) {
+            equipment->txtEquipModel->setText("Pump");
+            equipment->txtEquipType->setText("P1");
+            equipment->txtNumOfUnits->setText("1");
+        }
+        return equipment;
+    }
+    // SPIR 1's panel holds changes the field check refuses while the equipment window stores the pump:
+    // one question, and the changes stay in the panel, on their node. The pump's node key.
+    QString refuseSpirChangesWhile(const std::function<void()>& store)
+    {
+        overview->fraSpir->txtSupplierRef->setText("NEW");
+        overview->fraSpir->txtSpirDescription->setText("");
+        {
+            test::ScriptedDialogs dialogs;
+            dialogs.expectMsgBox("Do you want to keep the changes ?", ui::vbYesNo | ui::vbQuestion, ui::vbYes);
+            dialogs.expectMsgBox("The following field(s) are required or incorrect: \nSPIR description\n",
+                                 ui::vbInformation, ui::vbOK);
+            store();
+        }
+        ui::UnloadForms("mdiEquipment");
+        const QString key = "E" + scalar("SELECT SPIREQUIPID FROM SPIREQUIP WHERE EquipModel = 'Pump'").toString();
+        EXPECT_TRUE(tree->FindNode(key));
+        EXPECT_EQ(tree->SelectedItem().Key(), "S1");
+        EXPECT_TRUE(overview->fraSpir->isVisibleTo(overview));
+        EXPECT_EQ(overview->fraSpir->txtSupplierRef->Text(), "NEW");
+        EXPECT_TRUE(overview->bDirty);
+        return key;
     }
     static void selectCompany(ui::ComboBox* combo, int companyId)
     {
@@ -453,33 +490,15 @@ TEST_F(OverviewPanelsTest, RebuildFromAnotherWindowAsksToKeepThePanelChanges)
 // field check refuses: one question, and the changes outlive the rebuild of the SPIR.
 TEST_F(OverviewPanelsTest, PanelChangesTheCheckRefusesOutliveARebuildFromAnotherWindow)
 {
-    click("S1");
-    overview->cmdAddEquipment->click();
-    auto* equipment = qobject_cast<mdiEquipment*>(ui::findForm("mdiEquipment"));
+    mdiEquipment* equipment = addEquipmentToSpir1();
     ASSERT_NE(equipment, nullptr);
-    equipment->txtEquipModel->setText("Pump");
-    equipment->txtEquipType->setText("P1");
-    equipment->txtNumOfUnits->setText("1");
     equipment->cmdOkfirst->click();
     equipment->grdSerialGrid->setTextMatrix(1, 2, "TAG-1");
     // A closed SPIR: the new equipment is opened to view after the rebuild.
     tree->Node("S1").setExpanded(false);
-    overview->fraSpir->txtSupplierRef->setText("NEW");
-    overview->fraSpir->txtSpirDescription->setText("");
-    {
-        test::ScriptedDialogs dialogs;
-        dialogs.expectMsgBox("Do you want to keep the changes ?", ui::vbYesNo | ui::vbQuestion, ui::vbYes);
-        dialogs.expectMsgBox("The following field(s) are required or incorrect: \nSPIR description\n",
-                             ui::vbInformation, ui::vbOK);
-        equipment->cmdOK->click();
-    }
-    ui::UnloadForms("mdiEquipment");
-    const QString newKey = "E" + scalar("SELECT SPIREQUIPID FROM SPIREQUIP WHERE EquipModel = 'Pump'").toString();
+    const QString newKey = refuseSpirChangesWhile([&] { equipment->cmdOK->click(); });
     ASSERT_TRUE(tree->FindNode(newKey));
     EXPECT_EQ(tree->FindNode(newKey).Parent().Key(), "S1");
-    EXPECT_TRUE(overview->fraSpir->isVisibleTo(overview));
-    EXPECT_EQ(overview->fraSpir->txtSupplierRef->Text(), "NEW");
-    EXPECT_TRUE(overview->bDirty);
     EXPECT_EQ(scalar("SELECT SupplRef FROM SPIR WHERE SPIRID = 1").toString(), "R1");
 
     // Completed, they are saved when the user leaves the node.
@@ -489,6 +508,142 @@ TEST_F(OverviewPanelsTest, PanelChangesTheCheckRefusesOutliveARebuildFromAnother
     click(newKey);
     EXPECT_EQ(scalar("SELECT SupplRef || ' - ' || SPIRDescrip FROM SPIR WHERE SPIRID = 1").toString(), "NEW - Pumps");
     EXPECT_EQ(overview->fraEquipment->txtEquipModel->Text(), "Pump");
+}
+
+// Other windows fill the panel again or rebuild the tree after their own changes; unsaved changes of
+// the panel are offered for saving first, as when the user leaves the node.
+TEST_F(OverviewPanelsTest, RedisplaysFromOtherWindowsAskToKeepThePanelChanges)
+{
+    const struct {
+        const char* name;
+        std::function<void(OverviewWindow&)> redisplay;
+    } triggers[] = {
+        {"show", [](OverviewWindow& o) { o.ShowOverviewDetails(); }},
+        {"rebuild", [](OverviewWindow& o) { o.RefreshTree(true); }},
+        {"refresh", [](OverviewWindow& o) { o.RefreshTree(false); }},
+        {"new SPIR", [](OverviewWindow& o) { o.InitSpirTreeView(false); }},
+    };
+    const struct {
+        int answer;
+        QString stored;
+    } answers[] = {{ui::vbYes, "NEW"}, {ui::vbNo, "R1"}};
+    for (const auto& t : triggers) {
+        for (const auto& a : answers) {
+            SCOPED_TRACE(std::string(t.name) + (a.answer == ui::vbYes ? " Yes" : " No"));
+            db->execute("UPDATE SPIR SET SupplRef = 'R1' WHERE SPIRID = 1");
+            click("S1");
+            overview->fraSpir->txtSupplierRef->setText("NEW");
+            {
+                test::ScriptedDialogs dialogs;
+                dialogs.expectMsgBox("Do you want to keep the changes ?", ui::vbYesNo | ui::vbQuestion, a.answer);
+                t.redisplay(*LoadedOverview());
+            }
+            EXPECT_EQ(scalar("SELECT SupplRef FROM SPIR WHERE SPIRID = 1").toString(), a.stored);
+            EXPECT_EQ(tree->SelectedItem().Key(), "S1");
+            EXPECT_EQ(overview->fraSpir->txtSupplierRef->Text(), a.stored);
+            EXPECT_FALSE(overview->bDirty);
+        }
+    }
+}
+
+// The equipment window shows the overview's node again after its first OK.
+TEST_F(OverviewPanelsTest, EquipmentWindowAsksBeforeItShowsThePanelAgain)
+{
+    mdiEquipment* equipment = addEquipmentToSpir1();
+    ASSERT_NE(equipment, nullptr);
+    overview->fraSpir->txtSupplierRef->setText("NEW");
+    {
+        test::ScriptedDialogs dialogs;
+        dialogs.expectMsgBox("Do you want to keep the changes ?", ui::vbYesNo | ui::vbQuestion, ui::vbNo);
+        equipment->cmdOkfirst->click();
+    }
+    ui::UnloadForms("mdiEquipment");
+    EXPECT_EQ(overview->fraSpir->txtSupplierRef->Text(), "R1");
+    EXPECT_FALSE(overview->bDirty);
+}
+
+// A bulk equipment is stored at the first OK: the SPIR is rebuilt and the overview's node shown again,
+// one command with one question. Changes the check refuses stay, on their node.
+TEST_F(OverviewPanelsTest, BulkEquipmentLeavesRefusedPanelChangesOnTheirNode)
+{
+    mdiEquipment* equipment = addEquipmentToSpir1();
+    ASSERT_NE(equipment, nullptr);
+    equipment->chkBulk->setChecked(true);
+    refuseSpirChangesWhile([&] { equipment->cmdOkfirst->click(); });
+}
+
+// The copy windows add a SPIR, rebuild the tree and show the selected node: with changes the check
+// refuses, the user is asked once, the tree is rebuilt around the node that holds them, and the next
+// command asks again.
+TEST_F(OverviewPanelsTest, RefusedChangesOfALineOutliveACommandOfSeveralRebuilds)
+{
+    click("A1");
+    overview->fraSpPart->txtSPDrawNo->setText("D9");
+    overview->fraSpPart->txtSPPartPerUnit->setText("");
+    db->execute("INSERT INTO SPIR (SPIRID, ProjectCode, SupplRef, SPIRDescrip) VALUES (3, 'P1', 'R3', 'Copy')");
+    OverviewWindow& window = *LoadedOverview();
+    {
+        test::ScriptedDialogs dialogs;
+        dialogs.expectMsgBox("Do you want to keep the changes ?", ui::vbYesNo | ui::vbQuestion, ui::vbYes);
+        dialogs.expectMsgBox("The following field(s) are required or incorrect: \nParts per unit\n", ui::vbInformation,
+                             ui::vbOK);
+        window.InitSpirTreeView(false);
+        window.RefreshTree(true);
+        window.ShowOverviewDetails();
+    }
+    EXPECT_TRUE(tree->FindNode("S3"));
+    EXPECT_EQ(tree->SelectedItem().Key(), "A1");
+    EXPECT_TRUE(overview->fraSpPart->isVisibleTo(overview));
+    EXPECT_EQ(overview->fraSpPart->txtSPDrawNo->Text(), "D9");
+    EXPECT_TRUE(overview->bDirty);
+    EXPECT_EQ(scalar("SELECT DrawNo FROM SPARESPIREQUIP WHERE SpareSpirEquipID = 1").toString(), "D1");
+
+    QCoreApplication::processEvents(); // the command ends
+    test::ScriptedDialogs dialogs;
+    dialogs.expectMsgBox("Do you want to keep the changes ?", ui::vbYesNo | ui::vbQuestion, ui::vbNo);
+    window.ShowOverviewDetails();
+    EXPECT_EQ(overview->fraSpPart->txtSPDrawNo->Text(), "D1");
+    EXPECT_FALSE(overview->bDirty);
+}
+
+// The unit dialog stores a unit's numbers while the panel holds other changes of the equipment: the
+// panel's save must not write the unit's old numbers over the new ones.
+TEST_F(OverviewPanelsTest, UnitStoredFromTheDialogSurvivesThePanelSave)
+{
+    const struct {
+        const char* model;
+        bool saved;
+    } cases[] = {{"P-200", true}, {"", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.model);
+        db->execute("UPDATE SerialSpirEquip SET SerialNumber = 'S2', TAGNumber = 'B-2' WHERE SerialID = 1");
+        db->execute("UPDATE SPIREQUIP SET EquipModel = 'P-100' WHERE SPIREQUIPID = 10");
+        QCoreApplication::processEvents();
+        click("E10");
+        overview->fraEquipment->txtEquipModel->setText(c.model);
+        {
+            test::ScriptedDialogs dialogs;
+            dialogs.expectMsgBox("Do you want to keep the changes ?", ui::vbYesNo | ui::vbQuestion, ui::vbYes);
+            if (!c.saved)
+                dialogs.expectMsgBox("The following field(s) are required or incorrect: \n\nEquipment description\n",
+                                     ui::vbInformation, ui::vbOK);
+            QString serial = "S9", tag = "T-9";
+            qint32 id = 1;
+            LoadedOverview()->Saveserials(serial, tag, id);
+        }
+        EXPECT_EQ(scalar("SELECT SerialNumber || '/' || TAGNumber FROM SerialSpirEquip WHERE SerialID = 1").toString(),
+                  "S9/T-9");
+        EXPECT_EQ(scalar("SELECT EquipModel FROM SPIREQUIP WHERE SPIREQUIPID = 10").toString(),
+                  c.saved ? "P-200" : "P-100");
+        EXPECT_TRUE(unitTags().contains("T-9")) << unitTags().join(',').toStdString();
+        EXPECT_EQ(overview->bDirty, !c.saved);
+        if (!c.saved) {
+            // Completed, the kept changes are saved with the unit's new numbers.
+            overview->fraEquipment->txtEquipModel->setText("P-300");
+            EXPECT_TRUE(save("E10"));
+            EXPECT_EQ(scalar("SELECT TAGNumber FROM SerialSpirEquip WHERE SerialID = 1").toString(), "T-9");
+        }
+    }
 }
 
 TEST_F(OverviewPanelsTest, FieldChecksListEveryFailingField)
