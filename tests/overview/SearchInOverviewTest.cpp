@@ -5,6 +5,8 @@
 #include "platform/ui/FormsRegistry.h"
 #include "platform/ui/TextBox.h"
 #include "reports/mdiSearch.h"
+#include "support/Queries.h"
+#include "support/ScriptedDialogs.h"
 
 #include <QGroupBox>
 #include <QPointer>
@@ -44,6 +46,44 @@ TEST_F(SearchInOverviewTest, AHitUnderSubEquipmentOfAnUnopenedSpirIsBuiltAndShow
     EXPECT_TRUE(overview->fraSpPart->isVisible());
     EXPECT_FALSE(overview->fraEquipment->isVisible());
     delete search;
+}
+
+// A hit already in the tree is shown over the panel's unsaved changes only once they are settled;
+// changes the check refuses (SPIR 1 lacks its required fields) stay, and so does their node's selection.
+TEST_F(SearchInOverviewTest, AHitInTheTreeAsksToKeepThePanelChanges)
+{
+    const struct {
+        int answer;
+        const char* selected;
+        const char* shownRef;
+    } cases[] = {{ui::vbNo, "S2", "R2"}, {ui::vbYes, "S1", "NEW"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        click("S1");
+        overview->fraSpir->txtSupplierRef->setText("NEW");
+        mdiSearch::open();
+        QPointer<mdiSearch> search = qobject_cast<mdiSearch*>(ui::findForm(QStringLiteral("mdiSearch")));
+        ASSERT_TRUE(search);
+        search->optSpir->setChecked(true);
+        search->txtSPIRDescr->setText(QStringLiteral("Empty"));
+        search->cmdFind_Click();
+        ASSERT_EQ(search->grdResult->Rows(), 2);
+        search->grdResult->setRow(1);
+        {
+            ScriptedDialogs dialogs;
+            dialogs.expectMsgBox("Do you want to keep the changes ?", ui::vbYesNo | ui::vbQuestion, c.answer);
+            if (c.answer == ui::vbYes)
+                dialogs.expectMsgBox("The following field(s) are required or incorrect: \nFocal point name\n"
+                                     "Equipment supplier\nCompany\nProjectname\n"
+                                     "Client Equipment Purchase Order\n",
+                                     ui::vbInformation, ui::vbOK);
+            search->grdResult_DblClick();
+        }
+        delete search;
+        EXPECT_EQ(tree->SelectedItem().Key(), c.selected);
+        EXPECT_EQ(overview->fraSpir->txtSupplierRef->Text(), c.shownRef);
+        EXPECT_EQ(test::CountRows(*db, "SPIR WHERE SupplRef = 'NEW'"), 0);
+    }
 }
 
 } // namespace
