@@ -41,8 +41,7 @@ db::Database& database()
 // The dialog's message frame: everything with the information icon.
 void ShowInformationError(int number, const QString& description)
 {
-    ui::MsgBox(QStringLiteral("Error ") + QString::number(number) + QStringLiteral(" : ") + description,
-               ui::vbInformation);
+    ShowErrorMessage(number, description, ui::vbInformation);
 }
 
 template <class Step>

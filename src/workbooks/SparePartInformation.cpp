@@ -166,8 +166,7 @@ bool StartImportSparePartInformation(const QString& path)
     bool result = true;
     const auto unexpected = [&](int number, const QString& description) {
         result = false;
-        const QString text = QStringLiteral("Error ") + QString::number(number) +
-                             QStringLiteral(" in StartImportSparePartInformation: ") + description;
+        const QString text = ErrorMessageIn(QStringLiteral("StartImportSparePartInformation"), number, description);
         ui::setMousePointer(ui::MousePointer::Default);
         ui::MsgBox(text, ui::vbOKOnly | ui::vbCritical);
         if (log)
