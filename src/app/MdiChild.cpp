@@ -1,6 +1,7 @@
 #include "app/MdiChild.h"
 
 #include "app/mdiMainForm.h"
+#include "platform/ui/FlexGrid.h"
 #include "platform/ui/FormsRegistry.h"
 #include "platform/ui/Twips.h"
 
@@ -85,6 +86,14 @@ void SizeWindowTwips(QWidget* form, int width, int height)
     if (outer->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))
         return;
     outer->resize(ui::twipsToPixels(width), ui::twipsToPixels(height));
+}
+
+void WidenForAllCols(QWidget* form, const ui::FlexGrid& grid)
+{
+    QWidget* outer = OuterWindow(form);
+    const int missing = grid.widthForAllCols() - grid.width();
+    if (missing > 0 && !(outer->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
+        outer->resize(outer->width() + missing, outer->height());
 }
 
 QWidget* OuterWindow(QWidget* form)

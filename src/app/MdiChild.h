@@ -7,6 +7,10 @@ class QWidget;
 
 namespace quorvel {
 
+namespace ui {
+class FlexGrid;
+}
+
 // Registers the window with the forms registry, puts it in the main window's MDI area (once) and
 // shows it as the active child; it is released when it closes. Without a main window (tests, tools)
 // it is shown as a window of its own.
@@ -18,6 +22,10 @@ void ConnectActivation(QWidget* form, const std::function<void()>& handler);
 
 // Sizes the window's outer frame (its MDI frame when it has one) in twips, when it is in its normal state.
 void SizeWindowTwips(QWidget* form, int width, int height);
+
+// Widens the window's outer frame, when it is in its normal state, by what the grid lacks to show every
+// column whole.
+void WidenForAllCols(QWidget* form, const ui::FlexGrid& grid);
 
 // The MDI frame of a window, or the window itself when it has none: what the window's size and
 // place in twips apply to.

@@ -280,6 +280,7 @@ int OverviewEquipmentPanel::showUnits(qint32 equipId, bool main)
     grdEquipSerNumbers->setMinimumWidth(ui::twipsToPixels(main ? 5280 : 6000));
     for (int col = 1; col <= 4; ++col)
         grdEquipSerNumbers->setColWidth(col, widths[main ? 0 : 1][col - 1]);
+    grdEquipSerNumbers->fitColWidths();
     if (!main) {
         for (int row = 1; row < grdEquipSerNumbers->Rows(); ++row) {
             grdEquipSerNumbers->setRow(row);

@@ -153,6 +153,7 @@ void OverviewEquipmentPanel::txtEquipSerNumbers_LostFocus()
     if (txtEquipSerNumbers->Text() != grdEquipSerNumbers->TextMatrix(nSerEditRow, nSerEditCol)) {
         markEdited();
         grdEquipSerNumbers->setTextMatrix(nSerEditRow, nSerEditCol, cWaardeNieuw);
+        grdEquipSerNumbers->fitColWidth(nSerEditCol);
     }
     txtEquipSerNumbers->setText(QString());
     txtEquipSerNumbers->hide();

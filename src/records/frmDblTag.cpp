@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QPushButton>
+#include <algorithm>
 #include <cmath>
 
 namespace quorvel {
@@ -26,6 +27,8 @@ namespace {
 constexpr int kMinWidth = 6522;
 constexpr int kMinHeight = 5520;
 constexpr int kCols = 4;
+// The dialog's width beside the grid's two columns: the buttons, the margins and the scroll bar.
+constexpr int kGridMargins = 1710 + 360;
 } // namespace
 
 frmDblTag::frmDblTag(ui::FlexGrid& source, QWidget* parent) : QDialog(parent), m_source(source)
@@ -88,7 +91,14 @@ frmDblTag::frmDblTag(ui::FlexGrid& source, QWidget* parent) : QDialog(parent), m
         grdSerialGrid->setColAlignment(col, ui::FlexGrid::flexAlignRightCenter);
 
     setMinimumSize(ui::twipsToPixels(kMinWidth), ui::twipsToPixels(kMinHeight));
-    resize(minimumSize());
+    // The two columns share the grid's width equally: the list opens wide enough for the wider one.
+    int widest = 0;
+    for (int col : {1, 2}) {
+        grdSerialGrid->setColWidth(col, 1);
+        grdSerialGrid->fitColWidth(col);
+        widest = std::max(widest, grdSerialGrid->ColWidth(col));
+    }
+    resize(ui::twipsToPixels(std::max(kMinWidth, 2 * widest + kGridMargins)), minimumHeight());
     ui::registerForm(this);
 }
 
@@ -209,9 +219,10 @@ void frmDblTag::Form_Resize()
     ui::moveTwips(cmdOk, buttonsLeft, 120, 975, 375);
     ui::moveTwips(cmdGoBack, buttonsLeft, 600, 975, 375);
     ui::moveTwips(chkBulk, buttonsLeft, 1080, 1320, 375);
-    const int column = static_cast<int>(std::lround((width - 1710 - 360) / 2.0));
+    const int column = static_cast<int>(std::lround((width - kGridMargins) / 2.0));
     grdSerialGrid->setColWidth(1, column);
     grdSerialGrid->setColWidth(2, column);
+    grdSerialGrid->fitColWidths();
 }
 
 } // namespace quorvel

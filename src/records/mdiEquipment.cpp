@@ -332,6 +332,7 @@ void mdiEquipment::cmdOkfirst_Click()
                 return;
             showGridStep(true);
             SizeWindowTwips(this, kWidth, kGridStepHeight);
+            WidenForAllCols(this, *grdSerialGrid);
             CenterForm(this);
         }
         wait.normal();
@@ -380,6 +381,7 @@ bool mdiEquipment::layoutGridRows()
             grdSerialGrid->setCol(col);
         }
     }
+    grdSerialGrid->fitColWidths();
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "app/ReportErrors.h"
 
 #include "app/CApplication.h"
+#include "app/MdiChild.h"
 #include "app/OverviewWindow.h"
 #include "app/TextHelpers.h"
 #include "platform/db/Error.h"
@@ -108,6 +109,7 @@ void mdiOverviewUnits::showEvent(QShowEvent* event)
     if (!m_loaded) {
         m_loaded = true;
         Form_Load();
+        WidenForAllCols(this, *grdSerialGrid);
     }
     QDialog::showEvent(event);
 }
@@ -155,6 +157,7 @@ void mdiOverviewUnits::Form_Load()
             grid.setColWidth(kSelectedCol, 1000);
             shade(kSelectedCol);
         }
+        grid.fitColWidths();
         if (grid.Rows() > 1) {
             grid.setRow(1);
             grid.setCol(1);

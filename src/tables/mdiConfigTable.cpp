@@ -212,10 +212,7 @@ void mdiConfigTable::Form_Load()
         if (!filled)
             return;
         // The window opens wide enough to show every column whole.
-        if (const int missing = ConfigGrid->widthForAllCols() - ConfigGrid->width(); missing > 0) {
-            QWidget* outer = OuterWindow(this);
-            outer->resize(outer->width() + missing, outer->height());
-        }
+        WidenForAllCols(this, *ConfigGrid);
         if (ConfigTableEmpty(*cdata().dbCurrent, config())) {
             cmdEdit->setEnabled(false);
             cmdDelete->setEnabled(false);
@@ -282,8 +279,7 @@ bool mdiConfigTable::FillConfigGrid()
             cmdEdit->setEnabled(true);
         for (const QString& item : items)
             ConfigGrid->AddItem(item);
-        for (int c = 1; c < ConfigGrid->Cols(); ++c)
-            ConfigGrid->fitColWidth(c);
+        ConfigGrid->fitColWidths();
         ConfigGrid->setRow(1);
     });
 }

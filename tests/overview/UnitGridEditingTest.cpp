@@ -14,6 +14,7 @@
 #include "support/Queries.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestSession.h"
+#include "support/WholeColumns.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -255,3 +256,18 @@ TEST_F(UnitGridEditing, ExitingTheProgramAsksTheOverviewFirst)
 }
 
 } // namespace
+
+TEST_F(UnitGridEditing, NumbersShowWholeAsStoredAndAsTyped)
+{
+    test::ScriptedDialogs dialogs;
+    db->execute("UPDATE SerialSpirEquip SET TAGNumber = 'P-101-WWWWWWWWWWWWW' WHERE SerialID = 1");
+    select("E10");
+    test::ExpectWholeColumns(*grid, false);
+
+    clickCell(2, 1);
+    ASSERT_TRUE(editingAt(2, 1));
+    type("WWWWWWWWWWWWWWWWWWWWWW");
+    clickCell(3, 1);
+    EXPECT_EQ(grid->TextMatrix(2, 1), "WWWWWWWWWWWWWWWWWWWWWW");
+    test::ExpectWholeColumns(*grid, false);
+}

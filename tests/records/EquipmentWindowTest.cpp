@@ -13,6 +13,7 @@
 #include "support/Queries.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestSession.h"
+#include "support/WholeColumns.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -373,6 +374,16 @@ TEST_F(EquipmentWindow, GridCancelKeepsTypedCellsForTheSameCount)
     form->txtEquipSerial->setText(QStringLiteral("S"));
     form->cmdOkfirst->click();
     EXPECT_EQ(gridRows(form), QStringList({" S||", " S||", " S||"}));
+}
+
+TEST_F(EquipmentWindow, LongNumbersShowWholeInAWindowWidenedForThem)
+{
+    mdiEquipment* form = OpenEquipmentWindow(QStringLiteral("E10"));
+    fill(form, QStringLiteral("Motor"), QStringLiteral("M1"), QStringLiteral("1"));
+    form->txtEquipSerial->setText(QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWWW"));
+    form->txtEquipTag->setText(QStringLiteral("M-WWWWWWWWWWWWWWWWWWWWW"));
+    form->cmdOkfirst->click();
+    ExpectWholeColumns(*form->grdSerialGrid);
 }
 
 TEST_F(EquipmentWindow, ClickOnACellEditsItInPlace)

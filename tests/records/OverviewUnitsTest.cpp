@@ -5,6 +5,7 @@
 #include "records/UnitStore.h"
 #include "records/mdiOverviewUnits.h"
 #include "support/ScriptedDialogs.h"
+#include "support/WholeColumns.h"
 
 #include <QTest>
 
@@ -124,6 +125,13 @@ TEST_F(SubUnitsDialog, AddWithNothingNewKeepsTheCount)
     });
     EXPECT_EQ(scalar("SELECT TAGNumber FROM SerialSpirEquip WHERE SpirEquipID = 11"), "LOOSE-2");
     EXPECT_EQ(numberUnits(11), 2);
+}
+
+TEST_F(SubUnitsDialog, LongNumbersShowWholeInADialogWidenedForThem)
+{
+    addUnit(11, "WWWWWWWWWWWWWWWWWWWWWWWW", "A-WWWWWWWWWWWWWWWWWWWWW", parents.first());
+    for (const bool add : {false, true})
+        run(add, 3, [](mdiOverviewUnits& dialog) { ExpectWholeColumns(*dialog.grdSerialGrid); });
 }
 
 TEST_F(SubUnitsDialog, AddBringsUnitsOfLowerSubEquipmentAndMovesOnToIt)

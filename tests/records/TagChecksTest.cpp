@@ -4,6 +4,7 @@
 #include "platform/ui/TextBox.h"
 #include "records/frmDblTag.h"
 #include "support/ScriptedDialogs.h"
+#include "support/WholeColumns.h"
 
 #include <QCheckBox>
 
@@ -234,6 +235,17 @@ TEST_F(DuplicateTagList, RefusedRowWritesNothing)
     });
     EXPECT_EQ(numbersOf(a), "SA|T-1");
     EXPECT_EQ(grid->TextMatrix(1, 2), "T-1");
+}
+
+TEST_F(DuplicateTagList, LongNumbersShowWholeInAListWidenedForThem)
+{
+    grid->setTextMatrix(1, 1, "WWWWWWWWWWWWWWWWWWWWWWWW");
+    grid->setTextMatrix(3, 2, "T-3-WWWWWWWWWWWWWWWWWWW");
+    dialogs.expectMsgBox("ERROR:  Tag numbers are not unique", vbOKCancel | vbInformation, vbCancel);
+    check([&](frmDblTag& list) {
+        ExpectWholeColumns(*list.grdSerialGrid);
+        list.cmdGoBack_Click();
+    });
 }
 
 TEST_F(DuplicateTagList, CancelWritesNothing)

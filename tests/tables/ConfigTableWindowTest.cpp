@@ -6,6 +6,7 @@
 #include "platform/ui/Twips.h"
 #include "support/ScopedLocale.h"
 #include "support/ScriptedDialogs.h"
+#include "support/WholeColumns.h"
 #include "tables/FormSupport.h"
 #include "tables/mdiConfigTable.h"
 
@@ -178,11 +179,5 @@ TEST_F(ConfigTableWindowTest, CurrencyColumnsShowTheirWholeTextsAtTheWindowsNorm
     db->execute(QStringLiteral("INSERT INTO Currencie (ISOCODE, DESCRIPTION, EXCHANGERATE, CURRENCYDATE) "
                                "VALUES ('XWW', 'WWWWWWWWWWWWWWWWWWWWWWWWW', 12345.5, '2026-12-14')"));
     mdiConfigTable* form = open(CodeTable::Currency);
-    ui::FlexGrid* grid = form->ConfigGrid;
-    for (int c = 1; c < grid->Cols(); ++c)
-        for (int r = 0; r < grid->Rows(); ++r)
-            EXPECT_GE(ui::twipsToPixels(grid->ColWidth(c)),
-                      grid->fontMetrics().horizontalAdvance(grid->TextMatrix(r, c)))
-                << "column " << c << " row " << r;
-    EXPECT_LE(grid->widthForAllCols(), grid->width());
+    test::ExpectWholeColumns(*form->ConfigGrid);
 }

@@ -500,6 +500,12 @@ void FlexGrid::fitColWidth(int col)
         setColWidth(col, pixelsToTwips(pixels));
 }
 
+void FlexGrid::fitColWidths()
+{
+    for (int c = 0; c < m_cols; ++c)
+        fitColWidth(c);
+}
+
 int FlexGrid::widthForAllCols() const
 {
     int pixels = 2 * frameWidth();

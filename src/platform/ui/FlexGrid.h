@@ -90,6 +90,7 @@ public:
     // Widens a shown column to its widest text, header included, in the grid's font; a column wide
     // enough stays as it is.
     void fitColWidth(int col);
+    void fitColWidths();
     // The width in pixels the grid needs to show every column without scrolling sideways (the
     // vertical scroll bar counted when the rows need it).
     int widthForAllCols() const;

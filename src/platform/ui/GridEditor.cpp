@@ -79,6 +79,7 @@ void GridEditor::leave()
     m_open = false;
     const QString text = clean ? clean(value()) : value();
     m_grid->setTextMatrix(m_row, m_col, text);
+    m_grid->fitColWidth(m_col);
     if (m_text)
         m_text->setText(QString());
     m_editor->hide();

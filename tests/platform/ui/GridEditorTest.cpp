@@ -3,6 +3,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/Twips.h"
+#include "support/WholeColumns.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -74,6 +75,16 @@ TEST(GridEditor, OpensOverTheCellAndWritesBackBeforeTheNextClick)
     EXPECT_EQ(f.grid->TextMatrix(2, 2), QStringLiteral("X"));
     EXPECT_FALSE(f.text->isVisible());
     EXPECT_EQ(f.events, QStringList({"Click 1,1", "written 1,1 SER-0", "Click 2,2", "written 2,2 X", "OK"}));
+}
+
+TEST(GridEditor, AWrittenTextWidensItsColumn)
+{
+    UnitForm f;
+    f.clickCell(1, 2);
+    f.text->setText(QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWWW"));
+    QTest::mouseClick(f.ok, Qt::LeftButton);
+    EXPECT_EQ(f.grid->TextMatrix(1, 2), QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWWW"));
+    quorvel::test::ExpectWholeColumns(*f.grid, false);
 }
 
 TEST(GridEditor, WindowCanRefuseALeave)
