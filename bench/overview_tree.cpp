@@ -179,9 +179,9 @@ void BareSpirsAndFirstTotalsOfRealisticSpirs(benchmark::State& state)
     sqlite3_stmt* spirs = nullptr;
     sqlite3_prepare_v2(db,
                        "SELECT s.SPIRID, s.SupplRef, s.SPIRDescrip, "
-                       "EXISTS (SELECT 1 FROM SpirSpare l WHERE l.SPIRID = s.SPIRID) "
-                       "OR EXISTS (SELECT 1 FROM SpirEquip e WHERE e.SPIRID = s.SPIRID) "
-                       "FROM SPIR s WHERE s.PROJECTCODE = ? ORDER BY s.SPIRID",
+                       "CASE WHEN EXISTS (SELECT 1 FROM SpirEquip e WHERE e.SPIRID = s.SPIRID) "
+                       "THEN 1 ELSE EXISTS (SELECT 1 FROM SpirSpare l WHERE l.SPIRID = s.SPIRID) "
+                       "END FROM SPIR s WHERE s.PROJECTCODE = ? ORDER BY s.SPIRID",
                        -1, &spirs, nullptr);
     sqlite3_stmt* totals = nullptr;
     sqlite3_prepare_v2(db,

@@ -12,10 +12,12 @@ std::vector<SpirNodeRow> SpirNodeRows(db::Database& database, const QString& pro
 {
     std::vector<SpirNodeRow> rows;
     for (db::RowReader row(database,
+                           // Equipment first: a probe of the few equipment rows mostly spares one of the
+                           // many lines (OR would make both).
                            QStringLiteral("SELECT s.SPIRID, s.SupplRef, s.SPIRDescrip, "
-                                          "EXISTS (SELECT 1 FROM SpirSpare l WHERE l.SPIRID = s.SPIRID) "
-                                          "OR EXISTS (SELECT 1 FROM SpirEquip e WHERE e.SPIRID = s.SPIRID) "
-                                          "FROM SPIR s WHERE s.PROJECTCODE = ? ORDER BY s.SPIRID"),
+                                          "CASE WHEN EXISTS (SELECT 1 FROM SpirEquip e WHERE e.SPIRID = s.SPIRID) "
+                                          "THEN 1 ELSE EXISTS (SELECT 1 FROM SpirSpare l WHERE l.SPIRID = s.SPIRID) "
+                                          "END FROM SPIR s WHERE s.PROJECTCODE = ? ORDER BY s.SPIRID"),
                            {projectCode});
          row.next();)
         rows.push_back({row.integer(0), row.text(1), row.text(2), row.integer(3) != 0});
