@@ -21,8 +21,10 @@ struct Recordset::Data {
     // Names as callers spell them -> index (-1: none): a name is lower-cased once per recordset.
     QHash<QString, int> resolved;
     // The names last resolved, found by where their text lies: a caller mostly passes the same string
-    // (a literal, a variable) again and again, and a copy held here keeps that text from being reused.
+    // (a literal, a variable) again and again. The text is kept too, in case that place now holds
+    // another name.
     struct Recent {
+        const QChar* at = nullptr;
         QString name;
         int index = -1;
     };
@@ -258,7 +260,7 @@ QString Recordset::fieldName(int index) const
 int Recordset::fieldIndex(const QString& name) const
 {
     Data::Recent& recent = d->recent[(quintptr(name.constData()) / sizeof(QChar)) % d->recent.size()];
-    if (recent.name.constData() == name.constData() && recent.name.size() == name.size())
+    if (recent.at == name.constData() && recent.name == name)
         return recent.index;
     int index;
     if (const auto known = d->resolved.constFind(name); known != d->resolved.cend()) {
@@ -267,7 +269,7 @@ int Recordset::fieldIndex(const QString& name) const
         index = d->byName.value(name.toLower(), -1);
         d->resolved.insert(name, index);
     }
-    recent = {name, index};
+    recent = {name.constData(), QString(name.constData(), name.size()), index};
     return index;
 }
 
