@@ -54,6 +54,7 @@ struct Recordset::Data {
     bool readBack = false;
     QString rowSql;        // reads one row back by its rowid
     QString nextNumberSql; // the next AutoNumber value
+    QByteArray tableUtf8;  // the table's name as the sequence of AutoNumbers names it
     // The last INSERT written, for the fields it set.
     std::vector<bool> insertFields;
     QString insertSql;
@@ -383,12 +384,26 @@ void Recordset::addNew()
                 QStringLiteral("SELECT max(coalesce((SELECT seq FROM sqlite_sequence WHERE name = ?), 0), "
                                "coalesce((SELECT max(rowid) FROM ") +
                 quotedName(d->table) + QStringLiteral("), 0)) + 1");
+        if (d->tableUtf8.isEmpty())
+            d->tableUtf8 = d->table.toUtf8();
+        const auto bindTable = [&](sqlite3_stmt* stmt, int index) {
+            sqlite3_bind_text(stmt, index, d->tableUtf8.constData(), int(d->tableUtf8.size()), SQLITE_TRANSIENT);
+        };
         sqlite3_stmt* next = db.cachedStatement(d->nextNumberSql);
-        bindValue(next, 1, d->table);
+        bindTable(next, 1);
         const qint64 number = sqlite3_step(next) == SQLITE_ROW ? sqlite3_column_int64(next, 0) : 1;
         sqlite3_reset(next);
-        db.execute(QStringLiteral("UPDATE sqlite_sequence SET seq = ? WHERE name = ?"), {number, d->table});
-        if (db.recordsAffected() == 0)
+        const QString takeSql = QStringLiteral("UPDATE sqlite_sequence SET seq = ? WHERE name = ?");
+        sqlite3_stmt* take = db.cachedStatement(takeSql);
+        sqlite3_bind_int64(take, 1, number);
+        bindTable(take, 2);
+        const int rc = sqlite3_step(take);
+        const int code = sqlite3_extended_errcode(db.handle());
+        const int changed = sqlite3_changes(db.handle());
+        sqlite3_reset(take);
+        if (rc != SQLITE_DONE)
+            db.raise(code, takeSql);
+        if (changed == 0)
             db.execute(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)"), {d->table, number});
         m_buffer[d->autoNumber] = int(number);
         m_changed[d->autoNumber] = true;

@@ -155,6 +155,16 @@ TEST_F(RecordsetTest, AutoNumbersOfUnsavedRowsAreUsedUp)
     EXPECT_EQ(check.field(0).toInt(), 6);
     check.moveNext();
     EXPECT_EQ(check.field(0).toInt(), 7);
+
+    // A table that never had a row starts at 1.
+    db->execute(QStringLiteral("CREATE TABLE Fresh (Id INTEGER PRIMARY KEY AUTOINCREMENT, T TEXT)"));
+    Recordset fresh = db->openRecordset(QStringLiteral("Fresh"));
+    fresh.addNew();
+    EXPECT_EQ(fresh.field(0).toInt(), 1);
+    fresh.addNew();
+    EXPECT_EQ(fresh.field(0).toInt(), 2);
+    fresh.update();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Id FROM Fresh")).toInt(), 2);
 }
 
 TEST_F(RecordsetTest, CloneAndRemove)
