@@ -5,7 +5,6 @@
 #include "app/CApplication.h"
 #include "app/ReportErrors.h"
 #include "app/TextHelpers.h"
-#include "overview/OverviewLog.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Controls.h"
