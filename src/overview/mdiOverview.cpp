@@ -562,15 +562,17 @@ void mdiOverview::buildNodeOnce(const ui::TreeNode& node)
 
 void mdiOverview::SpirTreeView_Expand(const ui::TreeNode& node)
 {
-    if (bDirty && m_keepPanel) {
-        // Changes kept in this command stay in the panel: the node is only built.
-        ReportErrors([&] { buildNodeOnce(node); });
-        return;
+    const QString key = node.Key();
+    // Changes kept in this command stay in the panel: the node is only built.
+    if (!(bDirty && m_keepPanel)) {
+        setEnabled(false);
+        m_treeView->setSelectedItem(node);
+        SpirTreeView_Click();
+        setEnabled(true);
     }
-    setEnabled(false);
-    m_treeView->setSelectedItem(node);
-    SpirTreeView_Click();
-    setEnabled(true);
+    // Changes whose save was refused keep their own node selected; the opened node still shows its
+    // children.
+    ReportErrors([&] { buildNodeOnce(m_treeView->FindNode(key)); });
 }
 
 void mdiOverview::SpirTreeView_KeyDown(int keyCode, int)

@@ -128,6 +128,15 @@ protected:
         overview->SpirTreeView_Click();
     }
     QVariant scalar(const QString& sql) const { return test::Scalar(*db, sql); }
+    // The keys of the node's children, in key order.
+    QStringList childKeys(const QString& key) const
+    {
+        QStringList keys;
+        for (ui::TreeNode n = tree->Node(key).Child(); n; n = n.Next())
+            keys << n.Key();
+        keys.sort();
+        return keys;
+    }
     QStringList unitTags() const
     {
         QStringList tags;
@@ -157,9 +166,9 @@ protected:
         }
         return equipment;
     }
-    // SPIR 1's panel holds changes the field check refuses while the equipment window stores the pump:
-    // one question, and the changes stay in the panel, on their node. The pump's node key.
-    QString refuseSpirChangesWhile(const std::function<void()>& store)
+    // SPIR 1's panel holds changes the field check refuses while the action runs: one question, and the
+    // changes stay in the panel, on their node.
+    void refuseSpirChangesDuring(const std::function<void()>& action)
     {
         overview->fraSpir->txtSupplierRef->setText("NEW");
         overview->fraSpir->txtSpirDescription->setText("");
@@ -168,15 +177,20 @@ protected:
             dialogs.expectMsgBox("Do you want to keep the changes ?", ui::vbYesNo | ui::vbQuestion, ui::vbYes);
             dialogs.expectMsgBox("The following field(s) are required or incorrect: \nSPIR description\n",
                                  ui::vbInformation, ui::vbOK);
-            store();
+            action();
         }
-        ui::UnloadForms("mdiEquipment");
-        const QString key = "E" + scalar("SELECT SPIREQUIPID FROM SPIREQUIP WHERE EquipModel = 'Pump'").toString();
-        EXPECT_TRUE(tree->FindNode(key));
         EXPECT_EQ(tree->SelectedItem().Key(), "S1");
         EXPECT_TRUE(overview->fraSpir->isVisibleTo(overview));
         EXPECT_EQ(overview->fraSpir->txtSupplierRef->Text(), "NEW");
         EXPECT_TRUE(overview->bDirty);
+    }
+    // The same while the equipment window stores the pump. The pump's node key.
+    QString refuseSpirChangesWhile(const std::function<void()>& store)
+    {
+        refuseSpirChangesDuring(store);
+        ui::UnloadForms("mdiEquipment");
+        const QString key = "E" + scalar("SELECT SPIREQUIPID FROM SPIREQUIP WHERE EquipModel = 'Pump'").toString();
+        EXPECT_TRUE(tree->FindNode(key));
         return key;
     }
     static void selectCompany(ui::ComboBox* combo, int companyId)
@@ -437,6 +451,29 @@ TEST_F(OverviewPanelsTest, RefusedSaveWritesNothingAndKeepsTheEdits)
     dialogs.expectMsgBox("An error ocurred while updating the database, please try again", ui::vbInformation, ui::vbOK);
     EXPECT_FALSE(save("S1"));
     EXPECT_EQ(scalar("SELECT SupplRef FROM SPIR WHERE SPIRID = 1").toString(), "R1");
+}
+
+// Opening an unbuilt node while the panel's changes are refused: they stay on their node, and the
+// opened node shows its children all the same.
+TEST_F(OverviewPanelsTest, NodeOpenedWhileTheSaveIsRefusedShowsItsChildren)
+{
+    click("S1");
+    ui::TreeNode equipment = tree->Node("E10");
+    ASSERT_EQ(childKeys("E10"), QStringList{"dummyE10"});
+    refuseSpirChangesDuring([&] { equipment.setExpanded(true); });
+    EXPECT_TRUE(equipment.Expanded());
+    EXPECT_EQ(childKeys("E10"), (QStringList{"A1", "A2", "E12"}));
+
+    // Completed, the changes are saved when the user goes to the opened node.
+    overview->fraSpir->txtSpirDescription->setText("Pumps");
+    {
+        test::ScriptedDialogs dialogs;
+        dialogs.expectMsgBox("Do you want to keep the changes ?", ui::vbYesNo | ui::vbQuestion, ui::vbYes);
+        click("E10");
+    }
+    EXPECT_EQ(scalar("SELECT SupplRef || ' - ' || SPIRDescrip FROM SPIR WHERE SPIRID = 1").toString(), "NEW - Pumps");
+    EXPECT_EQ(overview->fraEquipment->txtEquipModel->Text(), "P-100");
+    EXPECT_EQ(childKeys("E10"), (QStringList{"A1", "A2", "E12"}));
 }
 
 TEST_F(OverviewPanelsTest, ANodeWhoseRowIsGoneSaysSpirDeleted)
