@@ -2,6 +2,7 @@
 
 #include "app/CApplication.h"
 #include "app/MdiChild.h"
+#include "app/OverviewWindow.h"
 #include "app/ReportErrors.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/ButtonRoles.h"
@@ -200,6 +201,9 @@ void mdiChangeSparePrice::cmdOK_Click()
         case SaveAborted: close(); break;
         case SaveDone:
             RefreshEditor();
+            // The overview's panel shows the SPIR's price of the line.
+            if (OverviewWindow* overview = LoadedOverview())
+                overview->ShowOverviewDetails();
             close();
             break;
         default:

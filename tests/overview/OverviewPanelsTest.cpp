@@ -8,6 +8,7 @@
 #include "overview/mdiOverview.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/FormsRegistry.h"
@@ -301,6 +302,38 @@ TEST_F(OverviewPanelsTest, SparePartPanelShowsLineAndSupplierRecord)
     click("A2");
     EXPECT_EQ(overview->fraSpPart->lblSpUnitPrice->text(), QString(QLocale().decimalPoint()) + "50");
     EXPECT_EQ(overview->fraSpPart->lblCurrency->text(), "");
+}
+
+// The price window, opened from the spare-part editor on the shown line, saves the SPIR's price: the
+// panel shows it at once; unsaved changes of the panel are settled first.
+TEST_F(OverviewPanelsTest, LineShowsThePriceSavedInThePriceWindow)
+{
+    const struct {
+        bool edited;
+        QString price;
+    } cases[] = {{false, "61"}, {true, "7.25"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.price.toStdString());
+        click("A1");
+        overview->cmdEditSparePart->click();
+        QWidget* editor = ui::findForm("mdiSparePart");
+        ASSERT_TRUE(editor);
+        editor->findChild<QPushButton*>("cmdEdit")->click();
+        QWidget* priceWindow = ui::findForm("mdiChangeSparePrice");
+        ASSERT_TRUE(priceWindow);
+        priceWindow->findChild<ui::TextBox*>("txtSpirSparePrice")->setText(c.price);
+        test::ScriptedDialogs dialogs;
+        if (c.edited) {
+            overview->fraSpPart->txtSPPosNo->setText("9");
+            dialogs.expectMsgBox("Do you want to keep the changes ?", ui::vbYesNo | ui::vbQuestion, ui::vbNo);
+        }
+        priceWindow->findChild<QPushButton*>("cmdOK")->click();
+        ui::UnloadForms("mdiSparePart");
+        EXPECT_EQ(overview->fraSpPart->lblSpUnitPrice->text(),
+                  runtime::Format(c.price.toDouble(), QStringLiteral(".00")));
+        EXPECT_EQ(overview->fraSpPart->txtSPPosNo->Text(), "3");
+        EXPECT_FALSE(overview->bDirty);
+    }
 }
 
 TEST_F(OverviewPanelsTest, SavingTheSpirPanel)
