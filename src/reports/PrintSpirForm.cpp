@@ -50,7 +50,7 @@ const Label kLabels[] = {
     {"E4", "Description"},
     {"L4", "Model/Type No."},
     {"X4", "1st TAG Number"},
-    {"AG10", "Printed from the supplier's SPIR data"},
+    {"AG10", "Supplier's SPIR data"},
     {"H12", "Total No. of Identical Parts Installed"},
     {"AF12", "Delivery"},
     {"AH12", "Spare Parts"},
