@@ -56,6 +56,12 @@ QString SqlText(const QString& text)
     return QLatin1Char('\'') + SqlQuote(text) + QLatin1Char('\'');
 }
 
+QString SqlStoredText(const QString& text)
+{
+    QString result = text;
+    return result.replace(u'|', u' ');
+}
+
 QString CleanText(QString& text, bool endOnly)
 {
     QString firstPass;

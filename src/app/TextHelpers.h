@@ -15,6 +15,9 @@ QString SqlQuote(const QString& text);
 // The text as an SQL literal: SqlQuote of it inside single quotes. Only where the program's rules want a
 // literal; a value from outside is otherwise a bound parameter.
 QString SqlText(const QString& text);
+// The text as SqlText's literal stores it (every "|" a blank), for a bound value that is stored by the same
+// rule as the program's quoted statements.
+QString SqlStoredText(const QString& text);
 
 // Removes every character outside the allowed input set (ASCII letters and digits, space, tab, LF, CR,
 // FF, VT and the printable ASCII punctuation except "$" and ";"), then the control whitespace, then

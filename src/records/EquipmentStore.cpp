@@ -61,8 +61,7 @@ QString EquipmentFaultMessage(const EquipmentFieldFaults& faults)
 
 QString EquipmentText(const QString& text)
 {
-    QString result = text;
-    return result.replace(u'|', u' ').trimmed();
+    return SqlStoredText(text).trimmed();
 }
 
 bool EquipmentModelTypeExists(db::Database& database, qint32 spirId, const QString& model, const QString& type,

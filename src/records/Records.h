@@ -125,7 +125,8 @@ struct StoredUnit {
 };
 std::optional<StoredUnit> ReadUnit(db::Database& database, qint32 serialId);
 
-// Writes the serial and tag number of unit `serialId`.
+// Writes the serial and tag number of unit `serialId`. Unit texts are stored as every unit write stores
+// them: a "|" as a blank (SqlStoredText).
 void WriteUnitSerialTag(db::Database& database, qint32 serialId, const QString& serial, const QString& tag);
 
 // Writes the serial, tag number and functional location of unit `serialId` as given. Runs in the

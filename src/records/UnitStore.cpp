@@ -277,7 +277,7 @@ void WriteUnitSerialTag(db::Database& database, qint32 serialId, const QString& 
 {
     database.execute(
         QStringLiteral("UPDATE SerialSpirEquip SET [SerialNumber] = ?, [TAGNumber] = ? WHERE [SerialID] = ?"),
-        {serial, tag, serialId});
+        {SqlStoredText(serial), SqlStoredText(tag), serialId});
 }
 
 void WriteUnitNumbers(db::Database& database, qint32 serialId, const QString& serial, const QString& tag,
@@ -285,7 +285,7 @@ void WriteUnitNumbers(db::Database& database, qint32 serialId, const QString& se
 {
     database.execute(QStringLiteral("UPDATE SerialSpirEquip SET SerialNumber = ?, TAGNumber = ?, "
                                     "OperatorEquipNumber = ? WHERE SerialID = ?"),
-                     QVariantList{serial, tag, location, serialId});
+                     QVariantList{SqlStoredText(serial), SqlStoredText(tag), SqlStoredText(location), serialId});
 }
 
 qint32 AddUnit(db::Database& database, qint32 equipId, const QString& serial, const QString& tag,
@@ -293,7 +293,7 @@ qint32 AddUnit(db::Database& database, qint32 equipId, const QString& serial, co
 {
     database.execute(QStringLiteral("INSERT INTO SerialSpirEquip (SpirEquipID, SerialNumber, TAGNumber, "
                                     "OperatorEquipNumber) VALUES (?, ?, ?, ?)"),
-                     QVariantList{equipId, serial, tag, location});
+                     QVariantList{equipId, SqlStoredText(serial), SqlStoredText(tag), SqlStoredText(location)});
     return static_cast<qint32>(database.lastInsertId());
 }
 

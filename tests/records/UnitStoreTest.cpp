@@ -87,12 +87,29 @@ TEST_F(UnitStore, MainEquipmentCountsItsStoredUnitsSubEquipmentKeepsItsNumberPer
                    "SELECT SerialNumber, TAGNumber, OperatorEquipNumber, ParentID FROM SerialSpirEquip "
                    "WHERE SerialID = ?",
                    {added}),
-              QStringList{"S|1|O'T|L-1|<null>"});
+              QStringList{"S 1|O'T|L-1|<null>"});
 
     WriteUnitNumbers(*db, added, "S-2", "T'2", "");
     EXPECT_EQ(Rows(*db, "SELECT SerialNumber, TAGNumber, OperatorEquipNumber FROM SerialSpirEquip WHERE SerialID = ?",
                    {added}),
               QStringList{"S-2|T'2|"});
+}
+
+// A "|" is stored as a blank by every unit write, so a unit and the units made under it keep one tag.
+TEST_F(UnitStore, EveryUnitWriteStoresABarAsABlank)
+{
+    const qint32 unit = AddUnit(*db, 1, "S|1", "P|101", "L|1");
+    ToevoegenSerial(*db, 1, {unit}, "P|101");
+    EXPECT_EQ(Rows(*db, "SELECT DISTINCT TAGNumber FROM SerialSpirEquip WHERE SpirEquipID IN (1, 2)"),
+              QStringList{"P 101"});
+
+    WriteUnitNumbers(*db, unit, "S|2", "P|102", "L|2");
+    EXPECT_EQ(Rows(*db, "SELECT SerialNumber, TAGNumber, OperatorEquipNumber FROM SerialSpirEquip WHERE SerialID = ?",
+                   {unit}),
+              QStringList{"S 2|P 102|L 2"});
+    WriteUnitSerialTag(*db, unit, "S|3", "P|103");
+    EXPECT_EQ(Rows(*db, "SELECT SerialNumber, TAGNumber FROM SerialSpirEquip WHERE SerialID = ?", {unit}),
+              QStringList{"S 3|P 103"});
 }
 
 TEST_F(UnitStore, StoreSerialUpdatesOrAdds)
