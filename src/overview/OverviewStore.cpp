@@ -28,10 +28,12 @@ void saveProjectFrame(db::Database& database, qint32 spirId, const ProjectFrameI
     if (hist.eof())
         database.execute(QStringLiteral("INSERT INTO HistSpir (dDate, Hist_Project, Hist_Oper_Company, SPIRID) "
                                         "VALUES (?, ?, ?, ?)"),
-                         QVariantList{QDate::currentDate(), project.projectName, project.operatingCompany, spirId});
+                         QVariantList{QDate::currentDate(), SqlStoredText(project.projectName),
+                                      SqlStoredText(project.operatingCompany), spirId});
     else
-        database.execute(QStringLiteral("UPDATE HistSpir SET Hist_Oper_Company = ?, Hist_Project = ? WHERE SPIRID = ?"),
-                         QVariantList{project.operatingCompany, project.projectName, spirId});
+        database.execute(
+            QStringLiteral("UPDATE HistSpir SET Hist_Oper_Company = ?, Hist_Project = ? WHERE SPIRID = ?"),
+            QVariantList{SqlStoredText(project.operatingCompany), SqlStoredText(project.projectName), spirId});
 }
 
 void updateUnits(db::Database& database, const QList<UnitGridRow>& units)
@@ -84,18 +86,19 @@ void SaveSpirPanel(db::Database& database, db::Workspace& workspace, qint32 spir
     saveProjectFrame(database, spirId, project);
     database.execute(QStringLiteral("UPDATE SPIR SET FocalPointSuppl = ?, SupplRef = ?, SPIRDescrip = ?, Remarks = ?, "
                                     "PurchaseOrder = ? WHERE SPIRID = ?"),
-                     QVariantList{input.focalPoint, input.supplierRef, input.description, input.remarks,
-                                  input.purchaseOrder, spirId});
+                     QVariantList{SqlStoredText(input.focalPoint), SqlStoredText(input.supplierRef),
+                                  SqlStoredText(input.description), SqlStoredText(input.remarks),
+                                  SqlStoredText(input.purchaseOrder), spirId});
     // A supplier deleted since the list was filled is refused by the database.
     if (input.supplierId != 0)
         database.execute(QStringLiteral("UPDATE SPIR SET EquipmSuppl = ? WHERE SPIRID = ?"),
                          QVariantList{input.supplierId, spirId});
     if (!input.plant.isEmpty())
         database.execute(QStringLiteral("UPDATE HistSpir SET Hist_Plant = ? WHERE SPIRID = ?"),
-                         QVariantList{input.plant, spirId});
+                         QVariantList{SqlStoredText(input.plant), spirId});
     if (!input.plantNo.isEmpty())
         database.execute(QStringLiteral("UPDATE HistSpir SET Hist_Plant_No = ? WHERE SPIRID = ?"),
-                         QVariantList{input.plantNo, spirId});
+                         QVariantList{SqlStoredText(input.plantNo), spirId});
     transaction.commit();
 }
 
@@ -109,8 +112,9 @@ void SaveEquipmentPanel(db::Database& database, db::Workspace& workspace, qint32
     saveProjectFrame(database, spirId, project);
     database.execute(QStringLiteral("UPDATE SPIREQUIP SET NumberUnits = ?, EquipType = ?, EquipModel = ?, "
                                     "PathToDoc = ?, BulkIndicator = ?, ObjectType = ? WHERE SPIREQUIPID = ?"),
-                     QVariantList{units, EquipmentText(input.type), EquipmentText(input.model), input.documentName,
-                                  input.bulk ? -1 : 0, input.objectType, equipId});
+                     QVariantList{units, EquipmentText(input.type), EquipmentText(input.model),
+                                  SqlStoredText(input.documentName), input.bulk ? -1 : 0,
+                                  SqlStoredText(input.objectType), equipId});
     if (input.manufacturerId != 0)
         database.execute(QStringLiteral("UPDATE SPIREQUIP SET EquipManuf = ? WHERE SPIREQUIPID = ?"),
                          QVariantList{input.manufacturerId, equipId});
@@ -128,8 +132,9 @@ void SaveSparePartLine(db::Database& database, db::Workspace& workspace, qint32 
     saveProjectFrame(database, spirId, project);
     database.execute(QStringLiteral("UPDATE SPARESPIREQUIP SET NoPartsEquip = ?, DrawNo = ?, POSNO = ?, "
                                     "URLTechSpec = ?, URLManufDraw = ?, URLTechManual = ? WHERE SPARESPIREQUIPID = ?"),
-                     QVariantList{partsPerUnit, input.drawNo, input.posNo, input.urlTechSpec, input.urlManufDraw,
-                                  input.urlTechManual, lineId});
+                     QVariantList{partsPerUnit, SqlStoredText(input.drawNo), SqlStoredText(input.posNo),
+                                  SqlStoredText(input.urlTechSpec), SqlStoredText(input.urlManufDraw),
+                                  SqlStoredText(input.urlTechManual), lineId});
     if (!input.materialGroup.isEmpty() || !input.manufacturer.isEmpty()) {
         const db::Recordset part = database.openRecordset(
             QStringLiteral("SELECT SparePartID, Manufact FROM SPARESPIREQUIP INNER JOIN SparePart USING (SparePartID) "
@@ -138,15 +143,16 @@ void SaveSparePartLine(db::Database& database, db::Workspace& workspace, qint32 
         if (!part.eof()) {
             const QVariant partId = part.field(0);
             if (!input.materialGroup.isEmpty()) {
-                const QString code = MaterialGroupCode(input.materialGroup);
+                const QString code = SqlStoredText(MaterialGroupCode(input.materialGroup));
                 database.execute(QStringLiteral("UPDATE SparePart SET Material = ? WHERE SparePartID = ?"),
                                  QVariantList{code.isEmpty() ? QVariant() : QVariant(code), partId});
             }
             // A renamed manufacturer takes its clean key along, which the part searches use.
-            if (!input.manufacturer.isEmpty() && input.manufacturer != NullToString(part.field(1)))
+            const QString manufacturer = SqlStoredText(input.manufacturer);
+            if (!manufacturer.isEmpty() && manufacturer != NullToString(part.field(1)))
                 database.execute(
                     QStringLiteral("UPDATE SparePart SET Manufact = ?, ManufactClean = ? WHERE SparePartID = ?"),
-                    QVariantList{input.manufacturer, CleanCode(input.manufacturer), partId});
+                    QVariantList{manufacturer, CleanCode(manufacturer), partId});
         }
     }
     transaction.commit();

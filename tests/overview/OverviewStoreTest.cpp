@@ -75,5 +75,46 @@ TEST_F(OverviewStoreReads, CascadeDeleteCommitsOnlyWhatSucceeded)
     EXPECT_EQ(test::Rows(*db, "SELECT SPIRID FROM HistSpir ORDER BY SPIRID"), QStringList{"1"});
 }
 
+// Every text the panels save is stored with a "|" as a blank, as the program's quoted statements store it;
+// a manufacturer that only differs by its bar is not renamed.
+TEST_F(OverviewStoreReads, PanelTextsStoreABarAsABlank)
+{
+    db->execute("INSERT INTO SparePart (SparePartID, SpareDescr, Manufact, ManufactClean) VALUES (7, 'Seal', "
+                "'A B', 'AB'), (8, 'Ring', 'Old', 'OLD')");
+    db->execute("INSERT INTO SPARESPIREQUIP (SpareSpirEquipID, SPIREQUIPID, SparePartID) VALUES (70, 10, 7), "
+                "(80, 10, 8)");
+    db->execute("INSERT INTO Material (GROUPCODE) VALUES ('M G')");
+    const ProjectFrameInput project{"P|1", "Op|Co"};
+    SaveSpirPanel(*db, *cdata().wspCurrent, 1, project, {0, "F|P", "R|1", "D|1", "Re|m", "PO|1", "Pl|1", "N|1"});
+    SaveProjectFrame(*db, *cdata().wspCurrent, 3, project);
+    EquipmentPanelInput equipment;
+    equipment.numberOfUnits = "0";
+    equipment.documentName = "doc|1";
+    equipment.objectType = "ob|1";
+    SaveEquipmentPanel(*db, *cdata().wspCurrent, 1, 10, project, equipment);
+    SaveSparePartLine(*db, *cdata().wspCurrent, 1, 70, project,
+                      {"1", "Dr|1", "P|2", "u|1", "u|2", "u|3", "M|G - group", "A|B"});
+    SaveSparePartLine(*db, *cdata().wspCurrent, 1, 80, project, {"1", "", "", "", "", "", "", "N|ew"});
+
+    const struct {
+        const char* query;
+        QStringList rows;
+    } cases[] = {
+        {"SELECT Hist_Project, Hist_Oper_Company, Hist_Plant, Hist_Plant_No FROM HistSpir WHERE SPIRID IN (1, 3) "
+         "ORDER BY SPIRID",
+         {"P 1|Op Co|Pl 1|N 1", "P 1|Op Co|<null>|<null>"}},
+        {"SELECT FocalPointSuppl, SupplRef, SPIRDescrip, Remarks, PurchaseOrder FROM SPIR WHERE SPIRID = 1",
+         {"F P|R 1|D 1|Re m|PO 1"}},
+        {"SELECT PathToDoc, ObjectType FROM SPIREQUIP WHERE SPIREQUIPID = 10", {"doc 1|ob 1"}},
+        {"SELECT DrawNo, POSNO, URLTechSpec, URLManufDraw, URLTechManual FROM SPARESPIREQUIP "
+         "WHERE SpareSpirEquipID = 70",
+         {"Dr 1|P 2|u 1|u 2|u 3"}},
+        {"SELECT Material, Manufact, ManufactClean FROM SparePart WHERE SparePartID IN (7, 8) ORDER BY SparePartID",
+         {"M G|A B|AB", "<null>|N ew|NEW"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(test::Rows(*db, c.query), c.rows) << c.query;
+}
+
 } // namespace
 } // namespace quorvel
