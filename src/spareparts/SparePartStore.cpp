@@ -223,7 +223,7 @@ SparePartCheck CheckSparePart(db::Database& database, const SparePartInput& inpu
 
     const QString byPartNumber = QStringLiteral("SELECT * FROM SPARESUPPL WHERE SUPPLORDERNUMB = ?");
     if (input.mode == SparePartMode::New) {
-        for (db::Recordset rs = database.openRecordset(byPartNumber, {input.equipManuPartNo}); !rs.eof();
+        for (db::Recordset rs = database.openRecordset(byPartNumber, {SqlStoredText(input.equipManuPartNo)}); !rs.eof();
              rs.moveNext()) {
             if (rs[QStringLiteral("COMPANYID")].toInt() == input.companyId) {
                 fail(QStringLiteral("Manufacturer name and part number already exists"),
@@ -232,10 +232,11 @@ SparePartCheck CheckSparePart(db::Database& database, const SparePartInput& inpu
             }
         }
         if (!input.origManuf.isEmpty()) {
-            for (db::Recordset rs = database.openRecordset(
-                     QStringLiteral("SELECT * FROM SPAREPART WHERE MANUFACTORDERNO = ?"), {input.origPartNo});
+            for (db::Recordset rs =
+                     database.openRecordset(QStringLiteral("SELECT * FROM SPAREPART WHERE MANUFACTORDERNO = ?"),
+                                            {SqlStoredText(input.origPartNo)});
                  !rs.eof(); rs.moveNext()) {
-                if (Text(rs[QStringLiteral("Manufact")]).toUpper() == input.origManuf.toUpper()) {
+                if (Text(rs[QStringLiteral("Manufact")]).toUpper() == SqlStoredText(input.origManuf).toUpper()) {
                     fail(QStringLiteral("Original manufacturer name and part number already exists"),
                          SparePartField::OrigPartNo);
                     break;
@@ -245,7 +246,7 @@ SparePartCheck CheckSparePart(db::Database& database, const SparePartInput& inpu
     }
     if (input.mode != SparePartMode::EditFromManage) {
         const qint32 ownId = input.sparePartId.toInt();
-        for (db::Recordset rs = database.openRecordset(byPartNumber, {input.equipManuPartNo}); !rs.eof();
+        for (db::Recordset rs = database.openRecordset(byPartNumber, {SqlStoredText(input.equipManuPartNo)}); !rs.eof();
              rs.moveNext()) {
             if (rs[QStringLiteral("SparePartID")].toInt() != ownId) {
                 fail(QStringLiteral("Part number already exists"), SparePartField::EquipManuPartNo);
@@ -282,18 +283,14 @@ bool SaveSparePart(db::Database& database, db::Workspace& workspace, const Spare
     const QVariant leadTime =
         IsNull(delivery) ? QVariant() : QVariant(LeadTimeDays(delivery.toDouble(), input.leadTimeType));
     const QVariant price = UserNumber(input.unitPrice);
-    const QVariantList partValues{input.description,
-                                  input.origManuf,
-                                  CleanCode(input.origManuf),
-                                  input.origPartNo,
-                                  CleanCode(input.origPartNo),
-                                  input.unitOfMeasure,
-                                  input.dimension,
-                                  input.hazardous,
-                                  input.shelfLife,
-                                  input.userDef1,
-                                  input.userDef2,
-                                  input.material};
+    const QString origManuf = SqlStoredText(input.origManuf);
+    const QString partNo = SqlStoredText(input.equipManuPartNo);
+    const QVariantList partValues{SqlStoredText(input.description), origManuf,
+                                  CleanCode(input.origManuf),       SqlStoredText(input.origPartNo),
+                                  CleanCode(input.origPartNo),      SqlStoredText(input.unitOfMeasure),
+                                  SqlStoredText(input.dimension),   SqlStoredText(input.hazardous),
+                                  SqlStoredText(input.shelfLife),   SqlStoredText(input.userDef1),
+                                  SqlStoredText(input.userDef2),    SqlStoredText(input.material)};
 
     qint32 partId = input.sparePartId.toInt();
     qint32 supplId = input.spareSupplId.toInt();
@@ -307,7 +304,7 @@ bool SaveSparePart(db::Database& database, db::Workspace& workspace, const Spare
     }
     const bool knownManufacturer =
         input.origManuf.isEmpty() ||
-        !database.openRecordset(QStringLiteral("SELECT * FROM OrigSpareManuf WHERE CompanyName = ?"), {input.origManuf})
+        !database.openRecordset(QStringLiteral("SELECT * FROM OrigSpareManuf WHERE CompanyName = ?"), {origManuf})
              .eof();
 
     db::TransactionGuard transaction(workspace);
@@ -321,9 +318,9 @@ bool SaveSparePart(db::Database& database, db::Workspace& workspace, const Spare
                                         "SupplOrderNumbClean, CompanyID, SupplDelivTime, CURRENCY, LeadTimeType, "
                                         "LEADTIME, SUPPLSPAREID, SPARESUPPLID) "
                                         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                         {partId, price, QDate::currentDate(), input.equipManuPartNo, CleanCode(input.equipManuPartNo),
-                          input.companyId, delivery, input.currency, input.leadTimeType, leadTime,
-                          QString::number(partId), supplId});
+                         {partId, price, QDate::currentDate(), partNo, CleanCode(input.equipManuPartNo),
+                          input.companyId, delivery, SqlStoredText(input.currency), SqlStoredText(input.leadTimeType),
+                          leadTime, QString::number(partId), supplId});
     } else {
         database.execute(QStringLiteral("UPDATE SPAREPART SET [SPAREDESCR] = ?, [MANUFACT] = ?, [MANUFACTCLEAN] = ?, "
                                         "[MANUFACTORDERNO] = ?, [MANUFACTORDERNOCLEAN] = ?, [MEASURE] = ?, "
@@ -332,16 +329,16 @@ bool SaveSparePart(db::Database& database, db::Workspace& workspace, const Spare
                          partValues + QVariantList{partId});
         database.execute(QStringLiteral("UPDATE SPARESUPPL SET [SupplOrderNumb] = ?, [SupplOrderNumbClean] = ?, "
                                         "[CompanyID] = ? WHERE SPAREPARTID = ?"),
-                         {input.equipManuPartNo, CleanCode(input.equipManuPartNo), input.companyId, partId});
+                         {partNo, CleanCode(input.equipManuPartNo), input.companyId, partId});
         if (input.mode == SparePartMode::Edit)
             database.execute(QStringLiteral("UPDATE SPARESUPPL SET [SupplPrice] = ?, [SupplDate] = ?, "
                                             "[SupplDelivTime] = ?, [CURRENCY] = ?, [LeadTimeType] = ?, [LEADTIME] = ? "
                                             "WHERE SPARESUPPLID = ?"),
-                             {price, ParseUserDate(input.supplDate), delivery, input.currency, input.leadTimeType,
-                              leadTime, supplId});
+                             {price, ParseUserDate(input.supplDate), delivery, SqlStoredText(input.currency),
+                              SqlStoredText(input.leadTimeType), leadTime, supplId});
     }
     if (!knownManufacturer)
-        database.execute(QStringLiteral("INSERT INTO OrigSpareManuf ([CompanyName]) VALUES (?)"), {input.origManuf});
+        database.execute(QStringLiteral("INSERT INTO OrigSpareManuf ([CompanyName]) VALUES (?)"), {origManuf});
     transaction.commit();
     return true;
 }
@@ -548,8 +545,9 @@ AddToEquipmentResult AddPartToEquipment(db::Database& database, db::Workspace& w
     database.execute(QStringLiteral("INSERT INTO SPARESPIREQUIP ([NoPartsEquip], [DrawNo], [PosNo], [SPIREQUIPID], "
                                     "[SparePartID], [URLTechSpec], [URLManufDraw], [URLTechManual]) "
                                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                     {UserNumber(input.partsPerUnit), input.drawNo, input.posNo, input.equipmentId, input.sparePartId,
-                      input.urlTechSpec, input.urlManufDraw, input.urlTechManual});
+                     {UserNumber(input.partsPerUnit), SqlStoredText(input.drawNo), SqlStoredText(input.posNo),
+                      input.equipmentId, input.sparePartId, SqlStoredText(input.urlTechSpec),
+                      SqlStoredText(input.urlManufDraw), SqlStoredText(input.urlTechManual)});
     transaction.commit();
     return AddToEquipmentResult::Added;
 }

@@ -175,5 +175,47 @@ TEST_F(SparePartSave, RefusedSaveLeavesNothing)
     EXPECT_EQ(rows("SELECT SparePartID, SupplId FROM Rec_Config_ID"), QStringList{"301|601"});
 }
 
+// A part's texts and its line on an equipment store a "|" as a blank, and the duplicate checks find the part
+// again by the texts as typed.
+TEST_F(SparePartSave, TextsStoreABarAsABlank)
+{
+    SparePartInput input = valid();
+    input.equipManuPartNo = QStringLiteral("N|1");
+    input.origManuf = QStringLiteral("Ga|mma");
+    input.origPartNo = QStringLiteral("g|7");
+    input.description = QStringLiteral("Va|lve");
+    input.dimension = QStringLiteral("10|20");
+    input.hazardous = QStringLiteral("h|1");
+    input.userDef1 = QStringLiteral("u|1");
+    ASSERT_TRUE(SaveSparePart(db(), workspace(), input));
+    AddToEquipmentInput line{70,
+                             301,
+                             601,
+                             QStringLiteral("1"),
+                             QStringLiteral("D|1"),
+                             QStringLiteral("P|1"),
+                             QStringLiteral("s|1"),
+                             QStringLiteral("m|1"),
+                             QStringLiteral("t|1")};
+    ASSERT_EQ(AddPartToEquipment(db(), workspace(), line), AddToEquipmentResult::Added);
+
+    const struct {
+        const char* query;
+        QStringList rows;
+    } cases[] = {
+        {"SELECT SpareDescr, Manufact, ManufactClean, ManufactOrderNo, Dimension, Hazardous, UserDef1 FROM SparePart",
+         {"Va lve|Ga mma|GAMMA|g 7|10 20|h 1|u 1"}},
+        {"SELECT SupplOrderNumb, SupplOrderNumbClean FROM SpareSuppl ORDER BY SpareSupplID", {"N 1|N1", "N 1|N1"}},
+        {"SELECT CompanyName FROM OrigSpareManuf", {"Ga mma"}},
+        {"SELECT DrawNo, PosNo, URLTechSpec, URLManufDraw, URLTechManual FROM SPARESPIREQUIP", {"D 1|P 1|s 1|m 1|t 1"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(rows(c.query), c.rows) << c.query;
+
+    EXPECT_EQ(check(input).problems,
+              (QStringList{"Part number already exists", "Original manufacturer name and part number already exists",
+                           "Manufacturer name and part number already exists"}));
+}
+
 } // namespace
 } // namespace quorvel::test
