@@ -70,6 +70,12 @@ QVariant Required(const db::Recordset& rs, const char* field)
     return value;
 }
 
+// A copied text as the program stores a typed one; a Null stays Null.
+QVariant StoredText(const QVariant& value)
+{
+    return IsNull(value) ? value : QVariant(SqlStoredText(value.toString()));
+}
+
 // The SPIR-level records of part P in the target SPIR: a line with the next item number and the SPIR's own
 // supplier record when the part is new there, otherwise the line's quantities from the source SPIR.
 void CopySpirLine(db::Database& database, qint32 sourceSpirId, qint32 targetSpirId, const QVariant& partId)
@@ -111,6 +117,7 @@ void CopySpirLine(db::Database& database, qint32 sourceSpirId, qint32 targetSpir
     for (const char* field : {"SupplPrice", "SupplOrderNumb", "SupplSpareID", "SupplDelivTime", "SparePartID",
                               "LeadTime", "LeadTimeType", "Currency", "SupplDate", "CompanyID", "SupplOrderNumbClean"})
         values.append(suppl.field(QString::fromLatin1(field)));
+    values[1] = StoredText(values[1]); // the supplier part number, which the part checks compare
     database.execute(QStringLiteral("INSERT INTO SpareSuppl (SupplPrice, SupplOrderNumb, SupplSpareID, SupplDelivTime, "
                                     "SparePartID, LeadTime, LeadTimeType, Currency, SupplDate, CompanyID, "
                                     "SupplOrderNumbClean, SupplSpirID, SpareSupplID) "
@@ -135,12 +142,12 @@ void CopyUnits(db::Database& database, qint32 sourceEquipId, qint32 newId, const
                            "ORDER BY SerialID"),
             {sourceEquipId});
         for (; !units.eof(); units.moveNext()) {
-            QString serial = Nz(units.field(0)).toString();
+            QString serial = SqlStoredText(Nz(units.field(0)).toString());
             // The blank marks the serial as copied; a serial that fills its column stays as it is.
             if (serial.size() < SerialNumberSize)
                 serial += QLatin1Char(' ');
             database.execute(insert + QStringLiteral(") VALUES (?,?,?)"),
-                             {newId, serial, Nz(units.field(1)).toString()});
+                             {newId, serial, SqlStoredText(Nz(units.field(1)).toString())});
         }
         return;
     }
@@ -230,7 +237,7 @@ qint32 CopyEquipment(qint32 sourceEquipId, const QString& targetKey)
                 QStringLiteral("INSERT INTO SPIREQUIP (SPIREQUIPID, EquipOrderRef, NumberUnits, EquipType, "
                                "EquipModel, PathToDoc, EquipManuf, SpirID, ParentEquip, BulkIndicator) "
                                "VALUES (?,'',?,?,?,'',?,?,?,?)"),
-                {newId, numberUnits, type, model, manufacturer, target.spirId,
+                {newId, numberUnits, StoredText(type), StoredText(model), manufacturer, target.spirId,
                  target.underEquipment ? target.equipId : newId, bulk ? -1 : 0});
 
             db::Recordset uses = database.openRecordset(
@@ -243,8 +250,9 @@ qint32 CopyEquipment(qint32 sourceEquipId, const QString& targetKey)
                     CopySpirLine(database, sourceSpirId, target.spirId, partId);
                 database.execute(QStringLiteral("INSERT INTO SPARESPIREQUIP (NoPartsEquip, DrawNo, PosNo, SPIREQUIPID, "
                                                 "SparePartID) VALUES (?,?,?,?,?)"),
-                                 {uses.field(QStringLiteral("NoPartsEquip")), uses.field(QStringLiteral("DrawNo")),
-                                  uses.field(QStringLiteral("PosNo")), newId, partId});
+                                 {uses.field(QStringLiteral("NoPartsEquip")),
+                                  StoredText(uses.field(QStringLiteral("DrawNo"))),
+                                  StoredText(uses.field(QStringLiteral("PosNo"))), newId, partId});
             }
             CopyUnits(database, sourceEquipId, newId, target, numberUnits);
             transaction.commit();

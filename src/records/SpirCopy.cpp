@@ -67,7 +67,7 @@ SpirCopyResult CopySpir(qint32 sourceSpirId, const QString& description, const Q
     CApplication& app = cdata();
     db::Database& database = *app.dbCurrent;
     db::Recordset source;
-    QVariant project, operatingCompany;
+    QString project, operatingCompany;
     QList<qint32> mainEquipment;
     bool missing = false;
     const bool read = ReportErrors([&] {
@@ -89,6 +89,10 @@ SpirCopyResult CopySpir(qint32 sourceSpirId, const QString& description, const Q
 
     SpirCopyResult result;
     const bool written = IgnoreErrors<db::Error, runtime::Error>(lcRecords(), [&] {
+        // A copied text is stored as the program stores a typed one, a Null as an empty text.
+        auto storedText = [&](const char* field) {
+            return SqlStoredText(NullToString(source.field(QString::fromLatin1(field))));
+        };
         db::TransactionGuard transaction(*app.wspCurrent);
         const qint32 newId = GetNextSpirID();
         if (newId <= 0)
@@ -97,10 +101,10 @@ SpirCopyResult CopySpir(qint32 sourceSpirId, const QString& description, const Q
             QStringLiteral("INSERT INTO SPIR (SPIRID, EquipmSuppl, FocalPointSuppl, SupplRef, SPIRDescrip, Remarks, "
                            "SparePartAdvisor, SPIRIDSuppl, AdvSpirNo, LastRevision, ProjectCode, SubmitDateSuppl) "
                            "VALUES (?,?,?,'',?,?,?,?,?,'0.00',?,?)"),
-            {newId, Required(source, "EquipmSuppl"), Required(source, "FocalPointSuppl"), description,
-             Nz(source.field(QStringLiteral("Remarks"))), Nz(source.field(QStringLiteral("SparePartAdvisor"))),
-             source.field(QStringLiteral("SPIRIDSuppl")), Nz(source.field(QStringLiteral("AdvSpirNo"))),
-             Required(source, "ProjectCode"), today});
+            {newId, Required(source, "EquipmSuppl"), SqlStoredText(Required(source, "FocalPointSuppl").toString()),
+             SqlStoredText(description), storedText("Remarks"), storedText("SparePartAdvisor"),
+             source.field(QStringLiteral("SPIRIDSuppl")), storedText("AdvSpirNo"), Required(source, "ProjectCode"),
+             today});
 
         db::Recordset equipment = database.openRecordset(
             QStringLiteral("SELECT SPIREQUIPID FROM SPIREQUIP WHERE SPIRID = ? AND ParentEquip = SPIREQUIPID "
@@ -114,7 +118,7 @@ SpirCopyResult CopySpir(qint32 sourceSpirId, const QString& description, const Q
 
         database.execute(QStringLiteral("INSERT INTO HistSpir (dDate, Hist_Project, Hist_Oper_Company, SPIRID) "
                                         "VALUES (?,?,?,?)"),
-                         {today, project, operatingCompany, newId});
+                         {today, SqlStoredText(project), SqlStoredText(operatingCompany), newId});
         transaction.commit();
         result = {SpirCopyOutcome::Copied, newId};
     });

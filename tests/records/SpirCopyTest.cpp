@@ -59,6 +59,34 @@ TEST_F(SpirCopy, CopiesHeaderEquipmentTreesAndHistory)
     EXPECT_EQ(counters(), (QVariantList{103, 51, 601}));
 }
 
+// Texts written before the bar rule, as an import may leave them, reach the copy with their bars as blanks.
+TEST_F(SpirCopy, CopiedTextsStoreABarAsABlank)
+{
+    run("UPDATE SPIR SET FocalPointSuppl = 'J|D', Remarks = 'R|1', SparePartAdvisor = 'A|1', AdvSpirNo = 'N|1' "
+        "WHERE SPIRID = 1");
+    run("UPDATE HistSpir SET Hist_Project = 'P|1', Hist_Oper_Company = 'O|1' WHERE SPIRID = 1");
+    run("UPDATE SPIREQUIP SET EquipModel = 'M|1', EquipType = 'T|1' WHERE SPIREQUIPID = 10");
+    run("UPDATE SerialSpirEquip SET SerialNumber = 'S|1', TAGNumber = 'T|10' WHERE SpirEquipID = 10");
+    run("UPDATE SPARESPIREQUIP SET DrawNo = 'D|1', PosNo = 'P|1' WHERE SPIREQUIPID = 10");
+    run("UPDATE SpareSuppl SET SupplOrderNumb = 'ON|1' WHERE SpareSupplID = 501");
+    ASSERT_EQ(CopySpir(1, QStringLiteral("C|1"), Today).outcome, SpirCopyOutcome::Copied);
+
+    const struct {
+        const char* query;
+        QStringList rows;
+    } cases[] = {
+        {"SELECT FocalPointSuppl, SPIRDescrip, Remarks, SparePartAdvisor, AdvSpirNo FROM SPIR WHERE SPIRID = 52",
+         {"J D|C 1|R 1|A 1|N 1"}},
+        {"SELECT Hist_Project, Hist_Oper_Company FROM HistSpir WHERE SPIRID = 52", {"P 1|O 1"}},
+        {"SELECT EquipModel, EquipType FROM SPIREQUIP WHERE SPIREQUIPID = 101", {"M 1|T 1"}},
+        {"SELECT SerialNumber, TAGNumber FROM SerialSpirEquip WHERE SpirEquipID = 101", {"S 1 |T 10"}},
+        {"SELECT DrawNo, PosNo FROM SPARESPIREQUIP WHERE SPIREQUIPID = 101", {"D 1|P 1"}},
+        {"SELECT SupplOrderNumb FROM SpareSuppl WHERE SupplSpirID = 52", {"ON 1"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(rows(QString::fromLatin1(c.query)), c.rows) << c.query;
+}
+
 TEST_F(SpirCopy, IdsBeyondSixteenBits)
 {
     run("UPDATE Rec_Config_ID SET SpirEquipID = 70000, SpirId = 40000");
