@@ -273,8 +273,9 @@ void StoreReportHistory(db::Database& database, qint32 spirId, const ReportHisto
         database.execute(QStringLiteral("INSERT INTO HISTSPIR ([Hist_Plant_No], [Hist_Plant], [Hist_Project], "
                                         "[Hist_Oper_Company], [Price_adjustment], [Hist_Currency], "
                                         "[Hist_ExchangeRate], [SPIRID]) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                         {history.plantNo, history.plant, history.project, history.operatingCompany,
-                          history.priceAdjustment, history.currency, history.exchangeRate, spirId});
+                         {SqlStoredText(history.plantNo), SqlStoredText(history.plant), SqlStoredText(history.project),
+                          SqlStoredText(history.operatingCompany), history.priceAdjustment, history.currency,
+                          history.exchangeRate, spirId});
     transaction.commit();
 }
 

@@ -192,7 +192,7 @@ private:
     // A text as stored: "|" made blank, cleaned and trimmed, and the escape turned back into ";".
     static QString storedText(const QString& fileText)
     {
-        QString text = runtime::Trim(CleanText(QString(fileText).replace(u'|', u' ')));
+        QString text = runtime::Trim(CleanText(SqlStoredText(fileText)));
         return text.replace(ExchangeSemicolonEscape, QStringLiteral(";"));
     }
 

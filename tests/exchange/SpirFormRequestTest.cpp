@@ -125,7 +125,9 @@ TEST_F(SpirFormRequestTest, AFirstRequestMakesTheHistoryRowFromTheOverview)
     EXPECT_TRUE(ui::IsFormLoaded(QStringLiteral("mdiProjectProperties")));
     EXPECT_TRUE(recorder.files().isEmpty());
 
-    overview->client.plant = QStringLiteral("Shown plant");
+    // The overview's texts are stored as the program stores a typed text: a "|" as a blank.
+    overview->client = {QStringLiteral("Shown|project"), QStringLiteral("Shown|company"), QStringLiteral("Shown|plant"),
+                        QStringLiteral("P|1")};
     dialogs.expectMsgBox(QStringLiteral("Error in buildSPIRReport - 3021 : No current record."), ui::vbCritical,
                          ui::vbOK);
     dialog->cmdOK_Click();
@@ -136,7 +138,7 @@ TEST_F(SpirFormRequestTest, AFirstRequestMakesTheHistoryRowFromTheOverview)
     ASSERT_FALSE(row.eof());
     EXPECT_EQ((QStringList{row.field(0).toString(), row.field(1).toString(), row.field(2).toString(),
                            row.field(3).toString(), row.field(4).toString(), row.field(5).toString()}),
-              (QStringList{"P-1", "Shown plant", "Shown project", "Shown company", "0", "EUR"}));
+              (QStringList{"P 1", "Shown plant", "Shown project", "Shown company", "0", "EUR"}));
 }
 
 TEST(SpirFormRevision, TheNextRevisionIsPrinted)
