@@ -165,11 +165,12 @@ void StoreSparePartInformation(db::Database& database, db::Workspace& workspace,
                          {row.supplCom, row.supplInit, row.supplNorm, row.sparePartId, row.spirId});
     QString sql = QStringLiteral("UPDATE SparePart SET [Dimension] = ?, [SparePartMaterial] = ?, [Hazardous] = ?,"
                                  " [ShelfLife] = ?, [UserDef1] = ?, [SpareDescr] = ?");
-    QVariantList values{row.dimension, row.material, row.hazardous, row.shelfLife, row.userDef1, row.description};
+    QVariantList values{SqlStoredText(row.dimension), SqlStoredText(row.material), SqlStoredText(row.hazardous),
+                        SqlStoredText(row.shelfLife), SqlStoredText(row.userDef1), SqlStoredText(row.description)};
     if (row.writeManufacturer) {
         sql += QStringLiteral(", [ManufactOrderNo] = ?, [ManufactOrderNoClean] = ?, [Manufact] = ?,"
                               " [ManufactClean] = ?");
-        values << row.manufOrderNo << CleanCode(row.manufOrderNo, 40) << row.manufacturer
+        values << SqlStoredText(row.manufOrderNo) << CleanCode(row.manufOrderNo, 40) << SqlStoredText(row.manufacturer)
                << CleanCode(row.manufacturer);
     }
     sql += QStringLiteral(" WHERE [SparePartID] = ?");

@@ -197,11 +197,12 @@ TEST_F(SparePartInformationTest, AnEditedWorkbookComesBackIntoThePartsAndLines)
     {
         std::unique_ptr<xl::Workbook> book = xl::Workbook::Open(path);
         xl::Worksheet& sheet = book->worksheet(1);
-        // Part 5: a new description, original part, manufacturer with a quote, and quantities.
-        sheet.cells(3, 7).setValue(QStringLiteral("Seal ring$"));
-        sheet.cells(3, 11).setValue(QStringLiteral("x-77/b"));
+        // Part 5: a new description, original part, manufacturer with a quote, and quantities; a "|" is stored
+        // as a blank.
+        sheet.cells(3, 7).setValue(QStringLiteral("Seal|ring$"));
+        sheet.cells(3, 11).setValue(QStringLiteral("x-77|b"));
         sheet.cells(3, 12).setValue(QStringLiteral("O'Hara Ltd"));
-        sheet.cells(3, 14).setValue(QStringLiteral("12 mm"));
+        sheet.cells(3, 14).setValue(QStringLiteral("12|mm"));
         sheet.cells(3, 27).setValue(QStringLiteral("4"));
         sheet.cells(3, 28).setValue(QStringLiteral("5"));
         sheet.cells(3, 29).setValue(QStringLiteral("6"));
@@ -219,7 +220,7 @@ TEST_F(SparePartInformationTest, AnEditedWorkbookComesBackIntoThePartsAndLines)
         QStringLiteral("SELECT SpareDescr, ManufactOrderNo, ManufactOrderNoClean, Manufact, ManufactClean, Dimension, "
                        "Hazardous FROM SparePart WHERE SparePartID = 5"));
     EXPECT_EQ(part.field(0).toString(), QStringLiteral("Seal ring"));
-    EXPECT_EQ(part.field(1).toString(), QStringLiteral("x-77/b"));
+    EXPECT_EQ(part.field(1).toString(), QStringLiteral("x-77 b"));
     EXPECT_EQ(part.field(2).toString(), QStringLiteral("X77B"));
     EXPECT_EQ(part.field(3).toString(), QStringLiteral("O'Hara Ltd"));
     EXPECT_EQ(part.field(4).toString(), QStringLiteral("OHARALTD"));
