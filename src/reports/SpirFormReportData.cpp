@@ -46,7 +46,7 @@ qint32 smallInteger(qint64 value)
 // Texts go into the work tables as the shared quote helper leaves them: a "|" becomes a blank.
 QString tableText(const QVariant& value)
 {
-    return NullToString(value).replace(QLatin1Char('|'), QLatin1Char(' '));
+    return SqlStoredText(NullToString(value));
 }
 
 // A supplier's quantity: the number its text begins with, in the user's number format.
