@@ -351,7 +351,7 @@ bool StoreAdviceInputs(const QList<AdviceInputRow>& rows, qint32 spareSpirEquipI
                                {rate.field(0), line});
             database().execute(QStringLiteral("UPDATE SPIREQUIP SET [PenaltyCost] = ? WHERE SPIREQUIPID = "
                                               "(SELECT SPIREQUIPID FROM SPARESPIREQUIP WHERE SPARESPIREQUIPID = ?)"),
-                               {row.penaltyCost.trimmed(), line});
+                               {SqlStoredText(row.penaltyCost.trimmed()), line});
         }
         const std::optional<AdviceLineKey> key = AdviceLineKeyOf(spareSpirEquipId);
         if (!key)

@@ -170,7 +170,8 @@ TEST_F(AdviceStore, StockingInputsGoToEachRowsEquipmentAndTheSpirSupplierRecord)
     const QList<AdviceInputRow> rows{
         {QString::number(seal10), QStringLiteral(" 1200 "), QStringLiteral(" More than 5 per year ")},
         {QString::number(seal12), QStringLiteral(" 40 "), QStringLiteral("-")},
-        {QString::number(bearing11), QStringLiteral(" 7"), QStringLiteral(" 1 per 2 - 5 years")},
+        // A "|" is stored as a blank, as every quoted text.
+        {QString::number(bearing11), QStringLiteral(" 7|0"), QStringLiteral(" 1 per 2 - 5 years")},
     };
     ASSERT_TRUE(StoreAdviceInputs(rows, seal10, 45.5));
     EXPECT_EQ(
@@ -185,7 +186,7 @@ TEST_F(AdviceStore, StockingInputsGoToEachRowsEquipmentAndTheSpirSupplierRecord)
               QVariant(QStringLiteral("1200")));
     EXPECT_TRUE(scalar(QStringLiteral("SELECT PenaltyCost FROM SPIREQUIP WHERE SPIREQUIPID = 12")).isNull());
     EXPECT_EQ(scalar(QStringLiteral("SELECT PenaltyCost FROM SPIREQUIP WHERE SPIREQUIPID = 11")),
-              QVariant(QStringLiteral("7")));
+              QVariant(QStringLiteral("7 0")));
     EXPECT_EQ(scalar(QStringLiteral("SELECT LeadTime FROM SpareSuppl WHERE SpareSupplID = 50")).toDouble(), 45.5);
     EXPECT_EQ(scalar(QStringLiteral("SELECT LeadTime FROM SpareSuppl WHERE SpareSupplID = 60")).toDouble(), 200);
 
