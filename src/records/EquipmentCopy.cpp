@@ -9,6 +9,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/Workspace.h"
 #include "platform/runtime/Error.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/ui/Dialogs.h"
 #include "records/RecordsLog.h"
 
@@ -60,14 +61,6 @@ Target ResolveTarget(db::Database& database, const QString& key)
         throw runtime::Error(runtime::Error::TypeMismatch);
     }
     return target;
-}
-
-QVariant Required(const db::Recordset& rs, const char* field)
-{
-    const QVariant value = rs.field(QString::fromLatin1(field));
-    if (IsNull(value))
-        throw runtime::Error(runtime::Error::InvalidUseOfNull);
-    return value;
 }
 
 // A copied text as the program stores a typed one; a Null stays Null.
@@ -221,9 +214,9 @@ qint32 CopyEquipment(qint32 sourceEquipId, const QString& targetKey)
             database.openRecordset(QStringLiteral("SELECT * FROM SPIREQUIP WHERE SPIREQUIPID = ?"), {sourceEquipId});
         sourceSpirId = source.field(QStringLiteral("SpirID")).toInt();
         target = ResolveTarget(database, targetKey);
-        numberUnits = Required(source, "NumberUnits");
-        model = Required(source, "EquipModel");
-        manufacturer = Required(source, "EquipManuf");
+        numberUnits = runtime::NotNull(source.field(QStringLiteral("NumberUnits")));
+        model = runtime::NotNull(source.field(QStringLiteral("EquipModel")));
+        manufacturer = runtime::NotNull(source.field(QStringLiteral("EquipManuf")));
         type = Nz(source.field(QStringLiteral("EquipType")), QStringLiteral(" "));
         bulk = source.field(QStringLiteral("BulkIndicator")).toInt() != 0;
     });

@@ -9,6 +9,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/Workspace.h"
 #include "platform/runtime/Error.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/ui/Dialogs.h"
 #include "records/EquipmentCopy.h"
 #include "records/RecordsLog.h"
@@ -16,18 +17,6 @@
 #include <QList>
 
 namespace quorvel {
-
-namespace {
-
-QVariant Required(const db::Recordset& rs, const char* field)
-{
-    const QVariant value = rs.field(QString::fromLatin1(field));
-    if (IsNull(value))
-        throw runtime::Error(runtime::Error::InvalidUseOfNull);
-    return value;
-}
-
-} // namespace
 
 std::optional<qint32> SpirOfTreeKey(db::Database& database, const QString& key)
 {
@@ -101,10 +90,11 @@ SpirCopyResult CopySpir(qint32 sourceSpirId, const QString& description, const Q
             QStringLiteral("INSERT INTO SPIR (SPIRID, EquipmSuppl, FocalPointSuppl, SupplRef, SPIRDescrip, Remarks, "
                            "SparePartAdvisor, SPIRIDSuppl, AdvSpirNo, LastRevision, ProjectCode, SubmitDateSuppl) "
                            "VALUES (?,?,?,'',?,?,?,?,?,'0.00',?,?)"),
-            {newId, Required(source, "EquipmSuppl"), SqlStoredText(Required(source, "FocalPointSuppl").toString()),
+            {newId, runtime::NotNull(source.field(QStringLiteral("EquipmSuppl"))),
+             SqlStoredText(runtime::NotNull(source.field(QStringLiteral("FocalPointSuppl"))).toString()),
              SqlStoredText(description), storedText("Remarks"), storedText("SparePartAdvisor"),
-             source.field(QStringLiteral("SPIRIDSuppl")), storedText("AdvSpirNo"), Required(source, "ProjectCode"),
-             today});
+             source.field(QStringLiteral("SPIRIDSuppl")), storedText("AdvSpirNo"),
+             runtime::NotNull(source.field(QStringLiteral("ProjectCode"))), today});
 
         db::Recordset equipment = database.openRecordset(
             QStringLiteral("SELECT SPIREQUIPID FROM SPIREQUIP WHERE SPIRID = ? AND ParentEquip = SPIREQUIPID "

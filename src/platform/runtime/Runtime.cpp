@@ -191,6 +191,13 @@ QString CStr(double value)
     return text.replace(QLatin1Char('.'), locale().decimalSeparator);
 }
 
+QVariant NotNull(const QVariant& value)
+{
+    if (isNull(value))
+        throw Error(Error::InvalidUseOfNull);
+    return value;
+}
+
 QString CStr(const QVariant& value)
 {
     if (isNull(value))

@@ -52,6 +52,9 @@ QString CStr(double value);
 // of day), text as it is. Null raises 94.
 QString CStr(const QVariant& value);
 
+// The value as it is; Null raises 94, as a value put into a variable of a fixed type does.
+QVariant NotNull(const QVariant& value);
+
 // The value formatted by a format text:
 //  - numbers: digit placeholders "0" (always a digit) and "#" (a digit when needed), "." (the
 //    user's decimal separator), "," among the integer placeholders (the user's thousands separator),
