@@ -9,8 +9,10 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace quorvel::bench {
@@ -107,18 +109,29 @@ inline int RunInterleaved(int argc, char** argv)
     return 0;
 }
 
+// The main of a benchmark whose work makes widgets: they live on the offscreen platform, message boxes
+// answer themselves, and the pairs run interleaved. `mode` may first run a mode of the program's own
+// (a single start-up, writing a test file) and give its exit code; without one the benchmarks run.
+inline int RunWithWidgets(int argc, char** argv, const std::function<std::optional<int>(QApplication&)>& mode = {})
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    SilentDialogs dialogs;
+    ui::setDialogService(&dialogs);
+    std::optional<int> result;
+    if (mode)
+        result = mode(app);
+    if (!result)
+        result = RunInterleaved(argc, argv);
+    ui::setDialogService(nullptr);
+    return *result;
+}
+
 } // namespace quorvel::bench
 
-// The main of a benchmark program whose work makes widgets: they live on the offscreen platform.
+// The main of a benchmark program whose work makes widgets.
 #define QUORVEL_WIDGET_BENCHMARK_MAIN()                                                                                \
     int main(int argc, char** argv)                                                                                    \
     {                                                                                                                  \
-        qputenv("QT_QPA_PLATFORM", "offscreen");                                                                       \
-        QApplication app(argc, argv);                                                                                  \
-        benchmark::Initialize(&argc, argv);                                                                            \
-        if (benchmark::ReportUnrecognizedArguments(argc, argv))                                                        \
-            return 1;                                                                                                  \
-        benchmark::RunSpecifiedBenchmarks();                                                                           \
-        benchmark::Shutdown();                                                                                         \
-        return 0;                                                                                                      \
+        return quorvel::bench::RunWithWidgets(argc, argv);                                                             \
     }

@@ -350,18 +350,14 @@ int PeakRss(const QString& program, int rows)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    bench::SilentDialogs dialogs;
-    ui::setDialogService(&dialogs);
-    const QStringList arguments = app.arguments();
-    if (arguments.size() == 3 && arguments[1].startsWith(QStringLiteral("--write-catalogue="))) {
-        WriteCatalogue(arguments[2], arguments[1].section(QLatin1Char('='), 1).toInt());
-        return 0;
-    }
-    if (arguments.size() == 2 && arguments[1].startsWith(QStringLiteral("--peak-rss=")))
-        return PeakRss(app.applicationFilePath(), arguments[1].section(QLatin1Char('='), 1).toInt());
-    const int result = bench::RunInterleaved(argc, argv);
-    ui::setDialogService(nullptr);
-    return result;
+    return bench::RunWithWidgets(argc, argv, [](QApplication& app) -> std::optional<int> {
+        const QStringList arguments = app.arguments();
+        if (arguments.size() == 3 && arguments[1].startsWith(QStringLiteral("--write-catalogue="))) {
+            WriteCatalogue(arguments[2], arguments[1].section(QLatin1Char('='), 1).toInt());
+            return 0;
+        }
+        if (arguments.size() == 2 && arguments[1].startsWith(QStringLiteral("--peak-rss=")))
+            return PeakRss(app.applicationFilePath(), arguments[1].section(QLatin1Char('='), 1).toInt());
+        return std::nullopt;
+    });
 }

@@ -193,13 +193,4 @@ BENCHMARK(BareLoopOf10000Lines)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    bench::SilentDialogs dialogs;
-    ui::setDialogService(&dialogs);
-    const int result = bench::RunInterleaved(argc, argv);
-    ui::setDialogService(nullptr);
-    return result;
-}
+QUORVEL_WIDGET_BENCHMARK_MAIN()

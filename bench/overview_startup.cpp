@@ -85,21 +85,17 @@ BENCHMARK(StartUpToTheShownOverview)->Arg(100)->Arg(10000)->Unit(benchmark::kMil
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
     QTemporaryDir settings;
     sys::setSettingsFolder(settings.filePath(QStringLiteral("settings")));
     sys::setTempFolder(settings.filePath(QStringLiteral("temp")));
     QDir(settings.path()).mkpath(QStringLiteral("settings"));
     QDir(settings.path()).mkpath(QStringLiteral("temp"));
-    bench::SilentDialogs dialogs;
-    ui::setDialogService(&dialogs);
-    // "--once DATABASE": one start-up on an installation's database, to time the whole process.
-    if (argc == 3 && qstrcmp(argv[1], "--once") == 0) {
-        StartUp(QString::fromLocal8Bit(argv[2]));
-        return 0;
-    }
-    const int result = bench::RunInterleaved(argc, argv);
-    ui::setDialogService(nullptr);
-    return result;
+    return bench::RunWithWidgets(argc, argv, [&](QApplication&) -> std::optional<int> {
+        // "--once DATABASE": one start-up on an installation's database, to time the whole process.
+        if (argc == 3 && qstrcmp(argv[1], "--once") == 0) {
+            StartUp(QString::fromLocal8Bit(argv[2]));
+            return 0;
+        }
+        return std::nullopt;
+    });
 }

@@ -133,7 +133,10 @@ public:
                 const xl::Cell* cell = sheet.cell(r, c);
                 if (!cell)
                     continue;
-                FormCell out{r - 1, c - 1, cell->style};
+                FormCell out;
+                out.row = r - 1;
+                out.col = c - 1;
+                out.style = cell->style;
                 const QVariant& v = cell->value;
                 if (!v.isValid() || v.isNull())
                     out.isBlank = true;
@@ -218,13 +221,4 @@ BENCHMARK(BareLibxlsxwriterOf2000Lines)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    bench::SilentDialogs dialogs;
-    ui::setDialogService(&dialogs);
-    const int result = bench::RunInterleaved(argc, argv);
-    ui::setDialogService(nullptr);
-    return result;
-}
+QUORVEL_WIDGET_BENCHMARK_MAIN()
