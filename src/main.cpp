@@ -1,4 +1,5 @@
 #include "app/mdiMainForm.h"
+#include "coding/CodingRegistration.h"
 #include "exchange/ExchangeRegistration.h"
 #include "overview/OverviewRegistration.h"
 #include "records/RecordsRegistration.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv)
     quorvel::RegisterSpareParts(mainForm);
     quorvel::RegisterExchange(mainForm);
     quorvel::RegisterWorkbooks(mainForm);
+    quorvel::RegisterCoding(mainForm);
     quorvel::RegisterOverview(mainForm);
 
     mainForm.MDIForm_Load();

@@ -23,6 +23,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/FormsRegistry.h"
+#include "platform/ui/MaskEdBox.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/TreeView.h"
 #include "platform/ui/Twips.h"
@@ -401,7 +402,7 @@ void mdiOverview::cmdCodeSpPart_Click()
     if (!ReportErrors([&] { proceed = SaveChangesQuestion(); }) || !proceed)
         return;
     // A failure while the coding window opens is passed over.
-    IgnoreErrors(lcOverview(), [] { OpenSparePartCoding(); });
+    IgnoreErrors(lcOverview(), [&] { OpenSparePartCoding(fraSpPart->mskSpArticleNo->Mask()); });
 }
 
 void mdiOverview::cmdCreatePartsDesc_Click()
@@ -416,7 +417,7 @@ void mdiOverview::cmdCreatePartsDesc_Click()
         }
         if (!SaveChangesQuestion())
             return;
-        OpenPartsDescription();
+        OpenPartsDescription(cmdCreatePartsDesc->text());
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "advice/Advice.h"
 #include "app/MdiChild.h"
+#include "coding/Coding.h"
 #include "platform/ui/FormsRegistry.h"
 #include "reports/Reports.h"
 #include "spareparts/SpareParts.h"
@@ -20,14 +21,27 @@ bool FocusLoadedWindow(const QString& name)
     return true;
 }
 
-// Windows that come with later parts of the program: nothing opens yet.
-void OpenSparePartCoding() {}
-void OpenEquipmentCoding() {}
+void OpenSparePartCoding(const QString& articleMask)
+{
+    ShowSparePartCoding(articleMask);
+}
+
+void OpenEquipmentCoding()
+{
+    ShowEquipmentCoding();
+}
+
 QString OpenPartsDescriptionCaption()
 {
-    return {};
+    return PartsDescriptionCaption();
 }
-void OpenPartsDescription() {}
+
+void OpenPartsDescription(const QString& buttonCaption)
+{
+    ShowPartsDescription(buttonCaption);
+}
+
+// Windows that come with later parts of the program: nothing opens yet.
 EditorResult EditOriginalManufacturer(const QString&)
 {
     return EditorResult::NotAvailable;

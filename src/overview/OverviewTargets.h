@@ -25,11 +25,13 @@ void OpenManageSpare();
 // because the part or its supplier record was not found.
 bool OpenSparePartEditor(qint32 sparePartId, qint32 spirId);
 void OpenDrawingNumber(const QString& drawNo);
-void OpenSparePartCoding();
+// The spare-part coding window, with the article mask of the overview's article-number box.
+void OpenSparePartCoding(const QString& articleMask);
 void OpenEquipmentCoding();
 // The caption of the open description window, empty when it is not open.
 QString OpenPartsDescriptionCaption();
-void OpenPartsDescription();
+// The description window; its mode follows the caption of the overview's button that opens it.
+void OpenPartsDescription(const QString& buttonCaption);
 
 enum class EditorResult { Opened, NotFound, NotAvailable };
 // The company editor on one company, by id or (id 0) by name.

@@ -1,0 +1,213 @@
+// The spare-part coding window driven as a user drives it: clicks on cells, typing, the keys and the
+// buttons, with the grid and the stored rows checked.
+#include "CodingFixture.h"
+#include "coding/Coding.h"
+#include "coding/frmCodeSpParts.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/FormsRegistry.h"
+#include "platform/ui/MaskEdBox.h"
+#include "platform/ui/TextBox.h"
+#include "platform/ui/Twips.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPushButton>
+
+using namespace quorvel;
+using namespace quorvel::test;
+using namespace quorvel::codingcol;
+
+namespace {
+
+const QString kNotUnique = "Warning: Articlenumber not unique";
+
+class SparePartCodingWindow : public CodingFixture {
+protected:
+    frmCodeSpParts* open(const QString& mask = "##.###")
+    {
+        ShowSparePartCoding(mask);
+        QApplication::processEvents();
+        window = qobject_cast<frmCodeSpParts*>(ui::findForm("frmCodeSpParts"));
+        if (window)
+            grid = window->MSFlexGrid1;
+        return window;
+    }
+    void TearDown() override
+    {
+        if (window)
+            ui::UnloadForm(window);
+        CodingFixture::TearDown();
+    }
+    void clickCell(int row, int col)
+    {
+        grid->setTopRow(1);
+        const QPoint at(ui::twipsToPixels(grid->ColPos(col)) - grid->viewport()->x() + 5,
+                        ui::twipsToPixels(grid->RowPos(row)) - grid->viewport()->y() + 5);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+        QApplication::processEvents();
+    }
+    void type(const QString& text) { QTest::keyClicks(QApplication::focusWidget(), text); }
+    void key(Qt::Key k, Qt::KeyboardModifiers m = {}) { QTest::keyClick(QApplication::focusWidget(), k, m); }
+    QString cell(int row, int col) const { return grid->TextMatrix(row, col); }
+
+    QPointer<frmCodeSpParts> window;
+    ui::FlexGrid* grid = nullptr;
+};
+
+TEST_F(SparePartCodingWindow, OpensOnTheSelectedSpirInItemOrder)
+{
+    addLine(7, 301, 10, "123");
+    addLine(7, 302, 2);
+    ASSERT_TRUE(open());
+    EXPECT_EQ(window->windowTitle(), "Spare Part coding - [Supplier] - [REF-7 - SPIR 7]");
+    ASSERT_EQ(grid->Rows(), 3);
+    EXPECT_EQ(cell(1, Item), "2");
+    EXPECT_EQ(cell(2, Item), "10");
+    EXPECT_EQ(cell(2, ArticleNo), "12.3  ");
+    EXPECT_EQ(grid->ColWidth(SparePartId), 0);
+    EXPECT_EQ(window->dicArticleNo, QSet<QString>({"", "123"}));
+}
+
+TEST_F(SparePartCodingWindow, ASpirWithoutLinesOpensNoWindow)
+{
+    dialogs.expectMsgBox("No spareparts found in the selected SPIR", ui::vbCritical, ui::vbOK);
+    EXPECT_FALSE(open());
+}
+
+TEST_F(SparePartCodingWindow, ADuplicateArticleNumberWarnsAndLeavingARowSavesIt)
+{
+    addLine(7, 301, 1, "11111");
+    addLine(7, 302, 2);
+    addSpir(8);
+    addLine(8, 303, 1, "33333"); // only the database holds this one
+    ASSERT_TRUE(open());
+
+    clickCell(2, ArticleNo);
+    ASSERT_TRUE(window->mskSpArticleNo->isVisible());
+    type("11111");
+    dialogs.expectMsgBox(kNotUnique, ui::vbAbortRetryIgnore | ui::vbExclamation, ui::vbRetry);
+    clickCell(1, UserDef2);
+    EXPECT_TRUE(window->mskSpArticleNo->hasFocus()); // Retry: the editor stays open
+    EXPECT_EQ(cell(2, ArticleNo), "  .   ");
+
+    window->mskSpArticleNo->selectAll();
+    type("33333");
+    dialogs.expectMsgBox(kNotUnique, ui::vbAbortRetryIgnore | ui::vbExclamation, ui::vbIgnore);
+    clickCell(1, UserDef2);
+    dialogs.verify();
+    EXPECT_EQ(cell(2, ArticleNo), "33.333");
+    // Entering row 1 saved row 2.
+    EXPECT_EQ(scalar("SELECT AdvArtNo FROM SparePart WHERE SparePartID = 302"), "33333");
+    ASSERT_TRUE(window->Text1->isVisible());
+    type("extra info");
+    key(Qt::Key_Return); // goes on to the same column of the next row, saving row 1
+    EXPECT_EQ(cell(1, UserDef2), "extra info");
+    EXPECT_EQ(scalar("SELECT UserDef2 FROM SparePart WHERE SparePartID = 301"), "extra info");
+    EXPECT_TRUE(window->Text1->isVisible());
+    EXPECT_EQ(window->intEditRow, 2);
+}
+
+TEST_F(SparePartCodingWindow, AListOpensOnTheRowsCodeAndAnUnknownCodeChangesNothing)
+{
+    addLine(7, 301, 1);
+    addLine(7, 302, 2);
+    run("UPDATE SparePart SET Material = 'M2' WHERE SparePartID = 301");
+    // A code the material list does not hold (a database kept without its references).
+    run("PRAGMA foreign_keys = OFF");
+    run("UPDATE SparePart SET Material = 'M9' WHERE SparePartID = 302");
+    run("PRAGMA foreign_keys = ON");
+    ASSERT_TRUE(open());
+
+    clickCell(2, MaterialGroup);
+    ASSERT_TRUE(window->Combo1->isVisible());
+    EXPECT_EQ(window->Combo1->ListIndex(), -1);
+    clickCell(1, MaterialGroup); // leaving it writes nothing; row 2 is saved as it was
+    EXPECT_EQ(cell(2, MaterialGroup), "M9 - ");
+    EXPECT_EQ(cell(2, MaterialCode), "M9");
+    EXPECT_EQ(scalar("SELECT Material FROM SparePart WHERE SparePartID = 302"), "M9");
+
+    ASSERT_TRUE(window->Combo1->isVisible());
+    EXPECT_EQ(window->Combo1->Text(), "M2 - Rubber");
+    window->Combo1->setListIndex(0);
+    key(Qt::Key_Return); // the choice goes back, row 1 is saved and the list opens on row 2
+    EXPECT_EQ(cell(1, MaterialGroup), "M1 - Steel");
+    EXPECT_EQ(cell(1, MaterialCode), "M1");
+    EXPECT_EQ(scalar("SELECT Material FROM SparePart WHERE SparePartID = 301"), "M1");
+    EXPECT_TRUE(window->Combo1->isVisible());
+    EXPECT_EQ(window->intEditRow, 2);
+}
+
+TEST_F(SparePartCodingWindow, AnAbbreviatedNameSetsTheCodeOfEveryRowOfItsManufacturer)
+{
+    run("INSERT INTO Abbrevsuppl (SupplCode, AbbrevSupplName) VALUES ('K1', 'KAY'), ('K2', 'ZED')");
+    addLine(7, 301, 1, QVariant(), "Orig");
+    addLine(7, 302, 2, QVariant(), "Orig");
+    addLine(7, 303, 3, QVariant(), "ORIG"); // another name, in the grid's eyes
+    addLine(7, 304, 4, QVariant(), "");
+    ASSERT_TRUE(open());
+
+    clickCell(4, OrgAbbrev); // no manufacturer: nothing opens
+    EXPECT_FALSE(window->cmbAbbComb->isVisible());
+    clickCell(2, OrgAbbrev);
+    ASSERT_TRUE(window->cmbAbbComb->isVisible());
+    EXPECT_TRUE(window->cmdAbbrevTable->isVisible());
+    window->cmbAbbComb->setText("ZED");
+    clickCell(2, UserDef2);
+    EXPECT_FALSE(window->cmbAbbComb->isVisible());
+    for (int row : {1, 2}) {
+        EXPECT_EQ(cell(row, OrgCode), "K2");
+        EXPECT_EQ(cell(row, OrgAbbrev), "ZED");
+    }
+    EXPECT_EQ(cell(3, OrgCode), "");
+}
+
+TEST_F(SparePartCodingWindow, AddCodesFillsTheEmptyLinesAndEscapeDoesNotRunIt)
+{
+    run("UPDATE Project SET Srange = '40', Erange = '44', Addition = 7 WHERE ProjectCode = '####'");
+    addLine(7, 301, 1);
+    addLine(7, 302, 2, "427");
+    addLine(7, 303, 3);
+    addSpir(8);
+    addLine(8, 304, 1, "417");
+    ASSERT_TRUE(open("##-#"));
+    key(Qt::Key_Escape);
+    EXPECT_EQ(cell(1, ArticleNo), "  - ");
+    window->cmdAddCodes_Click();
+    EXPECT_EQ(cell(1, ArticleNo), "40-7");
+    EXPECT_EQ(cell(2, ArticleNo), "42-7");
+    EXPECT_EQ(cell(3, ArticleNo), "43-7");
+    EXPECT_EQ(scalar("SELECT AdvArtNo FROM SparePart WHERE SparePartID = 301"), QVariant()); // only OK stores
+
+    QPointer<frmCodeSpParts> closing = window;
+    window->cmdSave_Click();
+    QApplication::processEvents();
+    EXPECT_FALSE(closing);
+    EXPECT_EQ(rows("SELECT AdvArtNo FROM SparePart WHERE SparePartID IN (301, 302, 303) ORDER BY SparePartID"),
+              QStringList({"407", "427", "437"}));
+    EXPECT_EQ(overview->shown, 1);
+}
+
+TEST_F(SparePartCodingWindow, CopyAndPasteGoThroughTheClipboardWithTheirKeys)
+{
+    addLine(7, 301, 1);
+    ASSERT_TRUE(open());
+    clickCell(1, UserDef2);
+    ASSERT_TRUE(window->Text1->hasFocus());
+    type("cv abc");
+    EXPECT_EQ(window->Text1->Text(), "cv abc");
+    window->Text1->setSelection(3, 3);
+    key(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "abc");
+    window->Text1->setSelection(0, 2);
+    key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(window->Text1->Text(), "abc abc");
+    QGuiApplication::clipboard()->setText("12345");
+    clickCell(1, ArticleNo);
+    ASSERT_TRUE(window->mskSpArticleNo->hasFocus());
+    key(Qt::Key_Insert, Qt::ShiftModifier);
+    clickCell(1, UserDef2);
+    EXPECT_EQ(cell(1, ArticleNo), "12.345");
+}
+
+} // namespace
