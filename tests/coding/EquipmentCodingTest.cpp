@@ -1,0 +1,136 @@
+// The equipment tree order, the equipment coding rows and their save, and the window's editors.
+#include "CodingFixture.h"
+#include "coding/Coding.h"
+#include "coding/EquipmentCodingStore.h"
+#include "coding/EquipmentTree.h"
+#include "coding/frmCodeEquip.h"
+#include "platform/db/Error.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/FormsRegistry.h"
+#include "platform/ui/TextBox.h"
+#include "platform/ui/Twips.h"
+
+#include <QPushButton>
+
+using namespace quorvel;
+using namespace quorvel::test;
+using namespace quorvel::equipcol;
+
+namespace {
+
+TEST(EquipmentTreePlaces, MainEquipmentInModelOrderEachFollowedByItsChildren)
+{
+    // 10 P-100/A and 11 M-200/B are main equipment, 12 Z-1/X lies below 10 and 13 A-5/Y below 12; 14
+    // names a parent that comes after it.
+    const QList<EquipmentPlace> places = EquipmentTreePlaces(
+        {{10, 10, "P-100", "A"}, {11, 11, "M-200", "B"}, {12, 10, "Z-1", "X"}, {13, 12, "A-5", "Y"}, {14, 15, "B", "B"},
+         {15, 15, "C", "C"}});
+    auto text = [](const EquipmentPlace& p) {
+        return p.kind + " " + p.parentKey + "," + p.childKey + "," + p.subChildKey;
+    };
+    QStringList got;
+    for (const EquipmentPlace& p : places)
+        got << text(p);
+    EXPECT_EQ(got, QStringList({"EQ 5,0,0", "EQ 4,0,0", "SE 5,6,0", "SS 5,6,1", "SS ,,2", "EQ 3,0,0"}));
+    EXPECT_EQ(EquipmentLevelPrefix("SS"), "--> -->");
+}
+
+class EquipmentCoding : public CodingFixture {
+protected:
+    void SetUp() override
+    {
+        CodingFixture::SetUp();
+        run("INSERT INTO Classif (CLASSIFCODE, CLASSIFDESCR) VALUES ('A', 'Critical'), ('B', 'Normal')");
+        run("INSERT INTO ObjectType (ObjType, ObjText) VALUES ('PMP', 'Pump'), ('MOT', 'Motor')");
+        equip(10, 10, "B1", "T1");
+        equip(12, 12, "A1", "T1");
+        equip(11, 10, "C1", "T2");
+        equip(13, 11, "S1", "T3");
+        run("UPDATE SPIREQUIP SET ObjectType = 'PMP', ClassifCode = 'A', UnitNo = 'U1', PenaltyCost = '50' "
+            "WHERE SPIREQUIPID = 12");
+    }
+    void equip(int id, int parent, const char* model, const char* type)
+    {
+        run("INSERT INTO SPIREQUIP (SPIREQUIPID, SPIRID, ParentEquip, EquipModel, EquipType) VALUES (?, 7, ?, ?, ?)",
+            {id, parent, QString::fromUtf8(model), QString::fromUtf8(type)});
+    }
+};
+
+TEST_F(EquipmentCoding, RowsCarryTheCodesAndTheTreeKeys)
+{
+    const QList<QStringList> rows = ReadEquipmentCodingRows(db(), 7);
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_EQ(rows[2], QStringList({"A1", "T1", "PMP", "Pump", "U1", "Critical", "50", "12", "1", "0", "0"}));
+    EXPECT_EQ(rows[1][Description], "-->C1");
+    EXPECT_EQ(rows[3][Description], "--> -->S1");
+    EXPECT_EQ(rows[3].mid(ParentKey), QStringList({"2", "3", "4"}));
+}
+
+TEST_F(EquipmentCoding, ASaveKeepsAnUnknownClassificationAndRollsBackAFailure)
+{
+    QStringList row = ReadEquipmentCodingRows(db(), 7)[2];
+    row[ObjectType] = "MOT";
+    row[Classification] = "";
+    row[PenaltyCost] = "it's 9";
+    SaveEquipmentCodingRow(db(), workspace(), row);
+    EXPECT_EQ(rows("SELECT ObjectType, ClassifCode, UnitNo, PenaltyCost FROM SPIREQUIP WHERE SPIREQUIPID = 12"),
+              QStringList({"MOT|A|U1|it's 9"}));
+    row[Classification] = " Normal ";
+    SaveEquipmentCodingRow(db(), workspace(), row);
+    EXPECT_EQ(scalar("SELECT ClassifCode FROM SPIREQUIP WHERE SPIREQUIPID = 12"), "B");
+
+    row[ObjectType] = "PMP";
+    row[UnitNo] = QString(11, 'u'); // wider than the column
+    EXPECT_THROW(SaveEquipmentCodingRow(db(), workspace(), row), db::Error);
+    EXPECT_EQ(scalar("SELECT ObjectType FROM SPIREQUIP WHERE SPIREQUIPID = 12"), "MOT");
+    EXPECT_EQ(workspace().level(), 0);
+
+    row[Id] = ""; // the empty row of a SPIR without equipment
+    SaveEquipmentCodingRow(db(), workspace(), row);
+}
+
+TEST_F(EquipmentCoding, TheWindowPicksAnObjectTypeWithItsTextAndOkSavesEveryRow)
+{
+    ShowEquipmentCoding();
+    QApplication::processEvents();
+    QPointer<frmCodeEquip> window = qobject_cast<frmCodeEquip*>(ui::findForm("frmCodeEquip"));
+    ASSERT_TRUE(window);
+    ui::FlexGrid* grid = window->MSFGEquip;
+    EXPECT_EQ(window->windowTitle(), "Equipment Details - [Supplier] - [REF-7 - SPIR 7]");
+    QStringList order;
+    for (int r = 1; r < grid->Rows(); ++r)
+        order << grid->TextMatrix(r, Description);
+    EXPECT_EQ(order, QStringList({"A1", "B1", "-->C1", "--> -->S1"}));
+
+    auto clickCell = [&](int row, int col) {
+        const QPoint at(ui::twipsToPixels(grid->ColPos(col)) - grid->viewport()->x() + 5,
+                        ui::twipsToPixels(grid->RowPos(row)) - grid->viewport()->y() + 5);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+        QApplication::processEvents();
+    };
+    clickCell(2, ObjectText);
+    ASSERT_TRUE(window->cmbObjComb->isVisible());
+    EXPECT_TRUE(window->cmdObjectTable->isVisible());
+    EXPECT_EQ(window->cmbObjComb->ListIndex(), -1);
+    window->cmbObjComb->setText("Motor");
+    clickCell(2, UnitNo);
+    EXPECT_EQ(grid->TextMatrix(2, ObjectType), "MOT");
+    EXPECT_EQ(grid->TextMatrix(2, ObjectText), "Motor");
+    ASSERT_TRUE(window->txtCodeEquip->isVisible());
+    QTest::keyClicks(window->txtCodeEquip, "UNIT-123456789");
+    clickCell(2, Classification);
+    EXPECT_EQ(grid->TextMatrix(2, UnitNo), "UNIT-12345"); // at most 10 characters
+    window->cmbCodeEquip->setText("Normal");
+    clickCell(1, Type); // a fixed column opens nothing; the list gives its value back
+
+    window->cmdOK_Click();
+    QApplication::processEvents();
+    EXPECT_FALSE(window);
+    EXPECT_EQ(rows("SELECT ObjectType, UnitNo, ClassifCode FROM SPIREQUIP WHERE SPIREQUIPID = 10"),
+              QStringList({"MOT|UNIT-12345|B"}));
+    EXPECT_EQ(rows("SELECT ObjectType, ClassifCode FROM SPIREQUIP WHERE SPIREQUIPID = 12"), QStringList({"PMP|A"}));
+    EXPECT_EQ(overview->shown, 1);
+}
+
+} // namespace
