@@ -116,7 +116,7 @@ QString ComposeSparePress(QList<DescriptionRow>& rows, const QList<PressRecord>&
 QString AppendEquipmentField(QList<DescriptionRow>& rows, const QList<PressRecord>& records, bool capitals,
                              ComposingState& state)
 {
-    auto compose = [](const DescriptionRow& row, const QString& value) {
+    auto compose = [](const DescriptionRow& row, const QString& value) -> QString {
         return runtime::Trim(row.text).isEmpty() ? value : row.text + QLatin1Char(',') + value;
     };
     QList<qint64> overlong;

@@ -11,6 +11,7 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FormsRegistry.h"
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/GridEditor.h"
@@ -288,13 +289,13 @@ void frmCodeEquip::cmdOK_Click()
             SaveEquipmentRow(row);
         if (OverviewWindow* overview = LoadedOverview())
             overview->ShowOverviewDetails();
-        close();
+        ui::UnloadForm(this);
     });
 }
 
 void frmCodeEquip::cmdCancel_Click()
 {
-    ReportErrors([&] { close(); });
+    ReportErrors([&] { ui::UnloadForm(this); });
 }
 
 } // namespace quorvel

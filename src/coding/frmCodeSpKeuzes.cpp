@@ -5,6 +5,7 @@
 #include "coding/SparePartCodingStore.h"
 #include "platform/ui/ButtonRoles.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/FormsRegistry.h"
 #include "platform/ui/Twips.h"
 
 #include <QCheckBox>
@@ -136,12 +137,12 @@ void frmCodeSpKeuzes::cmdOK_Click()
         [](int number, const QString& description) { ShowShortErrorMessage(number, description, ui::vbInformation); },
         [&] { SaveColumnSwitches(*cdata().dbCurrent, *cdata().wspCurrent, switches); });
     if (saved)
-        ReportErrors([&] { close(); });
+        ReportErrors([&] { ui::UnloadForm(this); });
 }
 
 void frmCodeSpKeuzes::cmdCancel_Click()
 {
-    ReportErrors([&] { close(); });
+    ReportErrors([&] { ui::UnloadForm(this); });
 }
 
 } // namespace quorvel

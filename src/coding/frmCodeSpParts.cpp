@@ -12,12 +12,14 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FormsRegistry.h"
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/GridEditor.h"
 #include "platform/ui/MaskEdBox.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/TreeView.h"
+#include "platform/ui/VbKeys.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/WaitCursor.h"
 
@@ -240,7 +242,8 @@ void frmCodeSpParts::cellClick(bool fromMouse)
             }
             return;
         }
-        if (fromMouse && grid->MouseCol() < grid->FixedCols())
+        // A fixed column opens nothing, nor does a click while a refused article number keeps its editor.
+        if ((fromMouse && grid->MouseCol() < grid->FixedCols()) || m_articleEditor->isOpen())
             return;
         if (grid->Rows() <= grid->FixedRows())
             return;
@@ -460,13 +463,13 @@ void frmCodeSpParts::cmdSave_Click()
             SaveSparePartRow(row);
         if (OverviewWindow* overview = LoadedOverview())
             overview->ShowOverviewDetails();
-        close();
+        ui::UnloadForm(this);
     });
 }
 
 void frmCodeSpParts::cmdCancel_Click()
 {
-    ReportErrors([&] { close(); });
+    ReportErrors([&] { ui::UnloadForm(this); });
 }
 
 void frmCodeSpParts::cmdAddCodes_Click()

@@ -7,6 +7,7 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FormsRegistry.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/WaitCursor.h"
 
@@ -73,13 +74,13 @@ void frmConfigBoM::cmdOK_Click()
             return;
         }
         SaveBomButtons(*cdata().dbCurrent, buttons);
-        close();
+        ui::UnloadForm(this);
     });
 }
 
 void frmConfigBoM::cmdCancel_Click()
 {
-    ReportErrors([&] { close(); });
+    ReportErrors([&] { ui::UnloadForm(this); });
 }
 
 } // namespace quorvel

@@ -13,11 +13,13 @@
 #include "platform/ui/ButtonRoles.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FormsRegistry.h"
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/GridEditor.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/TreeView.h"
+#include "platform/ui/VbKeys.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/WaitCursor.h"
 
@@ -276,7 +278,7 @@ void frmPartsDesc::press(int button)
                 if (records.isEmpty()) {
                     wait.normal();
                     ui::MsgBox(QStringLiteral("No spareparts found in the selected SPIR"), ui::vbCritical);
-                    close();
+                    ui::UnloadForm(this);
                     return;
                 }
                 QList<DescriptionRow> rows = gridRows();
@@ -371,7 +373,7 @@ void frmPartsDesc::cmdSave_Click()
             b->setEnabled(true);
         SaveDescriptionOptions(*cdata().dbCurrent, cdata().strProjectCode,
                                {chkAbbrev->isChecked(), chkUpperCase->isChecked()});
-        close();
+        ui::UnloadForm(this);
     });
 }
 
@@ -402,7 +404,7 @@ void frmPartsDesc::cmdClearAll_Click()
 
 void frmPartsDesc::cmdCancel_Click()
 {
-    ReportErrors([&] { close(); });
+    ReportErrors([&] { ui::UnloadForm(this); });
 }
 
 } // namespace quorvel

@@ -72,8 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, AssignArticleNumbersTest,
     ::testing::Values(
         // 417 is in use elsewhere, 427 in the grid: 40-7, then 41 and 42 are skipped, then the range ends.
-        Assign{{"   -  ", "42-7", "   -  ", "   -  ", "   -  "}, "##-#", {"40", "44", 7}, {"417"},
-               {"40-7", "42-7", "43-7", "   -  ", "   -  "}, kTooSmall},
+        Assign{{"  - ", "42-7", "  - ", "  - ", "  - "}, "##-#", {"40", "44", 7}, {"417"},
+               {"40-7", "42-7", "43-7", "  - ", "  - "}, kTooSmall},
         Assign{{"", "", ""}, QString(18, '#'), {"005", "010", {}}, {},
                {"5" + QString(17, ' '), "6" + QString(17, ' '), "7" + QString(17, ' ')}, ""},
         Assign{{"", ""}, "###", {"1", "9", 0}, {}, {"10 ", "20 "}, ""},

@@ -100,7 +100,7 @@ TEST(AppendEquipmentField, BlankTitlesTakeTheValueAloneAndOverlongRowsAreNamedBy
               "Item '2' is larger than 100 characters.");
     EXPECT_EQ(rows[0].text, "");
     rows[2].text = QString(100, 'q');
-    EXPECT_EQ(AppendEquipmentField(rows, {{"13", "", ""}, {"12", "1", ""}}, false, state),
+    EXPECT_EQ(AppendEquipmentField(rows, {{"13", "", ""}, {"12", "123456", ""}}, false, state),
               "Items '2, 3' are larger than 100 characters.");
     rows[1].text = "Pump";
     rows[2].text = "";

@@ -26,7 +26,7 @@ TEST(EquipmentTreePlaces, MainEquipmentInModelOrderEachFollowedByItsChildren)
     const QList<EquipmentPlace> places = EquipmentTreePlaces(
         {{10, 10, "P-100", "A"}, {11, 11, "M-200", "B"}, {12, 10, "Z-1", "X"}, {13, 12, "A-5", "Y"}, {14, 15, "B", "B"},
          {15, 15, "C", "C"}});
-    auto text = [](const EquipmentPlace& p) {
+    auto text = [](const EquipmentPlace& p) -> QString {
         return p.kind + " " + p.parentKey + "," + p.childKey + "," + p.subChildKey;
     };
     QStringList got;

@@ -24,10 +24,11 @@ protected:
         CodingFixture::SetUp();
         RegisterCoding(main);
     }
+    // The items are hidden in this edition's menus: their handlers are run as the items would.
     template <class Form>
-    Form* openFromMenu(const char* item, const char* name)
+    Form* openFromMenu(void (*handler)(), const char* name)
     {
-        main.menuItem(QString::fromLatin1(item))->trigger();
+        handler();
         QApplication::processEvents();
         return qobject_cast<Form*>(ui::findForm(QString::fromLatin1(name)));
     }
@@ -37,7 +38,7 @@ protected:
 TEST_F(SettingsWindows, TheColumnChoiceShowsAndStoresTheSwitches)
 {
     run("DELETE FROM SetGridfrmCodeSpParts");
-    QPointer<frmCodeSpKeuzes> window = openFromMenu<frmCodeSpKeuzes>("mnuCodeSpKeuzes", "frmCodeSpKeuzes");
+    QPointer<frmCodeSpKeuzes> window = openFromMenu<frmCodeSpKeuzes>(mnuCodeSpKeuzes_Click, "frmCodeSpKeuzes");
     ASSERT_TRUE(window);
     EXPECT_EQ(window->windowTitle(), "Set Details Code Spares Screen");
     // No row: every switch box checked; the fixed columns' boxes greyed and disabled.
@@ -56,7 +57,7 @@ TEST_F(SettingsWindows, TheColumnChoiceShowsAndStoresTheSwitches)
     expected[10] = true;
     EXPECT_EQ(ReadColumnSwitches(db()), expected);
 
-    window = openFromMenu<frmCodeSpKeuzes>("mnuCodeSpKeuzes", "frmCodeSpKeuzes");
+    window = openFromMenu<frmCodeSpKeuzes>(mnuCodeSpKeuzes_Click, "frmCodeSpKeuzes");
     ASSERT_TRUE(window);
     EXPECT_FALSE(box(window, "chkAdvisorInfo")->isChecked());
     EXPECT_TRUE(box(window, "chkPartInd")->isChecked());
@@ -71,7 +72,7 @@ TEST_F(SettingsWindows, TheTitleButtonsRefuseTwiceTheSameField)
         run("INSERT INTO DEFAULTS (ArticleMask) VALUES ('##')");
     run("UPDATE DEFAULTS SET ObjButton1 = 'Object type', ObjButton2 = 'Empty', ObjButton3 = 'Manuf Model/ Type No.', "
         "ObjButton4 = 'Manuf. Eqpt description'");
-    QPointer<frmConfigBoM> window = openFromMenu<frmConfigBoM>("mnuConfigBoM", "frmConfigBoM");
+    QPointer<frmConfigBoM> window = openFromMenu<frmConfigBoM>(mnuConfigBoM_Click, "frmConfigBoM");
     ASSERT_TRUE(window);
     EXPECT_EQ(window->cmbbutton1->Text(), "Object type");
     EXPECT_EQ(window->cmbbutton2->Text(), "");

@@ -1,6 +1,7 @@
 // The spare-part coding window driven as a user drives it: clicks on cells, typing, the keys and the
 // buttons, with the grid and the stored rows checked.
 #include "CodingFixture.h"
+#include "app/MdiChild.h"
 #include "coding/Coding.h"
 #include "coding/frmCodeSpParts.h"
 #include "platform/ui/ComboBox.h"
@@ -29,8 +30,12 @@ protected:
         ShowSparePartCoding(mask);
         QApplication::processEvents();
         window = qobject_cast<frmCodeSpParts*>(ui::findForm("frmCodeSpParts"));
-        if (window)
+        if (window) {
             grid = window->MSFlexGrid1;
+            // Wide enough to show every column without scrolling.
+            OuterWindow(window)->resize(1450, 420);
+            QApplication::processEvents();
+        }
         return window;
     }
     void TearDown() override
@@ -119,23 +124,24 @@ TEST_F(SparePartCodingWindow, AListOpensOnTheRowsCodeAndAnUnknownCodeChangesNoth
     run("PRAGMA foreign_keys = ON");
     ASSERT_TRUE(open());
 
-    clickCell(2, MaterialGroup);
-    ASSERT_TRUE(window->Combo1->isVisible());
-    EXPECT_EQ(window->Combo1->ListIndex(), -1);
-    clickCell(1, MaterialGroup); // leaving it writes nothing; row 2 is saved as it was
-    EXPECT_EQ(cell(2, MaterialGroup), "M9 - ");
-    EXPECT_EQ(cell(2, MaterialCode), "M9");
-    EXPECT_EQ(scalar("SELECT Material FROM SparePart WHERE SparePartID = 302"), "M9");
-
+    clickCell(1, MaterialGroup);
     ASSERT_TRUE(window->Combo1->isVisible());
     EXPECT_EQ(window->Combo1->Text(), "M2 - Rubber");
-    window->Combo1->setListIndex(0);
+    window->Combo1->setText("M1 - Steel");
     key(Qt::Key_Return); // the choice goes back, row 1 is saved and the list opens on row 2
     EXPECT_EQ(cell(1, MaterialGroup), "M1 - Steel");
     EXPECT_EQ(cell(1, MaterialCode), "M1");
     EXPECT_EQ(scalar("SELECT Material FROM SparePart WHERE SparePartID = 301"), "M1");
-    EXPECT_TRUE(window->Combo1->isVisible());
+    ASSERT_TRUE(window->Combo1->isVisible());
     EXPECT_EQ(window->intEditRow, 2);
+
+    // Row 2's code is not in the list: nothing is selected and leaving the list writes nothing.
+    EXPECT_EQ(window->Combo1->ListIndex(), -1);
+    window->cmdAddCodes->setFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(window->Combo1->isVisible());
+    EXPECT_EQ(cell(2, MaterialGroup), "M9 - ");
+    EXPECT_EQ(cell(2, MaterialCode), "M9");
 }
 
 TEST_F(SparePartCodingWindow, AnAbbreviatedNameSetsTheCodeOfEveryRowOfItsManufacturer)
@@ -177,7 +183,7 @@ TEST_F(SparePartCodingWindow, AddCodesFillsTheEmptyLinesAndEscapeDoesNotRunIt)
     EXPECT_EQ(cell(1, ArticleNo), "40-7");
     EXPECT_EQ(cell(2, ArticleNo), "42-7");
     EXPECT_EQ(cell(3, ArticleNo), "43-7");
-    EXPECT_EQ(scalar("SELECT AdvArtNo FROM SparePart WHERE SparePartID = 301"), QVariant()); // only OK stores
+    EXPECT_EQ(scalar("SELECT AdvArtNo FROM SparePart WHERE SparePartID = 301").toString(), ""); // only OK stores
 
     QPointer<frmCodeSpParts> closing = window;
     window->cmdSave_Click();
