@@ -12,6 +12,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/xl/Preview.h"
 
+#include <QDir>
 #include <QLoggingCategory>
 
 namespace quorvel {
@@ -104,11 +105,27 @@ void WorkbookWriter::printOut()
     sheet().printOut(1, true);
 }
 
+void WorkbookWriter::tellNotShown(const QString& savedPath)
+{
+    m_wait.normal();
+    ui::MsgBox(QStringLiteral("The workbook could not be shown: no spreadsheet program could be started. It has been "
+                              "saved as ") +
+                   QDir::toNativeSeparators(savedPath),
+               ui::vbOKOnly | ui::vbInformation);
+}
+
 QString WorkbookWriter::previewEnding(const QString& workFileName)
 {
     m_book->setCaption(workFileName);
     sys::makeWorkFolder();
-    return xl::Preview(*m_book, workFileName);
+    try {
+        return xl::Preview(*m_book, workFileName);
+    } catch (const xl::NotShownError& e) {
+        if (e.savedPath().isEmpty())
+            throw;
+        tellNotShown(e.savedPath());
+        return e.savedPath();
+    }
 }
 
 QString WorkbookWriter::exportEnding(const QString& prefix, const QString& key)
@@ -142,12 +159,8 @@ QString WorkbookWriter::exportEnding(const QString& prefix, const QString& key)
     }
     m_wait.normal();
     ui::MsgBox(QStringLiteral("Export completed"), ui::vbOKOnly | ui::vbInformation);
-    // A failure of the export ending is passed over.
-    IgnoreErrors<xl::Error, runtime::Error>(lcWriter(), [&] {
-        if (sys::ShellOpen(saved) != sys::ShellResult::Opened)
-            throw xl::Error(xl::xlErrNoViewer,
-                            QStringLiteral("No spreadsheet program could be started to show the workbook."));
-    });
+    if (sys::ShellOpen(saved) != sys::ShellResult::Opened)
+        tellNotShown(saved);
     return saved;
 }
 

@@ -76,17 +76,21 @@ public:
     // --- Endings ---
     // Preview: the caption becomes the name, the workbook is saved into the work folder under it
     // (made when missing; a failed save is ignored and a copy is shown) and shown by the desktop's
-    // spreadsheet program. Returns the file shown.
+    // spreadsheet program. Returns the file shown. When not even a copy can be saved, the writer
+    // fails with xl::xlErrNoViewer.
     QString previewEnding(const QString& workFileName);
     // Export: the caption becomes the work-file name; a "Save Export As" dialog proposes the name
     // (built again from prefix and key) in the open database's folder. When the user confirms, the
-    // workbook is saved under the chosen file, "Export completed" is shown and the file is opened
-    // (a failure to open it is ignored); a file that cannot be written raises xl::Error 1004 and
-    // nothing is told as done. When the user cancels, nothing is written or shown. Returns the saved
+    // workbook is saved under the chosen file, "Export completed" is shown and the file is opened; a
+    // file that cannot be written raises xl::Error 1004 and nothing is told as done. When the user cancels, nothing is written or shown. Returns the saved
     // file, "" after a cancel.
     QString exportEnding(const QString& prefix, const QString& key = QString());
 
 private:
+    // Either ending, when the desktop cannot show the saved workbook: the user is told so and where
+    // it was saved (the ending then returns that file).
+    void tellNotShown(const QString& savedPath);
+
     ui::WaitCursor m_wait;
     std::unique_ptr<xl::Workbook> m_book;
 };

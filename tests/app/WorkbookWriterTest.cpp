@@ -225,3 +225,33 @@ TEST_F(WorkbookWriterTest, APrintingWriterPrintsOneCollatedCopyBeforeItsPreview)
     }));
     EXPECT_EQ(desktop.files().size(), 1);
 }
+
+// A desktop that cannot show the workbook: the preview and the export both say so and where the
+// file was saved, and the writer ends as done.
+TEST_F(WorkbookWriterTest, AWorkbookTheDesktopCannotShowIsNamedWhereItWasSaved)
+{
+    desktop.failOpening();
+    const QString notShown = QStringLiteral(
+        "The workbook could not be shown: no spreadsheet program could be started. It has been saved as ");
+    const QString preview = QDir(sys::workFolder()).filePath(QStringLiteral("Search_Result_20240203140509.xlsx"));
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectMsgBox(notShown + QDir::toNativeSeparators(preview), ui::vbOKOnly | ui::vbInformation, ui::vbOK);
+        EXPECT_TRUE(RunWorkbookWriter([](WorkbookWriter& writer) {
+            writer.writeList({QStringLiteral("Tag")}, {{QStringLiteral("P-101")}});
+            writer.previewEnding(WorkFileName(QStringLiteral("Search_Result_")));
+        }));
+    }
+    EXPECT_EQ(xl::Workbook::Open(preview)->worksheet(1).value(2, 1), QVariant(QStringLiteral("P-101")));
+
+    const QString chosen = temp.filePath(QStringLiteral("Tags.xlsx"));
+    ScriptedFileDialog files;
+    files.choose(chosen);
+    ScriptedDialogs dialogs;
+    dialogs.expectMsgBox(QStringLiteral("Export completed"), ui::vbOKOnly | ui::vbInformation, ui::vbOK);
+    dialogs.expectMsgBox(notShown + QDir::toNativeSeparators(chosen), ui::vbOKOnly | ui::vbInformation, ui::vbOK);
+    EXPECT_TRUE(RunWorkbookWriter([&](WorkbookWriter& writer) {
+        writer.writeList({QStringLiteral("Tag")}, {{QStringLiteral("P-101")}});
+        EXPECT_EQ(writer.exportEnding(QStringLiteral("Tagnumbers_")), chosen);
+    }));
+}

@@ -4,15 +4,46 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QRegularExpression>
 
 namespace quorvel::sys {
 
 namespace {
 
+// The desktop's opener of files, xdg-open, answers at once with a failure when no program is
+// registered for the type or the program cannot be started, but may also stay until the program
+// it started ends. It runs in a shell that waits for it two seconds at most: a failure within that
+// time is one; a program still running is taken as shown.
+bool openFile(const QString& path)
+{
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty())
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    static const QString script = QStringLiteral(
+        "\"$0\" \"$1\" </dev/null >/dev/null 2>&1 & p=$!\n"
+        "for i in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20; do\n"
+        "  kill -0 $p 2>/dev/null || { wait $p; exit $?; }\n"
+        "  sleep 0.1\n"
+        "done\n"
+        "exit 0\n");
+    QProcess shell;
+    shell.setStandardInputFile(QProcess::nullDevice());
+    shell.setStandardOutputFile(QProcess::nullDevice());
+    shell.setStandardErrorFile(QProcess::nullDevice());
+    shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script, opener, path});
+    if (!shell.waitForFinished(10000))
+        return true; // still waiting: something runs
+    return shell.exitStatus() == QProcess::NormalExit && shell.exitCode() == 0;
+}
+
 class DesktopOpener final : public DocumentOpener {
 public:
-    bool openUrl(const QUrl& url) override { return QDesktopServices::openUrl(url); }
+    bool openUrl(const QUrl& url) override
+    {
+        return url.isLocalFile() ? openFile(url.toLocalFile()) : QDesktopServices::openUrl(url);
+    }
 };
 
 DocumentOpener* g_opener = nullptr;

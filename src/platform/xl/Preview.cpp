@@ -49,7 +49,7 @@ QString showFile(Workbook& book, const QString& savedPath)
 {
     const QString path = savedPath.isEmpty() ? saveCopy(book) : savedPath;
     if (path.isEmpty() || sys::ShellOpen(path) != sys::ShellResult::Opened)
-        throw Error(xlErrNoViewer, QStringLiteral("No spreadsheet program could be started to show the workbook."));
+        throw NotShownError(path);
     return path;
 }
 

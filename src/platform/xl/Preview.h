@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/xl/XlTypes.h"
+
 #include <QString>
 
 namespace quorvel::xl {
@@ -10,11 +12,26 @@ class Workbook;
 // program cannot be started).
 inline constexpr int xlErrNoViewer = 429;
 
+// The error xlErrNoViewer of Show and Preview, with the file the workbook was saved in (empty when
+// not even a copy could be saved).
+class NotShownError : public Error {
+public:
+    explicit NotShownError(const QString& savedPath)
+        : Error(xlErrNoViewer, QStringLiteral("No spreadsheet program could be started to show the workbook.")),
+          m_savedPath(savedPath)
+    {
+    }
+    QString savedPath() const { return m_savedPath; }
+
+private:
+    QString m_savedPath;
+};
+
 // Saves the workbook at the path (".xlsx" added when it has no workbook extension) and hands the file
 // to the desktop's spreadsheet program (sys::documentOpener()). When the save fails (a missing folder,
 // no write access), the workbook is shown all the same from a copy saved in a new file of the system's
 // temporary folder, unsaved as far as the program is concerned. Returns the file shown.
-// Throws Error xlErrNoViewer when no program can show it.
+// Throws NotShownError (Error xlErrNoViewer) when no program can show it.
 QString Show(Workbook& book, const QString& path);
 
 // Shows a finished workbook as the preview of a writer: its caption becomes the name, and it is

@@ -71,7 +71,7 @@ void Worksheet::applyStyle(const Area& area, const std::function<void(Style&)>& 
         for (int c = area.col1; c <= area.col2; ++c) {
             const size_t i = size_t(c - 1);
             if (!rd.present[i]) {
-                rd.present[i] = true;
+                markPresent(rd, r, i);
                 rd.cells[i] = Cell{QVariant(), rd.style >= 0 ? rd.style : std::max(columnStyle(c), 0), {}};
             }
             rd.cells[i].style = mapped(rd.cells[i].style);

@@ -227,9 +227,10 @@ public:
     Range columns(int col) { return range(1, col, kMaxRows, col); }
     Range rows(int row) { return range(row, 1, row, kMaxCols); }
     Range usedRange();
-    // The last row and column holding a value or a format; 0 on an empty sheet.
-    int lastRow() const;
-    int lastColumn() const;
+    // The last row and column holding a value or a format; 0 on an empty sheet. Kept as cells
+    // come and go.
+    int lastRow() const { return m_lastRow; }
+    int lastColumn() const { return m_lastCol; }
 
     // Cells.
     const Cell* cell(int row, int col) const;
@@ -356,6 +357,7 @@ private:
         int style = -1; // -1: none
         std::vector<Cell> cells;
         std::vector<bool> present;
+        int count = 0; // cells present
     };
     struct ColData {
         double width = -1;
@@ -364,11 +366,17 @@ private:
     };
     RowData& rowData(int row);
     Cell& cellRef(int row, int col);
+    // A cell of the row coming into (going out of) the model, with the last row and column kept.
+    void markPresent(RowData& rd, int row, size_t i);
+    void markAbsent(RowData& rd, int row, size_t i);
+    void recountBounds(); // after rows or columns moved
 
     Workbook* m_book;
     QString m_name;
     std::map<int, RowData> m_rows;
     std::map<int, ColData> m_cols;
+    std::vector<int> m_colCounts; // cells present in each column, by column - 1
+    int m_lastRow = 0, m_lastCol = 0;
     std::vector<Area> m_merges;
     std::vector<Picture> m_pictures;
     int m_nextShape = 1;

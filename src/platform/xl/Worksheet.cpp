@@ -74,24 +74,42 @@ Range Worksheet::usedRange()
     return range(r1 ? r1 : 1, c1 ? c1 : 1, r, c);
 }
 
-int Worksheet::lastRow() const
+void Worksheet::markPresent(RowData& rd, int row, size_t i)
 {
-    for (auto it = m_rows.rbegin(); it != m_rows.rend(); ++it)
-        if (std::find(it->second.present.begin(), it->second.present.end(), true) != it->second.present.end())
-            return it->first;
-    return 0;
+    rd.present[i] = true;
+    ++rd.count;
+    if (m_colCounts.size() <= i)
+        m_colCounts.resize(i + 1, 0);
+    ++m_colCounts[i];
+    m_lastRow = std::max(m_lastRow, row);
+    m_lastCol = std::max(m_lastCol, int(i) + 1);
 }
 
-int Worksheet::lastColumn() const
+void Worksheet::markAbsent(RowData& rd, int row, size_t i)
 {
-    int last = 0;
-    for (const auto& [row, rd] : m_rows)
-        for (size_t i = rd.present.size(); i > size_t(last); --i)
-            if (rd.present[i - 1]) {
-                last = int(i);
-                break;
-            }
-    return last;
+    rd.present[i] = false;
+    --rd.count;
+    --m_colCounts[i];
+    if (row == m_lastRow && rd.count == 0) {
+        auto it = m_rows.find(row);
+        while (it != m_rows.begin() && it->second.count == 0)
+            --it;
+        m_lastRow = it->second.count > 0 ? it->first : 0;
+    }
+    while (m_lastCol > 0 && m_colCounts[size_t(m_lastCol - 1)] == 0)
+        --m_lastCol;
+}
+
+void Worksheet::recountBounds()
+{
+    m_colCounts.clear();
+    m_lastRow = m_lastCol = 0;
+    for (auto& [r, rd] : m_rows) {
+        rd.count = 0;
+        for (size_t i = 0; i < rd.present.size(); ++i)
+            if (rd.present[i])
+                markPresent(rd, r, i);
+    }
 }
 
 Worksheet::RowData& Worksheet::rowData(int row)
@@ -108,6 +126,8 @@ void Worksheet::reserveRow(int row, int cols)
 
 Cell& Worksheet::cellRef(int row, int col)
 {
+    if (row < 1 || row > kMaxRows || col < 1 || col > kMaxCols)
+        throw Error(xlErrMethodFailed, QStringLiteral("The cell (%1, %2) lies outside the sheet.").arg(row).arg(col));
     RowData& rd = rowData(row);
     const size_t i = size_t(col - 1);
     if (rd.cells.size() <= i) {
@@ -115,7 +135,7 @@ Cell& Worksheet::cellRef(int row, int col)
         rd.present.resize(i + 1, false);
     }
     if (!rd.present[i]) {
-        rd.present[i] = true;
+        markPresent(rd, row, i);
         int style = rd.style;
         if (style < 0)
             style = columnStyle(col);
@@ -193,7 +213,7 @@ void Worksheet::eraseCell(int row, int col)
         return;
     const size_t i = size_t(col - 1);
     if (i < it->second.cells.size() && it->second.present[i]) {
-        it->second.present[i] = false;
+        markAbsent(it->second, row, i);
         it->second.cells[i] = Cell{};
     }
 }
@@ -612,6 +632,7 @@ void Worksheet::deleteColumns(int col1, int col2)
             cols[c - n] = cd;
     }
     m_cols = std::move(cols);
+    recountBounds();
     shiftAfterDelete(m_merges, m_vBreaks, col1, col2, true);
 }
 
@@ -630,6 +651,7 @@ void Worksheet::deleteRows(int row1, int row2)
             rows[r - n] = std::move(rd);
     }
     m_rows = std::move(rows);
+    recountBounds();
     shiftAfterDelete(m_merges, m_hBreaks, row1, row2, false);
 }
 

@@ -5,14 +5,17 @@
 
 namespace quorvel::xl {
 
+class Error;
 class Workbook;
 
 // Writes the workbook as .xlsx to a temporary file beside the path and moves it into place,
 // so a failure leaves nothing at the path. Throws Error 1004.
 void WriteXlsx(const Workbook& book, const QString& path);
-// Fill an empty workbook from a file; throw Error 1004 for a corrupt or protected file.
+// Fill an empty workbook from a file; throw Error 1004 for a corrupt or protected file (every
+// malformed file ends in CorruptFile's error).
 void ReadXlsx(const QString& path, Workbook& book);
 void ReadXls(const QString& path, Workbook& book);
+Error CorruptFile(const QString& path);
 // The natural size of a picture in points, as Excel shows it inserted; false for no picture.
 bool PictureNaturalSize(const QByteArray& data, double& width, double& height);
 

@@ -5,10 +5,9 @@
 #include <QImage>
 #include <charconv>
 #include <cmath>
-#include <orcus/sax_parser.hpp>
-#include <orcus/zip_archive.hpp>
-#include <orcus/zip_archive_stream.hpp>
-#include <set>
+#include "platform/xl/ZipPackage.h"
+
+#include <QXmlStreamReader>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -47,24 +46,31 @@ QString qs(sv s)
     return QString::fromUtf8(s.data(), qsizetype(s.size()));
 }
 
+// The local part of an XML name ("x:row" -> "row"): parts are read without their namespaces.
+std::string localName(QStringView name)
+{
+    const qsizetype colon = name.indexOf(u':');
+    return (colon < 0 ? name : name.mid(colon + 1)).toUtf8().toStdString();
+}
+
 // A SAX handler that hands each element with its attributes to a callback.
 template <typename Derived>
 class Handler {
 public:
-    void doctype(const orcus::sax::doctype_declaration&) {}
-    void start_declaration(sv) {}
-    void end_declaration(sv) { m_attrs.clear(); }
-    void attribute(const orcus::sax::parser_attribute& a) { m_attrs.emplace_back(a.name, std::string(a.value)); }
-    void start_element(const orcus::sax::parser_element& e)
+    void attribute(QStringView name, QStringView value)
     {
-        static_cast<Derived*>(this)->start(e.name);
+        m_attrs.emplace_back(localName(name), value.toUtf8().toStdString());
+    }
+    void startElement(QStringView name)
+    {
+        static_cast<Derived*>(this)->start(localName(name));
         m_attrs.clear();
     }
-    void end_element(const orcus::sax::parser_element& e) { static_cast<Derived*>(this)->end(e.name); }
-    void characters(sv v, bool)
+    void endElement(QStringView name) { static_cast<Derived*>(this)->end(localName(name)); }
+    void characters(QStringView v)
     {
         if (m_collect)
-            m_text.append(v);
+            m_text.append(v.toUtf8().toStdString());
     }
 
 protected:
@@ -93,18 +99,34 @@ protected:
         return std::move(m_text);
     }
 
-    std::vector<std::pair<sv, std::string>> m_attrs;
+    std::vector<std::pair<std::string, std::string>> m_attrs;
     std::string m_text;
     bool m_collect = false;
 };
 
+// Parses a part with a reader that stops at the end of its bytes, whatever they hold; malformed
+// XML throws.
 template <typename H>
-void parse(const std::vector<unsigned char>& xml, H& h)
+void parse(const std::string& xml, H& h)
 {
     if (xml.empty())
         return;
-    orcus::sax_parser<H> p(reinterpret_cast<const char*>(xml.data()), xml.size(), h);
-    p.parse();
+    QXmlStreamReader r(QByteArray::fromRawData(xml.data(), qsizetype(xml.size())));
+    r.setNamespaceProcessing(false);
+    while (!r.atEnd()) {
+        switch (r.readNext()) {
+        case QXmlStreamReader::StartElement:
+            for (const QXmlStreamAttribute& a : r.attributes())
+                h.attribute(a.qualifiedName(), a.value());
+            h.startElement(r.qualifiedName());
+            break;
+        case QXmlStreamReader::EndElement: h.endElement(r.qualifiedName()); break;
+        case QXmlStreamReader::Characters: h.characters(r.text()); break;
+        default: break;
+        }
+    }
+    if (r.hasError())
+        throw Error(xlErrMethodFailed, QStringLiteral("A part of the file is no well-formed XML: ") + r.errorString());
 }
 
 int parseColor(sv rgb, sv indexed, sv theme)
@@ -467,6 +489,8 @@ public:
 private:
     void rowStart()
     {
+        if (m_inCell)
+            throw Error(xlErrMethodFailed, QStringLiteral("A cell of the sheet holds a row."));
         m_row = has("r") ? toInt(attr("r")) : m_row + 1;
         m_col = 0;
         if (m_row < 1 || m_row > kMaxRows)
@@ -528,8 +552,8 @@ private:
         }
         if (m_col < 1 || m_col > kMaxCols || m_row < 1 || m_row > kMaxRows)
             throw Error(xlErrMethodFailed, QStringLiteral("A cell address of the sheet is out of range."));
-        m_type = attr("t");
-        m_typeBuf = std::string(m_type);
+        m_inCell = true;
+        m_typeBuf = std::string(attr("t"));
         m_xf = has("s") ? toInt(attr("s")) : -1;
         m_hasValue = false;
         m_value.clear();
@@ -538,6 +562,9 @@ private:
 
     void cellEnd()
     {
+        if (!m_inCell)
+            throw Error(xlErrMethodFailed, QStringLiteral("A cell of the sheet ends where none began."));
+        m_inCell = false;
         const int style = m_xf >= 0 ? styleId(m_xf) : -1;
         QVariant v;
         if (m_hasValue) {
@@ -671,10 +698,9 @@ private:
     const std::vector<bool>& m_dateStyles;
     bool m_date1904;
     int m_row = 0, m_col = 0, m_xf = -1;
-    sv m_type;
     std::string m_typeBuf;
     std::string m_value, m_inline, m_formula;
-    bool m_hasValue = false, m_inInline = false, m_fitToPage = false;
+    bool m_hasValue = false, m_inInline = false, m_fitToPage = false, m_inCell = false;
     int m_breaks = 0;
 };
 
@@ -764,35 +790,9 @@ std::string relsOf(const std::string& part)
     return part.substr(0, slash + 1) + "_rels/" + part.substr(slash + 1) + ".rels";
 }
 
-class Package {
-public:
-    explicit Package(const QByteArray& data)
-        : m_data(data), m_stream(reinterpret_cast<const uint8_t*>(m_data.constData()), size_t(m_data.size())),
-          m_zip(&m_stream)
-    {
-        m_zip.load();
-        for (size_t i = 0; i < m_zip.get_file_entry_count(); ++i)
-            m_entries.emplace(std::string(m_zip.get_file_entry_name(i)));
-    }
-    bool has(const std::string& name) const { return m_entries.count(name) > 0; }
-    std::vector<unsigned char> read(const std::string& name) const
-    {
-        std::vector<unsigned char> buf;
-        if (has(name) && m_zip.read_file_entry(name, buf) && !buf.empty() && buf.back() == 0)
-            buf.pop_back(); // the archive reader ends each entry with a terminating zero
-        return buf;
-    }
-
-private:
-    QByteArray m_data;
-    orcus::zip_archive_stream_blob m_stream;
-    orcus::zip_archive m_zip;
-    std::set<std::string> m_entries;
-};
-
 void readXlsx(const QByteArray& data, Workbook& book)
 {
-    Package pkg(data);
+    ZipPackage pkg(data);
     if (!pkg.has("xl/workbook.xml"))
         throw Error(xlErrMethodFailed, QStringLiteral("The file holds no workbook."));
     WorkbookHandler wb;
@@ -865,8 +865,8 @@ void readXlsx(const QByteArray& data, Workbook& book)
                     const auto m = drawingRels.targets.find(a.rid);
                     if (m == drawingRels.targets.end())
                         continue;
-                    const std::vector<unsigned char> bytes = pkg.read(resolve(drawingPart, m->second));
-                    const QByteArray img(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+                    const std::string bytes = pkg.read(resolve(drawingPart, m->second));
+                    const QByteArray img(bytes.data(), qsizetype(bytes.size()));
                     double nw = 0, nh = 0;
                     PictureNaturalSize(img, nw, nh);
                     Picture& p = sheet.addPicture(img, a.row + 1, a.col + 1, a.cx / 12700.0, a.cy / 12700.0);
@@ -905,6 +905,11 @@ bool PictureNaturalSize(const QByteArray& data, double& width, double& height)
     return true;
 }
 
+Error CorruptFile(const QString& path)
+{
+    return Error(xlErrMethodFailed, QStringLiteral("The file %1 is corrupt, protected or is no workbook.").arg(path));
+}
+
 void ReadXlsx(const QString& path, Workbook& book)
 {
     QFile f(path);
@@ -913,10 +918,9 @@ void ReadXlsx(const QString& path, Workbook& book)
     const QByteArray data = f.readAll();
     try {
         readXlsx(data, book);
-    } catch (const Error&) {
-        throw;
     } catch (const std::exception&) {
-        throw Error(xlErrMethodFailed, QStringLiteral("The file %1 is corrupt or is no workbook.").arg(path));
+        // The package's, the parser's and the model's complaints alike (an xl::Error too).
+        throw CorruptFile(path);
     }
 }
 

@@ -342,3 +342,29 @@ TEST(XlModel, ProtectionKeepsOnlyThePasswordHash)
     EXPECT_FALSE(s.protectContents());
     EXPECT_EQ(PasswordHash(QStringLiteral("password")), 0x83AF);
 }
+
+// The last row and column follow every change of the cells: written, formatted, cleared at the
+// edge (back to the next cell inward) and shifted by deleted rows and columns.
+TEST(XlModel, LastRowAndColumnFollowTheCells)
+{
+    auto book = Workbook::Add();
+    Worksheet& s = book->worksheet(1);
+    auto bounds = [&] { return std::pair(s.lastRow(), s.lastColumn()); };
+    EXPECT_EQ(bounds(), std::pair(0, 0));
+    s.range(QStringLiteral("B2")).setValue(1.0);
+    s.range(QStringLiteral("E3")).setValue(2.0);
+    s.setRowHeight(40, 30); // a row setting holds no cell
+    EXPECT_EQ(bounds(), std::pair(3, 5));
+    s.range(QStringLiteral("C7:D8")).font().setBold(true);
+    EXPECT_EQ(bounds(), std::pair(8, 5));
+    for (const auto& [r, c] : {std::pair(7, 3), std::pair(8, 3), std::pair(8, 4), std::pair(7, 4)})
+        s.eraseCell(r, c);
+    EXPECT_EQ(bounds(), std::pair(3, 5));
+    s.eraseCell(3, 5);
+    EXPECT_EQ(bounds(), std::pair(2, 2));
+    s.range(QStringLiteral("H10")).setValue(3.0);
+    s.range(QStringLiteral("A:C")).deleteEntire(); // B2 goes, H10 becomes E10
+    EXPECT_EQ(bounds(), std::pair(10, 5));
+    s.range(QStringLiteral("4:20")).deleteEntire();
+    EXPECT_EQ(bounds(), std::pair(0, 0));
+}

@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include "support/ZipParts.h"
+
 #include <gtest/gtest.h>
 
 using namespace quorvel::xl;
@@ -76,5 +78,115 @@ TEST(XlReader, BadFilesGiveAClearError)
             EXPECT_EQ(e.number(), 1004) << path.toStdString();
             EXPECT_TRUE(e.description().contains(path)) << e.description().toStdString();
         }
+    }
+}
+
+namespace {
+// Opens the bytes as a workbook file and returns the error's description ("" when it opened).
+QString openError(const QByteArray& bytes, const QString& name = QStringLiteral("book.xlsx"))
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        return QStringLiteral("not written");
+    f.close();
+    try {
+        Workbook::Open(path);
+    } catch (const Error& e) {
+        if (e.number() != 1004)
+            return QStringLiteral("error %1").arg(e.number());
+        return e.description().contains(QStringLiteral("is corrupt")) && e.description().contains(path)
+                   ? QStringLiteral("corrupt")
+                   : e.description();
+    }
+    return {};
+}
+} // namespace
+
+// Each malformed package ends in the error for a corrupt file, never in a crash or a read past
+// a buffer; the well-formed one beside them opens.
+TEST(XlReader, MalformedPackagesAreRefusedAsCorrupt)
+{
+    using quorvel::test::SheetXml;
+    using quorvel::test::WorkbookParts;
+    using quorvel::test::ZipOf;
+    using quorvel::test::ZipPart;
+    const QByteArray goodRows = "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>";
+    ASSERT_EQ(openError(ZipOf(WorkbookParts(SheetXml(goodRows)))), QString());
+
+    auto withPart = [](std::vector<ZipPart> parts, const std::string& name, const QByteArray& data) {
+        for (ZipPart& p : parts)
+            if (p.name == name)
+                p.data = data;
+        return parts;
+    };
+    const std::vector<ZipPart> good = WorkbookParts(SheetXml(goodRows));
+    QByteArray text; // letters that do not compress much
+    for (quint32 x = 1; text.size() < 65536;) {
+        x = x * 1103515245u + 12345u;
+        text.append(char('a' + (x >> 16) % 26));
+    }
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        // A cell end without a cell, and a row inside a cell: both once reached column 0.
+        {"stray cell end", ZipOf(WorkbookParts(SheetXml(goodRows + "<row r=\"2\"></c></row>")))},
+        {"row in a cell", ZipOf(WorkbookParts(SheetXml("<row r=\"1\"><c r=\"A1\"><v>1</v><row r=\"2\"/></c></row>")))},
+        {"cell beyond the last column", ZipOf(WorkbookParts(SheetXml("<row r=\"1\"><c r=\"XFE1\"><v>1</v></c></row>")))},
+        // XML cut short in every part the reader parses: the parser stops at the buffer's end.
+        {"sheet cut short", ZipOf(WorkbookParts("<worksheet><sheetData><row r=\"1\"><c r=\"A1\"><v>1</v"))},
+        {"workbook cut short", ZipOf(withPart(good, "xl/workbook.xml", "<workbook><sheets><sheet name=\"S"))},
+        {"relations cut short", ZipOf(withPart(good, "xl/_rels/workbook.xml.rels", "<Relationships><Relat"))},
+        {"shared texts cut short", ZipOf(WorkbookParts(SheetXml(goodRows), "<sst><si><t>abc</t></si><si><t"))},
+        {"attribute value never closed",
+         ZipOf(WorkbookParts("<worksheet xmlns=\"http://schemas.openxmlformatsre&amp;ks></worksheet>"))},
+        {"shared text missing", ZipOf(WorkbookParts(SheetXml("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>3</v></c></row>")))},
+        // An entry that declares more than it holds, or than its compressed bytes can give.
+        {"declared 3.4 GB", ZipOf({good[0], good[1], {"xl/worksheets/sheet1.xml", SheetXml(goodRows), true,
+                                                      3400000000LL}})},
+        {"declared beyond the ratio", ZipOf({good[0], good[1], {"xl/worksheets/sheet1.xml", SheetXml(goodRows), true,
+                                                                100000000LL}})},
+        {"declared size above the text", ZipOf({good[0], good[1], {"xl/worksheets/sheet1.xml", text, true,
+                                                                    text.size() + 1}})},
+        {"declared size below the text", ZipOf({good[0], good[1], {"xl/worksheets/sheet1.xml", text, true,
+                                                                    text.size() - 1}})},
+        {"stored sizes differ", ZipOf({good[0], good[1], {"xl/worksheets/sheet1.xml", SheetXml(goodRows), false, 5}})},
+        {"package cut short", ZipOf(good).left(ZipOf(good).size() - 30)},
+        {"central directory beyond the file", [&] {
+             QByteArray b = ZipOf(good);
+             b[b.size() - 6] = char(0xF0); // the directory's offset
+             return b;
+         }()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(openError(c.bytes), QStringLiteral("corrupt")) << c.what;
+}
+
+// Legacy files whose texts declare more characters than their records hold (found by fuzzing: the
+// legacy reader converted them reading past its buffers) are refused; a file written by a real
+// peer, whose shared texts run on over continuation records and mix one- and two-byte characters,
+// reads whole.
+TEST(XlReader, LegacyTextLengthsAreCheckedBeforeReading)
+{
+    for (const char* name : {"fuzz/text-conversion-1.xls", "fuzz/text-conversion-2.xls"}) {
+        QFile f(fixture(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+        EXPECT_EQ(openError(f.readAll(), QStringLiteral("book.xls")), QStringLiteral("corrupt")) << name;
+    }
+    auto book = Workbook::Open(fixture("calc_long_texts.xls"));
+    ASSERT_EQ(book->worksheetCount(), 2);
+    Worksheet& s = book->worksheet(1);
+    EXPECT_EQ(s.name(), QStringLiteral("Onderdelen"));
+    EXPECT_EQ(book->worksheet(2).name(), QStringLiteral("Blad \u00df"));
+    EXPECT_EQ(s.lastRow(), 400);
+    for (const int r : {1, 15, 399, 400}) {
+        const QString unit = r % 3 == 0 ? QStringLiteral("Dichtring, \u00d6lstand \u2014 ") : QStringLiteral("sealing ring ");
+        const QString text = QStringLiteral("Part %1 ").arg(r) + unit.repeated(4) +
+                             (r % 5 == 0 ? QStringLiteral("\u03a9\u03bc\u03ad\u03b3\u03b1 \u6771\u4eac") : QString());
+        EXPECT_EQ(s.value(r, 1).toString(), text) << r;
+        EXPECT_EQ(s.value(r, 2), QVariant(r * 1.25)) << r;
+        EXPECT_EQ(s.value(r, 3), QVariant(QDate(2023, 3, 16).addDays(r - 1))) << r;
     }
 }
