@@ -81,9 +81,6 @@ mdiMainForm::mdiMainForm(QWidget* parent) : QMainWindow(parent)
     setWindowTitle(title());
     m_area = new QMdiArea(this);
     m_area->setObjectName(QStringLiteral("mdiArea"));
-    // A window that closes gives the front to the one the user worked in before it, not to the first
-    // window opened (the overview).
-    m_area->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     setCentralWidget(m_area);
     menuBar()->setNativeMenuBar(false);
     resize(1024, 720);

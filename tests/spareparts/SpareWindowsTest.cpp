@@ -401,9 +401,12 @@ TEST_F(SpareWindows, ListStaysInFrontAfterTheEditorsOk)
     editor->txtSPDescription->setText(QStringLiteral("Ring"));
     editor->cmdOK_Click();
     QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_FALSE(LoadedSparePartEditor());
+    EXPECT_EQ(rows("SELECT SpareDescr FROM SparePart"), QStringList{"Ring"});
     ASSERT_TRUE(main.mdiArea()->activeSubWindow());
-    EXPECT_EQ(main.mdiArea()->activeSubWindow()->widget(), list);
+    EXPECT_EQ(main.mdiArea()->activeSubWindow()->widget(), list)
+        << main.mdiArea()->activeSubWindow()->widget()->objectName().toStdString();
 }
 
 TEST_F(SpareWindows, RefusedSaveKeepsTheEditorOpen)
