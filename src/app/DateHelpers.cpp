@@ -9,7 +9,6 @@
 
 #include <QApplication>
 #include <QGroupBox>
-#include <QRegularExpression>
 #include <array>
 
 namespace quorvel {
@@ -42,16 +41,6 @@ std::optional<FieldOrder> fieldOrder(const QString& order)
     return FieldOrder{places[0].second, places[1].second, places[2].second};
 }
 
-// Years 0 to 99 are completed by the two-digit-year rule: 00 to 29 are 20xx, 30 to 99 are 19xx.
-int fullYear(int year)
-{
-    if (year >= 0 && year < 30)
-        return 2000 + year;
-    if (year >= 30 && year < 100)
-        return 1900 + year;
-    return year;
-}
-
 // The calendar date of three numeric parts in the given order; an invalid QDate when a month or day is
 // out of range (never rolled over into another date). A part that is no number raises 13 or 6.
 QDate dateFromParts(const QStringList& parts, const FieldOrder& order)
@@ -62,7 +51,7 @@ QDate dateFromParts(const QStringList& parts, const FieldOrder& order)
         switch (order[i]) {
         case Field::Day: day = value; break;
         case Field::Month: month = value; break;
-        case Field::Year: year = fullYear(value); break;
+        case Field::Year: year = runtime::FullYear(value); break;
         }
     }
     if (year < 100 || year > 9999)
@@ -94,31 +83,6 @@ QString storageText(const QDate& date)
         .arg(date.year())
         .arg(date.month(), 2, 10, QLatin1Char('0'))
         .arg(date.day(), 2, 10, QLatin1Char('0'));
-}
-
-// A date text as the user's regional settings read it: three numbers joined by one of the separators of
-// the short date pattern in the pattern's order, or with a four-digit year first (joined by "/", "-" or
-// "."), as the storage form is. Months and days must be in range.
-std::optional<QDate> localeDate(const QString& raw)
-{
-    static const QRegularExpression shape(QStringLiteral("^(\\d{1,4})([^\\d\\s])(\\d{1,2})\\2(\\d{1,4})$"));
-    const QRegularExpressionMatch m = shape.match(runtime::Trim(raw));
-    if (!m.hasMatch())
-        return std::nullopt;
-    const QStringList parts{m.captured(1), m.captured(3), m.captured(4)};
-    const QChar separator = m.captured(2).at(0);
-    const QString pattern = runtime::locale().shortDateFormat;
-    std::optional<FieldOrder> order;
-    if (parts.at(0).size() >= 3 && QStringLiteral("/-.").contains(separator))
-        order = FieldOrder{Field::Year, Field::Month, Field::Day};
-    else if (pattern.contains(separator))
-        order = fieldOrder(pattern);
-    if (!order)
-        return std::nullopt;
-    const QDate date = dateFromParts(parts, *order);
-    if (!date.isValid())
-        return std::nullopt;
-    return date;
 }
 
 // Runs a conversion that returns its result; after an error, shown with its number and text, the result
@@ -159,7 +123,7 @@ QString recognisedOrder(const QStringList& parts)
 // type mismatch (its result, "" or "<invalid>", is not parsed a second time).
 QString parsedStorageText(const QString& text)
 {
-    if (const auto date = localeDate(ParseDateText(text)))
+    if (const auto date = runtime::ReadShortDate(ParseDateText(text)))
         return storageText(*date);
     throw runtime::Error(runtime::Error::TypeMismatch);
 }
@@ -231,15 +195,10 @@ QString FormatDateYMD(const QVariant& value, const QString& /*format*/)
         const QString text = value.toString();
         if (text.isEmpty())
             return {};
-        if (const auto date = localeDate(text))
+        if (const auto date = runtime::ReadShortDate(text))
             return storageText(*date);
         return parsedStorageText(text);
     });
-}
-
-std::optional<QDate> ParseShortDate(const QString& text)
-{
-    return localeDate(text);
 }
 
 QString FormatDateForDisplay(const QString& text)
@@ -248,8 +207,8 @@ QString FormatDateForDisplay(const QString& text)
     return converted(result, [&]() -> QString {
         if (text.isEmpty())
             return {};
-        if (const auto date = localeDate(text))
-            return runtime::FormatDatePattern(QDateTime(*date, QTime(0, 0)), GetShortDateFormat());
+        if (const auto date = runtime::ReadShortDate(text))
+            return runtime::Format(QVariant(*date), QStringLiteral("Short Date"));
         return parsedStorageText(text);
     });
 }

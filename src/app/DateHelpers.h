@@ -36,10 +36,6 @@ QString ParseDateText(const QString& text);
 // shows the type-mismatch message and returns "". The format argument is accepted and not used.
 QString FormatDateYMD(const QVariant& value, const QString& format = QString());
 
-// The date of a text in the user's short date form (or with a four-digit year first); none for any
-// other text.
-std::optional<QDate> ParseShortDate(const QString& text);
-
 // "" for ""; a text the locale reads as a date in the user's short date form; any other text through
 // ParseDateText and FormatDateYMD (the storage form).
 QString FormatDateForDisplay(const QString& text);

@@ -25,6 +25,30 @@ public:
     }
 };
 
+// A window that goes gives the front back to the window the user worked in before it: left alone, the
+// focus leaving the hidden window would fall to the first window opened (the overview).
+class ReturnFrontOnHide : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide) {
+            auto* frame = qobject_cast<QMdiSubWindow*>(static_cast<QWidget*>(watched)->parentWidget());
+            QMdiArea* area = frame ? frame->mdiArea() : nullptr;
+            if (area && area->activeSubWindow() == frame && !frame->isMinimized()) {
+                const QList<QMdiSubWindow*> history = area->subWindowList(QMdiArea::ActivationHistoryOrder);
+                for (auto it = history.crbegin(); it != history.crend(); ++it) {
+                    if (*it != frame && (*it)->isVisible()) {
+                        area->setActiveSubWindow(*it);
+                        break;
+                    }
+                }
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 } // namespace
 
 void ShowMdiChild(QWidget* form)
@@ -49,6 +73,7 @@ void ShowMdiChild(QWidget* form)
         // A window that sizes itself once it shows is placed again with its new size; a size the user
         // drags with the mouse is left where the user puts it.
         frame->installEventFilter(new KeepInsideOnResize(frame));
+        form->installEventFilter(new ReturnFrontOnHide(frame));
     }
     ui::activateForm(form);
     if (auto* frame = qobject_cast<QMdiSubWindow*>(form->parentWidget()))

@@ -19,7 +19,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QPalette>
 #include <QScrollBar>
 
@@ -253,7 +252,7 @@ void OverviewSpirPanel::showRecord(qint32 spirId)
     const QVariant submitted = spir.field("SubmitDateSuppl");
     lblRevisionDate->setText(QLatin1Char(' ') + (IsNull(submitted)
                                                      ? QString()
-                                                     : QLocale().toString(submitted.toDate(), QLocale::ShortFormat)));
+                                                     : runtime::Format(submitted, QStringLiteral("Short Date"))));
     txtRemarks->setText(NullToString(spir.field("Remarks")));
     if (const std::optional<SpirPlantTexts> plant = SpirPlant(database(), spirId)) {
         txtPlant->setText(plant->plant);

@@ -124,6 +124,46 @@ bool SpirHasEquipmentWithoutUnits(db::Database& database, qint32 spirId)
                 .eof();
 }
 
+EquipmentSelection ReadEquipmentSelection(db::Database& database)
+{
+    EquipmentSelection selection;
+    for (db::Recordset spir = database.openRecordset(QStringLiteral("SELECT SPIRID, SPIRDescrip FROM SPIR"));
+         !spir.eof(); spir.moveNext()) {
+        const qint32 spirId = spir.field(0).toInt();
+        selection.spirs.append({spirId, NullToString(spir.field(1))});
+        for (db::Recordset equip = database.openRecordset(
+                 QStringLiteral("SELECT SPIREQUIPID, EquipModel, EquipType FROM SPIREQUIP WHERE SPIRID = ?"), {spirId});
+             !equip.eof(); equip.moveNext())
+            selection.equipment.append({equip.field(0).toInt(), NullToString(equip.field(1)) + QStringLiteral(" - ") +
+                                                                    NullToString(equip.field(2))});
+    }
+    return selection;
+}
+
+std::optional<SpirInfo> ReadSpirInfo(db::Database& database, qint32 spirId)
+{
+    const db::Recordset rs =
+        database.openRecordset(QStringLiteral("SELECT LastRevision, SupplRef FROM SPIR WHERE SPIRID = ?"), {spirId});
+    if (rs.eof())
+        return std::nullopt;
+    return SpirInfo{NullToString(rs.field(0)), NullToString(rs.field(1))};
+}
+
+std::optional<QString> OrderRefOfSelection(db::Database& database, const QString& selectionText)
+{
+    // The model ends one character before the first "-", the type starts two characters after it.
+    const qsizetype dash = selectionText.indexOf(QLatin1Char('-'));
+    if (dash < 1)
+        return std::nullopt;
+    const QString model = selectionText.left(dash - 1);
+    const QString type = selectionText.mid(dash + 2, 20);
+    const db::Recordset rs = database.openRecordset(
+        QStringLiteral("SELECT EquipOrderRef FROM SPIREQUIP WHERE EquipModel = ? AND EquipType = ?"), {model, type});
+    if (rs.eof())
+        return std::nullopt;
+    return NullToString(rs.field(0));
+}
+
 std::optional<EquipmentPlace> PlaceOfNewEquipment(db::Database& database, const QString& parentpart)
 {
     if (parentpart.isEmpty())

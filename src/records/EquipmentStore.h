@@ -39,6 +39,29 @@ struct EquipmentChoice {
 // The equipment of a SPIR, main and sub-equipment, by model.
 QList<EquipmentChoice> EquipmentChoices(db::Database& database, qint32 spirId);
 
+// What the equipment window's selection area lists: every SPIR in stored order, and the equipment of each
+// SPIR in stored order, SPIR by SPIR ("model - type").
+struct SelectionEntry {
+    qint32 id = 0;
+    QString text;
+};
+struct EquipmentSelection {
+    QList<SelectionEntry> spirs;
+    QList<SelectionEntry> equipment;
+};
+EquipmentSelection ReadEquipmentSelection(db::Database& database);
+
+// The revision (empty when Null) and supplier reference of a SPIR; none when the SPIR is not stored.
+struct SpirInfo {
+    QString revision;
+    QString supplierRef;
+};
+std::optional<SpirInfo> ReadSpirInfo(db::Database& database, qint32 spirId);
+
+// The order reference of the first equipment whose model and type a selection-area text ("model - type")
+// names; none for a text without " - " or when no equipment matches.
+std::optional<QString> OrderRefOfSelection(db::Database& database, const QString& selectionText);
+
 // Where a new equipment goes, from the tree key it was opened for: "S" + SPIRID gives main equipment of
 // that SPIR, "E" + SPIREQUIPID sub-equipment in the SPIR of that parent equipment. None for any other
 // key (a spare-part line's "A" key too) and for one that names no stored SPIR or equipment.

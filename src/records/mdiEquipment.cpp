@@ -1,6 +1,7 @@
 #include "records/mdiEquipment.h"
 
 #include "app/CApplication.h"
+#include "app/GetSqlValue.h"
 #include "app/OpenDB.h"
 #include "app/OverviewWindow.h"
 #include "app/RecordIdentity.h"
@@ -36,6 +37,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -146,6 +148,7 @@ mdiEquipment::mdiEquipment(QWidget* parent) : QWidget(parent)
     txtNumOfUnits->setFixedWidth(line * 3);
 
     buildGridStep();
+    buildHiddenControls();
 
     m_steps->addWidget(m_firstStep);
     m_steps->addWidget(fraSerialGrid);
@@ -172,6 +175,167 @@ mdiEquipment::mdiEquipment(QWidget* parent) : QWidget(parent)
     m_roles = new ui::ButtonRoles(this);
     showGridStep(false);
     resize(ui::twipsToPixels(kWidth), ui::twipsToPixels(kFirstStepHeight));
+}
+
+// The controls the window carries but never shows: the selection area (SPIR, parent equipment and mode,
+// which all follow parentpart), the object type, the order reference and the advisor's fields.
+void mdiEquipment::buildHiddenControls()
+{
+    m_hidden = new QWidget(m_firstStep);
+    m_hidden->hide();
+    OptSpir = ui::named<QRadioButton>(m_hidden, "OptSpir", QStringLiteral("Add to SP&IR"));
+    OptSpir->setChecked(true);
+    optEquipment = ui::named<QRadioButton>(m_hidden, "optEquipment", QStringLiteral("Add to e&quipment"));
+    cmbSpirDesc = ui::comboBox(m_hidden, "cmbSpirDesc", ui::ComboBox::DropdownList);
+    cmbEqTag = ui::comboBox(m_hidden, "cmbEqTag", ui::ComboBox::DropdownList);
+    cmbEqTag->setEnabled(false);
+    lblSpirSuppRef = ui::label(m_hidden, "lblSpirSuppRef");
+    lblSpirRevision = ui::label(m_hidden, "lblSpirRevision");
+    lblEqOrderref = ui::label(m_hidden, "lblEqOrderref");
+
+    txtObjectType = ui::textBox(m_hidden, "txtObjectType", 250);
+    txtObjectType->setEnabled(false);
+    lblObjType = ui::label(m_hidden, "lblObjType", QStringLiteral("O&bject Type:"), txtObjectType);
+    lblObjectType = ui::label(m_hidden, "lblObjectType");
+    cmdObjectType = ui::button(m_hidden, "cmdObjectType", QStringLiteral("..."));
+    cmdObjectType->setToolTip(QStringLiteral("Open the Manufacturer and Supplier screen"));
+    txtEquipOrderRef = ui::textBox(m_hidden, "txtEquipOrderRef", 10);
+    Label32 = ui::label(m_hidden, "Label32", QStringLiteral("&Equipment order ref.:"), txtEquipOrderRef);
+
+    frmAdvisor = ui::frame(m_hidden, "frmAdvisor", QStringLiteral("Advisor"));
+    txtUnitNo = ui::textBox(frmAdvisor, "txtUnitNo", 10);
+    txtEquipNo = ui::textBox(frmAdvisor, "txtEquipNo", 18);
+    cmbClassif = ui::comboBox(frmAdvisor, "cmbClassif", ui::ComboBox::DropdownList);
+    txtPenaltyCosts = ui::textBox(frmAdvisor, "txtPenaltyCosts", 8);
+    txtPenaltyCosts->setText(QStringLiteral("0"));
+    lblPenCosts = ui::label(frmAdvisor, "lblPenCosts");
+    ui::FormGrid advisor(frmAdvisor);
+    advisor.addRow(ui::caption(frmAdvisor, QStringLiteral("P&lant unit code:"), txtUnitNo), txtUnitNo);
+    advisor.addRow(ui::caption(frmAdvisor, QStringLiteral("&Operator equipment no.:"), txtEquipNo), txtEquipNo);
+    advisor.addRow(ui::caption(frmAdvisor, QStringLiteral("&Classification:"), cmbClassif), cmbClassif);
+    advisor.addRow(QStringLiteral("&Penalty cost/day:"), ui::controlRow({txtPenaltyCosts, lblPenCosts}),
+                   txtPenaltyCosts);
+
+    ui::FormGrid hidden(m_hidden);
+    hidden.place(0, 0, OptSpir, 2);
+    hidden.add(1, 0, QStringLiteral("SPIR de&scrip.:"), cmbSpirDesc);
+    hidden.add(2, 0, QStringLiteral("Supplier ref.:"), lblSpirSuppRef);
+    hidden.add(3, 0, QStringLiteral("Revision:"), lblSpirRevision);
+    hidden.place(4, 0, optEquipment, 2);
+    hidden.add(5, 0, QStringLiteral("Model/Ty&pe:"), cmbEqTag);
+    hidden.add(6, 0, QStringLiteral("Eq. order ref.:"), lblEqOrderref);
+    hidden.add(7, 0, lblObjType, txtObjectType);
+    hidden.place(7, 2, ui::controlRow({cmdObjectType, lblObjectType}));
+    hidden.add(8, 0, Label32, txtEquipOrderRef);
+    hidden.place(9, 0, frmAdvisor, 3);
+
+    CleanOnLeave({txtEquipOrderRef});
+    connect(txtPenaltyCosts, &ui::TextBox::KeyPress, this, DigitsOnly);
+    connect(OptSpir, &QRadioButton::clicked, this, &mdiEquipment::OptSpir_Click);
+    connect(optEquipment, &QRadioButton::clicked, this, &mdiEquipment::optEquipment_Click);
+    connect(cmbSpirDesc, &ui::ComboBox::Click, this, &mdiEquipment::cmbSpirDesc_Click);
+    connect(cmbEqTag, &ui::ComboBox::Click, this, &mdiEquipment::cmbEqTag_Click);
+    connect(cmdObjectType, &QPushButton::clicked, this, &mdiEquipment::cmdObjectType_Click);
+}
+
+void mdiEquipment::OptSpir_Click()
+{
+    OptSpir->setChecked(true);
+    cmbSpirDesc->setEnabled(true);
+    cmbEqTag->setEnabled(false);
+}
+
+void mdiEquipment::optEquipment_Click()
+{
+    optEquipment->setChecked(true);
+    cmbSpirDesc->setEnabled(false);
+    cmbEqTag->setEnabled(true);
+}
+
+void mdiEquipment::cmbSpirDesc_Click()
+{
+    if (m_spirInfo)
+        ReportErrors([&] { ShowSpirInfo(); });
+}
+
+void mdiEquipment::cmbEqTag_Click()
+{
+    ReportErrors([&] {
+        m_spirInfo = true;
+        if (!cmbEqTag->Text().isEmpty())
+            FillEquipFromModel();
+        const int index = cmbEqTag->ListIndex();
+        if (index < 0)
+            return;
+        const std::optional<qint32> spirId = SpirOfEquipment(*cdata().dbCurrent, cmbEqTag->ItemData(index));
+        for (int i = 0; spirId && i < cmbSpirDesc->ListCount(); ++i) {
+            if (cmbSpirDesc->ItemData(i) == *spirId) {
+                // Choosing the parent's SPIR here shows no SPIR information.
+                m_spirInfo = false;
+                cmbSpirDesc->setListIndex(i);
+                m_spirInfo = true;
+                break;
+            }
+        }
+    });
+}
+
+void mdiEquipment::ShowSpirInfo()
+{
+    const int index = cmbSpirDesc->ListIndex();
+    if (index < 0 || !OpenDB(cdata().strDbName, false))
+        return;
+    if (const std::optional<SpirInfo> info = ReadSpirInfo(*cdata().dbCurrent, cmbSpirDesc->ItemData(index))) {
+        if (!info->revision.isEmpty())
+            lblSpirRevision->setText(info->revision);
+        lblSpirSuppRef->setText(info->supplierRef);
+    }
+}
+
+void mdiEquipment::FillEquipFromModel()
+{
+    if (!OpenDB(cdata().strDbName, false))
+        return;
+    if (const std::optional<QString> orderRef = OrderRefOfSelection(*cdata().dbCurrent, cmbEqTag->Text()))
+        lblEqOrderref->setText(*orderRef);
+}
+
+void mdiEquipment::fillSelection()
+{
+    db::Database& database = *cdata().dbCurrent;
+    const EquipmentSelection selection = ReadEquipmentSelection(database);
+    for (const SelectionEntry& spir : selection.spirs) {
+        cmbSpirDesc->AddItem(spir.text);
+        cmbSpirDesc->setItemData(cmbSpirDesc->NewIndex(), spir.id);
+    }
+    for (const SelectionEntry& equipment : selection.equipment) {
+        cmbEqTag->AddItem(equipment.text);
+        cmbEqTag->setItemData(cmbEqTag->NewIndex(), equipment.id);
+    }
+    const auto indexOf = [](const ui::ComboBox* list, qint32 id) {
+        for (int i = 0; i < list->ListCount(); ++i)
+            if (list->ItemData(i) == id)
+                return i;
+        return -1;
+    };
+    const qint32 id = parentpart.mid(1).toInt();
+    if (parentpart.contains(QLatin1Char('S'))) {
+        OptSpir_Click();
+        if (const int index = indexOf(cmbSpirDesc, id); index >= 0)
+            cmbSpirDesc->setListIndex(index);
+        ShowSpirInfo();
+    } else if (parentpart.contains(QLatin1Char('E'))) {
+        optEquipment_Click();
+        if (const int index = indexOf(cmbEqTag, id); index >= 0)
+            cmbEqTag->setListIndex(index);
+        FillEquipFromModel();
+        if (const std::optional<qint32> spirId = SpirOfEquipment(database, id)) {
+            if (const int index = indexOf(cmbSpirDesc, *spirId); index >= 0)
+                cmbSpirDesc->setListIndex(index);
+        }
+    } else {
+        OptSpir_Click();
+    }
 }
 
 // The second step: the units grid with its cell editor and its OK and Cancel.
@@ -240,10 +404,12 @@ void mdiEquipment::Form_Load()
                 lblNoOfUnits->setText(QStringLiteral("&No. of units per main equipment:"));
             }
             m_place = PlaceOfNewEquipment(*app.dbCurrent, parentpart);
+            fillSelection();
             for (const SupplierChoice& company : SupplierChoices(*app.dbCurrent)) {
                 cmbEquipManuf->AddItem(company.name);
                 cmbEquipManuf->setItemData(cmbEquipManuf->NewIndex(), company.id);
             }
+            lblPenCosts->setText(GetSqlValue(QStringLiteral("SELECT Currency FROM DEFAULTS")));
         }
         layoutGridColumns();
         if (m_place) {
@@ -305,6 +471,12 @@ bool mdiEquipment::CheckFields()
 void mdiEquipment::cmdOkfirst_Click()
 {
     ReportErrors([&] {
+        if (cmbEqTag->Text().isEmpty() && optEquipment->isChecked()) {
+            ui::MsgBox(QStringLiteral("Please select Model/Type for equipment.\nIf there is nothing to select, "
+                                      "please select add to SPIR."),
+                       ui::vbInformation);
+            return;
+        }
         ui::WaitCursor wait;
         QString selectedKey;
         if (parentpart.isEmpty() || !m_place) {
@@ -461,6 +633,7 @@ bool mdiEquipment::SaveEquipment()
         equipment.model = txtEquipModel->Text();
         equipment.type = txtEquipType->Text();
         equipment.documentName = txtDocumentName->Text();
+        equipment.objectType = txtObjectType->Text();
         const int manufacturer = cmbEquipManuf->ListIndex();
         equipment.manufacturerId = manufacturer >= 0 ? cmbEquipManuf->ItemData(manufacturer) : 0;
         equipment.bulk = bulk;
@@ -523,12 +696,16 @@ void mdiEquipment::cmdGoBack_Click()
 
 void mdiEquipment::ResetEquipmentForm()
 {
-    for (ui::TextBox* box : {txtEquipModel, txtNumOfUnits, txtEquipSerial, txtEquipTag, txtDocumentName, txtGridEntry})
+    for (ui::TextBox* box : {txtEquipModel, txtNumOfUnits, txtEquipSerial, txtEquipTag, txtDocumentName, txtGridEntry,
+                             txtObjectType, txtEquipOrderRef, txtUnitNo, txtEquipNo, txtPenaltyCosts})
         box->setText(QString());
     txtEquipType->setText(QString());
     chkBulk->setChecked(false);
+    cmbClassif->setListIndex(-1);
+    lblPenCosts->clear();
     showGridStep(false);
     txtEquipModel->setFocus();
+    txtPenaltyCosts->setText(QStringLiteral("0"));
 }
 
 } // namespace quorvel

@@ -9,6 +9,7 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
+class QRadioButton;
 class QStackedWidget;
 
 namespace quorvel {
@@ -58,6 +59,34 @@ public:
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdGoBack = nullptr;
 
+    // The selection area, hidden: the SPIR, the parent equipment and the mode follow parentpart.
+    QRadioButton* OptSpir = nullptr;
+    QRadioButton* optEquipment = nullptr;
+    ui::ComboBox* cmbSpirDesc = nullptr;
+    ui::ComboBox* cmbEqTag = nullptr;
+    QLabel* lblSpirSuppRef = nullptr;
+    QLabel* lblSpirRevision = nullptr;
+    QLabel* lblEqOrderref = nullptr;
+
+    // Never shown: the object type (it stays empty), the order reference and the advisor's fields.
+    QLabel* lblObjType = nullptr;
+    QLabel* lblObjectType = nullptr;
+    ui::TextBox* txtObjectType = nullptr;
+    QPushButton* cmdObjectType = nullptr;
+    QLabel* Label32 = nullptr;
+    ui::TextBox* txtEquipOrderRef = nullptr;
+    QGroupBox* frmAdvisor = nullptr;
+    ui::TextBox* txtUnitNo = nullptr;
+    ui::TextBox* txtEquipNo = nullptr;
+    ui::ComboBox* cmbClassif = nullptr;
+    ui::TextBox* txtPenaltyCosts = nullptr;
+    QLabel* lblPenCosts = nullptr;
+
+    void OptSpir_Click();
+    void optEquipment_Click();
+    void cmbSpirDesc_Click();
+    void cmbEqTag_Click();
+    void cmdObjectType_Click() {}
     void cmdOkfirst_Click();
     void cmdCancel_Click();
     void chkBulk_Click();
@@ -68,6 +97,11 @@ public:
 
 private:
     void buildGridStep();
+    void buildHiddenControls();
+    // Fills the selection area's lists and sets them to parentpart.
+    void fillSelection();
+    void ShowSpirInfo();
+    void FillEquipFromModel();
     bool subEquipment() const;
     void layoutGridColumns();
     // Lays out one row per unit for the second step; false after an error message.
@@ -78,8 +112,11 @@ private:
     void showGridStep(bool show);
 
     std::optional<EquipmentPlace> m_place;
+    // Set by the parent list's first Click: from then on a SPIR-list Click shows the SPIR's information.
+    bool m_spirInfo = false;
     QStackedWidget* m_steps = nullptr;
     QWidget* m_firstStep = nullptr;
+    QWidget* m_hidden = nullptr; // holds the controls that are never shown
     ui::GridEditor* m_editor = nullptr;
     ui::ButtonRoles* m_roles = nullptr;
 };

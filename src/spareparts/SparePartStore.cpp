@@ -270,7 +270,7 @@ QVariant ParseUserDate(const QString& text)
 {
     if (runtime::Trim(text).isEmpty())
         return {};
-    const std::optional<QDate> date = ParseShortDate(text);
+    const std::optional<QDate> date = runtime::ReadShortDate(text);
     if (!date)
         throw runtime::Error(runtime::Error::TypeMismatch);
     return *date;

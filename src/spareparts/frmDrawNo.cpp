@@ -118,6 +118,8 @@ void frmDrawNo::Form_Load()
         placeBelowPrompt(m_extraTwips);
         OptSpir->setChecked(true);
         BuildDrawNoPrompt(true);
+        // A number typed at once is the new number.
+        txtSPDrawNo->setFocus();
     });
 }
 
@@ -156,6 +158,8 @@ void frmDrawNo::OptSpir_Click()
     ReportErrors([&] {
         OptSpir->setChecked(true);
         BuildDrawNoPrompt(true);
+        // A number typed at once is the new number.
+        txtSPDrawNo->setFocus();
     });
 }
 

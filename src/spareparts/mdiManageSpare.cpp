@@ -8,6 +8,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Recordset.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ListView.h"
@@ -50,6 +51,16 @@ mdiManageSpare::mdiManageSpare(QWidget* parent) : SpareListWindow(SpareListKind:
 bool mdiManageSpare::report(const char*, const std::function<void()>& step)
 {
     return ReportErrors(step);
+}
+
+void mdiManageSpare::setSpirID(const QString& value)
+{
+    m_spirId = qint16(runtime::CInt(QVariant(value)));
+}
+
+void mdiManageSpare::setSparePartID(const QString& value)
+{
+    m_sparePartId = runtime::CLng(QVariant(value));
 }
 
 void mdiManageSpare::setRowCommandsEnabled(bool enabled)

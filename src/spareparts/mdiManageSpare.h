@@ -26,6 +26,18 @@ public:
     void cmdOK_Click() override;
     void cmdView_Click() {}
 
+    // Kept for callers; no command of the window reads them.
+    int ConsumptionRate = 0;
+    int PenaltyCost = 0;
+    int PurchaseCost = 0;
+    int LeadTime = 0;
+    // Write-only: the ids come in as text and are kept as an Integer and a Long variable take a text
+    // (13 for a text that is no number, 6 beyond the range); the two texts are kept as they are.
+    void setSpirID(const QString& value);
+    void setSparePartID(const QString& value);
+    void setSpirDescrip(const QString& value) { m_spirDescrip = value; }
+    void setSupID(const QString& value) { m_supId = value; }
+
     // The list's hidden columns (from 0).
     static constexpr int SupplierSpirColumn = 6;
     static constexpr int SparePartColumn = 7;
@@ -37,6 +49,11 @@ protected:
 
 private:
     void setRowCommandsEnabled(bool enabled);
+
+    qint16 m_spirId = 0;
+    qint32 m_sparePartId = 0;
+    QString m_spirDescrip;
+    QString m_supId;
 };
 
 } // namespace quorvel

@@ -237,7 +237,7 @@ TEST_F(OverviewPanelsTest, SpirPanelShowsTheStoredSpir)
     EXPECT_EQ(overview->fraSpir->cmbEquipSupp->ListIndex(), -1);
     EXPECT_EQ(overview->fraSpir->lblLastRevision->text(), "1.00");
     EXPECT_EQ(overview->fraSpir->lblRevisionDate->text(),
-              " " + QLocale().toString(QDate(2024, 3, 5), QLocale::ShortFormat));
+              " " + runtime::Format(QVariant(QDate(2024, 3, 5)), "Short Date"));
     db->execute("INSERT INTO HistSpir (SPIRID, Hist_Project) VALUES (2, NULL)");
     overview->ShowOverviewDetails();
     // The first project row, whatever its code.

@@ -20,6 +20,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -323,6 +324,62 @@ TEST_F(EquipmentWindow, BulkItemIsStoredAtOnceAndTheTreeGoesBack)
     EXPECT_EQ(form->txtEquipModel->Text(), "");
     EXPECT_EQ(overview->selectedKey(), "E10");
     EXPECT_EQ(overview->calls.last(), "ShowOverviewDetails E10");
+}
+
+// The selection area, the object type, the order reference and the advisor's fields are there and never
+// shown; the selection follows the key the window was opened for, and a save empties them all.
+TEST_F(EquipmentWindow, HiddenSelectionAndAdvisorFieldsFollowTheKey)
+{
+    db().execute(QStringLiteral("UPDATE SPIR SET SPIRDescrip = 'Pumps', LastRevision = 3 WHERE SPIRID = 1"));
+    db().execute(QStringLiteral("INSERT INTO SPIREQUIP (SPIREQUIPID, SPIRID, ParentEquip, EquipModel, EquipType, "
+                                "NumberUnits, EquipOrderRef) VALUES (12, 1, 12, 'Fan', 'F', 1, 'OR-1')"));
+    db().execute(QStringLiteral("DELETE FROM DEFAULTS"));
+    db().execute(QStringLiteral("INSERT INTO DEFAULTS (Currency) VALUES ('EUR')"));
+    mdiEquipment* form = OpenEquipmentWindow(QStringLiteral("S1"));
+    for (QWidget* hidden : std::initializer_list<QWidget*>{
+             form->OptSpir, form->optEquipment, form->cmbSpirDesc, form->cmbEqTag, form->lblSpirSuppRef,
+             form->lblSpirRevision, form->lblEqOrderref, form->lblObjType, form->txtObjectType, form->cmdObjectType,
+             form->Label32, form->txtEquipOrderRef, form->frmAdvisor, form->txtPenaltyCosts, form->lblPenCosts})
+        EXPECT_FALSE(hidden->isVisibleTo(form)) << hidden->objectName().toStdString();
+    EXPECT_TRUE(form->OptSpir->isChecked());
+    EXPECT_TRUE(form->cmbSpirDesc->isEnabled());
+    EXPECT_FALSE(form->cmbEqTag->isEnabled());
+    EXPECT_EQ(form->cmbSpirDesc->Text(), "Pumps");
+    EXPECT_EQ(form->lblSpirRevision->text(), "3");
+    EXPECT_EQ(form->lblSpirSuppRef->text(), "R1");
+    EXPECT_FALSE(form->txtObjectType->isEnabled());
+    EXPECT_EQ(form->txtPenaltyCosts->Text(), "0");
+    EXPECT_EQ(form->lblPenCosts->text(), "EUR");
+    ui::UnloadForm(form);
+
+    form = OpenEquipmentWindow(QStringLiteral("E12"));
+    EXPECT_TRUE(form->optEquipment->isChecked());
+    EXPECT_FALSE(form->cmbSpirDesc->isEnabled());
+    EXPECT_EQ(form->cmbEqTag->Text(), "Fan - F");
+    EXPECT_EQ(form->cmbSpirDesc->Text(), "Pumps");
+    EXPECT_EQ(form->lblEqOrderref->text(), "OR-1");
+    form->txtEquipOrderRef->setText(QStringLiteral("R"));
+    form->txtUnitNo->setText(QStringLiteral("U"));
+    form->txtPenaltyCosts->setText(QStringLiteral("12"));
+    fill(form, QStringLiteral("Seal"), QStringLiteral("S"), QStringLiteral("1"));
+    form->chkBulk->setChecked(true);
+    form->cmdOkfirst->click();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ObjectType FROM SPIREQUIP WHERE EquipModel = 'Seal'")).toString(), "");
+    EXPECT_EQ(form->txtEquipOrderRef->Text(), "");
+    EXPECT_EQ(form->txtUnitNo->Text(), "");
+    EXPECT_EQ(form->txtPenaltyCosts->Text(), "0");
+    EXPECT_EQ(form->lblPenCosts->text(), "");
+    EXPECT_EQ(form->cmbEqTag->Text(), "Fan - F");
+    ui::UnloadForm(form);
+
+    // Sub-equipment of an equipment the list does not hold has no parent to go under.
+    form = OpenEquipmentWindow(QStringLiteral("E99"));
+    fill(form, QStringLiteral("Ring"), QStringLiteral("R"), QStringLiteral("1"));
+    dialogs.expectMsgBox(QStringLiteral("Please select Model/Type for equipment.\nIf there is nothing to select, "
+                                        "please select add to SPIR."),
+                         ui::vbInformation, ui::vbOK);
+    form->cmdOkfirst->click();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SPIREQUIP WHERE EquipModel = 'Ring'")).toInt(), 0);
 }
 
 TEST_F(EquipmentWindow, RefusedUnitLeavesNothingAndTheGridAsTyped)

@@ -6,9 +6,11 @@
 #include "support/Queries.h"
 #include "support/ScriptedDialogs.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QtTest/QTest>
 
 namespace quorvel::test {
 namespace {
@@ -62,6 +64,18 @@ TEST_F(DrawNoWindowTest, PromptsCountTheLinesOfEachScopeAndOkChangesThem)
     form->txtSPDrawNo->setText("Y-9");
     form->cmdOK->click();
     EXPECT_EQ(drawNos(), "Y-9 Y-9 Y-9 X-9 X-9 N-1 D-1");
+}
+
+// The window opens ready for the new number: what is typed at once goes into the box.
+TEST_F(DrawNoWindowTest, ANumberTypedAtOnceGoesIntoTheBox)
+{
+    frmDrawNo* form = open("D-1");
+    ASSERT_TRUE(form);
+    QApplication::processEvents();
+    ASSERT_EQ(form->focusWidget(), form->txtSPDrawNo);
+    QTest::keyClicks(form->focusWidget(), "X-9");
+    EXPECT_EQ(form->txtSPDrawNo->Text(), "X-9");
+    EXPECT_TRUE(form->OptSpir->isChecked());
 }
 
 TEST_F(DrawNoWindowTest, OneLineIsTheSelectedSparePart)

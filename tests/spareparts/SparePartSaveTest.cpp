@@ -35,6 +35,7 @@ protected:
 
 TEST_F(SparePartSave, ChecksListTheLastFoundFirstAndFocusIt)
 {
+    ScopedLocale locale(QLocale(QLocale::English, QLocale::UnitedStates));
     EXPECT_TRUE(check(valid()).ok());
 
     SparePartInput empty;
@@ -55,7 +56,8 @@ TEST_F(SparePartSave, ChecksListTheLastFoundFirstAndFocusIt)
         {[](SparePartInput& i) { i.unitPrice = "-1"; }, {"invalid unit price"}, SparePartField::UnitPrice},
         {[](SparePartInput& i) { i.unitPrice = "1x"; }, {"Unit Price"}, SparePartField::UnitPrice},
         {[](SparePartInput& i) { i.unitPrice = "0.00"; }, {}, SparePartField::None},
-        {[](SparePartInput& i) { i.unitPrice = "0,00"; }, {}, SparePartField::None},
+        {[](SparePartInput& i) { i.unitPrice = "0,000"; }, {}, SparePartField::None},
+        {[](SparePartInput& i) { i.unitPrice = "0,00"; }, {"Unit Price"}, SparePartField::UnitPrice},
         {[](SparePartInput& i) { i.deliveryTime = "-1"; }, {"Delivery time"}, SparePartField::DeliveryTime},
         {[](SparePartInput& i) { i.origManuf.clear(); }, {"Original manufacturer name"}, SparePartField::OrigManuf},
         {[](SparePartInput& i) { i.origPartNo.clear(); },

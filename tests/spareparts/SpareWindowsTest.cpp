@@ -1,5 +1,8 @@
 #include "SparePartsFixture.h"
 
+#include "app/MdiChild.h"
+#include "app/mdiMainForm.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/FormsRegistry.h"
 #include "platform/ui/ListView.h"
@@ -10,6 +13,7 @@
 #include "spareparts/mdiSpareList.h"
 #include "spareparts/mdiSparePart.h"
 #include "support/DocumentRecorder.h"
+#include "support/ErrorNumber.h"
 #include "support/FakeOverview.h"
 #include "support/ScopedLocale.h"
 
@@ -17,6 +21,8 @@
 #include <QClipboard>
 #include <QDate>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QtTest/QTest>
 
@@ -136,6 +142,18 @@ TEST_F(SpareWindows, ManageListAsksAtTheThousandthRow)
     EXPECT_TRUE(manage->cmdEdit->isEnabled());
     manage->Requery(false);
     EXPECT_EQ(manage->SpareListView->Count(), 1001);
+}
+
+// The manage window keeps the ids callers hand it as text the way an Integer and a Long take a text.
+TEST_F(SpareWindows, ManageWindowTakesItsIdsAsNumbers)
+{
+    ShowManageSpare();
+    auto* manage = qobject_cast<mdiManageSpare*>(ui::findForm(QStringLiteral("mdiManageSpare")));
+    ASSERT_TRUE(manage);
+    EXPECT_EQ(errorNumberOf([&] { manage->setSpirID(QStringLiteral("12")); }), 0);
+    EXPECT_EQ(errorNumberOf([&] { manage->setSparePartID(QStringLiteral("40000")); }), 0);
+    EXPECT_EQ(errorNumberOf([&] { manage->setSpirID(QStringLiteral("40000")); }), runtime::Error::Overflow);
+    EXPECT_EQ(errorNumberOf([&] { manage->setSparePartID(QStringLiteral("x")); }), runtime::Error::TypeMismatch);
 }
 
 TEST_F(SpareWindows, EditorLayoutFollowsItsMode)
@@ -288,6 +306,107 @@ TEST_F(SpareWindows, EditorSavesANewPartAndRefreshesTheList)
               QStringList{"2|A-9|4.25|USD|14"});
     EXPECT_EQ(listed(list->SpareListView), (QStringList{"A-1", "A-9"}));
     EXPECT_TRUE(list->SpareListView->isEnabled());
+}
+
+// An edit from the list saves in every locale: the date of the last price update reads back from its
+// box (also where the short date holds a month name), and a price typed with the locale's separators is
+// stored as the number typed.
+TEST_F(SpareWindows, EditorSavesInEveryLocale)
+{
+    addPart(1, QStringLiteral("A-1"));
+    const char* suppl = "SELECT SpareDescr, SupplPrice, SupplDate FROM SparePart JOIN SpareSuppl USING (SparePartID)";
+    const struct {
+        QLocale locale;
+        const char* price;
+    } cases[] = {
+        {QLocale::c(), "1,234.5"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), "1234.5"},
+        {QLocale(QLocale::English, QLocale::UnitedKingdom), "1,234.50"},
+        {QLocale(QLocale::German, QLocale::Germany), "1.234,5"},
+        {QLocale(QLocale::Dutch, QLocale::Netherlands), "1234,5"},
+        {QLocale(QLocale::French, QLocale::France), "1\u202F234,5"},
+    };
+    mdiSpareList* list = spareList();
+    for (const auto& c : cases) {
+        ScopedLocale scoped(c.locale);
+        SCOPED_TRACE(c.locale.name().toStdString());
+        run("UPDATE SpareSuppl SET SupplPrice = 12.5, SupplDate = '2021-05-06'");
+        run("UPDATE SparePart SET SpareDescr = 'Seal'");
+        list->cmdFind_Click();
+        selectRow(list, 1);
+        list->cmdEdit_Click();
+        mdiSparePart* editor = LoadedSparePartEditor();
+        ASSERT_TRUE(editor);
+        EXPECT_EQ(editor->txtSupplDate->Text(), runtime::Format(QVariant(QDate(2021, 5, 6)), "Short Date"));
+        editor->txtSPDescription->setText(QStringLiteral("Ring"));
+        editor->cmdOK_Click();
+        QApplication::processEvents();
+        ASSERT_FALSE(LoadedSparePartEditor());
+        EXPECT_EQ(rows(suppl), QStringList{"Ring|12.5|2021-05-06"});
+
+        // A typed price dates the price today.
+        list->cmdFind_Click();
+        selectRow(list, 1);
+        list->cmdEdit_Click();
+        editor = LoadedSparePartEditor();
+        ASSERT_TRUE(editor);
+        editor->txtSPUnitPrice->setText(QString::fromUtf8(c.price));
+        QTest::keyClick(editor->txtSPUnitPrice, Qt::Key_End);
+        editor->Form_Activate();
+        editor->cmdOK_Click();
+        QApplication::processEvents();
+        ASSERT_FALSE(LoadedSparePartEditor());
+        EXPECT_EQ(rows(suppl), QStringList{"Ring|1234.5|" + QDate::currentDate().toString(Qt::ISODate)});
+    }
+}
+
+// "1,5" where the decimal separator is "." is no price: the field's own message, and nothing stored.
+TEST_F(SpareWindows, PriceWithSeparatorsOutOfPlaceIsRefused)
+{
+    ScopedLocale locale(QLocale(QLocale::English, QLocale::UnitedStates));
+    addPart(1, QStringLiteral("A-1"));
+    mdiSpareList* list = spareList();
+    list->cmdFind_Click();
+    selectRow(list, 1);
+    list->cmdEdit_Click();
+    mdiSparePart* editor = LoadedSparePartEditor();
+    ASSERT_TRUE(editor);
+    editor->txtSPUnitPrice->setText(QStringLiteral("1,5"));
+    editor->Form_Activate();
+    EXPECT_EQ(editor->txtSPUnitPrice->Text(), QStringLiteral("1,5"));
+    dialogs.expectMsgBox(FieldsRequiredLead + QStringLiteral("\nUnit Price\n"), vbInformation, vbOK);
+    editor->cmdOK_Click();
+    EXPECT_EQ(editor->focusWidget(), editor->txtSPUnitPrice);
+    EXPECT_EQ(scalar("SELECT SupplPrice FROM SpareSuppl").toDouble(), 12.5);
+    editor->txtSPUnitPrice->setText(QStringLiteral("1,500"));
+    editor->cmdOK_Click();
+    QApplication::processEvents();
+    EXPECT_EQ(scalar("SELECT SupplPrice FROM SpareSuppl").toDouble(), 1500);
+}
+
+// OK in the editor leaves the list the user worked in at the front, also with the overview open behind it.
+TEST_F(SpareWindows, ListStaysInFrontAfterTheEditorsOk)
+{
+    addPart(1, QStringLiteral("A-1"));
+    mdiMainForm main;
+    main.show();
+    ShowMdiChild(new FakeOverview);
+    mdiSpareList* list = spareList();
+    list->cmdFind_Click();
+    selectRow(list, 1);
+    list->cmdEdit_Click();
+    mdiSparePart* editor = LoadedSparePartEditor();
+    ASSERT_TRUE(editor);
+    ASSERT_EQ(main.mdiArea()->activeSubWindow()->widget(), editor);
+    editor->txtSPDescription->setText(QStringLiteral("Ring"));
+    editor->cmdOK_Click();
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(LoadedSparePartEditor());
+    EXPECT_EQ(rows("SELECT SpareDescr FROM SparePart"), QStringList{"Ring"});
+    ASSERT_TRUE(main.mdiArea()->activeSubWindow());
+    EXPECT_EQ(main.mdiArea()->activeSubWindow()->widget(), list)
+        << main.mdiArea()->activeSubWindow()->widget()->objectName().toStdString();
 }
 
 TEST_F(SpareWindows, RefusedSaveKeepsTheEditorOpen)

@@ -130,7 +130,7 @@ bool isDateCode(QChar c)
 QString formatDate(const QDateTime& value, const QString& format)
 {
     if (format.compare(QLatin1String("Short Date"), Qt::CaseInsensitive) == 0)
-        return FormatDatePattern(value, locale().shortDateFormat);
+        return FormatDatePattern(value, ShortDatePattern());
     const QDate date = value.date();
     const QTime time = value.time();
     const QLocale loc;
@@ -182,7 +182,7 @@ QString formatDate(const QDateTime& value, const QString& format)
             else if (run == 2)
                 text += twoDigits(date.day());
             else if (run == 5)
-                text += FormatDatePattern(value, locale().shortDateFormat);
+                text += FormatDatePattern(value, ShortDatePattern());
             else
                 text += loc.dayName(date.dayOfWeek(), run == 3 ? QLocale::ShortFormat : QLocale::LongFormat);
             break;

@@ -25,7 +25,11 @@ QString windowsTimePattern(QString qt)
 
 LocaleValues systemLocaleValues()
 {
-    const QLocale system;
+    return localeValues(QLocale());
+}
+
+LocaleValues localeValues(const QLocale& system)
+{
     LocaleValues values;
     values.decimalSeparator = system.decimalPoint();
     values.thousandSeparator = system.groupSeparator();

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QLocale;
+
 namespace quorvel::runtime {
 
 // The user's regional settings that the conversions and the program read.
@@ -22,7 +24,10 @@ const LocaleValues& locale();
 void setLocaleOverride(const LocaleValues& values);
 void clearLocaleOverride();
 
-// The system locale's values, read from QLocale.
+// The system locale's values, read from QLocale (the default locale).
 LocaleValues systemLocaleValues();
+
+// The values of a given locale.
+LocaleValues localeValues(const QLocale& locale);
 
 } // namespace quorvel::runtime

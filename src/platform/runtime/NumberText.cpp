@@ -112,23 +112,44 @@ NumberParse parseLocaleNumber(const QString& text, double& result)
     std::string ascii;
     bool digits = false;
     bool point = false;
+    // Grouping separators stand between groups of three digits only: "1,5" in a locale whose decimal
+    // separator is "." is no number (never 15).
+    bool grouped = false;
+    int groupDigits = 0;
+    bool groupsOk = true;
+    const auto endOfGroup = [&](bool another) {
+        if (grouped ? groupDigits != 3 : (another && groupDigits > 3))
+            groupsOk = false;
+        grouped = grouped || another;
+        groupDigits = 0;
+    };
+    const auto isAsciiDigit = [&](qsizetype at) {
+        return at < s.size() && s.at(at).isDigit() && s.at(at).unicode() < 128;
+    };
     while (p < s.size()) {
         const QChar c = s.at(p);
-        if (c.isDigit() && c.unicode() < 128) {
+        qsizetype next = p;
+        if (isAsciiDigit(p)) {
             ascii.push_back(char(c.unicode()));
             digits = true;
+            groupDigits += point ? 0 : 1;
             ++p;
         } else if (!point && take(s, p, decimal)) {
+            endOfGroup(false);
             ascii.push_back('.');
             point = true;
         } else if (!point && digits && !thousands.isEmpty() &&
-                   (take(s, p, thousands) || (isBlank(thousands.at(0)) && isBlank(c) && ++p))) {
-            // grouping separators are skipped
+                   (take(s, next, thousands) || (isBlank(thousands.at(0)) && isBlank(c) && ++next)) &&
+                   isAsciiDigit(next)) {
+            endOfGroup(true);
+            p = next;
         } else {
             break;
         }
     }
-    if (!digits)
+    if (!point)
+        endOfGroup(false);
+    if (!digits || !groupsOk)
         return NumberParse::NotANumber;
     if (p < s.size() && QStringLiteral("EeDd").contains(s.at(p))) {
         qsizetype q = p + 1;

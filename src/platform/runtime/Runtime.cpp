@@ -213,10 +213,10 @@ QString CStr(const QVariant& value)
         text.replace(QLatin1Char('e'), QLatin1Char('E'));
         return value.toFloat() == 0 ? QStringLiteral("0") : text.replace(QLatin1Char('.'), locale().decimalSeparator);
     }
-    case QMetaType::QDate: return FormatDatePattern(QDateTime(value.toDate(), QTime(0, 0)), locale().shortDateFormat);
+    case QMetaType::QDate: return FormatDatePattern(QDateTime(value.toDate(), QTime(0, 0)), ShortDatePattern());
     case QMetaType::QDateTime: {
         const QDateTime dt = value.toDateTime();
-        QString text = FormatDatePattern(dt, locale().shortDateFormat);
+        QString text = FormatDatePattern(dt, ShortDatePattern());
         if (dt.time() != QTime(0, 0))
             text += QLatin1Char(' ') + FormatDatePattern(dt, locale().longTimeFormat);
         return text;

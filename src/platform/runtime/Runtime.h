@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 namespace quorvel::runtime {
 
@@ -69,6 +70,24 @@ QString Format(const QVariant& value, const QString& format);
 
 // A date and time laid into a Windows date/time pattern (the locale's short date and long time).
 QString FormatDatePattern(const QDateTime& value, const QString& pattern);
+
+// --- Dates in the user's short form --------------------------------------------------------
+// What CStr, Format "Short Date" and every date box write, and what reads a box's date back: the
+// two are one rule, so a date written in any locale reads back as the same date.
+
+// The user's short date pattern with the year widened to four digits where it has one or two: a
+// two-digit year cannot be read back to its century.
+QString ShortDatePattern();
+
+// The years 0 to 99 of a date typed or read with a short year: 00 to 29 are 20xx, 30 to 99 19xx.
+int FullYear(int year);
+
+// The date of a text in the user's short date form: as ShortDatePattern writes it (month and day names
+// in the locale's words, any letter case, a short month name with or without its closing point, a
+// short year), or as three numbers in the pattern's order joined by one of the pattern's separators,
+// or with a four-digit year first joined by "/", "-" or ".". None for any other text and for a day or
+// month out of range (never rolled over into another date).
+std::optional<QDate> ReadShortDate(const QString& text);
 
 // --- Strings -------------------------------------------------------------------------------
 

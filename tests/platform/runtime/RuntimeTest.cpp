@@ -96,7 +96,10 @@ TEST(IsNumeric, FollowsTheLocale)
         double value;
     } cases[] = {
         {&english, "12", true, 12},         {&english, " 12.5 ", true, 12.5}, {&english, "1,234.5", true, 1234.5},
-        {&english, "12,50", true, 1250}, // the thousands separator is skipped
+        {&english, "12,50", false, 0}, // separators only between groups of three digits
+        {&english, "1,5", false, 0},        {&english, "1,234,567", true, 1234567}, {&english, "1234,567", false, 0},
+        {&english, "1,2345", false, 0},     {&english, "1,,234", false, 0},  {&english, "1,234,", false, 0},
+        {&english, "1,234e2", true, 123400}, {&german, "1.5", false, 0},     {&german, "12.345.678,9", true, 12345678.9},
         {&english, "-3", true, -3},         {&english, "3-", true, -3},       {&english, "(3)", true, -3},
         {&english, "$5", true, 5},          {&english, "-$5.5", true, -5.5},  {&english, "1e3", true, 1000},
         {&english, "&H1F", true, 31},       {&english, ".5", true, 0.5},      {&english, "5.", true, 5},
@@ -104,7 +107,7 @@ TEST(IsNumeric, FollowsTheLocale)
         {&english, "-", false, 0},          {&english, "1.2.3", false, 0},    {&english, "12a", false, 0},
         {&english, "1e", false, 0},         {&english, ",5", false, 0},       {&english, "&HZ", false, 0},
         {&english, "--3", false, 0},        {&english, "(-3)", false, 0},     {&german, "12,5", true, 12.5},
-        {&german, "1.234,5", true, 1234.5}, {&german, "1.5", true, 15},       {&german, "5 €", true, 5},
+        {&german, "1.234,5", true, 1234.5}, {&german, "5 €", true, 5},
         {&german, "1,2,3", false, 0},
     };
     for (const auto& c : cases) {
