@@ -11,6 +11,7 @@ using namespace quorvel;
 TEST(MenuCommands, ConnectsEachItemAndRefusesANameTheMenuLacksBeforeConnectingAny)
 {
     mdiMainForm form;
+    form.setMenuEnabled(QStringLiteral("mnuSPIR"), true);
     int spir = 0;
     int currency = 0;
     ConnectMenuCommands(form, {{"mnuSPIR", [&] { ++spir; }}, {"MNUCURRENCY", [&] { ++currency; }}});
