@@ -1,7 +1,6 @@
 #include "OverviewFixture.h"
 #include "app/StartUpWindows.h"
 #include "app/mdiMainForm.h"
-#include "exchange/ExchangeRegistration.h"
 #include "overview/OverviewRegistration.h"
 #include "records/RecordsRegistration.h"
 #include "spareparts/SparePartsRegistration.h"
@@ -557,6 +556,7 @@ TEST_F(OverviewCommandsTest, ExpandAllShowsItsProgressOnlyOnLongWalks)
         EXPECT_FALSE(w->objectName() == "frmProgress" && w->isVisible());
 }
 
+// The exchange's registration runs in its own tests.
 TEST(SupplierMenu, EverySubsystemFindsEachItemItRegisters)
 {
     mdiMainForm main;
@@ -564,7 +564,6 @@ TEST(SupplierMenu, EverySubsystemFindsEachItemItRegisters)
         RegisterTables(main);
         RegisterRecords(main);
         RegisterSpareParts(main);
-        RegisterExchange(main);
         RegisterWorkbooks(main);
         RegisterOverview(main);
     });
