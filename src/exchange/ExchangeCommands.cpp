@@ -3,10 +3,10 @@
 
 #include "app/CApplication.h"
 #include "app/MdiChild.h"
+#include "app/MenuCommands.h"
 #include "app/OverviewWindow.h"
 #include "app/ReportErrors.h"
 #include "app/WindowHelpers.h"
-#include "app/mdiMainForm.h"
 #include "exchange/ExchangeStore.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/Dialogs.h"
@@ -14,7 +14,6 @@
 #include "platform/ui/TreeView.h"
 #include "platform/ui/WaitCursor.h"
 
-#include <QAction>
 
 namespace quorvel {
 
@@ -113,23 +112,14 @@ bool StartBatch(const QString& path)
 
 void RegisterExchange(mdiMainForm& mainForm)
 {
-    const struct {
-        const char* item;
-        const char* command;
-        bool shortForm;
-    } commands[] = {
-        {"mnuDataExportSupplierSPIR", "Export1", false},
-        {"mnuReportsSpirFormWith", "spir", false},
-        {"mnuReportsSpirFromWithout", "spir", true},
+    auto report = [](const char* command, bool shortForm) {
+        return [command = QString::fromLatin1(command), shortForm] { RunSpirReport(command, shortForm); };
     };
-    for (const auto& c : commands) {
-        if (QAction* item = mainForm.menuItem(QLatin1String(c.item))) {
-            const QString command = QLatin1String(c.command);
-            const bool shortForm = c.shortForm;
-            QObject::connect(item, &QAction::triggered, &mainForm,
-                             [command, shortForm] { RunSpirReport(command, shortForm); });
-        }
-    }
+    ConnectMenuCommands(mainForm, {
+        {"mnuDataExportSupplierSPIR", report("Export1", false)},
+        {"mnuReportsSpirFormWith", report("spir", false)},
+        {"mnuReportsSpirFromWithout", report("spir", true)},
+    });
 }
 
 } // namespace quorvel

@@ -2,6 +2,7 @@
 
 #include "app/CApplication.h"
 #include "app/MdiChild.h"
+#include "app/MenuCommands.h"
 #include "app/ReportErrors.h"
 #include "app/StartUpWindows.h"
 #include "app/SupplierProject.h"
@@ -16,8 +17,6 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormsRegistry.h"
 #include "platform/ui/TreeView.h"
-
-#include <QAction>
 
 namespace quorvel {
 
@@ -125,11 +124,7 @@ void mnuManSpareParts_Click()
 
 void RegisterOverview(mdiMainForm& mainForm)
 {
-    struct Command {
-        const char* item;
-        void (*handler)();
-    };
-    const Command commands[] = {
+    ConnectMenuCommands(mainForm, {
         {"mnuSpirOverview", mnuSpirOverview_Click},
         {"mnuEquipment", mnuEquipment_Click},
         {"mnuSpareParts", mnuSpareParts_Click},
@@ -140,11 +135,7 @@ void RegisterOverview(mdiMainForm& mainForm)
         {"mnuSearch", mnuSearch_Click},
         {"mnuOptionDelete", mnuOptionDelete_Click},
         {"mnuOptionsRefresh", mnuOptionsRefresh_Click},
-    };
-    for (const Command& c : commands) {
-        if (QAction* item = mainForm.menuItem(QString::fromLatin1(c.item)))
-            QObject::connect(item, &QAction::triggered, &mainForm, c.handler);
-    }
+    });
     startUpWindows().openOverview = showOverview;
 }
 

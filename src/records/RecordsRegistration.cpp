@@ -1,16 +1,13 @@
 #include "records/RecordsRegistration.h"
 
-#include "app/mdiMainForm.h"
+#include "app/MenuCommands.h"
 #include "records/mdiSpir.h"
-
-#include <QAction>
 
 namespace quorvel {
 
 void RegisterRecords(mdiMainForm& mainForm)
 {
-    if (QAction* item = mainForm.menuItem(QStringLiteral("mnuSPIR")))
-        QObject::connect(item, &QAction::triggered, &mainForm, [] { mnuSPIR_Click(); });
+    ConnectMenuCommands(mainForm, {{"mnuSPIR", [] { mnuSPIR_Click(); }}});
 }
 
 } // namespace quorvel

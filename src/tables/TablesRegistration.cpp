@@ -3,7 +3,7 @@
 #include "app/MdiChild.h"
 #include "app/ReportErrors.h"
 #include "app/StartUpWindows.h"
-#include "app/mdiMainForm.h"
+#include "app/MenuCommands.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormsRegistry.h"
 #include "tables/ConfigTableStore.h"
@@ -11,8 +11,6 @@
 #include "tables/mdiConfigCompany.h"
 #include "tables/mdiConfigTable.h"
 #include "tables/mdiDefault.h"
-
-#include <QAction>
 
 namespace quorvel {
 
@@ -124,7 +122,7 @@ void OpenDefaultValues()
 
 void RegisterTables(mdiMainForm& mainForm)
 {
-    const std::pair<const char*, void (*)()> commands[] = {
+    ConnectMenuCommands(mainForm, {
         {"mnuDefaultValues", mnuDefaultValues_Click},
         {"mnuSuppManuf", mnuSuppManuf_Click},
         {"mnuClassif", mnuClassif_Click},
@@ -135,11 +133,7 @@ void RegisterTables(mdiMainForm& mainForm)
         {"mnuUnitsofMeasure", mnuUnitsofMeasure_Click},
         {"mnuAbbrevTable", mnuAbbrevTable_Click},
         {"mnuObjectTable", mnuObjectTable_Click},
-    };
-    for (const auto& [name, handler] : commands) {
-        if (QAction* item = mainForm.menuItem(QString::fromLatin1(name)))
-            QObject::connect(item, &QAction::triggered, &mainForm, handler);
-    }
+    });
     startUpWindows().openCompanyEditorForAdd = OpenCompanyEditorForAdd;
     startUpWindows().openDefaults = OpenDefaultValues;
 }

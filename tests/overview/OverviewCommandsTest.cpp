@@ -1,6 +1,11 @@
 #include "OverviewFixture.h"
+#include "app/StartUpWindows.h"
 #include "app/mdiMainForm.h"
 #include "overview/OverviewRegistration.h"
+#include "records/RecordsRegistration.h"
+#include "spareparts/SparePartsRegistration.h"
+#include "tables/TablesRegistration.h"
+#include "workbooks/WorkbooksRegistration.h"
 #include "overview/frmPopUpMenu.h"
 #include "overview/mdiProjInfo.h"
 #include "platform/db/Recordset.h"
@@ -549,6 +554,20 @@ TEST_F(OverviewCommandsTest, ExpandAllShowsItsProgressOnlyOnLongWalks)
     const auto windows = QApplication::topLevelWidgets();
     for (QWidget* w : windows)
         EXPECT_FALSE(w->objectName() == "frmProgress" && w->isVisible());
+}
+
+// The exchange's registration runs in its own tests.
+TEST(SupplierMenu, EverySubsystemFindsEachItemItRegisters)
+{
+    mdiMainForm main;
+    EXPECT_NO_THROW({
+        RegisterTables(main);
+        RegisterRecords(main);
+        RegisterSpareParts(main);
+        RegisterWorkbooks(main);
+        RegisterOverview(main);
+    });
+    startUpWindows() = StartUpWindows{};
 }
 
 TEST(SupplierMenu, OverviewOpensInTheMainWindowOnceAndMakesSureOfTheProject)
