@@ -56,7 +56,7 @@ void ShowPartsDescription(const QString& buttonCaption)
         return;
     }
     ShowMdiChild(window);
-    SizeWindowTwips(window, 15200, 6490);
+    SizeWindowTwips(window, 13560 + 2250 + 240 + 180, 6490);
     CenterForm(window);
     OuterWindow(window)->move(OuterWindow(window)->x(), 0);
 }

@@ -33,8 +33,10 @@ frmConfigBoM::frmConfigBoM(QWidget* parent) : QWidget(parent)
     auto* grid = new QGridLayout;
     ui::FormGrid form(grid);
     int n = 1;
-    for (ui::ComboBox* list : {cmbbutton1, cmbbutton2, cmbbutton3, cmbbutton4})
+    for (ui::ComboBox* list : {cmbbutton1, cmbbutton2, cmbbutton3, cmbbutton4}) {
+        list->setMinimumContentsLength(24);
         form.addRow(QStringLiteral("Text button %1:").arg(n++), list);
+    }
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lblTitle);
     layout->addLayout(grid);

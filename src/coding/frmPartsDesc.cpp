@@ -35,6 +35,9 @@ namespace {
 
 // The expected failure of a SPIR without rows: the object-error base plus 10001.
 constexpr int kNoRows = -2147211503;
+// The buttons beside the frame are wide enough for their captions in the system's font.
+constexpr int kButtonWidth = 2250;
+constexpr int kWindowWidth = 13560 + kButtonWidth + 240;
 
 QString ruler()
 {
@@ -117,7 +120,7 @@ frmPartsDesc::frmPartsDesc(QWidget* parent) : QWidget(parent)
     connect(cmdSave, &QPushButton::clicked, this, &frmPartsDesc::cmdSave_Click);
     connect(cmdExport, &QPushButton::clicked, this, &frmPartsDesc::cmdExport_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmPartsDesc::cmdCancel_Click);
-    resize(ui::twipsToPixels(15200), ui::twipsToPixels(6490));
+    resize(ui::twipsToPixels(kWindowWidth), ui::twipsToPixels(6490));
 }
 
 QList<QPushButton*> frmPartsDesc::composingButtons() const
@@ -229,20 +232,20 @@ void frmPartsDesc::Form_Resize()
     const int top = MSFlexGrid1->y() + ui::twipsToPixels(MSFlexGrid1->RowPos(2));
     for (int n = 0; n < guideLines.size(); ++n) {
         guideLines[n]->setGeometry(textLeft + (n + 1) * 10 * charWidth - 1, top, 1,
-                                   std::max(0, ui::twipsToPixels(height - 2075)));
+                                   std::max(0, MSFlexGrid1->y() + MSFlexGrid1->height() - top - 2));
         guideLines[n]->raise();
     }
     int top2 = 360;
     for (QWidget* w : std::initializer_list<QWidget*>{cmdDescription, cmdPartNumber, cmdManufPartNumber}) {
-        ui::moveTwips(w, 13560, top2, 1215 + 240, 495);
+        ui::moveTwips(w, 13560, top2, kButtonWidth, 495);
         top2 += 600;
     }
-    ui::moveTwips(cmdExtra, 13560, 2160, 1215 + 240, 495);
-    ui::moveTwips(chkAbbrev, 13560, 2160, 1335 + 240, 615);
-    ui::moveTwips(chkUpperCase, 13560, 2880, 1215 + 240, 495);
+    ui::moveTwips(cmdExtra, 13560, 2160, kButtonWidth, 495);
+    ui::moveTwips(chkAbbrev, 13560, 2160, kButtonWidth, 615);
+    ui::moveTwips(chkUpperCase, 13560, 2880, kButtonWidth, 495);
     top2 = 3480;
     for (QWidget* w : std::initializer_list<QWidget*>{cmdExport, cmdClearAll, cmdSave, cmdCancel}) {
-        ui::moveTwips(w, 13560, top2, 1215 + 240, 495);
+        ui::moveTwips(w, 13560, top2, kButtonWidth, 495);
         top2 += 600;
     }
 }
