@@ -996,8 +996,7 @@ bool mdiSpAdvice::SaveAdviceQuantities()
             node.setImage(image);
         if (OverviewWindow* overview = LoadedOverview()) {
             ui::TreeView* tree = overview->SpirTreeView();
-            const ui::TreeNode selected = tree->SelectedItem();
-            const QString selectedKey = selected ? selected.Key() : QString();
+            const QString selectedKey = overview->selectedKey().format();
             // Every line of the part in the SPIR shows the advice icon in the overview too.
             for (const qint32 id : LinesOfPartInSpir(line->spirId, line->sparePartId)) {
                 if (ui::TreeNode node = tree->FindNode(QStringLiteral("A") + QString::number(id)))

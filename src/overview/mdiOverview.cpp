@@ -495,12 +495,6 @@ void mdiOverview::dropUnitEdits()
     fraEquipment->dropUnitEdits();
 }
 
-QString mdiOverview::selectedKey() const
-{
-    const ui::TreeNode node = m_treeView->SelectedItem();
-    return node ? node.Key() : QString();
-}
-
 void mdiOverview::showSubEquipment(const QString& equipKey, qint32 subEquipId)
 {
     buildNodeOnce(m_treeView->FindNode(equipKey));
@@ -556,7 +550,7 @@ void mdiOverview::buildNodeOnce(const ui::TreeNode& node)
 {
     if (node && node.Children() == 1 && node.Child().Key().startsWith(QLatin1String("dummy"))) {
         m_treeView->RemoveNode(node.Child());
-        m_tree->ExpandNode(SpirNodeOf(node).Key().mid(1), node.Key());
+        m_tree->ExpandNode(QString::number(OverviewKey::parse(SpirNodeOf(node).Key()).id()), node.Key());
     }
 }
 
@@ -624,7 +618,7 @@ void mdiOverview::expandAllFrom(const ui::TreeNode& start)
         } else {
             for (;;) {
                 const ui::TreeNode parent = current.Parent();
-                if (!parent || parent.Key().startsWith(QLatin1Char('S'))) {
+                if (!parent || OverviewKey::parse(parent.Key()).isSpir()) {
                     current = ui::TreeNode();
                     break;
                 }
@@ -643,16 +637,16 @@ void mdiOverview::collapseSpir(const ui::TreeNode& start)
     ui::TreeNode node = start;
     if (!node)
         return;
-    if (node.Key().startsWith(QLatin1Char('S'))) {
+    if (OverviewKey::parse(node.Key()).isSpir()) {
         node = node.Child();
         if (!node)
             return;
     }
-    while (node.Parent() && !node.Parent().Key().startsWith(QLatin1Char('S')))
+    while (node.Parent() && !OverviewKey::parse(node.Parent().Key()).isSpir())
         node = node.Parent();
     ui::TreeNode spir = node.Parent();
     node = node.FirstSibling();
-    auto isLine = [](const ui::TreeNode& n) { return n.Key().startsWith(QLatin1Char('A')); };
+    auto isLine = [](const ui::TreeNode& n) { return OverviewKey::parse(n.Key()).isSparePartLine(); };
     while (node) {
         ui::TreeNode entry;
         for (ui::TreeNode child = node.Child(); child; child = child.Next()) {

@@ -169,7 +169,7 @@ TEST_F(AdviceScreen, ChoosingAnotherPartSavesTheQuantitiesAndMarksTheNode)
     EXPECT_EQ(w.SpTreeview->Node(QStringLiteral("A5")).Image(), QStringLiteral("SPAREPART_ADVICE"));
     EXPECT_EQ(w.SpTreeview->Node(QStringLiteral("A6")).Image(), QStringLiteral("SPAREPART_RECEIVED"));
     EXPECT_EQ(w.SparePartNo, bearing11);
-    EXPECT_EQ(overview->selectedKey(), QStringLiteral("S1"));
+    EXPECT_EQ(overview->selectedKey().format(), QStringLiteral("S1"));
     EXPECT_EQ(w.txtSupCommis->Text(), QString());
     EXPECT_FALSE(w.bDirty);
 }
