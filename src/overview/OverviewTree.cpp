@@ -361,8 +361,7 @@ void OverviewTree::RefreshTree(bool rebuild)
         if (rebuild) {
             if (ui::TreeNode selected = m_tree.SelectedItem()) {
                 wasExpanded = selected.Expanded();
-                for (ui::TreeNode node = selected; node && !isSpirKey(node.Key());
-                     node = node.Parent()) {
+                for (ui::TreeNode node = selected; node && !isSpirKey(node.Key()); node = node.Parent()) {
                     if (path.size() == kMaxPathKeys)
                         throw runtime::Error(9); // Subscript out of range
                     path.append(node.Key());

@@ -1,7 +1,7 @@
 #include "records/SpirCopy.h"
 
-#include "app/OverviewWindow.h"
 #include "app/CApplication.h"
+#include "app/OverviewWindow.h"
 #include "app/RecordIdentity.h"
 #include "app/ReportErrors.h"
 #include "app/TextHelpers.h"

@@ -119,7 +119,8 @@ void mdiCopyEquipment::Form_Load()
             txtOriginalEquipment->setText(node.Text());
         }
         const std::optional<qint32> spirId =
-            m_sourceKey.isEmpty() ? std::nullopt : SpirOfEquipment(*cdata().dbCurrent, OverviewKey::parse(m_sourceKey).id());
+            m_sourceKey.isEmpty() ? std::nullopt
+                                  : SpirOfEquipment(*cdata().dbCurrent, OverviewKey::parse(m_sourceKey).id());
         FillSpirCombo(spirId.value_or(0));
     });
 }

@@ -80,7 +80,6 @@ public:
     void buildEquip(const QString&, const QString&) override {}
     void buildSpareParts(const QString&, const QString&) override {}
 
-
     // Selects the node of this key, adding it at the top level when the tree lacks it.
     void select(const QString& key)
     {
