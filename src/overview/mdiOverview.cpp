@@ -36,6 +36,7 @@
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace quorvel {
 
@@ -529,8 +530,12 @@ void mdiOverview::setNodeMenuStates(const QString& key, bool rightClick)
 void mdiOverview::SpirTreeView_Click()
 {
     ReportErrors([&] {
-        if (!leaveShownNode(false))
+        if (!leaveShownNode(false)) {
+            // An expand-all asks once: the rest of its walk keeps the refused changes.
+            if (m_walking)
+                m_walkRefused = true;
             return;
+        }
         if (m_treeView->Count() == 0)
             return;
         const ui::TreeNode selected = m_treeView->SelectedItem();
@@ -558,7 +563,7 @@ void mdiOverview::SpirTreeView_Expand(const ui::TreeNode& node)
 {
     const QString key = node.Key();
     // Changes kept in this command stay in the panel: the node is only built.
-    if (!(bDirty && m_keepPanel)) {
+    if (!(bDirty && (m_keepPanel || m_walkRefused))) {
         setEnabled(false);
         m_treeView->setSelectedItem(node);
         SpirTreeView_Click();
@@ -586,6 +591,12 @@ void mdiOverview::expandAllFrom(const ui::TreeNode& start)
 {
     if (!start || start.Children() == 0)
         return;
+    m_walking = true;
+    const auto endWalk = qScopeGuard([this] {
+        m_walking = false;
+        if (std::exchange(m_walkRefused, false))
+            keepPanelForCommand();
+    });
     ui::TreeNode node = start;
     node.setExpanded(true);
     ui::TreeNode current = node.Child();
@@ -689,7 +700,8 @@ void mdiOverview::SpirTreeView_KeyUp(int keyCode, int)
             expandAllFrom(m_treeView->SelectedItem());
         else if (keyCode == 37)
             collapseSpir(m_treeView->SelectedItem());
-        if (keyCode >= 37 && keyCode <= 40 && leaveShownNode(true))
+        // Changes refused during the walk were asked about already.
+        if (keyCode >= 37 && keyCode <= 40 && !(bDirty && m_keepPanel) && leaveShownNode(true))
             SpirTreeView_Click();
     });
 }

@@ -203,6 +203,9 @@ private:
     bool m_loaded = false;
     // Set for the rest of a command once the user chose to keep changes the save refused.
     bool m_keepPanel = false;
+    // An expand-all is walking the tree; a save of the panel was refused during it.
+    bool m_walking = false;
+    bool m_walkRefused = false;
 };
 
 } // namespace quorvel
