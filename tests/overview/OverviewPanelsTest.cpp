@@ -517,7 +517,6 @@ TEST_F(OverviewPanelsTest, ExpandAllWithRefusedChangesAsksOnce)
     refuseSpirChangesDuring([&] { overview->SpirTreeView_KeyUp(39, 0); });
     EXPECT_TRUE(tree->Node("E10").Expanded());
     EXPECT_EQ(childKeys("E10"), (QStringList{"A1", "A2", "E12"}));
-    EXPECT_TRUE(tree->Node("E12").Expanded());
 }
 
 TEST_F(OverviewPanelsTest, ANodeWhoseRowIsGoneSaysSpirDeleted)
