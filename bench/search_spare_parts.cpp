@@ -7,6 +7,7 @@
 #include "platform/db/Workspace.h"
 #include "platform/ui/FlexGrid.h"
 #include "reports/SearchStore.h"
+#include "reports/mdiSearch.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -76,7 +77,7 @@ void SparePartSearch(benchmark::State& state)
     SearchCriteria criteria;
     criteria.partDescription = QStringLiteral("pump seal");
     for (auto _ : state)
-        RunSearch(*fixture().database, SearchKind::SparePart, criteria, grid);
+        ShowSearchResult(RunSearch(*fixture().database, SearchKind::SparePart, criteria), grid);
     state.counters["rows"] = grid.Rows() - 1;
 }
 BENCHMARK(SparePartSearch)->Unit(benchmark::kMillisecond);

@@ -18,16 +18,6 @@ namespace quorvel {
 
 namespace {
 
-db::Database& database()
-{
-    return *cdata().dbCurrent;
-}
-
-db::Recordset query(const QString& sql, const QVariantList& params = {})
-{
-    return database().openRecordset(sql, params);
-}
-
 // A value as text, Null as "".
 QString text(const QVariant& value)
 {
@@ -36,29 +26,29 @@ QString text(const QVariant& value)
 
 } // namespace
 
-QList<SpirChoice> AdviceSpirChoices()
+QList<SpirChoice> AdviceSpirChoices(db::Database& db)
 {
     QList<SpirChoice> choices;
-    for (db::Recordset rs = query(QStringLiteral("SELECT SPIR.SPIRID, SPIR.SPIRDescrip, SPIR.SUPPLREF, "
-                                                 "SPIR.PURCHASEORDER FROM SPIR ORDER BY SUPPLREF"));
+    for (db::Recordset rs = db.openRecordset(QStringLiteral("SELECT SPIR.SPIRID, SPIR.SPIRDescrip, SPIR.SUPPLREF, "
+                                                            "SPIR.PURCHASEORDER FROM SPIR ORDER BY SUPPLREF"));
          !rs.eof(); rs.moveNext())
         choices.append({rs["SPIRID"].toInt(), text(rs["SPIRDescrip"]) + QStringLiteral(" - ") + text(rs["SUPPLREF"])});
     return choices;
 }
 
-SpirReadiness CheckSpirReadiness(qint32 spirId)
+SpirReadiness CheckSpirReadiness(db::Database& db, qint32 spirId)
 {
-    if (!query(QStringLiteral("SELECT SPIREQUIPID FROM SPIREQUIP WHERE SPIRID = ? AND NumberUnits = 0 "
-                              "AND EquipOrderRef = ''"),
-               {spirId})
+    if (!db.openRecordset(QStringLiteral("SELECT SPIREQUIPID FROM SPIREQUIP WHERE SPIRID = ? AND NumberUnits = 0 "
+                                         "AND EquipOrderRef = ''"),
+                          {spirId})
              .eof())
         return SpirReadiness::EquipmentIncomplete;
-    if (query(QStringLiteral("SELECT SparePartID FROM SpirSpare WHERE SPIRID = ?"), {spirId}).eof())
+    if (db.openRecordset(QStringLiteral("SELECT SparePartID FROM SpirSpare WHERE SPIRID = ?"), {spirId}).eof())
         return SpirReadiness::NoSpareParts;
-    if (!query(QStringLiteral("SELECT SPIRSPARE.SPAREPARTID FROM SPIRSPARE INNER JOIN SPARESUPPL "
-                              "ON SPIRSPARE.SUPPLIERID = SPARESUPPL.SPARESUPPLID WHERE SPIRSPARE.SPIRID = ? "
-                              "AND (SPARESUPPL.SupplPrice IS NULL OR SPARESUPPL.SupplDelivTime IS NULL)"),
-               {spirId})
+    if (!db.openRecordset(QStringLiteral("SELECT SPIRSPARE.SPAREPARTID FROM SPIRSPARE INNER JOIN SPARESUPPL "
+                                         "ON SPIRSPARE.SUPPLIERID = SPARESUPPL.SPARESUPPLID WHERE SPIRSPARE.SPIRID = ? "
+                                         "AND (SPARESUPPL.SupplPrice IS NULL OR SPARESUPPL.SupplDelivTime IS NULL)"),
+                          {spirId})
              .eof())
         return SpirReadiness::PartIncomplete;
     return SpirReadiness::Ready;
@@ -78,26 +68,26 @@ QString SpirReadinessMessage(SpirReadiness readiness)
     return QString();
 }
 
-QString SpirSupplRef(qint32 spirId)
+QString SpirSupplRef(db::Database& db, qint32 spirId)
 {
-    const db::Recordset rs = query(QStringLiteral("SELECT SupplRef FROM SPIR WHERE SPIRID = ?"), {spirId});
+    const db::Recordset rs = db.openRecordset(QStringLiteral("SELECT SupplRef FROM SPIR WHERE SPIRID = ?"), {spirId});
     return rs.eof() ? QString() : text(rs["SupplRef"]);
 }
 
-QString SpareItemFormat(qint32 spirId)
+QString SpareItemFormat(db::Database& db, qint32 spirId)
 {
-    const db::Recordset rs = query(QStringLiteral("SELECT SPAREITEMS FROM SPIR WHERE SPIRID = ?"), {spirId});
+    const db::Recordset rs = db.openRecordset(QStringLiteral("SELECT SPAREITEMS FROM SPIR WHERE SPIRID = ?"), {spirId});
     if (rs.eof())
         return QString();
     const qint64 items = rs["SPAREITEMS"].toLongLong();
     return items < 10 ? QStringLiteral("0") : items < 100 ? QStringLiteral("00") : QStringLiteral("000");
 }
 
-QList<AdviceTreeLine> AdviceTreeLines(qint32 spirId)
+QList<AdviceTreeLine> AdviceTreeLines(db::Database& db, qint32 spirId)
 {
-    const QString format = SpareItemFormat(spirId);
+    const QString format = SpareItemFormat(db, spirId);
     QList<AdviceTreeLine> lines;
-    db::Recordset rs = query(
+    db::Recordset rs = db.openRecordset(
         QStringLiteral("SELECT SparePart.SparePartID, SpirSpare.SpirItemNo, SparePart.SpareDescr, "
                        "SpirSpare.SupplInit, SpirSpare.SupplCom, SpirSpare.SupplNorm, "
                        "SpareSpirEquip.SpareSpirEquipID, SpirEquip.EquipType, SpirEquip.EquipModel, SpirSpare.Status "
@@ -125,42 +115,42 @@ QList<AdviceTreeLine> AdviceTreeLines(qint32 spirId)
     return lines;
 }
 
-std::optional<AdviceLineKey> AdviceLineKeyOf(qint32 spareSpirEquipId)
+std::optional<AdviceLineKey> AdviceLineKeyOf(db::Database& db, qint32 spareSpirEquipId)
 {
-    const db::Recordset rs = query(QStringLiteral("SELECT SPIREQUIP.SPIRID, SPARESPIREQUIP.SPAREPARTID "
-                                                  "FROM SpareSpirEquip INNER JOIN SPIREQUIP "
-                                                  "ON SPIREQUIP.SPIREQUIPID = SPARESPIREQUIP.SPIREQUIPID "
-                                                  "WHERE SpareSpirEquipId = ?"),
-                                   {spareSpirEquipId});
+    const db::Recordset rs = db.openRecordset(QStringLiteral("SELECT SPIREQUIP.SPIRID, SPARESPIREQUIP.SPAREPARTID "
+                                                             "FROM SpareSpirEquip INNER JOIN SPIREQUIP "
+                                                             "ON SPIREQUIP.SPIREQUIPID = SPARESPIREQUIP.SPIREQUIPID "
+                                                             "WHERE SpareSpirEquipId = ?"),
+                                              {spareSpirEquipId});
     if (rs.eof())
         return std::nullopt;
     return AdviceLineKey{rs.field(0).toInt(), rs.field(1).toInt()};
 }
 
-AdviceLineData LoadAdviceLineData(qint32 spareSpirEquipId)
+AdviceLineData LoadAdviceLineData(db::Database& db, qint32 spareSpirEquipId)
 {
     AdviceLineData data;
-    const db::Recordset line =
-        query(QStringLiteral("SELECT SPAREPARTID FROM SPARESPIREQUIP WHERE SPARESPIREQUIPID = ?"), {spareSpirEquipId});
+    const db::Recordset line = db.openRecordset(
+        QStringLiteral("SELECT SPAREPARTID FROM SPARESPIREQUIP WHERE SPARESPIREQUIPID = ?"), {spareSpirEquipId});
     data.sparePartId = line["SPAREPARTID"].toInt();
     const db::Recordset part =
-        query(QStringLiteral("SELECT * FROM [SPAREPART] WHERE [SPAREPARTID] = ?"), {data.sparePartId});
+        db.openRecordset(QStringLiteral("SELECT * FROM [SPAREPART] WHERE [SPAREPARTID] = ?"), {data.sparePartId});
     if (!part.eof())
         data.part = AdvicePartData{text(part["MANUFACT"]), text(part["MANUFACTORDERNO"]), text(part["SPAREDESCR"])};
-    const std::optional<AdviceLineKey> key = AdviceLineKeyOf(spareSpirEquipId);
+    const std::optional<AdviceLineKey> key = AdviceLineKeyOf(db, spareSpirEquipId);
     if (!key)
         throw db::Error(3021, QStringLiteral("No current record."));
     const db::Recordset spirLine =
-        query(QStringLiteral("SELECT SUPPLIERID FROM SPIRSPARE WHERE SPIRID = ? AND SPAREPARTID = ?"),
-              {key->spirId, key->sparePartId});
+        db.openRecordset(QStringLiteral("SELECT SUPPLIERID FROM SPIRSPARE WHERE SPIRID = ? AND SPAREPARTID = ?"),
+                         {key->spirId, key->sparePartId});
     const db::Recordset supplier =
-        query(QStringLiteral("SELECT * FROM SPARESUPPL WHERE SPARESUPPLID = ?"), {spirLine["SUPPLIERID"]});
+        db.openRecordset(QStringLiteral("SELECT * FROM SPARESUPPL WHERE SPARESUPPLID = ?"), {spirLine["SUPPLIERID"]});
     if (!supplier.eof()) {
         AdviceSupplierData s;
         s.price = text(supplier["SupplPrice"]);
         s.currency = text(supplier["Currency"]);
         const db::Recordset company =
-            query(QStringLiteral("SELECT Name FROM COMPANY WHERE [COMPANYID] = ?"), {supplier["CompanyID"]});
+            db.openRecordset(QStringLiteral("SELECT Name FROM COMPANY WHERE [COMPANYID] = ?"), {supplier["CompanyID"]});
         if (!company.eof())
             s.companyName = text(company["Name"]);
         s.orderNumber = text(supplier["SupplOrderNumb"]);
@@ -172,9 +162,9 @@ AdviceLineData LoadAdviceLineData(qint32 spareSpirEquipId)
     return data;
 }
 
-std::optional<SupplierQuantities> LoadSupplierQuantities(qint32 spirId, qint32 sparePartId)
+std::optional<SupplierQuantities> LoadSupplierQuantities(db::Database& db, qint32 spirId, qint32 sparePartId)
 {
-    const db::Recordset rs = query(
+    const db::Recordset rs = db.openRecordset(
         QStringLiteral("SELECT SUPPLCOM, SUPPLINIT, SUPPLNORM FROM SPIRSPARE WHERE SPAREPARTID = ? AND SPIRID = ?"),
         {sparePartId, spirId});
     if (rs.eof())
@@ -182,18 +172,19 @@ std::optional<SupplierQuantities> LoadSupplierQuantities(qint32 spirId, qint32 s
     return SupplierQuantities{text(rs["SUPPLCOM"]), text(rs["SUPPLINIT"]), text(rs["SUPPLNORM"])};
 }
 
-QList<SpareTotalsRow> SpareTotalsRows(qint32 spareSpirEquipId, qint32 spirId)
+QList<SpareTotalsRow> SpareTotalsRows(db::Database& db, qint32 spareSpirEquipId, qint32 spirId)
 {
-    const db::Recordset line =
-        query(QStringLiteral("SELECT SPAREPARTID FROM SPARESPIREQUIP WHERE SPARESPIREQUIPID = ?"), {spareSpirEquipId});
+    const db::Recordset line = db.openRecordset(
+        QStringLiteral("SELECT SPAREPARTID FROM SPARESPIREQUIP WHERE SPARESPIREQUIPID = ?"), {spareSpirEquipId});
     const QVariant part = line["SPAREPARTID"];
     QList<SpareTotalsRow> rows;
-    db::Recordset uses = query(QStringLiteral("SELECT SPARESPIREQUIP.SpareSpirEquipID, SPARESPIREQUIP.NOPARTSEQUIP, "
-                                              "SPIREQUIP.SPIREQUIPID, SPIREQUIP.EQUIPMODEL, SPIREQUIP.EQUIPTYPE "
-                                              "FROM SPARESPIREQUIP INNER JOIN SPIREQUIP "
-                                              "ON SPIREQUIP.SPIREQUIPID = SPARESPIREQUIP.SPIREQUIPID "
-                                              "WHERE SPARESPIREQUIP.SPAREPARTID = ? AND SPIREQUIP.SPIRID = ?"),
-                               {part, spirId});
+    db::Recordset uses =
+        db.openRecordset(QStringLiteral("SELECT SPARESPIREQUIP.SpareSpirEquipID, SPARESPIREQUIP.NOPARTSEQUIP, "
+                                        "SPIREQUIP.SPIREQUIPID, SPIREQUIP.EQUIPMODEL, SPIREQUIP.EQUIPTYPE "
+                                        "FROM SPARESPIREQUIP INNER JOIN SPIREQUIP "
+                                        "ON SPIREQUIP.SPIREQUIPID = SPARESPIREQUIP.SPIREQUIPID "
+                                        "WHERE SPARESPIREQUIP.SPAREPARTID = ? AND SPIREQUIP.SPIRID = ?"),
+                         {part, spirId});
     for (; !uses.eof(); uses.moveNext()) {
         SpareTotalsRow row;
         row.spareSpirEquipId = uses["SpareSpirEquipID"].toInt();
@@ -206,14 +197,14 @@ QList<SpareTotalsRow> SpareTotalsRows(qint32 spareSpirEquipId, qint32 spirId)
     return rows;
 }
 
-QList<AdviceGridRow> AdviceGridRows(qint32 spirId, qint32 spareSpirEquipId)
+QList<AdviceGridRow> AdviceGridRows(db::Database& db, qint32 spirId, qint32 spareSpirEquipId)
 {
-    const db::Recordset line =
-        query(QStringLiteral("SELECT SPAREPARTID FROM SPARESPIREQUIP WHERE SPARESPIREQUIPID = ?"), {spareSpirEquipId});
+    const db::Recordset line = db.openRecordset(
+        QStringLiteral("SELECT SPAREPARTID FROM SPARESPIREQUIP WHERE SPARESPIREQUIPID = ?"), {spareSpirEquipId});
     QList<AdviceGridRow> rows;
     if (line.eof())
         return rows;
-    db::Recordset rs = query(
+    db::Recordset rs = db.openRecordset(
         QStringLiteral("SELECT SpareSpirEquip.SpareSpirEquipID, SpirEquip.EquipModel, SpirEquip.NumberUnits, "
                        "SpirEquip.PenaltyCost, SpareSpirEquip.ConsumsRate FROM SpirEquip INNER JOIN SpareSpirEquip "
                        "ON SpirEquip.SpirEquipID = SpareSpirEquip.SpirEquipID "
@@ -231,7 +222,7 @@ QList<AdviceGridRow> AdviceGridRows(qint32 spirId, qint32 spareSpirEquipId)
             row.consumption = QStringLiteral("-");
         } else {
             const db::Recordset description =
-                query(QStringLiteral("SELECT Description FROM ConsumptionRate WHERE cr_Index = ?"), {rate});
+                db.openRecordset(QStringLiteral("SELECT Description FROM ConsumptionRate WHERE cr_Index = ?"), {rate});
             row.consumption = description.eof() ? text(rate) : text(description["Description"]);
         }
         rows.append(row);
@@ -239,7 +230,7 @@ QList<AdviceGridRow> AdviceGridRows(qint32 spirId, qint32 spareSpirEquipId)
     return rows;
 }
 
-QList<AdviceClassItem> AdviceClassItems(AdviceClass table)
+QList<AdviceClassItem> AdviceClassItems(db::Database& db, AdviceClass table)
 {
     QString sql, textColumn, valueColumn = QStringLiteral("INDEX");
     switch (table) {
@@ -262,34 +253,36 @@ QList<AdviceClassItem> AdviceClassItems(AdviceClass table)
         break;
     }
     QList<AdviceClassItem> items;
-    for (db::Recordset rs = query(sql); !rs.eof(); rs.moveNext())
+    for (db::Recordset rs = db.openRecordset(sql); !rs.eof(); rs.moveNext())
         items.append({text(rs[textColumn]), runtime::CLng(rs[valueColumn])});
     return items;
 }
 
-AdviceInputRecord LoadAdviceInputRecord(qint32 spareSpirEquipId)
+AdviceInputRecord LoadAdviceInputRecord(db::Database& db, qint32 spareSpirEquipId)
 {
     AdviceInputRecord record;
-    const db::Recordset line = query(QStringLiteral("SELECT SPIREQUIPID, SPAREPARTID FROM SPARESPIREQUIP "
-                                                    "WHERE SPARESPIREQUIPID = ?"),
-                                     {spareSpirEquipId});
+    const db::Recordset line = db.openRecordset(QStringLiteral("SELECT SPIREQUIPID, SPAREPARTID FROM SPARESPIREQUIP "
+                                                               "WHERE SPARESPIREQUIPID = ?"),
+                                                {spareSpirEquipId});
     if (line.eof()) {
         record.missing = AdviceInputsMissing::Line;
         return record;
     }
-    const db::Recordset equipment =
-        query(QStringLiteral("SELECT SPIRID, PenaltyCost FROM SPIREQUIP WHERE SPIREQUIPID = ?"), {line["SPIREQUIPID"]});
+    const db::Recordset equipment = db.openRecordset(
+        QStringLiteral("SELECT SPIRID, PenaltyCost FROM SPIREQUIP WHERE SPIREQUIPID = ?"), {line["SPIREQUIPID"]});
     if (!equipment.eof())
         record.penaltyCost = equipment["PenaltyCost"];
-    if (query(QStringLiteral("SELECT SPAREPARTID FROM SPAREPART WHERE SPAREPARTID = ?"), {line["SPAREPARTID"]}).eof()) {
+    if (db.openRecordset(QStringLiteral("SELECT SPAREPARTID FROM SPAREPART WHERE SPAREPARTID = ?"),
+                         {line["SPAREPARTID"]})
+            .eof()) {
         record.missing = AdviceInputsMissing::Part;
         return record;
     }
     const db::Recordset supplier =
-        query(QStringLiteral("SELECT SPARESUPPL.LeadTime FROM SPARESUPPL INNER JOIN SPIRSPARE "
-                             "ON SPIRSPARE.SUPPLIERID = SPARESUPPL.SPARESUPPLID "
-                             "WHERE SPIRSPARE.SPAREPARTID = ? AND SPIRSPARE.SPIRID = ?"),
-              {line["SPAREPARTID"], equipment.eof() ? QVariant() : equipment["SPIRID"]});
+        db.openRecordset(QStringLiteral("SELECT SPARESUPPL.LeadTime FROM SPARESUPPL INNER JOIN SPIRSPARE "
+                                        "ON SPIRSPARE.SUPPLIERID = SPARESUPPL.SPARESUPPLID "
+                                        "WHERE SPIRSPARE.SPAREPARTID = ? AND SPIRSPARE.SPIRID = ?"),
+                         {line["SPAREPARTID"], equipment.eof() ? QVariant() : equipment["SPIRID"]});
     if (supplier.eof()) {
         record.missing = AdviceInputsMissing::Supplier;
         return record;
@@ -298,15 +291,17 @@ AdviceInputRecord LoadAdviceInputRecord(qint32 spareSpirEquipId)
     return record;
 }
 
-std::optional<double> ExchangeRateOf(const QString& isoCode)
+std::optional<double> ExchangeRateOf(db::Database& db, const QString& isoCode)
 {
-    const db::Recordset rs = query(QStringLiteral("SELECT ExchangeRate FROM CURRENCIE WHERE ISOCODE = ?"), {isoCode});
+    const db::Recordset rs =
+        db.openRecordset(QStringLiteral("SELECT ExchangeRate FROM CURRENCIE WHERE ISOCODE = ?"), {isoCode});
     if (rs.eof() || rs["ExchangeRate"].isNull())
         return std::nullopt;
     return rs["ExchangeRate"].toDouble();
 }
 
-bool StoreSupplierQuantities(const AdviceLineKey& line, const SupplierQuantities& quantities)
+bool StoreSupplierQuantities(db::Database& db, db::Workspace& workspace, const AdviceLineKey& line,
+                             const SupplierQuantities& quantities)
 {
     const auto commissioning = ParseQuantity(quantities.commissioning);
     const auto initial = ParseQuantity(quantities.initial);
@@ -314,53 +309,54 @@ bool StoreSupplierQuantities(const AdviceLineKey& line, const SupplierQuantities
     if (!commissioning || !initial || !normal)
         return false;
     return IgnoreErrors(lcAdvice(), [&] {
-        db::TransactionGuard transaction(*cdata().wspCurrent);
-        database().execute(QStringLiteral("UPDATE SPIRSPARE SET [SupplCom] = ?, [SupplInit] = ?, [SupplNorm] = ?, "
-                                          "[Status] = -1 WHERE [SPIRID] = ? AND [SPAREPARTID] = ?"),
-                           {QString::number(*commissioning), QString::number(*initial), QString::number(*normal),
-                            line.spirId, line.sparePartId});
+        db::TransactionGuard transaction(workspace);
+        db.execute(QStringLiteral("UPDATE SPIRSPARE SET [SupplCom] = ?, [SupplInit] = ?, [SupplNorm] = ?, "
+                                  "[Status] = -1 WHERE [SPIRID] = ? AND [SPAREPARTID] = ?"),
+                   {QString::number(*commissioning), QString::number(*initial), QString::number(*normal), line.spirId,
+                    line.sparePartId});
         transaction.commit();
     });
 }
 
-QList<qint32> LinesOfPartInSpir(qint32 spirId, qint32 sparePartId)
+QList<qint32> LinesOfPartInSpir(db::Database& db, qint32 spirId, qint32 sparePartId)
 {
     QList<qint32> lines;
-    for (db::Recordset rs =
-             query(QStringLiteral("SELECT SPARESPIREQUIP.SPARESPIREQUIPID FROM SPARESPIREQUIP "
-                                  "INNER JOIN SPIREQUIP ON SPIREQUIP.SPIREQUIPID = SPARESPIREQUIP.SPIREQUIPID "
-                                  "WHERE SPARESPIREQUIP.SPAREPARTID = ? AND SPIREQUIP.SPIRID = ?"),
-                   {sparePartId, spirId});
+    for (db::Recordset rs = db.openRecordset(
+             QStringLiteral("SELECT SPARESPIREQUIP.SPARESPIREQUIPID FROM SPARESPIREQUIP "
+                            "INNER JOIN SPIREQUIP ON SPIREQUIP.SPIREQUIPID = SPARESPIREQUIP.SPIREQUIPID "
+                            "WHERE SPARESPIREQUIP.SPAREPARTID = ? AND SPIREQUIP.SPIRID = ?"),
+             {sparePartId, spirId});
          !rs.eof(); rs.moveNext())
         lines.append(rs.field(0).toInt());
     return lines;
 }
 
-bool StoreAdviceInputs(const QList<AdviceInputRow>& rows, qint32 spareSpirEquipId, double leadTime)
+bool StoreAdviceInputs(db::Database& db, db::Workspace& workspace, const QList<AdviceInputRow>& rows,
+                       qint32 spareSpirEquipId, double leadTime)
 {
     return IgnoreErrors(lcAdvice(), [&] {
-        db::TransactionGuard transaction(*cdata().wspCurrent);
+        db::TransactionGuard transaction(workspace);
         for (const AdviceInputRow& row : rows) {
             const db::Recordset rate =
-                query(QStringLiteral("SELECT [cr_Index] FROM CONSUMPTIONRATE WHERE [DESCRIPTION] = ?"),
-                      {row.consumption.trimmed()});
+                db.openRecordset(QStringLiteral("SELECT [cr_Index] FROM CONSUMPTIONRATE WHERE [DESCRIPTION] = ?"),
+                                 {row.consumption.trimmed()});
             if (rate.eof())
                 continue;
             const qint32 line = qint32(runtime::Val(row.line));
-            database().execute(QStringLiteral("UPDATE SPARESPIREQUIP SET [ConsumsRate] = ? WHERE SPARESPIREQUIPID = ?"),
-                               {rate.field(0), line});
-            database().execute(QStringLiteral("UPDATE SPIREQUIP SET [PenaltyCost] = ? WHERE SPIREQUIPID = "
-                                              "(SELECT SPIREQUIPID FROM SPARESPIREQUIP WHERE SPARESPIREQUIPID = ?)"),
-                               {SqlStoredText(row.penaltyCost.trimmed()), line});
+            db.execute(QStringLiteral("UPDATE SPARESPIREQUIP SET [ConsumsRate] = ? WHERE SPARESPIREQUIPID = ?"),
+                       {rate.field(0), line});
+            db.execute(QStringLiteral("UPDATE SPIREQUIP SET [PenaltyCost] = ? WHERE SPIREQUIPID = "
+                                      "(SELECT SPIREQUIPID FROM SPARESPIREQUIP WHERE SPARESPIREQUIPID = ?)"),
+                       {SqlStoredText(row.penaltyCost.trimmed()), line});
         }
-        const std::optional<AdviceLineKey> key = AdviceLineKeyOf(spareSpirEquipId);
+        const std::optional<AdviceLineKey> key = AdviceLineKeyOf(db, spareSpirEquipId);
         if (!key)
             throw db::Error(3021, QStringLiteral("No current record."));
         const db::Recordset spirLine =
-            query(QStringLiteral("SELECT SupplierID FROM SpirSpare WHERE SpirId = ? AND SparePartID = ?"),
-                  {key->spirId, key->sparePartId});
-        database().execute(QStringLiteral("UPDATE SpareSuppl SET [LEADTIME] = ? WHERE SPARESUPPLID = ?"),
-                           {leadTime, spirLine["SupplierID"]});
+            db.openRecordset(QStringLiteral("SELECT SupplierID FROM SpirSpare WHERE SpirId = ? AND SparePartID = ?"),
+                             {key->spirId, key->sparePartId});
+        db.execute(QStringLiteral("UPDATE SpareSuppl SET [LEADTIME] = ? WHERE SPARESUPPLID = ?"),
+                   {leadTime, spirLine["SupplierID"]});
         transaction.commit();
     });
 }

@@ -1,7 +1,10 @@
 #include "advice/mdiSpAdvice.h"
 
 #include "advice/Advice.h"
+#include "advice/AdviceAdvisorFrame.h"
+#include "advice/AdviceLayout.h"
 #include "advice/AdviceRules.h"
+#include "advice/AdviceStockingPanel.h"
 #include "advice/AdviceStore.h"
 #include "app/Anchors.h"
 #include "app/CApplication.h"
@@ -25,6 +28,7 @@
 #include "platform/ui/Twips.h"
 #include "platform/ui/WaitCursor.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -32,75 +36,13 @@
 
 namespace quorvel {
 
+using namespace layout;
+
 namespace {
 
-// Grid columns the stocking advice relies on.
-constexpr int ColLine = 0;
-constexpr int ColPenalty = 3;
-constexpr int ColConsumption = 4;
-constexpr int ColAdvice = 5;
-
-// Places a control in twips within its parent, as the window's design gives the positions.
-template <class Control>
-Control* at(Control* control, int left, int top, int width, int height = 315)
+db::Database& database()
 {
-    ui::moveTwips(control, left, top, width, height);
-    return control;
-}
-
-QGroupBox* frame(QWidget* parent, const char* name, const QString& title, int left, int top, int width, int height)
-{
-    return at(ui::frame(parent, name, title), left, top, width, height);
-}
-
-QLabel* caption(QWidget* parent, const QString& text, int left, int top, int width, QWidget* buddy = nullptr)
-{
-    return at(ui::caption(parent, text, buddy), left, top, width, 255);
-}
-
-QLabel* valueLabel(QWidget* parent, const char* name, int left, int top, int width)
-{
-    return at(ui::valueLabel(parent, name), left, top - 15, width, 285);
-}
-
-// The stored value of a combo box item, as the class boxes carry their class values.
-int valueOf(const ui::ComboBox* box)
-{
-    return box->ItemData(box->ListIndex());
-}
-
-QStringList itemTexts(const ui::ComboBox* box)
-{
-    QStringList texts;
-    for (int i = 0; i < box->ListCount(); ++i)
-        texts << box->List(i);
-    return texts;
-}
-
-int findItem(const ui::ComboBox* box, const QString& text)
-{
-    for (int i = 0; i < box->ListCount(); ++i) {
-        if (box->List(i).compare(text, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return -1;
-}
-
-void fillClassBox(ui::ComboBox* box, AdviceClass table)
-{
-    box->Clear();
-    const QList<AdviceClassItem> items = AdviceClassItems(table);
-    if (items.isEmpty())
-        return;
-    if (table == AdviceClass::Consumption) {
-        box->AddItem(SelectConsumptionRate);
-        box->setItemData(box->NewIndex(), NoConsumptionRate);
-    }
-    for (const AdviceClassItem& item : items) {
-        box->AddItem(item.text);
-        box->setItemData(box->NewIndex(), item.value);
-    }
-    box->setListIndex(0);
+    return *cdata().dbCurrent;
 }
 
 void showUpdateError(const QString& text)
@@ -122,8 +64,9 @@ mdiSpAdvice::mdiSpAdvice(QWidget* parent) : QWidget(parent)
     buildSpirFrame();
     buildInfoFrame();
     buildSupplierFrame();
-    buildAdvisorFrame();
-    buildStockingPanel();
+    fraAdvisor = new AdviceAdvisorFrame(this);
+    wireAdvisorFrame();
+    fraStockingAdvice = new AdviceStockingPanel(*this, fraAdvisor);
     buildButtons();
     fraSupplier->hide();
     fraAdvisor->hide();
@@ -131,9 +74,11 @@ mdiSpAdvice::mdiSpAdvice(QWidget* parent) : QWidget(parent)
     EnableStockAdvice();
     resize(ui::twipsToPixels(12905), ui::twipsToPixels(6915));
     anchorControls();
-    ui::setTabOrder({cmbSpirDescription, SpTreeview, txtSupCommis, txtSupInitial, txtSupNormOper, cmbCrate,
-                     cmbPurcostsval, txtLeadTime, cmbLdtimeval, txtPenaltyCosts, cmbPencostsval, grdAdvice, cmdMatch,
-                     cmdStockAdvice, cmdOK, cmdCancel});
+    ui::setTabOrder({cmbSpirDescription, SpTreeview, txtSupCommis, txtSupInitial, txtSupNormOper,
+                     fraStockingAdvice->cmbCrate, fraStockingAdvice->cmbPurcostsval, fraStockingAdvice->txtLeadTime,
+                     fraStockingAdvice->cmbLdtimeval, fraStockingAdvice->txtPenaltyCosts,
+                     fraStockingAdvice->cmbPencostsval, fraStockingAdvice->grdAdvice, cmdMatch, cmdStockAdvice, cmdOK,
+                     cmdCancel});
 }
 
 // From the design size on, the tree and the grids take the extra height and the tree the extra width;
@@ -145,7 +90,7 @@ void mdiSpAdvice::anchorControls()
     m_anchors.add(fraSupplier, Anchors::MoveX | Anchors::GrowHeight);
     m_anchors.add(fraAdvisor, Anchors::MoveX | Anchors::GrowHeight);
     m_anchors.add(fraStockingAdvice, Anchors::GrowHeight);
-    for (QWidget* grid : {grdSparePartSup, grdAdvice, grdSparePartAdv})
+    for (QWidget* grid : {grdSparePartSup, fraStockingAdvice->grdAdvice, fraAdvisor->grdSparePartAdv})
         m_anchors.add(grid, Anchors::GrowHeight);
     m_anchors.add(Frame1, Anchors::MoveY);
     for (QWidget* b : {cmdMatch, cmdStockAdvice, cmdOK, cmdCancel})
@@ -246,78 +191,18 @@ void mdiSpAdvice::buildSupplierFrame()
         wireQuantityBox(box, true);
 }
 
-void mdiSpAdvice::buildAdvisorFrame()
+void mdiSpAdvice::wireAdvisorFrame()
 {
-    fraAdvisor = frame(this, "fraAdvisor", QString(), 4840, 2120, 7960, 4180);
-    Frame4 = frame(fraAdvisor, "Frame4", QStringLiteral("Spare part advice"), 120, 180, 7720, 2220);
-    caption(Frame4, QStringLiteral("Commission"), 1500, 240, 1000);
-    caption(Frame4, QStringLiteral("Initial"), 2600, 240, 1000);
-    caption(Frame4, QStringLiteral("Normal"), 3700, 240, 1000);
-    txtAdvCommis = at(ui::textBox(Frame4, "txtAdvCommis", 8), 1500, 500, 1000);
-    txtAdvInit = at(ui::textBox(Frame4, "txtAdvInit", 8), 2600, 500, 1000);
-    txtAdvNormOper = at(ui::textBox(Frame4, "txtAdvNormOper", 8), 3700, 500, 1000);
-    caption(Frame4, QStringLiteral("A&dvisor:"), 200, 540, 1200, txtAdvCommis);
-    txtSuppCommis = at(ui::textBox(Frame4, "txtSuppCommis", 8), 1500, 880, 1000);
-    txtSuppInit = at(ui::textBox(Frame4, "txtSuppInit", 8), 2600, 880, 1000);
-    txtSuppNormOper = at(ui::textBox(Frame4, "txtSuppNormOper", 8), 3700, 880, 1000);
-    caption(Frame4, QStringLiteral("Supplier:"), 200, 920, 1200);
-    txtMinimalStock = at(ui::textBox(Frame4, "txtMinimalStock", 4), 6700, 500, 800);
-    caption(Frame4, QStringLiteral("Minimum &stock:"), 4900, 540, 1750, txtMinimalStock);
-    txtEmergencyStock = at(ui::textBox(Frame4, "txtEmergencyStock", 4), 6700, 880, 800);
-    caption(Frame4, QStringLiteral("&Emergency stock:"), 4900, 920, 1750, txtEmergencyStock);
-    txtOrderqty = at(ui::textBox(Frame4, "txtOrderqty", 5), 6700, 1260, 800);
-    caption(Frame4, QStringLiteral("Order &quantity:"), 4900, 1300, 1750, txtOrderqty);
-    mskArtNo = at(ui::named<ui::MaskEdBox>(Frame4, "mskArtNo"), 1500, 1260, 2200);
-    caption(Frame4, QStringLiteral("Article no.:"), 200, 1300, 1200, mskArtNo);
-    cmbPartIndicator = at(ui::comboBox(Frame4, "cmbPartIndicator", ui::ComboBox::DropdownList), 1500, 1640, 1500);
-    cmbTypeIndicator = at(ui::comboBox(Frame4, "cmbTypeIndicator", ui::ComboBox::Dropdown), 3100, 1640, 1500);
-    caption(Frame4, QStringLiteral("Indicators:"), 200, 1680, 1200, cmbPartIndicator);
-    lblTotalsparesAdv = valueLabel(Frame4, "lblTotalsparesAdv", 4900, 1680, 1200);
-    grdSparePartAdv = at(ui::named<ui::FlexGrid>(fraAdvisor, "grdSparePartAdv"), 120, 2500, 7720, 1560);
-
-    for (ui::TextBox* box : {txtAdvCommis, txtAdvInit, txtAdvNormOper, txtMinimalStock, txtEmergencyStock, txtOrderqty})
+    AdviceAdvisorFrame* f = fraAdvisor;
+    for (ui::TextBox* box :
+         {f->txtAdvCommis, f->txtAdvInit, f->txtAdvNormOper, f->txtMinimalStock, f->txtEmergencyStock, f->txtOrderqty})
         wireQuantityBox(box, true);
-    txtSuppNormOper->setSelectAllOnFocus(true);
-    mskArtNo->setSelectAllOnFocus(true);
-    connect(mskArtNo, &ui::TextBox::Change, this, &mdiSpAdvice::makeDirty);
-    connect(cmbPartIndicator, &ui::ComboBox::Click, this, &mdiSpAdvice::makeDirty);
-    connect(cmbTypeIndicator, &ui::ComboBox::Click, this, &mdiSpAdvice::makeDirty);
-    connect(cmbTypeIndicator, &ui::ComboBox::Change, this, &mdiSpAdvice::makeDirty);
-}
-
-void mdiSpAdvice::buildStockingPanel()
-{
-    fraStockingAdvice =
-        frame(fraAdvisor, "fraStockingAdvice", QStringLiteral("Decision support stocking advice"), 0, 0, 7960, 4180);
-    // The panel covers the advisor frame's own boxes while it is open.
-    fraStockingAdvice->setAutoFillBackground(true);
-    cmbCrate = at(ui::comboBox(fraStockingAdvice, "cmbCrate", ui::ComboBox::DropdownList), 2500, 300, 3100);
-    caption(fraStockingAdvice, QStringLiteral("&Consumption Rate:"), 120, 340, 2300, cmbCrate);
-    cmbPurcostsval = at(ui::comboBox(fraStockingAdvice, "cmbPurcostsval", ui::ComboBox::DropdownList), 2500, 700, 3100);
-    caption(fraStockingAdvice, QStringLiteral("&Purchase costs (USD):"), 120, 740, 2300, cmbPurcostsval);
-    txtLeadTime = at(ui::textBox(fraStockingAdvice, "txtLeadTime", 0), 2500, 1100, 800);
-    cmbLdtimeval = at(ui::comboBox(fraStockingAdvice, "cmbLdtimeval", ui::ComboBox::DropdownList), 3400, 1100, 2200);
-    caption(fraStockingAdvice, QStringLiteral("&Lead-time (days):"), 120, 1140, 2300, txtLeadTime);
-    txtPenaltyCosts = at(ui::textBox(fraStockingAdvice, "txtPenaltyCosts", 0), 2500, 1500, 800);
-    cmbPencostsval =
-        at(ui::comboBox(fraStockingAdvice, "cmbPencostsval", ui::ComboBox::DropdownList), 3400, 1500, 2200);
-    caption(fraStockingAdvice, QStringLiteral("Penalt&y costs (USD / day):"), 120, 1540, 2300, txtPenaltyCosts);
-    caption(fraStockingAdvice, QStringLiteral("Advice"), 5900, 340, 800);
-    lblAdvice = valueLabel(fraStockingAdvice, "lblAdvice", 5900, 700, 1950);
-    QFont bold = lblAdvice->font();
-    bold.setBold(true);
-    lblAdvice->setFont(bold);
-    grdAdvice = at(ui::named<ui::FlexGrid>(fraStockingAdvice, "grdAdvice"), 120, 1980, 7720, 2080);
-    resetAdviceGrid();
-
-    connect(cmbCrate, &ui::ComboBox::Click, this, &mdiSpAdvice::cmbCrate_Click);
-    connect(cmbLdtimeval, &ui::ComboBox::Click, this, &mdiSpAdvice::cmbLdtimeval_Click);
-    connect(cmbPurcostsval, &ui::ComboBox::Click, this, &mdiSpAdvice::cmbPurcostsval_Click);
-    connect(cmbPencostsval, &ui::ComboBox::Click, this, &mdiSpAdvice::cmbPencostsval_Click);
-    connect(txtLeadTime, &ui::TextBox::Change, this, &mdiSpAdvice::txtLeadTime_Change);
-    connect(txtPenaltyCosts, &ui::TextBox::Change, this, &mdiSpAdvice::txtPenaltyCosts_Change);
-    connect(txtPenaltyCosts, &ui::TextBox::KeyPress, this, &mdiSpAdvice::txtPenaltyCosts_KeyPress);
-    connect(grdAdvice, &ui::FlexGrid::Click, this, &mdiSpAdvice::grdAdvice_Click);
+    f->txtSuppNormOper->setSelectAllOnFocus(true);
+    f->mskArtNo->setSelectAllOnFocus(true);
+    connect(f->mskArtNo, &ui::TextBox::Change, this, &mdiSpAdvice::makeDirty);
+    connect(f->cmbPartIndicator, &ui::ComboBox::Click, this, &mdiSpAdvice::makeDirty);
+    connect(f->cmbTypeIndicator, &ui::ComboBox::Click, this, &mdiSpAdvice::makeDirty);
+    connect(f->cmbTypeIndicator, &ui::ComboBox::Change, this, &mdiSpAdvice::makeDirty);
 }
 
 void mdiSpAdvice::buildButtons()
@@ -342,8 +227,15 @@ void mdiSpAdvice::showEvent(QShowEvent* event)
 
 bool mdiSpAdvice::event(QEvent* event)
 {
-    if (event->type() == QEvent::WindowActivate && SpTreeview)
-        SpTreeview->setFocus();
+    // The tree gets the focus when the user comes to the window. Coming back from a message box or
+    // another dialog of the program leaves it where the window put it (on the box a check refused).
+    if (event->type() == QEvent::WindowDeactivate) {
+        m_leftForDialog = QApplication::activeModalWidget() != nullptr;
+    } else if (event->type() == QEvent::WindowActivate) {
+        if (!m_leftForDialog && SpTreeview)
+            SpTreeview->setFocus();
+        m_leftForDialog = false;
+    }
     return QWidget::event(event);
 }
 
@@ -377,14 +269,14 @@ void mdiSpAdvice::Form_Load()
         cmdMatch->hide();
         FillSpirCombo();
         bDirty = false;
-        bStockDirty = false;
+        fraStockingAdvice->bStockDirty = false;
     });
 }
 
 void mdiSpAdvice::FillSpirCombo()
 {
     ReportErrors([&] {
-        for (const SpirChoice& choice : AdviceSpirChoices()) {
+        for (const SpirChoice& choice : AdviceSpirChoices(database())) {
             cmbSpirDescription->AddItem(choice.text);
             cmbSpirDescription->setItemData(cmbSpirDescription->NewIndex(), choice.spirId);
         }
@@ -408,7 +300,7 @@ qint32 mdiSpAdvice::chosenSpirId() const
 
 bool mdiSpAdvice::panelOpen() const
 {
-    return !fraStockingAdvice->isHidden();
+    return fraStockingAdvice->isOpen();
 }
 
 // Stock advice and Match need a SPIR that passed the checks of the SPIR box.
@@ -437,13 +329,13 @@ void mdiSpAdvice::cmbSpirDescription_Click()
         if (cmbSpirDescription->Text().isEmpty())
             return;
         const qint32 spirId = chosenSpirId();
-        lblSupplRef->setText(SpirSupplRef(spirId));
+        lblSupplRef->setText(SpirSupplRef(database(), spirId));
         lblTotalSpares->clear();
         SpTreeview->Clear();
         fraSupplier->hide();
         fraAdvisor->hide();
         fraStockingAdvice->hide();
-        const SpirReadiness readiness = CheckSpirReadiness(spirId);
+        const SpirReadiness readiness = CheckSpirReadiness(database(), spirId);
         if (readiness != SpirReadiness::Ready) {
             if (readiness == SpirReadiness::NoSpareParts) {
                 cmdMatch->hide();
@@ -467,7 +359,7 @@ void mdiSpAdvice::InitSpTreeView(const QString& filter)
         return;
     ReportErrorsTitled(QStringLiteral(" Quorvel"), [&] {
         qint32 previous = -1;
-        for (const AdviceTreeLine& line : AdviceTreeLines(chosenSpirId())) {
+        for (const AdviceTreeLine& line : AdviceTreeLines(database(), chosenSpirId())) {
             const QString partKey = QStringLiteral("A") + QString::number(line.sparePartId);
             if (line.sparePartId != previous && !SpTreeview->FindNode(partKey))
                 SpTreeview->Add(partKey, line.partText);
@@ -493,10 +385,10 @@ void mdiSpAdvice::SpTreeview_Click()
                 return;
             bDirty = false;
         }
-        if (bStockDirty) {
-            if (!CheckAdviceInputs() || !SaveAdviceInputs())
+        if (fraStockingAdvice->bStockDirty) {
+            if (!fraStockingAdvice->CheckAdviceInputs() || !fraStockingAdvice->SaveAdviceInputs())
                 return;
-            bStockDirty = false;
+            fraStockingAdvice->bStockDirty = false;
         }
         sPartNodeKey = node.Key();
         if (const ui::TreeNode first = node.Child())
@@ -509,9 +401,9 @@ void mdiSpAdvice::SpTreeview_Click()
             bDirty = false;
         } else {
             ShowInfo();
-            InitAdviceGrid();
-            FillAdviceInputs(true);
-            bStockDirty = false;
+            fraStockingAdvice->InitAdviceGrid();
+            fraStockingAdvice->FillAdviceInputs(true);
+            fraStockingAdvice->bStockDirty = false;
         }
     });
 }
@@ -543,7 +435,7 @@ void mdiSpAdvice::ShowInfo()
         txtSupNormOper->setText(QString());
         if (!OpenDB(cdata().strDbName, false))
             return;
-        const AdviceLineData data = LoadAdviceLineData(SparePartNo);
+        const AdviceLineData data = LoadAdviceLineData(database(), SparePartNo);
         if (data.part) {
             lblOrgmanName->setText(data.part->manufacturer);
             lblEqOrgPartno->setText(data.part->manufacturerPartNo);
@@ -561,7 +453,7 @@ void mdiSpAdvice::ShowInfo()
         }
         if (panelOpen())
             return;
-        if (const auto quantities = LoadSupplierQuantities(chosenSpirId(), data.sparePartId)) {
+        if (const auto quantities = LoadSupplierQuantities(database(), chosenSpirId(), data.sparePartId)) {
             txtSupCommis->setText(quantities->commissioning);
             txtSupInitial->setText(quantities->initial);
             txtSupNormOper->setText(quantities->normal);
@@ -576,7 +468,7 @@ void mdiSpAdvice::ShowSpareTotals()
         grdSparePartSup->setRows(1);
         const QString blank = QStringLiteral(" ");
         qint64 total = 0;
-        for (const SpareTotalsRow& row : SpareTotalsRows(SparePartNo, chosenSpirId())) {
+        for (const SpareTotalsRow& row : SpareTotalsRows(database(), SparePartNo, chosenSpirId())) {
             grdSparePartSup->AddItem(QString::number(row.spareSpirEquipId) + u'\t' + blank + row.model + u'\t' + blank +
                                      row.type + u'\t' + blank + QString::number(row.units) + u'\t' + blank +
                                      QString::number(row.perUnit) + u'\t' + blank + QString::number(row.pieces));
@@ -587,240 +479,6 @@ void mdiSpAdvice::ShowSpareTotals()
         bDirty = false;
         UpdateSpirSpareTotalUnits(SparePartNo, units);
     });
-}
-
-void mdiSpAdvice::resetAdviceGrid()
-{
-    grdAdvice->setRows(1);
-    grdAdvice->setCols(6);
-    grdAdvice->setFixedRows(1);
-    grdAdvice->setFixedCols(0);
-    grdAdvice->setFormatString(QStringLiteral(" |Eq. Model|Units|Penalty costs| Consumption rate|Advice"));
-    // The columns are a little wider than the old design's, for today's larger default font.
-    const int widths[] = {0, 1200, 650, 1300, 2700, 800};
-    for (int col = 0; col < 6; ++col)
-        grdAdvice->setColWidth(col, widths[col]);
-}
-
-void mdiSpAdvice::InitAdviceGrid()
-{
-    ReportErrors([&] {
-        resetAdviceGrid();
-        const QString blank = QStringLiteral(" ");
-        int shownRow = -1;
-        for (const AdviceGridRow& row : AdviceGridRows(chosenSpirId(), SparePartNo)) {
-            const QString consumption = row.hasConsumption ? blank + row.consumption : row.consumption;
-            grdAdvice->AddItem(QString::number(row.spareSpirEquipId) + u'\t' + blank + row.model + u'\t' + blank +
-                               row.units + u'\t' + blank + row.penaltyCost + u'\t' + consumption + u'\t' +
-                               (row.hasConsumption ? blank : QStringLiteral("-")));
-            const int added = grdAdvice->Rows() - 1;
-            if (row.hasConsumption)
-                writeRowAdvice(added);
-            if (row.spareSpirEquipId == SparePartNo)
-                shownRow = added;
-        }
-        // The class choices act on the row of the line shown.
-        if (grdAdvice->Rows() > 1)
-            grdAdvice->setRow(shownRow > 0 ? shownRow : 1);
-        grdAdvice->setCol(ColConsumption);
-    });
-}
-
-// --- The stocking advice -------------------------------------------------------------------------
-
-void mdiSpAdvice::FillAdviceClassCombos()
-{
-    ReportErrors([&] {
-        fillClassBox(cmbCrate, AdviceClass::Consumption);
-        fillClassBox(cmbPurcostsval, AdviceClass::PurchaseCost);
-        fillClassBox(cmbPencostsval, AdviceClass::PenaltyCost);
-        fillClassBox(cmbLdtimeval, AdviceClass::LeadTime);
-    });
-}
-
-bool mdiSpAdvice::currentAdviceRow() const
-{
-    return grdAdvice->Rows() > 1 && grdAdvice->Row() >= 1;
-}
-
-// The letter of one grid row from its own consumption class and penalty cost, with the lead time and
-// purchase cost of the part as the panel has them.
-void mdiSpAdvice::writeRowAdvice(int row)
-{
-    if (cmbLdtimeval->ListIndex() < 0 || cmbPurcostsval->ListIndex() < 0)
-        return;
-    const int consumptionItem = findItem(cmbCrate, grdAdvice->TextMatrix(row, ColConsumption).trimmed());
-    const int consumption = consumptionItem < 0 ? NoConsumptionRate : cmbCrate->ItemData(consumptionItem);
-    const int penaltyItem = PenaltyCostItemFor(itemTexts(cmbPencostsval), grdAdvice->TextMatrix(row, ColPenalty));
-    if (penaltyItem < 0 && cmbPencostsval->ListIndex() < 0)
-        return;
-    const int penalty = cmbPencostsval->ItemData(penaltyItem >= 0 ? penaltyItem : cmbPencostsval->ListIndex());
-    const int state = StockingAdviceState(consumption, valueOf(cmbLdtimeval), valueOf(cmbPurcostsval), penalty);
-    const int currentRow = grdAdvice->Row();
-    const int currentCol = grdAdvice->Col();
-    grdAdvice->setRow(row);
-    SetAdviceCell(state, grdAdvice, ColAdvice, true);
-    grdAdvice->setRow(currentRow);
-    grdAdvice->setCol(currentCol);
-}
-
-void mdiSpAdvice::ShowAdviceText(int state)
-{
-    const QString text = AdviceText(state);
-    if (!text.isNull())
-        lblAdvice->setText(text);
-}
-
-void mdiSpAdvice::ComputeStockingAdvice(bool writeGrid, bool refusal)
-{
-    ReportErrors([&] {
-        if (cmbCrate->ListIndex() < 0)
-            return;
-        int state = 0;
-        if (valueOf(cmbCrate) != NoConsumptionRate) {
-            // A class table without rows leaves its box without a choice: no advice can be computed.
-            if (cmbLdtimeval->ListIndex() < 0 || cmbPurcostsval->ListIndex() < 0 || cmbPencostsval->ListIndex() < 0)
-                return;
-            state = StockingAdviceState(valueOf(cmbCrate), valueOf(cmbLdtimeval), valueOf(cmbPurcostsval),
-                                        valueOf(cmbPencostsval));
-        }
-        ShowAdviceText(state);
-        if (writeGrid && currentAdviceRow())
-            SetAdviceCell(state, grdAdvice, ColAdvice, refusal);
-        bStockDirty = true;
-    });
-}
-
-void mdiSpAdvice::cmbCrate_Click()
-{
-    if (cmbCrate->ListIndex() < 0)
-        return;
-    ComputeStockingAdvice(true, false);
-    ReportErrors([&] {
-        if (valueOf(cmbCrate) != NoConsumptionRate && currentAdviceRow()) {
-            grdAdvice->setCol(ColConsumption);
-            grdAdvice->setText(cmbCrate->Text().trimmed() + QStringLiteral(" "));
-        }
-    });
-}
-
-void mdiSpAdvice::cmbLdtimeval_Click()
-{
-    if (cmbLdtimeval->ListIndex() >= 0)
-        ComputeStockingAdvice(true, true);
-}
-
-void mdiSpAdvice::cmbPurcostsval_Click()
-{
-    if (cmbPurcostsval->ListIndex() >= 0)
-        ComputeStockingAdvice(true, true);
-}
-
-void mdiSpAdvice::cmbPencostsval_Click()
-{
-    if (cmbPencostsval->ListIndex() >= 0)
-        ComputeStockingAdvice(true, false);
-}
-
-void mdiSpAdvice::txtLeadTime_Change()
-{
-    bStockDirty = true;
-    ReportErrors([&] {
-        const int item = LeadTimeItemFor(itemTexts(cmbLdtimeval), txtLeadTime->Text());
-        if (item >= 0)
-            cmbLdtimeval->setListIndex(item);
-    });
-}
-
-void mdiSpAdvice::txtPenaltyCosts_Change()
-{
-    ReportErrors([&] {
-        const int item = PenaltyCostItemFor(itemTexts(cmbPencostsval), txtPenaltyCosts->Text());
-        if (item < 0) {
-            bStockDirty = true;
-            return;
-        }
-        cmbPencostsval->setListIndex(item);
-        if (currentAdviceRow())
-            grdAdvice->setTextMatrix(grdAdvice->Row(), ColPenalty, txtPenaltyCosts->Text() + QStringLiteral(" "));
-    });
-}
-
-void mdiSpAdvice::txtPenaltyCosts_KeyPress(int& keyAscii)
-{
-    if (keyAscii > 10 && (keyAscii < '0' || keyAscii > '9'))
-        keyAscii = 0;
-}
-
-void mdiSpAdvice::selectPurchaseCost()
-{
-    const QString price = lblSpUnitPrice->text();
-    const double unitPrice = runtime::IsNumeric(price) ? runtime::CDbl(price) : 0;
-    const std::optional<double> rate = ExchangeRateOf(lblUnitPriceCurr->text());
-    const double cost = rate ? PurchaseCost(unitPrice, *rate) : 0;
-    const int item = PurchaseCostItemFor(itemTexts(cmbPurcostsval), cost);
-    if (item >= 0)
-        cmbPurcostsval->setListIndex(item);
-}
-
-void mdiSpAdvice::selectConsumption(const QString& description)
-{
-    const int item = description == QLatin1String("-") ? 0 : findItem(cmbCrate, description);
-    if (item >= 0 && item < cmbCrate->ListCount())
-        cmbCrate->setListIndex(item);
-}
-
-void mdiSpAdvice::FillAdviceInputs(bool)
-{
-    lblTotalSpares->setText(lblTotalsparesAdv->text());
-    ReportErrors([&] {
-        const AdviceInputRecord record = LoadAdviceInputRecord(SparePartNo);
-        if (!record.penaltyCost.isNull())
-            txtPenaltyCosts->setText(runtime::CStr(record.penaltyCost));
-        switch (record.missing) {
-        case AdviceInputsMissing::Line: ui::MsgBox(QStringLiteral("Spare part not found"), ui::vbInformation); break;
-        case AdviceInputsMissing::Part: ui::MsgBox(QStringLiteral("supplier not found"), ui::vbInformation); break;
-        case AdviceInputsMissing::Supplier: ui::MsgBox(QStringLiteral("Lead time not found"), ui::vbInformation); break;
-        case AdviceInputsMissing::None:
-            if (!record.leadTime.isNull())
-                txtLeadTime->setText(runtime::CStr(record.leadTime));
-            txtPenaltyCosts_Change();
-            txtLeadTime_Change();
-            selectPurchaseCost();
-            if (currentAdviceRow()) {
-                const QString consumption = grdAdvice->TextMatrix(grdAdvice->Row(), ColConsumption).trimmed();
-                selectConsumption(consumption);
-                if (consumption != QLatin1String("-"))
-                    ComputeStockingAdvice(false, false);
-            }
-            break;
-        }
-    });
-    if (currentAdviceRow())
-        txtPenaltyCosts->setText(grdAdvice->TextMatrix(grdAdvice->Row(), ColPenalty).trimmed());
-    // The rows were lettered before the part's lead time and purchase cost were loaded.
-    ReportErrors([&] {
-        for (int row = 1; row < grdAdvice->Rows(); ++row) {
-            if (grdAdvice->TextMatrix(row, ColConsumption).trimmed() != QLatin1String("-"))
-                writeRowAdvice(row);
-        }
-    });
-}
-
-void mdiSpAdvice::grdAdvice_Click()
-{
-    if (!currentAdviceRow())
-        return;
-    const bool stockDirty = bStockDirty;
-    grdAdvice->setEnabled(false);
-    ReportErrors([&] {
-        const int row = grdAdvice->Row();
-        SparePartNo = qint32(runtime::Val(grdAdvice->TextMatrix(row, ColLine)));
-        txtPenaltyCosts->setText(grdAdvice->TextMatrix(row, ColPenalty).trimmed());
-        selectConsumption(grdAdvice->TextMatrix(row, ColConsumption).trimmed());
-    });
-    grdAdvice->setEnabled(true);
-    bStockDirty = stockDirty;
 }
 
 // --- Commands ---------------------------------------------------------------------------------------
@@ -841,7 +499,7 @@ void mdiSpAdvice::cmdStockAdvice_Click()
                 return;
         }
         if (!panelOpen()) {
-            FillAdviceClassCombos();
+            fraStockingAdvice->FillAdviceClassCombos();
             // The panel lies in the advisor frame, which takes the place of the supplier frame.
             fraSupplier->hide();
             fraAdvisor->show();
@@ -849,14 +507,14 @@ void mdiSpAdvice::cmdStockAdvice_Click()
             fraStockingAdvice->raise();
             cmdStockAdvice->hide();
             cmdMatch->hide();
-            InitAdviceGrid();
+            fraStockingAdvice->InitAdviceGrid();
         } else {
             fraStockingAdvice->hide();
             cmdStockAdvice->show();
             cmdMatch->show();
         }
-        FillAdviceInputs(false);
-        bStockDirty = false;
+        fraStockingAdvice->FillAdviceInputs(false);
+        fraStockingAdvice->bStockDirty = false;
     });
 }
 
@@ -864,9 +522,9 @@ void mdiSpAdvice::cmdOK_Click()
 {
     ReportErrors([&] {
         if (panelOpen()) {
-            if (!CheckAdviceInputs() || !SaveAdviceInputs())
+            if (!fraStockingAdvice->CheckAdviceInputs() || !fraStockingAdvice->SaveAdviceInputs())
                 return;
-            bStockDirty = false;
+            fraStockingAdvice->bStockDirty = false;
             closePanel();
             return;
         }
@@ -885,14 +543,14 @@ void mdiSpAdvice::cmdCancel_Click()
 {
     ReportErrors([&] {
         if (panelOpen()) {
-            if (bStockDirty) {
+            if (fraStockingAdvice->bStockDirty) {
                 const int answer = ui::MsgBox(AdviceStockChangedQuestion, ui::vbYesNoCancel | ui::vbQuestion);
                 if (answer == ui::vbCancel) {
                     bCancelClose = true;
                     return;
                 }
                 if (answer == ui::vbNo) {
-                    bStockDirty = false;
+                    fraStockingAdvice->bStockDirty = false;
                     closePanel();
                 } else {
                     cmdOK_Click();
@@ -958,34 +616,17 @@ bool mdiSpAdvice::CheckSupplierQuantities()
     return false;
 }
 
-bool mdiSpAdvice::CheckAdviceInputs()
-{
-    FieldCheckResult result = CheckFields({{txtPenaltyCosts->Text(), QStringLiteral("Penalty costs")},
-                                           {txtLeadTime->Text(), QStringLiteral("Lead time")}});
-    QWidget* focus = result.focus == 0 ? static_cast<QWidget*>(txtPenaltyCosts) : txtLeadTime;
-    grdAdvice->setCol(ColLine);
-    if (grdAdvice->Text().isEmpty() || !currentAdviceRow()) {
-        result.message.prepend(QStringLiteral("Equipment\n"));
-        result.focus = 2;
-        focus = grdAdvice;
-    }
-    if (!result.failed())
-        return true;
-    focus->setFocus();
-    ui::MsgBox(AdviceRequiredLead + QLatin1Char('\n') + result.message, ui::vbInformation);
-    return false;
-}
-
 bool mdiSpAdvice::SaveAdviceQuantities()
 {
     bool saved = false;
     ReportErrors([&] {
         if (!OpenDB(cdata().strDbName, false))
             return;
-        const std::optional<AdviceLineKey> line = AdviceLineKeyOf(SparePartNo);
+        const std::optional<AdviceLineKey> line = AdviceLineKeyOf(database(), SparePartNo);
         if (!line)
             throw db::Error(3021, QStringLiteral("No current record."));
-        if (!StoreSupplierQuantities(*line, {txtSupCommis->Text(), txtSupInitial->Text(), txtSupNormOper->Text()})) {
+        if (!StoreSupplierQuantities(database(), *cdata().wspCurrent, *line,
+                                     {txtSupCommis->Text(), txtSupInitial->Text(), txtSupNormOper->Text()})) {
             showUpdateError(QStringLiteral("An error ocurred while updating the database,please try again"));
             return;
         }
@@ -996,10 +637,9 @@ bool mdiSpAdvice::SaveAdviceQuantities()
             node.setImage(image);
         if (OverviewWindow* overview = LoadedOverview()) {
             ui::TreeView* tree = overview->SpirTreeView();
-            const ui::TreeNode selected = tree->SelectedItem();
-            const QString selectedKey = selected ? selected.Key() : QString();
+            const QString selectedKey = overview->selectedKey().format();
             // Every line of the part in the SPIR shows the advice icon in the overview too.
-            for (const qint32 id : LinesOfPartInSpir(line->spirId, line->sparePartId)) {
+            for (const qint32 id : LinesOfPartInSpir(database(), line->spirId, line->sparePartId)) {
                 if (ui::TreeNode node = tree->FindNode(QStringLiteral("A") + QString::number(id)))
                     node.setImage(image);
             }
@@ -1010,23 +650,6 @@ bool mdiSpAdvice::SaveAdviceQuantities()
     });
     if (saved)
         bDirty = false;
-    return saved;
-}
-
-bool mdiSpAdvice::SaveAdviceInputs()
-{
-    QList<AdviceInputRow> rows;
-    for (int row = 1; row < grdAdvice->Rows(); ++row)
-        rows.append({grdAdvice->TextMatrix(row, ColLine), grdAdvice->TextMatrix(row, ColPenalty),
-                     grdAdvice->TextMatrix(row, ColConsumption)});
-    bool saved = false;
-    ReportErrors([&] {
-        saved = StoreAdviceInputs(rows, SparePartNo, runtime::CDbl(txtLeadTime->Text()));
-        if (!saved)
-            showUpdateError(QStringLiteral("An error ocurred while updating the database, please try again"));
-    });
-    if (saved)
-        bStockDirty = false;
     return saved;
 }
 

@@ -20,11 +20,14 @@ class TreeView;
 
 namespace quorvel {
 
+class AdviceAdvisorFrame;
+class AdviceStockingPanel;
+
 // The advice screen: the user chooses a SPIR, the screen checks it can be advised and shows its spare
 // parts as a tree; for the chosen part it shows the part's data, the pieces installed per equipment and
 // the supplier's three proposed quantities, which the user types and saves (marking the line advised).
-// The stocking-advice panel computes the stock / reconsider / do-not-stock advice per equipment from
-// four classes and saves its inputs.
+// The stocking-advice panel (AdviceStockingPanel) computes the stock / reconsider / do-not-stock advice
+// per equipment from four classes and saves its inputs.
 class mdiSpAdvice : public QWidget {
     Q_OBJECT
     Q_PROPERTY(bool bDirty MEMBER bDirty)
@@ -42,8 +45,9 @@ public:
     void InitSpTreeView(const QString& filter);
     void SpTreeview_Click();
     void ShowInfo();
-    void InitAdviceGrid();
     void makeDirty() { bDirty = true; }
+    // The id of the SPIR chosen in the SPIR box; 0 for none.
+    qint32 chosenSpirId() const;
     // Runs the Load handling once, when the window is first shown or when an opener asks first.
     void Load();
 
@@ -75,32 +79,9 @@ public:
     ui::TextBox* txtSupNormOper = nullptr;
     QLabel* lblTotalsparesSup = nullptr;
 
-    QGroupBox* fraAdvisor = nullptr;
-    QGroupBox* Frame4 = nullptr;
-    ui::TextBox* txtAdvCommis = nullptr;
-    ui::TextBox* txtAdvInit = nullptr;
-    ui::TextBox* txtAdvNormOper = nullptr;
-    ui::TextBox* txtSuppCommis = nullptr;
-    ui::TextBox* txtSuppInit = nullptr;
-    ui::TextBox* txtSuppNormOper = nullptr;
-    ui::TextBox* txtMinimalStock = nullptr;
-    ui::TextBox* txtEmergencyStock = nullptr;
-    ui::TextBox* txtOrderqty = nullptr;
-    ui::MaskEdBox* mskArtNo = nullptr;
-    ui::ComboBox* cmbPartIndicator = nullptr;
-    ui::ComboBox* cmbTypeIndicator = nullptr;
-    QLabel* lblTotalsparesAdv = nullptr;
-    ui::FlexGrid* grdSparePartAdv = nullptr;
-
-    QGroupBox* fraStockingAdvice = nullptr;
-    ui::ComboBox* cmbCrate = nullptr;
-    ui::ComboBox* cmbPurcostsval = nullptr;
-    ui::ComboBox* cmbLdtimeval = nullptr;
-    ui::ComboBox* cmbPencostsval = nullptr;
-    ui::TextBox* txtLeadTime = nullptr;
-    ui::TextBox* txtPenaltyCosts = nullptr;
-    QLabel* lblAdvice = nullptr;
-    ui::FlexGrid* grdAdvice = nullptr;
+    AdviceAdvisorFrame* fraAdvisor = nullptr;
+    // The stocking-advice panel lies in the advisor frame, over its boxes.
+    AdviceStockingPanel* fraStockingAdvice = nullptr;
 
     QPushButton* cmdMatch = nullptr;
     QPushButton* cmdStockAdvice = nullptr;
@@ -114,14 +95,6 @@ public:
     void cmdOK_Click();
     void cmdCancel_Click();
     void cmdMatch_Click() {}
-    void cmbCrate_Click();
-    void cmbLdtimeval_Click();
-    void cmbPurcostsval_Click();
-    void cmbPencostsval_Click();
-    void txtLeadTime_Change();
-    void txtPenaltyCosts_Change();
-    void txtPenaltyCosts_KeyPress(int& keyAscii);
-    void grdAdvice_Click();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -133,8 +106,7 @@ private:
     void buildSpirFrame();
     void buildInfoFrame();
     void buildSupplierFrame();
-    void buildAdvisorFrame();
-    void buildStockingPanel();
+    void wireAdvisorFrame();
     void buildButtons();
     void wireQuantityBox(ui::TextBox* box, bool changeMarks);
     void anchorControls();
@@ -143,33 +115,20 @@ private:
     void Form_Load();
     void FillSpirCombo();
     void EnableStockAdvice();
-    qint32 chosenSpirId() const;
     bool panelOpen() const;
     void closePanel();
     void unloadWindow();
     void ShowSpareTotals();
-    void resetAdviceGrid();
-
-    void FillAdviceClassCombos();
-    void FillAdviceInputs(bool pass);
-    void ComputeStockingAdvice(bool writeGrid, bool refusal);
-    void ShowAdviceText(int state);
-    void selectPurchaseCost();
-    void selectConsumption(const QString& description);
-    void writeRowAdvice(int row);
-    bool currentAdviceRow() const;
 
     bool CheckSupplierQuantities();
-    bool CheckAdviceInputs();
     bool SaveAdviceQuantities();
-    bool SaveAdviceInputs();
 
     qint32 m_spirId = 0;
     bool m_loaded = false;
     bool m_closing = false;
-    bool bStockDirty = false;
     bool bCancelClose = false;
     bool bSpirFlag = false;
+    bool m_leftForDialog = false;
     QString sPartNodeKey;
     Anchors m_anchors;
 };

@@ -3,10 +3,44 @@
 #include <QString>
 
 namespace quorvel::ui {
+class TreeNode;
 class TreeView;
-}
+} // namespace quorvel::ui
 
 namespace quorvel {
+
+// The key of a node of the overview's tree: its kind (the first letter) and the record id (the rest).
+// "S12" is SPIR 12, "E7" the equipment SPIREQUIPID 7, "A3" the spare-part line SPARESPIREQUIPID 3.
+class OverviewKey {
+public:
+    enum Kind : char { None = 0, Spir = 'S', Equipment = 'E', SparePartLine = 'A' };
+
+    OverviewKey() = default;
+    OverviewKey(Kind kind, qint32 id) : m_kind(id > 0 ? kind : None), m_id(m_kind == None ? 0 : id) {}
+
+    // The key of a node's key text. Anything else (empty text, the expand placeholder "dummy...", another
+    // first letter, a rest that is no positive 32-bit whole number) gives the empty key.
+    static OverviewKey parse(const QString& text);
+    // "S12"; the empty key formats as "".
+    QString format() const;
+
+    Kind kind() const { return m_kind; }
+    // The record id; 0 for the empty key.
+    qint32 id() const { return m_id; }
+    bool isSpir() const { return m_kind == Spir; }
+    bool isEquipment() const { return m_kind == Equipment; }
+    bool isSparePartLine() const { return m_kind == SparePartLine; }
+    bool isEmpty() const { return m_kind == None; }
+    explicit operator bool() const { return m_kind != None; }
+    bool operator==(const OverviewKey&) const = default;
+
+private:
+    Kind m_kind = None;
+    qint32 m_id = 0;
+};
+
+// The SPIR node at or above a node of the overview's tree; a null node when there is none.
+ui::TreeNode SpirNodeOf(const ui::TreeNode& node);
 
 // What other windows call on the SPIR overview. The overview window implements it; other subsystems
 // reach the loaded overview through LoadedOverview() and never include the overview's folder.
@@ -35,8 +69,17 @@ public:
     virtual void refillComboBoxes() = 0;
     // The key under which the next save of the detail panel goes.
     virtual void UpdateTreeKey(const QString& key) = 0;
-    // The tree, whose selected node other windows read.
+    // The tree. Read its selection through the members below.
     virtual ui::TreeView* SpirTreeView() const = 0;
+
+    // The selection, the one way to ask for it: the selected node's key, and the key of the SPIR at or
+    // above the selected node. With nothing selected both are the empty key; they never raise an error
+    // or show a message, and a command on the selection does nothing with the empty key.
+    OverviewKey selectedKey() const;
+    OverviewKey selectedSpir() const;
+    // The same as nodes, for their captions; null nodes with nothing selected.
+    ui::TreeNode selectedNode() const;
+    ui::TreeNode selectedSpirNode() const;
     // Fills the detail panel for the selected node from the database.
     virtual void ShowOverviewDetails() = 0;
     // Adds under the node parentKey the equipment nodes of SPIR spirId: main equipment under a SPIR key,

@@ -221,16 +221,6 @@ int FindListIndex(const QComboBox* combo, const QString& text)
     return -1;
 }
 
-ui::TreeNode GetSpirNode(ui::TreeView* tree)
-{
-    ui::TreeNode node = tree ? tree->SelectedItem() : ui::TreeNode();
-    while (node && !node.Key().startsWith(u'S'))
-        node = node.Parent();
-    if (!node)
-        ShowErrorMessage(91, QStringLiteral("Object variable or With block variable not set"));
-    return node;
-}
-
 int GetAdviceState(qint16 consumption, qint16 leadTime, qint16 purchaseCost, qint16 penaltyCost)
 {
     // Added one by one in 16-bit arithmetic, as the scores are 16-bit integers.

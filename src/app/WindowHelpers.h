@@ -64,23 +64,6 @@ int FindListIndex(const QComboBox* combo, const QString& text);
 // (stock), -1 to 1 gives 3 (reconsider), below -1 gives 2 (do not stock); 0 after an overflow.
 int GetAdviceState(qint16 consumption, qint16 leadTime, qint16 purchaseCost, qint16 penaltyCost);
 
-// The SPIR node (key "S" + SPIRID) at or above the tree's selected node. With no selected node or no SPIR
-// node above it the error message is shown and nullptr returned. Works on a tree view whose
-// SelectedItem() gives a node pointer (nullptr for none) and whose nodes have Key() and Parent().
-template <class Tree>
-auto GetSpirNode(Tree* tree) -> decltype(tree->SelectedItem())
-{
-    auto node = tree ? tree->SelectedItem() : nullptr;
-    while (node && !node->Key().startsWith(u'S'))
-        node = node->Parent();
-    if (!node)
-        ShowErrorMessage(91, QStringLiteral("Object variable or With block variable not set"));
-    return node;
-}
-
-// The same for the program's tree view, whose nodes are handles (a null handle for none).
-ui::TreeNode GetSpirNode(ui::TreeView* tree);
-
 // Writes the letter of the advice state ("Y" for 1, "R" for 3, otherwise "N" with the flag set and "-"
 // with it clear) into the grid's current row at the given column, which becomes the current column.
 void SetAdviceCell(int state, ui::FlexGrid* grid, int column, bool flag);

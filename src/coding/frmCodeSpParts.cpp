@@ -133,10 +133,10 @@ bool frmCodeSpParts::Form_Load(const QString& articleMask)
     setWindowTitle(QStringLiteral("Spare Part coding - [") + cdata().strProject + QStringLiteral("]"));
     ReportErrors([&] {
         OverviewWindow* overview = LoadedOverview();
-        const ui::TreeNode spir = GetSpirNode(overview ? overview->SpirTreeView() : nullptr);
+        const ui::TreeNode spir = overview ? overview->selectedSpirNode() : ui::TreeNode();
         if (!spir)
             return;
-        const qint32 spirId = spir.Key().mid(1).toInt();
+        const qint32 spirId = overview->selectedSpir().id();
         setWindowTitle(QStringLiteral("Spare Part coding - [") + cdata().strProject + QStringLiteral("] - [") +
                        spir.Text() + QStringLiteral("]"));
 

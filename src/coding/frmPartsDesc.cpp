@@ -153,10 +153,10 @@ bool frmPartsDesc::Form_Load(const QString& buttonCaption)
         }
 
         OverviewWindow* overview = LoadedOverview();
-        const ui::TreeNode spir = GetSpirNode(overview ? overview->SpirTreeView() : nullptr);
+        const ui::TreeNode spir = overview ? overview->selectedSpirNode() : ui::TreeNode();
         if (!spir)
             return;
-        SpirId = spir.Key().mid(1).toInt();
+        SpirId = overview->selectedSpir().id();
         setWindowTitle((bom ? QStringLiteral("Equipment BoM Title - [") : QStringLiteral("Spare Parts Description - [")) +
                        spir.Text() + QStringLiteral("] - [") + cdata().strProject + QStringLiteral("]"));
 

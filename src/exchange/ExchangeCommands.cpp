@@ -42,15 +42,6 @@ void openDialog(int mode, const QString& spirId, const QString& description, boo
     ShowMdiChild(dialog);
 }
 
-// The SPIR node at or above the overview's selected node, without a message when there is none.
-QString selectedSpirKey(ui::TreeView* tree)
-{
-    ui::TreeNode node = tree ? tree->SelectedItem() : ui::TreeNode();
-    while (node && !node.Key().startsWith(u'S'))
-        node = node.Parent();
-    return node ? node.Key() : QString();
-}
-
 } // namespace
 
 void ShowReportError(int number, const QString& description)
@@ -75,10 +66,10 @@ void RunSpirReport(const QString& command, bool shortForm)
         return;
     }
     ReportErrorsWith(ShowReportError, [&] {
-        const ui::TreeNode spir = GetSpirNode(tree);
+        const ui::TreeNode spir = overview->selectedSpirNode();
         if (!spir)
-            throw runtime::Error(91, QStringLiteral("Object variable or With block variable not set"));
-        const QString spirId = QString::number(runtime::CLng(QVariant(spir.Key().mid(1))));
+            return;
+        const QString spirId = QString::number(overview->selectedSpir().id());
         if (command == QLatin1String("spir"))
             openDialog(mdiProjectProperties::Report, spirId, spir.Text(), shortForm);
         else if (command == QLatin1String("Export1"))
@@ -98,7 +89,7 @@ bool StartBatch(const QString& path)
     // is taken.
     OverviewWindow* overview = LoadedOverview();
     const qint32 spirId = ExportSpirID();
-    if (overview && selectedSpirKey(overview->SpirTreeView()) == QStringLiteral("S") + QString::number(spirId)) {
+    if (overview && overview->selectedSpir() == OverviewKey(OverviewKey::Spir, spirId)) {
         const OverviewWindow::ClientTexts texts = overview->clientTexts();
         input.projectName = texts.projectName;
         input.operatingCompany = texts.operatingCompany;

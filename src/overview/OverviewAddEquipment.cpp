@@ -12,14 +12,11 @@ namespace quorvel {
 
 void frmPopUpMenu::mnuTVAddEquipment_Click()
 {
-    RunAddCommand([](const QString& key, ui::WaitCursor&) {
-        const qint32 id = KeyId(key);
+    RunAddCommand([](const OverviewKey& key, ui::WaitCursor&) {
         // The equipment window reads its parent from the key: a SPIR's main equipment or an equipment's
         // sub-equipment. A spare-part line opens nothing.
-        if (key.contains(QLatin1Char('S')))
-            OpenEquipmentWindow(QStringLiteral("S") + QString::number(id));
-        else if (key.contains(QLatin1Char('E')))
-            OpenEquipmentWindow(QStringLiteral("E") + QString::number(id));
+        if (key.isSpir() || key.isEquipment())
+            OpenEquipmentWindow(key.format());
     });
 }
 

@@ -43,19 +43,6 @@ mdiOverview* LoadedOverviewWindow()
     return qobject_cast<mdiOverview*>(ui::findForm(QStringLiteral("mdiOverview")));
 }
 
-QString SelectedKey(const ui::TreeView& tree)
-{
-    const ui::TreeNode node = tree.SelectedItem();
-    if (!node)
-        throw runtime::Error(91);
-    return node.Key();
-}
-
-qint32 KeyId(const QString& key)
-{
-    return key.mid(1).toInt();
-}
-
 void mdiOverview::createCommandButtons()
 {
     auto* row = new QWidget(this);
@@ -129,8 +116,7 @@ bool mdiOverview::SaveChangesQuestion()
     const int answer = ui::MsgBox(QStringLiteral("Do you want to save changes?"), ui::vbYesNoCancel | ui::vbQuestion);
     if (answer == ui::vbYes) {
         keepUnitEdits();
-        const QString key = SelectedKey(*SpirTreeView());
-        if (SavePanel(key))
+        if (const OverviewKey key = selectedKey(); key && SavePanel(key.format()))
             bDirty = false;
         return true;
     }
@@ -177,7 +163,10 @@ void mdiOverview::cmdAdvice_Click()
     ReportErrors([&] {
         if (!SaveChangesQuestion())
             return;
-        const qint32 lineId = KeyId(SelectedKey(*SpirTreeView()));
+        const OverviewKey line = selectedKey();
+        if (!line)
+            return;
+        const qint32 lineId = line.id();
         const std::optional<qint32> spirId = SpirOfSparePartLine(*database(), lineId);
         if (!spirId)
             return;
@@ -207,12 +196,12 @@ void mdiOverview::cmdEditSparePart_Click()
     ReportErrors([&] {
         if (!SaveChangesQuestion())
             return;
-        const qint32 lineId = KeyId(SelectedKey(*SpirTreeView()));
-        const qint32 partId = db::requireRow(ReadSparePartLine(*database(), lineId)).sparePartId;
-        const ui::TreeNode spir = SpirNodeOf(SpirTreeView()->SelectedItem());
-        if (!spir)
+        const OverviewKey line = selectedKey();
+        const OverviewKey spir = selectedSpir();
+        if (!line || !spir)
             return;
-        OpenSparePartEditor(partId, KeyId(spir.Key()));
+        const qint32 partId = db::requireRow(ReadSparePartLine(*database(), line.id())).sparePartId;
+        OpenSparePartEditor(partId, spir.id());
     });
 }
 
@@ -316,7 +305,13 @@ void mdiOverview::cmdSpirHistory_Click()
                 ShowErrorMessage(number, description);
         },
         [&] {
-            const qint32 spirId = KeyId(SelectedKey(*SpirTreeView()));
+            const OverviewKey selected = selectedKey();
+            if (!selected) {
+                wait.normal();
+                ui::MsgBox(QStringLiteral("Select a SPIR in the tree to show information about"), ui::vbInformation);
+                return;
+            }
+            const qint32 spirId = selected.id();
             if (!SpirHasHistory(*database(), spirId)) {
                 wait.normal();
                 ui::MsgBox(QStringLiteral("This Spir has no project information"), ui::vbInformation);
@@ -331,8 +326,10 @@ void mdiOverview::cmdSpirHistory_Click()
 void mdiOverview::cmdOK_Click()
 {
     ReportErrors([&] {
-        const QString key = SelectedKey(*SpirTreeView());
-        const bool saved = SavePanel(key);
+        const OverviewKey key = selectedKey();
+        if (!key)
+            return;
+        const bool saved = SavePanel(key.format());
         bMessageDisplayed = false;
         // A refused save keeps its edits: the window stays marked as changed, and the refresh below
         // leaves them in the panel.
@@ -350,8 +347,8 @@ void mdiOverview::cmdOK_Click()
 void mdiOverview::cmdCancel_Click()
 {
     ReportErrors([&] {
-        const ui::TreeNode node = SpirTreeView()->SelectedItem();
-        if (node && (node.Key().contains(QLatin1Char('E')) || node.Key().contains(QLatin1Char('A')))) {
+        const OverviewKey selected = selectedKey();
+        if (selected.isEquipment() || selected.isSparePartLine()) {
             if (ui::MsgBox(QStringLiteral("This action will close the current project. Are you sure?"),
                            ui::vbYesNo | ui::vbInformation) == ui::vbNo)
                 return;
@@ -365,15 +362,15 @@ void mdiOverview::cmdCancelPrintDate_Click()
     ReportErrors([&] {
         if (SpirTreeView()->Count() == 0)
             return;
-        ui::TreeNode spir = SpirNodeOf(SpirTreeView()->SelectedItem());
+        ui::TreeNode spir = selectedSpirNode();
         if (!spir)
-            throw runtime::Error(91);
+            return;
         spir.EnsureVisible();
         if (ui::MsgBox(QStringLiteral("Warning, all orderprintdates from Quorvel ") + spir.Text() +
                            QStringLiteral(" will be erased, are you sure ?"),
                        ui::vbYesNo | ui::vbQuestion) != ui::vbYes)
             return;
-        const qint32 spirId = KeyId(spir.Key());
+        const qint32 spirId = OverviewKey::parse(spir.Key()).id();
         ClearOrderPrintDates(*database(), spirId);
         updateSparePartIcons();
         UpdateSpirIcons(spirId);

@@ -58,27 +58,28 @@ bool deleteInTransaction(Delete&& cascade)
 
 } // namespace
 
-void RunAddCommand(const std::function<void(const QString& key, ui::WaitCursor& wait)>& command)
+void RunAddCommand(const std::function<void(const OverviewKey& key, ui::WaitCursor& wait)>& command)
 {
     mdiOverview* overview = LoadedOverviewWindow();
     if (!overview)
         return;
     ui::WaitCursor wait;
     ReportErrors([&] {
-        if (overview->SaveChangesQuestion())
-            command(SelectedKey(*overview->SpirTreeView()), wait);
+        const OverviewKey key = overview->selectedKey();
+        if (key && overview->SaveChangesQuestion())
+            command(key, wait);
     });
 }
 
 void frmPopUpMenu::mnuTVAddSppart_Click()
 {
-    RunAddCommand([](const QString& key, ui::WaitCursor& wait) {
+    RunAddCommand([](const OverviewKey& key, ui::WaitCursor& wait) {
         // Parts are added to an equipment: on any other node the list opens without one.
-        if (!key.startsWith(QLatin1Char('E'))) {
+        if (!key.isEquipment()) {
             OpenSpareList(QString());
             return;
         }
-        const qint32 id = KeyId(key);
+        const qint32 id = key.id();
         const std::optional<qint32> spirId = SpirOfEquipment(database(), id);
         if (!spirId)
             return;
@@ -100,7 +101,10 @@ void frmPopUpMenu::mnuTVAdvice_Click()
     if (!overview)
         return;
     ui::WaitCursor wait;
-    ReportErrors([&] { OpenAdvice(0, KeyId(SelectedKey(*overview->SpirTreeView())), 0); });
+    ReportErrors([&] {
+        if (const OverviewKey key = overview->selectedKey())
+            OpenAdvice(0, key.id(), 0);
+    });
 }
 
 void frmPopUpMenu::mnuCopySpir_Click()
@@ -111,7 +115,8 @@ void frmPopUpMenu::mnuCopySpir_Click()
         mdiOverview* overview = LoadedOverviewWindow();
         if (!overview)
             return;
-        OpenCopySPIR(SelectedKey(*overview->SpirTreeView()));
+        if (const OverviewKey key = overview->selectedKey())
+            OpenCopySPIR(key.format());
     });
 }
 
@@ -130,13 +135,16 @@ void frmPopUpMenu::mnuTVDelete_Click()
         return;
     ui::TreeView& tree = *overview->SpirTreeView();
     ReportErrors([&] {
-        const QString key = SelectedKey(tree);
+        const OverviewKey selected = overview->selectedKey();
+        if (!selected)
+            return;
+        const QString key = selected.format();
 
         QString keepCaption, deleteCaption;
-        if (key.contains(QLatin1Char('E'))) {
+        if (selected.isEquipment()) {
             keepCaption = QStringLiteral("Delete spare part(s) from Equipment only, but keep in Parts List.");
             deleteCaption = QStringLiteral("Delete spare part(s) from Equipment and delete from Parts List.");
-        } else if (key.contains(QLatin1Char('A'))) {
+        } else if (selected.isSparePartLine()) {
             keepCaption = QStringLiteral("Delete spare part from SPIR only, but keep in Parts List.");
             deleteCaption = QStringLiteral("Delete spare part from SPIR and delete from Parts List.");
         }
@@ -147,8 +155,8 @@ void frmPopUpMenu::mnuTVDelete_Click()
 
         ui::setMousePointer(ui::MousePointer::Hourglass);
         if (OpenDB(cdata().strDbName, false)) {
-            const qint32 id = KeyId(key);
-            if (key.contains(QLatin1Char('S'))) {
+            const qint32 id = selected.id();
+            if (selected.isSpir()) {
                 const QString description = db::requireRow(SpirDescription(database(), id));
                 if (ui::MsgBox(QStringLiteral("Are you sure you want to delete the SPIR '") + description +
                                    QStringLiteral("' ?"),
@@ -167,7 +175,7 @@ void frmPopUpMenu::mnuTVDelete_Click()
                             b->hide();
                     }
                 }
-            } else if (key.contains(QLatin1Char('E'))) {
+            } else if (selected.isEquipment()) {
                 const StoredEquipment equipment = db::requireRow(ReadEquipment(database(), id));
                 const qint32 spirId = equipment.spirId;
                 if (ui::MsgBox(QStringLiteral("Are you sure you want to delete the equipment '") + equipment.model +
@@ -187,11 +195,11 @@ void frmPopUpMenu::mnuTVDelete_Click()
                          {overview->cmdAddSparepart, overview->cmdEquipDetails, overview->cmdCreatePartsDesc})
                         b->hide();
                 }
-            } else if (key.contains(QLatin1Char('A'))) {
-                const ui::TreeNode spirNode = SpirNodeOf(tree.SelectedItem());
-                if (!spirNode)
-                    throw runtime::Error(91);
-                int spirId = KeyId(spirNode.Key());
+            } else if (selected.isSparePartLine()) {
+                const OverviewKey spir = overview->selectedSpir();
+                if (!spir)
+                    return;
+                int spirId = spir.id();
                 const StoredSparePartLine line = db::requireRow(ReadSparePartLine(database(), id));
                 const qint32 sparePartId = line.sparePartId;
                 const qint32 spirEquipId = line.equipId;
@@ -277,7 +285,7 @@ void frmPopUpMenu::mnuSerialDelete_Click()
                            QStringLiteral(" : ") + grid->TextMatrix(row, 2) + QStringLiteral(" ?"),
                        ui::vbYesNo | ui::vbQuestion) != ui::vbYes)
             return;
-        const qint32 equipmentId = KeyId(SelectedKey(*overview->SpirTreeView()));
+        const qint32 equipmentId = overview->selectedKey().id();
         if (newRow) {
             grid->RemoveItem(row);
             const int units = grid->Rows() - 1;

@@ -31,7 +31,7 @@ namespace {
 
 qint32 idOf(const QString& key)
 {
-    return key.mid(1).toInt();
+    return OverviewKey::parse(key).id();
 }
 
 } // namespace
@@ -101,12 +101,13 @@ void mdiOverview::ShowOverviewDetails()
             clearPanel();
             if (const ui::TreeNode spir = node ? SpirNodeOf(node) : ui::TreeNode())
                 fraProject->showRecord(idOf(spir.Key()));
-            if (key.contains(u'S'))
-                showSpirPanel(idOf(key));
-            else if (key.contains(u'E'))
-                showEquipmentPanel(idOf(key));
-            else if (key.contains(u'A'))
-                showSparePartPanel(idOf(key));
+            const OverviewKey shown = OverviewKey::parse(key);
+            if (shown.isSpir())
+                showSpirPanel(shown.id());
+            else if (shown.isEquipment())
+                showEquipmentPanel(shown.id());
+            else if (shown.isSparePartLine())
+                showSparePartPanel(shown.id());
         });
     ClearDirtyFlag(this);
 }
@@ -149,7 +150,7 @@ void mdiOverview::showSparePartPanel(qint32 lineId)
 
 qint32 mdiOverview::spirIdOfKey(const QString& key) const
 {
-    if (key.startsWith(u'S'))
+    if (OverviewKey::parse(key).isSpir())
         return idOf(key);
     // The SPIR above the node whose panel is saved, not above a node selected since.
     ui::TreeNode node = m_treeView->FindNode(key);
@@ -173,18 +174,19 @@ void mdiOverview::SaveOverviewDetails(const QString& requestedKey, bool& ok)
     const ProjectFrameInput project = fraProject->input();
     const bool saved = IgnoreErrors<db::Error, runtime::Error>(lcOverview(), [&] {
         const qint32 spirId = spirIdOfKey(key);
-        const qint32 id = idOf(key);
-        if (key.contains(u'S')) {
+        const OverviewKey node = OverviewKey::parse(key);
+        const qint32 id = node.id();
+        if (node.isSpir()) {
             SaveSpirPanel(database, workspace, spirId, project, fraSpir->input());
             if (ui::TreeNode node = m_treeView->FindNode(key))
                 node.setText(fraSpir->txtSupplierRef->Text() + QStringLiteral(" - ") +
                              fraSpir->txtSpirDescription->Text());
-        } else if (key.contains(u'E')) {
+        } else if (node.isEquipment()) {
             SaveEquipmentPanel(database, workspace, spirId, id, project, fraEquipment->input());
             if (ui::TreeNode node = m_treeView->FindNode(key))
                 node.setText(fraEquipment->txtEquipModel->Text() + QStringLiteral(" - ") +
                              fraEquipment->txtEquipType->Text());
-        } else if (key.contains(u'A')) {
+        } else if (node.isSparePartLine()) {
             SaveSparePartLine(database, workspace, spirId, id, project, fraSpPart->input());
         } else if (spirId != 0) {
             SaveProjectFrame(database, workspace, spirId, project);

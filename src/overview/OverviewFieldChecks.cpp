@@ -40,12 +40,13 @@ bool mdiOverview::CheckOverviewFields(const QString& key)
 
 bool mdiOverview::checkShownPanel(const QString& key)
 {
-    const qint32 id = key.mid(1).toInt();
-    if (key.contains(u'S') && fraSpir->isVisibleTo(this))
+    const OverviewKey node = OverviewKey::parse(key);
+    const qint32 id = node.id();
+    if (node.isSpir() && fraSpir->isVisibleTo(this))
         return fraSpir->check(id);
-    if (key.contains(u'E') && fraEquipment->isVisibleTo(this))
+    if (node.isEquipment() && fraEquipment->isVisibleTo(this))
         return fraEquipment->check(id);
-    if (key.contains(u'A') && fraSpPart->isVisibleTo(this))
+    if (node.isSparePartLine() && fraSpPart->isVisibleTo(this))
         return fraSpPart->check(id);
     return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/OverviewWindow.h"
+
 #include <QGroupBox>
 #include <QString>
 #include <QVariant>
@@ -28,7 +30,7 @@ public:
     virtual void setAdviceNoteShown(bool shown) = 0;
     // The key of the node whose record the panels show, and of the tree's selected node (empty: none).
     virtual QString panelKey() const = 0;
-    virtual QString selectedKey() const = 0;
+    virtual OverviewKey selectedKey() const = 0;
     // The window's check and save of the shown panel.
     virtual bool CheckOverviewFields(const QString& key) = 0;
     virtual void SaveOverviewDetails(const QString& key, bool& ok) = 0;

@@ -102,13 +102,11 @@ void mnuSparePartAdvice_Click()
         qint32 spirId = 0;
         qint32 partToSelect = 0;
         mdiOverview* overview = LoadedOverviewWindow();
-        const ui::TreeNode selected = overview ? overview->SpirTreeView()->SelectedItem() : ui::TreeNode();
-        if (selected) {
-            const QString key = selected.Key();
-            if (key.startsWith(QLatin1Char('A')))
-                sparePartNo = KeyId(key);
-            spirId = KeyId(SpirNodeOf(selected).Key());
-            if (key.startsWith(QLatin1Char('A'))) {
+        const OverviewKey key = overview ? overview->selectedKey() : OverviewKey();
+        if (key) {
+            spirId = overview->selectedSpir().id();
+            if (key.isSparePartLine()) {
+                sparePartNo = key.id();
                 // A line that no longer exists ends here with the error message.
                 partToSelect = db::requireRow(ReadSparePartLine(*cdata().dbCurrent, sparePartNo)).sparePartId;
             }

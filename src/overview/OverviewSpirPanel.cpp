@@ -206,10 +206,10 @@ void OverviewSpirPanel::connectEvents()
     connect(cmbEquipSupp, &ui::ComboBox::Change, this, [this] {
         ReportErrors([&] {
             markEdited();
-            const QString key = m_host.selectedKey();
-            if (!cdata().dbCurrent || key.isEmpty())
+            const OverviewKey key = m_host.selectedKey();
+            if (!cdata().dbCurrent || !key)
                 return;
-            if (const std::optional<QString> contact = SpirFocalPoint(database(), key.mid(1).toInt()))
+            if (const std::optional<QString> contact = SpirFocalPoint(database(), key.id()))
                 cmbFocalPoint->setText(*contact);
         });
     });

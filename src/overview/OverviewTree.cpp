@@ -51,9 +51,14 @@ QString text(const QVariant& value)
     return value.isNull() ? QString() : value.toString();
 }
 
-qlonglong idOf(const QString& key)
+qint32 idOf(const QString& key)
 {
-    return key.mid(1).toLongLong();
+    return OverviewKey::parse(key).id();
+}
+
+bool isSpirKey(const QString& key)
+{
+    return OverviewKey::parse(key).isSpir();
 }
 
 QString lineImageKey(const SparePartLineState& line)
@@ -93,14 +98,6 @@ QString SparePartLineText(const QVariant& itemNo, const QVariant& description)
     return runtime::Format(itemNo, QStringLiteral("000")) + QStringLiteral(" - ") + text(description);
 }
 
-ui::TreeNode SpirNodeOf(const ui::TreeNode& node)
-{
-    ui::TreeNode current = node;
-    while (current && !current.Key().startsWith(QLatin1Char('S')))
-        current = current.Parent();
-    return current;
-}
-
 OverviewTree::OverviewTree(ui::TreeView& tree)
     : m_tree(tree), m_paintWatch(new PaintWatch(tree.viewport(), [this] { readTotalsOfShownSpirs(true); }))
 {
@@ -138,7 +135,7 @@ void OverviewTree::InitSpirTreeView(bool)
         // The SPIR nodes are the roots; equal texts stand in the order they were added.
         for (int i = 0; i < m_tree.topLevelItemCount(); ++i) {
             const ui::TreeNode node(m_tree.topLevelItem(i));
-            if (!node.Key().startsWith(QLatin1Char('S')))
+            if (!isSpirKey(node.Key()))
                 continue;
             const QString nodeText = node.Text();
             if (QString::compare(nodeText, limit, Qt::CaseSensitive) >= 0)
@@ -229,7 +226,7 @@ void OverviewTree::readTotalsOfShownSpirs(bool onlyShown)
     std::vector<qint64> ids;
     auto take = [&](QTreeWidgetItem* item) {
         const QString key = ui::TreeNode(item).Key();
-        if (key.startsWith(QLatin1Char('S')) && m_withoutTotals.contains(idOf(key)))
+        if (isSpirKey(key) && m_withoutTotals.contains(idOf(key)))
             ids.push_back(idOf(key));
     };
     if (!onlyShown) {
@@ -258,10 +255,10 @@ void OverviewTree::readTotalsOfShownSpirs(bool onlyShown)
 
 void OverviewTree::ExpandNode(const QString& spirId, const QString& key)
 {
-    if (key.startsWith(QLatin1Char('E'))) {
+    if (OverviewKey::parse(key).isEquipment()) {
         buildEquip(spirId, key);
         buildSpareParts(spirId, key);
-    } else if (key.startsWith(QLatin1Char('S'))) {
+    } else if (isSpirKey(key)) {
         buildEquip(spirId, key);
     }
 }
@@ -271,7 +268,7 @@ void OverviewTree::addEquipmentNode(const EquipmentNodeRow& row, const QString& 
 {
     const bool main = row.parentEquip == row.equipId;
     QString parent;
-    if (main && parentKey.startsWith(QLatin1Char('S')))
+    if (main && isSpirKey(parentKey))
         parent = QStringLiteral("S") + QString::number(row.spirId);
     else if (!main)
         parent = QStringLiteral("E") + QString::number(row.parentEquip);
@@ -302,14 +299,14 @@ void OverviewTree::buildEquipTest(const QString& spirId, const QString& parentKe
 
 void OverviewTree::addEquipmentNodes(const QString& spirId, const QString& parentKey, bool withPlaceholders)
 {
-    const qint64 parentEquipId = parentKey.startsWith(QLatin1Char('S')) ? 0 : idOf(parentKey);
+    const qint64 parentEquipId = isSpirKey(parentKey) ? 0 : idOf(parentKey);
     for (const EquipmentNodeRow& row : EquipmentNodeRows(*m_db, spirId.toLongLong(), parentEquipId))
         addEquipmentNode(row, spirId, parentKey, withPlaceholders);
 }
 
 void OverviewTree::buildSpareParts(const QString& spirId, const QString& parentKey)
 {
-    if (parentKey.startsWith(QLatin1Char('S')))
+    if (isSpirKey(parentKey))
         return;
     ReportErrors([&] {
         // The lines join the tree together: an equipment can carry thousands.
@@ -326,10 +323,11 @@ void OverviewTree::buildOneSpir(int& spirId, const QString& keyToSelect)
     ui::WaitCursor wait;
     ReportErrors([&] {
         if (spirId == 0) {
-            const ui::TreeNode selected = m_tree.SelectedItem();
-            if (!selected)
-                throw runtime::Error(91);
-            spirId = static_cast<int>(idOf(selected.Key()));
+            // The SPIR at or above the selected node; nothing selected names no SPIR.
+            const ui::TreeNode spir = SpirNodeOf(m_tree.SelectedItem());
+            if (!spir)
+                return;
+            spirId = idOf(spir.Key());
         }
         const QString key = QStringLiteral("S") + QString::number(spirId);
         ui::TreeNode node = m_tree.Node(key);
@@ -363,8 +361,7 @@ void OverviewTree::RefreshTree(bool rebuild)
         if (rebuild) {
             if (ui::TreeNode selected = m_tree.SelectedItem()) {
                 wasExpanded = selected.Expanded();
-                for (ui::TreeNode node = selected; node && !node.Key().startsWith(QLatin1Char('S'));
-                     node = node.Parent()) {
+                for (ui::TreeNode node = selected; node && !isSpirKey(node.Key()); node = node.Parent()) {
                     if (path.size() == kMaxPathKeys)
                         throw runtime::Error(9); // Subscript out of range
                     path.append(node.Key());
@@ -388,7 +385,7 @@ void OverviewTree::RefreshTree(bool rebuild)
             for (auto it = path.crbegin(); it != path.crend(); ++it) {
                 ui::TreeNode node = m_tree.Node(*it);
                 select(node);
-                if (it->contains(QLatin1Char('A'))) {
+                if (OverviewKey::parse(*it).isSparePartLine()) {
                     if (enableWindow)
                         enableWindow(false);
                     if (clickSelected)
@@ -411,7 +408,7 @@ void OverviewTree::UpdateSpirIcons(int spirId)
         return;
     }
     for (const ui::TreeNode& node : m_tree.Nodes())
-        if (node.Key().startsWith(QLatin1Char('S')))
+        if (isSpirKey(node.Key()))
             m_withoutTotals.insert(idOf(node.Key()));
     readTotalsOfShownSpirs(false);
     // Those in view read theirs as they paint again.
@@ -421,7 +418,7 @@ void OverviewTree::UpdateSpirIcons(int spirId)
 void OverviewTree::updateSparePartIcons()
 {
     for (ui::TreeNode node : m_tree.Nodes()) {
-        if (!node.Key().startsWith(QLatin1Char('A')))
+        if (!OverviewKey::parse(node.Key()).isSparePartLine())
             continue;
         for (const SparePartLineState& line : SparePartLineStates(*m_db, idOf(node.Key())))
             node.setImage(lineImageKey(line));

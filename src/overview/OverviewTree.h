@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/OverviewWindow.h"
+
 #include <QPointer>
 #include <QSet>
 #include <QString>
@@ -32,8 +34,6 @@ QString SpirImageKey(int lines, int complete);
 QString NodeText(const QVariant& first, const QVariant& second);
 // A spare-part line's text: the item number with at least three digits, " - ", the description.
 QString SparePartLineText(const QVariant& itemNo, const QVariant& description);
-// The node of the SPIR above a node (the node itself for a SPIR node); a null node when none.
-ui::TreeNode SpirNodeOf(const ui::TreeNode& node);
 
 // The tree of SPIRs, equipment and spare-part lines of the overview: node keys "S", "E" and "A" + id,
 // placeholders "dummy" + key below nodes whose children are not read yet, sorted levels.

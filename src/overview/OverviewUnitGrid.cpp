@@ -189,7 +189,7 @@ void OverviewEquipmentPanel::txtEquipSerNumbers_LostFocus()
 
 void OverviewEquipmentPanel::cmdAddSerial_Click()
 {
-    strSerAddKey = m_host.selectedKey();
+    strSerAddKey = m_host.selectedKey().format();
     if (!chkBulkItem->isChecked()) {
         if (!CheckTagNumbers(*grdEquipSerNumbers, 2))
             return;
@@ -224,8 +224,8 @@ void OverviewEquipmentPanel::cmdConfirmSerial_Click()
                 return;
             }
         }
-        const QString key = !strSerAddKey.isEmpty() ? strSerAddKey : m_host.selectedKey();
-        const qint32 equipId = key.mid(1).toInt();
+        const QString key = !strSerAddKey.isEmpty() ? strSerAddKey : m_host.selectedKey().format();
+        const qint32 equipId = OverviewKey::parse(key).id();
         qint32 newId = 0;
         if (!IgnoreErrors<db::Error>(lcOverview(), [&] {
                 newId = StoreNewUnit(*cdata().dbCurrent, *cdata().wspCurrent, equipId,
@@ -255,8 +255,8 @@ void OverviewEquipmentPanel::cmdConfirmSerial_Click()
         }
         blnGrdEqpSerNr = false;
         SaveEquipGrid();
-        const QString now = m_host.selectedKey();
-        if (!strSerAddKey.isEmpty() && !now.isEmpty() && now != strSerAddKey)
+        const OverviewKey now = m_host.selectedKey();
+        if (!strSerAddKey.isEmpty() && now && now.format() != strSerAddKey)
             m_host.ShowOverviewDetails();
     });
     if (!refused)
@@ -266,8 +266,8 @@ void OverviewEquipmentPanel::cmdConfirmSerial_Click()
 void OverviewEquipmentPanel::cmdCancelSerial_Click()
 {
     cmdDeleteSerial_Click();
-    const QString selected = m_host.selectedKey();
-    if (!strSerAddKey.isEmpty() && !selected.isEmpty() && selected != strSerAddKey)
+    const OverviewKey selected = m_host.selectedKey();
+    if (!strSerAddKey.isEmpty() && selected && selected.format() != strSerAddKey)
         m_host.ShowOverviewDetails();
 }
 
@@ -336,10 +336,10 @@ void OverviewEquipmentPanel::grdEquipSerNumbers_MouseDown(int button)
 {
     if (button != 2 || !cdata().dbCurrent)
         return;
-    const QString selected = m_host.selectedKey();
-    if (selected.isEmpty())
+    const OverviewKey selected = m_host.selectedKey();
+    if (!selected)
         return;
-    const std::optional<UnitEquipment> equip = ReadUnitEquipment(*cdata().dbCurrent, selected.mid(1).toInt());
+    const std::optional<UnitEquipment> equip = ReadUnitEquipment(*cdata().dbCurrent, selected.id());
     if (equip && equip->isMain())
         frmPopUpMenu::instance()->mnuSerialEdit->popup(QCursor::pos());
 }

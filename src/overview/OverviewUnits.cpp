@@ -26,8 +26,8 @@ void mdiOverview::Saveserials(QString& serial, QString& tag, qint32& serialid)
         // The panel's changes are settled before the unit is stored: saving its unit rows afterwards
         // would write their old numbers over the new ones.
         const bool keep = !panelMayChange();
-        const ui::TreeNode node = SpirTreeView()->SelectedItem();
-        const qint32 equipId = node && node.Key().startsWith(QLatin1Char('E')) ? node.Key().mid(1).toInt() : 0;
+        const OverviewKey selected = selectedKey();
+        const qint32 equipId = selected.isEquipment() ? selected.id() : 0;
         if (!IgnoreErrors<db::Error>(lcOverview(), [&] {
                 StoreSerial(*cdata().dbCurrent, *cdata().wspCurrent, equipId, serialid, serial, tag);
             })) {
@@ -50,31 +50,22 @@ void mdiOverview::Saveserials(QString& serial, QString& tag, qint32& serialid)
     });
 }
 
-namespace {
-
-QString SelectedKey(const OverviewPanelHost& host)
-{
-    const QString key = host.selectedKey();
-    if (key.isEmpty())
-        throw runtime::Error(91, QStringLiteral("Object variable or With block variable not set"));
-    return key;
-}
-
-} // namespace
-
 void OverviewEquipmentPanel::cmdUnitAdd_Click()
 {
     ReportErrorsIn("cmdUnitAdd_Click", [&] {
-        const QString selectedKey = SelectedKey(m_host);
+        const OverviewKey selected = m_host.selectedKey();
+        if (!selected)
+            return;
         if (cmdAddSerial->isEnabled())
-            strSerAddKey = selectedKey;
-        qint32 equipId = selectedKey.mid(1).toInt();
+            strSerAddKey = selected.format();
+        qint32 equipId = selected.id();
         if (unitRowPending()) {
             // A new row of a main equipment waits: it is confirmed first.
-            equipId = (strSerAddKey.isEmpty() ? selectedKey : strSerAddKey).mid(1).toInt();
+            if (!strSerAddKey.isEmpty())
+                equipId = OverviewKey::parse(strSerAddKey).id();
             cmdConfirmSerial_Click();
-            const QString now = m_host.selectedKey();
-            if (!strSerAddKey.isEmpty() && (now.isEmpty() || now != strSerAddKey))
+            const OverviewKey now = m_host.selectedKey();
+            if (!strSerAddKey.isEmpty() && now.format() != strSerAddKey)
                 return; // the confirm moved on to a sub-equipment
         }
         const std::optional<UnitEquipment> equipment = ReadUnitEquipment(*cdata().dbCurrent, equipId);
@@ -99,8 +90,10 @@ void OverviewEquipmentPanel::cmdUnitDelete_Click()
             ShowLastSerialMessage();
             return;
         }
-        const std::optional<UnitEquipment> equipment =
-            ReadUnitEquipment(*cdata().dbCurrent, SelectedKey(m_host).mid(1).toInt());
+        const OverviewKey selected = m_host.selectedKey();
+        if (!selected)
+            return;
+        const std::optional<UnitEquipment> equipment = ReadUnitEquipment(*cdata().dbCurrent, selected.id());
         if (!equipment)
             return;
         if (equipment->isMain()) {

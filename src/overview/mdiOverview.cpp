@@ -36,6 +36,7 @@
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace quorvel {
 
@@ -495,12 +496,6 @@ void mdiOverview::dropUnitEdits()
     fraEquipment->dropUnitEdits();
 }
 
-QString mdiOverview::selectedKey() const
-{
-    const ui::TreeNode node = m_treeView->SelectedItem();
-    return node ? node.Key() : QString();
-}
-
 void mdiOverview::showSubEquipment(const QString& equipKey, qint32 subEquipId)
 {
     buildNodeOnce(m_treeView->FindNode(equipKey));
@@ -535,8 +530,12 @@ void mdiOverview::setNodeMenuStates(const QString& key, bool rightClick)
 void mdiOverview::SpirTreeView_Click()
 {
     ReportErrors([&] {
-        if (!leaveShownNode(false))
+        if (!leaveShownNode(false)) {
+            // An expand-all asks once: the rest of its walk keeps the refused changes.
+            if (m_walking)
+                m_walkRefused = true;
             return;
+        }
         if (m_treeView->Count() == 0)
             return;
         const ui::TreeNode selected = m_treeView->SelectedItem();
@@ -556,7 +555,7 @@ void mdiOverview::buildNodeOnce(const ui::TreeNode& node)
 {
     if (node && node.Children() == 1 && node.Child().Key().startsWith(QLatin1String("dummy"))) {
         m_treeView->RemoveNode(node.Child());
-        m_tree->ExpandNode(SpirNodeOf(node).Key().mid(1), node.Key());
+        m_tree->ExpandNode(QString::number(OverviewKey::parse(SpirNodeOf(node).Key()).id()), node.Key());
     }
 }
 
@@ -564,7 +563,7 @@ void mdiOverview::SpirTreeView_Expand(const ui::TreeNode& node)
 {
     const QString key = node.Key();
     // Changes kept in this command stay in the panel: the node is only built.
-    if (!(bDirty && m_keepPanel)) {
+    if (!(bDirty && (m_keepPanel || m_walkRefused))) {
         setEnabled(false);
         m_treeView->setSelectedItem(node);
         SpirTreeView_Click();
@@ -592,6 +591,12 @@ void mdiOverview::expandAllFrom(const ui::TreeNode& start)
 {
     if (!start || start.Children() == 0)
         return;
+    m_walking = true;
+    const auto endWalk = qScopeGuard([this] {
+        m_walking = false;
+        if (std::exchange(m_walkRefused, false))
+            keepPanelForCommand();
+    });
     ui::TreeNode node = start;
     node.setExpanded(true);
     ui::TreeNode current = node.Child();
@@ -624,7 +629,7 @@ void mdiOverview::expandAllFrom(const ui::TreeNode& start)
         } else {
             for (;;) {
                 const ui::TreeNode parent = current.Parent();
-                if (!parent || parent.Key().startsWith(QLatin1Char('S'))) {
+                if (!parent || OverviewKey::parse(parent.Key()).isSpir()) {
                     current = ui::TreeNode();
                     break;
                 }
@@ -643,16 +648,16 @@ void mdiOverview::collapseSpir(const ui::TreeNode& start)
     ui::TreeNode node = start;
     if (!node)
         return;
-    if (node.Key().startsWith(QLatin1Char('S'))) {
+    if (OverviewKey::parse(node.Key()).isSpir()) {
         node = node.Child();
         if (!node)
             return;
     }
-    while (node.Parent() && !node.Parent().Key().startsWith(QLatin1Char('S')))
+    while (node.Parent() && !OverviewKey::parse(node.Parent().Key()).isSpir())
         node = node.Parent();
     ui::TreeNode spir = node.Parent();
     node = node.FirstSibling();
-    auto isLine = [](const ui::TreeNode& n) { return n.Key().startsWith(QLatin1Char('A')); };
+    auto isLine = [](const ui::TreeNode& n) { return OverviewKey::parse(n.Key()).isSparePartLine(); };
     while (node) {
         ui::TreeNode entry;
         for (ui::TreeNode child = node.Child(); child; child = child.Next()) {
@@ -695,7 +700,8 @@ void mdiOverview::SpirTreeView_KeyUp(int keyCode, int)
             expandAllFrom(m_treeView->SelectedItem());
         else if (keyCode == 37)
             collapseSpir(m_treeView->SelectedItem());
-        if (keyCode >= 37 && keyCode <= 40 && leaveShownNode(true))
+        // Changes refused during the walk were asked about already.
+        if (keyCode >= 37 && keyCode <= 40 && !(bDirty && m_keepPanel) && leaveShownNode(true))
             SpirTreeView_Click();
     });
 }

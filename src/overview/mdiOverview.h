@@ -57,6 +57,8 @@ public:
     void refillComboBoxes() override;
     void UpdateTreeKey(const QString& key) override { strTreeKey = key; }
     ui::TreeView* SpirTreeView() const override { return m_treeView; }
+    // The selection, for the panels too.
+    OverviewKey selectedKey() const override { return OverviewWindow::selectedKey(); }
 
     void buildEquip(const QString& spirId, const QString& parentKey) override { m_tree->buildEquip(spirId, parentKey); }
     void buildSpareParts(const QString& spirId, const QString& parentKey) override
@@ -144,7 +146,6 @@ private:
     bool adviceNoteShown() const override { return bMessageDisplayed; }
     void setAdviceNoteShown(bool shown) override { bMessageDisplayed = shown; }
     QString panelKey() const override { return m_panelKey; }
-    QString selectedKey() const override;
     void showSubEquipment(const QString& equipKey, qint32 subEquipId) override;
 
     void Form_Load();
@@ -202,6 +203,9 @@ private:
     bool m_loaded = false;
     // Set for the rest of a command once the user chose to keep changes the save refused.
     bool m_keepPanel = false;
+    // An expand-all is walking the tree; a save of the panel was refused during it.
+    bool m_walking = false;
+    bool m_walkRefused = false;
 };
 
 } // namespace quorvel

@@ -96,7 +96,7 @@ void mdiProjInfo::Form_Load()
         mdiOverview* overview = LoadedOverviewWindow();
         if (!overview)
             throw runtime::Error(91);
-        const qint32 id = KeyId(SelectedKey(*overview->SpirTreeView()));
+        const qint32 id = overview->selectedKey().id();
         const std::optional<SpirProjectInfo> spir = ReadSpirProjectInfo(*cdata().dbCurrent, id);
         if (!spir)
             return;

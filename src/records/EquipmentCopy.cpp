@@ -1,6 +1,7 @@
 #include "records/EquipmentCopy.h"
 
 #include "app/CApplication.h"
+#include "app/OverviewWindow.h"
 #include "app/RecordIdentity.h"
 #include "app/ReportErrors.h"
 #include "app/TextHelpers.h"
@@ -34,27 +35,19 @@ struct Target {
     qint32 equipId = 0;
 };
 
-qint32 KeyId(const QString& key)
-{
-    bool ok = false;
-    const qint32 id = key.mid(1).toInt(&ok);
-    if (!ok)
-        throw runtime::Error(runtime::Error::TypeMismatch);
-    return id;
-}
-
 // Where the copy goes. The SPIR or equipment the key names must be stored.
 Target ResolveTarget(db::Database& database, const QString& key)
 {
     Target target;
-    if (key.startsWith(QLatin1Char('E'))) {
+    const OverviewKey node = OverviewKey::parse(key);
+    if (node.isEquipment()) {
         target.underEquipment = true;
-        target.equipId = KeyId(key);
+        target.equipId = node.id();
         const db::Recordset rs = database.openRecordset(
             QStringLiteral("SELECT SPIRID FROM SPIREQUIP WHERE SPIREQUIPID = ?"), {target.equipId});
         target.spirId = rs.field(QStringLiteral("SPIRID")).toInt();
-    } else if (key.startsWith(QLatin1Char('S'))) {
-        target.spirId = KeyId(key);
+    } else if (node.isSpir()) {
+        target.spirId = node.id();
         if (database.openRecordset(QStringLiteral("SELECT SPIRID FROM SPIR WHERE SPIRID = ?"), {target.spirId}).eof())
             throw db::Error(db::err::NoCurrentRecord, db::errorText(db::err::NoCurrentRecord));
     } else {
@@ -267,7 +260,8 @@ bool CopyEquipmentTree(const QString& /*sourceParentKey*/, const QString& target
     bool copied = false;
     ReportErrors([&] {
         db::Database& database = *app.dbCurrent;
-        if (targetKey.startsWith(QLatin1Char('E')) && EquipmentLiesWithin(database, KeyId(targetKey), sourceEquipId)) {
+        if (const OverviewKey target = OverviewKey::parse(targetKey);
+            target.isEquipment() && EquipmentLiesWithin(database, target.id(), sourceEquipId)) {
             ui::MsgBox(ContainsParentMessage, ui::vbInformation);
             return;
         }

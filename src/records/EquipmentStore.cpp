@@ -1,5 +1,6 @@
 #include "records/EquipmentStore.h"
 
+#include "app/OverviewWindow.h"
 #include "app/TextHelpers.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
@@ -166,19 +167,15 @@ std::optional<QString> OrderRefOfSelection(db::Database& database, const QString
 
 std::optional<EquipmentPlace> PlaceOfNewEquipment(db::Database& database, const QString& parentpart)
 {
-    if (parentpart.isEmpty())
-        return std::nullopt;
-    bool ok = false;
-    const qint32 id = parentpart.mid(1).toInt(&ok);
-    if (!ok)
-        return std::nullopt;
-    if (parentpart.startsWith(QLatin1Char('E'), Qt::CaseInsensitive)) {
+    const OverviewKey parent = OverviewKey::parse(parentpart);
+    const qint32 id = parent.id();
+    if (parent.isEquipment()) {
         const std::optional<qint32> spirId = SpirOfEquipment(database, id);
         if (!spirId)
             return std::nullopt;
         return EquipmentPlace{*spirId, id};
     }
-    if (!parentpart.startsWith(QLatin1Char('S'), Qt::CaseInsensitive) ||
+    if (!parent.isSpir() ||
         database.openRecordset(QStringLiteral("SELECT SPIRID FROM SPIR WHERE SPIRID = ") + QString::number(id)).eof())
         return std::nullopt;
     return EquipmentPlace{id, 0};

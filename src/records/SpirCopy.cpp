@@ -1,6 +1,7 @@
 #include "records/SpirCopy.h"
 
 #include "app/CApplication.h"
+#include "app/OverviewWindow.h"
 #include "app/RecordIdentity.h"
 #include "app/ReportErrors.h"
 #include "app/TextHelpers.h"
@@ -20,17 +21,15 @@ namespace quorvel {
 
 std::optional<qint32> SpirOfTreeKey(db::Database& database, const QString& key)
 {
-    bool ok = false;
-    const qint32 id = key.mid(1).toInt(&ok);
-    if (!ok)
-        return std::nullopt;
+    const OverviewKey node = OverviewKey::parse(key);
+    const qint32 id = node.id();
     QString sql;
-    if (key.startsWith(QLatin1Char('S')))
+    if (node.isSpir())
         sql = QStringLiteral("SELECT SPIRID FROM SPIR WHERE SPIRID = ?");
-    else if (key.startsWith(QLatin1Char('E')))
+    else if (node.isEquipment())
         sql = QStringLiteral("SELECT SPIR.SPIRID FROM SPIR INNER JOIN SPIREQUIP ON SPIR.SPIRID = SPIREQUIP.SPIRID "
                              "WHERE SPIREQUIP.SPIREQUIPID = ?");
-    else if (key.startsWith(QLatin1Char('A')))
+    else if (node.isSparePartLine())
         sql = QStringLiteral("SELECT SPIR.SPIRID FROM (SPIR INNER JOIN SPIREQUIP ON SPIR.SPIRID = SPIREQUIP.SPIRID) "
                              "INNER JOIN SPARESPIREQUIP ON SPIREQUIP.SPIREQUIPID = SPARESPIREQUIP.SPIREQUIPID "
                              "WHERE SPARESPIREQUIP.SpareSpirEquipID = ?");

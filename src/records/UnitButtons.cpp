@@ -48,9 +48,10 @@ void RedisplayOverview()
 
 void DirectToFirstSubEquipment(qint32 equipId)
 {
-    ui::TreeView& tree = *TheOverview().SpirTreeView();
-    ui::TreeNode node = tree.SelectedItem();
-    const qint32 selected = node ? node.Key().mid(1).toInt() : equipId;
+    OverviewWindow& overview = TheOverview();
+    ui::TreeView& tree = *overview.SpirTreeView();
+    ui::TreeNode node = overview.selectedNode();
+    const qint32 selected = node ? overview.selectedKey().id() : equipId;
     const qint32 sub = FirstSubEquipment(*cdata().dbCurrent, selected);
     if (sub == 0)
         return;

@@ -34,13 +34,12 @@ namespace {
 ui::TreeNode SelectedNode()
 {
     OverviewWindow* overview = LoadedOverview();
-    ui::TreeView* tree = overview ? overview->SpirTreeView() : nullptr;
-    return tree ? tree->SelectedItem() : ui::TreeNode();
+    return overview ? overview->selectedNode() : ui::TreeNode();
 }
 
-qint32 KeyId(const QString& key)
+bool isEquipmentNode(const ui::TreeNode& node)
 {
-    return key.mid(1).toInt();
+    return node && OverviewKey::parse(node.Key()).isEquipment();
 }
 
 void Inform(const QString& text)
@@ -115,12 +114,13 @@ void mdiCopyEquipment::Form_Load()
     ReportErrors([&] {
         SizeWindowTwips(this, 7445, 4125);
         const ui::TreeNode node = SelectedNode();
-        if (node && node.Key().startsWith(QLatin1Char('E'))) {
+        if (isEquipmentNode(node)) {
             m_sourceKey = node.Key();
             txtOriginalEquipment->setText(node.Text());
         }
         const std::optional<qint32> spirId =
-            m_sourceKey.isEmpty() ? std::nullopt : SpirOfEquipment(*cdata().dbCurrent, KeyId(m_sourceKey));
+            m_sourceKey.isEmpty() ? std::nullopt
+                                  : SpirOfEquipment(*cdata().dbCurrent, OverviewKey::parse(m_sourceKey).id());
         FillSpirCombo(spirId.value_or(0));
     });
 }
@@ -187,7 +187,7 @@ void mdiCopyEquipment::copy()
         return;
     }
     ui::WaitCursor wait;
-    const qint32 sourceId = KeyId(m_sourceKey);
+    const qint32 sourceId = OverviewKey::parse(m_sourceKey).id();
     const std::optional<StoredEquipment> source = ReadEquipment(database, sourceId);
     const qint32 spirId = cmbSPIR->ItemData(cmbSPIR->ListIndex());
     auto refuse = [&](const QString& text) {
@@ -205,8 +205,8 @@ void mdiCopyEquipment::copy()
     if (destinationId == 0) {
         if (EquipmentModelTypeExists(database, spirId, source->model, source->type))
             return refuse(CopyEquipmentInSpirMessage);
-        if (!CopyEquipmentTree(QStringLiteral("S") + QString::number(source->spirId),
-                               QStringLiteral("S") + QString::number(spirId), sourceId))
+        if (!CopyEquipmentTree(OverviewKey(OverviewKey::Spir, source->spirId).format(),
+                               OverviewKey(OverviewKey::Spir, spirId).format(), sourceId))
             return wait.normal();
     } else {
         if (!SpirOfEquipment(database, destinationId))
@@ -215,8 +215,8 @@ void mdiCopyEquipment::copy()
             return refuse(ContainsParentMessage);
         if (sourceParent == destinationId)
             return refuse(CopyEquipmentUnderParentMessage);
-        if (!CopyEquipmentTree(QStringLiteral("E") + QString::number(sourceParent),
-                               QStringLiteral("E") + QString::number(destinationId), sourceId))
+        if (!CopyEquipmentTree(OverviewKey(OverviewKey::Equipment, sourceParent).format(),
+                               OverviewKey(OverviewKey::Equipment, destinationId).format(), sourceId))
             return wait.normal();
         wait.normal();
         Inform(CopyEquipmentEmptyUnitsMessage);
@@ -264,7 +264,7 @@ void OpenCopyEquipment()
         return;
     }
     const ui::TreeNode node = SelectedNode();
-    if (!node || !node.Key().startsWith(QLatin1Char('E'))) {
+    if (!isEquipmentNode(node)) {
         Inform(CopyEquipmentSelectMessage);
         return;
     }

@@ -370,7 +370,7 @@ void mdiEquipment::buildGridStep()
 
 bool mdiEquipment::subEquipment() const
 {
-    return parentpart.startsWith(QLatin1Char('E'));
+    return OverviewKey::parse(parentpart).isEquipment();
 }
 
 void mdiEquipment::showGridStep(bool show)
@@ -394,10 +394,8 @@ void mdiEquipment::Form_Load()
         CApplication& app = cdata();
         if (OpenDB(app.strDbName, false)) {
             if (parentpart.isEmpty()) {
-                if (OverviewWindow* overview = LoadedOverview()) {
-                    if (ui::TreeView* tree = overview->SpirTreeView(); tree && tree->SelectedItem())
-                        parentpart = tree->SelectedItem().Key();
-                }
+                if (OverviewWindow* overview = LoadedOverview())
+                    parentpart = overview->selectedKey().format();
             }
             if (subEquipment()) {
                 setWindowTitle(QStringLiteral("Sub-equipment"));
@@ -485,9 +483,8 @@ void mdiEquipment::cmdOkfirst_Click()
             return;
         }
         OverviewWindow* overview = LoadedOverview();
-        ui::TreeView* tree = overview ? overview->SpirTreeView() : nullptr;
-        if (tree && tree->SelectedItem())
-            selectedKey = tree->SelectedItem().Key();
+        if (overview)
+            selectedKey = overview->selectedKey().format();
         if (!CheckFields())
             return;
         if (!subEquipment() && EquipmentModelTypeExists(*cdata().dbCurrent, m_place->spirId, txtEquipModel->Text(),
@@ -510,7 +507,7 @@ void mdiEquipment::cmdOkfirst_Click()
         wait.normal();
         // After a bulk save the tree stands on the new equipment; it goes back to where it was.
         if ((overview = LoadedOverview())) {
-            tree = overview->SpirTreeView();
+            ui::TreeView* tree = overview->SpirTreeView();
             if (ui::TreeNode node = tree ? tree->FindNode(selectedKey) : ui::TreeNode())
                 node.setSelected(true);
             overview->ShowOverviewDetails();

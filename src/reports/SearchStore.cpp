@@ -9,7 +9,6 @@
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/FlexGrid.h"
 #include "platform/ui/WaitCursor.h"
 
 #include <QSet>
@@ -62,32 +61,26 @@ struct Conditions {
     QString where() const { return texts.join(QStringLiteral(" AND ")); }
 };
 
-void NoMatch()
+void NoMatch(SearchResult& result)
 {
-    ui::MsgBox(kNoMatch, ui::vbInformation);
+    result.messages.append({kNoMatch, ui::vbInformation});
 }
 
 // Counts one more listed row; at the limit it says so and tells the loop to stop after this row.
-bool ReachedRowLimit(int& count)
+bool ReachedRowLimit(int& count, SearchResult& result)
 {
     if (++count < MaxSearchRows)
         return false;
-    ui::MsgBox(QStringLiteral("There are more than 30000 items found.\nrespecify the searchcriteria"), ui::vbOKOnly);
+    result.messages.append(
+        {QStringLiteral("There are more than 30000 items found.\nrespecify the searchcriteria"), ui::vbOKOnly});
     return true;
 }
 
-// The grid with one fixed heading row and no fixed column; a width of 0 hides a column.
-void SetUpResultGrid(ui::FlexGrid& grid, const QStringList& headings, const QList<int>& widths)
+// The result grid's headings and column widths; a width of 0 hides a column.
+void SetUpResultGrid(SearchResult& result, const QStringList& headings, const QList<int>& widths)
 {
-    grid.setFixedCols(0);
-    grid.setCols(int(headings.size()));
-    grid.setRows(0);
-    grid.AddItem(headings.join(QLatin1Char('\t')));
-    grid.setRows(2);
-    grid.setFixedRows(1);
-    grid.setRows(1);
-    for (int col = 0; col < widths.size(); ++col)
-        grid.setColWidth(col, int(widths[col]));
+    result.headings = headings;
+    result.widths = widths;
 }
 
 QString IdList(const QList<qint64>& ids)
@@ -102,17 +95,17 @@ QString IdList(const QList<qint64>& ids)
 // rows than the search accepts.
 std::optional<QList<qint64>> PreQueryIds(db::Database& db, const QString& sql, const QVariantList& params,
                                          const QString& idField, const QString& tooManyBefore,
-                                         const QString& tooManyAfter)
+                                         const QString& tooManyAfter, SearchResult& result)
 {
     db::Recordset rs = db.openRecordset(sql, params);
     if (rs.eof()) {
-        NoMatch();
+        NoMatch(result);
         return std::nullopt;
     }
     rs.moveLast();
     const int count = rs.recordCount();
     if (count > MaxPreQueryRows) {
-        ui::MsgBox(tooManyBefore + QString::number(count) + tooManyAfter, ui::vbInformation);
+        result.messages.append({tooManyBefore + QString::number(count) + tooManyAfter, ui::vbInformation});
         return std::nullopt;
     }
     QList<qint64> ids;
@@ -124,13 +117,13 @@ std::optional<QList<qint64>> PreQueryIds(db::Database& db, const QString& sql, c
 // When a company text is given: the companies whose name holds it, as a condition on the column that
 // names a company. False when the pre-query ends the search.
 bool AddCompanyCondition(db::Database& db, Conditions& conditions, const QString& text, const QString& column,
-                         const QString& tooManyBefore)
+                         const QString& tooManyBefore, SearchResult& result)
 {
     if (text.isEmpty())
         return true;
-    const auto ids =
-        PreQueryIds(db, QStringLiteral("SELECT CompanyID FROM COMPANY WHERE [NAME] LIKE ?"), {Anywhere(text)},
-                    QStringLiteral("CompanyID"), tooManyBefore, QStringLiteral("), respecify the searchcriteria"));
+    const auto ids = PreQueryIds(db, QStringLiteral("SELECT CompanyID FROM COMPANY WHERE [NAME] LIKE ?"),
+                                 {Anywhere(text)}, QStringLiteral("CompanyID"), tooManyBefore,
+                                 QStringLiteral("), respecify the searchcriteria"), result);
     if (!ids)
         return false;
     conditions.texts << column + QStringLiteral(" IN (") + IdList(*ids) + QLatin1Char(')');
@@ -156,31 +149,22 @@ QVariantList StoredValues(const QVariantList& values)
     return stored;
 }
 
-// A hit's grid row: the record id alone in the hidden first cell, then the visible cells.
-QString HitRow(const QVariantList& values)
-{
-    QStringList cells{Stored(values.value(0))};
-    for (qsizetype i = 1; i < values.size(); ++i)
-        cells << Cell(values[i]);
-    return cells.join(QLatin1Char('\t'));
-}
-
-// Lists each hit in the grid and stores the same values in a work table, up to the row limit.
+// Lists each hit and stores the same values in a work table, up to the row limit.
 template <class ValuesOf>
-void ListAndStore(db::Database& db, db::Recordset& hits, ui::FlexGrid& grid, const QString& insertSql,
+void ListAndStore(db::Database& db, db::Recordset& hits, SearchResult& result, const QString& insertSql,
                   ValuesOf valuesOf)
 {
     int count = 0;
     bool stop = false;
     for (; !hits.eof() && !stop; hits.moveNext()) {
-        stop = ReachedRowLimit(count);
+        stop = ReachedRowLimit(count, result);
         const QVariantList values = valuesOf(hits);
-        grid.AddItem(HitRow(values));
+        result.rows.append(values);
         db.execute(insertSql, StoredValues(values));
     }
 }
 
-void SearchKindRows(db::Database& db, SearchKind kind, const SearchCriteria& criteria, ui::FlexGrid& grid);
+void SearchKindRows(db::Database& db, SearchKind kind, const SearchCriteria& criteria, SearchResult& result);
 
 } // namespace
 
@@ -213,18 +197,28 @@ void ClearSearchTables(db::Database& db)
         db.execute(QStringLiteral("DELETE FROM [%1]").arg(QLatin1String(table)), true);
 }
 
-void RunSearch(db::Database& db, SearchKind kind, const SearchCriteria& criteria, ui::FlexGrid& grid)
+QString SearchHitRow(const QVariantList& values)
 {
+    QStringList cells{Stored(values.value(0))};
+    for (qsizetype i = 1; i < values.size(); ++i)
+        cells << Cell(values[i]);
+    return cells.join(QLatin1Char('\t'));
+}
+
+SearchResult RunSearch(db::Database& db, SearchKind kind, const SearchCriteria& criteria)
+{
+    SearchResult result;
     ClearSearchTables(db);
-    grid.Clear();
-    grid.setRows(1);
     if (kind == SearchKind::None)
-        return;
+        return result;
     switch (CheckCriteria(criteria.texts(kind))) {
-    case CriteriaProblem::Empty: ui::MsgBox(QStringLiteral("Enter at least one criteria"), ui::vbInformation); return;
+    case CriteriaProblem::Empty:
+        result.messages.append({QStringLiteral("Enter at least one criteria"), ui::vbInformation});
+        return result;
     case CriteriaProblem::SingleAsterisk:
-        ui::MsgBox(QStringLiteral("No single asterisks allowed for searchfield values"), ui::vbInformation);
-        return;
+        result.messages.append(
+            {QStringLiteral("No single asterisks allowed for searchfield values"), ui::vbInformation});
+        return result;
     case CriteriaProblem::None: break;
     }
     ui::WaitCursor wait;
@@ -233,22 +227,22 @@ void RunSearch(db::Database& db, SearchKind kind, const SearchCriteria& criteria
     db::Workspace workspace(db.shared_from_this());
     workspace.beginTrans();
     try {
-        SearchKindRows(db, kind, criteria, grid);
+        SearchKindRows(db, kind, criteria, result);
     } catch (...) {
-        workspace.commitTrans();
-        throw;
+        result.failure = std::current_exception();
     }
     workspace.commitTrans();
+    return result;
 }
 
 namespace {
 
-void SearchKindRows(db::Database& db, SearchKind kind, const SearchCriteria& criteria, ui::FlexGrid& grid)
+void SearchKindRows(db::Database& db, SearchKind kind, const SearchCriteria& criteria, SearchResult& result)
 {
     switch (kind) {
-    case SearchKind::Spir: SearchSpirs(db, criteria, grid); break;
-    case SearchKind::Equipment: SearchEquipment(db, criteria, grid); break;
-    case SearchKind::SparePart: SearchSpareParts(db, criteria, grid); break;
+    case SearchKind::Spir: SearchSpirs(db, criteria, result); break;
+    case SearchKind::Equipment: SearchEquipment(db, criteria, result); break;
+    case SearchKind::SparePart: SearchSpareParts(db, criteria, result); break;
     case SearchKind::None: break;
     }
 }
@@ -257,11 +251,11 @@ void SearchKindRows(db::Database& db, SearchKind kind, const SearchCriteria& cri
 
 // --- SPIRs -------------------------------------------------------------------------------------
 
-void SearchSpirs(db::Database& db, const SearchCriteria& criteria, ui::FlexGrid& grid)
+void SearchSpirs(db::Database& db, const SearchCriteria& criteria, SearchResult& result)
 {
     Conditions conditions;
     if (!AddCompanyCondition(db, conditions, criteria.spirSupplier, QStringLiteral("Spir.[EquipmSuppl]"),
-                             QStringLiteral("Search results in too many Equipment Suppliernames (")))
+                             QStringLiteral("Search results in too many Equipment Suppliernames ("), result))
         return;
     conditions.contains(QStringLiteral("Spir.[SupplRef]"), criteria.spirSupplRef);
     conditions.contains(QStringLiteral("Spir.[SpirDescrip]"), criteria.spirDescription);
@@ -275,15 +269,15 @@ void SearchSpirs(db::Database& db, const SearchCriteria& criteria, ui::FlexGrid&
                              conditions.where(),
                          conditions.params);
     if (hits.eof()) {
-        NoMatch();
+        NoMatch(result);
         return;
     }
-    SetUpResultGrid(grid,
+    SetUpResultGrid(result,
                     {QStringLiteral(" "), QStringLiteral("Description"), QStringLiteral("Eqpt. Suppl."),
                      QStringLiteral("Suppl. Ref"), QStringLiteral("Date submitted"), QStringLiteral("Revision"),
                      QStringLiteral("Purch.Order No."), QStringLiteral("Project name")},
                     {0, 1750, 2450, 1300, 1000, 700, 1750, 1750});
-    ListAndStore(db, hits, grid,
+    ListAndStore(db, hits, result,
                  QStringLiteral("INSERT INTO TEMP_REPORT_6 ([SPIRID], [SPIRDESCRIP], [Name], [SupplRef], "
                                 "[SubmitDateSuppl], [LastRevision], [Purchaseorder], [Projectname]) "
                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -301,11 +295,11 @@ void SearchSpirs(db::Database& db, const SearchCriteria& criteria, ui::FlexGrid&
 
 // --- Equipment ---------------------------------------------------------------------------------
 
-void SearchEquipment(db::Database& db, const SearchCriteria& criteria, ui::FlexGrid& grid)
+void SearchEquipment(db::Database& db, const SearchCriteria& criteria, SearchResult& result)
 {
     Conditions conditions;
     if (!AddCompanyCondition(db, conditions, criteria.equipManufacturer, QStringLiteral("SpirEquip.[EquipManuf]"),
-                             QStringLiteral("Search returned too many Equipment Manufacturernames (")))
+                             QStringLiteral("Search returned too many Equipment Manufacturernames ("), result))
         return;
     if (!criteria.equipModel.isEmpty()) {
         // The description, model and type of the equipment, or the serial number of the unit.
@@ -335,16 +329,16 @@ void SearchEquipment(db::Database& db, const SearchCriteria& criteria, ui::FlexG
             conditions.where(),
         conditions.params);
     if (hits.eof()) {
-        NoMatch();
+        NoMatch(result);
         return;
     }
-    SetUpResultGrid(grid,
+    SetUpResultGrid(result,
                     {QStringLiteral(" "), QStringLiteral("Eqpt. Manufacturer"), QStringLiteral("Eqpt. Description"),
                      QStringLiteral("Model/Type no."), QStringLiteral("No. of units"), QStringLiteral("Serial no."),
                      QStringLiteral("Tag no."), QStringLiteral("Purch.Order No."), QString()},
                     {0, 1500, 2000, 1600, 900, 1350, 1350, 1350, 0});
     ListAndStore(
-        db, hits, grid,
+        db, hits, result,
         QStringLiteral("INSERT INTO TEMP_REPORT_7 ([SPIREQUIPID], [Name], [EQUIPMODEL], [EQUIPTYPE], "
                        "[NumberUnits], [SerialNumber], [TagNumber], [Purchaseorder], [Projectname]) "
                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -359,7 +353,7 @@ void SearchEquipment(db::Database& db, const SearchCriteria& criteria, ui::FlexG
 
 // --- Spare parts -------------------------------------------------------------------------------
 
-void SearchSpareParts(db::Database& db, const SearchCriteria& criteria, ui::FlexGrid& grid)
+void SearchSpareParts(db::Database& db, const SearchCriteria& criteria, SearchResult& result)
 {
     Conditions conditions;
     const QString tooMany = QStringLiteral("Search results in too many occurrences ");
@@ -375,7 +369,7 @@ void SearchSpareParts(db::Database& db, const SearchCriteria& criteria, ui::Flex
                 "SpirSpare.SparePartID)) ON Company.COMPANYID = SpareSuppl.CompanyID WHERE "
                 "SparePart.ManufactOrderNoClean LIKE ? OR SpareSuppl.SupplOrderNumbClean LIKE ?"),
             {key, key}, QStringLiteral("SparePartID"), tooMany + QLatin1Char('('),
-            QStringLiteral("), respecify the searchcriteria"));
+            QStringLiteral("), respecify the searchcriteria"), result);
         if (!ids)
             return;
         conditions.texts << QStringLiteral("SparePart.[SparePartID] IN (") + IdList(*ids) + QLatin1Char(')');
@@ -394,7 +388,7 @@ void SearchSpareParts(db::Database& db, const SearchCriteria& criteria, ui::Flex
     } else if (!criteria.partAdvArtNo.isEmpty()) {
         const auto ids = PreQueryIds(db, QStringLiteral("SELECT SparePartID FROM SPAREPART WHERE AdvArtNo LIKE ?"),
                                      {Anywhere(CleanCode(criteria.partAdvArtNo))}, QStringLiteral("SparePartID"),
-                                     tooMany, QStringLiteral(", respecify the searchcriteria"));
+                                     tooMany, QStringLiteral(", respecify the searchcriteria"), result);
         if (!ids)
             return;
         conditions.texts << QStringLiteral("SparePart.[SparePartID] IN (") + IdList(*ids) + QLatin1Char(')');
@@ -439,7 +433,7 @@ void SearchSpareParts(db::Database& db, const SearchCriteria& criteria, ui::Flex
     }
 
     db::Recordset rows = db.openRecordset(QStringLiteral("SELECT * FROM TEMP_REPORT_8"));
-    SetUpResultGrid(grid,
+    SetUpResultGrid(result,
                     {QStringLiteral(" "), QStringLiteral("Equipment"), QStringLiteral("SPIR"),
                      QStringLiteral("Eq. manuf. part no."), QStringLiteral("Eq. manuf. name"),
                      QStringLiteral("Org. manuf. no."), QStringLiteral("Org manuf. name"),
@@ -447,7 +441,7 @@ void SearchSpareParts(db::Database& db, const SearchCriteria& criteria, ui::Flex
                      QString(), QStringLiteral("Quantity installed")},
                     {0, 1500, 1500, 1500, 1400, 1500, 1400, 1300, 850, 1000, 0, 1300});
     if (rows.eof()) {
-        NoMatch();
+        NoMatch(result);
         return;
     }
     static const char* const shown[] = {"EQUIPMODEL", "SPIRDescrip",     "supplOrderNumb",
@@ -456,12 +450,12 @@ void SearchSpareParts(db::Database& db, const SearchCriteria& criteria, ui::Flex
     int count = 0;
     bool stop = false;
     for (; !rows.eof() && !stop; rows.moveNext()) {
-        stop = ReachedRowLimit(count);
+        stop = ReachedRowLimit(count, result);
         QVariantList values{rows.field(QStringLiteral("SpareSPIREQUIPID"))};
         for (const char* name : shown)
             values << rows.field(QLatin1String(name));
         values << QString() << rows.field(QStringLiteral("QuantPur"));
-        grid.AddItem(HitRow(values));
+        result.rows.append(values);
     }
 }
 
@@ -548,12 +542,12 @@ std::optional<qint32> SpirOfSearchHit(db::Database& db, SearchKind kind, qint32 
     return rs.field(0).toInt();
 }
 
-QString NodeKeyPrefix(SearchKind kind)
+OverviewKey HitNodeKey(SearchKind kind, qint32 id)
 {
     switch (kind) {
-    case SearchKind::Spir: return QStringLiteral("S");
-    case SearchKind::Equipment: return QStringLiteral("E");
-    case SearchKind::SparePart: return QStringLiteral("A");
+    case SearchKind::Spir: return {OverviewKey::Spir, id};
+    case SearchKind::Equipment: return {OverviewKey::Equipment, id};
+    case SearchKind::SparePart: return {OverviewKey::SparePartLine, id};
     case SearchKind::None: break;
     }
     return {};

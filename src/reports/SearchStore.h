@@ -1,19 +1,19 @@
 #pragma once
 
+#include "app/OverviewWindow.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QtGlobal>
+#include <exception>
 #include <optional>
 
 namespace quorvel::db {
 class Database;
 class Recordset;
 } // namespace quorvel::db
-
-namespace quorvel::ui {
-class FlexGrid;
-}
 
 namespace quorvel {
 
@@ -57,15 +57,36 @@ CriteriaProblem CheckCriteria(const QStringList& texts);
 // Empties the three search work tables.
 void ClearSearchTables(db::Database& db);
 
-// One Find: empties the work tables and the grid, checks the criteria of the kind and runs its search,
-// which lists the hits in the grid and stores them in the kind's work table. Engine and run-time
-// errors pass to the caller; the rows listed and stored before them stay.
-void RunSearch(db::Database& db, SearchKind kind, const SearchCriteria& criteria, ui::FlexGrid& grid);
+// A message for the user, with its message-box style (buttons and icon).
+struct SearchMessage {
+    QString text;
+    int style = 0;
+};
 
-void SearchSpirs(db::Database& db, const SearchCriteria& criteria, ui::FlexGrid& grid);
+// What one Find produced, for the Find window to show: the result grid's headings and column widths
+// (none when the search listed nothing), the hits in the order found, each the record id followed by
+// the values shown, then the messages in the order they arose. An engine or run-time error that ended
+// the search is kept in failure; the hits found and stored before it stay.
+struct SearchResult {
+    QStringList headings;
+    QList<int> widths;
+    QList<QVariantList> rows;
+    QList<SearchMessage> messages;
+    std::exception_ptr failure;
+};
+
+// One Find: empties the work tables, checks the criteria of the kind and runs its search, which stores
+// the hits in the kind's work table and returns them.
+SearchResult RunSearch(db::Database& db, SearchKind kind, const SearchCriteria& criteria);
+
+void SearchSpirs(db::Database& db, const SearchCriteria& criteria, SearchResult& result);
 // Units of equipment of the session's current project.
-void SearchEquipment(db::Database& db, const SearchCriteria& criteria, ui::FlexGrid& grid);
-void SearchSpareParts(db::Database& db, const SearchCriteria& criteria, ui::FlexGrid& grid);
+void SearchEquipment(db::Database& db, const SearchCriteria& criteria, SearchResult& result);
+void SearchSpareParts(db::Database& db, const SearchCriteria& criteria, SearchResult& result);
+
+// A hit's grid row: the record id alone in the hidden first cell, then the visible cells, each a blank
+// and the value's text (Null as empty), separated by tabs.
+QString SearchHitRow(const QVariantList& values);
 
 // One row of the spare-part hit query: a part on a SPIR line with the line's supplier record.
 struct SparePartHit {
@@ -92,7 +113,7 @@ qint32 GetInstalledQuantity(db::Database& db, const QString& projectCode, qint32
 // record is gone.
 std::optional<qint32> SpirOfSearchHit(db::Database& db, SearchKind kind, qint32 key);
 
-// The node-key prefix of a kind in the overview tree: "S", "E" or "A".
-QString NodeKeyPrefix(SearchKind kind);
+// The overview's node of a hit of a kind with this record id.
+OverviewKey HitNodeKey(SearchKind kind, qint32 id);
 
 } // namespace quorvel

@@ -9,6 +9,7 @@
 #include "platform/ui/ButtonRoles.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/FormsRegistry.h"
 #include "platform/ui/TextBox.h"
@@ -251,8 +252,32 @@ void mdiSearch::cmdFind_Click()
     ReportErrors([this] {
         const SearchKind kind = selectedKind();
         m_gridKind = kind;
-        RunSearch(*cdata().dbCurrent, kind, criteria(), *grdResult);
+        ShowSearchResult(RunSearch(*cdata().dbCurrent, kind, criteria()), *grdResult);
     });
+}
+
+void ShowSearchResult(const SearchResult& result, ui::FlexGrid& grid)
+{
+    grid.Clear();
+    grid.setRows(1);
+    if (!result.headings.isEmpty()) {
+        // One fixed heading row and no fixed column; a width of 0 hides a column.
+        grid.setFixedCols(0);
+        grid.setCols(int(result.headings.size()));
+        grid.setRows(0);
+        grid.AddItem(result.headings.join(QLatin1Char('\t')));
+        grid.setRows(2);
+        grid.setFixedRows(1);
+        grid.setRows(1);
+        for (int col = 0; col < result.widths.size(); ++col)
+            grid.setColWidth(col, result.widths[col]);
+    }
+    for (const QVariantList& row : result.rows)
+        grid.AddItem(SearchHitRow(row));
+    for (const SearchMessage& message : result.messages)
+        ui::MsgBox(message.text, message.style);
+    if (result.failure)
+        std::rethrow_exception(result.failure);
 }
 
 void mdiSearch::cmdExport_Click()
@@ -284,7 +309,7 @@ void mdiSearch::grdResult_DblClick()
             const SearchKind kind = m_gridKind;
             grdResult->setCol(0);
             const QString key = grdResult->TextMatrix(grdResult->Row(), 0).trimmed();
-            const QString nodeKey = NodeKeyPrefix(kind) + key;
+            const QString nodeKey = HitNodeKey(kind, qint32(runtime::Val(key))).format();
             if (!LoadedOverview() && startUpWindows().openOverview)
                 startUpWindows().openOverview();
             OverviewWindow* overview = LoadedOverview();

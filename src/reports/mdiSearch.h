@@ -17,6 +17,10 @@ class FlexGrid;
 class TextBox;
 } // namespace ui
 
+// Shows a Find's result in the result grid: its headings and hits (an empty grid when it has none),
+// then its messages; a failure that ended the search is raised again once the hits are shown.
+void ShowSearchResult(const SearchResult& result, ui::FlexGrid& grid);
+
 // The Find window: finds SPIRs, units of equipment or spare-part lines by the criteria of the chosen
 // kind, lists them in the result grid and leads from a hit to its node in the SPIR overview.
 class mdiSearch : public QWidget {

@@ -9,21 +9,20 @@ OverviewContext ReadOverviewContext()
 {
     OverviewContext context;
     OverviewWindow* overview = LoadedOverview();
-    ui::TreeView* tree = overview ? overview->SpirTreeView() : nullptr;
-    ui::TreeNode node = tree ? tree->SelectedItem() : ui::TreeNode();
-    if (node)
-        context.selectedKey = node.Key();
-    for (; node; node = node.Parent()) {
-        const QString key = node.Key();
-        if (key.startsWith(u'E')) {
-            context.equipIds << key.mid(1).toInt();
+    if (!overview)
+        return context;
+    context.selectedKey = overview->selectedKey().format();
+    const ui::TreeNode spir = overview->selectedSpirNode();
+    for (ui::TreeNode node = overview->selectedNode(); node && !(node == spir); node = node.Parent()) {
+        if (const OverviewKey key = OverviewKey::parse(node.Key()); key.isEquipment()) {
+            context.equipIds << key.id();
             context.equipTexts << node.Text();
-        } else if (key.startsWith(u'S')) {
-            context.spirKey = key;
-            context.spirText = node.Text();
-            context.spirId = key.mid(1).toInt();
-            break;
         }
+    }
+    if (spir) {
+        context.spirKey = overview->selectedSpir().format();
+        context.spirText = spir.Text();
+        context.spirId = overview->selectedSpir().id();
     }
     return context;
 }

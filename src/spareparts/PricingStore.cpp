@@ -1,6 +1,7 @@
 #include "spareparts/PricingStore.h"
 
 #include "app/DateHelpers.h"
+#include "app/OverviewWindow.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Recordset.h"
@@ -80,16 +81,16 @@ QVariant CurrencyDescription(db::Database& database, const QString& isoCode)
 
 qint32 SpirOfNodeKey(db::Database& database, const QString& key)
 {
-    const QChar kind = key.isEmpty() ? QChar() : key.at(0);
-    const QVariant id = key.mid(1).toInt();
-    if (kind == u'S')
-        return id.toInt();
-    if (kind == u'E')
+    const OverviewKey node = OverviewKey::parse(key);
+    const QVariant id = node.id();
+    if (node.isSpir())
+        return node.id();
+    if (node.isEquipment())
         return database
             .openRecordset(QStringLiteral("SELECT * FROM [SPIREQUIP] WHERE [SPIREQUIPID] = ?"),
                            {id})[QStringLiteral("SpirID")]
             .toInt();
-    if (kind == u'A')
+    if (node.isSparePartLine())
         return database
             .openRecordset(QStringLiteral("SELECT SE.SPIRID FROM ([SPARESPIREQUIP] AS SSE INNER JOIN [SPIREQUIP] AS SE "
                                           "ON SE.SPIREQUIPID = SSE.SPIREQUIPID) WHERE SSE.SpareSpirEquipID = ?"),

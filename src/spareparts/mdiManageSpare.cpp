@@ -226,7 +226,7 @@ void mdiManageSpare::cmdOK_Click()
             return;
         bool found = false;
         for (const ui::TreeNode& node : overview->SpirTreeView()->Nodes())
-            found = found || node.Key().mid(1) == parentpart;
+            found = found || QString::number(OverviewKey::parse(node.Key()).id()) == parentpart;
         if (!found)
             return;
         const QString refusal =

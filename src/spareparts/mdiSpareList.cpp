@@ -34,12 +34,10 @@ namespace quorvel {
 
 namespace {
 
-QString SelectedOverviewKey()
+OverviewKey SelectedOverviewKey()
 {
     OverviewWindow* overview = LoadedOverview();
-    ui::TreeView* tree = overview ? overview->SpirTreeView() : nullptr;
-    const ui::TreeNode node = tree ? tree->SelectedItem() : ui::TreeNode();
-    return node ? node.Key() : QString();
+    return overview ? overview->selectedKey() : OverviewKey();
 }
 
 } // namespace
@@ -236,7 +234,7 @@ void mdiSpareList::SpareListView_Click()
     report("SpareListView_Click", [&] {
         cmdDelete->setEnabled(true);
         cmdEdit->setEnabled(true);
-        if (SelectedOverviewKey().startsWith(QLatin1Char('E')) || blnOpenViaEquipment)
+        if (SelectedOverviewKey().isEquipment() || blnOpenViaEquipment)
             cmdOK->setEnabled(true);
         cmdCopy->setEnabled(true);
     });
@@ -245,7 +243,7 @@ void mdiSpareList::SpareListView_Click()
 void mdiSpareList::SpareListView_DblClick()
 {
     report("SpareListView_DblClick", [&] {
-        if (SelectedOverviewKey().contains(QLatin1Char('E')) && cmdOK->isEnabled())
+        if (SelectedOverviewKey().isEquipment() && cmdOK->isEnabled())
             cmdOK->click();
     });
 }
@@ -407,7 +405,7 @@ void mdiSpareList::showAddedLine(qint32 equipmentId, qint32 sparePartId)
     // What goes wrong in showing the new line leaves what was written, without a message.
     IgnoreErrors(lcSpareParts(), [&] {
         ui::TreeView* tree = overview->SpirTreeView();
-        ui::TreeNode selected = tree->SelectedItem();
+        ui::TreeNode selected = overview->selectedNode();
         while (selected && selected.Children() > 0)
             tree->RemoveNode(selected.Child());
         const db::Recordset equipment = cdata().dbCurrent->openRecordset(

@@ -174,12 +174,10 @@ QString WriteCompanyExport(const QString& folder, const QStringList& lines)
     return path;
 }
 
-CompanyMail CompanyMailText(db::Database& db, const QString& contact, const QString& spirNodeKey)
+CompanyMail CompanyMailText(db::Database& db, const QString& contact, qint32 spirId)
 {
     CompanyMail mail{contact, QString()};
-    bool ok = false;
-    const qint64 spirId = spirNodeKey.mid(1).toLongLong(&ok);
-    if (!spirNodeKey.startsWith(QLatin1Char('S')) || !ok)
+    if (spirId <= 0)
         return mail;
     db::Recordset rs = db.openRecordset(
         QStringLiteral("Select SPIRdescrip, Supplref, PurchaseOrder from SPIR where SPIRID = ") + idText(spirId));

@@ -66,13 +66,13 @@ QStringList CompanyExportLines(const QString& abbreviatedName, const QString& su
 // that is empty or no file name raise runtime::Error -2147221404 with the reason.
 QString WriteCompanyExport(const QString& folder, const QStringList& lines);
 
-// The subject and note text of a mail to the company's contact person, naming the SPIR whose node
-// key ("S" + id) is given, when that SPIR exists.
+// The subject and note text of a mail to the company's contact person, naming SPIR spirId when that
+// SPIR exists (0: none).
 struct CompanyMail {
     QString subject;
     QString body;
 };
-CompanyMail CompanyMailText(db::Database& db, const QString& contact, const QString& spirNodeKey);
+CompanyMail CompanyMailText(db::Database& db, const QString& contact, qint32 spirId);
 // The mailto: link that hands the message to the desktop's mail program.
 QString CompanyMailLink(const QString& address, const CompanyMail& mail);
 

@@ -519,12 +519,9 @@ void mdiConfigCompany::cmdMail_Click()
             return;
         }
         // The SPIR of the overview's selected node, when an overview is open and offers it.
-        QString spirKey;
-        if (OverviewWindow* overview = LoadedOverview()) {
-            if (const ui::TreeNode selected = overview->SpirTreeView()->SelectedItem())
-                spirKey = selected.Root().Key();
-        }
-        const CompanyMail mail = CompanyMailText(*cdata().dbCurrent, txtFocalPoint->Text(), spirKey);
+        OverviewWindow* overview = LoadedOverview();
+        const qint32 spirId = overview ? overview->selectedSpir().id() : 0;
+        const CompanyMail mail = CompanyMailText(*cdata().dbCurrent, txtFocalPoint->Text(), spirId);
         sys::ShellOpen(CompanyMailLink(txtEmail->Text(), mail));
     });
 }

@@ -110,10 +110,10 @@ void frmExportSpKeuzes::cmdOK_Click()
         }
         m_chosen = currentSetId();
         OverviewWindow* overview = LoadedOverview();
-        const ui::TreeNode spir = GetSpirNode(overview ? overview->SpirTreeView() : nullptr);
+        const OverviewKey spir = overview ? overview->selectedSpir() : OverviewKey();
         if (!spir)
             return;
-        ExportSparePartInformation(runtime::CLng(runtime::Val(spir.Key().mid(1))), m_chosen);
+        ExportSparePartInformation(spir.id(), m_chosen);
         m_chosen = -1;
     });
 }

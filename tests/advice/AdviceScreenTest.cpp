@@ -1,6 +1,7 @@
 #include "advice/Advice.h"
 #include "advice/AdviceFixture.h"
 #include "advice/AdviceRules.h"
+#include "advice/AdviceStockingPanel.h"
 #include "advice/mdiSpAdvice.h"
 #include "support/FakeOverview.h"
 #include "support/ScriptedDialogs.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/TreeView.h"
 
 #include <QCoreApplication>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPointer>
@@ -60,7 +62,7 @@ protected:
         window->txtSupInitial->setText(QString::fromLatin1(initial));
         window->txtSupNormOper->setText(QString::fromLatin1(normal));
     }
-    QString grid(int row, int col) const { return window->grdAdvice->TextMatrix(row, col); }
+    QString grid(int row, int col) const { return window->fraStockingAdvice->grdAdvice->TextMatrix(row, col); }
 
     test::ScriptedDialogs dialogs;
     RecordingOverview* overview = nullptr;
@@ -169,7 +171,7 @@ TEST_F(AdviceScreen, ChoosingAnotherPartSavesTheQuantitiesAndMarksTheNode)
     EXPECT_EQ(w.SpTreeview->Node(QStringLiteral("A5")).Image(), QStringLiteral("SPAREPART_ADVICE"));
     EXPECT_EQ(w.SpTreeview->Node(QStringLiteral("A6")).Image(), QStringLiteral("SPAREPART_RECEIVED"));
     EXPECT_EQ(w.SparePartNo, bearing11);
-    EXPECT_EQ(overview->selectedKey(), QStringLiteral("S1"));
+    EXPECT_EQ(overview->selectedKey().format(), QStringLiteral("S1"));
     EXPECT_EQ(w.txtSupCommis->Text(), QString());
     EXPECT_FALSE(w.bDirty);
 }
@@ -209,6 +211,44 @@ TEST_F(AdviceScreen, ArrowKeysAskToKeepTheChanges)
     EXPECT_EQ(w.SparePartNo, seal12);
 }
 
+// A refused check leaves the focus on the topmost failing box, also once its message box has closed and
+// the window is active again; coming to the window from elsewhere gives the tree the focus.
+TEST_F(AdviceScreen, ARefusedCheckLeavesTheFocusOnTheTopmostFailingBox)
+{
+    mdiSpAdvice& w = open();
+    auto activateAfter = [&](bool messageBox) {
+        QDialog box;
+        box.setModal(true);
+        if (messageBox)
+            box.show();
+        QEvent away(QEvent::WindowDeactivate);
+        QCoreApplication::sendEvent(&w, &away);
+        box.hide();
+        QEvent back(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(&w, &back);
+    };
+
+    typeQuantities("1", "", "x");
+    dialogs.expectMsgBox(required + QStringLiteral("Initial value\nNormal operating value must be numeric\n"),
+                         ui::vbInformation, ui::vbOK);
+    w.cmdOK_Click();
+    activateAfter(true);
+    EXPECT_EQ(w.focusWidget(), w.txtSupInitial);
+    activateAfter(false);
+    EXPECT_EQ(w.focusWidget(), w.SpTreeview);
+
+    // The stocking panel: the lead time stands above the penalty cost.
+    typeQuantities("1", "1", "1");
+    w.cmdStockAdvice_Click();
+    ASSERT_FALSE(w.fraStockingAdvice->isHidden());
+    w.fraStockingAdvice->txtLeadTime->setText(QString());
+    w.fraStockingAdvice->txtPenaltyCosts->setText(QString());
+    dialogs.expectMsgBox(required + QStringLiteral("Lead time\nPenalty costs\n"), ui::vbInformation, ui::vbOK);
+    w.cmdOK_Click();
+    activateAfter(true);
+    EXPECT_EQ(w.focusWidget(), w.fraStockingAdvice->txtLeadTime);
+}
+
 TEST_F(AdviceScreen, StockingAdviceFromTheFourClassesAndItsSave)
 {
     mdiSpAdvice& w = open();
@@ -218,45 +258,45 @@ TEST_F(AdviceScreen, StockingAdviceFromTheFourClassesAndItsSave)
     EXPECT_TRUE(w.cmdStockAdvice->isHidden());
 
     // The part's lead time (21 days), price (12.5 USD) and the pump's penalty (500) chose their classes.
-    EXPECT_EQ(w.cmbLdtimeval->Text(), QStringLiteral(">14 <= 60 days"));
-    EXPECT_EQ(w.cmbPurcostsval->Text(), QStringLiteral("0 - 100"));
-    EXPECT_EQ(w.cmbPencostsval->Text(), QStringLiteral("100 - 1000"));
-    EXPECT_EQ(w.cmbCrate->Text(), SelectConsumptionRate);
-    EXPECT_EQ(w.lblAdvice->text(), QString());
-    ASSERT_EQ(w.grdAdvice->Rows(), 3);
+    EXPECT_EQ(w.fraStockingAdvice->cmbLdtimeval->Text(), QStringLiteral(">14 <= 60 days"));
+    EXPECT_EQ(w.fraStockingAdvice->cmbPurcostsval->Text(), QStringLiteral("0 - 100"));
+    EXPECT_EQ(w.fraStockingAdvice->cmbPencostsval->Text(), QStringLiteral("100 - 1000"));
+    EXPECT_EQ(w.fraStockingAdvice->cmbCrate->Text(), SelectConsumptionRate);
+    EXPECT_EQ(w.fraStockingAdvice->lblAdvice->text(), QString());
+    ASSERT_EQ(w.fraStockingAdvice->grdAdvice->Rows(), 3);
     EXPECT_EQ(grid(1, 3), QStringLiteral("500 "));
     EXPECT_EQ(grid(1, 4), QStringLiteral("-"));
-    EXPECT_EQ(w.grdAdvice->Row(), 1);
+    EXPECT_EQ(w.fraStockingAdvice->grdAdvice->Row(), 1);
 
     // More than 5 per year (2) + lead 0 + purchase 1 + penalty 0: stock.
-    w.cmbCrate->setText(QStringLiteral("More than 5 per year"));
-    EXPECT_EQ(w.lblAdvice->text(), QStringLiteral("Stock the item"));
+    w.fraStockingAdvice->cmbCrate->setText(QStringLiteral("More than 5 per year"));
+    EXPECT_EQ(w.fraStockingAdvice->lblAdvice->text(), QStringLiteral("Stock the item"));
     EXPECT_EQ(grid(1, 4), QStringLiteral("More than 5 per year "));
     EXPECT_EQ(grid(1, 5), QStringLiteral("Y"));
 
     // Less than 1 per 5 years (-2) with a penalty of 50 (-1): do not stock, "-" through the penalty box
     // and "N" through the lead-time box.
-    w.cmbCrate->setText(QStringLiteral("Less than 1 per 5 years"));
-    w.txtPenaltyCosts->setText(QStringLiteral("50"));
-    EXPECT_EQ(w.lblAdvice->text(), QStringLiteral("Do not stock the item"));
+    w.fraStockingAdvice->cmbCrate->setText(QStringLiteral("Less than 1 per 5 years"));
+    w.fraStockingAdvice->txtPenaltyCosts->setText(QStringLiteral("50"));
+    EXPECT_EQ(w.fraStockingAdvice->lblAdvice->text(), QStringLiteral("Do not stock the item"));
     EXPECT_EQ(grid(1, 5), QStringLiteral("-"));
     EXPECT_EQ(grid(1, 3), QStringLiteral("50 "));
     // A lead time of "0" (-1) is a lead time like any other and leaves the penalty class (500: 0) alone.
-    w.txtPenaltyCosts->setText(QStringLiteral("500"));
+    w.fraStockingAdvice->txtPenaltyCosts->setText(QStringLiteral("500"));
     EXPECT_EQ(grid(1, 5), QStringLiteral("R"));
-    w.txtLeadTime->setText(QStringLiteral("0"));
-    EXPECT_EQ(w.cmbLdtimeval->Text(), QStringLiteral("0 <= 14 days"));
-    EXPECT_EQ(w.cmbPencostsval->Text(), QStringLiteral("100 - 1000"));
+    w.fraStockingAdvice->txtLeadTime->setText(QStringLiteral("0"));
+    EXPECT_EQ(w.fraStockingAdvice->cmbLdtimeval->Text(), QStringLiteral("0 <= 14 days"));
+    EXPECT_EQ(w.fraStockingAdvice->cmbPencostsval->Text(), QStringLiteral("100 - 1000"));
     EXPECT_EQ(grid(1, 5), QStringLiteral("N"));
 
     // Another row: its own penalty and no class; the click alone is no change.
-    w.txtLeadTime->setText(QStringLiteral("30"));
-    w.grdAdvice->setRow(2);
-    w.grdAdvice_Click();
+    w.fraStockingAdvice->txtLeadTime->setText(QStringLiteral("30"));
+    w.fraStockingAdvice->grdAdvice->setRow(2);
+    w.fraStockingAdvice->grdAdvice_Click();
     EXPECT_EQ(w.SparePartNo, seal12);
-    EXPECT_EQ(w.cmbCrate->Text(), SelectConsumptionRate);
-    w.txtPenaltyCosts->setText(QStringLiteral("20000"));
-    w.cmbCrate->setText(QStringLiteral("1 - 5 per year"));
+    EXPECT_EQ(w.fraStockingAdvice->cmbCrate->Text(), SelectConsumptionRate);
+    w.fraStockingAdvice->txtPenaltyCosts->setText(QStringLiteral("20000"));
+    w.fraStockingAdvice->cmbCrate->setText(QStringLiteral("1 - 5 per year"));
     EXPECT_EQ(grid(2, 5), QStringLiteral("Y"));
 
     w.cmdOK_Click();
@@ -283,23 +323,23 @@ TEST_F(AdviceScreen, ReopenedPanelLettersEachRowFromItsOwnClass)
     exec("UPDATE SPIREQUIP SET PenaltyCost = '5000' WHERE SPIREQUIPID = 12");
     mdiSpAdvice& w = open();
     w.cmdStockAdvice_Click();
-    ASSERT_EQ(w.grdAdvice->Rows(), 3);
+    ASSERT_EQ(w.fraStockingAdvice->grdAdvice->Rows(), 3);
     EXPECT_EQ(grid(0, 5), QStringLiteral("Advice"));
     // Pump: 2 + 0 + 1 + 0 stock; bearing set: -2 + 0 + 1 + 1 reconsider.
     EXPECT_EQ(grid(1, 4), QStringLiteral(" More than 5 per year"));
     EXPECT_EQ(grid(1, 5), QStringLiteral("Y"));
     EXPECT_EQ(grid(2, 5), QStringLiteral("R"));
     // The shown line is the bearing set's: its class is loaded into the panel.
-    EXPECT_EQ(w.grdAdvice->Row(), 2);
-    EXPECT_EQ(w.cmbCrate->Text(), QStringLiteral("Less than 1 per 5 years"));
-    EXPECT_EQ(w.lblAdvice->text(), QStringLiteral("Reconsider"));
+    EXPECT_EQ(w.fraStockingAdvice->grdAdvice->Row(), 2);
+    EXPECT_EQ(w.fraStockingAdvice->cmbCrate->Text(), QStringLiteral("Less than 1 per 5 years"));
+    EXPECT_EQ(w.fraStockingAdvice->lblAdvice->text(), QStringLiteral("Reconsider"));
 }
 
 TEST_F(AdviceScreen, CancelAsksBeforeDroppingChangesAndClosingAlwaysRefreshesTheOverview)
 {
     mdiSpAdvice& w = open();
     w.cmdStockAdvice_Click();
-    w.txtLeadTime->setText(QStringLiteral("100"));
+    w.fraStockingAdvice->txtLeadTime->setText(QStringLiteral("100"));
     dialogs.expectMsgBox(AdviceStockChangedQuestion, ui::vbYesNoCancel | ui::vbQuestion, ui::vbCancel);
     w.cmdCancel_Click();
     EXPECT_FALSE(w.fraStockingAdvice->isHidden());

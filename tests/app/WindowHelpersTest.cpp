@@ -70,41 +70,7 @@ protected:
     ui::ComboBox combo{nullptr, ui::ComboBox::DropdownList};
 };
 
-// A tree of keyed nodes, as the overview's tree holds them.
-struct Node {
-    QString key;
-    Node* parent = nullptr;
-    QString Key() const { return key; }
-    Node* Parent() const { return parent; }
-};
-struct Tree {
-    Node* selected = nullptr;
-    Node* SelectedItem() const { return selected; }
-};
-
 } // namespace
-
-TEST(GetSpirNode, ClimbsToTheSpirNode)
-{
-    Node spir{QStringLiteral("S12")};
-    Node equipment{QStringLiteral("E7"), &spir};
-    Node subEquipment{QStringLiteral("E8"), &equipment};
-    Node line{QStringLiteral("A3"), &subEquipment};
-    Tree tree;
-    for (Node* selected : {&spir, &equipment, &line}) {
-        tree.selected = selected;
-        EXPECT_EQ(GetSpirNode(&tree), &spir) << selected->key.toStdString();
-    }
-
-    Node orphan{QStringLiteral("E9")};
-    test::ScriptedDialogs dialogs;
-    const QString noObject = QStringLiteral("Error 91 : Object variable or With block variable not set");
-    dialogs.expectMsgBox(noObject, ui::vbCritical, ui::vbOK).expectMsgBox(noObject, ui::vbCritical, ui::vbOK);
-    tree.selected = &orphan;
-    EXPECT_EQ(GetSpirNode(&tree), nullptr);
-    tree.selected = nullptr;
-    EXPECT_EQ(GetSpirNode(&tree), nullptr);
-}
 
 TEST_F(FillComboTest, EntriesAndSelection)
 {

@@ -509,6 +509,16 @@ TEST_F(OverviewPanelsTest, NodeOpenedWhileTheSaveIsRefusedShowsItsChildren)
     EXPECT_EQ(childKeys("E10"), (QStringList{"A1", "A2", "E12"}));
 }
 
+// Right arrow opens the whole SPIR; with changes whose save is refused the user is asked once, not for
+// every node the walk opens, and the changes stay on their node.
+TEST_F(OverviewPanelsTest, ExpandAllWithRefusedChangesAsksOnce)
+{
+    click("S1");
+    refuseSpirChangesDuring([&] { overview->SpirTreeView_KeyUp(39, 0); });
+    EXPECT_TRUE(tree->Node("E10").Expanded());
+    EXPECT_EQ(childKeys("E10"), (QStringList{"A1", "A2", "E12"}));
+}
+
 TEST_F(OverviewPanelsTest, ANodeWhoseRowIsGoneSaysSpirDeleted)
 {
     click("A1");

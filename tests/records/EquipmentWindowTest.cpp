@@ -187,7 +187,7 @@ TEST_F(EquipmentWindow, MainEquipmentIsStoredWithOneUnitPerGridRow)
     form->cmdOkfirst->click();
     ASSERT_TRUE(form->fraSerialGrid->isVisibleTo(form));
     EXPECT_EQ(gridRows(form), QStringList({" AB||", " AB||", " AB||"}));
-    EXPECT_EQ(overview->selectedKey(), "S1");
+    EXPECT_EQ(overview->selectedKey().format(), "S1");
 
     for (int r = 1; r <= 3; ++r)
         form->grdSerialGrid->setTextMatrix(r, 2, QStringLiteral(" TAG-%1 ").arg(r));
@@ -207,7 +207,7 @@ TEST_F(EquipmentWindow, MainEquipmentIsStoredWithOneUnitPerGridRow)
     EXPECT_EQ(units(11), QStringList({"AB|TAG-1||null", "AB|TAG-2||null", "AB|TAG-3||null"}));
 
     // The tree shows the new equipment and the window is empty for the next one under the same SPIR.
-    EXPECT_EQ(overview->selectedKey(), "E11");
+    EXPECT_EQ(overview->selectedKey().format(), "E11");
     EXPECT_TRUE(overview->calls.contains("UpdateTreeKey E11"));
     EXPECT_FALSE(form->fraSerialGrid->isVisibleTo(form));
     EXPECT_EQ(form->txtEquipModel->Text(), "");
@@ -322,7 +322,7 @@ TEST_F(EquipmentWindow, BulkItemIsStoredAtOnceAndTheTreeGoesBack)
     EXPECT_FALSE(form->chkBulk->isChecked());
     EXPECT_EQ(form->txtEquipTag->BackColor(), QColor(235, 240, 250));
     EXPECT_EQ(form->txtEquipModel->Text(), "");
-    EXPECT_EQ(overview->selectedKey(), "E10");
+    EXPECT_EQ(overview->selectedKey().format(), "E10");
     EXPECT_EQ(overview->calls.last(), "ShowOverviewDetails E10");
 }
 

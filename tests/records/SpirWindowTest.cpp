@@ -180,7 +180,7 @@ TEST_F(SpirWindow, OkStoresTheChosenCompanyAndOpensTheEquipmentWindow)
     EXPECT_EQ(equipment->parentpart, key);
     EXPECT_EQ(equipment->cmbEquipManuf->ItemData(equipment->cmbEquipManuf->ListIndex()), acme2)
         << "the manufacturer starts as the SPIR's supplier";
-    EXPECT_EQ(overview->selectedKey(), key);
+    EXPECT_EQ(overview->selectedKey().format(), key);
     EXPECT_EQ(overview->calls.last(), QStringLiteral("ShowOverviewDetails ") + key);
 }
 

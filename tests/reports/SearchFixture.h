@@ -5,6 +5,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/FlexGrid.h"
 #include "reports/SearchStore.h"
+#include "reports/mdiSearch.h"
 #include "support/Queries.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestSession.h"
@@ -70,7 +71,7 @@ protected:
         return out;
     }
 
-    void find(SearchKind kind) { RunSearch(*db, kind, criteria, grid); }
+    void find(SearchKind kind) { ShowSearchResult(RunSearch(*db, kind, criteria), grid); }
 
     TestSession session;
     std::shared_ptr<db::Database> db;

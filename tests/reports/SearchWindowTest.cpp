@@ -122,7 +122,7 @@ TEST_F(SearchWindowTest, DoubleClickSelectsAHitInTheOverview)
     window->cmdFind_Click();
     ASSERT_EQ(window->grdResult->Rows(), 2);
     doubleClick(1);
-    EXPECT_EQ(overview->selectedKey(), QStringLiteral("S1"));
+    EXPECT_EQ(overview->selectedKey().format(), QStringLiteral("S1"));
     EXPECT_EQ(overview->calls, QStringList{"ShowOverviewDetails S1"});
 
     // An equipment hit of a SPIR not built yet: the SPIR is built and the unit's equipment shown.
@@ -134,7 +134,7 @@ TEST_F(SearchWindowTest, DoubleClickSelectsAHitInTheOverview)
     window->optSpir->setChecked(true);
     doubleClick(1);
     EXPECT_EQ(overview->calls, (QStringList{"buildOneSpir 1 ", "ShowOverviewDetails E12"}));
-    EXPECT_EQ(overview->selectedKey(), QStringLiteral("E12"));
+    EXPECT_EQ(overview->selectedKey().format(), QStringLiteral("E12"));
 
     // A spare-part line under sub-equipment, once the tree holds it, is selected at once.
     overview->calls.clear();
@@ -145,7 +145,7 @@ TEST_F(SearchWindowTest, DoubleClickSelectsAHitInTheOverview)
         if (window->grdResult->TextMatrix(row, 0) == QLatin1String("501"))
             doubleClick(row);
     }
-    EXPECT_EQ(overview->selectedKey(), QStringLiteral("A501"));
+    EXPECT_EQ(overview->selectedKey().format(), QStringLiteral("A501"));
     EXPECT_EQ(overview->calls, QStringList{"ShowOverviewDetails A501"});
     EXPECT_EQ(ui::mousePointer(), ui::MousePointer::Default);
 }

@@ -59,7 +59,7 @@ public:
     void updateSparePartIcons() override {}
     void SpirTreeView_Click() override
     {
-        clicks << selectedKey();
+        clicks << selectedKey().format();
         clickAsked << blnVragenBevestiging;
     }
     void Requery() override { calls << QStringLiteral("Requery"); }
@@ -79,12 +79,6 @@ public:
     ClientTexts clientTexts() const override { return client; }
     void buildEquip(const QString&, const QString&) override {}
     void buildSpareParts(const QString&, const QString&) override {}
-
-    QString selectedKey() const
-    {
-        const ui::TreeNode node = tree->SelectedItem();
-        return node ? node.Key() : QString();
-    }
 
     // Selects the node of this key, adding it at the top level when the tree lacks it.
     void select(const QString& key)
