@@ -1,4 +1,4 @@
-#include "exchange/ExchangeRegistration.h"
+#include "exchange/Exchange.h"
 #include "exchange/mdiProjectProperties.h"
 
 #include "app/CApplication.h"
