@@ -218,7 +218,7 @@ private:
         if (!data.converted) {
             const double rate = data.price * 1000 == 0 ? 0 : partRate(rates, data, id);
             data.converted = ConvertPrice(data.price, EncodeText(data.currency), rate, m_currency,
-                                          m_history.exchangeRate, m_history.priceAdjustment);
+                                          m_history.exchangeRate, m_history.priceAdjustment.value_or(0));
         }
         const ConvertedPrice& price = *data.converted;
         f[17] = price.price;
