@@ -5,7 +5,7 @@
 #include "BenchSupport.h"
 #include "app/CApplication.h"
 #include "app/mdiMainForm.h"
-#include "exchange/ExchangeRegistration.h"
+#include "exchange/Exchange.h"
 #include "overview/OverviewRegistration.h"
 #include "platform/db/Recordset.h"
 #include "platform/sys/Settings.h"

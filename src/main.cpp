@@ -1,6 +1,6 @@
 #include "app/mdiMainForm.h"
 #include "coding/CodingRegistration.h"
-#include "exchange/ExchangeRegistration.h"
+#include "exchange/Exchange.h"
 #include "overview/OverviewRegistration.h"
 #include "records/RecordsRegistration.h"
 #include "spareparts/SparePartsRegistration.h"

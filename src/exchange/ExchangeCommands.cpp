@@ -1,4 +1,4 @@
-#include "exchange/ExchangeRegistration.h"
+#include "exchange/Exchange.h"
 #include "exchange/mdiProjectProperties.h"
 
 #include "app/CApplication.h"
@@ -8,6 +8,7 @@
 #include "app/ReportErrors.h"
 #include "app/WindowHelpers.h"
 #include "exchange/ExchangeStore.h"
+#include "exchange/SupplierImport.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormsRegistry.h"
@@ -110,6 +111,7 @@ void RegisterExchange(mdiMainForm& mainForm)
         {"mnuDataExportSupplierSPIR", report("Export1", false)},
         {"mnuReportsSpirFormWith", report("spir", false)},
         {"mnuReportsSpirFromWithout", report("spir", true)},
+        {"mnuDataImportSupplierSPIR", mnuDataImportSupplierSPIR_Click},
     });
 }
 

@@ -3,13 +3,16 @@
 #include "app/DateHelpers.h"
 #include "app/ReportErrors.h"
 #include "app/TextHelpers.h"
+#include "platform/runtime/Error.h"
 #include "platform/runtime/Locale.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/Dialogs.h"
 
-namespace quorvel {
+#include <QRegularExpression>
 
-int gintImportFieldIndex = 0;
+#include <cmath>
+
+namespace quorvel {
 
 namespace {
 
@@ -84,31 +87,117 @@ RecordLine& RecordLine::operator<<(const QString& field)
     return *this;
 }
 
+namespace {
+
+// The fields of a line up to count, each ended by separator; stops at the first unterminated one.
+// Returns where the text after the last field taken begins.
+qsizetype splitFields(QStringView line, QStringList& fields, int count, QStringView separator)
+{
+    fields.clear();
+    qsizetype start = 0;
+    while (fields.size() < count) {
+        const qsizetype end = line.indexOf(separator, start);
+        if (end < 0)
+            break;
+        fields << line.mid(start, end - start).toString();
+        start = end + separator.size();
+    }
+    return start;
+}
+
+} // namespace
+
+QString DecodeText(const QString& field)
+{
+    QString text = SqlStoredText(runtime::Trim(field));
+    if (!text.isEmpty())
+        text = runtime::Trim(CleanText(text));
+    return text.replace(ExchangeSemicolonEscape, Semicolon);
+}
+
+ExchangeRecord::ExchangeRecord(QStringView line, int fieldCount) : m_count(qMax(fieldCount, 0))
+{
+    splitFields(line, m_fields, m_count, Semicolon);
+}
+
+QString ExchangeRecord::code() const
+{
+    return runtime::Trim(raw(0));
+}
+
+QString ExchangeRecord::raw(int i) const
+{
+    return i >= 0 && i < size() ? m_fields.at(i) : QString();
+}
+
+QString ExchangeRecord::text(int i) const
+{
+    return DecodeText(raw(i));
+}
+
+double ExchangeRecord::number(int i) const
+{
+    return runtime::Val(raw(i));
+}
+
+double ExchangeRecord::decimal(int i) const
+{
+    static const QRegularExpression pattern(QStringLiteral("^[+-]?(\\d+([.,]\\d*)?|[.,]\\d+)([eE][+-]?\\d+)?$"));
+    QString field = runtime::Trim(raw(i));
+    if (!pattern.match(field).hasMatch())
+        throw runtime::Error(runtime::Error::TypeMismatch);
+    bool ok = false;
+    const double value = field.replace(u',', u'.').toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        throw runtime::Error(runtime::Error::Overflow);
+    return value;
+}
+
+qint32 ExchangeRecord::whole(int i) const
+{
+    return runtime::CLng(decimal(i));
+}
+
+QVariant ExchangeRecord::decimalOrNull(int i) const
+{
+    return runtime::Trim(raw(i)).isEmpty() ? QVariant() : QVariant(decimal(i));
+}
+
+QVariant ExchangeRecord::wholeOrNull(int i) const
+{
+    return runtime::Trim(raw(i)).isEmpty() ? QVariant() : QVariant(whole(i));
+}
+
+QVariant ExchangeRecord::date(int i) const
+{
+    const QString field = runtime::Trim(raw(i));
+    if (field.isEmpty())
+        return QVariant();
+    const QDate date = QDate::fromString(field, QStringLiteral("yyyy/MM/dd"));
+    if (!date.isValid())
+        throw runtime::Error(runtime::Error::TypeMismatch);
+    return date;
+}
+
 bool SplitImportLine(QString& line, QStringList& fields, int count, const QString& separator)
 {
+    QStringList taken;
+    const qsizetype rest = splitFields(line, taken, count, separator);
     if (fields.size() < count)
         fields.resize(count);
-    for (int taken = 0; taken < count; ++taken) {
-        const qsizetype end = line.indexOf(separator);
-        if (end < 0)
-            return false;
-        fields[taken] = line.left(end);
-        line.remove(0, end + separator.size());
-    }
-    return count > 0;
+    for (qsizetype i = 0; i < taken.size(); ++i)
+        fields[i] = taken.at(i);
+    line.remove(0, rest);
+    return count > 0 && taken.size() == count;
 }
 
 QString GetImportField(const QString& field, bool numeric, bool trimOnly)
 {
-    ++gintImportFieldIndex;
     if (numeric)
         return NumberField(runtime::Val(field));
     if (trimOnly)
         return runtime::Trim(field);
-    QString text = SqlQuote(runtime::Trim(field));
-    if (!text.isEmpty())
-        text = runtime::Trim(CleanText(text));
-    return text.replace(ExchangeSemicolonEscape, Semicolon);
+    return DecodeText(field).replace(QLatin1Char('\''), QStringLiteral("''"));
 }
 
 namespace {

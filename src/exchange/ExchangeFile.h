@@ -49,8 +49,53 @@ private:
 
 // --- Reading ---------------------------------------------------------------------------------
 
-// Position of the next field that GetImportField reads; a reader sets it to 0 before each record.
-extern int gintImportFieldIndex;
+// A text field as the program stores it: trimmed, every "|" a blank, cleaned to the allowed set,
+// trimmed again, and each "@#@#" turned back into ";". Not quoted for SQL: the value is bound.
+QString DecodeText(const QString& field);
+
+// One record line of an exchange file, split into the fields the reader expects of its kind (the
+// record code included). Values come out typed and ready to bind; a field the line lacks reads as an
+// empty field. The line is trusted for nothing: a short line is told by complete() and
+// missingField(), text after the last ";" is never a field, fields beyond the expected count are
+// ignored.
+class ExchangeRecord {
+public:
+    ExchangeRecord() = default;
+    ExchangeRecord(QStringView line, int fieldCount);
+
+    // The number of fields expected and the number the line holds (at most the former).
+    int fieldCount() const { return m_count; }
+    int size() const { return int(m_fields.size()); }
+    bool complete() const { return size() == m_count; }
+    // The first expected field the line lacks; -1 for a complete record.
+    int missingField() const { return complete() ? -1 : size(); }
+
+    // Field 0 trimmed.
+    QString code() const;
+    // The field as it stands in the line.
+    QString raw(int i) const;
+    // The field as stored text (DecodeText).
+    QString text(int i) const;
+    // The field's leading number, "." as decimal point, blanks ignored; 0 without one. Never fails.
+    double number(int i) const;
+    // The field as a number: blanks around it, an optional sign, digits with "." or "," as the decimal
+    // point and an optional exponent. An empty field or any other text raises runtime::Error 13.
+    double decimal(int i) const;
+    // The same rounded to a whole number (half to even); beyond 32 bits runtime::Error 6.
+    qint32 whole(int i) const;
+    // The same for a field that may be empty: Null then.
+    QVariant decimalOrNull(int i) const;
+    QVariant wholeOrNull(int i) const;
+    // The date of a "yyyy/mm/dd" field; Null for an empty field; any other text raises
+    // runtime::Error 13 (type mismatch).
+    QVariant date(int i) const;
+    // True for a field whose number is not 0 (the files write "-1" and "0").
+    bool flag(int i) const { return number(i) != 0; }
+
+private:
+    QStringList m_fields;
+    int m_count = 0;
+};
 
 // Takes count fields from the start of the line, each ended by the separator, into fields[0] to
 // fields[count - 1] (the list grows when it is shorter); the line keeps what follows the last field
@@ -58,11 +103,12 @@ extern int gintImportFieldIndex;
 // keeps the unterminated tail.
 bool SplitImportLine(QString& line, QStringList& fields, int count, const QString& separator = QStringLiteral(";"));
 
-// One field of a split record, as text ready to stand in SQL:
+// One field of a split record, as text ready to stand between single quotes in SQL:
 //  - numeric: the field's leading number ("." as decimal point) as number text, "0" for none;
 //  - trimOnly: the field without leading and trailing blanks;
-//  - text: trimmed, quotes doubled and "|" made blank, cleaned, and "@#@#" turned back into ";".
-// Advances gintImportFieldIndex.
+//  - text: DecodeText with its single quotes doubled.
+// Readers take ExchangeRecord's typed values, which are bound; this form serves only a rule that wants
+// the quoted text itself.
 QString GetImportField(const QString& field, bool numeric, bool trimOnly);
 
 // The version code of a header record (record code, title, major version, build): its hundreds are

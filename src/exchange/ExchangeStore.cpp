@@ -235,31 +235,30 @@ db::Recordset SupplierPartRows(db::Database& database, qint32 spirId)
 
 void WriteSubmissionHistory(db::Database& database, qint32 spirId, const SubmissionHistory& history)
 {
-    const QVariantList values{history.date,
-                              history.remark,
-                              history.oldRevision,
-                              textOrNull(history.currency),
-                              history.exchangeRate,
-                              history.project,
-                              history.operatingCompany,
-                              history.plant,
-                              history.priceAdjustment,
-                              history.plantNo,
-                              spirId};
+    QStringList columns{QStringLiteral("dDate"),          QStringLiteral("Remark"),
+                        QStringLiteral("OldRevision"),    QStringLiteral("Hist_Currency"),
+                        QStringLiteral("Hist_ExchangeRate"), QStringLiteral("Hist_Project"),
+                        QStringLiteral("Hist_Oper_Company"), QStringLiteral("Hist_Plant"),
+                        QStringLiteral("Hist_Plant_No")};
+    QVariantList values{history.date,        history.remark,           history.oldRevision,
+                        textOrNull(history.currency), history.exchangeRate, history.project,
+                        history.operatingCompany, history.plant, history.plantNo};
+    if (history.priceAdjustment) {
+        columns << QStringLiteral("Price_adjustment");
+        values << *history.priceAdjustment;
+    }
+    values << spirId;
     const bool exists =
         !database.openRecordset(QStringLiteral("SELECT SPIRID FROM HistSpir WHERE SPIRID = ?"), {spirId}).eof();
     if (exists)
-        database.execute(
-            QStringLiteral("UPDATE HistSpir SET dDate = ?, Remark = ?, OldRevision = ?, Hist_Currency = ?, "
-                           "Hist_ExchangeRate = ?, Hist_Project = ?, Hist_Oper_Company = ?, "
-                           "Hist_Plant = ?, Price_adjustment = ?, Hist_Plant_No = ? WHERE SPIRID = ?"),
-            values);
+        database.execute(QStringLiteral("UPDATE HistSpir SET ") + columns.join(QStringLiteral(" = ?, ")) +
+                             QStringLiteral(" = ? WHERE SPIRID = ?"),
+                         values);
     else
-        database.execute(
-            QStringLiteral("INSERT INTO HistSpir (dDate, Remark, OldRevision, Hist_Currency, "
-                           "Hist_ExchangeRate, Hist_Project, Hist_Oper_Company, Hist_Plant, "
-                           "Price_adjustment, Hist_Plant_No, SPIRID) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            values);
+        database.execute(QStringLiteral("INSERT INTO HistSpir (") + columns.join(QStringLiteral(", ")) +
+                             QStringLiteral(", SPIRID) VALUES (") +
+                             QString(QStringLiteral("?, ")).repeated(columns.size()) + QStringLiteral("?)"),
+                         values);
 }
 
 void StoreReportHistory(db::Database& database, qint32 spirId, const ReportHistory& history)

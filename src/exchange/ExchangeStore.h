@@ -165,7 +165,7 @@ struct SubmissionHistory {
     QString operatingCompany;
     QString plant;
     QString plantNo;
-    double priceAdjustment = 0;
+    std::optional<double> priceAdjustment; // none: the stored one stays (an import writes none)
 };
 // Inserts the SPIR's history row, or updates its rows with these values when it has one. An empty
 // currency is stored as Null.

@@ -10,16 +10,15 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/Workspace.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/sys/SafeWrite.h"
 #include "platform/sys/TextFile.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/WaitCursor.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 
-#include <filesystem>
 #include <optional>
 #include <tuple>
 
@@ -184,18 +183,11 @@ public:
         stored.date = m_today;
         for (QString* text :
              {&stored.remark, &stored.project, &stored.operatingCompany, &stored.plant, &stored.plantNo})
-            *text = storedText(*text);
+            *text = DecodeText(*text);
         return stored;
     }
 
 private:
-    // A text as stored: "|" made blank, cleaned and trimmed, and the escape turned back into ";".
-    static QString storedText(const QString& fileText)
-    {
-        QString text = runtime::Trim(CleanText(SqlStoredText(fileText)));
-        return text.replace(ExchangeSemicolonEscape, QStringLiteral(";"));
-    }
-
     void setPartFields(PartLineFields& f, const QVariant& partId, const QHash<qint32, PartData>& parts,
                        const QHash<QString, QVariant>& rates)
     {
@@ -226,7 +218,7 @@ private:
         if (!data.converted) {
             const double rate = data.price * 1000 == 0 ? 0 : partRate(rates, data, id);
             data.converted = ConvertPrice(data.price, EncodeText(data.currency), rate, m_currency,
-                                          m_history.exchangeRate, m_history.priceAdjustment);
+                                          m_history.exchangeRate, m_history.priceAdjustment.value_or(0));
         }
         const ConvertedPrice& price = *data.converted;
         f[17] = price.price;
@@ -254,22 +246,6 @@ private:
     QString m_currency; // the chosen currency in field form
 };
 
-QString temporaryPathFor(const QString& path)
-{
-    const QFileInfo info(path);
-    return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".part");
-}
-
-// Puts the complete file in place of path, read-only; an earlier file of that name is replaced.
-void moveIntoPlace(const QString& temporary, const QString& path)
-{
-    QFile::setPermissions(temporary, QFile::ReadOwner | QFile::ReadUser | QFile::ReadGroup | QFile::ReadOther);
-    std::error_code error;
-    std::filesystem::rename(QFile::encodeName(temporary).toStdString(), QFile::encodeName(path).toStdString(), error);
-    if (error)
-        throw runtime::Error(runtime::Error::PathFileAccessError);
-}
-
 } // namespace
 
 void SetExportSpirID(qint32 id)
@@ -286,17 +262,12 @@ bool ExportSupplierSpir(db::Database& database, const QString& path, const Suppl
                         QString& newRevision)
 {
     ui::WaitCursor wait;
-    const QString temporary = temporaryPathFor(path);
-    const auto discard = [&] {
-        QFile::remove(temporary);
-        wait.normal();
-    };
     bool exported = false;
     try {
         ReportErrorsWith(
             [&](int number, const QString& description) {
-                discard();
-                if (number != 61)
+                wait.normal();
+                if (number != runtime::Error::DiskFull)
                     ui::MsgBox(ErrorMessageIn(QStringLiteral("StartBatch"), number, description), ui::vbExclamation);
             },
             [&] {
@@ -305,12 +276,14 @@ bool ExportSupplierSpir(db::Database& database, const QString& path, const Suppl
                 constexpr auto writeBits = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
                 if (target.exists() && (!target.isWritable() || !(target.permissions() & writeBits)))
                     throw runtime::Error(runtime::Error::PathFileAccessError);
+                // Written beside the target; it takes the target's place with the history row.
+                sys::SafeWrite safe(path);
                 SupplierFileWriter writer(database, exportSpirId, input);
                 {
-                    sys::TextFileWriter file(temporary);
+                    sys::TextFileWriter file(safe.path());
                     if (!writer.write(file, newRevision)) {
                         file.close();
-                        discard();
+                        wait.normal();
                         ui::MsgBox(
                             QStringLiteral("SPIR does not contain any spare parts or equipments, please add one"),
                             ui::vbInformation);
@@ -321,12 +294,13 @@ bool ExportSupplierSpir(db::Database& database, const QString& path, const Suppl
                 db::Workspace workspace(database.shared_from_this());
                 db::TransactionGuard transaction(workspace);
                 WriteSubmissionHistory(database, exportSpirId, writer.history());
-                moveIntoPlace(temporary, path);
+                safe.place(QFile::ReadOwner | QFile::ReadUser | QFile::ReadGroup | QFile::ReadOther);
                 transaction.commit();
+                safe.commit();
                 exported = true;
             });
     } catch (const ExportStopped& stop) {
-        discard();
+        wait.normal();
         ui::MsgBox(stop.message, ui::vbInformation);
     }
     return exported;

@@ -25,8 +25,9 @@ struct SupplierExportInput {
 // Writes the SPIR set by SetExportSpirID as a supplier exchange file at path, records the submission
 // in the SPIR's history row and makes the file read-only. newRevision receives the SPIR's revision
 // after this export as soon as it is known. The file is written under a temporary name beside path
-// and moved into place only when it is complete: after a failure (reported here, except a full disk)
-// the result is false, path holds what it held before and the history row is unchanged.
+// and takes its place together with the history row (sys::SafeWrite): after a failure (reported
+// here, except a full disk) the result is false, path holds what it held before and the history row
+// is unchanged. What a killed export left beside path goes with the next export to path.
 bool ExportSupplierSpir(db::Database& database, const QString& path, const SupplierExportInput& input,
                         QString& newRevision);
 

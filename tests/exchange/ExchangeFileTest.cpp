@@ -4,6 +4,7 @@
 #include "platform/sys/TextFile.h"
 #include "support/ScopedLocale.h"
 #include "support/ScriptedDialogs.h"
+#include "support/ErrorNumber.h"
 #include "support/TempFolder.h"
 
 #include <QFile>
@@ -98,7 +99,6 @@ TEST(ExchangeFile, SplitTakesTerminatedFieldsOnly)
 
 TEST(ExchangeFile, ImportFieldModes)
 {
-    gintImportFieldIndex = 0;
     const struct {
         QString field;
         bool numeric;
@@ -116,7 +116,75 @@ TEST(ExchangeFile, ImportFieldModes)
     };
     for (const auto& c : cases)
         EXPECT_EQ(GetImportField(c.field, c.numeric, c.trimOnly), c.result) << c.field.toStdString();
-    EXPECT_EQ(gintImportFieldIndex, int(std::size(cases)));
+}
+
+TEST(ExchangeFile, RecordHandsOutTypedValuesReadyToBind)
+{
+    ScopedLocale locale(CommaLocale);
+    const ExchangeRecord record(
+        QStringLiteral(" 0030 ; O'Brien a|b @#@#x ;  12.5kg ;-1;0;2024/03/02;;caf\u00e9;4000000000;tail"), 9);
+    EXPECT_TRUE(record.complete());
+    EXPECT_EQ(record.missingField(), -1);
+    EXPECT_EQ(record.code(), QStringLiteral("0030"));
+    EXPECT_EQ(record.text(1), QStringLiteral("O'Brien a b ;x"));
+    EXPECT_EQ(record.raw(1), QStringLiteral(" O'Brien a|b @#@#x "));
+    EXPECT_DOUBLE_EQ(record.number(2), 12.5);
+    EXPECT_EQ(errorNumberOf([&] { record.decimal(2); }), runtime::Error::TypeMismatch);
+    EXPECT_EQ(record.whole(3), -1);
+    EXPECT_EQ(record.wholeOrNull(6), QVariant());
+    EXPECT_EQ(errorNumberOf([&] { record.whole(6); }), runtime::Error::TypeMismatch);
+    EXPECT_TRUE(record.flag(3));
+    EXPECT_FALSE(record.flag(4));
+    EXPECT_EQ(record.date(5), QVariant(QDate(2024, 3, 2)));
+    EXPECT_EQ(record.date(6), QVariant());
+    EXPECT_EQ(record.text(7), QStringLiteral("caf"));
+    EXPECT_EQ(errorNumberOf([&] { record.date(1); }), runtime::Error::TypeMismatch);
+    EXPECT_EQ(errorNumberOf([&] { record.whole(8); }), runtime::Error::Overflow);
+    // Text after the last ";" is no field.
+    EXPECT_EQ(record.raw(9), QString());
+    EXPECT_EQ(record.size(), 9);
+}
+
+TEST(ExchangeFile, StrictNumbersTakeAPointOrACommaAndNothingElse)
+{
+    const struct {
+        const char* field;
+        double value; // -999 for a type mismatch
+    } cases[] = {
+        {" 12 ", 12}, {"-2.5", -2.5}, {"2,5", 2.5}, {"+3e2", 300}, {".5", 0.5}, {"1.", 1},
+        {"", -999},   {"1,234.5", -999}, {"12kg", -999}, {"1 2", -999}, {"0x10", -999}, {"-", -999},
+    };
+    for (const auto& c : cases) {
+        const ExchangeRecord record(QString(QString::fromLatin1(c.field) + u';'), 1);
+        if (c.value == -999)
+            EXPECT_EQ(errorNumberOf([&] { record.decimal(0); }), runtime::Error::TypeMismatch) << c.field;
+        else
+            EXPECT_DOUBLE_EQ(record.decimal(0), c.value) << c.field;
+    }
+    EXPECT_EQ(ExchangeRecord(QStringLiteral("2.5;3.5;"), 2).whole(0), 2);
+    EXPECT_EQ(ExchangeRecord(QStringLiteral("2.5;3.5;"), 2).whole(1), 4);
+}
+
+TEST(ExchangeFile, ShortRecordSaysWhichFieldItLacks)
+{
+    const struct {
+        QString line;
+        int count;
+        int missing;
+    } cases[] = {
+        {QStringLiteral("0010;a;b;"), 9, 3},
+        {QStringLiteral("0010;a;b"), 3, 2},
+        {QString(), 4, 0},
+        {QStringLiteral("0001;t;0006;6001;more;"), 4, -1},
+    };
+    for (const auto& c : cases) {
+        const ExchangeRecord record(c.line, c.count);
+        EXPECT_EQ(record.missingField(), c.missing) << c.line.toStdString();
+        EXPECT_EQ(record.complete(), c.missing < 0) << c.line.toStdString();
+        // A missing field reads as an empty one.
+        EXPECT_EQ(record.text(c.count - 1), c.missing < 0 ? QStringLiteral("6001") : QString());
+        EXPECT_EQ(record.number(c.count - 1), c.missing < 0 ? 6001 : 0);
+    }
 }
 
 TEST(ExchangeFile, WrittenTextReadsBackWithItsSemicolons)

@@ -1,7 +1,7 @@
 #include "ExportFixture.h"
 
 #include "app/mdiMainForm.h"
-#include "exchange/ExchangeRegistration.h"
+#include "exchange/Exchange.h"
 #include "exchange/ExchangeStore.h"
 #include "exchange/mdiProjectProperties.h"
 #include "platform/ui/ComboBox.h"

@@ -150,6 +150,53 @@ TEST_F(SupplierExportTest, FailuresReportTheErrorAndLeaveNoFile)
     }
 }
 
+TEST_F(SupplierExportTest, FailedCommitLeavesTheTargetAndTheHistoryAsTheyWere)
+{
+    // The history row's write is kept only at the commit, where a deferred reference to a missing
+    // SPIR refuses it.
+    for (const char* sql : {"CREATE TABLE CommitGate (SPIRID INTEGER REFERENCES SPIR (SPIRID) DEFERRABLE "
+                            "INITIALLY DEFERRED)",
+                            "CREATE TRIGGER HistSpirGate AFTER UPDATE ON HistSpir BEGIN "
+                            "INSERT INTO CommitGate VALUES (99999); END"})
+        db->execute(QString::fromUtf8(sql));
+    const QString existing = filePath(QStringLiteral("SPO124.asc"));
+    {
+        QFile file(existing);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("earlier\r\n");
+    }
+    for (const QString& target : {path, existing}) {
+        ScriptedDialogs dialogs;
+        dialogs.expectMsgBox(QStringLiteral("Error 3201 in StartBatch: You cannot add or change a record because a "
+                                            "related record is required in table ''."),
+                             ui::vbExclamation, ui::vbOK);
+        EXPECT_FALSE(exportTo(target));
+        EXPECT_EQ(contents(target), target == path ? QByteArray() : QByteArray("earlier\r\n"));
+        EXPECT_EQ(QFileInfo::exists(path), false);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT OldRevision FROM HistSpir WHERE SPIRID = 7")), QVariant());
+        EXPECT_EQ(QDir(session.folder()).entryList(QDir::Hidden | QDir::Files).filter(QStringLiteral(".asc.")),
+                  QStringList());
+    }
+    // Once the commit goes through, the same target is written.
+    db->execute(QStringLiteral("DROP TRIGGER HistSpirGate"));
+    EXPECT_TRUE(exportTo(existing));
+    EXPECT_EQ(contents(existing), golden(QStringLiteral("supplier_spir.asc")));
+}
+
+TEST_F(SupplierExportTest, LeftoversOfAKilledExportGoWithTheNext)
+{
+    const QString leftover = filePath(QStringLiteral(".SPO123.asc.part"));
+    {
+        QFile file(leftover);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("0001;half");
+    }
+    QFile::setPermissions(leftover, QFile::ReadOwner);
+    ASSERT_TRUE(exportTo(path));
+    EXPECT_EQ(contents(path), golden(QStringLiteral("supplier_spir.asc")));
+    EXPECT_FALSE(QFileInfo::exists(leftover));
+}
+
 TEST_F(SupplierExportTest, SpirIdsBeyondSixteenBitsExport)
 {
     for (const char* sql :

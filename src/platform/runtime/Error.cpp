@@ -18,6 +18,7 @@ QString Error::standardDescription(int number)
     case BadFileNameOrNumber: return QStringLiteral("Bad file name or number");
     case FileNotFound: return QStringLiteral("File not found");
     case FileAlreadyExists: return QStringLiteral("File already exists");
+    case DiskFull: return QStringLiteral("Disk full");
     case InputPastEndOfFile: return QStringLiteral("Input past end of file");
     case PermissionDenied: return QStringLiteral("Permission denied");
     case PathFileAccessError: return QStringLiteral("Path/File access error");

@@ -16,6 +16,7 @@ public:
         BadFileNameOrNumber = 52,
         FileNotFound = 53,
         FileAlreadyExists = 58,
+        DiskFull = 61,
         InputPastEndOfFile = 62,
         PermissionDenied = 70,
         PathFileAccessError = 75,

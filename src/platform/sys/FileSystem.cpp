@@ -1,11 +1,13 @@
 #include "platform/sys/FileSystem.h"
 
 #include "platform/runtime/Error.h"
+#include "platform/sys/SafeWrite.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
+
+#include <cerrno>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -159,24 +161,12 @@ void FileCopy(const QString& source, const QString& destination)
     const QFileInfo target(destination);
     if (target.isDir() || isReadOnly(target))
         throw Error(Error::PathFileAccessError);
-    // Copy beside the destination first, so a failed copy leaves the old file as it was.
-    QString partial;
-    {
-        QTemporaryFile temp(joinPath(splitPath(destination).folder, QStringLiteral(".copy-XXXXXX")));
-        temp.setAutoRemove(false);
-        if (!temp.open())
-            throw Error(Error::PathFileAccessError);
-        partial = temp.fileName();
-    }
-    QFile::remove(partial);
-    if (!QFile::copy(source, partial)) {
-        QFile::remove(partial);
+    // Copied beside the destination first, so a failed copy leaves the old file as it was.
+    SafeWrite write(destination);
+    if (!QFile::copy(source, write.path()))
         throw Error(Error::PathFileAccessError);
-    }
-    if ((target.exists() && !QFile::remove(destination)) || !QFile::rename(partial, destination)) {
-        QFile::remove(partial);
-        throw Error(Error::PathFileAccessError);
-    }
+    write.place(QFile::permissions(source));
+    write.commit();
 }
 
 void MkDir(const QString& path)
@@ -256,9 +246,17 @@ void FlushToDisk(const QString& path)
     if (fd < 0)
         throw runtime::Error(runtime::Error::PathFileAccessError);
     const bool flushed = ::fsync(fd) == 0;
+    const int error = errno;
     ::close(fd);
     if (!flushed)
-        throw runtime::Error(runtime::Error::PathFileAccessError);
+        WriteFailed(error);
+}
+
+void WriteFailed(int systemError)
+{
+    if (systemError == ENOSPC || systemError == EDQUOT)
+        throw Error(Error::DiskFull);
+    throw Error(Error::PathFileAccessError);
 }
 
 } // namespace quorvel::sys

@@ -48,7 +48,11 @@ int GetAttr(const QString& path);
 void SetAttr(const QString& path, int attributes);
 
 // Waits until what was written to the file or folder (its entries: a rename, a new file) is on the
-// disk. Missing or not flushed: 75.
+// disk. Missing: 75; not flushed: as WriteFailed.
 void FlushToDisk(const QString& path);
+
+// Raises the run-time error of a write that failed with the system's error code: 61 "Disk full" for a
+// full disk or quota, else 75.
+[[noreturn]] void WriteFailed(int systemError);
 
 } // namespace quorvel::sys

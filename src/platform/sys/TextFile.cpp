@@ -2,9 +2,12 @@
 
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/sys/FileSystem.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <cerrno>
 
 namespace quorvel::sys {
 
@@ -78,7 +81,7 @@ void TextFileWriter::write(const QString& text)
 {
     const QByteArray bytes = toWindows1252(text);
     if (file_.write(bytes) != bytes.size())
-        throw Error(Error::PathFileAccessError);
+        WriteFailed(errno);
     column_ += text.size();
 }
 
@@ -123,7 +126,7 @@ TextFileWriter& TextFileWriter::spaces(int count)
 TextFileWriter& TextFileWriter::endLine()
 {
     if (file_.write("\r\n", 2) != 2)
-        throw Error(Error::PathFileAccessError);
+        WriteFailed(errno);
     column_ = 0;
     return *this;
 }
@@ -132,10 +135,12 @@ void TextFileWriter::close()
 {
     if (!file_.isOpen())
         return;
+    errno = 0;
     const bool flushed = file_.flush();
+    const int error = errno;
     file_.close();
     if (!flushed || file_.error() != QFileDevice::NoError)
-        throw Error(Error::PathFileAccessError);
+        WriteFailed(error);
 }
 
 TextFileReader::TextFileReader(const QString& path) : file_(path)

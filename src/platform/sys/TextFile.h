@@ -15,7 +15,7 @@ QByteArray toWindows1252(const QString& text);
 
 // A file opened for output (an existing file is replaced) or for appending.
 // Opening fails with runtime::Error 76 when the folder is missing, 75 when the file is read-only
-// or cannot be opened; a write that fails raises 75.
+// or cannot be opened; a write that fails raises 61 on a full disk, else 75.
 class TextFileWriter {
 public:
     enum class Mode { Output, Append };
@@ -35,7 +35,7 @@ public:
     TextFileWriter& spaces(int count);            // count blanks
     TextFileWriter& endLine();                    // CR LF
 
-    // Writes what is buffered and closes the file; a failure raises 75. The destructor closes
+    // Writes what is buffered and closes the file; a failure raises as a write does. The destructor closes
     // without raising.
     void close();
 

@@ -6,6 +6,7 @@
 #include "support/TempFolder.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <iconv.h>
 
 using namespace quorvel;
@@ -141,6 +142,26 @@ TEST_F(TextFileTest, AppendAndOpenFailures)
     EXPECT_EQ(errorNumberOf([&] { TextFileWriter log(temp.filePath(QStringLiteral("no/x.log"))); }),
               runtime::Error::PathNotFound);
     EXPECT_EQ(errorNumberOf([&] { TextFileWriter log(temp.path()); }), runtime::Error::PathFileAccessError);
+}
+
+TEST_F(TextFileTest, FullDiskIsErrorSixtyOne)
+{
+    if (!QFileInfo(QStringLiteral("/dev/full")).isWritable())
+        GTEST_SKIP() << "no /dev/full";
+    // The bytes reach the disk when the buffer is written out: at the latest on close.
+    EXPECT_EQ(errorNumberOf([] {
+                  TextFileWriter file(QStringLiteral("/dev/full"));
+                  for (int i = 0; i < 10000; ++i)
+                      file.print(QStringLiteral("0030;a line of a record;"));
+                  file.close();
+              }),
+              runtime::Error::DiskFull);
+    EXPECT_EQ(errorNumberOf([] {
+                  TextFileWriter file(QStringLiteral("/dev/full"));
+                  file.print(QStringLiteral("short"));
+                  file.close();
+              }),
+              runtime::Error::DiskFull);
 }
 
 TEST_F(TextFileTest, LineInputSplitsAtEveryLineEnd)

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <QtGlobal>
+
+#include <array>
+#include <optional>
+
+// The SPIR header that an exchange file import has read, stored as a new SPIR or over an existing one,
+// and the lookup of a SPIR of the current project by its purchase order. Values are bound as read.
+namespace quorvel {
+
+namespace db {
+class Database;
+}
+
+struct ImportedSpirHeader {
+    qint32 spirId = 0;
+    qint32 equipmentSuppl = 0; // the SPIR supplier company
+    QString focalPoint;
+    QString supplierRef;
+    QString description;
+    QString remarks;
+    QVariant submitDate; // a QDate or Null
+    QString lastRevision;
+    qint32 spirIdSuppl = 0;
+    QString projectCode;   // the insert only
+    QString purchaseOrder; // the insert only
+    qint32 spareItems = 0;
+    QString advSpirNo;
+    QString sparePartAdvisor;
+    QString orgCurrency;
+    std::array<QString, 5> statuses; // the progress-control lines; all empty: none
+};
+
+// Writes a new SPIR row and, when a status is not empty, its progress-control row. A refused statement
+// shows "Error " + number + " : " + description (critical icon) and gives false; a refused
+// progress-control row leaves the SPIR row written.
+bool InsertImportedSpir(db::Database& database, const ImportedSpirHeader& header);
+// Writes the header over SPIR header.spirId (its project code and purchase order stay) and, when a
+// status is not empty, over its progress-control statuses. Failure as InsertImportedSpir.
+bool UpdateImportedSpir(db::Database& database, const ImportedSpirHeader& header);
+
+// The SPIR of the project with this purchase order (both compared trimmed and without regard to case)
+// and the purchase order as it is stored; none when the project has none. A database error shows
+// "Error " + number + " : " + description (critical icon) and gives none.
+struct FoundSpir {
+    qint32 spirId = 0;
+    QString purchaseOrder;
+};
+std::optional<FoundSpir> FindSpirByPurchaseOrder(db::Database& database, const QString& purchaseOrder,
+                                                 const QString& projectCode);
+
+} // namespace quorvel

@@ -1,0 +1,646 @@
+#include "exchange/SupplierImport.h"
+
+#include "app/CApplication.h"
+#include "app/DateHelpers.h"
+#include "app/ImportIdentity.h"
+#include "app/ImportLog.h"
+#include "app/RecordIdentity.h"
+#include "app/ReportErrors.h"
+#include "app/TextHelpers.h"
+#include "app/frmProgress.h"
+#include "exchange/ExchangeFile.h"
+#include "exchange/ExchangeLog.h"
+#include "exchange/ExchangeStore.h"
+#include "exchange/ImportCompanies.h"
+#include "exchange/ImportRepair.h"
+#include "exchange/ImportedSpir.h"
+#include "exchange/SupplierImportRecords.h"
+#include "exchange/SupplierImportStore.h"
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/Workspace.h"
+#include "platform/runtime/Error.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/sys/TextFile.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/FormsRegistry.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QSet>
+
+#include <initializer_list>
+#include <optional>
+
+namespace quorvel {
+
+namespace {
+
+// A check that ends the run with its message; nothing of the file is kept.
+struct ImportStop {
+    QString message;
+    int icon = ui::vbInformation;
+};
+// The user refused to overwrite the stored revision.
+struct ImportRefused {};
+
+constexpr qint32 MaxPurchaseOrder = 18;
+
+ImportStop corruptLine(qint64 lineNo)
+{
+    return {QStringLiteral("Line ") + QString::number(lineNo) + QStringLiteral(" in import file is corrupt")};
+}
+
+const QString Damaged = QStringLiteral("Import file damaged");
+
+// The message that refuses a header's version code; none for the codes the import reads.
+std::optional<QString> versionRefusal(int version)
+{
+    const QString advice = QStringLiteral(" You will not be able to import this file.\r\nPlease advice the supplier "
+                                          "concerned to upgrade to the newer version of the Quorvel Supplier program.");
+    switch (version) {
+    case 501:
+    case 601:
+    case 701: return std::nullopt;
+    case 0: return QStringLiteral("The selected import file is not valid Quorvel file.");
+    case 301: return QStringLiteral("The selected import file is version 3 or older Quorvel Supplier SPIR.") + advice;
+    case 401: return QStringLiteral("The selected import file is version 4 or older Quorvel Supplier SPIR.") + advice;
+    case 801:
+        return QStringLiteral("The selected import file is of a higher version then your application is. You will "
+                              "have to upgrade to a new version before being able to import this file.");
+    default: return QStringLiteral("The selected import file is not an exported Quorvel Supplier SPIR.");
+    }
+}
+
+// The stored code that the value names, trimmed and without regard to case; "" for an empty value.
+std::optional<QString> storedCode(const QString& value, const QStringList& codes)
+{
+    const QString trimmed = runtime::Trim(value);
+    if (trimmed.isEmpty())
+        return QString();
+    for (const QString& code : codes)
+        if (QString::compare(runtime::Trim(code), trimmed, Qt::CaseInsensitive) == 0)
+            return code;
+    return std::nullopt;
+}
+
+// The containment test of the SPIR's, the supplier record's and the lines' change lines: a line unless
+// the stored value holds the new one (letter case aside); an empty stored value always gives a line.
+bool notContained(const QString& stored, const QString& value)
+{
+    return stored.isEmpty() || (!value.isEmpty() && !stored.contains(value, Qt::CaseInsensitive));
+}
+
+// A stored value and the file's value under the label of their change line.
+struct Change {
+    const char* label;
+    QString stored;
+    QString value;
+};
+
+class ProgressWindow {
+public:
+    ProgressWindow()
+        : m_window(ui::formInstance<frmProgress>(QStringLiteral("frmProgress"), [] { return new frmProgress; }))
+    {
+        m_window->setWindowTitle(QStringLiteral("Importing Spir"));
+        m_window->lblTeller1->setText(QStringLiteral("Importing data..."));
+        m_window->lblTeller12->show();
+        m_window->lblTeller2->show();
+        m_window->lblTeller22->show();
+        m_window->show();
+    }
+    void setRead(qint64 count)
+    {
+        if (!m_window)
+            return;
+        m_window->lblTeller12->setText(QString::number(count));
+        m_window->repaint();
+    }
+
+private:
+    QPointer<frmProgress> m_window;
+};
+
+class SupplierImportRun {
+public:
+    SupplierImportRun(db::Database& database, ImportLog& log)
+        : m_db(database), m_log(log), m_today(QDate::currentDate())
+    {
+        m_measures = codes(QStringLiteral("SELECT MEASURECODE FROM Measure"));
+        m_currencies = codes(QStringLiteral("SELECT ISOCODE FROM Currencie"));
+    }
+
+    qint32 target() const { return m_target; }
+    bool targetExisted() const { return m_targetExisted; }
+
+    // Line 1: the header and its version. False: the file is refused (the message shown).
+    bool readHeader(const QString& line)
+    {
+        const ExchangeRecord record(line, HeaderRecordFields);
+        if (!record.complete())
+            throw corruptLine(1);
+        const int version = GetImportFileVersion(record.code(), runtime::Trim(record.raw(1)),
+                                                 runtime::Trim(record.raw(2)), runtime::Trim(record.raw(3)));
+        if (const std::optional<QString> refusal = versionRefusal(version)) {
+            ui::MsgBox(*refusal, ui::vbExclamation);
+            return false;
+        }
+        return true;
+    }
+
+    // Line 2: the client data.
+    void readProject(const QString& line)
+    {
+        const ExchangeRecord record(line, ProjectRecordFields);
+        if (!record.complete())
+            throw corruptLine(2);
+        m_project = ReadSupplierProjectRecord(record);
+        m_log.print(QStringLiteral("Projectname: ") + m_project.projectName);
+        if (m_project.code != QLatin1String("0010"))
+            throw ImportStop{Damaged};
+    }
+
+    // Line 3: the SPIR, its supplier and the SPIR row the run fills.
+    void readSpir(const QString& line)
+    {
+        const ExchangeRecord record(line, SpirRecordFields);
+        if (!record.complete())
+            throw corruptLine(3);
+        const SupplierSpirRecord spir = ReadSupplierSpirRecord(record);
+        m_log.file()
+            .text(QStringLiteral("Spir Description: ") + spir.description)
+            .zone()
+            .text(QStringLiteral("Eqpt.Purch.Order: ") + m_project.purchaseOrder)
+            .endLine();
+        if (spir.code != QLatin1String("0020"))
+            throw ImportStop{Damaged};
+        m_orgCurrency = codeOrStop(m_project.currency, m_currencies, currencyMessage());
+        const qint32 supplier = FindOrAddImportCompany(m_db, spir.supplier, ImportCompanyKind::SpirSupplier, m_log);
+        chooseTarget(spir, supplier);
+    }
+
+    void readPartLine(const QString& line, qint64 lineNo)
+    {
+        const ExchangeRecord record(line, PartLineFields);
+        if (!record.complete())
+            throw corruptLine(lineNo);
+        SupplierPartLine l = ReadSupplierPartLine(record);
+        const std::optional<QString> measure = storedCode(l.measure, m_measures);
+        if (!measure)
+            throw ImportStop{QStringLiteral("Measure doesn't exist. Add  to table.")};
+        const std::optional<QString> currency = storedCode(l.currency, m_currencies);
+        if (!currency)
+            throw ImportStop{currencyMessage()};
+        if (l.code != QLatin1String("0030"))
+            throw ImportStop{Damaged};
+        l.measure = *measure;
+        l.currency = *currency;
+
+        const qint32 manufacturer =
+            FindOrAddImportCompany(m_db, l.manufacturer, ImportCompanyKind::EquipmentManufacturer, m_log);
+        const qint32 equipId = importEquipment(l, manufacturer);
+        importUnit(l, equipId);
+        if (!l.hasSparePart())
+            return;
+        const qint32 supplier = FindOrAddImportCompany(m_db, l.supplier, ImportCompanyKind::SparePartSupplier, m_log);
+        bool duplicate = false;
+        qint32 partId = 0;
+        qint32 supplierRecord = 0;
+        if (const std::optional<KnownPart> known =
+                FindKnownPart(m_db, m_target, supplier, l.supplierPartNo, l.itemNo)) {
+            partId = known->sparePartId;
+            supplierRecord = known->spareSupplId;
+            updateKnownPart(l, partId, supplierRecord, supplier);
+        } else {
+            addPart(l, supplier, partId, supplierRecord, duplicate);
+        }
+        importSpirLine(l, partId, supplierRecord, duplicate);
+        importUsage(l, equipId, partId);
+    }
+
+    // After the last line: what an overwrite did not renew goes, the units are counted and resolved,
+    // the log closes and the history row is written.
+    void finish()
+    {
+        DeleteMarkedRows(m_db);
+        if (m_target != 0) {
+            UpdateNumberOfUnits(m_db, m_target);
+            ResolveSerialParents(m_db, m_target);
+        }
+        m_log.writeClosingLine();
+        m_log.close();
+        if (m_target == 0)
+            return;
+        SubmissionHistory history;
+        history.date = m_today;
+        history.remark = m_project.reason;
+        history.oldRevision = m_revision;
+        history.currency = m_orgCurrency;
+        history.exchangeRate = m_project.exchangeRate;
+        history.project = runtime::Trim(cdata().strProject);
+        history.operatingCompany = m_project.operatingCompany;
+        history.plant = m_project.plant;
+        history.plantNo = m_project.plantNo;
+        WriteSubmissionHistory(m_db, m_target, history);
+    }
+
+private:
+    QStringList codes(const QString& sql)
+    {
+        QStringList list;
+        for (db::Recordset rs = m_db.openRecordset(sql); !rs.eof(); rs.moveNext())
+            list << NullToString(rs.field(0));
+        return list;
+    }
+
+    static QString currencyMessage() { return QStringLiteral("Currency doesn't exist. Add  to table."); }
+
+    static QString codeOrStop(const QString& value, const QStringList& codes, const QString& message)
+    {
+        const std::optional<QString> code = storedCode(value, codes);
+        if (!code)
+            throw ImportStop{message};
+        return *code;
+    }
+
+    void chooseTarget(const SupplierSpirRecord& spir, qint32 supplier)
+    {
+        ImportedSpirHeader header;
+        header.equipmentSuppl = supplier;
+        header.focalPoint = spir.focalPoint;
+        header.supplierRef = spir.supplierRef;
+        header.description = spir.description;
+        header.remarks = spir.remarks;
+        header.submitDate = spir.submitDate;
+        header.lastRevision = spir.revision;
+        header.spirIdSuppl = spir.spirIdSuppl;
+        header.projectCode = runtime::Trim(cdata().strProjectCode);
+        header.purchaseOrder = runtime::Trim(m_project.purchaseOrder);
+        header.spareItems = spir.spareItems;
+        header.advSpirNo = QStringLiteral("-");
+        header.sparePartAdvisor = QStringLiteral("-");
+        header.orgCurrency = m_orgCurrency;
+        m_revision = spir.revision;
+
+        const std::optional<FoundSpir> found = FindSpirByPurchaseOrder(m_db, header.purchaseOrder, header.projectCode);
+        if (!found) {
+            insertSpir(header);
+        } else if (SpirHasEquipment(m_db, found->spirId)) {
+            header.purchaseOrder = askPurchaseOrder(header.purchaseOrder, header.projectCode);
+            insertSpir(header);
+        } else {
+            overwrite(header, found->spirId, spir);
+        }
+    }
+
+    // Another purchase order for the new SPIR: asked until the project has no SPIR with it; an empty
+    // answer ends the run.
+    QString askPurchaseOrder(QString order, const QString& projectCode)
+    {
+        while (FindSpirByPurchaseOrder(m_db, order, projectCode) || order.size() > MaxPurchaseOrder) {
+            const QString answer = ui::InputBox(
+                QStringLiteral("You cannot overwrite an existing SPIR, please enter an non-existing Purchase Order "
+                               "Number, or change the old one."));
+            if (answer.isEmpty())
+                throw ImportStop{};
+            order = SqlStoredText(answer);
+        }
+        return order;
+    }
+
+    void insertSpir(ImportedSpirHeader& header)
+    {
+        header.spirId = GetNextSpirID();
+        if (header.spirId == 0 || !InsertImportedSpir(m_db, header))
+            throw ImportStop{};
+        m_target = header.spirId;
+    }
+
+    void overwrite(ImportedSpirHeader& header, qint32 spirId, const SupplierSpirRecord& spir)
+    {
+        header.spirId = spirId;
+        m_target = spirId;
+        m_targetExisted = true;
+        VerwijderSerials(m_db, spirId);
+        MarkSpirRows(m_db, spirId);
+        const SpirOldValues old = ReadSpirOldValues(m_db, spirId);
+        if (old.lastRevision != QLatin1String("0.00")) {
+            if (ui::MsgBox(QStringLiteral("Overwrite old revision: ") + old.lastRevision +
+                               QStringLiteral("\rwith incoming revision:  ") + spir.revision,
+                           ui::vbYesNo | ui::vbInformation | ui::vbDefaultButton2) == ui::vbNo)
+                throw ImportRefused{};
+            ui::MsgBox(QStringLiteral("Quantities of items might be changed.\r\nPlease reconsider spare parts advice."),
+                       ui::vbInformation);
+        }
+        const QString newDate = IsNull(spir.submitDate) ? QString() : FormatDateYMD(spir.submitDate);
+        const QString shownDate = IsNull(spir.submitDate) ? QString() : runtime::CStr(spir.submitDate);
+        const struct {
+            const char* label;
+            QString stored;
+            QString compared;
+            QString value;
+            QString valueCompared;
+        } changes[] = {
+            {"FocalPoint supplier", old.focalPoint, old.focalPoint, header.focalPoint, header.focalPoint},
+            {"Supplier reference", old.supplierRef, old.supplierRef, header.supplierRef, header.supplierRef},
+            {"Remarks", old.remarks, old.remarks, header.remarks, header.remarks},
+            {"Date submitted supplier", old.submitDate, old.submitDateYMD, shownDate, newDate},
+            {"Last revision", old.lastRevision, old.lastRevision, header.lastRevision, header.lastRevision},
+            {"Spir ID Supplier", old.spirIdSuppl, old.spirIdSuppl, QString::number(header.spirIdSuppl),
+             QString::number(header.spirIdSuppl)},
+        };
+        for (const auto& c : changes)
+            if (notContained(c.compared, c.valueCompared))
+                m_log.changeLine(QString::fromLatin1(c.label), c.stored, c.value);
+        if (!UpdateImportedSpir(m_db, header))
+            throw ImportStop{};
+    }
+
+    void logChanges(bool (*changed)(const QString&, const QString&), std::initializer_list<Change> changes)
+    {
+        for (const Change& c : changes)
+            if (changed(c.stored, c.value))
+                m_log.changeLine(QString::fromLatin1(c.label), c.stored, c.value);
+    }
+
+    qint32 mapped(qint32 fileId)
+    {
+        qint32 id = 0;
+        if (!FindImportedID(fileId, id, m_equipment))
+            m_equipment.append(fileId, id);
+        return id;
+    }
+
+    qint32 importEquipment(const SupplierPartLine& l, qint32 manufacturer)
+    {
+        const bool sub = l.fileParentEquipId != l.fileEquipId;
+        std::optional<qint32> parentId;
+        if (sub)
+            parentId = mapped(l.fileParentEquipId);
+        const std::optional<FoundEquipment> found =
+            FindImportedEquipment(m_db, m_target, l.equipModel, l.equipType, parentId);
+        if (!found) {
+            const qint32 id = mapped(l.fileEquipId);
+            InsertImportedEquipment(m_db, m_target, id, mapped(l.fileParentEquipId), manufacturer, l);
+            return id;
+        }
+        // An id reserved for this equipment by a sub-equipment line read before it gives way to the
+        // stored one.
+        qint32 reserved = 0;
+        if (FindImportedID(l.fileEquipId, reserved, m_equipment))
+            RepointParentEquipment(m_db, m_target, reserved, found->id);
+        m_equipment.append(l.fileEquipId, found->id);
+        m_equipment.append(l.fileParentEquipId, found->parentEquip);
+        const StoredEquipmentTexts stored = ReadEquipmentTexts(m_db, found->id);
+        const QString units = l.numberUnits.isNull() ? QString() : QString::number(l.numberUnits.toInt());
+        logChanges(IsValueChanged, {
+                                       {"Number of Units", stored.numberUnits, units},
+                                       {"Order reference", stored.orderRef, l.orderRef},
+                                       {"Equipment type", stored.type, l.equipType},
+                                       {"Equipment model", stored.model, l.equipModel},
+                                       {"Path to document", stored.pathToDoc, l.pathToDoc},
+                                   });
+        UpdateImportedEquipment(m_db, found->id, manufacturer, l);
+        return found->id;
+    }
+
+    void importUnit(const SupplierPartLine& l, qint32 equipId)
+    {
+        if (!m_bulkMemory) {
+            m_bulkMemory = BulkMemory{l.fileEquipId, l.supplierPartNo, l.manufacturer.name};
+        }
+        bool add = false;
+        if (l.bulk) {
+            if (l.fileEquipId == m_bulkMemory->fileEquipId) {
+                add = l.supplierPartNo == m_bulkMemory->supplierPartNo &&
+                      l.manufacturer.name == m_bulkMemory->manufacturer;
+            } else {
+                m_bulkMemory = BulkMemory{l.fileEquipId, l.supplierPartNo, l.manufacturer.name};
+                add = true;
+            }
+        } else {
+            add = !ImportedUnitExists(m_db, equipId, l.serialNumber, l.tagNumber);
+        }
+        if (add)
+            InsertImportedUnit(m_db, equipId, l);
+    }
+
+    void warn(const SupplierPartLine& l, const QString& text, bool& duplicate)
+    {
+        const QString key = QString(QString::number(l.itemNo) + u' ' + l.description).toCaseFolded();
+        if (m_warned.contains(key))
+            return;
+        m_warned.insert(key);
+        m_log.print(text);
+        m_log.file().text(QStringLiteral(" ")).number(l.itemNo).text(QStringLiteral(": ") + l.description).endLine();
+        duplicate = true;
+    }
+
+    void addPart(const SupplierPartLine& l, qint32 supplier, qint32& partId, qint32& supplierRecord, bool& duplicate)
+    {
+        const QString similar =
+            QStringLiteral("Possible item with similar original manufacturer part no. identified (");
+        if (!l.manufacturerPartNo.isEmpty() && ManufacturerPartNoStored(m_db, m_target, l.manufacturerPartNo))
+            warn(l, similar + l.manufacturerPartNo + u')', duplicate);
+        partId = GetNextSparePartID();
+        InsertImportedPart(m_db, partId, l);
+        RegisterManufacturer(l.origManufacturer);
+        InsertImportedSupplierRecord(m_db, GetNextSupplID(), partId, supplier, 0, l, m_today);
+        supplierRecord = GetNextSupplID();
+        InsertImportedSupplierRecord(m_db, supplierRecord, partId, supplier, m_target, l, m_today);
+        if (SupplierPartNoInCatalogue(m_db, m_target, l.supplierPartNo))
+            warn(l, similar + l.supplierPartNo + u')', duplicate);
+        if (SupplierPartNoStoredAsManufacturerPartNo(m_db, m_target, l.supplierPartNo))
+            warn(l,
+                 QStringLiteral("Possible duplicate item imported, Manuf.PartNo. in use as Equip.Manuf.PartNo. (") +
+                     l.supplierPartNo + u')',
+                 duplicate);
+        if (!l.manufacturerPartNo.isEmpty() &&
+            ManufacturerPartNoStoredAsSupplierPartNo(m_db, m_target, l.manufacturerPartNo))
+            warn(l,
+                 QStringLiteral("Possible duplicate item imported, Equip.Manuf.PartNo. in use as Manuf.PartNo. (") +
+                     l.manufacturerPartNo + u')',
+                 duplicate);
+    }
+
+    void RegisterManufacturer(const QString& name)
+    {
+        if (m_db.openRecordset(QStringLiteral("SELECT CompanyName FROM OrigSpareManuf WHERE CompanyName = ?"), {name})
+                .eof())
+            m_db.execute(QStringLiteral("INSERT INTO OrigSpareManuf (CompanyName) VALUES (?)"), {name});
+    }
+
+    void updateKnownPart(const SupplierPartLine& l, qint32 partId, qint32 supplierRecord, qint32 supplier)
+    {
+        const StoredPartTexts part = ReadPartTexts(m_db, partId);
+        logChanges(IsValueChanged, {
+                                       {"SpareDescription", part.description, l.description},
+                                       {"Manufacturer", part.manufacturer, l.origManufacturer},
+                                       {"Manufacturer part number", part.manufacturerPartNo, l.manufacturerPartNo},
+                                       {"Measure", part.measure, l.measure},
+                                       {"Dimension", part.dimension, l.dimension},
+                                       {"Hazardous", part.hazardous, l.hazardous},
+                                       {"ShelfLife", part.shelfLife, l.shelfLife},
+                                       {"UserDef1", part.userDef1, l.userDef1},
+                                       {"Userdef2", part.userDef2, l.userDef2},
+                                   });
+        UpdateKnownPart(m_db, partId, l);
+
+        const StoredSupplierTexts stored = ReadSupplierTexts(m_db, supplierRecord);
+        logChanges(notContained, {
+                                     {"Supplier Order Number", stored.supplierPartNo, l.supplierPartNo},
+                                     {"Currency", stored.currency, l.currency},
+                                     {"LeadTime", stored.leadTime, NullToString(l.leadTime)},
+                                     {"LeadTimeType", stored.leadTimeType, l.leadTimeType},
+                                     {"Supplier Delivery time", stored.deliveryTime, NullToString(l.deliveryTime)},
+                                     {"Supplier price", stored.price, runtime::CStr(QVariant(l.price))},
+                                 });
+        UpdateKnownSupplierRecord(m_db, supplierRecord, supplier, l, m_today);
+    }
+
+    void importSpirLine(const SupplierPartLine& l, qint32 partId, qint32 supplierRecord, bool duplicate)
+    {
+        const std::optional<StoredQuantities> stored = FindSpirLine(m_db, m_target, partId, supplierRecord);
+        if (!stored) {
+            InsertSpirLine(m_db, m_target, partId, supplierRecord, l, duplicate);
+            return;
+        }
+        logChanges(notContained, {
+                                     {"Supplier com", stored->supplCom, l.supplCom},
+                                     {"Supplier Init", stored->supplInit, l.supplInit},
+                                     {"Supplier Norm", stored->supplNorm, l.supplNorm},
+                                 });
+        UpdateSpirLine(m_db, m_target, partId, supplierRecord, l);
+    }
+
+    void importUsage(const SupplierPartLine& l, qint32 equipId, qint32 partId)
+    {
+        const std::optional<StoredUsage> stored = FindUsage(m_db, equipId, partId);
+        if (!stored) {
+            InsertUsage(m_db, equipId, partId, l);
+            return;
+        }
+        logChanges(notContained, {
+                                     {"Drawing number", stored->drawNo, l.drawNo},
+                                     {"Pos number", stored->posNo, l.posNo},
+                                     {"Parts per unit", stored->partsPerUnit, NullToString(l.partsPerUnit)},
+                                 });
+        UpdateUsage(m_db, equipId, partId, l);
+    }
+
+    struct BulkMemory {
+        qint32 fileEquipId = 0;
+        QString supplierPartNo;
+        QString manufacturer;
+    };
+
+    db::Database& m_db;
+    ImportLog& m_log;
+    QDate m_today;
+    QStringList m_measures;
+    QStringList m_currencies;
+    SupplierProjectRecord m_project;
+    QString m_orgCurrency;
+    QString m_revision;
+    qint32 m_target = 0;
+    bool m_targetExisted = false;
+    EquipmentIdMap m_equipment;
+    std::optional<BulkMemory> m_bulkMemory;
+    QSet<QString> m_warned;
+};
+
+// The run's error message: "Error " + number + ": " + description, or the write-protection hint.
+void showImportError(int number, const QString& description)
+{
+    if (number == -2147211472)
+        return;
+    if (number == runtime::Error::PermissionDenied)
+        ui::MsgBox(
+            QStringLiteral("Unable to write data.\r\nIf loading from diskette, please check that it is unlocked!"),
+            ui::vbExclamation);
+    else
+        ui::MsgBox(QStringLiteral("Error ") + QString::number(number) + QStringLiteral(": ") + description,
+                   ui::vbExclamation);
+}
+
+} // namespace
+
+QString& strImportedSpirID()
+{
+    static QString id;
+    return id;
+}
+
+SpirImportResult StartImportSupplierSpir(const QString& fileName, qint32& importedSpirId)
+{
+    importedSpirId = 0;
+    SpirImportResult result = SpirImportResult::Failed;
+    db::Database& database = *cdata().dbCurrent;
+    ProgressWindow progress;
+    std::optional<ImportLog> log;
+    qint32 target = 0;
+    bool targetExisted = false;
+    const bool ran = ReportErrorsWith(showImportError, [&] {
+        log.emplace(fileName, ImportKind::SupplierSpir);
+        sys::TextFileReader file(fileName);
+        RecordLastImportLog(log->path());
+        db::Workspace workspace(database.shared_from_this());
+        db::TransactionGuard transaction(workspace);
+        SupplierImportRun run(database, *log);
+        const auto remember = [&] {
+            target = run.target();
+            targetExisted = run.targetExisted();
+        };
+        try {
+            ClearImportedUnitIds(database);
+            qint64 lineNo = 0;
+            while (!file.atEnd()) {
+                ++lineNo;
+                const QString line = file.lineInput();
+                if (lineNo == 1) {
+                    if (!run.readHeader(line))
+                        return;
+                } else if (lineNo == 2) {
+                    run.readProject(line);
+                } else if (lineNo == 3) {
+                    run.readSpir(line);
+                } else {
+                    progress.setRead(lineNo - 3);
+                    run.readPartLine(line, lineNo);
+                }
+                remember();
+                // The window repaints; no command may write into the open transaction meanwhile.
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            }
+            if (lineNo < 3) {
+                // A file that ends before its SPIR record stores nothing.
+                log->writeClosingLine();
+                log->close();
+                result = SpirImportResult::Completed;
+                return;
+            }
+            run.finish();
+            transaction.commit();
+            remember();
+            result = SpirImportResult::Completed;
+        } catch (const ImportStop& stop) {
+            remember();
+            if (!stop.message.isEmpty())
+                ui::MsgBox(stop.message, stop.icon);
+        } catch (const ImportRefused&) {
+            remember();
+            result = SpirImportResult::StoppedByUser;
+        }
+    });
+    (void)ran;
+    if (log)
+        IgnoreErrors(lcExchange(), [&] { log->close(); });
+    if (result == SpirImportResult::Completed || targetExisted)
+        importedSpirId = target;
+    strImportedSpirID() = importedSpirId == 0 ? QString() : QString::number(importedSpirId);
+    return result;
+}
+
+} // namespace quorvel
