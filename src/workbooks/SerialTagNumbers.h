@@ -4,6 +4,11 @@
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+#include <optional>
+
+namespace quorvel::xl {
+class Worksheet;
+}
 
 namespace quorvel {
 
@@ -15,10 +20,22 @@ void StartExportTAGNumbers();
 // its own outcome. SPIRs without units give no workbook.
 void ExportTAGNumbers(const QStringList& spirIds);
 
-// Reads an edited serial and tag number workbook back into the units, asking before it overwrites a
-// stored number, and recomputes the bulk indicators of the units' equipment; one transaction per SPIR.
-// Writes the import log beside the workbook and records it as the last import log. False when it
-// refused the workbook or a row, or stopped on an error.
+// One row of an edited serial and tag number workbook as the import reads it: the key (D) as typed and
+// as a number when it is one, the new numbers (E, F) and the texts the overwrite question shows (A-C).
+// An empty keyText ends the table.
+struct TagSheetRow {
+    QString keyText;
+    std::optional<qint32> key;
+    QString serial, tag;
+    QString spirText, equipText, modelText;
+};
+TagSheetRow ReadTagSheetRow(const xl::Worksheet& sheet, qint32 row);
+
+// Reads an edited serial and tag number workbook back into the units in sheet order, asking before it
+// overwrites a stored number, each row whole; a refused row is told, logged and counted and the run
+// goes on. Then recomputes the bulk indicators of the units' equipment. Writes the import log beside
+// the workbook and records it as the last import log. False when it refused the workbook or a row,
+// or stopped on an error; the rows written stay.
 bool StartImportAdvisorSerialTAG(const QString& path);
 
 // Adds the equipment of the unit to the list when the unit is stored and its equipment not yet listed.

@@ -1,7 +1,7 @@
 #include "workbooks/WorkbooksRegistration.h"
 
 #include "app/MenuCommands.h"
-#include "workbooks/DataImportCommand.h"
+#include "app/ImportRun.h"
 #include "workbooks/ImportCommands.h"
 #include "workbooks/SerialTagNumbers.h"
 #include "workbooks/SparePartInformation.h"

@@ -2,6 +2,7 @@
 #include "workbooks/frmExportSpirs.h"
 
 #include "app/ImportLog.h"
+#include "app/frmProgress.h"
 #include "app/frmQuestionYesNoYestoAll.h"
 #include "platform/ui/FormsRegistry.h"
 #include "platform/ui/ListView.h"
@@ -15,6 +16,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -22,21 +24,25 @@
 namespace quorvel::test {
 namespace {
 
-// Answers the coming overwrite questions in turn ("Yes", "No", "YesToAll"), recording each question.
-void answerQuestions(QStringList answers, QStringList* asked, int tries = 200)
+// Answers the coming overwrite questions in turn ("Yes", "No", "YesToAll"), recording each question and,
+// with dialogs, how many message boxes had been shown before it.
+void answerQuestions(QStringList answers, QStringList* asked, const ScriptedDialogs* dialogs = nullptr,
+                     QList<qsizetype>* boxesBefore = nullptr, int tries = 200)
 {
     if (answers.isEmpty())
         return;
-    QTimer::singleShot(tries == 200 ? 0 : 10, [answers, asked, tries]() mutable {
+    QTimer::singleShot(tries == 200 ? 0 : 10, [answers, asked, dialogs, boxesBefore, tries]() mutable {
         auto* question = qobject_cast<frmQuestionYesNoYestoAll*>(QApplication::activeModalWidget());
         if (!question) {
             if (tries > 0)
-                answerQuestions(answers, asked, tries - 1);
+                answerQuestions(answers, asked, dialogs, boxesBefore, tries - 1);
             return;
         }
         asked->append(question->strVraag);
+        if (dialogs && boxesBefore)
+            boxesBefore->append(dialogs->shown().size());
         const QString answer = answers.takeFirst();
-        answerQuestions(answers, asked);
+        answerQuestions(answers, asked, dialogs, boxesBefore);
         (answer == QLatin1String("Yes")  ? question->btnYes
          : answer == QLatin1String("No") ? question->btnNo
                                          : question->btnYestoAll)
@@ -276,9 +282,10 @@ TEST_F(SerialTagTest, OverwriteQuestionsDecideWhichStoredNumbersChange)
     }
 }
 
-TEST_F(SerialTagTest, ARefusedRowIsReportedAndRollsItsSpirBack)
+TEST_F(SerialTagTest, ARefusedRowIsCountedAndSkippedAndTheRunGoesOnInSheetOrder)
 {
     const QString path = workbook({{QStringLiteral("12a"), QStringLiteral("X"), QString()},
+                                   {QStringLiteral("101"), QStringLiteral("SN-2"), QStringLiteral("P-101")},
                                    {QStringLiteral("102"), QStringLiteral("NEW-102"), QString()},
                                    {QStringLiteral("999"), QStringLiteral("X"), QString()},
                                    {QStringLiteral("111"), QString(31, u'T'), QString()},
@@ -291,24 +298,34 @@ TEST_F(SerialTagTest, ARefusedRowIsReportedAndRollsItsSpirBack)
     ScriptedDialogs dialogs;
     dialogs.expectMsgBox(QStringLiteral("Row 3 in import file is corrupt (SerialID is not nummeric)"),
                          ui::vbOKOnly | ui::vbExclamation, ui::vbOK);
-    dialogs.expectMsgBox(QStringLiteral("Serial in row 5 not found in database (SerialID = 999)"),
+    dialogs.expectMsgBox(QStringLiteral("Serial in row 6 not found in database (SerialID = 999)"),
                          ui::vbOKOnly | ui::vbInformation, ui::vbOK);
-    dialogs.expectMsgBox(QStringLiteral("Row 6 has a serial number and/or TAG number with length > 30"),
+    dialogs.expectMsgBox(QStringLiteral("Row 7 has a serial number and/or TAG number with length > 30"),
                          ui::vbOKOnly | ui::vbInformation, ui::vbOK);
     QStringList asked;
-    answerQuestions({QStringLiteral("Yes")}, &asked);
+    QList<qsizetype> boxesBefore;
+    answerQuestions({QStringLiteral("Yes"), QStringLiteral("Yes")}, &asked, &dialogs, &boxesBefore);
     EXPECT_FALSE(StartImportAdvisorSerialTAG(path));
-    // SPIR 1's row 4 is rolled back with row 6; SPIR 2's unit 201 is written.
-    EXPECT_EQ(units(),
-              QStringLiteral("101:SN-1/P-101 102:-/ 111:M-1/T-11 112:M-2/T-12 121:-/- 122:-/- 200:/ 201:CCC/BBB"));
-    EXPECT_EQ(asked.size(), 1);
+    // The rows of SPIR 1 beside the refused row 7 are written; so is SPIR 2's unit 201.
+    EXPECT_EQ(units(), QStringLiteral(
+                           "101:SN-2/P-101 102:NEW-102/ 111:M-1/T-11 112:M-2/T-12 121:-/- 122:-/- 200:/ 201:CCC/BBB"));
+    // Each question comes at its row: row 4's after row 3's message, row 9's after those of rows 6 and 7.
+    EXPECT_EQ(asked.size(), 2);
+    EXPECT_EQ(boxesBefore, (QList<qsizetype>{1, 3}));
     // The equipment of every numeric, stored key was recomputed (10, 11 and 20), the others not.
     EXPECT_EQ(bulk(), QStringLiteral("10B 11 12B 20"));
     const QString log = readLog(path);
-    EXPECT_TRUE(log.contains(QStringLiteral("\r\nSerial in row 3 is not nummeric (SerialID = 12a)\r\n")));
-    EXPECT_TRUE(log.contains(
-        QStringLiteral("\r\nThe serial number and/or TAG number in row 6 has length > 30\r\n"
+    EXPECT_TRUE(log.endsWith(
+        QStringLiteral("\r\nSerial in row 3 is not nummeric (SerialID = 12a)\r\n"
+                       "Serial in row 6 not found in database (SerialID = 999)\r\n"
+                       "The serial number and/or TAG number in row 7 has length > 30\r\n"
                        "       (Supplier Serial = TTTTTTTTTTTTTTTTTTTTTTTTTTTTTTT and TAG Number = )\r\n")));
+    // The rows read so far less the refused ones, and the refused ones.
+    auto* progress = qobject_cast<frmProgress*>(ui::findForm(QStringLiteral("frmProgress")));
+    ASSERT_TRUE(progress);
+    EXPECT_EQ(progress->lblTeller12->text(), QStringLiteral("6"));
+    EXPECT_EQ(progress->lblTeller22->text(), QStringLiteral("3"));
+    ui::UnloadForm(QStringLiteral("frmProgress"));
 }
 
 TEST_F(SerialTagTest, AWrongHeaderEndsTheImportBeforeAnyRow)
