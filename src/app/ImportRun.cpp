@@ -3,9 +3,12 @@
 #include "app/AppLog.h"
 #include "app/CFileDlg.h"
 #include "app/OverviewWindow.h"
+#include "app/CApplication.h"
 #include "app/ReportErrors.h"
 #include "app/frmProgress.h"
+#include "app/frmQuestionYesNoYestoAll.h"
 #include "app/mdiMainForm.h"
+#include "platform/db/Error.h"
 #include "platform/db/Workspace.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/Dialogs.h"
@@ -218,6 +221,29 @@ void ImportRun::refuse(const QString& text, int icon, const QStringList& logLine
     m_progress.setRefused(++m_refused);
 }
 
+void ImportRun::tell(const QString& text, int icon, const QStringList& logLines)
+{
+    message(text, icon);
+    for (const QString& line : logLines)
+        m_log->print(line);
+}
+
+bool ImportRun::store(qint32 row, const std::function<void()>& write)
+{
+    try {
+        db::TransactionGuard transaction(*cdata().wspCurrent);
+        write();
+        transaction.commit();
+        return true;
+    } catch (const db::Error& e) {
+        const QString text = QStringLiteral("Row ") + QString::number(row) +
+                             QStringLiteral(" could not be stored in the database (") + e.description() +
+                             QLatin1Char(')');
+        refuse(text, ui::vbExclamation, {text});
+        return false;
+    }
+}
+
 void ImportRun::stop(const QString& text, int icon, const QStringList& logLines)
 {
     NormalPointer();
@@ -267,6 +293,21 @@ void ImportBatches::commit()
     batch->commit();
 }
 
+bool OverwriteQuestion::ask(const QString& question)
+{
+    if (m_overwriteAll)
+        return true;
+    frmQuestionYesNoYestoAll window;
+    window.strVraag = question;
+    const ui::MousePointer pointer = ui::mousePointer();
+    NormalPointer();
+    window.exec();
+    ui::setMousePointer(pointer);
+    if (gstrQuestionAnswer == QLatin1String("YesToAll"))
+        m_overwriteAll = true;
+    return gstrQuestionAnswer == QLatin1String("Yes") || gstrQuestionAnswer == QLatin1String("YesToAll");
+}
+
 QString CellText(const xl::Worksheet& sheet, int row, int column)
 {
     const QVariant value = sheet.value(row, column);
@@ -282,7 +323,11 @@ void RunImportCommand(const ImportCommand& command, const std::function<bool(con
     ReportErrorsWith(
         [&command](int number, const QString& description) {
             NormalPointer();
-            if (!(command.frameA && number == kFileAccessError))
+            if (command.frameA && number == kFileAccessError)
+                return;
+            if (command.errorProcedure)
+                ShowErrorMessageIn(QString::fromLatin1(command.errorProcedure), number, description);
+            else
                 ShowErrorMessage(number, description);
         },
         [&] {

@@ -124,6 +124,14 @@ public:
     void refuse(const QString& message, int icon, const QStringList& logLines);
     // A refused row without a message.
     void refuse(const QStringList& logLines) { refuse(QString(), 0, logLines); }
+    // A message of a row that is refused later (a row may be told more than one fault), with its log
+    // lines; counts nothing.
+    void tell(const QString& message, int icon, const QStringList& logLines);
+    // Stores one row whole, in a transaction of its own. When the database refuses it, nothing of it
+    // stays and the row is refused: "Row " + row + " could not be stored in the database (" + the
+    // engine's description + ")", exclamation icon, the same line in the log; false then, and the run
+    // goes on.
+    bool store(qint32 row, const std::function<void()>& write);
     // Ends the body: the message (none when empty) and the log lines; the run has failed.
     [[noreturn]] void stop(const QString& message, int icon, const QStringList& logLines = {});
     // One more imported row, for the imports that count them.
@@ -175,6 +183,18 @@ private:
     QElapsedTimer m_started;
 };
 
+// The question an import asks before it overwrites a stored value ("Yes", "No", "Yes to All"), shown
+// with the default pointer. After "Yes to All" every later question of the run is answered Yes
+// without being shown.
+class OverwriteQuestion {
+public:
+    // True for "Yes" and "Yes to All"; "No" and a window closed without an answer keep the stored value.
+    bool ask(const QString& question);
+
+private:
+    bool m_overwriteAll = false;
+};
+
 // A cell's value as the imports read it: "" for an empty cell, a number as its text (CStr, in the
 // user's form), a date in the user's short date form, an error as "#N/A" and the like, a text as it
 // stands.
@@ -194,16 +214,19 @@ enum class ImportFinish {
 };
 
 // What varies between the Data menu's import commands. Frame A lets pending window messages run once
-// before the import and passes over a file access error (75) without a message.
+// before the import and passes over a file access error (75) without a message. A command with a
+// procedure name tells its errors as "Error " + number + " in " + procedure + ": " + description.
 struct ImportCommand {
     QString dialogTitle;
     bool frameA = true;
     ImportFinish finish = ImportFinish::Refresh;
+    const char* errorProcedure = nullptr;
 };
 
 // The frame of a Data menu import: the user picks a workbook in the open dialog with the command's
 // title (cancelling ends the command); the import runs with its full path under the hourglass; the
-// command ends as its finish says. Any other error shows "Error " + number + " : " + description.
+// command ends as its finish says. Any other error shows "Error " + number + " : " + description
+// (or names the command's procedure).
 // The progress window is closed on every path.
 void RunImportCommand(const ImportCommand& command, const std::function<bool(const QString&)>& import);
 

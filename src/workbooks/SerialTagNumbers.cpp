@@ -29,62 +29,77 @@ namespace {
 
 constexpr int kTagColumns = 8;
 constexpr int kMaxSerial = 30;
+constexpr int kMaxLocation = 40;
 
 const QString kKeyHeader = QStringLiteral("SerialID (DO NOT CHANGE)");
 const QString kSerialHeader = QStringLiteral("Supplier Serial No (max 30 char)");
 const QString kTagHeader = QStringLiteral("TAG No (max 30 char)");
+const QString kLocationHeader = QStringLiteral("Functional Location (max 40 char)");
 
-// "Yes", "No", "YesToAll" or "" (closed) for the question about one unit.
-QString askOverwrite(const TagSheetRow& row, const StoredUnit& stored)
+QString serialTagQuestion(const TagSheetRow& row, const StoredUnit& stored)
 {
     const QString cr = QStringLiteral("\r");
-    frmQuestionYesNoYestoAll question;
-    question.strVraag =
-        QStringLiteral("The serial number and/or TAG No for the following unit has already a value in the database:") +
-        cr + QStringLiteral("SPIR description : ") + row.spirText + cr + QStringLiteral("Equip description : ") +
-        row.equipText + cr + QStringLiteral("Equip Model/Type : ") + row.modelText + cr + cr +
-        QStringLiteral("Current value serial number : ") + stored.serial + cr +
-        QStringLiteral("New value serial number     : ") + row.serial + cr + cr +
-        QStringLiteral("Current value TAG number    : ") + stored.tag + cr +
-        QStringLiteral("New value TAG number        : ") + row.tag + cr + cr +
-        QStringLiteral("Overwrite the current values with the new values?");
-    ui::setMousePointer(ui::MousePointer::Default);
-    question.exec();
-    ui::setMousePointer(ui::MousePointer::Hourglass);
-    return gstrQuestionAnswer;
+    return QStringLiteral("The serial number and/or TAG No for the following unit has already a value in the database:") +
+           cr + QStringLiteral("SPIR description : ") + row.spirText + cr + QStringLiteral("Equip description : ") +
+           row.equipText + cr + QStringLiteral("Equip Model/Type : ") + row.modelText + cr + cr +
+           QStringLiteral("Current value serial number : ") + stored.serial + cr +
+           QStringLiteral("New value serial number     : ") + row.serial + cr + cr +
+           QStringLiteral("Current value TAG number    : ") + stored.tag + cr +
+           QStringLiteral("New value TAG number        : ") + row.tag + cr + cr +
+           QStringLiteral("Overwrite the current values with the new values?");
 }
 
-// Whether the row's numbers are to be written, asking when a stored number would be overwritten.
-bool decideWrite(const TagSheetRow& row, const StoredUnit& stored, bool& overwriteAll)
+QString locationQuestion(const TagSheetRow& row, const StoredUnitLocation& stored)
 {
-    bool differing = false;
-    bool write = false;
-    for (const auto& [kept, fresh] : {std::pair{stored.serial, row.serial}, std::pair{stored.tag, row.tag}}) {
-        if (kept.isEmpty() || kept == QLatin1String("-"))
-            write = true;
-        else if (kept != fresh)
-            differing = true;
-    }
-    if (!differing)
-        return write;
-    if (overwriteAll)
-        return true;
-    const QString answer = askOverwrite(row, stored);
-    if (answer == QLatin1String("YesToAll"))
-        overwriteAll = true;
-    return answer == QLatin1String("Yes") || answer == QLatin1String("YesToAll");
+    const QString cr = QStringLiteral("\r");
+    return QStringLiteral("The functional location for the following unit has already a value in the database:") + cr +
+           QStringLiteral("SPIR description : ") + row.spirText + cr + QStringLiteral("Equip description : ") +
+           row.equipText + cr + QStringLiteral("Equip Model/Type : ") + row.modelText + cr + cr +
+           QStringLiteral("Serial number : ") + row.serial + cr + QStringLiteral("TAG number : ") + stored.tag + cr +
+           cr + QStringLiteral("Current value TAG number          : ") + stored.tag + cr +
+           QStringLiteral("New value TAG number              : ") + row.tag + cr + cr +
+           QStringLiteral("Current value functional location : ") + stored.location + cr +
+           QStringLiteral("New value functional location     : ") + row.location + cr + cr +
+           QStringLiteral("Overwrite the current value with the new value?");
 }
+
+// Whether the row's values are to be written, asking when a stored value would be overwritten.
+bool decideWrite(UnitChange change, OverwriteQuestion& overwrite, const QString& question)
+{
+    switch (change) {
+    case UnitChange::Keep: return false;
+    case UnitChange::Write: return true;
+    case UnitChange::Ask: return overwrite.ask(question);
+    }
+    return false;
+}
+
+void refuseNotNumeric(ImportRun& run, const TagSheetRow& read, const QString& r)
+{
+    run.refuse(QStringLiteral("Row ") + r + QStringLiteral(" in import file is corrupt (SerialID is not nummeric)"),
+               ui::vbExclamation,
+               {QStringLiteral("Serial in row ") + r + QStringLiteral(" is not nummeric (SerialID = ") + read.keyText +
+                QLatin1Char(')')});
+}
+
+void refuseNotFound(ImportRun& run, qint32 key, const QString& r)
+{
+    const QString text = QStringLiteral("Serial in row ") + r + QStringLiteral(" not found in database (SerialID = ") +
+                         QString::number(key) + QLatin1Char(')');
+    run.refuse(text, ui::vbInformation, {text});
+}
+
+struct Heading {
+    int column;
+    const QString& text;
+    const char* name;
+};
 
 // A wrong heading ends the run before any row.
-void checkTagHeaders(ImportRun& run, const xl::Worksheet& sheet)
+void checkHeadings(ImportRun& run, const xl::Worksheet& sheet, std::initializer_list<Heading> headings)
 {
-    const struct {
-        int column;
-        const QString& header;
-        const char* name;
-    } headings[] = {{4, kKeyHeader, "SerialID"}, {5, kSerialHeader, "Supplier Serial"}, {6, kTagHeader, "TAG No"}};
-    for (const auto& heading : headings) {
-        if (CellText(sheet, 1, heading.column) != heading.header) {
+    for (const Heading& heading : headings) {
+        if (CellText(sheet, 1, heading.column) != heading.text) {
             const QString name = QString::fromLatin1(heading.name);
             run.stop(QStringLiteral("Row 0 in import file is corrupt (") + name + QLatin1Char(')'), ui::vbExclamation,
                      {QStringLiteral("Column ") + name + QStringLiteral(" is corrupt")});
@@ -107,7 +122,7 @@ private:
 
     ImportRun& m_run;
     QList<qint32> m_equipment;
-    bool m_overwriteAll = false;
+    OverwriteQuestion m_overwrite;
 };
 
 bool TagImport::importRow(const xl::Worksheet& sheet, qint32 row)
@@ -118,10 +133,7 @@ bool TagImport::importRow(const xl::Worksheet& sheet, qint32 row)
         return false;
     const QString r = QString::number(row);
     if (!read.key) {
-        m_run.refuse(QStringLiteral("Row ") + r + QStringLiteral(" in import file is corrupt (SerialID is not nummeric)"),
-                     ui::vbExclamation,
-                     {QStringLiteral("Serial in row ") + r + QStringLiteral(" is not nummeric (SerialID = ") +
-                      read.keyText + QLatin1Char(')')});
+        refuseNotNumeric(m_run, read, r);
         return true;
     }
     AddEquip(*read.key, m_equipment);
@@ -138,14 +150,75 @@ bool TagImport::importRow(const xl::Worksheet& sheet, qint32 row)
     }
     const std::optional<StoredUnit> stored = ReadUnit(database(), *read.key);
     if (!stored) {
-        const QString text = QStringLiteral("Serial in row ") + r +
-                             QStringLiteral(" not found in database (SerialID = ") + QString::number(*read.key) +
-                             QLatin1Char(')');
-        m_run.refuse(text, ui::vbInformation, {text});
+        refuseNotFound(m_run, *read.key, r);
         return true;
     }
-    if (decideWrite(read, *stored, m_overwriteAll))
-        WriteUnitSerialTag(database(), *read.key, CleanText(read.serial), CleanText(read.tag));
+    if (decideWrite(CompareUnitValues({{stored->serial, read.serial}, {stored->tag, read.tag}}), m_overwrite,
+                    serialTagQuestion(read, *stored)))
+        m_run.store(row, [&] {
+            WriteUnitSerialTag(database(), *read.key, CleanText(read.serial), CleanText(read.tag));
+        });
+    return true;
+}
+
+// One run of the functional-location import: as the serial and tag number import, over the tag number
+// (F) and the functional location (G), each "-" when empty; the serial number (E) is only shown.
+class LocationImport {
+public:
+    explicit LocationImport(ImportRun& run) : m_run(run) {}
+
+    // False at the first row without a key.
+    bool importRow(const xl::Worksheet& sheet, qint32 row);
+
+private:
+    ImportRun& m_run;
+    OverwriteQuestion m_overwrite;
+};
+
+bool LocationImport::importRow(const xl::Worksheet& sheet, qint32 row)
+{
+    m_run.showRead(row - 1 - m_run.refused());
+    TagSheetRow read = ReadTagSheetRow(sheet, row);
+    if (read.keyText.isEmpty())
+        return false;
+    const QString r = QString::number(row);
+    if (!read.key) {
+        refuseNotNumeric(m_run, read, r);
+        return true;
+    }
+    for (QString* value : {&read.tag, &read.location}) {
+        if (value->isEmpty())
+            *value = QStringLiteral("-");
+    }
+    const QString values = QStringLiteral("       (Supplier Serial = ") + read.serial +
+                           QStringLiteral(" and TAG Number = ") + read.tag +
+                           QStringLiteral(" and Functional Location = ") + read.location + QLatin1Char(')');
+    QList<std::pair<QString, QStringList>> faults;
+    if (read.tag.size() > kMaxSerial)
+        faults.append({QStringLiteral("Row ") + r + QStringLiteral(" has a TAG number with length > 30"),
+                       {QStringLiteral("The TAG number in row ") + r + QStringLiteral(" has length > 30"), values}});
+    if (read.location.size() > kMaxLocation)
+        faults.append(
+            {QStringLiteral("Row ") + r + QStringLiteral(" has a Functiona Location with length > 40"),
+             {QStringLiteral("The Functional Location in row ") + r + QStringLiteral(" has length > 40"), values}});
+    if (!faults.isEmpty()) {
+        // Each fault is told; the row counts once.
+        for (qsizetype i = 0; i + 1 < faults.size(); ++i)
+            m_run.tell(faults[i].first, ui::vbInformation, faults[i].second);
+        m_run.refuse(faults.last().first, ui::vbInformation, faults.last().second);
+        return true;
+    }
+    db::Database& database = *cdata().dbCurrent;
+    const std::optional<StoredUnitLocation> stored = ReadUnitLocation(database, *read.key);
+    if (!stored) {
+        refuseNotFound(m_run, *read.key, r);
+        return true;
+    }
+    if (decideWrite(CompareUnitValues({{stored->location, read.location}, {stored->tag, read.tag}}), m_overwrite,
+                    locationQuestion(read, *stored)))
+        m_run.store(row, [&] {
+            WriteUnitTagLocation(database, *read.key, CleanText(read.tag), CleanText(read.location));
+        });
     return true;
 }
 
@@ -241,6 +314,7 @@ TagSheetRow ReadTagSheetRow(const xl::Worksheet& sheet, qint32 row)
         read.key = runtime::CLng(runtime::Val(read.keyText));
     read.serial = CellText(sheet, row, 5);
     read.tag = CellText(sheet, row, 6);
+    read.location = CellText(sheet, row, 7);
     read.spirText = CellText(sheet, row, 1);
     read.equipText = CellText(sheet, row, 2);
     read.modelText = CellText(sheet, row, 3);
@@ -254,11 +328,40 @@ bool StartImportAdvisorSerialTAG(const QString& path)
     run.run(path, [&] {
         const std::unique_ptr<xl::Workbook> book = xl::Workbook::Open(path);
         const xl::Worksheet& sheet = book->worksheet(1);
-        checkTagHeaders(run, sheet);
+        checkHeadings(run, sheet,
+                      {{4, kKeyHeader, "SerialID"}, {5, kSerialHeader, "Supplier Serial"}, {6, kTagHeader, "TAG No"}});
         TagImport rows(run);
         for (qint32 row = 3; rows.importRow(sheet, row); ++row) {
         }
         CheckBulk(rows.equipment());
+    });
+    return run.succeeded();
+}
+
+UnitChange CompareUnitValues(std::initializer_list<std::pair<QString, QString>> storedAndNew)
+{
+    bool write = false;
+    for (const auto& [stored, fresh] : storedAndNew) {
+        if (stored.isEmpty() || stored == QLatin1String("-"))
+            write = true;
+        else if (stored != fresh)
+            return UnitChange::Ask;
+    }
+    return write ? UnitChange::Write : UnitChange::Keep;
+}
+
+bool StartImportAdvisorFunctionalLocation(const QString& path)
+{
+    ImportRun run(ImportKind::FunctionalLocation,
+                  ImportProgress::counting(QStringLiteral("Importing Functional Location")),
+                  ImportRun::errorIn("StartImportAdvisorFunctionalLocation"));
+    run.run(path, [&] {
+        const std::unique_ptr<xl::Workbook> book = xl::Workbook::Open(path);
+        const xl::Worksheet& sheet = book->worksheet(1);
+        checkHeadings(run, sheet, {{4, kKeyHeader, "SerialID"}, {7, kLocationHeader, "Functional Location"}});
+        LocationImport rows(run);
+        for (qint32 row = 3; rows.importRow(sheet, row); ++row) {
+        }
     });
     return run.succeeded();
 }

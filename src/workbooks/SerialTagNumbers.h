@@ -4,7 +4,9 @@
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+#include <initializer_list>
 #include <optional>
+#include <utility>
 
 namespace quorvel::xl {
 class Worksheet;
@@ -20,13 +22,14 @@ void StartExportTAGNumbers();
 // its own outcome. SPIRs without units give no workbook.
 void ExportTAGNumbers(const QStringList& spirIds);
 
-// One row of an edited serial and tag number workbook as the import reads it: the key (D) as typed and
-// as a number when it is one, the new numbers (E, F) and the texts the overwrite question shows (A-C).
+// One row of an edited serial and tag number workbook as the imports read it: the key (D) as typed and
+// as a number when it is one, the numbers (E, F), the functional location (G) and the texts the
+// overwrite question shows (A-C).
 // An empty keyText ends the table.
 struct TagSheetRow {
     QString keyText;
     std::optional<qint32> key;
-    QString serial, tag;
+    QString serial, tag, location;
     QString spirText, equipText, modelText;
 };
 TagSheetRow ReadTagSheetRow(const xl::Worksheet& sheet, qint32 row);
@@ -37,6 +40,18 @@ TagSheetRow ReadTagSheetRow(const xl::Worksheet& sheet, qint32 row);
 // the workbook and records it as the last import log. False when it refused the workbook or a row,
 // or stopped on an error; the rows written stay.
 bool StartImportAdvisorSerialTAG(const QString& path);
+
+// What stored unit values (each paired with the row's new value) call for: Ask when a stored value that
+// is neither empty nor "-" differs from its new one; otherwise Write when a stored value is empty or
+// "-", Keep when all are equal.
+enum class UnitChange { Keep, Write, Ask };
+UnitChange CompareUnitValues(std::initializer_list<std::pair<QString, QString>> storedAndNew);
+
+// Reads a workbook of units whose G1 reads "Functional Location (max 40 char)" back into their tag
+// numbers and functional locations, as the serial and tag number import does (an empty F or G is
+// "-"); the serial numbers are not written and the bulk indicators stay. The log beside the workbook
+// is not recorded. False when it refused the workbook or a row, or stopped on an error.
+bool StartImportAdvisorFunctionalLocation(const QString& path);
 
 // Adds the equipment of the unit to the list when the unit is stored and its equipment not yet listed.
 void AddEquip(qint32 serialId, QList<qint32>& equipment);
