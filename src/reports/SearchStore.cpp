@@ -191,6 +191,17 @@ CriteriaProblem CheckCriteria(const QStringList& texts)
     return CriteriaProblem::None;
 }
 
+QStringList MaterialGroupDescriptions(db::Database& db)
+{
+    QStringList descriptions;
+    for (db::Recordset rs = db.openRecordset(QStringLiteral("SELECT DISTINCT [Description], [GroupCode] FROM MATERIAL"));
+         !rs.eof(); rs.moveNext()) {
+        if (!rs.field(0).isNull())
+            descriptions << rs.field(0).toString();
+    }
+    return descriptions;
+}
+
 void ClearSearchTables(db::Database& db)
 {
     for (const char* table : {"Temp_Report_6", "Temp_Report_7", "Temp_Report_8"})

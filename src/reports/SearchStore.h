@@ -54,6 +54,9 @@ enum class CriteriaProblem { None, Empty, SingleAsterisk };
 // All texts empty, or one of them exactly "*".
 CriteriaProblem CheckCriteria(const QStringList& texts);
 
+// The description of every material group that has one, for the Find window's material-group list.
+QStringList MaterialGroupDescriptions(db::Database& db);
+
 // Empties the three search work tables.
 void ClearSearchTables(db::Database& db);
 

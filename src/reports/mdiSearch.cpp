@@ -212,7 +212,15 @@ void mdiSearch::Form_Load()
 {
     // The material group and the second user field are not offered.
     hideAll({lblSPPARTMaterialGroup, cmbSPPARTMaterialGroup, lblSPPARTUserdef2, txtSPPARTUserDefined2});
+    ReportErrors([&] { FillMaterialGroupCombo(); });
     optSpir->setChecked(true);
+}
+
+void mdiSearch::FillMaterialGroupCombo()
+{
+    cmbSPPARTMaterialGroup->Clear();
+    for (const QString& description : MaterialGroupDescriptions(*cdata().dbCurrent))
+        cmbSPPARTMaterialGroup->AddItem(description);
 }
 
 SearchKind mdiSearch::selectedKind() const

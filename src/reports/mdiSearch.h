@@ -82,6 +82,8 @@ public:
     void OptSpir_Click();
     void optEquipment_Click();
     void optSparePart_Click();
+    // Lists every material-group description in cmbSPPARTMaterialGroup.
+    void FillMaterialGroupCombo();
 
     // The kind whose option is selected.
     SearchKind selectedKind() const;

@@ -3,7 +3,7 @@
 #include "app/TextHelpers.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/xl/Workbook.h"
-#include "workbooks/CellText.h"
+#include "app/ImportRun.h"
 
 #include <QHash>
 

@@ -5,7 +5,7 @@
 #include "platform/sys/ShellOpen.h"
 #include "platform/ui/Dialogs.h"
 #include "workbooks/CatalogueImport.h"
-#include "workbooks/DataImportCommand.h"
+#include "app/ImportRun.h"
 
 namespace quorvel {
 

@@ -1,7 +1,7 @@
 #include "workbooks/SerialTagNumbers.h"
 
 #include "app/CApplication.h"
-#include "app/ImportLog.h"
+#include "app/ImportRun.h"
 #include "app/OverviewWindow.h"
 #include "app/ReportErrors.h"
 #include "app/TextHelpers.h"
@@ -9,7 +9,6 @@
 #include "app/frmQuestionYesNoYestoAll.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
-#include "platform/db/Workspace.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormsRegistry.h"
@@ -17,15 +16,11 @@
 #include "platform/ui/WaitCursor.h"
 #include "platform/xl/Workbook.h"
 #include "records/Records.h"
-#include "workbooks/CellText.h"
-#include "workbooks/ImportProgress.h"
 #include "workbooks/SerialTagStore.h"
 #include "workbooks/SparePartInformation.h"
 #include "workbooks/WorkbooksLog.h"
 #include "workbooks/frmExportSpirs.h"
 
-#include <QMap>
-#include <QSet>
 #include <optional>
 
 namespace quorvel {
@@ -34,210 +29,197 @@ namespace {
 
 constexpr int kTagColumns = 8;
 constexpr int kMaxSerial = 30;
+constexpr int kMaxLocation = 40;
 
 const QString kKeyHeader = QStringLiteral("SerialID (DO NOT CHANGE)");
 const QString kSerialHeader = QStringLiteral("Supplier Serial No (max 30 char)");
 const QString kTagHeader = QStringLiteral("TAG No (max 30 char)");
+const QString kLocationHeader = QStringLiteral("Functional Location (max 40 char)");
 
-// A data row the import may write, kept until its SPIR is written.
-struct TagRow {
-    qint32 row = 0;
-    qint32 key = 0;
-    QString spirText, equipText, modelText; // A, B, C
-    QString serial, tag;                    // E, F
-    StoredUnit stored;
-};
-
-// "Yes", "No", "YesToAll" or "" (closed) for the question about one unit.
-QString askOverwrite(const TagRow& row)
+QString serialTagQuestion(const TagSheetRow& row, const StoredUnit& stored)
 {
     const QString cr = QStringLiteral("\r");
-    frmQuestionYesNoYestoAll question;
-    question.strVraag =
-        QStringLiteral("The serial number and/or TAG No for the following unit has already a value in the database:") +
-        cr + QStringLiteral("SPIR description : ") + row.spirText + cr + QStringLiteral("Equip description : ") +
-        row.equipText + cr + QStringLiteral("Equip Model/Type : ") + row.modelText + cr + cr +
-        QStringLiteral("Current value serial number : ") + row.stored.serial + cr +
-        QStringLiteral("New value serial number     : ") + row.serial + cr + cr +
-        QStringLiteral("Current value TAG number    : ") + row.stored.tag + cr +
-        QStringLiteral("New value TAG number        : ") + row.tag + cr + cr +
-        QStringLiteral("Overwrite the current values with the new values?");
-    ui::setMousePointer(ui::MousePointer::Default);
-    question.exec();
-    ui::setMousePointer(ui::MousePointer::Hourglass);
-    return gstrQuestionAnswer;
+    return QStringLiteral("The serial number and/or TAG No for the following unit has already a value in the database:") +
+           cr + QStringLiteral("SPIR description : ") + row.spirText + cr + QStringLiteral("Equip description : ") +
+           row.equipText + cr + QStringLiteral("Equip Model/Type : ") + row.modelText + cr + cr +
+           QStringLiteral("Current value serial number : ") + stored.serial + cr +
+           QStringLiteral("New value serial number     : ") + row.serial + cr + cr +
+           QStringLiteral("Current value TAG number    : ") + stored.tag + cr +
+           QStringLiteral("New value TAG number        : ") + row.tag + cr + cr +
+           QStringLiteral("Overwrite the current values with the new values?");
 }
 
-// Whether the row's numbers are to be written, asking when a stored number would be overwritten.
-bool decideWrite(const TagRow& row, bool& overwriteAll)
+QString locationQuestion(const TagSheetRow& row, const StoredUnitLocation& stored)
 {
-    bool differing = false;
-    bool write = false;
-    for (const auto& [stored, fresh] : {std::pair{row.stored.serial, row.serial}, std::pair{row.stored.tag, row.tag}}) {
-        if (stored.isEmpty() || stored == QLatin1String("-"))
-            write = true;
-        else if (stored != fresh)
-            differing = true;
-    }
-    if (!differing)
-        return write;
-    if (overwriteAll)
-        return true;
-    const QString answer = askOverwrite(row);
-    if (answer == QLatin1String("YesToAll"))
-        overwriteAll = true;
-    return answer == QLatin1String("Yes") || answer == QLatin1String("YesToAll");
+    const QString cr = QStringLiteral("\r");
+    return QStringLiteral("The functional location for the following unit has already a value in the database:") + cr +
+           QStringLiteral("SPIR description : ") + row.spirText + cr + QStringLiteral("Equip description : ") +
+           row.equipText + cr + QStringLiteral("Equip Model/Type : ") + row.modelText + cr + cr +
+           QStringLiteral("Serial number : ") + row.serial + cr + QStringLiteral("TAG number : ") + stored.tag + cr +
+           cr + QStringLiteral("Current value TAG number          : ") + stored.tag + cr +
+           QStringLiteral("New value TAG number              : ") + row.tag + cr + cr +
+           QStringLiteral("Current value functional location : ") + stored.location + cr +
+           QStringLiteral("New value functional location     : ") + row.location + cr + cr +
+           QStringLiteral("Overwrite the current value with the new value?");
 }
 
-// One run of the serial and tag number import over a workbook's sheet: its headings are checked, its
-// rows read into the units to write by SPIR, then each SPIR's units written in a transaction of their own.
-class TagImport {
-public:
-    TagImport(const xl::Worksheet& sheet, ImportLog& log, ImportProgress& progress)
-        : m_sheet(sheet), m_log(log), m_progress(progress)
-    {
-    }
-
-    // False, with the message and the log line, when a heading is not the export's.
-    bool headersValid();
-    // Reads the data rows from row 3 to the first one without a key.
-    void readRows();
-    void writeRows();
-
-    const QList<qint32>& equipment() const { return m_equipment; }
-    // Whether a heading or a row was refused.
-    bool failed() const { return m_failed; }
-
-private:
-    bool corrupt(const QString& message, const QString& column);
-    // False at the first row without a key.
-    bool readRow(qint32 row);
-    void refuse(const QString& message, int icon, const QStringList& lines);
-    void keep(const TagRow& unit, qint32 equipId);
-    static db::Database& database() { return *cdata().dbCurrent; }
-
-    const xl::Worksheet& m_sheet;
-    ImportLog& m_log;
-    ImportProgress& m_progress;
-    bool m_failed = false;
-    qint32 m_refused = 0;
-    QList<qint32> m_equipment;
-    // The rows to write by SPIR, the SPIRs in the order first met; a SPIR with a refused row is written
-    // not at all.
-    QList<qint32> m_spirOrder;
-    QMap<qint32, QList<TagRow>> m_rowsOfSpir;
-    QSet<qint32> m_refusedSpirs;
-};
-
-bool TagImport::corrupt(const QString& message, const QString& column)
+// Whether the row's values are to be written, asking when a stored value would be overwritten.
+bool decideWrite(UnitChange change, OverwriteQuestion& overwrite, const QString& question)
 {
-    m_failed = true;
-    ui::setMousePointer(ui::MousePointer::Default);
-    ui::MsgBox(QStringLiteral("Row 0 in import file is corrupt (") + message + QLatin1Char(')'),
-               ui::vbOKOnly | ui::vbExclamation);
-    m_log.print(QStringLiteral("Column ") + column + QStringLiteral(" is corrupt"));
+    switch (change) {
+    case UnitChange::Keep: return false;
+    case UnitChange::Write: return true;
+    case UnitChange::Ask: return overwrite.ask(question);
+    }
     return false;
 }
 
-bool TagImport::headersValid()
+void refuseNotNumeric(ImportRun& run, const TagSheetRow& read, const QString& r)
 {
-    if (CellText(m_sheet, 1, 4) != kKeyHeader)
-        return corrupt(QStringLiteral("SerialID"), QStringLiteral("SerialID"));
-    if (CellText(m_sheet, 1, 5) != kSerialHeader)
-        return corrupt(QStringLiteral("Supplier Serial"), QStringLiteral("Supplier Serial"));
-    if (CellText(m_sheet, 1, 6) != kTagHeader)
-        return corrupt(QStringLiteral("TAG No"), QStringLiteral("TAG No"));
-    return true;
+    run.refuse(QStringLiteral("Row ") + r + QStringLiteral(" in import file is corrupt (SerialID is not nummeric)"),
+               ui::vbExclamation,
+               {QStringLiteral("Serial in row ") + r + QStringLiteral(" is not nummeric (SerialID = ") + read.keyText +
+                QLatin1Char(')')});
 }
 
-void TagImport::readRows()
+void refuseNotFound(ImportRun& run, qint32 key, const QString& r)
 {
-    for (qint32 row = 3; readRow(row); ++row) {
+    const QString text = QStringLiteral("Serial in row ") + r + QStringLiteral(" not found in database (SerialID = ") +
+                         QString::number(key) + QLatin1Char(')');
+    run.refuse(text, ui::vbInformation, {text});
+}
+
+struct Heading {
+    int column;
+    const QString& text;
+    const char* name;
+};
+
+// A wrong heading ends the run before any row.
+void checkHeadings(ImportRun& run, const xl::Worksheet& sheet, std::initializer_list<Heading> headings)
+{
+    for (const Heading& heading : headings) {
+        if (CellText(sheet, 1, heading.column) != heading.text) {
+            const QString name = QString::fromLatin1(heading.name);
+            run.stop(QStringLiteral("Row 0 in import file is corrupt (") + name + QLatin1Char(')'), ui::vbExclamation,
+                     {QStringLiteral("Column ") + name + QStringLiteral(" is corrupt")});
+        }
     }
 }
 
-void TagImport::refuse(const QString& message, int icon, const QStringList& lines)
-{
-    ui::setMousePointer(ui::MousePointer::Default);
-    ui::MsgBox(message, ui::vbOKOnly | icon);
-    ui::setMousePointer(ui::MousePointer::Hourglass);
-    for (const QString& line : lines)
-        m_log.print(line);
-    m_progress.setRefused(++m_refused);
-    m_failed = true;
-}
+// One run of the serial and tag number import: each row read, checked, asked about and written in
+// sheet order, each row whole; a refused row is told, logged and counted, and the run goes on.
+class TagImport {
+public:
+    explicit TagImport(ImportRun& run) : m_run(run) {}
 
-void TagImport::keep(const TagRow& unit, qint32 equipId)
-{
-    const qint32 spir = SpirOfEquipment(database(), equipId).value_or(0);
-    if (!m_rowsOfSpir.contains(spir))
-        m_spirOrder << spir;
-    m_rowsOfSpir[spir] << unit;
-}
+    // False at the first row without a key.
+    bool importRow(const xl::Worksheet& sheet, qint32 row);
+    const QList<qint32>& equipment() const { return m_equipment; }
 
-bool TagImport::readRow(qint32 row)
+private:
+    static db::Database& database() { return *cdata().dbCurrent; }
+
+    ImportRun& m_run;
+    QList<qint32> m_equipment;
+    OverwriteQuestion m_overwrite;
+};
+
+bool TagImport::importRow(const xl::Worksheet& sheet, qint32 row)
 {
-    m_progress.setRead(row - 1 - m_refused);
-    const QString keyText = CellText(m_sheet, row, 4);
-    if (keyText.isEmpty())
+    m_run.showRead(row - 1 - m_run.refused());
+    const TagSheetRow read = ReadTagSheetRow(sheet, row);
+    if (read.keyText.isEmpty())
         return false;
     const QString r = QString::number(row);
-    if (!runtime::IsNumeric(keyText)) {
-        refuse(QStringLiteral("Row ") + r + QStringLiteral(" in import file is corrupt (SerialID is not nummeric)"),
-               ui::vbExclamation,
-               {QStringLiteral("Serial in row ") + r + QStringLiteral(" is not nummeric (SerialID = ") + keyText +
-                QLatin1Char(')')});
+    if (!read.key) {
+        refuseNotNumeric(m_run, read, r);
         return true;
     }
-    TagRow unit;
-    unit.row = row;
-    unit.key = runtime::CLng(runtime::Val(keyText));
-    AddEquip(unit.key, m_equipment);
-    unit.serial = CellText(m_sheet, row, 5);
-    unit.tag = CellText(m_sheet, row, 6);
-    if (unit.serial.isEmpty() && unit.tag.isEmpty())
+    AddEquip(*read.key, m_equipment);
+    if (read.serial.isEmpty() && read.tag.isEmpty())
         return true;
-    const std::optional<StoredUnit> stored = ReadUnit(database(), unit.key);
-    if (unit.serial.size() > kMaxSerial || unit.tag.size() > kMaxSerial) {
-        refuse(QStringLiteral("Row ") + r + QStringLiteral(" has a serial number and/or TAG number with length > 30"),
-               ui::vbInformation,
-               {QStringLiteral("The serial number and/or TAG number in row ") + r + QStringLiteral(" has length > 30"),
-                QStringLiteral("       (Supplier Serial = ") + unit.serial + QStringLiteral(" and TAG Number = ") +
-                    unit.tag + QLatin1Char(')')});
-        if (stored) {
-            if (const std::optional<qint32> spir = SpirOfEquipment(database(), stored->equipId))
-                m_refusedSpirs.insert(*spir);
-        }
+    if (read.serial.size() > kMaxSerial || read.tag.size() > kMaxSerial) {
+        m_run.refuse(
+            QStringLiteral("Row ") + r + QStringLiteral(" has a serial number and/or TAG number with length > 30"),
+            ui::vbInformation,
+            {QStringLiteral("The serial number and/or TAG number in row ") + r + QStringLiteral(" has length > 30"),
+             QStringLiteral("       (Supplier Serial = ") + read.serial + QStringLiteral(" and TAG Number = ") +
+                 read.tag + QLatin1Char(')')});
         return true;
     }
+    const std::optional<StoredUnit> stored = ReadUnit(database(), *read.key);
     if (!stored) {
-        const QString text = QStringLiteral("Serial in row ") + r +
-                             QStringLiteral(" not found in database (SerialID = ") + QString::number(unit.key) +
-                             QLatin1Char(')');
-        refuse(text, ui::vbInformation, {text});
+        refuseNotFound(m_run, *read.key, r);
         return true;
     }
-    unit.stored = *stored;
-    unit.spirText = CellText(m_sheet, row, 1);
-    unit.equipText = CellText(m_sheet, row, 2);
-    unit.modelText = CellText(m_sheet, row, 3);
-    keep(unit, stored->equipId);
+    if (decideWrite(CompareUnitValues({{stored->serial, read.serial}, {stored->tag, read.tag}}), m_overwrite,
+                    serialTagQuestion(read, *stored)))
+        m_run.store(row, [&] {
+            WriteUnitSerialTag(database(), *read.key, CleanText(read.serial), CleanText(read.tag));
+        });
     return true;
 }
 
-void TagImport::writeRows()
+// One run of the functional-location import: as the serial and tag number import, over the tag number
+// (F) and the functional location (G), each "-" when empty; the serial number (E) is only shown.
+class LocationImport {
+public:
+    explicit LocationImport(ImportRun& run) : m_run(run) {}
+
+    // False at the first row without a key.
+    bool importRow(const xl::Worksheet& sheet, qint32 row);
+
+private:
+    ImportRun& m_run;
+    OverwriteQuestion m_overwrite;
+};
+
+bool LocationImport::importRow(const xl::Worksheet& sheet, qint32 row)
 {
-    bool overwriteAll = false;
-    for (const qint32 spir : m_spirOrder) {
-        if (m_refusedSpirs.contains(spir))
-            continue;
-        db::TransactionGuard transaction(*cdata().wspCurrent);
-        for (const TagRow& unit : m_rowsOfSpir.value(spir)) {
-            if (decideWrite(unit, overwriteAll))
-                WriteUnitSerialTag(database(), unit.key, CleanText(unit.serial), CleanText(unit.tag));
-        }
-        transaction.commit();
+    m_run.showRead(row - 1 - m_run.refused());
+    TagSheetRow read = ReadTagSheetRow(sheet, row);
+    if (read.keyText.isEmpty())
+        return false;
+    const QString r = QString::number(row);
+    if (!read.key) {
+        refuseNotNumeric(m_run, read, r);
+        return true;
     }
+    for (QString* value : {&read.tag, &read.location}) {
+        if (value->isEmpty())
+            *value = QStringLiteral("-");
+    }
+    const QString values = QStringLiteral("       (Supplier Serial = ") + read.serial +
+                           QStringLiteral(" and TAG Number = ") + read.tag +
+                           QStringLiteral(" and Functional Location = ") + read.location + QLatin1Char(')');
+    QList<std::pair<QString, QStringList>> faults;
+    if (read.tag.size() > kMaxSerial)
+        faults.append({QStringLiteral("Row ") + r + QStringLiteral(" has a TAG number with length > 30"),
+                       {QStringLiteral("The TAG number in row ") + r + QStringLiteral(" has length > 30"), values}});
+    if (read.location.size() > kMaxLocation)
+        faults.append(
+            {QStringLiteral("Row ") + r + QStringLiteral(" has a Functiona Location with length > 40"),
+             {QStringLiteral("The Functional Location in row ") + r + QStringLiteral(" has length > 40"), values}});
+    if (!faults.isEmpty()) {
+        // Each fault is told; the row counts once.
+        for (qsizetype i = 0; i + 1 < faults.size(); ++i)
+            m_run.tell(faults[i].first, ui::vbInformation, faults[i].second);
+        m_run.refuse(faults.last().first, ui::vbInformation, faults.last().second);
+        return true;
+    }
+    db::Database& database = *cdata().dbCurrent;
+    const std::optional<StoredUnitLocation> stored = ReadUnitLocation(database, *read.key);
+    if (!stored) {
+        refuseNotFound(m_run, *read.key, r);
+        return true;
+    }
+    if (decideWrite(CompareUnitValues({{stored->location, read.location}, {stored->tag, read.tag}}), m_overwrite,
+                    locationQuestion(read, *stored)))
+        m_run.store(row, [&] {
+            WriteUnitTagLocation(database, *read.key, CleanText(read.tag), CleanText(read.location));
+        });
+    return true;
 }
 
 } // namespace
@@ -322,36 +304,66 @@ void CheckBulk(const QList<qint32>& equipment)
     });
 }
 
+TagSheetRow ReadTagSheetRow(const xl::Worksheet& sheet, qint32 row)
+{
+    TagSheetRow read;
+    read.keyText = CellText(sheet, row, 4);
+    if (read.keyText.isEmpty())
+        return read;
+    if (runtime::IsNumeric(read.keyText))
+        read.key = runtime::CLng(runtime::Val(read.keyText));
+    read.serial = CellText(sheet, row, 5);
+    read.tag = CellText(sheet, row, 6);
+    read.location = CellText(sheet, row, 7);
+    read.spirText = CellText(sheet, row, 1);
+    read.equipText = CellText(sheet, row, 2);
+    read.modelText = CellText(sheet, row, 3);
+    return read;
+}
+
 bool StartImportAdvisorSerialTAG(const QString& path)
 {
-    ImportProgress progress(QStringLiteral("Importing Serial- and TAGnumbers"));
-    std::optional<ImportLog> log;
-    bool result = true;
-    const auto unexpected = [&](int number, const QString& description) {
-        result = false;
-        const QString text = ErrorMessageIn(QStringLiteral("StartImportAdvisorSerialTAG"), number, description);
-        ui::setMousePointer(ui::MousePointer::Default);
-        ui::MsgBox(text, ui::vbOKOnly | ui::vbCritical);
-        if (log)
-            IgnoreErrors(lcWorkbooks(), [&] { log->print(text); });
-    };
-    ReportErrorsWith(unexpected, [&] {
-        RecordLastImportLog(ImportLog::pathFor(path));
-        log.emplace(path, ImportKind::SerialTag);
-        std::unique_ptr<xl::Workbook> book = xl::Workbook::Open(path);
-        TagImport run(book->worksheet(1), *log, progress);
-        if (run.headersValid()) {
-            run.readRows();
-            run.writeRows();
-            CheckBulk(run.equipment());
+    ImportRun run(ImportKind::SerialTag, ImportProgress::counting(QStringLiteral("Importing Serial- and TAGnumbers")),
+                  ImportRun::errorIn("StartImportAdvisorSerialTAG"));
+    run.run(path, [&] {
+        const std::unique_ptr<xl::Workbook> book = xl::Workbook::Open(path);
+        const xl::Worksheet& sheet = book->worksheet(1);
+        checkHeadings(run, sheet,
+                      {{4, kKeyHeader, "SerialID"}, {5, kSerialHeader, "Supplier Serial"}, {6, kTagHeader, "TAG No"}});
+        TagImport rows(run);
+        for (qint32 row = 3; rows.importRow(sheet, row); ++row) {
         }
-        if (run.failed())
-            result = false;
+        CheckBulk(rows.equipment());
     });
-    if (log)
-        IgnoreErrors(lcWorkbooks(), [&] { log->close(); });
-    ui::setMousePointer(ui::MousePointer::Default);
-    return result;
+    return run.succeeded();
+}
+
+UnitChange CompareUnitValues(std::initializer_list<std::pair<QString, QString>> storedAndNew)
+{
+    bool write = false;
+    for (const auto& [stored, fresh] : storedAndNew) {
+        if (stored.isEmpty() || stored == QLatin1String("-"))
+            write = true;
+        else if (stored != fresh)
+            return UnitChange::Ask;
+    }
+    return write ? UnitChange::Write : UnitChange::Keep;
+}
+
+bool StartImportAdvisorFunctionalLocation(const QString& path)
+{
+    ImportRun run(ImportKind::FunctionalLocation,
+                  ImportProgress::counting(QStringLiteral("Importing Functional Location")),
+                  ImportRun::errorIn("StartImportAdvisorFunctionalLocation"));
+    run.run(path, [&] {
+        const std::unique_ptr<xl::Workbook> book = xl::Workbook::Open(path);
+        const xl::Worksheet& sheet = book->worksheet(1);
+        checkHeadings(run, sheet, {{4, kKeyHeader, "SerialID"}, {7, kLocationHeader, "Functional Location"}});
+        LocationImport rows(run);
+        for (qint32 row = 3; rows.importRow(sheet, row); ++row) {
+        }
+    });
+    return run.succeeded();
 }
 
 } // namespace quorvel

@@ -1,5 +1,6 @@
 #include "workbooks/SerialTagStore.h"
 
+#include "app/TextHelpers.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 
@@ -39,6 +40,23 @@ db::Recordset OpenSerialTagUnits(db::Database& database, const QList<qint32>& sp
                            "SpirEquip.EquipModel, SpirEquip.EquipType, SerialSpirEquip.SerialNumber, "
                            "SerialSpirEquip.TAGNumber, SerialSpirEquip_1.TAGNumber"),
         ids);
+}
+
+std::optional<StoredUnitLocation> ReadUnitLocation(db::Database& database, qint32 serialId)
+{
+    db::Recordset rs = database.openRecordset(
+        QStringLiteral("SELECT [TAGNumber], [OperatorEquipNumber] FROM [SerialSpirEquip] WHERE [SerialID] = ?"),
+        {serialId});
+    if (rs.eof())
+        return std::nullopt;
+    return StoredUnitLocation{NullToString(rs.field(0)), NullToString(rs.field(1))};
+}
+
+void WriteUnitTagLocation(db::Database& database, qint32 serialId, const QString& tag, const QString& location)
+{
+    database.execute(
+        QStringLiteral("UPDATE SerialSpirEquip SET [TAGNumber] = ?, [OperatorEquipNumber] = ? WHERE [SerialID] = ?"),
+        {SqlStoredText(tag), SqlStoredText(location), serialId});
 }
 
 } // namespace quorvel

@@ -1,7 +1,7 @@
 #include "workbooks/SparePartInformation.h"
 
 #include "app/CApplication.h"
-#include "app/ImportLog.h"
+#include "app/ImportRun.h"
 #include "app/OpenDB.h"
 #include "app/ReportErrors.h"
 #include "app/TextHelpers.h"
@@ -12,13 +12,10 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/WaitCursor.h"
 #include "platform/xl/Workbook.h"
-#include "workbooks/CellText.h"
 #include "workbooks/ExportSpSetsStore.h"
-#include "workbooks/ImportProgress.h"
 #include "workbooks/SparePartInformationStore.h"
 #include "workbooks/WorkbooksLog.h"
 
-#include <optional>
 
 namespace quorvel {
 
@@ -159,116 +156,128 @@ void ExportSparePartInformation(qint32 spirId, qint32 setId)
     });
 }
 
+SpInfoSheetRow ReadSparePartInformationRow(const xl::Worksheet& sheet, qint32 row)
+{
+    SpInfoSheetRow read;
+    const QString spirText = CellText(sheet, row, SpInfoSpirId);
+    const QString partText = CellText(sheet, row, SpInfoSparePartId);
+    if (spirText.isEmpty() || partText.isEmpty()) {
+        read.end = true;
+        return read;
+    }
+    for (const auto& [key, text] : {std::pair{QStringLiteral("SpirID"), spirText},
+                                    std::pair{QStringLiteral("SparePartID"), partText}}) {
+        if (!runtime::IsNumeric(text)) {
+            read.notNumericKey = key;
+            read.notNumericText = text;
+            return read;
+        }
+    }
+    SparePartInformationRow& data = read.data;
+    data.spirId = runtime::CLng(runtime::Val(spirText));
+    data.sparePartId = runtime::CLng(runtime::Val(partText));
+    const auto cleaned = [&](int column) { return CleanText(CellText(sheet, row, column)); };
+    data.description = cleaned(SpInfoDescription);
+    data.manufOrderNo = cleaned(SpInfoManufOrderNo);
+    data.manufacturer = cleaned(SpInfoManufacturer);
+    data.writeManufacturer = !data.manufOrderNo.isEmpty() && !data.manufacturer.isEmpty();
+    data.dimension = cleaned(SpInfoDimension);
+    data.material = cleaned(SpInfoMaterial);
+    data.hazardous = cleaned(SpInfoHazardous);
+    data.shelfLife = cleaned(SpInfoShelfLife);
+    data.userDef1 = cleaned(SpInfoUserDef1);
+    const auto quantity = [&](int column) {
+        const QString text = cleaned(column);
+        return runtime::IsNumeric(text) ? text : QString();
+    };
+    data.supplCom = quantity(SpInfoSupplCom);
+    data.supplInit = quantity(SpInfoSupplInit);
+    data.supplNorm = quantity(SpInfoSupplNorm);
+    data.writeAdvice = !data.supplCom.isEmpty() && !data.supplInit.isEmpty() && !data.supplNorm.isEmpty();
+    return read;
+}
+
+namespace {
+
+// A wrong header ends the run before any row.
+void CheckSparePartInformationHeader(ImportRun& run, const xl::Worksheet& sheet)
+{
+    const struct {
+        int column;
+        const char* header;
+        const char* name;
+    } keys[] = {{SpInfoSpirId, "SPIR ID (DO NOT CHANGE)", "SpirID"},
+                {SpInfoSparePartId, "SPARE PART ID (DO NOT CHANGE)", "SparePartID"}};
+    for (const auto& key : keys) {
+        if (CellText(sheet, 1, key.column).toUpper() != QLatin1String(key.header)) {
+            const QString name = QString::fromLatin1(key.name);
+            run.stop(QStringLiteral("Row 0 in import file is corrupt (") + name + QLatin1Char(')'), ui::vbExclamation,
+                     {QStringLiteral("Column ") + name + QStringLiteral(" is corrupt")});
+        }
+    }
+}
+
+// Refuses a row whose key names nothing stored; false then.
+bool KeyFound(ImportRun& run, bool found, const QString& what, qint32 row, const QString& key, qint32 id)
+{
+    if (found)
+        return true;
+    const QString text = what + QStringLiteral(" in row ") + QString::number(row) +
+                         QStringLiteral(" not found in database (") + key + QStringLiteral(" = ") +
+                         QString::number(id) + QLatin1Char(')');
+    run.refuse(text, ui::vbInformation, {text});
+    return false;
+}
+
+// Reads, checks, stores and reports one sheet row; false at the end of the table.
+bool ImportSparePartInformationRow(ImportRun& run, const xl::Worksheet& sheet, qint32 row)
+{
+    const SpInfoSheetRow read = ReadSparePartInformationRow(sheet, row);
+    if (read.end)
+        return false;
+    const QString r = QString::number(row);
+    if (!read.notNumericKey.isEmpty()) {
+        run.refuse(QStringLiteral("Row ") + r + QStringLiteral(" in import file is corrupt (") + read.notNumericKey +
+                       QStringLiteral(" is not nummeric)"),
+                   ui::vbExclamation,
+                   {QStringLiteral("Serial in row ") + r + QStringLiteral(" is not nummeric (") + read.notNumericKey +
+                    QStringLiteral(" = ") + read.notNumericText + QLatin1Char(')')});
+        return true;
+    }
+    const SparePartInformationRow& data = read.data;
+    if (!data.writeManufacturer)
+        run.log().print(QStringLiteral("Original Manufacture Name and PartNo ignored (not both where given). Row: ") +
+                        r + QLatin1Char('.'));
+    if (!data.writeAdvice)
+        run.log().print(QStringLiteral("Advise ignored (not all three parts where given). Row: ") + r +
+                        QLatin1Char('.'));
+    db::Database& database = *cdata().dbCurrent;
+    if (KeyFound(run, SpirExists(database, data.spirId), QStringLiteral("Spir"), row, QStringLiteral("SpirID"),
+                 data.spirId) &&
+        KeyFound(run, SparePartExists(database, data.sparePartId), QStringLiteral("Spare part"), row,
+                 QStringLiteral("SparePartID"), data.sparePartId))
+        StoreSparePartInformation(database, *cdata().wspCurrent, data);
+    return true;
+}
+
+} // namespace
+
 bool StartImportSparePartInformation(const QString& path)
 {
-    ImportProgress progress(QStringLiteral("Importing Spare Part Information"));
-    std::optional<ImportLog> log;
-    bool result = true;
-    const auto unexpected = [&](int number, const QString& description) {
-        result = false;
-        const QString text = ErrorMessageIn(QStringLiteral("StartImportSparePartInformation"), number, description);
-        ui::setMousePointer(ui::MousePointer::Default);
-        ui::MsgBox(text, ui::vbOKOnly | ui::vbCritical);
-        if (log)
-            IgnoreErrors(lcWorkbooks(), [&] { log->print(text); });
-    };
-    ReportErrorsWith(unexpected, [&] {
-        log.emplace(path, ImportKind::SparePartInformation);
-        std::unique_ptr<xl::Workbook> book = xl::Workbook::Open(path);
+    ImportRun run(ImportKind::SparePartInformation,
+                  ImportProgress::counting(QStringLiteral("Importing Spare Part Information")),
+                  ImportRun::errorIn("StartImportSparePartInformation"));
+    run.run(path, [&] {
+        const std::unique_ptr<xl::Workbook> book = xl::Workbook::Open(path);
         const xl::Worksheet& sheet = book->worksheet(1);
-        const auto corrupt = [&](const QString& column) {
-            result = false;
-            ui::setMousePointer(ui::MousePointer::Default);
-            ui::MsgBox(QStringLiteral("Row 0 in import file is corrupt (") + column + QLatin1Char(')'),
-                       ui::vbOKOnly | ui::vbExclamation);
-            log->print(QStringLiteral("Column ") + column + QStringLiteral(" is corrupt"));
-        };
-        if (CellText(sheet, 1, SpInfoSpirId).toUpper() != QLatin1String("SPIR ID (DO NOT CHANGE)"))
-            return corrupt(QStringLiteral("SpirID"));
-        if (CellText(sheet, 1, SpInfoSparePartId).toUpper() != QLatin1String("SPARE PART ID (DO NOT CHANGE)"))
-            return corrupt(QStringLiteral("SparePartID"));
-
-        qint32 refused = 0;
+        CheckSparePartInformationHeader(run, sheet);
         for (qint32 row = 3;; ++row) {
-            progress.setRead(row - 1 - refused);
-            const QString spirText = CellText(sheet, row, SpInfoSpirId);
-            const QString partText = CellText(sheet, row, SpInfoSparePartId);
-            if (spirText.isEmpty() || partText.isEmpty())
+            run.showRead(row - 1 - run.refused());
+            if (!ImportSparePartInformationRow(run, sheet, row))
                 break;
-            const QString r = QString::number(row);
-            const auto refuse = [&](const QString& message, int icon, const QString& line) {
-                ui::MsgBox(message, ui::vbOKOnly | icon);
-                log->print(line);
-                progress.setRefused(++refused);
-                result = false;
-            };
-            const auto notNumeric = [&](const QString& key, const QString& text) {
-                refuse(QStringLiteral("Row ") + r + QStringLiteral(" in import file is corrupt (") + key +
-                           QStringLiteral(" is not nummeric)"),
-                       ui::vbExclamation,
-                       QStringLiteral("Serial in row ") + r + QStringLiteral(" is not nummeric (") + key +
-                           QStringLiteral(" = ") + text + QLatin1Char(')'));
-            };
-            if (!runtime::IsNumeric(spirText)) {
-                notNumeric(QStringLiteral("SpirID"), spirText);
-                continue;
-            }
-            if (!runtime::IsNumeric(partText)) {
-                notNumeric(QStringLiteral("SparePartID"), partText);
-                continue;
-            }
-            SparePartInformationRow data;
-            data.spirId = runtime::CLng(runtime::Val(spirText));
-            data.sparePartId = runtime::CLng(runtime::Val(partText));
-            const auto cleaned = [&](int column) { return CleanText(CellText(sheet, row, column)); };
-            data.description = cleaned(SpInfoDescription);
-            data.manufOrderNo = cleaned(SpInfoManufOrderNo);
-            data.manufacturer = cleaned(SpInfoManufacturer);
-            if (data.manufOrderNo.isEmpty() || data.manufacturer.isEmpty()) {
-                data.writeManufacturer = false;
-                log->print(
-                    QStringLiteral("Original Manufacture Name and PartNo ignored (not both where given). Row: ") + r +
-                    QLatin1Char('.'));
-            }
-            data.dimension = cleaned(SpInfoDimension);
-            data.material = cleaned(SpInfoMaterial);
-            data.hazardous = cleaned(SpInfoHazardous);
-            data.shelfLife = cleaned(SpInfoShelfLife);
-            data.userDef1 = cleaned(SpInfoUserDef1);
-            const auto quantity = [&](int column) {
-                const QString text = cleaned(column);
-                return runtime::IsNumeric(text) ? text : QString();
-            };
-            data.supplCom = quantity(SpInfoSupplCom);
-            data.supplInit = quantity(SpInfoSupplInit);
-            data.supplNorm = quantity(SpInfoSupplNorm);
-            if (data.supplCom.isEmpty() || data.supplInit.isEmpty() || data.supplNorm.isEmpty()) {
-                data.writeAdvice = false;
-                log->print(QStringLiteral("Advise ignored (not all three parts where given). Row: ") + r +
-                           QLatin1Char('.'));
-            }
-            db::Database& database = *cdata().dbCurrent;
-            if (!SpirExists(database, data.spirId)) {
-                const QString text = QStringLiteral("Spir in row ") + r +
-                                     QStringLiteral(" not found in database (SpirID = ") +
-                                     QString::number(data.spirId) + QLatin1Char(')');
-                refuse(text, ui::vbInformation, text);
-                continue;
-            }
-            if (!SparePartExists(database, data.sparePartId)) {
-                const QString text = QStringLiteral("Spare part in row ") + r +
-                                     QStringLiteral(" not found in database (SparePartID = ") +
-                                     QString::number(data.sparePartId) + QLatin1Char(')');
-                refuse(text, ui::vbInformation, text);
-                continue;
-            }
-            StoreSparePartInformation(database, *cdata().wspCurrent, data);
         }
     });
-    if (log)
-        IgnoreErrors(lcWorkbooks(), [&] { log->close(); });
-    ui::setMousePointer(ui::MousePointer::Default);
-    return result;
+    return run.succeeded();
 }
 
 } // namespace quorvel

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "workbooks/SparePartInformationStore.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -29,6 +31,17 @@ SpInfoLayout SparePartInformationLayout(const QList<QPair<QString, QVariant>>& s
 // Writes the spare-part information workbook of the SPIR with the columns of the set and offers it for
 // saving; reports its own outcome.
 void ExportSparePartInformation(qint32 spirId, qint32 setId);
+
+// What the import reads from one sheet row of an edited spare-part information workbook (row 3 on).
+struct SpInfoSheetRow {
+    // A or F empty: the table has ended.
+    bool end = false;
+    // The key ("SpirID" or "SparePartID") whose text is no number, and that text; "" when both are.
+    QString notNumericKey, notNumericText;
+    // The values, when both keys are numbers.
+    SparePartInformationRow data;
+};
+SpInfoSheetRow ReadSparePartInformationRow(const xl::Worksheet& sheet, qint32 row);
 
 // Reads an edited spare-part information workbook back into the part lines and spare parts, with the
 // progress window and the import log beside the workbook. False when it refused the workbook or a row,

@@ -1,8 +1,9 @@
 #include "workbooks/WorkbooksRegistration.h"
 
 #include "app/MenuCommands.h"
-#include "workbooks/DataImportCommand.h"
+#include "app/ImportRun.h"
 #include "workbooks/ImportCommands.h"
+#include "workbooks/MaterialGroupImport.h"
 #include "workbooks/SerialTagNumbers.h"
 #include "workbooks/SparePartInformation.h"
 #include "workbooks/frmExportSpKeuzes.h"
@@ -19,6 +20,8 @@ void RegisterWorkbooks(mdiMainForm& mainForm)
         {"mnuDataExportTagnumbers_Supplier", StartExportTAGNumbers},
         {"mnuDataExportTagnumbers_Advisor", StartExportTAGNumbers},
         {"mnuDataImportSerialTag_Supplier", [] { RunDataImportCommand(StartImportAdvisorSerialTAG); }},
+        {"mnuDataImportSerialTag_Advisor", [] { RunDataImportCommand(StartImportAdvisorFunctionalLocation); }},
+        {"mnuDataImportMaterialGroups", mnuDataImportMaterialGroups_Click},
     });
 }
 

@@ -112,6 +112,28 @@ TEST_F(SearchWindowTest, OpensInTheKindSpirAndAKindEnablesItsOwnCriteria)
     EXPECT_EQ(ui::findForm(QStringLiteral("mdiSearch")), window.data());
 }
 
+TEST_F(SearchWindowTest, TheMaterialGroupListHoldsTheDescriptionsAndItsTextRestrictsTheSearch)
+{
+    exec("INSERT INTO Material (GroupCode, Description) VALUES ('ST', 'Stainless steel'), ('NN', NULL), "
+         "('BR', 'Brass')");
+    exec("UPDATE SparePart SET Material = 'ST' WHERE SparePartID = 1");
+    window->FillMaterialGroupCombo();
+    QStringList listed;
+    for (int i = 0; i < window->cmbSPPARTMaterialGroup->ListCount(); ++i)
+        listed << window->cmbSPPARTMaterialGroup->List(i);
+    listed.sort();
+    EXPECT_EQ(listed, (QStringList{".", "Brass", "Stainless steel"}));
+
+    window->optSparePart->setChecked(true);
+    window->cmbSPPARTMaterialGroup->setEditText(QStringLiteral("stainless"));
+    window->cmdFind_Click();
+    QStringList keys;
+    for (int row = 1; row < window->grdResult->Rows(); ++row)
+        keys << window->grdResult->TextMatrix(row, 0);
+    keys.sort();
+    EXPECT_EQ(keys, (QStringList{"500", "501", "503"}));
+}
+
 TEST_F(SearchWindowTest, DoubleClickSelectsAHitInTheOverview)
 {
     // Nothing to read before a search.

@@ -267,3 +267,25 @@ TEST_F(CatalogueImportTest, ALegacyWorkbookIsReadThroughItsOwnReader)
               (QVariantList{"USD"}));
     EXPECT_EQ(count(QStringLiteral("COMPANY WHERE Name = 'Acme Pumps'")), 1);
 }
+
+TEST_F(CatalogueImportTest, AFailureHalfWayKeepsTheCommittedBatchesAndIsToldOnce)
+{
+    std::vector<CatalogueCells> rows;
+    for (int i = 1; i <= 150; ++i)
+        rows.push_back(GoodRow(QString(QStringLiteral("P") + QString::number(i))));
+    const QString path = write(rows);
+    // As a full disk does, the failing write makes the engine give up the whole open transaction.
+    database().execute(QStringLiteral("CREATE TRIGGER GiveUp BEFORE INSERT ON SpareSuppl "
+                                      "WHEN NEW.SupplOrderNumb = 'P150' BEGIN SELECT RAISE(ROLLBACK, 'full'); END"));
+    dialogs.expectMsgBox(
+        QStringLiteral("Error 3317: One or more values are prohibited by the validation rule set for ''."),
+        ui::vbExclamation, ui::vbOK);
+    EXPECT_FALSE(import(path));
+    EXPECT_EQ(log(path).substr(log(path).size() - kDamaged.size()), kDamaged);
+    // The first batch of 100 rows stays, each row whole.
+    EXPECT_EQ(count(QStringLiteral("SpareSuppl")), 100);
+    EXPECT_EQ(count(QStringLiteral("SparePart")), 100);
+    EXPECT_EQ(count(QStringLiteral("SpareSuppl WHERE SupplOrderNumb = 'P100'")), 1);
+    EXPECT_EQ(progress()->lblTeller12->text(), QStringLiteral("149"));
+    EXPECT_EQ(progress()->lblTeller22->text(), QStringLiteral("0"));
+}

@@ -13,7 +13,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedFileDialog.h"
 #include "support/TestSession.h"
-#include "workbooks/DataImportCommand.h"
+#include "app/ImportRun.h"
 #include "workbooks/ImportCommands.h"
 
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 #include "workbooks/frmExportSpirs.h"
 
 #include "app/ImportLog.h"
+#include "app/frmProgress.h"
 #include "app/frmQuestionYesNoYestoAll.h"
 #include "platform/ui/FormsRegistry.h"
 #include "platform/ui/ListView.h"
@@ -12,37 +13,17 @@
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedFileDialog.h"
 #include "support/TestSession.h"
+#include "workbooks/AnswerQuestions.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 namespace quorvel::test {
 namespace {
-
-// Answers the coming overwrite questions in turn ("Yes", "No", "YesToAll"), recording each question.
-void answerQuestions(QStringList answers, QStringList* asked, int tries = 200)
-{
-    if (answers.isEmpty())
-        return;
-    QTimer::singleShot(tries == 200 ? 0 : 10, [answers, asked, tries]() mutable {
-        auto* question = qobject_cast<frmQuestionYesNoYestoAll*>(QApplication::activeModalWidget());
-        if (!question) {
-            if (tries > 0)
-                answerQuestions(answers, asked, tries - 1);
-            return;
-        }
-        asked->append(question->strVraag);
-        const QString answer = answers.takeFirst();
-        answerQuestions(answers, asked);
-        (answer == QLatin1String("Yes")  ? question->btnYes
-         : answer == QLatin1String("No") ? question->btnNo
-                                         : question->btnYestoAll)
-            ->click();
-    });
-}
 
 // SPIR 1 "R1 - Pumps" (order PO-2): main equipment 10 "P-100"/"Pump" with units 101 (SN-1, P-101) and
 // 102 ("-", empty tag); its sub-equipment 11 "M-20"/"Motor" with unit 111 (M-1, T-11) under 101 and 112
@@ -276,9 +257,10 @@ TEST_F(SerialTagTest, OverwriteQuestionsDecideWhichStoredNumbersChange)
     }
 }
 
-TEST_F(SerialTagTest, ARefusedRowIsReportedAndRollsItsSpirBack)
+TEST_F(SerialTagTest, ARefusedRowIsCountedAndSkippedAndTheRunGoesOnInSheetOrder)
 {
     const QString path = workbook({{QStringLiteral("12a"), QStringLiteral("X"), QString()},
+                                   {QStringLiteral("101"), QStringLiteral("SN-2"), QStringLiteral("P-101")},
                                    {QStringLiteral("102"), QStringLiteral("NEW-102"), QString()},
                                    {QStringLiteral("999"), QStringLiteral("X"), QString()},
                                    {QStringLiteral("111"), QString(31, u'T'), QString()},
@@ -291,24 +273,34 @@ TEST_F(SerialTagTest, ARefusedRowIsReportedAndRollsItsSpirBack)
     ScriptedDialogs dialogs;
     dialogs.expectMsgBox(QStringLiteral("Row 3 in import file is corrupt (SerialID is not nummeric)"),
                          ui::vbOKOnly | ui::vbExclamation, ui::vbOK);
-    dialogs.expectMsgBox(QStringLiteral("Serial in row 5 not found in database (SerialID = 999)"),
+    dialogs.expectMsgBox(QStringLiteral("Serial in row 6 not found in database (SerialID = 999)"),
                          ui::vbOKOnly | ui::vbInformation, ui::vbOK);
-    dialogs.expectMsgBox(QStringLiteral("Row 6 has a serial number and/or TAG number with length > 30"),
+    dialogs.expectMsgBox(QStringLiteral("Row 7 has a serial number and/or TAG number with length > 30"),
                          ui::vbOKOnly | ui::vbInformation, ui::vbOK);
     QStringList asked;
-    answerQuestions({QStringLiteral("Yes")}, &asked);
+    QList<qsizetype> boxesBefore;
+    answerQuestions({QStringLiteral("Yes"), QStringLiteral("Yes")}, &asked, &dialogs, &boxesBefore);
     EXPECT_FALSE(StartImportAdvisorSerialTAG(path));
-    // SPIR 1's row 4 is rolled back with row 6; SPIR 2's unit 201 is written.
-    EXPECT_EQ(units(),
-              QStringLiteral("101:SN-1/P-101 102:-/ 111:M-1/T-11 112:M-2/T-12 121:-/- 122:-/- 200:/ 201:CCC/BBB"));
-    EXPECT_EQ(asked.size(), 1);
+    // The rows of SPIR 1 beside the refused row 7 are written; so is SPIR 2's unit 201.
+    EXPECT_EQ(units(), QStringLiteral(
+                           "101:SN-2/P-101 102:NEW-102/ 111:M-1/T-11 112:M-2/T-12 121:-/- 122:-/- 200:/ 201:CCC/BBB"));
+    // Each question comes at its row: row 4's after row 3's message, row 9's after those of rows 6 and 7.
+    EXPECT_EQ(asked.size(), 2);
+    EXPECT_EQ(boxesBefore, (QList<qsizetype>{1, 3}));
     // The equipment of every numeric, stored key was recomputed (10, 11 and 20), the others not.
     EXPECT_EQ(bulk(), QStringLiteral("10B 11 12B 20"));
     const QString log = readLog(path);
-    EXPECT_TRUE(log.contains(QStringLiteral("\r\nSerial in row 3 is not nummeric (SerialID = 12a)\r\n")));
-    EXPECT_TRUE(log.contains(
-        QStringLiteral("\r\nThe serial number and/or TAG number in row 6 has length > 30\r\n"
+    EXPECT_TRUE(log.endsWith(
+        QStringLiteral("\r\nSerial in row 3 is not nummeric (SerialID = 12a)\r\n"
+                       "Serial in row 6 not found in database (SerialID = 999)\r\n"
+                       "The serial number and/or TAG number in row 7 has length > 30\r\n"
                        "       (Supplier Serial = TTTTTTTTTTTTTTTTTTTTTTTTTTTTTTT and TAG Number = )\r\n")));
+    // The rows read so far less the refused ones, and the refused ones.
+    auto* progress = qobject_cast<frmProgress*>(ui::findForm(QStringLiteral("frmProgress")));
+    ASSERT_TRUE(progress);
+    EXPECT_EQ(progress->lblTeller12->text(), QStringLiteral("6"));
+    EXPECT_EQ(progress->lblTeller22->text(), QStringLiteral("3"));
+    ui::UnloadForm(QStringLiteral("frmProgress"));
 }
 
 TEST_F(SerialTagTest, AWrongHeaderEndsTheImportBeforeAnyRow)
@@ -339,6 +331,73 @@ TEST_F(SerialTagTest, AWrongHeaderEndsTheImportBeforeAnyRow)
         EXPECT_TRUE(units().startsWith(QStringLiteral("101:SN-1/")));
         EXPECT_EQ(bulk(), QStringLiteral("10 11 12B 20B"));
     }
+}
+
+TEST_F(SerialTagTest, FunctionalLocationsComeBackWithTheirTagsAndQuestions)
+{
+    // A workbook written by the export lacks the functional location's heading.
+    const QString exported = exportTags({QStringLiteral("1")});
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectMsgBox(QStringLiteral("Row 0 in import file is corrupt (Functional Location)"),
+                             ui::vbOKOnly | ui::vbExclamation, ui::vbOK);
+        EXPECT_FALSE(StartImportAdvisorFunctionalLocation(exported));
+        EXPECT_TRUE(readLog(exported).endsWith(QStringLiteral("\r\nColumn Functional Location is corrupt\r\n")));
+    }
+    exec("UPDATE SerialSpirEquip SET OperatorEquipNumber = 'FL-01' WHERE SerialID = 101");
+    const QString path = session.filePath(QStringLiteral("Locations.xlsx"));
+    {
+        std::unique_ptr<xl::Workbook> book = xl::Workbook::Add();
+        xl::Worksheet& sheet = book->worksheet(1);
+        const QStringList headings{QStringLiteral("SerialID (DO NOT CHANGE)"), QStringLiteral("Supplier Serial"),
+                                   QStringLiteral("TAG"), QStringLiteral("Functional Location (max 40 char)")};
+        const QList<QStringList> rows{
+            headings,
+            {},
+            {QStringLiteral("102"), QStringLiteral("ignored"), QString(), QString()},
+            {QStringLiteral("101"), QStringLiteral("SN-X"), QStringLiteral("P-101"), QStringLiteral("FL-02")},
+            {QStringLiteral("111"), QString(), QString(31, u'T'), QString(41, u'L')},
+            {QString(), QString(), QString(), QString()},
+            {QStringLiteral("112"), QString(), QStringLiteral("Never"), QStringLiteral("Never")},
+        };
+        for (int r = 0; r < rows.size(); ++r)
+            for (int c = 0; c < rows[r].size(); ++c)
+                sheet.cells(r + 1, 4 + c).setValue(rows[r][c]);
+        book->saveAs(path);
+    }
+    const QString bulkBefore = bulk();
+    ScriptedDialogs dialogs;
+    dialogs.expectMsgBox(QStringLiteral("Row 5 has a TAG number with length > 30"), ui::vbOKOnly | ui::vbInformation,
+                         ui::vbOK);
+    dialogs.expectMsgBox(QStringLiteral("Row 5 has a Functiona Location with length > 40"),
+                         ui::vbOKOnly | ui::vbInformation, ui::vbOK);
+    QStringList asked;
+    answerQuestions({QStringLiteral("Yes")}, &asked);
+    EXPECT_FALSE(StartImportAdvisorFunctionalLocation(path));
+
+    QStringList stored;
+    for (db::Recordset rs = cdata().dbCurrent->openRecordset(
+             QStringLiteral("SELECT SerialID, SerialNumber, TAGNumber, OperatorEquipNumber FROM SerialSpirEquip "
+                            "WHERE SerialID IN (101, 102, 111, 112) ORDER BY SerialID"));
+         !rs.eof(); rs.moveNext())
+        stored << rs.field(1).toString() + u'/' + rs.field(2).toString() + u'/' + rs.field(3).toString();
+    // Empty cells store "-" without a question; serial numbers are never written.
+    EXPECT_EQ(stored, (QStringList{QStringLiteral("SN-1/P-101/FL-02"), QStringLiteral("-/-/-"),
+                                   QStringLiteral("M-1/T-11/"), QStringLiteral("M-2/T-12/")}));
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].contains(QStringLiteral("\rSerial number : SN-X\rTAG number : P-101\r\r")));
+    EXPECT_TRUE(asked[0].endsWith(QStringLiteral("Current value functional location : FL-01\r"
+                                                 "New value functional location     : FL-02\r\r"
+                                                 "Overwrite the current value with the new value?")));
+    const QString values = QStringLiteral("       (Supplier Serial =  and TAG Number = ") + QString(31, u'T') +
+                           QStringLiteral(" and Functional Location = ") + QString(41, u'L') + QStringLiteral(")\r\n");
+    EXPECT_TRUE(readLog(path).endsWith(QStringLiteral("\r\nThe TAG number in row 5 has length > 30\r\n") + values +
+                                       QStringLiteral("The Functional Location in row 5 has length > 40\r\n") + values));
+    EXPECT_EQ(bulk(), bulkBefore);
+    auto* progress = qobject_cast<frmProgress*>(ui::findForm(QStringLiteral("frmProgress")));
+    ASSERT_TRUE(progress);
+    EXPECT_EQ(progress->lblTeller22->text(), QStringLiteral("1"));
+    ui::UnloadForm(QStringLiteral("frmProgress"));
 }
 
 TEST_F(SerialTagTest, BulkFollowsShortOrSharedNumbers)

@@ -1,5 +1,5 @@
 #include "workbooks/SparePartInformation.h"
-#include "workbooks/DataImportCommand.h"
+#include "app/ImportRun.h"
 #include "workbooks/ExportSpSetsStore.h"
 #include "workbooks/SparePartInformationStore.h"
 

@@ -1,0 +1,360 @@
+#include "app/ImportRun.h"
+
+#include "app/AppLog.h"
+#include "app/CFileDlg.h"
+#include "app/OverviewWindow.h"
+#include "app/CApplication.h"
+#include "app/ReportErrors.h"
+#include "app/frmProgress.h"
+#include "app/frmQuestionYesNoYestoAll.h"
+#include "app/mdiMainForm.h"
+#include "platform/db/Error.h"
+#include "platform/db/Workspace.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/DoEvents.h"
+#include "platform/ui/FormsRegistry.h"
+#include "platform/ui/WaitCursor.h"
+#include "platform/xl/Workbook.h"
+
+#include <QLabel>
+
+namespace quorvel {
+
+namespace {
+
+// Path or file access error.
+constexpr int kFileAccessError = 75;
+
+// Raised by ImportRun::stop to end the body; caught by ImportRun::run alone.
+struct ImportStopped {};
+
+void NormalPointer()
+{
+    ui::setMousePointer(ui::MousePointer::Default);
+}
+
+void CloseProgress()
+{
+    ui::UnloadForm(QStringLiteral("frmProgress"));
+}
+
+// The workbook the user picks, or "" when the dialog was cancelled.
+QString ChooseWorkbook(const QString& title)
+{
+    CFileDlg dialog;
+    dialog.sethWnd(mdiMainForm::instance());
+    dialog.setFilter(QStringLiteral("All Excel-files(*.xls; *.xlsx)!*.xls; *.xlsx"));
+    dialog.setFileName(QString());
+    dialog.setDlgTitle(title);
+    dialog.setVerify(true);
+    dialog.setDefExt(QString());
+    dialog.setAutoAppendExt(true);
+    if (!dialog.OpenFile())
+        return QString();
+    return dialog.FileName().isEmpty() ? QString() : dialog.PathFile();
+}
+
+void Finish(ImportFinish finish, bool imported)
+{
+    switch (finish) {
+    case ImportFinish::Refresh:
+        NormalPointer();
+        ui::MsgBox(imported ? QStringLiteral("Import completed") : QStringLiteral("Import failed"),
+                   ui::vbOKOnly | ui::vbInformation);
+        if (OverviewWindow* overview = LoadedOverview()) {
+            overview->Requery();
+            overview->RefreshTree(true);
+        }
+        break;
+    case ImportFinish::Catalogue:
+        // A refused or stopped import has said why; its progress window has nothing more to show.
+        CloseProgress();
+        if (imported) {
+            NormalPointer();
+            ui::MsgBox(QStringLiteral("Import completed"), ui::vbOKOnly | ui::vbInformation);
+        }
+        break;
+    case ImportFinish::MasterList:
+        if (!imported) {
+            NormalPointer();
+            ui::MsgBox(QStringLiteral("Import failed"), ui::vbOKOnly | ui::vbInformation);
+        }
+        break;
+    }
+}
+
+} // namespace
+
+void ImportProgress::show()
+{
+    m_window = ui::formInstance<frmProgress>(QStringLiteral("frmProgress"), [] { return new frmProgress; });
+    if (m_counting) {
+        m_window->setWindowTitle(m_caption);
+        m_window->lblTeller1->setText(QStringLiteral("Importing data..."));
+        m_window->lblTeller12->show();
+        m_window->lblTeller2->show();
+        m_window->lblTeller22->show();
+    }
+    m_window->show();
+}
+
+void ImportProgress::setRead(qint32 count)
+{
+    m_read = count;
+    draw(false);
+}
+
+void ImportProgress::setRefused(qint32 count)
+{
+    m_refused = count;
+    draw(false);
+}
+
+void ImportProgress::flush()
+{
+    draw(true);
+}
+
+void ImportProgress::draw(bool now)
+{
+    if (!m_window || (!now && m_drawn.isValid() && m_drawn.elapsed() < 100))
+        return;
+    m_window->lblTeller12->setText(QString::number(m_read));
+    m_window->lblTeller22->setText(QString::number(m_refused));
+    m_window->repaint();
+    if (m_yield)
+        ui::DoEvents();
+    m_drawn.start();
+}
+
+frmProgress* ImportProgress::window() const
+{
+    return m_window;
+}
+
+void ImportProgress::close()
+{
+    if (m_window)
+        ui::UnloadForm(m_window);
+}
+
+ImportRun::FailureOf ImportRun::errorIn(const char* procedure)
+{
+    return [procedure](int number, const QString& description) {
+        const QString text = ErrorMessageIn(QString::fromLatin1(procedure), number, description);
+        return Failure{text, ui::vbCritical, text, false};
+    };
+}
+
+ImportRun::ImportRun(ImportKind kind, ImportProgress progress, FailureOf failureOf)
+    : m_kind(kind), m_progress(std::move(progress)), m_failureOf(std::move(failureOf))
+{
+}
+
+ImportRun::~ImportRun()
+{
+    if (m_log)
+        IgnoreErrors(lcApp(), [&] { m_log->close(); });
+    NormalPointer();
+}
+
+bool ImportRun::run(const QString& importedFile, const std::function<void()>& body)
+{
+    try {
+        ReportErrorsWith([this](int number, const QString& description) { fail(number, description); },
+                         [&] {
+                             m_progress.show();
+                             if (RecordsLastImportLog(m_kind))
+                                 RecordLastImportLog(ImportLog::pathFor(importedFile));
+                             m_log.emplace(importedFile, m_kind);
+                             body();
+                             m_completed = true;
+                             // A log that cannot be written to its end is an error of the run.
+                             m_log->close();
+                             m_log.reset();
+                         });
+    } catch (const ImportStopped&) {
+    }
+    m_progress.flush();
+    if (m_log)
+        IgnoreErrors(lcApp(), [&] { m_log->close(); });
+    m_log.reset();
+    NormalPointer();
+    return m_completed;
+}
+
+void ImportRun::fail(int number, const QString& description)
+{
+    m_completed = false;
+    const Failure failure = m_failureOf(number, description);
+    message(failure.message, failure.icon);
+    if (m_log && !failure.logLine.isEmpty())
+        IgnoreErrors(lcApp(), [&] {
+            if (failure.timed)
+                m_log->printWithTime(failure.logLine);
+            else
+                m_log->print(failure.logLine);
+        });
+}
+
+void ImportRun::message(const QString& text, int icon)
+{
+    if (text.isEmpty())
+        return;
+    const ui::MousePointer pointer = ui::mousePointer();
+    NormalPointer();
+    ui::MsgBox(text, ui::vbOKOnly | icon);
+    ui::setMousePointer(pointer);
+}
+
+void ImportRun::showRead(qint32 count)
+{
+    m_progress.setRead(count);
+}
+
+void ImportRun::refuse(const QString& text, int icon, const QStringList& logLines)
+{
+    message(text, icon);
+    for (const QString& line : logLines)
+        m_log->print(line);
+    m_progress.setRefused(++m_refused);
+}
+
+void ImportRun::tell(const QString& text, int icon, const QStringList& logLines)
+{
+    message(text, icon);
+    for (const QString& line : logLines)
+        m_log->print(line);
+}
+
+bool ImportRun::store(qint32 row, const std::function<void()>& write)
+{
+    try {
+        db::TransactionGuard transaction(*cdata().wspCurrent);
+        write();
+        transaction.commit();
+        return true;
+    } catch (const db::Error& e) {
+        const QString text = QStringLiteral("Row ") + QString::number(row) +
+                             QStringLiteral(" could not be stored in the database (") + e.description() +
+                             QLatin1Char(')');
+        refuse(text, ui::vbExclamation, {text});
+        return false;
+    }
+}
+
+void ImportRun::stop(const QString& text, int icon, const QStringList& logLines)
+{
+    NormalPointer();
+    message(text, icon);
+    for (const QString& line : logLines)
+        m_log->print(line);
+    throw ImportStopped{};
+}
+
+void ImportRun::complete()
+{
+    m_log->writeClosingLine();
+}
+
+ImportBatches::ImportBatches(db::Workspace& workspace, int rowsPerBatch)
+    : m_workspace(workspace), m_rowsPerBatch(rowsPerBatch)
+{
+}
+
+ImportBatches::~ImportBatches()
+{
+    // Leaving by an error: the row that failed is undone already; the rows before it are kept. A batch
+    // whose commit fails is rolled back by its guard.
+    if (m_batch)
+        IgnoreErrors(lcApp(), [&] { commit(); });
+}
+
+void ImportBatches::row(const std::function<void()>& write)
+{
+    if (!m_batch) {
+        m_batch = std::make_unique<db::TransactionGuard>(m_workspace);
+        m_rows = 0;
+        m_started.start();
+    }
+    db::TransactionGuard row(m_workspace);
+    write();
+    row.commit();
+    if (++m_rows >= m_rowsPerBatch || m_started.elapsed() >= 1000)
+        commit();
+}
+
+void ImportBatches::commit()
+{
+    if (!m_batch)
+        return;
+    const std::unique_ptr<db::TransactionGuard> batch = std::move(m_batch);
+    batch->commit();
+}
+
+bool OverwriteQuestion::ask(const QString& question)
+{
+    if (m_overwriteAll)
+        return true;
+    frmQuestionYesNoYestoAll window;
+    window.strVraag = question;
+    const ui::MousePointer pointer = ui::mousePointer();
+    NormalPointer();
+    window.exec();
+    ui::setMousePointer(pointer);
+    if (gstrQuestionAnswer == QLatin1String("YesToAll"))
+        m_overwriteAll = true;
+    return gstrQuestionAnswer == QLatin1String("Yes") || gstrQuestionAnswer == QLatin1String("YesToAll");
+}
+
+QString CellText(const xl::Worksheet& sheet, int row, int column)
+{
+    const QVariant value = sheet.value(row, column);
+    if (!value.isValid() || value.isNull())
+        return QString();
+    if (value.canConvert<xl::CellError>() && value.typeId() == qMetaTypeId<xl::CellError>())
+        return value.value<xl::CellError>().text();
+    return runtime::CStr(value);
+}
+
+void RunImportCommand(const ImportCommand& command, const std::function<bool(const QString&)>& import)
+{
+    ReportErrorsWith(
+        [&command](int number, const QString& description) {
+            NormalPointer();
+            if (command.frameA && number == kFileAccessError)
+                return;
+            if (command.errorProcedure)
+                ShowErrorMessageIn(QString::fromLatin1(command.errorProcedure), number, description);
+            else
+                ShowErrorMessage(number, description);
+        },
+        [&] {
+            const QString path = ChooseWorkbook(command.dialogTitle);
+            if (path.isEmpty())
+                return;
+            if (command.frameA)
+                ui::DoEvents();
+            ui::setMousePointer(ui::MousePointer::Hourglass);
+            Finish(command.finish, import(path));
+        });
+    CloseProgress();
+    NormalPointer();
+}
+
+void RunDataImportCommand(const std::function<bool(const QString&)>& import)
+{
+    RunImportCommand({QStringLiteral("Set location for import file"), true, ImportFinish::Refresh}, import);
+}
+
+void RefreshMasterLists()
+{
+    if (OverviewWindow* overview = LoadedOverview()) {
+        overview->Requery();
+        overview->refillComboBoxes();
+        overview->RefreshTree(true);
+    }
+}
+
+} // namespace quorvel

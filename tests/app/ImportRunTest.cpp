@@ -1,0 +1,138 @@
+#include "app/CApplication.h"
+#include "app/ImportRun.h"
+#include "app/frmProgress.h"
+#include "platform/db/Database.h"
+#include "platform/db/Error.h"
+#include "platform/db/Workspace.h"
+#include "platform/ui/FormsRegistry.h"
+#include "platform/ui/WaitCursor.h"
+#include "support/Queries.h"
+#include "support/ScopedClock.h"
+#include "support/ScopedLocale.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TestSession.h"
+
+#include <QFile>
+#include <QLabel>
+#include <gtest/gtest.h>
+
+using namespace quorvel;
+
+namespace {
+
+class ImportRunTest : public ::testing::Test {
+protected:
+    test::ScopedLocale locale{{QStringLiteral("."), QStringLiteral(","), QStringLiteral("M/d/yyyy"),
+                               QStringLiteral("h:mm:ss tt"), QStringLiteral("$")}};
+    test::ScopedClock clock{QDateTime(QDate(2024, 3, 2), QTime(14, 5, 9))};
+    test::TestSession session;
+
+    ~ImportRunTest() override { ui::UnloadForm(QStringLiteral("frmProgress")); }
+
+    QString file = session.filePath(QStringLiteral("Groups.xlsx"));
+
+    std::string log()
+    {
+        QFile f(ImportLog::pathFor(file));
+        return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : "<missing>";
+    }
+    static QString refusedShown()
+    {
+        auto* progress = qobject_cast<frmProgress*>(ui::findForm(QStringLiteral("frmProgress")));
+        return progress ? progress->lblTeller22->text() : QStringLiteral("<closed>");
+    }
+};
+
+const std::string kFirst = "Import Material Groups,  2024/03/02,  2:05:09 PM\r\n";
+const std::string kClosing = "Import Material Groups imported corrrectly,  2024/03/02,  2:05:09 PM\r\n";
+
+} // namespace
+
+TEST_F(ImportRunTest, EveryEndingTellsOnceLogsAndClosesTheLog)
+{
+    struct Case {
+        const char* what;
+        std::function<void(ImportRun&)> body;
+        const char* message; // "" for none
+        int icon;
+        bool completed, succeeded;
+        std::string logAfterFirst;
+        const char* refused;
+    };
+    const Case cases[] = {
+        {"refused rows are counted and the run goes on",
+         [](ImportRun& run) {
+             run.refuse(QStringLiteral("Row 5 is wrong"), ui::vbExclamation, {QStringLiteral("Line of row 5")});
+             run.refuse({QStringLiteral("Line of row 6"), QStringLiteral("  and its second line")});
+             run.log().print(QStringLiteral("Row 7 stored"));
+             run.complete();
+         },
+         "Row 5 is wrong", ui::vbExclamation, true, false,
+         "Line of row 5\r\nLine of row 6\r\n  and its second line\r\nRow 7 stored\r\n" + kClosing, "2"},
+        {"a stop ends the body without its closing line",
+         [](ImportRun& run) {
+             run.stop(QStringLiteral("Row 0 in import file is corrupt (wrong header)"), ui::vbExclamation,
+                      {QStringLiteral("Wrong header")});
+             run.complete();
+         },
+         "Row 0 in import file is corrupt (wrong header)", ui::vbExclamation, false, false, "Wrong header\r\n", "0"},
+        {"an error ends the body with the run's message and log line",
+         [](ImportRun& run) {
+             run.log().print(QStringLiteral("Row 5 stored"));
+             throw db::Error(3022, QStringLiteral("Duplicate key"));
+         },
+         "Error 3022 in StartImportAdvisorMaterialGroups: Duplicate key", ui::vbCritical, false, false,
+         "Row 5 stored\r\nError 3022 in StartImportAdvisorMaterialGroups: Duplicate key\r\n", "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::ScriptedDialogs dialogs;
+        dialogs.expectMsgBox(QString::fromLatin1(c.message), ui::vbOKOnly | c.icon, ui::vbOK);
+        ImportRun run(ImportKind::MaterialGroups, ImportProgress::counting(QStringLiteral("Importing groups")),
+                      ImportRun::errorIn("StartImportAdvisorMaterialGroups"));
+        ui::setMousePointer(ui::MousePointer::Hourglass);
+        EXPECT_EQ(run.run(file, [&] { c.body(run); }), c.completed);
+        EXPECT_EQ(run.succeeded(), c.succeeded);
+        // Read while the run still exists: the log is closed already.
+        EXPECT_EQ(log(), kFirst + c.logAfterFirst);
+        EXPECT_EQ(ui::mousePointer(), ui::MousePointer::Default);
+        EXPECT_EQ(refusedShown(), QString::fromLatin1(c.refused));
+    }
+}
+
+TEST_F(ImportRunTest, BatchesKeepTheRowsStoredBeforeAFailure)
+{
+    db::Database& database = *cdata().dbCurrent;
+    database.execute(QStringLiteral("CREATE TABLE Rows (Nr INTEGER, Part TEXT)"));
+    struct Case {
+        const char* what;
+        const char* failure; // what the fourth row's second statement raises
+        int kept;
+    };
+    const Case cases[] = {
+        // The row alone is undone; the open batch (row 3) is committed on leaving.
+        {"a statement refused", "RAISE(ABORT, 'refused')", 3},
+        // The engine gives up the whole open batch; the batch committed before stays.
+        {"the transaction given up", "RAISE(ROLLBACK, 'given up')", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        database.execute(QStringLiteral("DELETE FROM Rows"));
+        database.execute(QStringLiteral("DROP TRIGGER IF EXISTS Refuse"));
+        database.execute(QStringLiteral("CREATE TRIGGER Refuse BEFORE INSERT ON Rows WHEN NEW.Nr = 4 AND "
+                                        "NEW.Part = 'b' BEGIN SELECT ") +
+                         QString::fromLatin1(c.failure) + QStringLiteral("; END"));
+        EXPECT_THROW(
+            {
+                ImportBatches batches(*cdata().wspCurrent, 2);
+                for (int nr = 1; nr <= 5; ++nr)
+                    batches.row([&] {
+                        database.execute(QStringLiteral("INSERT INTO Rows VALUES (?, 'a')"), {nr});
+                        database.execute(QStringLiteral("INSERT INTO Rows VALUES (?, 'b')"), {nr});
+                    });
+            },
+            db::Error);
+        EXPECT_EQ(test::CountRows(database, QStringLiteral("Rows")), 2 * c.kept);
+        EXPECT_EQ(cdata().wspCurrent->level(), 0);
+    }
+}
