@@ -5,6 +5,7 @@
 #include "records/RecordsRegistration.h"
 #include "spareparts/SparePartsRegistration.h"
 #include "tables/TablesRegistration.h"
+#include "upgrade/UpgradeRegistration.h"
 #include "workbooks/WorkbooksRegistration.h"
 
 #include <QApplication>
@@ -26,6 +27,7 @@ int main(int argc, char** argv)
     quorvel::RegisterWorkbooks(mainForm);
     quorvel::RegisterCoding(mainForm);
     quorvel::RegisterOverview(mainForm);
+    quorvel::RegisterUpgrade();
 
     mainForm.MDIForm_Load();
     if (mainForm.CloseForm && !mainForm.isVisible())

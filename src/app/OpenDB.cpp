@@ -161,7 +161,10 @@ bool OpenDB(const QString& path, bool reopen)
                 std::shared_ptr<db::Database> converted = db::Database::open(path);
                 app.dbCurrent = converted;
                 app.wspCurrent = std::make_shared<db::Workspace>(converted);
-                UpgradeDatabase();
+                if (!UpgradeDatabase()) {
+                    restoreSession(previousDb, previousWsp);
+                    return;
+                }
             }
             app.strProject = GetSqlValue(QStringLiteral("Select projectname from project"));
             opened = true;

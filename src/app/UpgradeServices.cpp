@@ -5,7 +5,6 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/Schema.h"
 #include "platform/ui/Dialogs.h"
-#include "schema/SchemaTables.h"
 
 namespace quorvel {
 
@@ -23,24 +22,14 @@ int builtInCheck()
                    ui::vbCritical);
         return 3;
     }
-    const int version = StoredSchemaVersion();
-    if (version != SchemaVersion) {
-        ui::MsgBox(QStringLiteral("This database has schema version %1; this version of Quorvel works with "
-                                  "version %2 only.")
-                       .arg(version)
-                       .arg(SchemaVersion),
-                   ui::vbCritical);
-        return 3;
-    }
-    UpgradeDatabase();
-    return 1;
+    return UpgradeDatabase() ? 1 : 3;
 }
 
 } // namespace
 
 UpgradeServices& upgradeServices()
 {
-    static UpgradeServices services{builtInCheck, [] {}};
+    static UpgradeServices services{builtInCheck, [] { return true; }};
     return services;
 }
 
@@ -49,9 +38,9 @@ int CheckAccess97Database()
     return upgradeServices().checkAccess97Database();
 }
 
-void UpgradeDatabase()
+bool UpgradeDatabase()
 {
-    upgradeServices().upgradeDatabase();
+    return upgradeServices().upgradeDatabase();
 }
 
 int StoredSchemaVersion()

@@ -22,10 +22,10 @@ frmBusy::frmBusy(QWidget* parent) : QWidget(parent, Qt::Window)
     resize(TwipsToPixels(4500), TwipsToPixels(1200));
 }
 
-BusyStatus::BusyStatus()
+BusyStatus::BusyStatus(const QString& caption)
 {
     m_window = ui::formInstance<frmBusy>(QStringLiteral("frmBusy"), [] { return new frmBusy; });
-    m_window->setWindowTitle(QStringLiteral("Status"));
+    m_window->setWindowTitle(caption);
     m_window->show();
     ui::DoEvents();
 }

@@ -17,14 +17,14 @@ public:
     QLabel* lblStatus = nullptr;
 };
 
-// Shows the status window modeless for as long as it lives, with the caption "Status", and lets
+// Shows the status window modeless for as long as it lives, with the caption given, and lets
 // pending window messages run; the window is unloaded when the scope is left, on every way out.
 //
 //     BusyStatus busy;
 //     busy.setStatus("Generating data for equipment 1 of 3");
 class BusyStatus {
 public:
-    BusyStatus();
+    explicit BusyStatus(const QString& caption = QStringLiteral("Status"));
     ~BusyStatus();
     BusyStatus(const BusyStatus&) = delete;
     BusyStatus& operator=(const BusyStatus&) = delete;

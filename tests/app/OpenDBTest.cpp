@@ -206,15 +206,21 @@ TEST_F(OpenDBTest, ALegacyJetFileIsRefusedUntilItIsConverted)
     EXPECT_EQ(CheckAccess97Database(), 3);
 }
 
-TEST_F(OpenDBTest, ADatabaseOfAnotherSchemaVersionIsRefused)
+TEST_F(OpenDBTest, ANativeDatabaseIsHandedToTheUpgradeAndRefusedWhenItFails)
 {
     ASSERT_TRUE(OpenDB(install.path(), true));
-    cdata().dbCurrent->execute(QStringLiteral("UPDATE Defaults_dbVersion SET dbVersion = 14"));
-    ScriptedDialogs dialogs;
-    dialogs.expectMsgBox(
-        QStringLiteral("This database has schema version 14; this version of Quorvel works with version 15 only."),
-        vbCritical, vbOK);
+    const auto installed = upgradeServices().upgradeDatabase;
+    int upgrades = 0;
+    bool result = true;
+    upgradeServices().upgradeDatabase = [&] {
+        ++upgrades;
+        return result;
+    };
+    EXPECT_EQ(CheckAccess97Database(), 1);
+    result = false;
     EXPECT_EQ(CheckAccess97Database(), 3);
+    upgradeServices().upgradeDatabase = installed;
+    EXPECT_EQ(upgrades, 2);
 }
 
 TEST_F(OpenDBTest, DatabaseFolderGivesTheOpenFileNameOrPath)

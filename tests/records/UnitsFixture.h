@@ -5,6 +5,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/FlexGrid.h"
 #include "support/FakeOverview.h"
+#include "support/NextModal.h"
 #include "support/Queries.h"
 #include "support/TestSession.h"
 
@@ -34,17 +35,6 @@ inline std::unique_ptr<ui::FlexGrid> UnitGrid(const QStringList& rows, int cols 
     for (const QString& row : rows)
         grid->AddItem(row);
     return grid;
-}
-
-// Runs action on the next modal window once it is up (call before the code that shows it).
-inline void OnNextModal(std::function<void(QWidget*)> action, int tries = 200)
-{
-    QTimer::singleShot(tries == 200 ? 0 : 10, [action = std::move(action), tries]() mutable {
-        if (QWidget* modal = QApplication::activeModalWidget())
-            action(modal);
-        else if (tries > 0)
-            OnNextModal(std::move(action), tries - 1);
-    });
 }
 
 // A session on a fresh installation with one SPIR (id 1) for equipment and units.

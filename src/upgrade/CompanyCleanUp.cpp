@@ -1,0 +1,158 @@
+#include "upgrade/Patch.h"
+#include "upgrade/Upgrade.h"
+
+#include "app/CApplication.h"
+#include "app/ReportErrors.h"
+#include "app/TextHelpers.h"
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/sys/TextFile.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/DoEvents.h"
+#include "platform/ui/WaitCursor.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace quorvel {
+
+namespace {
+
+const QString kTitle = QStringLiteral("Company Clean Up");
+
+const QString kCandidates = QStringLiteral(
+    "SELECT Company.Name, Company.ADDRESS1, Company.ADDRESS2, Company.ADDRESS3, Company.FOCALPOINT, Company.EMAIL, "
+    "Company.COMPANYID, Company.FAX, Company.COUNTRY, Company.PHONE, Company.CleanName, Company.SupplierCode "
+    "FROM Company WHERE Company.Name IN "
+    "(SELECT Tmp.Name FROM Company AS Tmp GROUP BY Tmp.Name, Tmp.ADDRESS1, Tmp.ADDRESS2, Tmp.ADDRESS3, "
+    "Tmp.FOCALPOINT, Tmp.EMAIL HAVING COUNT(*) > 1"
+    " AND IFNULL(Tmp.ADDRESS1, '') = IFNULL(Company.ADDRESS1, '')"
+    " AND IFNULL(Tmp.ADDRESS2, '') = IFNULL(Company.ADDRESS2, '')"
+    " AND IFNULL(Tmp.ADDRESS3, '') = IFNULL(Company.ADDRESS3, '')"
+    " AND IFNULL(Tmp.FOCALPOINT, '') = IFNULL(Company.FOCALPOINT, '')"
+    " AND IFNULL(Tmp.EMAIL, '') = IFNULL(Company.EMAIL, ''))"
+    " ORDER BY Company.Name, Company.ADDRESS1, Company.ADDRESS2, Company.ADDRESS3, Company.FOCALPOINT, "
+    "Company.EMAIL, Company.COMPANYID");
+
+const QString kInUse = QStringLiteral(
+    "SELECT 'x' FROM SPIR WHERE EquipmSuppl = ?1 UNION SELECT 'x' FROM SPIREQUIP WHERE EquipManuf = ?1 "
+    "UNION SELECT 'x' FROM DEFAULTS WHERE SupplierCompany = ?1 UNION SELECT 'x' FROM SPARESUPPL WHERE CompanyID = ?1");
+
+const QString kUnableToOpenLog = QStringLiteral(
+    "Unable to open logfile for writing. Make sure sufficient rights are granted and/or existing log files are not "
+    "set with the read-only attribute (logfiles will be overwritten, copy logfiles to other locations if they need "
+    "to be preserved)");
+
+// A log line: the prefix and each value followed by ", ".
+QString logLine(const QString& prefix, const db::Recordset& row)
+{
+    QString line = prefix;
+    for (int i = 0; i < row.fieldCount(); ++i)
+        line += NullToString(row.field(i)) + QStringLiteral(", ");
+    return line;
+}
+
+// Another company that still exists with the same clean key and the same address, focal point, phone
+// and e-mail wherever this row has them. The compared values go through the search-text rule, as the
+// clean-up always compared them.
+bool hasTwin(db::Database& database, const db::Recordset& row, qint64 id)
+{
+    QString sql = QStringLiteral("SELECT 'x' FROM company WHERE cleanname = ?");
+    const QVariantList params{NullToString(row.field("CleanName")), id};
+    for (const char* column : {"address1", "focalpoint", "phone", "email"}) {
+        const QVariant value = row.field(QLatin1String(column));
+        if (!IsNull(value))
+            sql += QStringLiteral(" AND %1 = '%2'").arg(QLatin1String(column), ParseSearchText(value.toString(), 2));
+    }
+    sql += QStringLiteral(" AND COMPANYID <> ?");
+    return !database.openRecordset(sql, params).eof();
+}
+
+QString logPath()
+{
+    QString folder = PatchDbFolder;
+    if (folder.isEmpty())
+        folder = GetFolderFromPath(cdata().dbCurrent->path());
+    return folder + QStringLiteral("Patchlogs/CompanyCleanUp.log");
+}
+
+// The walk itself; errors go to the caller.
+void cleanUp(bool showMessages, bool showProgress, ui::WaitCursor& wait, std::unique_ptr<sys::TextFileWriter>& log)
+{
+    db::Database& database = *cdata().dbCurrent;
+    db::Recordset candidates = database.openRecordset(kCandidates);
+    if (candidates.eof()) {
+        if (showMessages) {
+            wait.normal();
+            ui::MsgBox(QStringLiteral("No duplicate companies are found in this database."), ui::vbInformation, kTitle);
+        }
+        return;
+    }
+    const QString path = logPath();
+    if (showMessages && QFileInfo::exists(path)) {
+        wait.normal();
+        if (ui::MsgBox(path + QStringLiteral(" already exists. Do you want to replace it?"),
+                       ui::vbYesNo | ui::vbExclamation, QStringLiteral("Company Cleanup")) == ui::vbNo)
+            return;
+        ui::setMousePointer(ui::MousePointer::Hourglass);
+    }
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir(folder).exists() && !QDir().mkpath(folder))
+        throw runtime::Error(runtime::Error::PathNotFound);
+    log = std::make_unique<sys::TextFileWriter>(path);
+
+    candidates.moveLast();
+    const int total = candidates.recordCount();
+    int walked = 0;
+    for (candidates.moveFirst(); !candidates.eof(); candidates.moveNext()) {
+        if (showProgress)
+            SetPatchStatus(QStringLiteral("Step 4 of 6 (Company Cleanup)  (%1%)").arg(ProgressPercent(walked, total)));
+        ++walked;
+        const qint64 id = candidates.field("COMPANYID").toLongLong();
+        if (!database.openRecordset(kInUse, {id}).eof()) {
+            log->print(logLine(QStringLiteral("Skipped (is in use):  "), candidates));
+        } else {
+            db::Recordset row = database.openRecordset(QStringLiteral("SELECT * FROM Company WHERE COMPANYID = ?"), {id});
+            if (!row.eof()) {
+                if (hasTwin(database, row, id)) {
+                    log->print(logLine(QStringLiteral("Deleting: "), row));
+                    row.remove();
+                } else {
+                    log->print(logLine(QStringLiteral("Skipped(last occurence of duplicate): "), row));
+                }
+            }
+        }
+        ui::DoEvents();
+    }
+    if (showMessages) {
+        wait.normal();
+        ui::MsgBox(QStringLiteral("There were %1 duplicate companies found in this database.").arg(walked),
+                   ui::vbInformation, kTitle);
+    }
+}
+
+} // namespace
+
+bool CompanyCleanUp(bool showMessages, bool showProgress)
+{
+    if (!cdata().dbCurrent)
+        return true;
+    if (cdata().dbCurrent->isLegacy()) {
+        ui::MsgBox(QStringLiteral("The cleanup utility can only be used on Quorvel database of version 3.2 and up"),
+                   ui::vbCritical, kTitle);
+        return true;
+    }
+    ui::WaitCursor wait;
+    std::unique_ptr<sys::TextFileWriter> log;
+    const bool ok = ReportErrorsWith(
+        [&](int number, const QString& description) {
+            wait.normal();
+            ui::MsgBox(QString::number(number) + QStringLiteral(" - ") +
+                           (number == runtime::Error::PathFileAccessError ? kUnableToOpenLog : description),
+                       ui::vbInformation);
+        },
+        [&] { cleanUp(showMessages, showProgress, wait, log); });
+    return ok;
+}
+
+} // namespace quorvel

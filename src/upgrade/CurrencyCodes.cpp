@@ -1,0 +1,104 @@
+#include "upgrade/Upgrade.h"
+
+#include "app/CApplication.h"
+#include "app/TextHelpers.h"
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/Workspace.h"
+#include "platform/runtime/Runtime.h"
+
+#include <cmath>
+
+namespace quorvel {
+
+namespace {
+
+// The tables that keep a currency code, with the column that holds it.
+struct CodeColumn {
+    const char* table;
+    const char* column;
+};
+constexpr CodeColumn kCodeColumns[] = {
+    {"Defaults", "Currency"}, {"HistSPIR", "Hist_Currency"}, {"SpareSuppl", "Currency"},
+    {"Spir", "OrgCurrency"},  {"Temp_Report_2", "Currency"},
+};
+
+QString relabelSql(const CodeColumn& c)
+{
+    return QStringLiteral("UPDATE %1 SET [%2] = ? WHERE [%2] = ?").arg(QLatin1String(c.table), QLatin1String(c.column));
+}
+
+// An amount of the old currency in the new one, through the US dollar, rounded half to even. A Null
+// amount counts as 0; a text amount is read as the user typed it.
+double converted(const QVariant& amount, double oldRate, double newRate, int decimals)
+{
+    const double value = IsNull(amount) ? 0.0 : runtime::CDbl(amount);
+    if (oldRate == 0.0)
+        throw runtime::Error(11, QStringLiteral("Division by zero"));
+    const double result = value / oldRate * newRate;
+    if (!std::isfinite(result))
+        throw runtime::Error(runtime::Error::Overflow);
+    return runtime::Round(result, decimals);
+}
+
+} // namespace
+
+void ReplaceCurrencyCode(const QString& oldCode, const QString& newCode, const QString& newDescription,
+                         const QVariant& newRate, const QVariant& newDate)
+{
+    db::Database& database = *cdata().dbCurrent;
+    db::Workspace workspace(cdata().dbCurrent);
+    db::TransactionGuard transaction(workspace);
+    if (database.openRecordset(QStringLiteral("SELECT ISOCODE FROM Currencie WHERE ISOCODE = ?"), {newCode}).eof())
+        database.execute(QStringLiteral("INSERT INTO Currencie ([ISOCODE], [DESCRIPTION], [EXCHANGERATE], "
+                                        "[CURRENCYDATE]) VALUES (?, ?, ?, ?)"),
+                         {newCode, newDescription, newRate, newDate});
+    for (const CodeColumn& c : kCodeColumns)
+        database.execute(relabelSql(c), {newCode, oldCode});
+    transaction.commit();
+}
+
+void ConvertCurrency(const QString& oldCode, double oldRate, const QString& newCode, double newRate)
+{
+    db::Database& database = *cdata().dbCurrent;
+    db::Workspace workspace(cdata().dbCurrent);
+    db::TransactionGuard transaction(workspace);
+
+    const QVariantList old{oldCode};
+    const bool defaults =
+        !database.openRecordset(QStringLiteral("SELECT Currency FROM Defaults WHERE Currency = ?"), old).eof();
+    const bool history =
+        !database.openRecordset(QStringLiteral("SELECT Hist_Currency, SPIRID FROM HistSpir WHERE Hist_Currency = ?"), old)
+             .eof();
+    db::Recordset prices = database.openRecordset(
+        QStringLiteral("SELECT SpareSupplId, SupplPrice, Currency FROM SPARESUPPL WHERE SpareSuppl.Currency = ?"), old);
+    const bool spirs =
+        !database.openRecordset(QStringLiteral("SELECT OrgCurrency FROM Spir WHERE OrgCurrency = ?"), old).eof();
+    db::Recordset reportRows = database.openRecordset(
+        QStringLiteral("SELECT PrintID2, UnitPrice, TotalPrice, TotalSparePrice FROM Temp_Report_2 WHERE Currency = ?"),
+        old);
+
+    if (defaults)
+        database.execute(QStringLiteral("UPDATE Defaults SET [Currency] = ? WHERE Currency = ?"), {newCode, oldCode});
+    for (; !prices.eof(); prices.moveNext())
+        database.execute(QStringLiteral("UPDATE [SpareSuppl] SET [SupplPrice] = ?, [Currency] = ? WHERE [SpareSupplID] = ?"),
+                         {converted(prices.field("SupplPrice"), oldRate, newRate, 2), newCode,
+                          prices.field("SpareSupplId")});
+    if (spirs)
+        database.execute(QStringLiteral("UPDATE Spir SET [OrgCurrency] = ? WHERE OrgCurrency = ?"), {newCode, oldCode});
+    if (history)
+        database.execute(
+            QStringLiteral("UPDATE HistSpir SET [Hist_Currency] = ?, [Hist_ExchangeRate] = ? WHERE Hist_Currency = ?"),
+            {newCode, newRate, oldCode});
+    // The report rows keep their amounts as the SPIR form writes them: the number's text.
+    for (; !reportRows.eof(); reportRows.moveNext())
+        database.execute(QStringLiteral("UPDATE Temp_Report_2 SET [Currency] = ?, [UnitPrice] = ?, [TotalPrice] = ?, "
+                                        "[TotalSparePrice] = ? WHERE PrintID2 = ?"),
+                         {newCode, runtime::CStr(converted(reportRows.field("UnitPrice"), oldRate, newRate, 2)),
+                          runtime::CStr(converted(reportRows.field("TotalPrice"), oldRate, newRate, 2)),
+                          runtime::CStr(converted(reportRows.field("TotalSparePrice"), oldRate, newRate, 0)),
+                          reportRows.field("PrintID2")});
+    transaction.commit();
+}
+
+} // namespace quorvel

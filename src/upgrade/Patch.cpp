@@ -1,0 +1,176 @@
+#include "upgrade/Patch.h"
+
+#include "app/CApplication.h"
+#include "app/TextHelpers.h"
+#include "app/frmBusy.h"
+#include "platform/db/Database.h"
+#include "platform/db/Error.h"
+#include "platform/db/Schema.h"
+#include "platform/runtime/Error.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/DoEvents.h"
+#include "platform/ui/FormsRegistry.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+
+namespace quorvel {
+
+bool bPatchError = false;
+QString PatchDbFolder;
+
+namespace {
+
+using db::FieldDef;
+using db::FieldType;
+
+QString databaseFolder()
+{
+    return GetFolderFromPath(cdata().dbCurrent->path());
+}
+
+// Runs a patch step; an error is shown as a patch error and ends the step.
+template <class Step>
+void patchStep(Step&& step)
+{
+    try {
+        step();
+    } catch (const db::Error& e) {
+        ReportPatchError(QString::number(e.number()) + QLatin1Char(':') + e.description());
+    } catch (const runtime::Error& e) {
+        ReportPatchError(QString::number(e.number()) + QLatin1Char(':') + e.description());
+    }
+}
+
+void makeFolder(const QString& path)
+{
+    if (!QDir(path).exists() && !QDir().mkdir(path))
+        throw runtime::Error(runtime::Error::PathFileAccessError,
+                             QStringLiteral("Path/File access error: %1").arg(QDir::toNativeSeparators(path)));
+}
+
+// A backup path that names no file yet: the database's name, then " (2)", " (3)", ... before its
+// extension when earlier backups are there.
+QString freeBackupPath(const QString& folder, const QString& fileName)
+{
+    const QFileInfo name(fileName);
+    QString path = folder + fileName;
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = folder + name.completeBaseName() + QStringLiteral(" (%1)").arg(n) +
+               (name.suffix().isEmpty() ? QString() : QLatin1Char('.') + name.suffix());
+    return path;
+}
+
+void widenText(db::Database& database, const QString& table, const QString& column, int size)
+{
+    const db::TableDef def = db::readTableDef(database, table);
+    const FieldDef* field = def.field(column);
+    if (!field)
+        throw db::Error(db::err::ItemNotFound, db::errorText(db::err::ItemNotFound));
+    if (field->type == FieldType::Text && field->size == size)
+        return;
+    FieldDef widened = *field;
+    widened.type = FieldType::Text;
+    widened.size = size;
+    db::alterField(database, table, widened);
+}
+
+// Adds a field unless one of exactly that name is there; another letter case is passed over.
+void addLinkField(db::Database& database, const QString& table, const QString& name)
+{
+    if (db::fieldExists(database, table, name, Qt::CaseSensitive))
+        return;
+    try {
+        db::addField(database, table, FieldDef{name, FieldType::Long});
+    } catch (const db::Error& e) {
+        if (e.number() != db::err::FieldExists)
+            throw;
+    }
+}
+
+} // namespace
+
+void ReportPatchError(const QString& text)
+{
+    bPatchError = true;
+    ui::MsgBox(QStringLiteral("\r\nAn error occured.\r\nThe application returned the following result:\r\n\r\n") + text +
+                   QStringLiteral("\r\nPlease report this error with its description to Keldrax Int."),
+               ui::vbCritical);
+}
+
+void CreatePatchLogFolder()
+{
+    patchStep([] { makeFolder(databaseFolder() + QStringLiteral("Patchlogs")); });
+}
+
+void BackupDatabaseV4()
+{
+    patchStep([] {
+        db::Database& database = *cdata().dbCurrent;
+        PatchDbFolder = databaseFolder();
+        const QString folder = PatchDbFolder + QStringLiteral("BackupV4");
+        makeFolder(folder);
+        // A consistent copy of the database as it stands, taken through the engine.
+        database.compactInto(freeBackupPath(folder + QLatin1Char('/'), GetFileNameFromPath(database.path())));
+    });
+}
+
+void PatchTablesV8()
+{
+    if (!cdata().dbCurrent)
+        return;
+    patchStep([] {
+        db::Database& database = *cdata().dbCurrent;
+        const struct {
+            const char* table;
+            const char* column;
+            int size;
+        } widenings[] = {
+            {"SparePart", "ManufactOrderNo", 40},      {"SpareSuppl", "SupplOrderNumb", 40},
+            {"SparePart", "ManufactOrderNoClean", 40}, {"SpareSuppl", "SupplOrderNumbClean", 40},
+            {"SpareSpirEquip", "DrawNo", 30},          {"SerialSpirEquip", "OperatorEquipNumber", 40},
+            {"Company", "Fax", 25},                    {"Company", "Phone", 25},
+            {"Person", "Fax", 25},                     {"Person", "Phone", 25},
+        };
+        for (const auto& w : widenings)
+            widenText(database, QLatin1String(w.table), QLatin1String(w.column), w.size);
+
+        addLinkField(database, QStringLiteral("SerialSpirEquip"), QStringLiteral("ParentID"));
+        addLinkField(database, QStringLiteral("SerialSpirEquip"), QStringLiteral("SerialID_Temp"));
+
+        const QString work = QStringLiteral("Temp_Units_Updated");
+        if (db::tableNames(database).contains(work))
+            db::dropTable(database, work);
+        db::createTable(database, db::TableDef{work,
+                                               {FieldDef{QStringLiteral("SerialID"), FieldType::Long},
+                                                FieldDef{QStringLiteral("SerialNumber"), FieldType::Text, 30},
+                                                FieldDef{QStringLiteral("TAGNumber"), FieldType::Text, 30},
+                                                FieldDef{QStringLiteral("SpirEquipID"), FieldType::Double},
+                                                FieldDef{QStringLiteral("OperatorEquipNumber"), FieldType::Text, 40},
+                                                FieldDef{QStringLiteral("ParentID"), FieldType::Long}},
+                                               {},
+                                               {}});
+
+        if (!db::tableExists(database, QStringLiteral("Defaults_dbVersion")))
+            db::createTable(database, db::TableDef{QStringLiteral("Defaults_dbVersion"),
+                                                   {FieldDef{QStringLiteral("dbVersion"), FieldType::Double}},
+                                                   {},
+                                                   {}});
+    });
+}
+
+void SetPatchStatus(const QString& text)
+{
+    if (auto* busy = qobject_cast<frmBusy*>(ui::findForm(QStringLiteral("frmBusy"))))
+        busy->lblStatus->setText(text);
+    ui::DoEvents();
+}
+
+int ProgressPercent(qint64 done, qint64 total)
+{
+    return total <= 0 ? 0 : int(runtime::Round(double(done) / double(total) * 100.0));
+}
+
+} // namespace quorvel

@@ -1,0 +1,532 @@
+#include "upgrade/Patch.h"
+#include "upgrade/Upgrade.h"
+#include "upgrade/UpgradeLog.h"
+#include "upgrade/UpgradeSteps.h"
+
+#include "app/CApplication.h"
+#include "app/ReportErrors.h"
+#include "app/TextHelpers.h"
+#include "app/frmBusy.h"
+#include "platform/db/Database.h"
+#include "platform/db/Error.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/Schema.h"
+#include "platform/db/Workspace.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/WaitCursor.h"
+#include "schema/SchemaTables.h"
+
+namespace quorvel {
+
+namespace {
+
+using db::FieldDef;
+using db::FieldType;
+
+db::Database& Db()
+{
+    return *cdata().dbCurrent;
+}
+
+// A statement of a step: a field that is there already (3380) and an index that is not (3372) are
+// passed over, and the step goes on with its next statement.
+template <class Statement>
+void Run(Statement&& statement)
+{
+    try {
+        statement();
+    } catch (const db::Error& e) {
+        if (e.number() != db::err::FieldExists && e.number() != db::err::NoSuchIndex)
+            throw;
+        LogIgnoredError(lcUpgrade(), e);
+    }
+}
+
+// A statement whose every engine error is passed over.
+template <class Statement>
+void RunUnchecked(Statement&& statement)
+{
+    IgnoreErrors<db::Error>(lcUpgrade(), std::forward<Statement>(statement));
+}
+
+void Execute(const QString& sql)
+{
+    Run([&] { Db().execute(sql); });
+}
+
+void AddColumn(const QString& table, const QString& name, FieldType type, int size = 0)
+{
+    Run([&] { db::addField(Db(), table, FieldDef{name, type, size}); });
+}
+
+// Changes a column's type or width; its other properties stay. A missing column raises 3265.
+void AlterColumn(const QString& table, const QString& name, FieldType type, int size = 0)
+{
+    Run([&] {
+        const db::TableDef def = db::readTableDef(Db(), table);
+        const FieldDef* field = def.field(name);
+        if (!field)
+            throw db::Error(db::err::ItemNotFound, db::errorText(db::err::ItemNotFound));
+        if (field->type == type && field->size == size)
+            return;
+        FieldDef changed = *field;
+        changed.type = type;
+        changed.size = size;
+        db::alterField(Db(), table, changed);
+    });
+}
+
+void SetDefault(const QString& table, const QString& name, const QVariant& value)
+{
+    const db::TableDef def = db::readTableDef(Db(), table);
+    const FieldDef* field = def.field(name);
+    if (!field)
+        throw db::Error(db::err::ItemNotFound, db::errorText(db::err::ItemNotFound));
+    if (field->defaultValue == value)
+        return;
+    FieldDef changed = *field;
+    changed.defaultValue = value;
+    db::alterField(Db(), table, changed);
+}
+
+// Every text field of the table takes the empty text; a field that refuses is passed over.
+void AllowZeroLength(const QString& table)
+{
+    const db::TableDef def = db::readTableDef(Db(), table);
+    for (const FieldDef& field : def.fields)
+        if (!field.allowZeroLength)
+            RunUnchecked([&] {
+                FieldDef changed = field;
+                changed.allowZeroLength = true;
+                db::alterField(Db(), table, changed);
+            });
+}
+
+// Creates a table as the schema declares it.
+void CreateDeclaredTable(const QString& name)
+{
+    db::createTable(Db(), *SchemaTable(name));
+}
+
+bool Exists(const QString& sql, const QVariantList& params = {})
+{
+    return !Db().openRecordset(sql, params).eof();
+}
+
+void RecordInDefaults(int version)
+{
+    Db().execute(QStringLiteral("UPDATE DEFAULTS SET DBVERSION = ?"), {version});
+}
+
+void RecordInBoth(int version)
+{
+    RecordInDefaults(version);
+    Db().execute(QStringLiteral("DELETE FROM DEFAULTS_DBVERSION"));
+    Db().execute(QStringLiteral("INSERT INTO DEFAULTS_DBVERSION (DBVERSION) VALUES (?)"), {double(version)});
+}
+
+// The stored version: the version table's when there is one, else the defaults' (which then seeds
+// the version table). Null or no row is 0.
+int VersionOf(const db::Recordset& rs)
+{
+    if (rs.eof() || IsNull(rs.field(0)))
+        return 0;
+    return int(runtime::Round(runtime::Val(NullToString(rs.field(0)))));
+}
+
+int ReadVersion()
+{
+    if (TableExists(QStringLiteral("Defaults_dbVersion")))
+        return VersionOf(Db().openRecordset(QStringLiteral("SELECT dbVersion FROM defaults_dbVersion")));
+    const int version = VersionOf(Db().openRecordset(QStringLiteral("SELECT dbVersion FROM defaults")));
+    db::Workspace workspace(cdata().dbCurrent);
+    db::TransactionGuard transaction(workspace);
+    db::createTable(Db(), db::TableDef{QStringLiteral("Defaults_dbVersion"),
+                                       {FieldDef{QStringLiteral("dbVersion"), FieldType::Double}},
+                                       {},
+                                       {}});
+    Db().execute(QStringLiteral("INSERT INTO DEFAULTS_DBVERSION (DBVERSION) VALUES (?)"), {double(version)});
+    transaction.commit();
+    return version;
+}
+
+// ---- The steps ------------------------------------------------------------------------------
+
+void Step1()
+{
+    AlterColumn(QStringLiteral("temp_report_2"), QStringLiteral("ManufName"), FieldType::Text, 30);
+    AlterColumn(QStringLiteral("temp_report_2"), QStringLiteral("OrigManufName"), FieldType::Text, 30);
+    AlterColumn(QStringLiteral("OrigSpareManuf"), QStringLiteral("CompanyName"), FieldType::Text, 30);
+    AlterColumn(QStringLiteral("company"), QStringLiteral("Name"), FieldType::Text, 30);
+    AlterColumn(QStringLiteral("temp_report_4"), QStringLiteral("Supplier"), FieldType::Text, 30);
+    RunUnchecked([] { db::addField(Db(), QStringLiteral("temp_report_3"), FieldDef{QStringLiteral("SpirNotReceived"), FieldType::Integer}); });
+}
+
+void Step2()
+{
+    AlterColumn(QStringLiteral("sparepart"), QStringLiteral("dimension"), FieldType::Text, 32);
+    AlterColumn(QStringLiteral("sparepart"), QStringLiteral("hazardous"), FieldType::Text, 40);
+    AlterColumn(QStringLiteral("material"), QStringLiteral("description"), FieldType::Text, 40);
+    AlterColumn(QStringLiteral("sparepart"), QStringLiteral("userdef1"), FieldType::Text, 60);
+    AlterColumn(QStringLiteral("sparepart"), QStringLiteral("userdef2"), FieldType::Text, 60);
+}
+
+void Step3()
+{
+    const QString table = QStringLiteral("temp_report_5");
+    AddColumn(table, QStringLiteral("SpirId"), FieldType::Long);
+    Run([&] { db::dropIndex(Db(), table, QStringLiteral("primarykey")); });
+    Run([&] { db::dropIndex(Db(), table, QStringLiteral("PrintJobID")); });
+    Run([&] {
+        db::createIndex(Db(), table,
+                        db::IndexDef{QStringLiteral("PrimaryKey"), {QStringLiteral("PrintjobId"), QStringLiteral("SpirId")},
+                                     true, true});
+    });
+}
+
+void Step4()
+{
+    AlterColumn(QStringLiteral("sparepart"), QStringLiteral("sparepartmaterial"), FieldType::Text, 40);
+}
+
+void Step5()
+{
+    AddColumn(QStringLiteral("temp_report_2"), QStringLiteral("DrawNo"), FieldType::Text, 12);
+    AddColumn(QStringLiteral("temp_report_2"), QStringLiteral("PosNo"), FieldType::Text, 7);
+}
+
+void Step6()
+{
+    AddColumn(QStringLiteral("temp_report_4"), QStringLiteral("SupplierValue"), FieldType::Double);
+}
+
+void Step7()
+{
+    AlterColumn(QStringLiteral("company"), QStringLiteral("cleanname"), FieldType::Text, 30);
+}
+
+void Step10()
+{
+    RunUnchecked([] { AlterColumn(QStringLiteral("Temp_Report_2"), QStringLiteral("DrawNo"), FieldType::Text, 30); });
+}
+
+void Step11()
+{
+    AddColumn(QStringLiteral("SpirSpare"), QStringLiteral("Dubbele"), FieldType::YesNo);
+    AddColumn(QStringLiteral("Spir"), QStringLiteral("ExportProgressControl"), FieldType::YesNo);
+    for (const char* letter : {"A", "B", "C"})
+        AddColumn(QStringLiteral("DEFAULTS"), QStringLiteral("ProgressControlIndicator") + QLatin1String(letter),
+                  FieldType::Text, 20);
+    Execute(QStringLiteral("UPDATE DEFAULTS SET ProgressControlIndicatorA = 'Suppliers'"));
+    Execute(QStringLiteral("UPDATE DEFAULTS SET ProgressControlIndicatorB = 'Specialists'"));
+    Execute(QStringLiteral("UPDATE DEFAULTS SET ProgressControlIndicatorC = 'Customer'"));
+    for (const char* table : {"ProgressControlIndicator", "ProgressControlDate", "ExportSpSets"})
+        if (!TableExists(QLatin1String(table)))
+            CreateDeclaredTable(QLatin1String(table));
+}
+
+void Step12()
+{
+    if (!FieldExists(QStringLiteral("project"), QStringLiteral("Budget")))
+        AddColumn(QStringLiteral("Project"), QStringLiteral("Budget"), FieldType::Currency);
+    if (!FieldExists(QStringLiteral("ExportSpSets"), QStringLiteral("Measure")))
+        AddColumn(QStringLiteral("ExportSpSets"), QStringLiteral("Measure"), FieldType::YesNo);
+    if (!FieldExists(QStringLiteral("project"), QStringLiteral("LastOpened")))
+        AddColumn(QStringLiteral("Project"), QStringLiteral("LastOpened"), FieldType::DateTime);
+    if (!FieldExists(QStringLiteral("Temp_Report_4"), QStringLiteral("SupplierPurchased")))
+        AddColumn(QStringLiteral("temp_report_4"), QStringLiteral("SupplierPurchased"), FieldType::Double);
+    if (!FieldExists(QStringLiteral("project"), QStringLiteral("LOGO")))
+        AddColumn(QStringLiteral("Project"), QStringLiteral("LOGO"), FieldType::Text, 255);
+    for (const char* column : {"AdvComm", "advInit", "advNorm", "AdvAdvCom", "AdvAdvInit", "AdvAdvNorm", "Orderqnty"})
+        AlterColumn(QStringLiteral("Temp_Report_2"), QLatin1String(column), FieldType::Text, 50);
+    AlterColumn(QStringLiteral("SparePart"), QStringLiteral("UserDef1"), FieldType::Text, 255);
+    Execute(QStringLiteral("UPDATE DEFAULTS SET UserDefLabel1 = 'Extra parts info'"));
+    for (const char* name : {"Temp_Report_6", "Temp_Report_7", "Temp_Report_8", "Temp_Report_9"}) {
+        const QString table = QLatin1String(name);
+        if (!TableExists(table)) {
+            CreateDeclaredTable(table);
+        } else {
+            if (table == QLatin1String("Temp_Report_8"))
+                AlterColumn(table, QStringLiteral("QuantPur"), FieldType::Long);
+            AllowZeroLength(table);
+        }
+    }
+    SetDefault(QStringLiteral("Sparepart"), QStringLiteral("MinimalStock"), QVariant());
+    SetDefault(QStringLiteral("Sparepart"), QStringLiteral("EmergencyStock"), QVariant());
+}
+
+void Step13(int version)
+{
+    if (version < 13)
+        ui::MsgBox(QStringLiteral("\rIn the latest version of Quorvel, new Units of Measure and new currency ISO codes\n"
+                                  "are added to your database in line with most Customer used abbreviations. \n"
+                                  "The old Units of Measure and currency ISO codes will be automatically converted to "
+                                  "the new ones."),
+                   ui::vbInformation);
+    if (!FieldExists(QStringLiteral("SpirSpare"), QStringLiteral("sparepartdescr")))
+        AddColumn(QStringLiteral("SpirSpare"), QStringLiteral("sparepartdescr"), FieldType::Text, 100);
+    for (const char* column : {"AbbrevName", "UCaseDescr", "Preview"})
+        if (!FieldExists(QStringLiteral("Project"), QLatin1String(column)))
+            AddColumn(QStringLiteral("Project"), QLatin1String(column), FieldType::YesNo);
+    for (const char* column : {"NrImportedAdvisorSPIR", "NrImportedSupplierSPIR"})
+        if (!FieldExists(QStringLiteral("Defaults"), QLatin1String(column))) {
+            AddColumn(QStringLiteral("Defaults"), QLatin1String(column), FieldType::Long);
+            Execute(QStringLiteral("UPDATE Defaults SET %1 = 0").arg(QLatin1String(column)));
+        }
+    AlterColumn(QStringLiteral("SpirEquip"), QStringLiteral("EquipType"), FieldType::Text, 72);
+    for (int i = 1; i <= 7; ++i)
+        AlterColumn(QStringLiteral("Temp_Report_1"), QStringLiteral("EqType%1").arg(i), FieldType::Text, 72);
+    AlterColumn(QStringLiteral("Temp_Report_7"), QStringLiteral("EQUIPTYPE"), FieldType::Text, 72);
+
+    RetireCurrencyCodes();
+
+    if (!TableExists(QStringLiteral("Abbrevsuppl")))
+        CreateDeclaredTable(QStringLiteral("Abbrevsuppl"));
+    else
+        AllowZeroLength(QStringLiteral("Abbrevsuppl"));
+
+    RunUnchecked([] {
+        if (!Exists(QStringLiteral("SELECT Groupcode FROM Material WHERE Groupcode = '.'")))
+            Db().execute(QStringLiteral("INSERT INTO Material ([Groupcode], [Description]) VALUES ('.', '.')"));
+    });
+    if (Exists(QStringLiteral("SELECT Groupcode FROM Material WHERE Groupcode = ''")))
+        RunUnchecked([] {
+            Db().execute(QStringLiteral("UPDATE SparePart SET Material = '.' WHERE Material = ''"));
+            Db().execute(QStringLiteral("DELETE FROM Material WHERE Groupcode = ''"));
+        });
+}
+
+void Step14()
+{
+    if (!FieldExists(QStringLiteral("SpirEquip"), QStringLiteral("ObjectType")))
+        AddColumn(QStringLiteral("SpirEquip"), QStringLiteral("ObjectType"), FieldType::Text, 10);
+    const QString buttons[] = {QStringLiteral("Object type"), QStringLiteral("Manuf full name"),
+                               QStringLiteral("Manuf Model/ Type No."), QStringLiteral("Manuf. Eqpt description")};
+    bool added = false;
+    for (int i = 1; i <= 4; ++i)
+        if (!FieldExists(QStringLiteral("Defaults"), QStringLiteral("ObjButton%1").arg(i))) {
+            AddColumn(QStringLiteral("Defaults"), QStringLiteral("ObjButton%1").arg(i), FieldType::Text, 255);
+            added = true;
+        }
+    if (added)
+        for (int i = 1; i <= 4; ++i)
+            SetDefault(QStringLiteral("Defaults"), QStringLiteral("ObjButton%1").arg(i), buttons[i - 1]);
+    if (!FieldExists(QStringLiteral("SpirEquip"), QStringLiteral("EquipBom")))
+        AddColumn(QStringLiteral("SpirEquip"), QStringLiteral("EquipBom"), FieldType::Text, 100);
+    added = false;
+    for (const char* column : {"AbbHeight", "ObjHeight"})
+        if (!FieldExists(QStringLiteral("Project"), QLatin1String(column))) {
+            AddColumn(QStringLiteral("Project"), QLatin1String(column), FieldType::Long);
+            added = true;
+            RunUnchecked([&] { Db().execute(QStringLiteral("UPDATE Project SET %1 = 4455").arg(QLatin1String(column))); });
+        }
+    if (added) {
+        SetDefault(QStringLiteral("Project"), QStringLiteral("AbbHeight"), 4455);
+        SetDefault(QStringLiteral("Project"), QStringLiteral("ObjHeight"), 4455);
+    }
+    if (!TableExists(QStringLiteral("ObjectType")))
+        CreateDeclaredTable(QStringLiteral("ObjectType"));
+}
+
+void Step15()
+{
+    const struct {
+        const char* table;
+        const char* column;
+        FieldType type;
+        int size;
+    } columns[] = {
+        {"Project", "Srange", FieldType::Text, 17},        {"Project", "Erange", FieldType::Text, 17},
+        {"Project", "Addition", FieldType::Integer, 0},    {"Temp_Report_8", "AdvArtNo", FieldType::Text, 18},
+        {"Temp_Report_4", "NoItems", FieldType::Long, 0},
+    };
+    for (const auto& c : columns)
+        if (!FieldExists(QLatin1String(c.table), QLatin1String(c.column)))
+            AddColumn(QLatin1String(c.table), QLatin1String(c.column), c.type, c.size);
+    if (!TableExists(QStringLiteral("SetGridfrmCodeSpParts"))) {
+        CreateDeclaredTable(QStringLiteral("SetGridfrmCodeSpParts"));
+        RunUnchecked([] {
+            Db().execute(QStringLiteral(
+                "INSERT INTO SetGridfrmCodeSpParts ([MaterialGroup],[EqMfrPartNo],[NameEqptMfr],[EqptMfrCode],"
+                "[EqAbbrevName],[OrgMfrPartNo],[NameOriginalMfr],[OrgMfrCode],[OrgAbbrevName],[AdvisorInfo],[PartInd]) "
+                "VALUES (-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1)"));
+        });
+    }
+    // What later declarations add (wider columns, new indexes) reaches every older database here.
+    BringToDeclaration(Db());
+}
+
+const QString kPatched = QStringLiteral("The patch has been succesfully applied to the database.");
+
+QString PatchNotice()
+{
+    const QString crlf = QStringLiteral("\r\n");
+    return QStringLiteral("You selected the folowing database: ") + crlf + QStringLiteral("    ") + Db().path() + crlf +
+           QStringLiteral("This database is of a lower version than the current application and ") +
+           QStringLiteral("will now be converted.") + crlf + crlf +
+           QStringLiteral("This patch will expand the following fields:") + crlf +
+           QStringLiteral("- The [EquipmentManufacturerOrderNumber] field will be expanded to 40 characters.") + crlf +
+           QStringLiteral("- The [OriginalManufacturerOrderNumber] field will be expanded to 40 characters.") + crlf +
+           QStringLiteral("- The [DrawingNumber] field will be expanded to 30 characters.") + crlf +
+           QStringLiteral("- The [OperatorEquipNumber] field will be expanded to 40 characters.") + crlf +
+           QStringLiteral("- The [Phone] field for a person and company will be expanded to 25 characters.") + crlf +
+           QStringLiteral("- The [Fax] field for a person and company will be expanded to 25 characters.") + crlf + crlf +
+           QStringLiteral("All illegal characters will be deleted from the database.") + crlf + crlf +
+           QStringLiteral("A company-cleanup will be performed to remove duplicate companies in the database.") + crlf +
+           crlf + QStringLiteral("The database will be made ready for version 5 implementation of sub-equipments.") +
+           crlf + crlf + QStringLiteral("An automatic backup will be created for you.");
+}
+
+// A patch step's failure has been shown; the step that ran it is undone.
+struct PatchFailed {};
+
+void RequirePatch(bool ok)
+{
+    if (!ok)
+        bPatchError = true;
+    if (bPatchError)
+        throw PatchFailed{};
+}
+
+// Runs one step in a transaction of its own and records its version with it. A failing step is
+// undone and shown; false then.
+template <class Body>
+bool RunStep(int step, Body&& body)
+{
+    db::Workspace workspace(cdata().dbCurrent);
+    try {
+        db::TransactionGuard transaction(workspace);
+        body();
+        transaction.commit();
+        return true;
+    } catch (const PatchFailed&) {
+        return false;
+    } catch (const std::exception& e) {
+        const ErrorInfo info = ErrorInfoOf(e);
+        ui::setMousePointer(ui::MousePointer::Default);
+        ui::MsgBox(QStringLiteral("Error ") + QString::number(info.number) + QStringLiteral(" : ") + info.description +
+                       QStringLiteral("\r\n\r\nThe database could not be brought to version %1; it was left at the "
+                                      "version before it and is not opened.")
+                           .arg(step),
+                   ui::vbCritical);
+        return false;
+    }
+}
+
+bool PatchStep8()
+{
+    ui::MsgBox(PatchNotice(), ui::vbInformation);
+    bool ok = true;
+    {
+        BusyStatus busy(QStringLiteral("Applying the patch"));
+        const auto label = [&](int n, const char* suffix) {
+            busy.setStatus(QStringLiteral("Step %1 of 6").arg(n) + QLatin1String(suffix));
+        };
+        // The backup is taken before the step changes anything.
+        label(1, " (Creating Logfolder)");
+        CreatePatchLogFolder();
+        if (!bPatchError) {
+            label(2, " (Making backup database)");
+            BackupDatabaseV4();
+        }
+        ok = !bPatchError && RunStep(8, [&] {
+            label(3, " (Making modifications database)");
+            PatchTablesV8();
+            RequirePatch(true);
+            label(4, " (Company Cleanup)");
+            RequirePatch(CompanyCleanUp(true, true));
+            label(5, " (Making relations Main/Sub-equipments)");
+            RequirePatch(MakeMainSubRelations());
+            label(6, " (Removing illegal characters)");
+            RequirePatch(RemoveIllegalCharacters(QStringLiteral("Step 6 of 6")));
+            busy.unload();
+            ui::MsgBox(kPatched, ui::vbInformation);
+            RecordInBoth(8);
+        });
+    }
+    ui::setMousePointer(ui::MousePointer::Default);
+    return ok;
+}
+
+bool PatchStep9()
+{
+    BusyStatus busy(QStringLiteral("Applying the patch"));
+    busy.setStatus(QStringLiteral("Step 1 of 1 (Removing illegal characters)"));
+    return RunStep(9, [&] {
+        RequirePatch(RemoveIllegalCharacters(QStringLiteral("Step 1 of 1")));
+        busy.unload();
+        ui::MsgBox(kPatched, ui::vbInformation);
+        RecordInBoth(9);
+    });
+}
+
+bool Steps(int v)
+{
+    void (*const early[])() = {Step1, Step2, Step3, Step4, Step5, Step6, Step7};
+    for (int n = 1; n <= 7; ++n)
+        if ((n == 1 ? v == 0 : v < n) && !RunStep(n, [&] {
+                early[n - 1]();
+                RecordInDefaults(n);
+            }))
+            return false;
+    if (v < 8 && !PatchStep8())
+        return false;
+    if (v == 8 && !PatchStep9())
+        return false;
+    const auto later = [&](int n, auto body) {
+        return RunStep(n, [&] {
+            body();
+            RecordInBoth(n);
+        });
+    };
+    if (v < 10 && !later(10, Step10))
+        return false;
+    if (v < 11 && !later(11, Step11))
+        return false;
+    if (v <= 13 && !later(12, Step12))
+        return false;
+    if (v <= 13 && !later(13, [&] { Step13(v); }))
+        return false;
+    if (v <= 14 && !later(14, Step14))
+        return false;
+    return later(15, Step15);
+}
+
+} // namespace
+
+bool FieldExists(const QString& table, const QString& field)
+{
+    return db::fieldExists(Db(), table, field, Qt::CaseSensitive);
+}
+
+bool TableExists(const QString& name)
+{
+    return db::tableExists(Db(), name);
+}
+
+bool RunUpgrade()
+{
+    if (!cdata().dbCurrent)
+        return true;
+    bPatchError = false;
+    int version = 0;
+    const bool read = ReportErrors([&] {
+        try {
+            version = ReadVersion();
+        } catch (const db::Error& e) {
+            if (e.number() != db::err::TooFewParameters)
+                throw;
+            // DEFAULTS without its version column: added, and the version read again (Null: 0).
+            db::addField(Db(), QStringLiteral("defaults"), FieldDef{QStringLiteral("dbVersion"), FieldType::Long});
+            version = ReadVersion();
+        }
+    });
+    if (!read)
+        return false;
+    if (version > SchemaVersion)
+        return true;
+    return Steps(version);
+}
+
+} // namespace quorvel

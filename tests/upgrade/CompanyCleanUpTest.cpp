@@ -1,0 +1,116 @@
+#include "UpgradeFixture.h"
+
+#include "platform/db/Database.h"
+#include "platform/sys/TextFile.h"
+#include "platform/ui/Dialogs.h"
+#include "upgrade/Patch.h"
+#include "upgrade/Upgrade.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace quorvel::test {
+namespace {
+
+class CompanyCleanUpTest : public UpgradeFixture {
+protected:
+    void SetUp() override
+    {
+        useVersion(15);
+        exec("INSERT INTO Project (ProjectCode, ProjectName) VALUES ('####', 'Supplier')");
+    }
+    void company(int id, const QString& name, const QVariant& address1, const QVariant& email = QVariant(),
+                 const QString& cleanName = QString())
+    {
+        exec("INSERT INTO COMPANY (COMPANYID, Name, CleanName, Address1, EMail) VALUES (?, ?, ?, ?, ?)",
+             {id, name, cleanName.isEmpty() ? name.toUpper() : cleanName, address1, email});
+    }
+    QString logPath() const { return installation.filePath("Patchlogs/CompanyCleanUp.log"); }
+    QStringList log() const
+    {
+        QStringList lines;
+        sys::TextFileReader reader(logPath());
+        while (!reader.atEnd())
+            lines.append(reader.lineInput());
+        return lines;
+    }
+    QStringList companies() { return Rows(database(), "SELECT COMPANYID FROM COMPANY ORDER BY COMPANYID"); }
+};
+
+TEST_F(CompanyCleanUpTest, UnreferencedDuplicatesGoAndTheLastOrAReferencedOneStays)
+{
+    company(1, "ACME", "Street 1");
+    company(2, "ACME", "Street 1");
+    company(3, "Acme", "Street 1"); // the name in another letter case: one group of three
+    company(4, "BETA", "Road", "a@b.nl");
+    company(5, "BETA", "Road", "a@b.nl");
+    company(6, "BETA", "Road", "a@b.nl");
+    company(7, "ZETA", QVariant());
+    company(8, "ZETA", "");
+    exec("INSERT INTO SPIR (SPIRID, ProjectCode, EquipmSuppl) VALUES (1, '####', 5)");
+
+    dialogs.expectMsgBox("There were 6 duplicate companies found in this database.", ui::vbInformation, ui::vbOK,
+                         "Company Clean Up");
+    EXPECT_TRUE(CompanyCleanUp(true, false));
+
+    EXPECT_EQ(companies(), QStringList({"3", "5", "7", "8"}));
+    const QStringList lines = log();
+    ASSERT_EQ(lines.size(), 6);
+    EXPECT_EQ(lines[0], "Deleting: 1, ACME, ACME, Street 1, , , , , , , , , ");
+    EXPECT_EQ(lines[1], "Deleting: 2, ACME, ACME, Street 1, , , , , , , , , ");
+    EXPECT_EQ(lines[2], "Skipped(last occurence of duplicate): 3, Acme, ACME, Street 1, , , , , , , , , ");
+    EXPECT_EQ(lines[3], "Deleting: 4, BETA, BETA, Road, , , , , , , a@b.nl, , ");
+    EXPECT_EQ(lines[4], "Skipped (is in use):  BETA, Road, , , , a@b.nl, 5, , , , BETA, , ");
+    EXPECT_EQ(lines[5], "Deleting: 6, BETA, BETA, Road, , , , , , , a@b.nl, , ");
+}
+
+TEST_F(CompanyCleanUpTest, WithoutDuplicatesNoLogIsWritten)
+{
+    company(1, "ACME", "Street 1");
+    company(2, "BETA", "Street 1");
+    dialogs.expectMsgBox("No duplicate companies are found in this database.", ui::vbInformation, ui::vbOK,
+                         "Company Clean Up");
+    EXPECT_TRUE(CompanyCleanUp(true, false));
+    EXPECT_FALSE(QDir(installation.filePath("Patchlogs")).exists());
+    // A silent call says nothing.
+    EXPECT_TRUE(CompanyCleanUp(false, false));
+}
+
+TEST_F(CompanyCleanUpTest, AnExistingLogIsKeptOnNoAndAReadOnlyLogStopsTheRun)
+{
+    company(1, "ACME", "Street 1");
+    company(2, "ACME", "Street 1");
+    QDir().mkpath(installation.filePath("Patchlogs"));
+    {
+        sys::TextFileWriter old(logPath());
+        old.print("earlier run");
+    }
+    dialogs.expectMsgBox(logPath() + " already exists. Do you want to replace it?", ui::vbYesNo | ui::vbExclamation,
+                         ui::vbNo, "Company Cleanup");
+    EXPECT_TRUE(CompanyCleanUp(true, false));
+    EXPECT_EQ(log(), QStringList({"earlier run"}));
+    EXPECT_EQ(companies().size(), 2);
+
+    QFile::setPermissions(logPath(), QFile::ReadOwner);
+    dialogs.expectMsgBox("75 - Unable to open logfile for writing. Make sure sufficient rights are granted and/or "
+                         "existing log files are not set with the read-only attribute (logfiles will be overwritten, "
+                         "copy logfiles to other locations if they need to be preserved)",
+                         ui::vbInformation, ui::vbOK);
+    EXPECT_FALSE(CompanyCleanUp(false, false));
+    EXPECT_EQ(companies().size(), 2);
+}
+
+TEST_F(CompanyCleanUpTest, TheLogFollowsTheFolderThePatchBackedUp)
+{
+    company(1, "ACME", "Street 1");
+    company(2, "ACME", "Street 1");
+    const QString other = installation.filePath("other/");
+    QDir().mkpath(other);
+    PatchDbFolder = other;
+    EXPECT_TRUE(CompanyCleanUp(false, false));
+    EXPECT_TRUE(QFile::exists(other + "Patchlogs/CompanyCleanUp.log"));
+    EXPECT_EQ(companies(), QStringList({"2"}));
+}
+
+} // namespace
+} // namespace quorvel::test

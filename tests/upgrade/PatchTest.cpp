@@ -1,0 +1,188 @@
+#include "UpgradeFixture.h"
+
+#include "app/CFileDlg.h"
+#include "platform/db/Database.h"
+#include "platform/db/Schema.h"
+#include "platform/sys/TextFile.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/FlexGrid.h"
+#include "support/ScriptedFileDialog.h"
+#include "upgrade/Patch.h"
+#include "upgrade/frmUnitsUpdated.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+
+namespace quorvel::test {
+namespace {
+
+using PatchTest = UpgradeFixture;
+
+int width(db::Database& database, const QString& table, const QString& column)
+{
+    return db::readTableDef(database, table).field(column)->size;
+}
+
+TEST_F(PatchTest, TablesAreWidenedAndTheLinkColumnsAndWorkTablesAdded)
+{
+    exec("INSERT INTO COMPANY (Name, Phone) VALUES ('ACME', '+31 10 123')");
+    PatchTablesV8();
+    EXPECT_FALSE(bPatchError);
+    for (const auto& [table, column, size] : {std::tuple{"SparePart", "ManufactOrderNo", 40}, {"SpareSuppl", "SupplOrderNumb", 40},
+                                              {"SparePart", "ManufactOrderNoClean", 40}, {"SpareSuppl", "SupplOrderNumbClean", 40},
+                                              {"SpareSpirEquip", "DrawNo", 30}, {"SerialSpirEquip", "OperatorEquipNumber", 40},
+                                              {"Company", "Fax", 25}, {"Company", "Phone", 25}, {"Person", "Fax", 25},
+                                              {"Person", "Phone", 25}})
+        EXPECT_EQ(width(database(), table, column), size) << table << "." << column;
+    EXPECT_EQ(scalar("SELECT Phone FROM COMPANY").toString(), "+31 10 123");
+    EXPECT_TRUE(db::fieldExists(database(), "SerialSpirEquip", "ParentID", Qt::CaseSensitive));
+    EXPECT_TRUE(db::fieldExists(database(), "SerialSpirEquip", "SerialID_Temp", Qt::CaseSensitive));
+    EXPECT_TRUE(db::tableExists(database(), "Defaults_dbVersion"));
+    EXPECT_EQ(CountRows(database(), "Defaults_dbVersion"), 0);
+
+    // A second run empties the work table and keeps the rest.
+    exec("INSERT INTO Temp_Units_Updated (SerialID) VALUES (1)");
+    exec("INSERT INTO Defaults_dbVersion (dbVersion) VALUES (7)");
+    PatchTablesV8();
+    EXPECT_FALSE(bPatchError);
+    EXPECT_EQ(CountRows(database(), "Temp_Units_Updated"), 0);
+    EXPECT_EQ(CountRows(database(), "Defaults_dbVersion"), 1);
+}
+
+TEST_F(PatchTest, AFailingStatementIsAPatchErrorAndEndsTheStep)
+{
+    exec("DROP TABLE Person");
+    dialogs.expectMsgBox("\r\nAn error occured.\r\nThe application returned the following result:\r\n\r\n3078:"
+                         "The database engine cannot find the input table or query 'Person'. Make sure it exists "
+                         "and that its name is spelled correctly.\r\n"
+                         "Please report this error with its description to Keldrax Int.",
+                         ui::vbCritical, ui::vbOK);
+    PatchTablesV8();
+    EXPECT_TRUE(bPatchError);
+    EXPECT_EQ(width(database(), "Company", "Phone"), 25);
+    EXPECT_FALSE(db::fieldExists(database(), "SerialSpirEquip", "ParentID"));
+}
+
+TEST_F(PatchTest, ABackupNeverReplacesAnEarlierOne)
+{
+    CreatePatchLogFolder();
+    BackupDatabaseV4();
+    EXPECT_TRUE(QDir(installation.filePath("Patchlogs")).exists());
+    EXPECT_EQ(PatchDbFolder, installation.folder() + "/");
+    exec("INSERT INTO COMPANY (Name) VALUES ('after the first backup')");
+    BackupDatabaseV4();
+    EXPECT_FALSE(bPatchError);
+    const QString first = installation.filePath("BackupV4/Quorvel.mdb");
+    const QString second = installation.filePath("BackupV4/Quorvel (2).mdb");
+    ASSERT_TRUE(QFile::exists(second));
+    EXPECT_EQ(CountRows(*db::Database::open(first), "COMPANY"), 0);
+    EXPECT_EQ(CountRows(*db::Database::open(second), "COMPANY"), 1);
+}
+
+class LinkUnitsTest : public UpgradeFixture {
+protected:
+    void SetUp() override
+    {
+        UpgradeFixture::SetUp();
+        PatchTablesV8();
+        exec("INSERT INTO Project (ProjectCode, ProjectName) VALUES ('####', 'Supplier')");
+        exec("INSERT INTO SPIR (SPIRID, ProjectCode, PurchaseOrder, SPIRDescrip) VALUES (1, '####', 'PO-1', NULL)");
+    }
+    void equipment(int id, int parent, const QString& model)
+    {
+        exec("INSERT INTO SPIREQUIP (SPIREQUIPID, SPIRID, ParentEquip, EquipModel) VALUES (?, 1, ?, ?)", {id, parent, model});
+    }
+    void unit(int equipment, const QVariant& serial, const QVariant& tag)
+    {
+        exec("INSERT INTO SerialSpirEquip (SpirEquipID, SerialNumber, TAGNumber) VALUES (?, ?, ?)", {equipment, serial, tag});
+    }
+    QStringList units(int equipment)
+    {
+        return Rows(database(),
+                    "SELECT SerialNumber, TAGNumber, ParentID FROM SerialSpirEquip WHERE SpirEquipID = ? ORDER BY SerialID",
+                    {equipment});
+    }
+};
+
+TEST_F(LinkUnitsTest, EveryParentUnitGetsItsOwnSetOfSubUnitsDownTheLevels)
+{
+    equipment(1, 1, "Main");
+    equipment(2, 1, "Sub");
+    equipment(3, 2, "SubSub");
+    unit(1, "M1", "T1"); // SerialID 1
+    unit(1, "M2", "T2"); // 2
+    unit(2, "O'Neil-1", QVariant()); // 3: a tag that is Null is linked too
+    unit(3, "S1", "X");  // 4
+
+    QStringList listed;
+    OnNextModal([&](QWidget* modal) {
+        auto* list = qobject_cast<frmUnitsUpdated*>(modal);
+        ASSERT_NE(list, nullptr);
+        for (int row = 0; row < list->grdSerialGrid->Rows(); ++row) {
+            QStringList cells;
+            for (int col = 0; col < list->grdSerialGrid->Cols(); ++col)
+                cells.append(list->grdSerialGrid->TextMatrix(row, col));
+            listed.append(cells.join('|'));
+        }
+        const QString file = installation.filePath("units.txt");
+        ExportUnitsUpdated(file);
+        sys::TextFileReader reader(file);
+        EXPECT_EQ(reader.lineInput(), "Projectname ; SPIR ; Equipment ; SerialNumber ; TAGnumber ; Functional_Location");
+        EXPECT_EQ(reader.lineInput(), "");
+        EXPECT_EQ(reader.lineInput(), "Supplier ; PO-1 -  ; Sub ; O'Neil-1 ;  ; ");
+        list->cmdOK->click();
+    });
+    EXPECT_TRUE(MakeMainSubRelations());
+
+    EXPECT_EQ(units(2), QStringList({"O'Neil-1|<null>|1", "O'Neil-1|<null>|2"}));
+    EXPECT_EQ(units(3), QStringList({"S1|X|3", "S1|X|5"}));
+    EXPECT_EQ(listed.size(), 5);
+    EXPECT_EQ(listed.first(), "Projectname|SPIR|Equipmnet|Serial Number|Tagnumber|Functional location");
+    EXPECT_FALSE(db::tableExists(database(), "Temp_Units_Updated"));
+
+    // Linked units are left alone on a second run, and without links no list shows.
+    exec("CREATE TABLE Temp_Units_Updated (SerialID INTEGER, SerialNumber TEXT, TAGNumber TEXT, SpirEquipID REAL, "
+         "OperatorEquipNumber TEXT, ParentID INTEGER)");
+    EXPECT_TRUE(MakeMainSubRelations());
+    EXPECT_EQ(CountRows(database(), "SerialSpirEquip"), 6);
+}
+
+TEST_F(LinkUnitsTest, AMainEquipmentWithoutUnitsLeavesItsSubUnitsUnlinked)
+{
+    equipment(1, 1, "Main");
+    equipment(2, 1, "Sub");
+    unit(2, "S1", "X");
+    EXPECT_TRUE(MakeMainSubRelations());
+    EXPECT_EQ(units(2), QStringList({"S1|X|<null>"}));
+}
+
+TEST_F(PatchTest, IllegalCharactersAreRemovedFromTextsButNotFromMemos)
+{
+    const struct {
+        const char* stored;
+        const char* cleaned;
+    } cases[] = {
+        {"Pump; 2 pcs", "Pump 2 pcs"},
+        {"Line\tone\r\ntwo", "Lineonetwo"},
+        {"  lead stays, trail goes   ", "  lead stays, trail goes"},
+        {"Clean (already)", "Clean (already)"},
+        {"", ""},
+    };
+    int id = 0;
+    for (const auto& c : cases)
+        exec("INSERT INTO COMPANY (COMPANYID, Name, EMail) VALUES (?, ?, ?)", {++id, c.stored, c.stored});
+    exec("INSERT INTO COMPANY (COMPANYID, Name) VALUES (99, NULL)");
+    exec("INSERT INTO Secure_Advisor (Field1) VALUES ('memo; keeps')");
+
+    EXPECT_TRUE(RemoveIllegalCharacters("Step 1 of 1"));
+    id = 0;
+    for (const auto& c : cases)
+        EXPECT_EQ(Rows(database(), "SELECT Name FROM COMPANY WHERE COMPANYID = ?", {++id}),
+                  QStringList({QString::fromLatin1(c.cleaned)}))
+            << c.stored;
+    EXPECT_EQ(scalar("SELECT Field1 FROM Secure_Advisor").toString(), "memo; keeps");
+}
+
+} // namespace
+} // namespace quorvel::test

@@ -1,0 +1,240 @@
+#include "UpgradeFixture.h"
+
+#include "app/CApplication.h"
+#include "app/OpenDB.h"
+#include "platform/db/Database.h"
+#include "platform/db/Schema.h"
+#include "platform/ui/Dialogs.h"
+#include "schema/NewDatabase.h"
+#include "schema/SchemaTables.h"
+#include "support/TestSession.h"
+#include "upgrade/UpgradeRegistration.h"
+
+#include <QFile>
+
+namespace quorvel::test {
+namespace {
+
+const QString kPatchDone = "The patch has been succesfully applied to the database.";
+const QString kNoDuplicates = "No duplicate companies are found in this database.";
+const QString kStep13Notice = "\rIn the latest version of Quorvel, new Units of Measure and new currency ISO codes\n"
+                              "are added to your database in line with most Customer used abbreviations. \n"
+                              "The old Units of Measure and currency ISO codes will be automatically converted to "
+                              "the new ones.";
+
+class UpgradeDatabaseTest : public UpgradeFixture {
+protected:
+    void SetUp() override { RegisterUpgrade(); }
+
+    // Makes the installation's database one at that version, closed.
+    void makeVersion(int version)
+    {
+        ResetSession();
+        CreateOldDatabase(installation.path(), version);
+    }
+    QString patchNotice() const
+    {
+        return "You selected the folowing database: \r\n    " + installation.path() +
+               "\r\nThis database is of a lower version than the current application and will now be converted."
+               "\r\n\r\nThis patch will expand the following fields:\r\n"
+               "- The [EquipmentManufacturerOrderNumber] field will be expanded to 40 characters.\r\n"
+               "- The [OriginalManufacturerOrderNumber] field will be expanded to 40 characters.\r\n"
+               "- The [DrawingNumber] field will be expanded to 30 characters.\r\n"
+               "- The [OperatorEquipNumber] field will be expanded to 40 characters.\r\n"
+               "- The [Phone] field for a person and company will be expanded to 25 characters.\r\n"
+               "- The [Fax] field for a person and company will be expanded to 25 characters.\r\n\r\n"
+               "All illegal characters will be deleted from the database.\r\n\r\n"
+               "A company-cleanup will be performed to remove duplicate companies in the database.\r\n\r\n"
+               "The database will be made ready for version 5 implementation of sub-equipments.\r\n\r\n"
+               "An automatic backup will be created for you.";
+    }
+    // The boxes an upgrade from that version shows when everything goes well.
+    void expectUpgradeBoxes(int version)
+    {
+        if (version < 8) {
+            dialogs.expectMsgBox(patchNotice(), ui::vbInformation, ui::vbOK);
+            dialogs.expectMsgBox(kNoDuplicates, ui::vbInformation, ui::vbOK);
+            dialogs.expectMsgBox(kPatchDone, ui::vbInformation, ui::vbOK);
+        } else if (version == 8) {
+            dialogs.expectMsgBox(kPatchDone, ui::vbInformation, ui::vbOK);
+        }
+        if (version < 13)
+            dialogs.expectMsgBox(kStep13Notice, ui::vbInformation, ui::vbOK);
+    }
+    bool open() { return OpenDB(installation.path(), true); }
+    QStringList versions()
+    {
+        return {scalar("SELECT dbVersion FROM DEFAULTS").toString(),
+                Rows(database(), "SELECT dbVersion FROM Defaults_dbVersion").join(',')};
+    }
+};
+
+// What a test compares of two databases: every declared table with its columns (type, width,
+// default), its indexes and its rows.
+QStringList Shape(db::Database& database)
+{
+    QStringList shape;
+    for (const db::TableDef& declared : SchemaTables()) {
+        if (!db::tableExists(database, declared.name)) {
+            shape << declared.name + " missing";
+            continue;
+        }
+        const db::TableDef table = db::readTableDef(database, declared.name);
+        QStringList columns;
+        for (const db::FieldDef& f : table.fields)
+            columns << QStringLiteral("%1 %2(%3) default %4")
+                           .arg(f.name.toLower())
+                           .arg(int(f.type))
+                           .arg(f.size)
+                           .arg(f.defaultValue.toString());
+        columns.sort();
+        QStringList indexes;
+        for (const db::IndexDef& i : table.indexes)
+            indexes << i.name.toLower() + "(" + i.fields.join(',').toLower() + ")" + (i.unique ? " unique" : "");
+        indexes.sort();
+        QStringList names;
+        for (const db::FieldDef& f : declared.fields)
+            names << "[" + f.name + "]";
+        const QStringList rows = declared.name.compare("DEFAULTS", Qt::CaseInsensitive) == 0 ||
+                                         declared.name.compare("Defaults_dbVersion", Qt::CaseInsensitive) == 0
+                                     ? QStringList()
+                                     : Rows(database, "SELECT " + names.join(',') + " FROM [" + declared.name +
+                                                          "] ORDER BY 1, 2");
+        shape << declared.name + ": " + columns.join("; ") + " | " + indexes.join("; ") + " | " + rows.join("; ");
+    }
+    return shape;
+}
+
+TEST_F(UpgradeDatabaseTest, EveryOlderVersionEndsLikeANewDatabaseWithItsRowsKept)
+{
+    const QString fresh = installation.filePath("fresh.mdb");
+    CreateNewDatabase(fresh);
+    const QStringList wanted = Shape(*db::Database::open(fresh));
+    for (int version : {0, 3, 7, 8, 10, 11, 12, 13, 14}) {
+        SCOPED_TRACE(version);
+        makeVersion(version);
+        {
+            const auto old = db::Database::open(installation.path());
+            old->execute("INSERT INTO COMPANY (COMPANYID, Name, Phone) VALUES (7, 'ACME', '010-123')");
+        }
+        expectUpgradeBoxes(version);
+        ASSERT_TRUE(open());
+        dialogs.verify();
+        EXPECT_EQ(versions(), QStringList({"15", "15"}));
+        EXPECT_EQ(Rows(database(), "SELECT Name, Phone FROM COMPANY"), QStringList({"ACME|010-123"}));
+        database().execute("DELETE FROM COMPANY");
+        EXPECT_EQ(Shape(database()), wanted);
+    }
+}
+
+TEST_F(UpgradeDatabaseTest, TheStoredVersionDecidesWhereTheUpgradeStarts)
+{
+    const struct {
+        const char* name;
+        int version;
+        const char* prepare;
+        int startsAt; // the boxes shown are those of an upgrade from here
+        QStringList after;
+    } cases[] = {
+        {"current", 15, "", 15, {"15", "15"}},
+        {"newer", 15, "UPDATE Defaults_dbVersion SET dbVersion = 16; UPDATE DEFAULTS SET dbVersion = 16; "
+                      "DROP TABLE Temp_Units_Updated", 16, {"16", "16"}},
+        {"version table wins", 10, "UPDATE DEFAULTS SET dbVersion = 15", 10, {"15", "15"}},
+        {"Null in the version table", 15, "UPDATE Defaults_dbVersion SET dbVersion = NULL", 0, {"15", "15"}},
+        {"empty version table", 15, "DELETE FROM Defaults_dbVersion", 0, {"15", "15"}},
+        {"12.0 in the version table", 12, "UPDATE Defaults_dbVersion SET dbVersion = 12.0", 12, {"15", "15"}},
+        {"no version column, no version table", 7, "ALTER TABLE DEFAULTS DROP COLUMN dbVersion", 0, {"15", "15"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeVersion(c.version);
+        {
+            const auto old = db::Database::open(installation.path());
+            for (const QString& sql : QString::fromLatin1(c.prepare).split("; ", Qt::SkipEmptyParts))
+                old->execute(sql);
+        }
+        expectUpgradeBoxes(c.startsAt);
+        ASSERT_TRUE(open());
+        dialogs.verify();
+        EXPECT_EQ(versions(), c.after);
+        EXPECT_EQ(db::tableExists(database(), "Temp_Units_Updated"), c.startsAt <= 15);
+    }
+}
+
+TEST_F(UpgradeDatabaseTest, AFailingStepIsUndoneAndTheOpenRefusedUntilItSucceeds)
+{
+    makeVersion(12);
+    {
+        const auto old = db::Database::open(installation.path());
+        old->execute("INSERT INTO Currencie (ISOCODE, DESCRIPTION, EXCHANGERATE) VALUES ('DEM', 'MARK', 2.0)");
+        old->execute("DELETE FROM Currencie WHERE ISOCODE = 'EUR'");
+    }
+    expectUpgradeBoxes(12);
+    dialogs.expectMsgBox("Error 3021 : No current record.\r\n\r\nThe database could not be brought to version 13; "
+                         "it was left at the version before it and is not opened.",
+                         ui::vbCritical, ui::vbOK);
+    EXPECT_FALSE(open());
+    dialogs.verify();
+    EXPECT_FALSE(cdata().dbCurrent);
+    {
+        const auto kept = db::Database::open(installation.path());
+        EXPECT_EQ(Rows(*kept, "SELECT dbVersion FROM Defaults_dbVersion"), QStringList({"12"}));
+        EXPECT_EQ(CountRows(*kept, "Currencie WHERE ISOCODE = 'DEM'"), 1);
+        kept->execute("INSERT INTO Currencie (ISOCODE, DESCRIPTION, EXCHANGERATE) VALUES ('EUR', 'EURO', 1.0)");
+    }
+    expectUpgradeBoxes(12);
+    ASSERT_TRUE(open());
+    EXPECT_EQ(versions(), QStringList({"15", "15"}));
+    EXPECT_EQ(CountRows(database(), "Currencie WHERE ISOCODE = 'DEM'"), 0);
+}
+
+TEST_F(UpgradeDatabaseTest, AFailedPatchLeavesTheDatabaseAtItsVersion)
+{
+    makeVersion(7);
+    {
+        const auto old = db::Database::open(installation.path());
+        old->execute("DROP TABLE Person");
+    }
+    dialogs.expectMsgBox(patchNotice(), ui::vbInformation, ui::vbOK);
+    dialogs.expectMsgBox("\r\nAn error occured.\r\nThe application returned the following result:\r\n\r\n3078:"
+                         "The database engine cannot find the input table or query 'Person'. Make sure it exists "
+                         "and that its name is spelled correctly.\r\n"
+                         "Please report this error with its description to Keldrax Int.",
+                         ui::vbCritical, ui::vbOK);
+    EXPECT_FALSE(open());
+    const auto kept = db::Database::open(installation.path());
+    EXPECT_EQ(Rows(*kept, "SELECT dbVersion FROM Defaults_dbVersion"), QStringList({"7"}));
+    EXPECT_EQ(db::readTableDef(*kept, "COMPANY").field("Phone")->size, 20);
+    EXPECT_TRUE(QFile::exists(installation.filePath("BackupV4/Quorvel.mdb")));
+}
+
+TEST_F(UpgradeDatabaseTest, Step13ReplacesRetiredCurrencyCodes)
+{
+    makeVersion(12);
+    {
+        const auto old = db::Database::open(installation.path());
+        old->execute("DELETE FROM Currencie WHERE ISOCODE IN ('CDF', 'ARS')");
+        old->execute("UPDATE Currencie SET EXCHANGERATE = 1.0 WHERE ISOCODE = 'EUR'");
+        for (const char* row : {"('ARP', 'PESO', 3.5, '2001-02-03')", "('DEM', 'MARK', 2.0, NULL)",
+                                "('ZRN', 'ZAIRE', 280, NULL)"})
+            old->execute(QStringLiteral("INSERT INTO Currencie (ISOCODE, DESCRIPTION, EXCHANGERATE, CURRENCYDATE) "
+                                        "VALUES %1").arg(QLatin1String(row)));
+        old->execute("INSERT INTO SparePart (SparePartID) VALUES (1)");
+        int id = 0;
+        for (const char* price : {"(?, 1, 100, 'DEM')", "(?, 1, 7, 'ARP')", "(?, 1, 3, 'ZRN')"})
+            old->execute(QStringLiteral("INSERT INTO SpareSuppl (SpareSupplID, SparePartID, SupplPrice, Currency) "
+                                        "VALUES %1").arg(QLatin1String(price)), {++id});
+    }
+    expectUpgradeBoxes(12);
+    ASSERT_TRUE(open());
+    EXPECT_EQ(Rows(database(), "SELECT Currency, SupplPrice FROM SpareSuppl ORDER BY SpareSupplID"),
+              QStringList({"EUR|50", "ARS|7", "CDF|6"}));
+    EXPECT_EQ(Rows(database(), "SELECT ISOCODE, DESCRIPTION, EXCHANGERATE, CURRENCYDATE FROM Currencie "
+                               "WHERE ISOCODE IN ('ARP', 'ARS', 'CDF', 'DEM', 'ZRN') ORDER BY ISOCODE")
+                  .join(", ")
+                  .toStdString(),
+              "ARS|PESO|3.5|2001-02-03, CDF|CONGO DEMOCRATIC FR|560|2007-11-01");
+}
+
+} // namespace
+} // namespace quorvel::test
