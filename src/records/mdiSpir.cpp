@@ -25,6 +25,7 @@
 #include "records/RecordsLog.h"
 #include "records/SpirStore.h"
 #include "records/mdiEquipment.h"
+#include "tables/Tables.h"
 
 #include <QDate>
 #include <QGridLayout>
@@ -198,7 +199,7 @@ void mdiSpir::FillCompanyCombo()
         CApplication& app = cdata();
         if (!OpenDB(app.strDbName, false))
             return;
-        for (const SupplierChoice& company : SupplierChoices(*app.dbCurrent)) {
+        for (const CompanyEntry& company : CompanyEntries(*app.dbCurrent)) {
             cmbEquipSupp->AddItem(company.name);
             cmbEquipSupp->setItemData(cmbEquipSupp->NewIndex(), company.id);
             cmbFocalPoint->AddItem(company.focalPoint);
