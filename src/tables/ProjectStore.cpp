@@ -69,7 +69,7 @@ std::optional<ProjectRecord> ReadProject(db::Database& db, const QString& code)
 
 QString GetProjectcode(db::Database& db)
 {
-    db::Recordset rs = db.openRecordset(QStringLiteral("SELECT [PROJECTCODE] FROM PROJECT"));
+    db::Recordset rs = db.openRecordset(QStringLiteral("SELECT [PROJECTCODE] FROM PROJECT ORDER BY rowid"));
     if (rs.eof())
         return QStringLiteral("0");
     rs.moveLast();
