@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tables/Tables.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -61,6 +63,13 @@ QString SpirFaultMessage(const SpirFieldFaults& faults);
 // nothing and returns false.
 bool InsertSpir(db::Database& database, db::Workspace& workspace, qint32 spirId, const QString& projectCode,
                 const NewSpirInput& input, const QDate& submitted);
+
+// The companies the supplier lists offer, by name (then id).
+using SupplierChoice = CompanyEntry;
+inline QList<SupplierChoice> SupplierChoices(db::Database& database)
+{
+    return CompanyEntries(database);
+}
 
 // A SPIR as a list offers it.
 struct SpirChoice {

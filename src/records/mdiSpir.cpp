@@ -25,7 +25,6 @@
 #include "records/RecordsLog.h"
 #include "records/SpirStore.h"
 #include "records/mdiEquipment.h"
-#include "tables/Tables.h"
 
 #include <QDate>
 #include <QGridLayout>
@@ -199,7 +198,7 @@ void mdiSpir::FillCompanyCombo()
         CApplication& app = cdata();
         if (!OpenDB(app.strDbName, false))
             return;
-        for (const CompanyEntry& company : CompanyEntries(*app.dbCurrent)) {
+        for (const SupplierChoice& company : SupplierChoices(*app.dbCurrent)) {
             cmbEquipSupp->AddItem(company.name);
             cmbEquipSupp->setItemData(cmbEquipSupp->NewIndex(), company.id);
             cmbFocalPoint->AddItem(company.focalPoint);
