@@ -13,6 +13,7 @@
 #include "advice/AdviceLog.h"
 #include "advice/AdviceRules.h"
 #include "app/ReportErrors.h"
+#include "tables/Tables.h"
 
 namespace quorvel {
 
@@ -149,10 +150,8 @@ AdviceLineData LoadAdviceLineData(db::Database& db, qint32 spareSpirEquipId)
         AdviceSupplierData s;
         s.price = text(supplier["SupplPrice"]);
         s.currency = text(supplier["Currency"]);
-        const db::Recordset company =
-            db.openRecordset(QStringLiteral("SELECT Name FROM COMPANY WHERE [COMPANYID] = ?"), {supplier["CompanyID"]});
-        if (!company.eof())
-            s.companyName = text(company["Name"]);
+        if (const std::optional<QString> company = CompanyName(db, supplier["CompanyID"]))
+            s.companyName = *company;
         s.orderNumber = text(supplier["SupplOrderNumb"]);
         s.leadTimeType = text(supplier["LeadTimeType"]);
         s.deliveryTime = text(supplier["SupplDelivTime"]);
@@ -293,11 +292,10 @@ AdviceInputRecord LoadAdviceInputRecord(db::Database& db, qint32 spareSpirEquipI
 
 std::optional<double> ExchangeRateOf(db::Database& db, const QString& isoCode)
 {
-    const db::Recordset rs =
-        db.openRecordset(QStringLiteral("SELECT ExchangeRate FROM CURRENCIE WHERE ISOCODE = ?"), {isoCode});
-    if (rs.eof() || rs["ExchangeRate"].isNull())
+    const QVariant rate = CurrencyRate(db, isoCode);
+    if (IsNull(rate))
         return std::nullopt;
-    return rs["ExchangeRate"].toDouble();
+    return rate.toDouble();
 }
 
 bool StoreSupplierQuantities(db::Database& db, db::Workspace& workspace, const AdviceLineKey& line,

@@ -6,6 +6,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/Workspace.h"
 #include "platform/runtime/Runtime.h"
+#include "tables/Tables.h"
 
 namespace quorvel {
 
@@ -32,12 +33,6 @@ QVariant textOrNull(const QString& text)
 }
 
 } // namespace
-
-db::Recordset CurrencyListRows(db::Database& database)
-{
-    return database.openRecordset(
-        QStringLiteral("SELECT EXCHANGERATE * 100, ISOCODE, CURRENCYDATE FROM Currencie ORDER BY ISOCODE"));
-}
 
 std::optional<HistoryEntries> LoadHistoryEntries(db::Database& database, qint32 spirId)
 {
@@ -161,22 +156,6 @@ PlantEntries HistoryPlant(db::Database& database, qint32 spirId)
     if (rs.eof())
         return {};
     return {rs.field(0), rs.field(1)};
-}
-
-QVariant CurrencyRate(db::Database& database, const QString& isoCode)
-{
-    const db::Recordset rs =
-        database.openRecordset(QStringLiteral("SELECT EXCHANGERATE FROM Currencie WHERE ISOCODE = ?"), {isoCode});
-    return rs.eof() ? QVariant() : rs.field(0);
-}
-
-QHash<QString, QVariant> CurrencyRates(db::Database& database)
-{
-    QHash<QString, QVariant> rates;
-    db::Recordset rs = database.openRecordset(QStringLiteral("SELECT ISOCODE, EXCHANGERATE FROM Currencie"));
-    for (; !rs.eof(); rs.moveNext())
-        rates.insert(rs.field(0).toString().toUpper(), rs.field(1));
-    return rates;
 }
 
 db::Recordset SupplierSpirRow(db::Database& database, qint32 spirId)
@@ -320,19 +299,15 @@ QStringList SpirFormHeader(db::Database& database, qint32 spirId, const QString&
     header[16] = NextRevisionText(NullToString(spir.field(9)));
     header[17] = reason;
 
-    const db::Recordset contact = database.openRecordset(
-        QStringLiteral("SELECT Address1, Address2, Address3, Country, Phone, Fax, EMail FROM COMPANY "
-                       "WHERE FOCALPOINT = ? ORDER BY COMPANYID"),
-        {header[5]});
-    if (!contact.eof()) {
-        for (int i = 0; i < 4; ++i)
-            header[6 + i] = NullToString(contact.field(i));
-        header[10] = NullToString(contact.field(4)) + QLatin1Char('/') + NullToString(contact.field(5));
-        header[11] = NullToString(contact.field(6));
+    if (const std::optional<CompanyFields> contact = CompanyByFocalPoint(database, header[5])) {
+        header[6] = contact->Address1;
+        header[7] = contact->Address2;
+        header[8] = contact->Address3;
+        header[9] = contact->Country;
+        header[10] = contact->Phone + QLatin1Char('/') + contact->Fax;
+        header[11] = contact->EMail;
     }
-    const db::Recordset supplier =
-        database.openRecordset(QStringLiteral("SELECT Name FROM COMPANY WHERE COMPANYID = ?"), {spir.field(7)});
-    header[14] = supplier.eof() ? QString() : NullToString(supplier.field(0));
+    header[14] = CompanyName(database, spir.field(7)).value_or(QString());
     return header;
 }
 

@@ -19,9 +19,6 @@ namespace quorvel {
 
 // --- SPIR properties dialog -------------------------------------------------------------------
 
-// The currencies for the dialog's list: rate times 100, ISO code and date, in ISO code order.
-db::Recordset CurrencyListRows(db::Database& database);
-
 // What the dialog takes from the SPIR's history row: the price adjustment and remark (Null when empty).
 struct HistoryEntries {
     QVariant priceAdjustment;
@@ -67,12 +64,6 @@ struct PlantEntries {
     QVariant plant;
 };
 PlantEntries HistoryPlant(db::Database& database, qint32 spirId);
-
-// The exchange rate per dollar of a currency code as it stands; Null when the code is unknown or its
-// rate is empty.
-QVariant CurrencyRate(db::Database& database, const QString& isoCode);
-// Every currency's rate, by upper-case ISO code.
-QHash<QString, QVariant> CurrencyRates(db::Database& database);
 
 // Column positions of the SPIR query.
 namespace spir {

@@ -14,6 +14,7 @@
 #include "platform/sys/TextFile.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/WaitCursor.h"
+#include "tables/Tables.h"
 
 #include <QFile>
 #include <QFileInfo>

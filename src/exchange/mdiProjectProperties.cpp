@@ -18,6 +18,7 @@
 #include "platform/ui/TextBox.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/WaitCursor.h"
+#include "tables/Tables.h"
 
 #include <QCheckBox>
 #include <QDateTime>
@@ -202,7 +203,7 @@ void mdiProjectProperties::FillCurrencyCombo()
     ReportErrorsWith(
         [](int number, const QString& description) { ShowShortErrorMessage(number, description, ui::vbInformation); },
         [&] {
-            db::Recordset rows = CurrencyListRows(database());
+            db::Recordset rows = CurrencyComboRows(database());
             qint32 select = 1;
             FillCombo(cmbCurrency, rows, select, false, QString(16, QLatin1Char(' ')));
         });

@@ -4,6 +4,7 @@
 #include "app/CApplication.h"
 #include "app/MdiChild.h"
 #include "app/ReportErrors.h"
+#include "app/TextHelpers.h"
 #include "overview/OverviewEquipmentPanel.h"
 #include "overview/OverviewLog.h"
 #include "overview/OverviewSelection.h"
@@ -29,11 +30,13 @@
 #include "platform/ui/Twips.h"
 #include "platform/ui/WaitCursor.h"
 #include "records/Records.h"
+#include "tables/Tables.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 namespace quorvel {
@@ -424,6 +427,32 @@ void mdiOverview::cmdEquipDetails_Click()
         if (!SaveChangesQuestion())
             return;
         OpenEquipmentCoding();
+    });
+}
+
+// The object-type pick: a picked type shows in the equipment panel and marks the overview changed;
+// Cancel puts back what the panel showed.
+void mdiOverview::cmdObjectType_Click()
+{
+    ReportErrors([&] {
+        QPointer<mdiOverview> self(this);
+        const QString savedType = fraEquipment->txtObjectType->Text();
+        const QString savedCaption = fraEquipment->lblObjectType->text();
+        AbbreviationPick pick;
+        pick.pick = [self](const QString& code, const QString& text) {
+            if (!self)
+                return;
+            self->fraEquipment->txtObjectType->setText(CleanText(code));
+            self->fraEquipment->lblObjectType->setText(CleanText(code + QStringLiteral(" - ") + text));
+            self->bDirty = true;
+        };
+        pick.restore = [self, savedType, savedCaption] {
+            if (!self)
+                return;
+            self->fraEquipment->txtObjectType->setText(savedType);
+            self->fraEquipment->lblObjectType->setText(savedCaption);
+        };
+        OpenAbbreviationList(QStringLiteral("ObjOverview"), pick);
     });
 }
 

@@ -21,6 +21,8 @@
 #include "platform/ui/TreeView.h"
 #include "platform/ui/WaitCursor.h"
 #include "records/Records.h"
+#include "spareparts/SpareParts.h"
+#include "tables/Tables.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -202,7 +204,7 @@ void mdiOverview::SaveOverviewDetails(const QString& requestedKey, bool& ok)
 void mdiOverview::fillCompanyCombos()
 {
     // Both lists hold every company and show the first one.
-    db::Recordset companies = CompanyList(*cdata().dbCurrent);
+    db::Recordset companies = CompanyComboRows(*cdata().dbCurrent);
     if (companies.eof())
         return;
     qint32 first = 0;
@@ -222,7 +224,10 @@ void mdiOverview::initcombos()
     fraSpir->cmbFocalPoint->Clear();
     fillCompanyCombos();
     db::Database& database = *cdata().dbCurrent;
-    fraSpPart->fillLists(TypeIndicatorEntries(database), ArticleMask(database));
+    QStringList typeIndicators;
+    for (const CodeEntry& indicator : CodeListEntries(database, CodeList::SparePartIndicators))
+        typeIndicators << indicator.code + QStringLiteral(" - ") + indicator.description;
+    fraSpPart->fillLists(typeIndicators, StoredArticleMask(database));
     bDirty = false;
 }
 

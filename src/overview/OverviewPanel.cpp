@@ -10,6 +10,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/MaskEdBox.h"
 #include "platform/ui/TextBox.h"
+#include "tables/Tables.h"
 
 #include <QLabel>
 
@@ -85,7 +86,7 @@ QLabel* OverviewPanel::shownValue(QWidget* parent, const char* name)
 
 void OverviewPanel::selectCompany(ui::ComboBox* combo, const QVariant& companyId)
 {
-    db::Recordset companies = CompanyList(database());
+    db::Recordset companies = CompanyComboRows(database());
     qint32 first = 0;
     FillCombo(combo, companies, first, false, QString());
     int found = -1;

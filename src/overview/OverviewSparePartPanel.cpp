@@ -13,6 +13,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/MaskEdBox.h"
 #include "platform/ui/TextBox.h"
+#include "tables/Tables.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -260,8 +261,9 @@ void OverviewSparePartPanel::showPart(const QVariant& partId)
     lblUserDef1->setText(NullToString(part.field("UserDef1")));
     lblUserDef2->setText(NullToString(part.field("UserDef2")));
     lblMaterial->setText(NullToString(part.field("SparePartMaterial")));
-    if (const std::optional<QString> measure = MeasureDescription(database(), part.field("Measure")))
-        lblUnitsofMes->setText(*measure);
+    if (const std::optional<CodeEntry> measure =
+            FindCode(database(), CodeList::UnitsOfMeasure, NullToString(part.field("Measure"))))
+        lblUnitsofMes->setText(measure->description);
 }
 
 void OverviewSparePartPanel::showSupplier(const QVariant& supplierId)

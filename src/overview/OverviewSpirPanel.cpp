@@ -13,6 +13,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/TextBox.h"
+#include "tables/Tables.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -6,6 +6,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/Workspace.h"
 #include "records/Records.h"
+#include "tables/Tables.h"
 
 #include <QDate>
 
@@ -203,19 +204,9 @@ std::optional<QString> firstText(db::Database& database, const QString& sql, con
 
 } // namespace
 
-db::Recordset CompanyList(db::Database& database)
-{
-    return database.openRecordset(QStringLiteral("SELECT COMPANYID, NAME FROM COMPANY"));
-}
-
 std::optional<QString> SpirFocalPoint(db::Database& database, qint32 spirId)
 {
     return firstText(database, QStringLiteral("SELECT FocalPointSuppl FROM SPIR WHERE SPIRID = ?"), {spirId});
-}
-
-std::optional<QString> CompanyFocalPoint(db::Database& database, const QVariant& companyId)
-{
-    return firstText(database, QStringLiteral("SELECT FocalPoint FROM COMPANY WHERE CompanyID = ?"), {companyId});
 }
 
 std::optional<ProjectFrameInput> ProjectTextsOfSpir(db::Database& database, qint32 spirId)
@@ -283,11 +274,6 @@ db::Recordset EquipmentUnits(db::Database& database, qint32 equipId)
         {equipId});
 }
 
-std::optional<QString> MeasureDescription(db::Database& database, const QVariant& measureCode)
-{
-    return firstText(database, QStringLiteral("SELECT DESCRIPTION FROM Measure WHERE MEASURECODE = ?"), {measureCode});
-}
-
 std::optional<QVariant> LineSupplierId(db::Database& database, qint32 lineId)
 {
     const db::Recordset spirSpare = database.openRecordset(
@@ -302,11 +288,6 @@ std::optional<QVariant> LineSupplierId(db::Database& database, qint32 lineId)
     return spirSpare.field(0);
 }
 
-std::optional<QString> CompanyName(db::Database& database, const QVariant& companyId)
-{
-    return firstText(database, QStringLiteral("SELECT Name FROM COMPANY WHERE COMPANYID = ?"), {companyId});
-}
-
 std::optional<UserDefLabels> UserDefinedLabels(db::Database& database)
 {
     const db::Recordset defaults =
@@ -314,21 +295,6 @@ std::optional<UserDefLabels> UserDefinedLabels(db::Database& database)
     if (defaults.eof())
         return std::nullopt;
     return UserDefLabels{NullToString(defaults.field(0)), NullToString(defaults.field(1))};
-}
-
-std::optional<QString> ArticleMask(db::Database& database)
-{
-    return firstText(database, QStringLiteral("SELECT ArticleMask FROM DEFAULTS"), {});
-}
-
-QStringList TypeIndicatorEntries(db::Database& database)
-{
-    QStringList entries;
-    db::Recordset indicators =
-        database.openRecordset(QStringLiteral("SELECT [Index], [Description] FROM TypeIndicator ORDER BY [Index]"));
-    for (; !indicators.eof(); indicators.moveNext())
-        entries << NullToString(indicators.field(0)) + QStringLiteral(" - ") + NullToString(indicators.field(1));
-    return entries;
 }
 
 bool RunCascadeDelete(db::Workspace& workspace, const std::function<bool()>& cascade)
@@ -376,10 +342,9 @@ std::optional<SpirProjectInfo> ReadSpirProjectInfo(db::Database& database, qint3
                                    history.field(3), history.field(4), history.field(5)};
     SpirHistoryInfo& hist = *info.history;
     if (!hist.currency.isNull()) {
-        const db::Recordset description = database.openRecordset(
-            QStringLiteral("SELECT DESCRIPTION FROM CURRENCIE WHERE ISOCODE = ?"), {hist.currency.toString()});
-        if (!description.eof())
-            hist.currencyDescription = NullToString(description.field(0));
+        if (const std::optional<CodeEntry> currency =
+                FindCode(database, CodeList::Currencies, hist.currency.toString()))
+            hist.currencyDescription = currency->description;
     }
     return info;
 }

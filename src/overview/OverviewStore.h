@@ -95,11 +95,8 @@ qint32 StoreNewUnit(db::Database& database, db::Workspace& workspace, qint32 equ
 
 // ---- What the detail panels read ----
 
-// Every company: COMPANYID, NAME.
-db::Recordset CompanyList(db::Database& database);
-// The stored contact of a SPIR's supplier, and a company's contact; nullopt when the row is gone.
+// The stored contact of a SPIR's supplier; nullopt when the row is gone.
 std::optional<QString> SpirFocalPoint(db::Database& database, qint32 spirId);
-std::optional<QString> CompanyFocalPoint(db::Database& database, const QVariant& companyId);
 // The client project and operating company shown above a SPIR's panels: its HistSpir row's, or the
 // project's when that row names none. nullopt when the SPIR has no HistSpir row.
 std::optional<ProjectFrameInput> ProjectTextsOfSpir(db::Database& database, qint32 spirId);
@@ -119,10 +116,8 @@ std::optional<QString> ObjectTypeText(db::Database& database, const QVariant& ob
 // The units of an equipment: SerialID, SerialNumber, TAGNumber, OperatorEquipNumber and the tag of the
 // parent unit, ordered by tag number and then by the parent's tag.
 db::Recordset EquipmentUnits(db::Database& database, qint32 equipId);
-std::optional<QString> MeasureDescription(db::Database& database, const QVariant& measureCode);
 // The SPIR's own supplier record (SpirSpare.SupplierID) of a spare-part line's part.
 std::optional<QVariant> LineSupplierId(db::Database& database, qint32 lineId);
-std::optional<QString> CompanyName(db::Database& database, const QVariant& companyId);
 
 // The captions of the two user-defined part fields (DEFAULTS); nullopt without a DEFAULTS row.
 struct UserDefLabels {
@@ -130,9 +125,6 @@ struct UserDefLabels {
     QString second;
 };
 std::optional<UserDefLabels> UserDefinedLabels(db::Database& database);
-std::optional<QString> ArticleMask(db::Database& database);
-// The spare-part type indicators as "index - description", by index.
-QStringList TypeIndicatorEntries(db::Database& database);
 
 // What the overview's commands read and clear.
 

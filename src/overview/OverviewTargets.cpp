@@ -41,14 +41,14 @@ void OpenPartsDescription(const QString& buttonCaption)
     ShowPartsDescription(buttonCaption);
 }
 
-// Windows that come with later parts of the program: nothing opens yet.
-EditorResult EditOriginalManufacturer(const QString&)
+EditorResult EditOriginalManufacturer(const QString& name)
 {
-    return EditorResult::NotAvailable;
+    return EditOriginalManufacturerOn(name) == OrigManufacturerEditorResult::Opened ? EditorResult::Opened
+                                                                                     : EditorResult::NotFound;
 }
 QString LastSavedOriginalManufacturer()
 {
-    return {};
+    return SavedOriginalManufacturerName();
 }
 
 void OpenAdvice(qint32 spirId, qint32 sparePartNo, qint32 partToSelect)

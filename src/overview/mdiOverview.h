@@ -125,7 +125,7 @@ public:
     void CmdGo_Click(int index);
     void cmdInsertLine_Click();
     void cmdMatch_Click() {}
-    void cmdObjectType_Click() {}
+    void cmdObjectType_Click();
     void cmdOK_Click();
     void CmdOrigManuf_Click();
     void cmdSpirHistory_Click();

@@ -8,6 +8,7 @@
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/Dialogs.h"
+#include "tables/Tables.h"
 
 namespace quorvel {
 
@@ -92,9 +93,8 @@ void LoadSparePartSupplier(SparePartFieldsTarget& window, const QString& sql, co
             }
             window.setControlText(C::txtSPUnitPrice, Text(suppl[QStringLiteral("SupplPrice")]));
             window.setControlText(C::txtSPEquipManuPartNo, Text(suppl[QStringLiteral("SupplOrderNumb")]));
-            const db::Recordset company = database.openRecordset(
-                QStringLiteral("SELECT * FROM Company WHERE [CompanyID] = ?"), {suppl[QStringLiteral("CompanyID")]});
-            window.setControlText(C::cmbSPEquipManuName, Text(company[QStringLiteral("Name")]));
+            window.setControlText(C::cmbSPEquipManuName,
+                                  CompanyName(database, suppl[QStringLiteral("CompanyID")]).value_or(QString()));
             window.setControlText(C::txtSPDeliveryTime, Trimmed(suppl[QStringLiteral("SupplDelivTime")]));
             const QVariant leadTimeType = suppl[QStringLiteral("LeadTimeType")];
             if (!IsNull(leadTimeType))

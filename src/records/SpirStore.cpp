@@ -4,6 +4,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Workspace.h"
+#include "tables/Tables.h"
 
 namespace quorvel {
 
@@ -85,14 +86,10 @@ bool InsertSpir(db::Database& database, db::Workspace& workspace, qint32 spirId,
     QString columns = QStringLiteral("INSERT INTO HISTSPIR ([SPIRID]");
     QString values = QStringLiteral(") values (") + QString::number(spirId);
     QVariantList params;
-    db::Recordset currency = database.openRecordset(
-        QStringLiteral("Select ISOCODE,ExchangeRate from currencie Inner join defaults on currencie.isocode = "
-                       "defaults.currency"));
-    if (!currency.eof()) {
+    if (const std::optional<CurrencyAndRate> currency = DefaultCurrencyRate(database)) {
         columns += QStringLiteral(",[Hist_Currency],[Hist_ExchangeRate]");
-        values +=
-            QLatin1Char(',') + SqlText(currency.field(QStringLiteral("ISOCODE")).toString()) + QStringLiteral(",?");
-        params.append(currency.field(QStringLiteral("ExchangeRate")));
+        values += QLatin1Char(',') + SqlText(currency->isoCode) + QStringLiteral(",?");
+        params.append(currency->rate);
     }
     auto optional = [&](const QString& column, const QString& text) {
         if (text.isEmpty())
@@ -108,16 +105,6 @@ bool InsertSpir(db::Database& database, db::Workspace& workspace, qint32 spirId,
 
     transaction.commit();
     return true;
-}
-
-QList<SupplierChoice> SupplierChoices(db::Database& database)
-{
-    QList<SupplierChoice> choices;
-    db::Recordset rs = database.openRecordset(QStringLiteral("SELECT * FROM Company ORDER BY NAME ASC, COMPANYID"));
-    for (; !rs.eof(); rs.moveNext())
-        choices.append({rs.field(QStringLiteral("COMPANYID")).toInt(), NullToString(rs.field(QStringLiteral("NAME"))),
-                        NullToString(rs.field(QStringLiteral("FocalPoint")))});
-    return choices;
 }
 
 QList<SpirChoice> SpirChoices(db::Database& database)
@@ -143,10 +130,8 @@ std::optional<NewSpirDefaults> ReadNewSpirDefaults(db::Database& database)
     NewSpirDefaults result;
     const QVariant supplier = defaults.field(QStringLiteral("SupplierCompany"));
     if (!NullToString(supplier).isEmpty()) {
-        const db::Recordset company =
-            database.openRecordset(QStringLiteral("SELECT COMPANYID FROM COMPANY WHERE [CompanyID] = ?"), {supplier});
-        if (!company.eof())
-            result.supplierId = company.field(0).toInt();
+        if (CompanyName(database, supplier))
+            result.supplierId = supplier.toInt();
     }
     result.focalPoint = NullToString(defaults.field(QStringLiteral("FocalPointName")));
     return result;
@@ -170,15 +155,6 @@ QStringList AdvisorNames(db::Database& database)
     for (; !rs.eof(); rs.moveNext())
         names.append(NullToString(rs.field(0)));
     return names;
-}
-
-std::optional<QString> CompanyFocalPoint(db::Database& database, qint32 companyId)
-{
-    const db::Recordset rs =
-        database.openRecordset(QStringLiteral("SELECT FOCALPOINT FROM COMPANY WHERE COMPANYID = ?"), {companyId});
-    if (IsNull(rs.field(0)))
-        return std::nullopt;
-    return rs.field(0).toString();
 }
 
 } // namespace quorvel

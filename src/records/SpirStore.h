@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tables/Tables.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -62,13 +64,12 @@ QString SpirFaultMessage(const SpirFieldFaults& faults);
 bool InsertSpir(db::Database& database, db::Workspace& workspace, qint32 spirId, const QString& projectCode,
                 const NewSpirInput& input, const QDate& submitted);
 
-// A company the supplier list offers, by name (then id) as the list shows them.
-struct SupplierChoice {
-    qint32 id = 0;
-    QString name;
-    QString focalPoint;
-};
-QList<SupplierChoice> SupplierChoices(db::Database& database);
+// The companies the supplier lists offer, by name (then id).
+using SupplierChoice = CompanyEntry;
+inline QList<SupplierChoice> SupplierChoices(db::Database& database)
+{
+    return CompanyEntries(database);
+}
 
 // A SPIR as a list offers it.
 struct SpirChoice {
@@ -98,10 +99,6 @@ std::optional<ProjectCaption> ProjectCaptionOf(db::Database& database, const QSt
 
 // The names of the spare-part advisors, in alphabetical order.
 QStringList AdvisorNames(db::Database& database);
-
-// The contact person of a company; none when it has none (Null). A company that is not stored raises
-// db::Error 3021 (no current record).
-std::optional<QString> CompanyFocalPoint(db::Database& database, qint32 companyId);
 
 inline const QString SpirWriteFailedMessage =
     QStringLiteral("An error occurred while writing SPIR information to disk, please try again.");

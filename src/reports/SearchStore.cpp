@@ -10,6 +10,7 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/WaitCursor.h"
+#include "tables/Tables.h"
 
 #include <QSet>
 #include <limits>
@@ -131,13 +132,9 @@ bool AddCompanyCondition(db::Database& db, Conditions& conditions, const QString
 }
 
 // The name of a company; empty when the id is Null or names no company, or the name is Null.
-QString CompanyName(db::Database& db, const QVariant& companyId)
+QString CompanyNameOrEmpty(db::Database& db, const QVariant& companyId)
 {
-    if (IsNull(companyId))
-        return {};
-    const db::Recordset rs =
-        db.openRecordset(QStringLiteral("SELECT [Name] FROM Company WHERE [CompanyID] = ?"), {companyId});
-    return rs.eof() ? QString() : NullToString(rs.field(0));
+    return IsNull(companyId) ? QString() : CompanyName(db, companyId).value_or(QString());
 }
 
 QVariantList StoredValues(const QVariantList& values)
@@ -295,7 +292,7 @@ void SearchSpirs(db::Database& db, const SearchCriteria& criteria, SearchResult&
                  [&db](const db::Recordset& hit) -> QVariantList {
                      return {hit.field(QStringLiteral("SPIRID")),
                              hit.field(QStringLiteral("SPIRDESCRIP")),
-                             CompanyName(db, hit.field(QStringLiteral("EquipmSuppl"))),
+                             CompanyNameOrEmpty(db, hit.field(QStringLiteral("EquipmSuppl"))),
                              hit.field(QStringLiteral("SupplRef")),
                              hit.field(QStringLiteral("SubmitDateSuppl")),
                              hit.field(QStringLiteral("LastRevision")),
@@ -354,7 +351,7 @@ void SearchEquipment(db::Database& db, const SearchCriteria& criteria, SearchRes
                        "[NumberUnits], [SerialNumber], [TagNumber], [Purchaseorder], [Projectname]) "
                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         [&db](const db::Recordset& hit) -> QVariantList {
-            return {hit.field(QStringLiteral("SpirEquipID")), CompanyName(db, hit.field(QStringLiteral("EquipManuf"))),
+            return {hit.field(QStringLiteral("SpirEquipID")), CompanyNameOrEmpty(db, hit.field(QStringLiteral("EquipManuf"))),
                     hit.field(QStringLiteral("EquipModel")),  hit.field(QStringLiteral("EquipType")),
                     hit.field(QStringLiteral("NumberUnits")), hit.field(QStringLiteral("SerialNumber")),
                     hit.field(QStringLiteral("TagNumber")),   hit.field(QStringLiteral("purchaseorder")),
@@ -472,7 +469,7 @@ void SearchSpareParts(db::Database& db, const SearchCriteria& criteria, SearchRe
 
 void WriteSparePartHitRows(db::Database& db, const SparePartHit& hit)
 {
-    const QString company = CompanyName(db, hit.companyId);
+    const QString company = CompanyNameOrEmpty(db, hit.companyId);
     db::Recordset uses = db.openRecordset(
         QStringLiteral("SELECT SPARESPIREQUIP.SpareSpirEquipID, SPIREQUIP.EquipModel FROM SPARESPIREQUIP INNER JOIN "
                        "SPIREQUIP ON SPARESPIREQUIP.SPIREQUIPID = SPIREQUIP.SPIREQUIPID "

@@ -13,6 +13,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/WaitCursor.h"
 #include "reports/PrintJobs.h"
+#include "tables/Tables.h"
 
 #include <QHash>
 #include <QSet>
@@ -102,9 +103,7 @@ private:
 
 void FormBuilder::loadRates()
 {
-    for (db::Recordset rs = m_db.openRecordset(QStringLiteral("SELECT ISOCODE, EXCHANGERATE FROM Currencie"));
-         !rs.eof(); rs.moveNext())
-        m_rates.insert(NullToString(rs.field(0)).toUpper(), rs.field(1));
+    m_rates = CurrencyRates(m_db);
 }
 
 void FormBuilder::run(qint32 job, BusyStatus& busy)

@@ -118,7 +118,7 @@ QList<TableDef> ReferenceTables()
     return {
         Table("Project",
               {Key(Text("ProjectCode")), Text("ProjectName", 24), Text("Operating", 20), Text("Plant"), Text("PlantNo"),
-               Text("PasswordProj", 10), Currency("Budget"), Date("LastOpened"), Text("LOGO", 255), YesNo("AbbrevName"),
+               Text("PasswordProj", 100), Currency("Budget"), Date("LastOpened"), Text("LOGO", 255), YesNo("AbbrevName"),
                YesNo("UCaseDescr"), YesNo("Preview"), Long("AbbHeight", 4455), Long("ObjHeight", 4455),
                Text("Srange", 17), Text("Erange", 17), Integer("Addition")},
               {PrimaryKey({"ProjectCode"})}),

@@ -1,11 +1,9 @@
 #include "schema/Workgroup.h"
 
+#include "platform/sys/PasswordKey.h"
 #include "platform/sys/Settings.h"
 
-#include <QCryptographicHash>
 #include <QFile>
-#include <QMessageAuthenticationCode>
-#include <QRandomGenerator>
 #include <QSaveFile>
 
 namespace quorvel {
@@ -14,36 +12,6 @@ namespace {
 
 const QByteArray FileHeader = "Quorvel workgroup 1";
 constexpr int Iterations = 20000;
-constexpr int SaltBytes = 16;
-
-// PBKDF2 with HMAC-SHA-256, one block: the key is as long as one digest.
-QByteArray DeriveKey(const QString& password, const QByteArray& salt, int iterations)
-{
-    QMessageAuthenticationCode mac(QCryptographicHash::Sha256, password.toUtf8());
-    mac.addData(salt);
-    mac.addData(QByteArray::fromHex("00000001"));
-    QByteArray u = mac.result();
-    QByteArray key = u;
-    for (int i = 1; i < iterations; ++i) {
-        mac.reset();
-        mac.addData(u);
-        u = mac.result();
-        for (qsizetype b = 0; b < key.size(); ++b)
-            key[b] = char(key[b] ^ u[b]);
-    }
-    return key;
-}
-
-// Compares without stopping at the first difference, so the time taken tells nothing.
-bool SameBytes(const QByteArray& a, const QByteArray& b)
-{
-    if (a.size() != b.size())
-        return false;
-    unsigned char diff = 0;
-    for (qsizetype i = 0; i < a.size(); ++i)
-        diff |= static_cast<unsigned char>(a[i] ^ b[i]);
-    return diff == 0;
-}
 
 bool Fail(QString* error, const QString& text)
 {
@@ -79,9 +47,8 @@ bool CreateWorkgroupFile(const QString& path, const WorkgroupAccount& account, Q
     if (account.user.isEmpty() || account.user.contains(QLatin1Char('\t')) || account.user.contains(QLatin1Char('\n')))
         return Fail(error, QStringLiteral("The user name is empty or holds a tab or line break."));
 
-    QByteArray salt(SaltBytes, Qt::Uninitialized);
-    QRandomGenerator::system()->generate(salt.begin(), salt.end());
-    const QByteArray key = DeriveKey(account.password, salt, Iterations);
+    const QByteArray salt = sys::NewSalt();
+    const QByteArray key = sys::DeriveKey(account.password, salt, Iterations);
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
@@ -115,8 +82,8 @@ WorkgroupLogon VerifyWorkgroupLogon(const QString& path, const QString& user, co
         const int iterations = parts[1].toInt(&ok);
         if (!ok || iterations < 1)
             return WorkgroupLogon::FileUnusable;
-        const QByteArray key = DeriveKey(password, QByteArray::fromBase64(parts[2]), iterations);
-        return SameBytes(key, QByteArray::fromBase64(parts[3])) ? WorkgroupLogon::Accepted : WorkgroupLogon::Refused;
+        const QByteArray key = sys::DeriveKey(password, QByteArray::fromBase64(parts[2]), iterations);
+        return sys::SameBytes(key, QByteArray::fromBase64(parts[3])) ? WorkgroupLogon::Accepted : WorkgroupLogon::Refused;
     }
     return WorkgroupLogon::Refused;
 }

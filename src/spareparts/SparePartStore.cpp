@@ -10,6 +10,7 @@
 #include "platform/db/Workspace.h"
 #include "platform/runtime/Runtime.h"
 #include "records/Records.h"
+#include "tables/Tables.h"
 
 namespace quorvel {
 
@@ -73,12 +74,43 @@ SpareSearchConditions BuildSpareSearchConditions(SpareListKind kind, const Spare
     return result;
 }
 
-QString ReadArticleMask(db::Database& database)
+std::optional<QString> StoredArticleMask(db::Database& database)
 {
     const db::Recordset defaults = database.openRecordset(QStringLiteral("SELECT ArticleMask FROM Defaults"));
     if (defaults.eof() || IsNull(defaults.field(0)))
-        return kDefaultArticleMask;
+        return std::nullopt;
     return defaults.field(0).toString();
+}
+
+QString ReadArticleMask(db::Database& database)
+{
+    return StoredArticleMask(database).value_or(kDefaultArticleMask);
+}
+
+std::optional<qint32> FindPartByManufacturerKeys(db::Database& database, const QString& manufacturer,
+                                                 const QString& manufacturerPartNo)
+{
+    const db::Recordset found = database.openRecordset(
+        QStringLiteral("SELECT SparePartID FROM SparePart WHERE ManufactClean = ? AND ManufactOrderNoClean = ? "
+                       "ORDER BY SparePartID"),
+        {CleanCode(manufacturer), CleanCode(manufacturerPartNo)});
+    if (found.eof())
+        return std::nullopt;
+    return found.field(0).toInt();
+}
+
+std::optional<CatalogueSupplierRecord> FindCatalogueSupplierRecord(db::Database& database, qint32 companyId,
+                                                                   const QString& supplierPartNo)
+{
+    const db::Recordset rs = database.openRecordset(
+        QStringLiteral("SELECT SpareSupplID, SparePartID, SupplOrderNumb, Currency, SupplDelivTime, SupplPrice "
+                       "FROM SpareSuppl WHERE SupplOrderNumbClean = ? AND CompanyID = ? AND SupplSpirID = 0 "
+                       "ORDER BY SpareSupplID"),
+        {CleanCode(supplierPartNo), companyId});
+    if (rs.eof())
+        return std::nullopt;
+    return CatalogueSupplierRecord{rs.field(0).toInt(), rs.field(1).toInt(), rs.field(2),
+                                   rs.field(3),         rs.field(4),         rs.field(5)};
 }
 
 QString CleanKey(const QString& text)
@@ -302,11 +334,6 @@ bool SaveSparePart(db::Database& database, db::Workspace& workspace, const Spare
         if (supplId == 0)
             return false;
     }
-    const bool knownManufacturer =
-        input.origManuf.isEmpty() ||
-        !database.openRecordset(QStringLiteral("SELECT * FROM OrigSpareManuf WHERE CompanyName = ?"), {origManuf})
-             .eof();
-
     db::TransactionGuard transaction(workspace);
     if (isNew) {
         database.execute(QStringLiteral("INSERT INTO SPAREPART (SPAREPARTID, SPAREDESCR, MANUFACT, MANUFACTCLEAN, "
@@ -337,8 +364,7 @@ bool SaveSparePart(db::Database& database, db::Workspace& workspace, const Spare
                              {price, ParseUserDate(input.supplDate), delivery, SqlStoredText(input.currency),
                               SqlStoredText(input.leadTimeType), leadTime, supplId});
     }
-    if (!knownManufacturer)
-        database.execute(QStringLiteral("INSERT INTO OrigSpareManuf ([CompanyName]) VALUES (?)"), {origManuf});
+    RegisterOriginalManufacturer(database, origManuf);
     transaction.commit();
     return true;
 }

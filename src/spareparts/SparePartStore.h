@@ -1,5 +1,7 @@
 #pragma once
 
+#include "spareparts/SpareParts.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -76,9 +78,6 @@ QString SpareSearchSql(SpareListKind kind, const QString& where, bool showSupplR
 std::vector<SpareListRow> SearchSpareParts(db::Database& database, SpareListKind kind,
                                            const SpareSearchCriteria& criteria, bool showSupplRef = false);
 
-// The article mask of the installation; 15 digit places when DEFAULTS holds none.
-QString ReadArticleMask(db::Database& database);
-
 // Empties the work table of the search result.
 void ClearSearchResult(db::Database& database);
 // Empties the work table and writes the first count rows (all for -1) into it, as they are, in one
@@ -146,9 +145,6 @@ inline const QString FieldsRequiredLead = QStringLiteral("The following field(s)
 
 // The checks of the editor's OK; the duplicate checks compare the part numbers without regard to case.
 SparePartCheck CheckSparePart(db::Database& database, const SparePartInput& input);
-
-// The delivery time in days: weeks times 7, months times 30, days as typed.
-double LeadTimeDays(double deliveryTime, const QString& leadTimeType);
 
 // Stores the part in one transaction: a new part with its catalogue supplier record (mode New), or the
 // part, the supplier part number and company of all its supplier records and, in mode Edit, the price

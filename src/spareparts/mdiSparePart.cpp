@@ -19,6 +19,7 @@
 #include "platform/ui/TextBox.h"
 #include "platform/ui/Twips.h"
 #include "spareparts/SpareParts.h"
+#include "tables/Tables.h"
 
 #include <QDate>
 #include <QGridLayout>
@@ -297,23 +298,18 @@ void mdiSparePart::Form_Load()
 void mdiSparePart::fillLists()
 {
     db::Database& database = *cdata().dbCurrent;
-    for (db::Recordset rs = database.openRecordset(QStringLiteral("SELECT * FROM MEASURE ORDER BY MEASURECODE ASC"));
-         !rs.eof(); rs.moveNext()) {
-        cmbUnitOfMes->AddItem(NullToString(rs[QStringLiteral("MEASURECODE")]));
-        cmbMeasDesc->AddItem(NullToString(rs[QStringLiteral("DESCRIPTION")]));
+    for (const CodeEntry& unit : CodeListEntries(database, CodeList::UnitsOfMeasure)) {
+        cmbUnitOfMes->AddItem(unit.code);
+        cmbMeasDesc->AddItem(unit.description);
     }
-    for (db::Recordset rs = database.openRecordset(QStringLiteral("SELECT * FROM Currencie ORDER BY ISOCODE ASC"));
-         !rs.eof(); rs.moveNext())
-        cmbCurrency->AddItem(NullToString(rs[QStringLiteral("ISOCODE")]));
-    for (db::Recordset rs =
-             database.openRecordset(QStringLiteral("SELECT [Name],[companyID] FROM Company ORDER BY NAME"));
-         !rs.eof(); rs.moveNext()) {
-        cmbSPEquipManuName->AddItem(NullToString(rs.field(0)));
-        cmbSPEquipManuName->setItemData(cmbSPEquipManuName->NewIndex(), rs.field(1).toInt());
+    for (const QString& currency : CodeListCodes(database, CodeList::Currencies))
+        cmbCurrency->AddItem(currency);
+    for (const CompanyEntry& company : CompanyEntries(database)) {
+        cmbSPEquipManuName->AddItem(company.name);
+        cmbSPEquipManuName->setItemData(cmbSPEquipManuName->NewIndex(), company.id);
     }
-    for (db::Recordset rs = database.openRecordset(QStringLiteral("SELECT * FROM OrigSpareManuf ORDER BY CompanyName"));
-         !rs.eof(); rs.moveNext())
-        cmbOrigManuf->AddItem(NullToString(rs[QStringLiteral("CompanyName")]));
+    for (const QString& name : CodeListCodes(database, CodeList::OriginalManufacturers))
+        cmbOrigManuf->AddItem(name);
 }
 
 void mdiSparePart::arrangeForMode()

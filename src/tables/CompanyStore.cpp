@@ -19,9 +19,14 @@ QString text(const db::Recordset& rs, const char* field)
     return NullToString(rs.field(QString::fromLatin1(field)));
 }
 
-QString idText(qint64 id)
+// The nine texts in the order of the columns Name to EMail, as the program stores texts.
+QVariantList storedValues(const CompanyFields& f)
 {
-    return QString::number(id);
+    QVariantList values;
+    for (const QString* field :
+         {&f.Name, &f.Address1, &f.Address2, &f.Address3, &f.Country, &f.Phone, &f.Fax, &f.FocalPoint, &f.EMail})
+        values << SqlStoredText(*field);
+    return values;
 }
 
 // The automation object-error base plus 100, with which the export reports a missing temporary folder
@@ -46,7 +51,7 @@ QStringList CompanyGridItems(db::Database& db)
 
 std::optional<CompanyFields> ReadCompany(db::Database& db, qint64 id)
 {
-    db::Recordset rs = db.openRecordset(QStringLiteral("SELECT * FROM [Company] WHERE [CompanyID] = ") + idText(id));
+    db::Recordset rs = db.openRecordset(QStringLiteral("SELECT * FROM [Company] WHERE [CompanyID] = ?"), {id});
     if (rs.eof())
         return std::nullopt;
     auto trimmed = [&](const char* field) { return text(rs, field).trimmed(); };
@@ -55,60 +60,46 @@ std::optional<CompanyFields> ReadCompany(db::Database& db, qint64 id)
                          trimmed("Fax"),      trimmed("FocalPoint"), trimmed("EMail")};
 }
 
-std::optional<QString> CompanyNameById(db::Database& db, qint64 id)
-{
-    db::Recordset rs = db.openRecordset(QStringLiteral("SELECT Name FROM [Company] WHERE [CompanyID] = ") + idText(id));
-    if (rs.eof())
-        return std::nullopt;
-    return text(rs, "Name");
-}
-
 bool CompanyDuplicateExists(db::Database& db, const CompanyFields& fields, qint64 excludeId)
 {
-    QString sql = QStringLiteral("SELECT Distinct CompanyID,Name FROM COMPANY WHERE CleanName = ") +
-                  SqlText(CleanCode(fields.Name)) + QStringLiteral(" and Focalpoint = ") + SqlText(fields.FocalPoint);
-    if (excludeId != 0)
-        sql += QStringLiteral(" AND COMPANYID <> ") + idText(excludeId);
-    return !db.openRecordset(sql).eof();
+    QString sql = QStringLiteral("SELECT Distinct CompanyID,Name FROM COMPANY WHERE CleanName = ? and Focalpoint = ?");
+    QVariantList params{SqlStoredText(CleanCode(fields.Name)), SqlStoredText(fields.FocalPoint)};
+    if (excludeId != 0) {
+        sql += QStringLiteral(" AND COMPANYID <> ?");
+        params << excludeId;
+    }
+    return !db.openRecordset(sql, params).eof();
 }
 
 void InsertCompany(db::Database& db, db::Workspace& wsp, const CompanyFields& f)
 {
-    const QStringList values{SqlText(f.Name),    SqlText(f.Address1),       SqlText(f.Address2), SqlText(f.Address3),
-                             SqlText(f.Country), SqlText(f.Phone),          SqlText(f.Fax),      SqlText(f.FocalPoint),
-                             SqlText(f.EMail),   SqlText(CleanCode(f.Name))};
-    const QString sql = QStringLiteral("INSERT INTO COMPANY ([Name],[Address1],[Address2],[Address3],[Country],"
-                                       "[Phone],[Fax],[FocalPoint],[EMail],[CleanName]) VALUES (") +
-                        values.join(QLatin1Char(',')) + QStringLiteral(")");
+    QVariantList values = storedValues(f);
+    values << SqlStoredText(CleanCode(f.Name));
     db::TransactionGuard transaction(wsp);
-    db.execute(sql, true);
+    db.execute(QStringLiteral("INSERT INTO COMPANY ([Name],[Address1],[Address2],[Address3],[Country],"
+                              "[Phone],[Fax],[FocalPoint],[EMail],[CleanName]) VALUES (?,?,?,?,?,?,?,?,?,?)"),
+               values);
     transaction.commit();
 }
 
 void UpdateCompany(db::Database& db, db::Workspace& wsp, qint64 id, const CompanyFields& f)
 {
-    const QString company = QStringLiteral("UPDATE COMPANY SET  [NAME] = ") + SqlText(f.Name) +
-                            QStringLiteral(",[ADDRESS1] = ") + SqlText(f.Address1) + QStringLiteral(",[ADDRESS2] = ") +
-                            SqlText(f.Address2) + QStringLiteral(",[ADDRESS3] = ") + SqlText(f.Address3) +
-                            QStringLiteral(",[COUNTRY] = ") + SqlText(f.Country) + QStringLiteral(",[PHONE] = ") +
-                            SqlText(f.Phone) + QStringLiteral(",[FAX] = ") + SqlText(f.Fax) +
-                            QStringLiteral(",[FOCALPOINT] = ") + SqlText(f.FocalPoint) + QStringLiteral(",[EMAIL] = ") +
-                            SqlText(f.EMail) + QStringLiteral(",[CleanName] = ") + SqlText(CleanCode(f.Name)) +
-                            QStringLiteral(" WHERE [COMPANYID] = ") + idText(id);
+    QVariantList values = storedValues(f);
+    values << SqlStoredText(CleanCode(f.Name)) << id;
+    const QVariant focalPoint = SqlStoredText(f.FocalPoint);
     db::TransactionGuard transaction(wsp);
-    db.execute(company, true);
-    db.execute(QStringLiteral("Update SPIR set FocalPointSuppl = ") + SqlText(f.FocalPoint) +
-                   QStringLiteral(" where EquipmSuppl = ") + idText(id),
-               true);
-    db.execute(QStringLiteral("Update DEFAULTS set FocalPointName = ") + SqlText(f.FocalPoint) +
-                   QStringLiteral(" where SupplierCompany = ") + idText(id),
-               true);
+    db.execute(QStringLiteral("UPDATE COMPANY SET  [NAME] = ?,[ADDRESS1] = ?,[ADDRESS2] = ?,[ADDRESS3] = ?,"
+                              "[COUNTRY] = ?,[PHONE] = ?,[FAX] = ?,[FOCALPOINT] = ?,[EMAIL] = ?,[CleanName] = ? "
+                              "WHERE [COMPANYID] = ?"),
+               values);
+    db.execute(QStringLiteral("Update SPIR set FocalPointSuppl = ? where EquipmSuppl = ?"), {focalPoint, id});
+    db.execute(QStringLiteral("Update DEFAULTS set FocalPointName = ? where SupplierCompany = ?"), {focalPoint, id});
     transaction.commit();
 }
 
 bool DeleteCompany(db::Database& db, qint64 id)
 {
-    db::Recordset rs = db.openRecordset(QStringLiteral("SELECT * FROM [Company] WHERE [CompanyID] = ") + idText(id));
+    db::Recordset rs = db.openRecordset(QStringLiteral("SELECT * FROM [Company] WHERE [CompanyID] = ?"), {id});
     if (rs.eof())
         return false;
     rs.remove();
@@ -180,7 +171,7 @@ CompanyMail CompanyMailText(db::Database& db, const QString& contact, qint32 spi
     if (spirId <= 0)
         return mail;
     db::Recordset rs = db.openRecordset(
-        QStringLiteral("Select SPIRdescrip, Supplref, PurchaseOrder from SPIR where SPIRID = ") + idText(spirId));
+        QStringLiteral("Select SPIRdescrip, Supplref, PurchaseOrder from SPIR where SPIRID = ?"), {spirId});
     if (rs.eof())
         return mail;
     mail.subject += QStringLiteral(" - Quorvel: ") + text(rs, "SPIRdescrip");

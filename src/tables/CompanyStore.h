@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tables/Tables.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -11,27 +13,12 @@ class Database;
 class Workspace;
 } // namespace db
 
-// The fields of one company record as the company editor shows them.
-struct CompanyFields {
-    QString Name;
-    QString Address1;
-    QString Address2;
-    QString Address3;
-    QString Country;
-    QString Phone;
-    QString Fax;
-    QString FocalPoint;
-    QString EMail;
-};
-
 // The rows of the company list in name order, each a tab-separated item: the id, an empty cell, then
 // a blank followed by name, contact person, the three address lines, country, phone, fax and e-mail.
 QStringList CompanyGridItems(db::Database& db);
 
 // The record with this id, its texts trimmed (Null as empty text); none when it does not exist.
 std::optional<CompanyFields> ReadCompany(db::Database& db, qint64 id);
-// The name of the company with this id (Null as empty text); none when it does not exist.
-std::optional<QString> CompanyNameById(db::Database& db, qint64 id);
 
 // True when another record has the same clean name (CleanCode of the name) and contact person.
 // excludeId names the record being edited; 0 for a new one.

@@ -15,12 +15,13 @@ QString bracket(const QString& name)
     return QStringLiteral("[") + name + QStringLiteral("]");
 }
 
-// The statement that finds a record by its code. The code always goes in quoted: the code columns
-// are text, and a number typed bare in the user's locale ("1,5") would change the statement.
-QString lookupSql(const CodeTableConfig& config, const QString& code)
+// Finds a record by its code. The code is bound as text: the code columns are text, also for a code
+// that looks like a number.
+db::Recordset lookup(db::Database& db, const CodeTableConfig& config, const QString& code)
 {
-    return QStringLiteral("SELECT * FROM ") + bracket(config.TableName) + QStringLiteral(" WHERE ") +
-           bracket(config.CodeField) + QStringLiteral(" = ") + SqlText(code.trimmed());
+    return db.openRecordset(QStringLiteral("SELECT * FROM ") + bracket(config.TableName) + QStringLiteral(" WHERE ") +
+                                bracket(config.CodeField) + QStringLiteral(" = ?"),
+                            {SqlStoredText(code.trimmed())});
 }
 
 QString cellText(const QVariant& value)
@@ -84,12 +85,13 @@ bool ConfigTableEmpty(db::Database& db, const CodeTableConfig& config)
 
 std::optional<CodeTableRecord> FindConfigRecord(db::Database& db, const CodeTableConfig& config, const QString& code)
 {
-    db::Recordset rs = db.openRecordset(lookupSql(config, code));
+    db::Recordset rs = lookup(db, config, code);
     if (rs.eof())
         return std::nullopt;
     CodeTableRecord record;
     record.code = cellText(rs.field(config.CodeField));
-    record.description = rs.field(config.DescField);
+    if (!config.DescField.isEmpty())
+        record.description = rs.field(config.DescField);
     if (!config.ExtraField.isEmpty())
         record.extra = rs.field(config.ExtraField);
     return record;
@@ -98,13 +100,24 @@ std::optional<CodeTableRecord> FindConfigRecord(db::Database& db, const CodeTabl
 void InsertConfigRecord(db::Database& db, db::Workspace& wsp, const CodeTableConfig& config, const QString& code,
                         const QString& description)
 {
-    const QString sql = QStringLiteral("INSERT INTO ") + bracket(config.TableName) + QStringLiteral(" (") +
-                        bracket(config.CodeField) + QStringLiteral(",") + bracket(config.DescField) +
-                        QStringLiteral(") VALUES (") + SqlText(code) + QLatin1Char(',') + SqlText(description) +
-                        QLatin1Char(')');
     db::TransactionGuard transaction(wsp);
-    db.execute(sql, true);
+    InsertConfigRecord(db, config, code, description);
     transaction.commit();
+}
+
+void InsertConfigRecord(db::Database& db, const CodeTableConfig& config, const QString& code,
+                        const QString& description)
+{
+    if (config.DescField.isEmpty()) {
+        db.execute(QStringLiteral("INSERT INTO ") + bracket(config.TableName) + QStringLiteral(" (") +
+                       bracket(config.CodeField) + QStringLiteral(") VALUES (?)"),
+                   QVariantList{SqlStoredText(code)});
+        return;
+    }
+    db.execute(QStringLiteral("INSERT INTO ") + bracket(config.TableName) + QStringLiteral(" (") +
+                   bracket(config.CodeField) + QStringLiteral(",") + bracket(config.DescField) +
+                   QStringLiteral(") VALUES (?, ?)"),
+               QVariantList{SqlStoredText(code), SqlStoredText(description)});
 }
 
 void UpdateConfigRecord(db::Database& db, db::Workspace& wsp, const CodeTableConfig& config,
@@ -112,8 +125,8 @@ void UpdateConfigRecord(db::Database& db, db::Workspace& wsp, const CodeTableCon
                         const QDate& today)
 {
     QString sql = QStringLiteral("UPDATE ") + bracket(config.TableName) + QStringLiteral(" SET ") +
-                  bracket(config.DescField) + QStringLiteral(" = ") + SqlText(description);
-    QVariantList params;
+                  bracket(config.DescField) + QStringLiteral(" = ?");
+    QVariantList params{SqlStoredText(description)};
     if (isCurrencyTable(config)) {
         // The rate is typed in the user's number format; the column holds the number.
         const double rate = runtime::CDbl(rateText);
@@ -124,18 +137,16 @@ void UpdateConfigRecord(db::Database& db, db::Workspace& wsp, const CodeTableCon
         sql += QStringLiteral(",[CurrencyDate] = ?");
         params << today;
     }
-    sql += QStringLiteral(" WHERE ") + bracket(config.CodeField) + QStringLiteral(" = ") + SqlText(stored.code);
+    sql += QStringLiteral(" WHERE ") + bracket(config.CodeField) + QStringLiteral(" = ?");
+    params << SqlStoredText(stored.code);
     db::TransactionGuard transaction(wsp);
-    if (params.isEmpty())
-        db.execute(sql, true);
-    else
-        db.execute(sql, params);
+    db.execute(sql, params);
     transaction.commit();
 }
 
 bool DeleteConfigRecord(db::Database& db, const CodeTableConfig& config, const QString& code)
 {
-    db::Recordset rs = db.openRecordset(lookupSql(config, code));
+    db::Recordset rs = lookup(db, config, code);
     if (rs.eof())
         return false;
     rs.remove();

@@ -55,6 +55,9 @@ std::optional<CodeTableRecord> FindConfigRecord(db::Database& db, const CodeTabl
 // rollback.
 void InsertConfigRecord(db::Database& db, db::Workspace& wsp, const CodeTableConfig& config, const QString& code,
                         const QString& description);
+// The same in the caller's transaction; a table without a description column takes the code only.
+void InsertConfigRecord(db::Database& db, const CodeTableConfig& config, const QString& code,
+                        const QString& description);
 
 // Writes the description of a stored record in one transaction. For the currency table also the
 // rate (when it differs from the stored one) and the date of the change.

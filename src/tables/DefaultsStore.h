@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QList>
 #include <QString>
 #include <QVariant>
 #include <optional>
@@ -11,19 +10,6 @@ namespace db {
 class Database;
 class Workspace;
 } // namespace db
-
-// An entry of a list of the default-values window: its text and what belongs to it (a company's id,
-// a code's description).
-struct DefaultsListEntry {
-    QString text;
-    QVariant data;
-};
-
-// Companies by name, with their ids.
-QList<DefaultsListEntry> DefaultsCompanies(db::Database& db);
-// Units of measure and currencies in code order, with their descriptions.
-QList<DefaultsListEntry> DefaultsUnits(db::Database& db);
-QList<DefaultsListEntry> DefaultsCurrencies(db::Database& db);
 
 // The stored row of DEFAULTS, if there is one.
 struct DefaultsRow {
@@ -42,8 +28,6 @@ struct CompanyContact {
 std::optional<CompanyContact> CompanyContactById(db::Database& db, qint64 id);
 // The id of the first company the name query returns.
 std::optional<qint64> CompanyIdByName(db::Database& db, const QString& name);
-// The stored unit code, if the unit exists.
-std::optional<QString> FindMeasure(db::Database& db, const QString& code);
 
 // Stores the defaults in one transaction: the first save adds the row with the installation's
 // labels, article mask, version 11 and group names; later saves change the four values of every

@@ -2,10 +2,23 @@
 
 // What the code-tables subsystem offers the other subsystems. Other subsystems include this header only.
 
+#include <QHash>
+#include <QList>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 #include <QtGlobal>
+#include <functional>
+#include <optional>
+
+class QWidget;
 
 namespace quorvel {
+
+namespace db {
+class Database;
+class Recordset;
+} // namespace db
 
 enum class CompanyEditorResult { Opened, NotFound };
 
@@ -13,5 +26,131 @@ enum class CompanyEditorResult { Opened, NotFound };
 // (its list and the other companies' commands hidden) opened from the overview, in edit mode. NotFound
 // when no company matches; an editor that was not open then stays closed.
 CompanyEditorResult OpenCompanyEditorOn(qint32 companyId, const QString& name);
+
+// ---- Companies ----------------------------------------------------------------------------------
+
+// The fields of one company record as the company editor shows them.
+struct CompanyFields {
+    QString Name;
+    QString Address1;
+    QString Address2;
+    QString Address3;
+    QString Country;
+    QString Phone;
+    QString Fax;
+    QString FocalPoint;
+    QString EMail;
+};
+
+// The first company (by id) whose clean name equals the clean code of name; none when there is none.
+std::optional<qint32> FindCompanyByCleanName(db::Database& db, const QString& name);
+// That company, or a new one of this name with the contact person "-" and an empty supplier code. Runs
+// in the caller's transaction.
+qint32 FindOrAddCompany(db::Database& db, const QString& name);
+
+// The name of the company (Null as empty text); none when it does not exist.
+std::optional<QString> CompanyName(db::Database& db, const QVariant& companyId);
+// The contact person of the company; none when the company does not exist or names no contact person.
+std::optional<QString> CompanyFocalPoint(db::Database& db, const QVariant& companyId);
+// The first company (by id) whose contact person this is, its texts as stored (Null as empty text).
+std::optional<CompanyFields> CompanyByFocalPoint(db::Database& db, const QString& focalPoint);
+
+// One company of a list.
+struct CompanyEntry {
+    qint32 id = 0;
+    QString name;
+    QString focalPoint;
+};
+// Every company in name order (then by id).
+QList<CompanyEntry> CompanyEntries(db::Database& db);
+// The companies as FillCombo takes them: id and name, in stored order.
+db::Recordset CompanyComboRows(db::Database& db);
+
+// ---- Currencies --------------------------------------------------------------------------------
+
+// The exchange rate of a currency (units per US dollar); Null when the currency is not stored or has
+// no rate.
+QVariant CurrencyRate(db::Database& db, const QString& isoCode);
+// The rates of every currency, by the currency code in upper case.
+QHash<QString, QVariant> CurrencyRates(db::Database& db);
+// The currency of the installation's defaults with its rate; none when the defaults name no stored
+// currency.
+struct CurrencyAndRate {
+    QString isoCode;
+    QVariant rate;
+};
+std::optional<CurrencyAndRate> DefaultCurrencyRate(db::Database& db);
+// The currencies as FillCombo takes them: the rate times 100, the code and the date of the rate, in
+// code order.
+db::Recordset CurrencyComboRows(db::Database& db);
+
+// ---- Code lists --------------------------------------------------------------------------------
+
+// The lists the combos of the program offer.
+enum class CodeList {
+    UnitsOfMeasure,
+    Currencies,
+    OriginalManufacturers, // names only
+    Classifications,
+    MaterialGroups,
+    PartIndicators,
+    SparePartIndicators,
+};
+
+// One entry of a code list; the description of a Null column is empty.
+struct CodeEntry {
+    QString code;
+    QString description;
+};
+
+// The entries of the list in code order.
+QList<CodeEntry> CodeListEntries(db::Database& db, CodeList list);
+// The codes of the list in code order.
+QStringList CodeListCodes(db::Database& db, CodeList list);
+
+// The entry with this code (compared without regard to letter case, the code trimmed); none when the
+// list does not hold it.
+std::optional<CodeEntry> FindCode(db::Database& db, CodeList list, const QString& code);
+// Adds an entry, in the caller's transaction. A refused statement (a code already there, one too long)
+// raises db::Error.
+void InsertCode(db::Database& db, CodeList list, const QString& code, const QString& description = QString());
+// Adds the original manufacturer of this name unless it is stored already (an empty name is none).
+void RegisterOriginalManufacturer(db::Database& db, const QString& name);
+
+// ---- Unit-of-measure code update ---------------------------------------------------------------
+
+// Moves every stored use of a unit's old code to its new one: the defaults' unit, the catalogue parts'
+// units and the SPIR form work table's units, one statement after the other without a transaction of
+// its own; the unit table is left to the caller. The description takes no part. An engine error
+// reaches the caller; the statements before it stay done.
+void UpdateUoM(db::Database& db, const QString& description, const QString& oldCode, const QString& newCode);
+
+// ---- Manufacturer list and object types ---------------------------------------------------------
+
+// What a pick mode of the manufacturer list or object-type window hands back to the window it serves.
+struct AbbreviationPick {
+    // A row picked (a click on it, and OK once more for the current row): its code and its abbreviated
+    // name (manufacturer list) or its text (object types).
+    std::function<void(const QString& code, const QString& text)> pick;
+    // Cancel: put back what the other window held when the list opened.
+    std::function<void()> restore;
+};
+
+// Opens the manufacturer list or object-type window in the mode of the key: "Main" and "ObjMain" keep
+// the lists up to date; "Company", "OrigManuf", "CodeSpParts1" and "CodeSpParts2" pick from the
+// manufacturer list, "ObjOverview", "ObjEquipment" and "ObjCodeEquip" from the object types, through
+// pick. The window exists once: while it is open, opening it again brings it forward in the same mode
+// and is refused with a message in another one (null then).
+QWidget* OpenAbbreviationList(const QString& modeKey, const AbbreviationPick& pick = {});
+
+// ---- Original manufacturers ----------------------------------------------------------------------
+
+enum class OrigManufacturerEditorResult { Opened, NotFound };
+// The original-manufacturer editor on the manufacturer of this name, in its edit state and without its
+// list, as the overview opens it; returns once the editor has closed. NotFound (nothing opens) when no
+// manufacturer has the name.
+OrigManufacturerEditorResult EditOriginalManufacturerOn(const QString& name);
+// The name the editor saved last.
+QString SavedOriginalManufacturerName();
 
 } // namespace quorvel

@@ -8,9 +8,17 @@
 #include "platform/ui/FormsRegistry.h"
 #include "tables/ConfigTableStore.h"
 #include "tables/FormSupport.h"
+#include "tables/ProjectLogo.h"
+#include "tables/Tables.h"
 #include "tables/mdiConfigCompany.h"
 #include "tables/mdiConfigTable.h"
+#include "tables/frmUpdateUoM.h"
 #include "tables/mdiDefault.h"
+#include "tables/mdiOrigManufacturer.h"
+#include "tables/mdiConfigProject.h"
+#include "tables/mdiConfiguration.h"
+#include "tables/mdiPassWord.h"
+#include "tables/mdiPersons.h"
 
 namespace quorvel {
 
@@ -40,16 +48,6 @@ void openCodeTable(CodeTable table)
         auto* editor = new mdiConfigTable;
         editor->configure(config);
         ShowMdiChild(editor);
-    });
-}
-
-void reportOpenAbbreviationList()
-{
-    ReportErrors([&] {
-        if (QWidget* list = ui::findForm(QStringLiteral("frmAbbrevSupplName"), Qt::CaseSensitive))
-            ui::MsgBox(QStringLiteral("This screen cannot be opened while '") + list->windowTitle() +
-                           QStringLiteral("' is still open."),
-                       ui::vbInformation);
     });
 }
 
@@ -97,11 +95,56 @@ void mnuUnitsofMeasure_Click()
 }
 void mnuAbbrevTable_Click()
 {
-    reportOpenAbbreviationList();
+    OpenAbbreviationList(QStringLiteral("Main"));
 }
 void mnuObjectTable_Click()
 {
-    reportOpenAbbreviationList();
+    OpenAbbreviationList(QStringLiteral("ObjMain"));
+}
+
+void mnutableOrigManuf_Click()
+{
+    ReportErrors([&] {
+        if (!activateOpen(QStringLiteral("mdiOrigManufacturer")))
+            ShowMdiChild(new mdiOrigManufacturer);
+    });
+}
+
+void mnuPersons_Click()
+{
+    ReportErrors([&] {
+        if (!activateOpen(QStringLiteral("mdiPersons")))
+            ShowMdiChild(new mdiPersons);
+    });
+}
+
+void mnuProjects_Click()
+{
+    ReportErrors([&] {
+        if (!activateOpen(QStringLiteral("mdiConfigProject")))
+            ShowMdiChild(new mdiConfigProject);
+    });
+}
+
+void mnuTablesConfiguration_Click()
+{
+    ReportErrors([&] {
+        if (!activateOpen(QStringLiteral("mdiConfiguration")))
+            ShowMdiChild(new mdiConfiguration);
+    });
+}
+
+void mnuPassword_Click()
+{
+    ReportErrors([&] {
+        if (!activateOpen(QStringLiteral("mdiPassWord")))
+            ShowMdiChild(new mdiPassWord);
+    });
+}
+
+void mnuUpdateUnitsofMeasure_Click()
+{
+    ReportErrors([&] { ShowUpdateUoM(); });
 }
 
 void OpenCompanyEditorForAdd()
@@ -133,6 +176,16 @@ void RegisterTables(mdiMainForm& mainForm)
         {"mnuUnitsofMeasure", mnuUnitsofMeasure_Click},
         {"mnuAbbrevTable", mnuAbbrevTable_Click},
         {"mnuObjectTable", mnuObjectTable_Click},
+        {"mnuUpdateUnitsofMeasure", mnuUpdateUnitsofMeasure_Click},
+        {"mnutableOrigManuf", mnutableOrigManuf_Click},
+        {"mnuPassword", mnuPassword_Click},
+        {"mnuPersons", mnuPersons_Click},
+        {"mnuTablesConfiguration", mnuTablesConfiguration_Click},
+        {"mnuProjects", mnuProjects_Click},
+        {"mnulogo", [] { InsertCompanyLogo(17); }},
+        {"mnulogo2", [] { InsertCompanyLogo(18); }},
+        {"mnuLogoDelete", DeleteCompanyLogo},
+        {"mnuLogoDelete2", DeleteCompanyLogo},
     });
     startUpWindows().openCompanyEditorForAdd = OpenCompanyEditorForAdd;
     startUpWindows().openDefaults = OpenDefaultValues;

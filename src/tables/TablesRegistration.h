@@ -19,6 +19,12 @@ void mnuTypeIndicator_Click();
 void mnuUnitsofMeasure_Click();
 void mnuAbbrevTable_Click();
 void mnuObjectTable_Click();
+void mnuUpdateUnitsofMeasure_Click();
+void mnutableOrigManuf_Click();
+void mnuPassword_Click();
+void mnuPersons_Click();
+void mnuTablesConfiguration_Click();
+void mnuProjects_Click();
 
 // What the start-up opens: the company editor in add mode, captioned "Operating Company Details",
 // and the default-values window.

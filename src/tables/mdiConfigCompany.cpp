@@ -32,6 +32,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -468,7 +469,7 @@ void mdiConfigCompany::cmdDelete_Click()
     ReportErrorsWith(report, [&] {
         QString name;
         if (OpenDB(cdata().strDbName, false))
-            name = CompanyNameById(*cdata().dbCurrent, currentId()).value_or(QString());
+            name = CompanyName(*cdata().dbCurrent, currentId()).value_or(QString());
         if (ui::MsgBox(QStringLiteral("Are you sure you want to delete the company ") + name + QStringLiteral("?"),
                        ui::vbYesNo | ui::vbQuestion) != ui::vbYes)
             return;
@@ -528,10 +529,16 @@ void mdiConfigCompany::cmdMail_Click()
 
 void mdiConfigCompany::CmdAbbrevName_Click()
 {
-    if (QWidget* list = ui::findForm(QStringLiteral("frmAbbrevSupplName"), Qt::CaseSensitive))
-        ui::MsgBox(QStringLiteral("This screen cannot be opened while '") + list->windowTitle() +
-                       QStringLiteral("' is still open."),
-                   ui::vbInformation);
+    QPointer<mdiConfigCompany> self(this);
+    const QString code = lblSupplCode->text();
+    const QString name = lblAbbreviatedName->text();
+    auto show = [self](const QString& supplierCode, const QString& abbreviatedName) {
+        if (!self)
+            return;
+        self->lblAbbreviatedName->setText(abbreviatedName);
+        self->lblSupplCode->setText(supplierCode);
+    };
+    OpenAbbreviationList(QStringLiteral("Company"), {show, [show, code, name] { show(code, name); }});
 }
 
 CompanyEditorResult OpenCompanyEditorOn(qint32 companyId, const QString& name)

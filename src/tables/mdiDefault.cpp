@@ -6,6 +6,7 @@
 #include "app/TextHelpers.h"
 #include "app/WindowHelpers.h"
 #include "app/mdiMainForm.h"
+#include "tables/Tables.h"
 #include "platform/db/Database.h"
 #include "platform/ui/ButtonRoles.h"
 #include "platform/ui/ComboBox.h"
@@ -103,7 +104,7 @@ void mdiDefault::LoadDefaultCombos()
 {
     ReportErrors([&] {
         db::Database& db = *cdata().dbCurrent;
-        const auto companies = DefaultsCompanies(db);
+        const auto companies = CompanyEntries(db);
         if (companies.isEmpty()) {
             cmbSupplier->setEnabled(false);
             ui::MsgBox(QStringLiteral("No supplier companies found, please add one"), ui::vbInformation);
@@ -111,25 +112,25 @@ void mdiDefault::LoadDefaultCombos()
         }
         cmbSupplier->setEnabled(true);
         cmbSupplier->Clear();
-        for (const DefaultsListEntry& company : companies) {
-            cmbSupplier->AddItem(company.text);
-            cmbSupplier->setItemData(cmbSupplier->NewIndex(), company.data.toInt());
+        for (const CompanyEntry& company : companies) {
+            cmbSupplier->AddItem(company.name);
+            cmbSupplier->setItemData(cmbSupplier->NewIndex(), company.id);
         }
-        const auto units = DefaultsUnits(db);
+        const auto units = CodeListEntries(db, CodeList::UnitsOfMeasure);
         cmbUnitMeasure->setEnabled(!units.isEmpty());
         cmbUnitMeasure->Clear();
         cmbUnitDescrip->Clear();
-        for (const DefaultsListEntry& unit : units) {
-            cmbUnitMeasure->AddItem(unit.text);
-            cmbUnitDescrip->AddItem(NullToString(unit.data));
+        for (const CodeEntry& unit : units) {
+            cmbUnitMeasure->AddItem(unit.code);
+            cmbUnitDescrip->AddItem(unit.description);
         }
-        const auto currencies = DefaultsCurrencies(db);
+        const auto currencies = CodeListEntries(db, CodeList::Currencies);
         cmbCurrency->setEnabled(!currencies.isEmpty());
         cmbCurrency->Clear();
         cmbCurrencyDescr->Clear();
-        for (const DefaultsListEntry& currency : currencies) {
-            cmbCurrency->AddItem(currency.text);
-            cmbCurrencyDescr->AddItem(NullToString(currency.data));
+        for (const CodeEntry& currency : currencies) {
+            cmbCurrency->AddItem(currency.code);
+            cmbCurrencyDescr->AddItem(currency.description);
         }
         if (const auto row = ReadDefaults(db)) {
             if (!isEmpty(row->SupplierCompany)) {
@@ -141,8 +142,8 @@ void mdiDefault::LoadDefaultCombos()
             if (!isEmpty(row->Currency))
                 cmbCurrency->setText(row->Currency.toString());
             if (!isEmpty(row->UnitOfMeasure)) {
-                if (const auto unit = FindMeasure(db, row->UnitOfMeasure.toString()))
-                    cmbUnitMeasure->setText(*unit);
+                if (const auto unit = FindCode(db, CodeList::UnitsOfMeasure, row->UnitOfMeasure.toString()))
+                    cmbUnitMeasure->setText(unit->code);
             }
         }
         cmbUnitMeasure->hide();

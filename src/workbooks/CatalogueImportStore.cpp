@@ -8,18 +8,12 @@
 #include "platform/db/Recordset.h"
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Runtime.h"
+#include "spareparts/SpareParts.h"
+#include "tables/Tables.h"
 
 namespace quorvel {
 
 namespace {
-
-QStringList Column(db::Database& database, const QString& sql)
-{
-    QStringList values;
-    for (db::Recordset rs = database.openRecordset(sql); !rs.eof(); rs.moveNext())
-        values << NullToString(rs.field(0));
-    return values;
-}
 
 // A stored value as the change lines show it: its text, or the stand-in for Null and "".
 QString Stored(const QVariant& value, const QString& none = QString())
@@ -45,23 +39,9 @@ qint32 StoredWeeks(const CatalogueRow& row)
     return runtime::CLng(*row.deliveryWeeks);
 }
 
-double LeadTimeDays(const CatalogueRow& row)
+double RowLeadTimeDays(const CatalogueRow& row)
 {
-    return runtime::Round(*row.deliveryWeeks * 7);
-}
-
-qint32 FindOrAddCompany(db::Database& database, const CatalogueRow& row)
-{
-    // The whole clean key on both sides, as the company editor stores it.
-    const QString key = CleanCode(row.companyName);
-    const db::Recordset found = database.openRecordset(
-        QStringLiteral("SELECT COMPANYID FROM COMPANY WHERE CleanName = ? ORDER BY COMPANYID"), {key});
-    if (!found.eof())
-        return runtime::CLng(found.field(0));
-    database.execute(QStringLiteral("INSERT INTO COMPANY (Name, FocalPoint, CleanName, SupplierCode) "
-                                    "VALUES (?, '-', ?, '')"),
-                     QVariantList{row.companyName, key});
-    return qint32(database.lastInsertId());
+    return runtime::Round(LeadTimeDays(*row.deliveryWeeks, QStringLiteral("Weeks")));
 }
 
 // The change lines of a part against the row, in their order; "Minimum Stock" only for a part reached
@@ -109,13 +89,7 @@ qint32 AddPart(db::Database& database, const CatalogueRow& row)
         QVariantList{partId, row.description, row.manufacturer, CleanCode(row.manufacturer), row.manufacturerPartNo,
                      CleanCode(row.manufacturerPartNo), NullIfEmpty(row.unit), row.dimension, row.material,
                      row.hazardous, row.shelfLife, row.userDef1});
-    if (!row.manufacturer.isEmpty() &&
-        database
-            .openRecordset(QStringLiteral("SELECT CompanyName FROM OrigSpareManuf WHERE CompanyName = ?"),
-                           {row.manufacturer})
-            .eof())
-        database.execute(QStringLiteral("INSERT INTO OrigSpareManuf (CompanyName) VALUES (?)"),
-                         QVariantList{row.manufacturer});
+    RegisterOriginalManufacturer(database, row.manufacturer);
     return partId;
 }
 
@@ -125,13 +99,10 @@ qint32 FindOrAddPart(db::Database& database, const CatalogueRow& row, ImportLog&
 {
     if (row.manufacturer.isEmpty() && row.manufacturerPartNo.isEmpty())
         return AddPart(database, row);
-    const db::Recordset found = database.openRecordset(
-        QStringLiteral("SELECT SparePartID FROM SparePart WHERE ManufactClean = ? AND ManufactOrderNoClean = ? "
-                       "ORDER BY SparePartID"),
-        {CleanCode(row.manufacturer), CleanCode(row.manufacturerPartNo)});
-    if (found.eof())
+    const std::optional<qint32> found = FindPartByManufacturerKeys(database, row.manufacturer, row.manufacturerPartNo);
+    if (!found)
         return AddPart(database, row);
-    const qint32 partId = runtime::CLng(found.field(0));
+    const qint32 partId = *found;
     LogPartChanges(database, partId, row, log, false);
     UpdatePart(database, partId, row);
     return partId;
@@ -145,54 +116,47 @@ void AddSupplierRecord(db::Database& database, qint32 partId, qint32 companyId, 
                        "SupplSpirID) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'Weeks', 0)"),
         QVariantList{GetNextSupplID(), partId, QString::number(partId), companyId, row.supplierPartNo,
                      CleanCode(row.supplierPartNo), row.currency, row.price, runtime::Now().date(), StoredWeeks(row),
-                     LeadTimeDays(row)});
+                     RowLeadTimeDays(row)});
 }
 
-void UpdateSupplierRecord(db::Database& database, const db::Recordset& record, const CatalogueRow& row, ImportLog& log)
+void UpdateSupplierRecord(db::Database& database, const CatalogueSupplierRecord& record, const CatalogueRow& row,
+                          ImportLog& log)
 {
     const QString none = QStringLiteral("-");
     const QString weeks = QString::number(StoredWeeks(row));
-    LogIfChanged(log, QStringLiteral("Supplier part number"),
-                 Stored(record.field(QStringLiteral("SupplOrderNumb")), none), row.supplierPartNo);
-    LogIfChanged(log, QStringLiteral("Currency"), Stored(record.field(QStringLiteral("Currency")), none), row.currency);
-    LogIfChanged(log, QStringLiteral("Delivery time (weeks)"),
-                 Stored(record.field(QStringLiteral("SupplDelivTime")), none), weeks);
-    const QString storedPrice = Stored(record.field(QStringLiteral("SupplPrice")), none);
+    LogIfChanged(log, QStringLiteral("Supplier part number"), Stored(record.supplOrderNumb, none), row.supplierPartNo);
+    LogIfChanged(log, QStringLiteral("Currency"), Stored(record.currency, none), row.currency);
+    LogIfChanged(log, QStringLiteral("Delivery time (weeks)"), Stored(record.supplDelivTime, none), weeks);
+    const QString storedPrice = Stored(record.supplPrice, none);
     if (IsValueChanged(storedPrice, runtime::CStr(row.price)))
         log.changeLine(QStringLiteral("Supplier price "), storedPrice, row.price);
     database.execute(QStringLiteral("UPDATE SpareSuppl SET SupplOrderNumb = ?, SupplOrderNumbClean = ?, Currency = ?, "
                                     "SupplPrice = ?, SupplDelivTime = ?, LeadTime = ?, SupplDate = ? "
                                     "WHERE SpareSupplID = ?"),
                      QVariantList{row.supplierPartNo, CleanCode(row.supplierPartNo), row.currency, row.price,
-                                  StoredWeeks(row), LeadTimeDays(row), runtime::Now().date(),
-                                  record.field(QStringLiteral("SpareSupplID"))});
+                                  StoredWeeks(row), RowLeadTimeDays(row), runtime::Now().date(), record.spareSupplId});
 }
 
 } // namespace
 
 CatalogueCodes ReadCatalogueCodes(db::Database& database)
 {
-    return {Column(database, QStringLiteral("SELECT MeasureCode FROM Measure")),
-            Column(database, QStringLiteral("SELECT ISOCode FROM Currencie"))};
+    return {CodeListCodes(database, CodeList::UnitsOfMeasure), CodeListCodes(database, CodeList::Currencies)};
 }
 
 void WriteCatalogueRow(db::Database& database, const CatalogueRow& row, ImportLog& log)
 {
-    const qint32 companyId = FindOrAddCompany(database, row);
-    const db::Recordset record = database.openRecordset(
-        QStringLiteral("SELECT SpareSupplID, SparePartID, SupplOrderNumb, Currency, SupplDelivTime, SupplPrice "
-                       "FROM SpareSuppl WHERE SupplOrderNumbClean = ? AND CompanyID = ? AND SupplSpirID = 0 "
-                       "ORDER BY SpareSupplID"),
-        {CleanCode(row.supplierPartNo), companyId});
-    if (record.eof()) {
+    const qint32 companyId = FindOrAddCompany(database, row.companyName);
+    const std::optional<CatalogueSupplierRecord> record =
+        FindCatalogueSupplierRecord(database, companyId, row.supplierPartNo);
+    if (!record) {
         const qint32 partId = FindOrAddPart(database, row, log);
         AddSupplierRecord(database, partId, companyId, row);
         return;
     }
-    const qint32 partId = runtime::CLng(record.field(QStringLiteral("SparePartID")));
-    LogPartChanges(database, partId, row, log, true);
-    UpdatePart(database, partId, row);
-    UpdateSupplierRecord(database, record, row, log);
+    LogPartChanges(database, record->sparePartId, row, log, true);
+    UpdatePart(database, record->sparePartId, row);
+    UpdateSupplierRecord(database, *record, row, log);
 }
 
 } // namespace quorvel

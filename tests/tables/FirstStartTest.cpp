@@ -140,17 +140,19 @@ TEST_F(TablesMenuTest, EachCodeTableOpensOnceAndTwoTablesCanBeOpenTogether)
     EXPECT_EQ(main->mdiArea()->subWindowList().size(), 4);
 }
 
-TEST_F(TablesMenuTest, ManufacturerListReportsAnOpenAbbreviationWindowAndOtherwiseDoesNothing)
+TEST_F(TablesMenuTest, ManufacturerListOpensTheUpkeepListAndRefusesWhileTheWindowIsOpenInAnotherMode)
 {
     choose("mnuAbbrevTable");
-    QWidget list;
-    list.setObjectName(QStringLiteral("frmAbbrevSupplName"));
-    list.setWindowTitle(QStringLiteral("Abbreviated Manufacturer Names - [Project]"));
-    ui::registerForm(&list);
-    ScriptedDialogs dialogs;
-    dialogs.expectMsgBox(
-        QStringLiteral("This screen cannot be opened while 'Abbreviated Manufacturer Names - [Project]' "
-                       "is still open."),
-        ui::vbInformation, ui::vbOK);
-    choose("mnuObjectTable");
+    QWidget* list = ui::findForm(QStringLiteral("frmAbbrevSupplName"));
+    ASSERT_TRUE(list);
+    EXPECT_TRUE(list->windowTitle().startsWith(QStringLiteral("Abbreviated Manufacturer Names - [")));
+    choose("mnuAbbrevTable"); // the open list comes forward
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectMsgBox(QStringLiteral("This screen cannot be opened while '") + list->windowTitle() +
+                                 QStringLiteral("' is still open."),
+                             ui::vbInformation, ui::vbOK);
+        choose("mnuObjectTable");
+    }
+    ui::UnloadForm(list);
 }

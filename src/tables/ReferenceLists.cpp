@@ -1,0 +1,185 @@
+// The lookups of companies, currencies and code lists that the other subsystems share.
+
+#include "tables/ConfigTableStore.h"
+#include "tables/Tables.h"
+
+#include "app/TextHelpers.h"
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+
+namespace quorvel {
+
+namespace {
+
+std::optional<QString> firstText(db::Database& db, const QString& sql, const QVariantList& params)
+{
+    const db::Recordset rs = db.openRecordset(sql, params);
+    if (rs.eof())
+        return std::nullopt;
+    return NullToString(rs.field(0));
+}
+
+const CodeTableConfig& configOf(CodeList list)
+{
+    static const CodeTableConfig originalManufacturers{
+        "Original Manufacturers", "OrigSpareManuf", 1, "CompanyName", "", "", "", "", ""};
+    switch (list) {
+    case CodeList::UnitsOfMeasure: return codeTableConfig(CodeTable::UnitsOfMeasure);
+    case CodeList::Currencies: return codeTableConfig(CodeTable::Currency);
+    case CodeList::OriginalManufacturers: return originalManufacturers;
+    case CodeList::Classifications: return codeTableConfig(CodeTable::Classification);
+    case CodeList::MaterialGroups: return codeTableConfig(CodeTable::MaterialGroup);
+    case CodeList::PartIndicators: return codeTableConfig(CodeTable::PartIndicator);
+    case CodeList::SparePartIndicators: return codeTableConfig(CodeTable::SparePartIndicator);
+    }
+    return originalManufacturers;
+}
+
+QString bracket(const QString& name)
+{
+    return QLatin1Char('[') + name + QLatin1Char(']');
+}
+
+} // namespace
+
+// ---- Companies ----------------------------------------------------------------------------------
+
+std::optional<qint32> FindCompanyByCleanName(db::Database& db, const QString& name)
+{
+    const db::Recordset found = db.openRecordset(
+        QStringLiteral("SELECT COMPANYID FROM COMPANY WHERE CleanName = ? ORDER BY COMPANYID"), {CleanCode(name)});
+    if (found.eof())
+        return std::nullopt;
+    return found.field(0).toInt();
+}
+
+qint32 FindOrAddCompany(db::Database& db, const QString& name)
+{
+    if (const std::optional<qint32> id = FindCompanyByCleanName(db, name))
+        return *id;
+    db.execute(QStringLiteral("INSERT INTO COMPANY (Name, FocalPoint, CleanName, SupplierCode) VALUES (?, '-', ?, '')"),
+               QVariantList{name, CleanCode(name)});
+    return qint32(db.lastInsertId());
+}
+
+std::optional<QString> CompanyName(db::Database& db, const QVariant& companyId)
+{
+    return firstText(db, QStringLiteral("SELECT Name FROM COMPANY WHERE COMPANYID = ?"), {companyId});
+}
+
+std::optional<QString> CompanyFocalPoint(db::Database& db, const QVariant& companyId)
+{
+    const db::Recordset rs =
+        db.openRecordset(QStringLiteral("SELECT FOCALPOINT FROM COMPANY WHERE COMPANYID = ?"), {companyId});
+    if (rs.eof() || IsNull(rs.field(0)))
+        return std::nullopt;
+    return rs.field(0).toString();
+}
+
+std::optional<CompanyFields> CompanyByFocalPoint(db::Database& db, const QString& focalPoint)
+{
+    const db::Recordset rs = db.openRecordset(
+        QStringLiteral("SELECT * FROM COMPANY WHERE FOCALPOINT = ? ORDER BY COMPANYID"), {focalPoint});
+    if (rs.eof())
+        return std::nullopt;
+    auto text = [&](const char* field) { return NullToString(rs.field(QString::fromLatin1(field))); };
+    return CompanyFields{text("Name"),    text("Address1"), text("Address2"),   text("Address3"), text("Country"),
+                         text("Phone"),   text("Fax"),      text("FocalPoint"), text("EMail")};
+}
+
+QList<CompanyEntry> CompanyEntries(db::Database& db)
+{
+    QList<CompanyEntry> entries;
+    db::Recordset rs =
+        db.openRecordset(QStringLiteral("SELECT COMPANYID, NAME, FocalPoint FROM Company ORDER BY NAME ASC, COMPANYID"));
+    for (; !rs.eof(); rs.moveNext())
+        entries.append({rs.field(0).toInt(), NullToString(rs.field(1)), NullToString(rs.field(2))});
+    return entries;
+}
+
+db::Recordset CompanyComboRows(db::Database& db)
+{
+    return db.openRecordset(QStringLiteral("SELECT COMPANYID, NAME FROM COMPANY"));
+}
+
+// ---- Currencies --------------------------------------------------------------------------------
+
+QVariant CurrencyRate(db::Database& db, const QString& isoCode)
+{
+    const db::Recordset rs =
+        db.openRecordset(QStringLiteral("SELECT EXCHANGERATE FROM Currencie WHERE ISOCODE = ?"), {isoCode});
+    return rs.eof() ? QVariant() : rs.field(0);
+}
+
+QHash<QString, QVariant> CurrencyRates(db::Database& db)
+{
+    QHash<QString, QVariant> rates;
+    db::Recordset rs = db.openRecordset(QStringLiteral("SELECT ISOCODE, EXCHANGERATE FROM Currencie"));
+    for (; !rs.eof(); rs.moveNext())
+        rates.insert(NullToString(rs.field(0)).toUpper(), rs.field(1));
+    return rates;
+}
+
+std::optional<CurrencyAndRate> DefaultCurrencyRate(db::Database& db)
+{
+    const db::Recordset rs = db.openRecordset(
+        QStringLiteral("SELECT ISOCODE, ExchangeRate FROM Currencie INNER JOIN Defaults "
+                       "ON Currencie.ISOCODE = Defaults.Currency"));
+    if (rs.eof())
+        return std::nullopt;
+    return CurrencyAndRate{NullToString(rs.field(0)), rs.field(1)};
+}
+
+db::Recordset CurrencyComboRows(db::Database& db)
+{
+    return db.openRecordset(
+        QStringLiteral("SELECT EXCHANGERATE * 100, ISOCODE, CURRENCYDATE FROM Currencie ORDER BY ISOCODE"));
+}
+
+// ---- Code lists --------------------------------------------------------------------------------
+
+QList<CodeEntry> CodeListEntries(db::Database& db, CodeList list)
+{
+    const CodeTableConfig& config = configOf(list);
+    const QString description = config.DescField.isEmpty() ? QStringLiteral("NULL") : bracket(config.DescField);
+    QList<CodeEntry> entries;
+    db::Recordset rs =
+        db.openRecordset(QStringLiteral("SELECT ") + bracket(config.CodeField) + QStringLiteral(", ") + description +
+                         QStringLiteral(" FROM ") + bracket(config.TableName) + QStringLiteral(" ORDER BY ") +
+                         bracket(config.CodeField) + QStringLiteral(" ASC"));
+    for (; !rs.eof(); rs.moveNext())
+        entries.append({NullToString(rs.field(0)), NullToString(rs.field(1))});
+    return entries;
+}
+
+QStringList CodeListCodes(db::Database& db, CodeList list)
+{
+    QStringList codes;
+    for (const CodeEntry& entry : CodeListEntries(db, list))
+        codes << entry.code;
+    return codes;
+}
+
+std::optional<CodeEntry> FindCode(db::Database& db, CodeList list, const QString& code)
+{
+    const std::optional<CodeTableRecord> record = FindConfigRecord(db, configOf(list), code);
+    if (!record)
+        return std::nullopt;
+    return CodeEntry{record->code, NullToString(record->description)};
+}
+
+void InsertCode(db::Database& db, CodeList list, const QString& code, const QString& description)
+{
+    InsertConfigRecord(db, configOf(list), code, description);
+}
+
+void RegisterOriginalManufacturer(db::Database& db, const QString& name)
+{
+    // The name as the part stores it, untrimmed.
+    if (name.isEmpty() ||
+        !db.openRecordset(QStringLiteral("SELECT CompanyName FROM OrigSpareManuf WHERE CompanyName = ?"), {name}).eof())
+        return;
+    db.execute(QStringLiteral("INSERT INTO OrigSpareManuf (CompanyName) VALUES (?)"), QVariantList{name});
+}
+
+} // namespace quorvel
