@@ -16,6 +16,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/WaitCursor.h"
 #include "schema/SchemaTables.h"
+#include "tables/Tables.h"
 
 namespace quorvel {
 
@@ -256,6 +257,29 @@ void Step12()
     SetDefault(QStringLiteral("Sparepart"), QStringLiteral("EmergencyStock"), QVariant());
 }
 
+// The retired unit-of-measure codes move to their successors, which are added when missing.
+void ReplaceUnitCodes()
+{
+    const struct {
+        const char* oldCode;
+        const char* newCode;
+        const char* newDescription;
+        const char* description;
+    } units[] = {
+        {"BOX", "BX", "BOX", "Box"},   {"DRM", "DR", "DRUM", "Drum"},
+        {"PC", "EA", "EACH", "Piece"}, {"ROL", "RO", "ROLL", "Roll"},
+        {"TON", "TNE", "(METRIC TON)", "Metric Ton"},
+    };
+    for (const auto& u : units) {
+        const QString oldCode = QLatin1String(u.oldCode), newCode = QLatin1String(u.newCode);
+        if (!Exists(QStringLiteral("SELECT measurecode FROM Measure WHERE MEASURECODE = ?"), {newCode}))
+            Db().execute(QStringLiteral("INSERT INTO Measure (MEASURECODE, DESCRIPTION) VALUES (?, ?)"),
+                         {newCode, QLatin1String(u.newDescription)});
+        UpdateUoM(Db(), QLatin1String(u.description), oldCode, newCode);
+        Db().execute(QStringLiteral("DELETE FROM Measure WHERE MEASURECODE = ?"), {oldCode});
+    }
+}
+
 void Step13(int version)
 {
     if (version < 13)
@@ -279,6 +303,7 @@ void Step13(int version)
         AlterColumn(QStringLiteral("Temp_Report_1"), QStringLiteral("EqType%1").arg(i), FieldType::Text, 72);
     AlterColumn(QStringLiteral("Temp_Report_7"), QStringLiteral("EQUIPTYPE"), FieldType::Text, 72);
 
+    ReplaceUnitCodes();
     RetireCurrencyCodes();
 
     if (!TableExists(QStringLiteral("Abbrevsuppl")))

@@ -236,5 +236,35 @@ TEST_F(UpgradeDatabaseTest, Step13ReplacesRetiredCurrencyCodes)
               "ARS|PESO|3.5|2001-02-03, CDF|CONGO DEMOCRATIC FR|560|2007-11-01");
 }
 
+// Retired unit codes move to their successors everywhere they are used; a successor that is missing
+// is added with its own description, one already there keeps its row.
+TEST_F(UpgradeDatabaseTest, Step13ReplacesRetiredUnitCodes)
+{
+    makeVersion(12);
+    {
+        const auto old = db::Database::open(installation.path());
+        old->execute("DELETE FROM Measure WHERE MEASURECODE IN ('EA', 'RO')");
+        old->execute("UPDATE Measure SET DESCRIPTION = 'CARTON' WHERE MEASURECODE = 'BX'");
+        for (const char* row : {"('PC', 'PIECE')", "('BOX', 'OLD BOX')", "('ROL', 'OLD ROLL')"})
+            old->execute(QStringLiteral("INSERT INTO Measure (MEASURECODE, DESCRIPTION) VALUES %1").arg(QLatin1String(row)));
+        int id = 0;
+        for (const char* unit : {"PC", "BOX", "ROL", "KG"})
+            old->execute("INSERT INTO SparePart (SparePartID, Measure) VALUES (?, ?)", {++id, QString(unit)});
+        old->execute("UPDATE DEFAULTS SET UnitOfMeasure = 'PC'");
+        old->execute("INSERT INTO Temp_Report_2 (UOM) VALUES ('ROL')");
+    }
+    expectUpgradeBoxes(12);
+    ASSERT_TRUE(open());
+    EXPECT_EQ(Rows(database(), "SELECT Measure FROM SparePart ORDER BY SparePartID"),
+              QStringList({"EA", "BX", "RO", "KG"}));
+    EXPECT_EQ(scalar("SELECT UnitOfMeasure FROM DEFAULTS").toString(), "EA");
+    EXPECT_EQ(Rows(database(), "SELECT UOM FROM Temp_Report_2"), QStringList({"RO"}));
+    EXPECT_EQ(Rows(database(), "SELECT MEASURECODE, DESCRIPTION FROM Measure WHERE MEASURECODE IN "
+                               "('BOX', 'BX', 'DR', 'DRM', 'EA', 'PC', 'RO', 'ROL', 'TNE', 'TON') ORDER BY MEASURECODE")
+                  .join(", ")
+                  .toStdString(),
+              "BX|CARTON, DR|DRUM, EA|EACH, RO|ROLL, TNE|(METRIC TON)");
+}
+
 } // namespace
 } // namespace quorvel::test
