@@ -153,7 +153,8 @@ bool OpenDB(const QString& path, bool reopen)
             }
 
             const int check = CheckAccess97Database();
-            if (check == 3) {
+            // A legacy file whose conversion was aborted stays unusable: it is read-only and of an old schema.
+            if (check == 3 || (check == 0 && app.dbCurrent && app.dbCurrent->isLegacy())) {
                 restoreSession(previousDb, previousWsp);
                 return;
             }

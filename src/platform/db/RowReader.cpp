@@ -60,4 +60,14 @@ QString RowReader::text(int column) const
     return chars ? QString::fromUtf8(chars, sqlite3_column_bytes(m_stmt, column)) : QString();
 }
 
+QVariant RowReader::value(int column) const
+{
+    return columnValue(m_stmt, column, columnKind(sqlite3_column_decltype(m_stmt, column)));
+}
+
+int RowReader::columnCount() const
+{
+    return sqlite3_column_count(m_stmt);
+}
+
 } // namespace quorvel::db

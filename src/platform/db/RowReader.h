@@ -30,6 +30,9 @@ public:
     qint64 integer(int column) const; // 0 for Null
     double number(int column) const;  // 0 for Null
     QString text(int column) const;   // the null string for Null
+    // The value as a recordset gives it (typed after the column's declared type), Null distinct from "".
+    QVariant value(int column) const;
+    int columnCount() const;
 
 private:
     Database& m_db;

@@ -1,0 +1,308 @@
+#include "upgrade/Conversion.h"
+#include "upgrade/LegacySource.h"
+#include "upgrade/frmConvProgress.h"
+
+#include "app/CApplication.h"
+#include "app/MdiChild.h"
+#include "app/ReportErrors.h"
+#include "app/TextHelpers.h"
+#include "app/UpgradeServices.h"
+#include "platform/db/Database.h"
+#include "platform/db/Error.h"
+#include "platform/db/RowReader.h"
+#include "platform/db/Schema.h"
+#include "platform/db/Values.h"
+#include "platform/db/Workspace.h"
+#include "platform/runtime/Clock.h"
+#include "platform/runtime/Error.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/sys/FileSystem.h"
+#include "platform/sys/SafeWrite.h"
+#include "platform/sys/TextFile.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/DoEvents.h"
+#include "platform/ui/FormsRegistry.h"
+#include "schema/NewDatabase.h"
+
+#include <QFileInfo>
+#include <QPointer>
+#include <QProgressBar>
+
+namespace quorvel {
+
+namespace {
+
+// The tables a conversion copies, in order, with the key column whose numbers are kept.
+struct ConvertedTable {
+    const char* name;
+    const char* autoNumberKey;
+};
+const ConvertedTable kConversionList[] = {
+    {"TypeIndicator", nullptr}, {"Classif", nullptr},        {"Company", "COMPANYID"},
+    {"ConsumptionRate", nullptr}, {"Currencie", nullptr},    {"Defaults", nullptr},
+    {"project", nullptr},       {"Spir", nullptr},           {"HistSpir", "HistID"},
+    {"LeadTime", nullptr},      {"Material", nullptr},       {"Measure", nullptr},
+    {"OrigSpareManuf", nullptr}, {"PartIndicator", nullptr}, {"Person", "PERSONSID"},
+    {"PenaltyCost", nullptr},   {"PurchaseCost", nullptr},   {"Rec_Config_ID", nullptr},
+    {"Secure_Advisor", nullptr}, {"SpirEquip", nullptr},     {"SerialSpirEquip", "SerialID"},
+    {"SparePart", nullptr},     {"SpareSpirEquip", "SpareSpirEquipID"}, {"SpareSuppl", nullptr},
+    {"SpirSpare", nullptr},     {"StockProposFrm", nullptr}, {"Temp_Report_1", "PrintID1"},
+    {"Temp_Report_2", "PrintID2"},
+};
+
+// The program's own errors of the conversion, above the automation error base.
+constexpr int kObjectError = int(0x80040000u);
+constexpr int kOriginalMissing = kObjectError + 9000;
+constexpr int kTemplateMissing = kObjectError + 9001;
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+frmConvProgress* ConvProgress()
+{
+    return qobject_cast<frmConvProgress*>(ui::findForm(QStringLiteral("frmConvProgress")));
+}
+
+// Copies one table into the target, in the caller's transaction; the number of rows it then holds.
+class TableCopy {
+public:
+    TableCopy(LegacySource& source, db::Database& target, sys::TextFileWriter& log, const QString& table)
+        : m_source(source), m_target(target), m_log(log), m_table(table)
+    {
+        if (!source.hasTable(table))
+            throw db::Error(db::err::TableNotFound, db::errorText(db::err::TableNotFound, table));
+        m_columns = source.columns(table);
+        const db::TableDef stored = db::readTableDef(target, table);
+        QStringList names;
+        for (const QString& column : std::as_const(m_columns)) {
+            if (!stored.field(column))
+                throw db::Error(db::err::ItemNotFound, QStringLiteral("The field '%1' of the table '%2' is not in the "
+                                                                      "template database.")
+                                                           .arg(column, table));
+            names.append(db::quotedName(column));
+        }
+        m_insert = QStringLiteral("INSERT INTO ") + db::quotedName(table) + QStringLiteral(" (") +
+                   names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+                   QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", ")) + QLatin1Char(')');
+    }
+
+    // Rows of a table without a kept key: the template's rows go, a row that repeats a unique key of
+    // the target is left out and logged. SpirEquip rows come in parent order.
+    void copyRows()
+    {
+        m_target.execute(QStringLiteral("DELETE FROM ") + db::quotedName(m_table), false);
+        const QStringList order = m_table == QLatin1String("SpirEquip")
+                                      ? QStringList{QStringLiteral("parentEquip"), QStringLiteral("spirequipid")}
+                                      : QStringList();
+        m_source.forEachRow(m_table, order, [&](const QVariantList& row) {
+            try {
+                m_target.execute(m_insert, row);
+            } catch (const db::Error& e) {
+                if (e.number() != db::err::DuplicateKey)
+                    throw;
+                m_log.print(QStringLiteral("Duplicate record in indexerror "));
+                m_log.print(QStringLiteral("During conversion of table: ") + m_table);
+            }
+        });
+    }
+
+    // Rows of a table whose key is an automatic number: each keeps its key, unless the target's next
+    // number is above it already, when it takes that number.
+    void copyKeyedRows(const QString& key)
+    {
+        int keyIndex = -1;
+        for (int i = 0; i < m_columns.size() && keyIndex < 0; ++i)
+            if (m_columns.at(i).compare(key, Qt::CaseInsensitive) == 0)
+                keyIndex = i;
+        if (keyIndex < 0)
+            throw db::Error(db::err::ItemNotFound, db::errorText(db::err::ItemNotFound));
+        qint64 next = 1;
+        {
+            db::RowReader last(m_target, QStringLiteral("SELECT MAX(%1) FROM %2").arg(db::quotedName(key), db::quotedName(m_table)));
+            if (last.next() && !last.isNull(0))
+                next = last.integer(0) + 1;
+        }
+        m_source.forEachRow(m_table, {m_columns.at(keyIndex)}, [&](const QVariantList& row) {
+            const qint64 id = std::max<qint64>(qint32(row.at(keyIndex).toLongLong()), next);
+            next = id + 1;
+            QVariantList values = row;
+            values[keyIndex] = id;
+            m_target.execute(m_insert, values);
+        });
+    }
+
+    int rowsInTarget()
+    {
+        db::RowReader count(m_target, QStringLiteral("SELECT COUNT(*) FROM ") + db::quotedName(m_table));
+        return count.next() ? int(count.integer(0)) : 0;
+    }
+
+private:
+    LegacySource& m_source;
+    db::Database& m_target;
+    sys::TextFileWriter& m_log;
+    QString m_table;
+    QStringList m_columns;
+    QString m_insert;
+};
+
+} // namespace
+
+QString ConversionLogPath(const QString& target)
+{
+    const QString folder = GetFolderFromPath(target);
+    const QString name = GetFileNameFromPath(target);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return folder + (dot < 0 ? name : name.left(dot)) + QStringLiteral(".log");
+}
+
+bool ConvertFrom(LegacySource& source, const QString& target)
+{
+    sys::TextFileWriter log(ConversionLogPath(target));
+    const std::shared_ptr<db::Database> database = db::Database::open(target);
+    db::Workspace workspace(database);
+    log.print(QStringLiteral("Starting conversion at ") + runtime::CStr(QVariant(runtime::Now())));
+    log.print(QStringLiteral("Original database: ") + source.name());
+    log.print(QStringLiteral("Target database: ") + target);
+    const int tables = int(std::size(kConversionList));
+    if (frmConvProgress* progress = ConvProgress())
+        progress->ProgressBar1->setMaximum(tables);
+    log.print(QStringLiteral("Number of tables to convert: ") + QString::number(tables));
+
+    QString current;
+    bool keyed = false;
+    const bool converted = ReportErrorsWith(
+        [&](int number, const QString& description) {
+            const QString error = QStringLiteral("Error %1 : %2").arg(number).arg(description);
+            log.print(error);
+            log.print(QStringLiteral("During conversion of table: ") + current);
+            ui::MsgBox(keyed ? error + kCrLf + QStringLiteral("During conversion of table: ") + current : error,
+                       ui::vbCritical);
+        },
+        [&] {
+            // One transaction: a failure leaves nothing behind. References are checked at its end, as
+            // the tables come in an order in which a row may precede the row it refers to.
+            db::TransactionGuard transaction(workspace);
+            database->exec(QStringLiteral("PRAGMA defer_foreign_keys = ON"));
+            for (const ConvertedTable& t : kConversionList) {
+                current = QLatin1String(t.name);
+                keyed = t.autoNumberKey != nullptr;
+                if (keyed) {
+                    log.print(QStringLiteral("Converting table (with autonumber) : ") + current);
+                    log.print(QStringLiteral("Handling Autonumber column: ") + QLatin1String(t.autoNumberKey));
+                } else {
+                    log.print(QStringLiteral("Converting table: ") + current);
+                }
+                TableCopy copy(source, *database, log, current);
+                if (keyed)
+                    copy.copyKeyedRows(QLatin1String(t.autoNumberKey));
+                else
+                    copy.copyRows();
+                log.print(QString::number(copy.rowsInTarget()) + QStringLiteral(" Records converted. "));
+                if (frmConvProgress* progress = ConvProgress())
+                    progress->ProgressBar1->setValue(progress->ProgressBar1->value() + 1);
+                ui::DoEvents();
+            }
+            current = QStringLiteral("(all tables)");
+            keyed = false;
+            transaction.commit();
+        });
+    database->close();
+    log.close();
+    return converted;
+}
+
+bool ConvertDatabase(const QString& target)
+{
+    db::Database& current = *cdata().dbCurrent;
+    const std::unique_ptr<LegacySource> source =
+        current.isLegacy() ? JetFileSource(current.path()) : DatabaseSource(cdata().dbCurrent);
+    return ConvertFrom(*source, target);
+}
+
+int CheckAccess97Conversion()
+{
+    CApplication& app = cdata();
+    if (!app.dbCurrent->isLegacy())
+        return UpgradeDatabase() ? 1 : 3;
+    const QString path = app.dbCurrent->path();
+    const QString templatePath = GetFolderFromPath(path) + TemplateDatabaseFileName();
+    if (ui::MsgBox(QStringLiteral("Do you want to convert the current Access 97 database to an Access 2000 database ?") +
+                       kCrLf + QStringLiteral("IF choosing YES, then make sure the template Access 2000 database (") +
+                       templatePath + QStringLiteral(") resides ") + kCrLf +
+                       QStringLiteral("in the same directory as the database you are opening now"),
+                   ui::vbYesNo | ui::vbQuestion) == ui::vbNo) {
+        ui::MsgBox(QStringLiteral("This version of Quorvel is not compatible with databases used with Quorvel v2.x") +
+                       kCrLf + QStringLiteral("Please convert the database as described in the manual") + kCrLf +
+                       QStringLiteral("or select a correct database using the File|Select Database menu option"),
+                   ui::vbCritical);
+        return 3;
+    }
+    QPointer<frmConvProgress> progress = new frmConvProgress;
+    ShowMdiChild(progress);
+    ui::DoEvents();
+    const int result = ConvertInPlace(path, ConvertDatabase);
+    if (progress)
+        ui::UnloadForm(progress.data());
+    return result;
+}
+
+int ConvertInPlace(const QString& path, const std::function<bool(const QString&)>& convert)
+{
+    CApplication& app = cdata();
+    const QString folder = GetFolderFromPath(path);
+    const QString templatePath = folder + TemplateDatabaseFileName();
+    const QString temporary = folder + QStringLiteral("TemporaryDB.MDB");
+    bool closed = false;
+    bool converted = false;
+    ReportErrorsWith(
+        [&](int number, const QString& description) {
+            if (number == kOriginalMissing || number == kTemplateMissing || number == runtime::Error::PathFileAccessError)
+                ui::MsgBox(QStringLiteral("Error: ") + description + kCrLf + QStringLiteral("Conversion aborted"),
+                           ui::vbCritical);
+            else
+                ui::MsgBox(QStringLiteral("Error %1 : %2").arg(number).arg(description) + kCrLf +
+                               QStringLiteral("Conversion aborted"),
+                           ui::vbCritical);
+        },
+        [&] {
+            if (!QFileInfo::exists(path))
+                throw runtime::Error(kOriginalMissing, QStringLiteral("Original databasefile not found"));
+            sys::SetAttr(path, sys::vbNormal);
+            if (!QFileInfo::exists(templatePath))
+                throw runtime::Error(kTemplateMissing, QStringLiteral("Target databasefile not found"));
+            if (QFileInfo::exists(temporary)) {
+                sys::SetAttr(temporary, sys::vbNormal);
+                sys::Kill(temporary);
+            }
+            sys::FileCopy(templatePath, temporary);
+            sys::SetAttr(temporary, sys::vbNormal);
+            if (!convert(temporary))
+                return;
+
+            if (app.dbCurrent)
+                app.dbCurrent->close();
+            closed = true;
+            const QString old = path + QStringLiteral("_old");
+            if (QFileInfo::exists(old)) {
+                sys::SetAttr(old, sys::vbNormal);
+                sys::Kill(old);
+            }
+            sys::FileCopy(path, old);
+            sys::SetAttr(old, sys::vbReadOnly);
+            // The converted file takes the old one's place in one rename.
+            sys::SafeWrite write(path);
+            sys::Name(temporary, write.path());
+            write.commit();
+            converted = true;
+        });
+    if (converted)
+        return 2;
+    QFile::remove(temporary);
+    if (closed) {
+        app.dbCurrent = db::Database::open(path);
+        app.wspCurrent = std::make_shared<db::Workspace>(app.dbCurrent);
+    }
+    return 0;
+}
+
+} // namespace quorvel

@@ -1,0 +1,87 @@
+#include "upgrade/LegacySource.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/LegacyReader.h"
+#include "platform/db/RowReader.h"
+#include "platform/db/Schema.h"
+#include "platform/db/Values.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+namespace quorvel {
+
+namespace {
+
+class DatabaseTables : public LegacySource {
+public:
+    DatabaseTables(std::shared_ptr<db::Database> database, QString name)
+        : m_database(std::move(database)), m_name(std::move(name))
+    {
+    }
+
+    QString name() const override { return m_name; }
+    bool hasTable(const QString& table) override { return db::tableExists(*m_database, table); }
+    QStringList columns(const QString& table) override
+    {
+        QStringList names;
+        for (const db::FieldDef& f : db::readTableDef(*m_database, table).fields)
+            names.append(f.name);
+        return names;
+    }
+    void forEachRow(const QString& table, const QStringList& orderBy,
+                    const std::function<void(const QVariantList&)>& row) override
+    {
+        const QStringList names = columns(table);
+        QStringList selected, order;
+        for (const QString& c : names)
+            selected.append(db::quotedName(c));
+        for (const QString& c : orderBy)
+            order.append(db::quotedName(c) + QStringLiteral(" ASC"));
+        QString sql = QStringLiteral("SELECT ") + selected.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
+                      db::quotedName(table);
+        sql += order.isEmpty() ? QStringLiteral(" ORDER BY rowid") : QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
+        QVariantList values;
+        for (db::RowReader rows(*m_database, sql); rows.next();) {
+            values.clear();
+            for (int i = 0; i < names.size(); ++i)
+                values.append(rows.value(i));
+            row(values);
+        }
+    }
+
+protected:
+    std::shared_ptr<db::Database> m_database;
+    QString m_name;
+};
+
+// Closes the scratch database before its folder goes.
+class JetTables : public DatabaseTables {
+public:
+    JetTables(std::unique_ptr<QTemporaryDir> folder, std::shared_ptr<db::Database> scratch, const QString& path)
+        : DatabaseTables(std::move(scratch), path), m_folder(std::move(folder))
+    {
+    }
+    ~JetTables() override { m_database->close(); }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_folder;
+};
+
+} // namespace
+
+std::unique_ptr<LegacySource> DatabaseSource(std::shared_ptr<db::Database> database)
+{
+    const QString path = database->path();
+    return std::make_unique<DatabaseTables>(std::move(database), path);
+}
+
+std::unique_ptr<LegacySource> JetFileSource(const QString& path)
+{
+    auto folder = std::make_unique<QTemporaryDir>(QDir::temp().filePath(QStringLiteral("quorvel-conversion-XXXXXX")));
+    auto scratch = db::Database::create(folder->filePath(QStringLiteral("scratch.db")));
+    db::readJetFile(path, scratch->handle());
+    return std::make_unique<JetTables>(std::move(folder), std::move(scratch), path);
+}
+
+} // namespace quorvel

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+
+namespace quorvel {
+
+namespace db {
+class Database;
+}
+
+// An older database that the conversion reads: its tables, their columns in stored order and their
+// rows, handed over one at a time.
+class LegacySource {
+public:
+    virtual ~LegacySource() = default;
+
+    // The file the rows come from, as the conversion log names it.
+    virtual QString name() const = 0;
+    // Whether the database has the table (letter case ignored).
+    virtual bool hasTable(const QString& table) = 0;
+    // The table's column names in stored order.
+    virtual QStringList columns(const QString& table) = 0;
+    // Calls `row` for each row of the table with the values of columns(table), ordered by the columns
+    // of `orderBy` ascending (stored order when empty). An error of `row` ends the walk.
+    virtual void forEachRow(const QString& table, const QStringList& orderBy,
+                            const std::function<void(const QVariantList&)>& row) = 0;
+};
+
+// The tables of an open database.
+std::unique_ptr<LegacySource> DatabaseSource(std::shared_ptr<db::Database> database);
+
+// The tables of a legacy Jet file, read first into a scratch database in a temporary folder (removed
+// with the source), from which the rows are streamed. A file that cannot be read raises 3049.
+std::unique_ptr<LegacySource> JetFileSource(const QString& path);
+
+} // namespace quorvel

@@ -1,0 +1,226 @@
+#include "OldDatabase.h"
+
+#include "app/CApplication.h"
+#include "platform/db/Database.h"
+#include "platform/db/Error.h"
+#include "platform/sys/FileSystem.h"
+#include "platform/sys/TextFile.h"
+#include "support/Queries.h"
+#include "support/ScopedClock.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TestDatabase.h"
+#include "support/TestSession.h"
+#include "upgrade/Conversion.h"
+#include "upgrade/LegacySource.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace quorvel::test {
+namespace {
+
+QString nwind()
+{
+    return QStringLiteral(QUORVEL_TEST_DATA "/legacy/nwind.mdb");
+}
+
+QByteArray Bytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList LogLines(const QString& path)
+{
+    return sys::fromWindows1252(Bytes(path)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+}
+
+class ConversionTest : public ::testing::Test {
+protected:
+    void TearDown() override { ResetSession(); }
+
+    // A database of the program's tables at version 3, with rows that show what the copy keeps.
+    QString oldDatabase()
+    {
+        const QString path = installation.filePath("old.mdb");
+        CreateOldDatabase(path, 3);
+        auto old = db::Database::open(path);
+        for (int id : {1, 2, 5})
+            old->execute("INSERT INTO COMPANY (COMPANYID, Name) VALUES (?, ?)", {id, QStringLiteral("Company %1").arg(id)});
+        old->execute("INSERT INTO HistSpir (HistID, SPIRID, dDate, Hist_Currency, Hist_ExchangeRate) "
+                     "VALUES (7, 1, '2001-02-03 10:11:12', 'USD', 1.2345)");
+        old->execute("INSERT INTO SpareSuppl (SpareSupplID, SparePartID, SupplPrice, Currency, SupplDate, CheckField) "
+                     "VALUES (3, 9, 1234.5678, 'USD', '1999-12-31', -1), (4, 9, 0.01, 'USD', NULL, 0)");
+        // Two rows that the template's key on the code refuses together.
+        old->execute("DROP TABLE StockProposFrm");
+        old->execute("CREATE TABLE StockProposFrm (SPIRID INTEGER, ProposalNumber VARCHAR(255))");
+        old->execute("INSERT INTO StockProposFrm VALUES (1, 'first'), (1, 'second'), (2, NULL)");
+        return path;
+    }
+    QString freshTarget(const QString& name)
+    {
+        const QString target = installation.filePath(name);
+        QFile::copy(installation.filePath("Quorvel_S.MDB"), target);
+        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+        return target;
+    }
+
+    TestDatabase installation;
+    ScriptedDialogs dialogs;
+};
+
+TEST_F(ConversionTest, TheProgramsTablesAreCopiedWithTheirKeysAndValues)
+{
+    const QString target = freshTarget("New.mdb");
+    const int templateSets = Scalar(*db::Database::open(target), "SELECT COUNT(*) FROM SetGridfrmCodeSpParts").toInt();
+    ASSERT_GT(templateSets, 0);
+    ScopedClock clock(QDateTime(QDate(2024, 3, 2), QTime(14, 5, 9)));
+    const QString old = oldDatabase();
+    {
+        const auto source = DatabaseSource(db::Database::open(old));
+        ASSERT_TRUE(ConvertFrom(*source, target));
+    }
+    auto converted = db::Database::open(target);
+    EXPECT_EQ(Rows(*converted, "SELECT COMPANYID, Name FROM COMPANY ORDER BY COMPANYID"),
+              QStringList({"1|Company 1", "2|Company 2", "5|Company 5"}));
+    EXPECT_EQ(Rows(*converted, "SELECT HistID, dDate, Hist_Currency, Hist_ExchangeRate FROM HistSpir"),
+              QStringList({"7|2001-02-03T10:11:12.000|USD|1.2345"}));
+    EXPECT_EQ(Rows(*converted, "SELECT SpareSupplID, SupplPrice, SupplDate, CheckField FROM SpareSuppl "
+                               "ORDER BY SpareSupplID"),
+              QStringList({"3|1234.5678|1999-12-31|-1", "4|0.01|<null>|0"}));
+    EXPECT_EQ(Rows(*converted, "SELECT SPIRID, ProposalNumber FROM StockProposFrm ORDER BY 1"),
+              QStringList({"1|first", "2|<null>"}));
+    // The currencies are the old file's, a table outside the list keeps the template's rows.
+    EXPECT_EQ(Rows(*converted, "SELECT ISOCODE FROM Currencie ORDER BY ISOCODE"),
+              Rows(*db::Database::open(old), "SELECT ISOCODE FROM Currencie ORDER BY ISOCODE"));
+    EXPECT_EQ(Scalar(*converted, "SELECT COUNT(*) FROM SetGridfrmCodeSpParts").toInt(), templateSets);
+
+    const QStringList log = LogLines(installation.filePath("New.log"));
+    ASSERT_GE(log.size(), 8);
+    EXPECT_EQ(log.mid(1, 4), QStringList({"Original database: " + old, "Target database: " + target,
+                                          "Number of tables to convert: 28", "Converting table: TypeIndicator"}));
+    EXPECT_TRUE(log.at(0).startsWith("Starting conversion at ")) << log.at(0).toStdString();
+    const qsizetype company = log.indexOf("Converting table (with autonumber) : Company");
+    ASSERT_GT(company, 0);
+    EXPECT_EQ(log.mid(company + 1, 2), QStringList({"Handling Autonumber column: COMPANYID", "3 Records converted. "}));
+    const qsizetype parts = log.indexOf("Converting table: StockProposFrm");
+    ASSERT_GT(parts, 0);
+    EXPECT_EQ(log.mid(parts + 1, 3), QStringList({"Duplicate record in indexerror ",
+                                                   "During conversion of table: StockProposFrm",
+                                                   "2 Records converted. "}));
+    EXPECT_EQ(log.last(), "0 Records converted. ");
+}
+
+// A key below the target's next number takes that number, as the engine hands them out.
+TEST_F(ConversionTest, AKeptKeyNeverTakesANumberAlreadyGiven)
+{
+    const QString target = freshTarget("New.mdb");
+    db::Database::open(target)->execute("INSERT INTO Person (PersonsID, PersonsName) VALUES (4, 'template')");
+    const QString old = oldDatabase();
+    db::Database::open(old)->execute("INSERT INTO Person (PersonsID, PersonsName) VALUES (2, 'a'), (3, 'b'), (9, 'c')");
+    const auto source = DatabaseSource(db::Database::open(old));
+    ASSERT_TRUE(ConvertFrom(*source, target));
+    EXPECT_EQ(Rows(*db::Database::open(target), "SELECT PersonsID, PersonsName FROM Person ORDER BY PersonsID"),
+              QStringList({"4|template", "5|a", "6|b", "9|c"}));
+}
+
+TEST_F(ConversionTest, AFailingTableStopsTheConversion)
+{
+    const QString target = freshTarget("New.mdb");
+    const QString old = oldDatabase();
+    db::Database::open(old)->execute("ALTER TABLE Classif ADD COLUMN Bogus TEXT");
+    db::Database::open(old)->execute("INSERT INTO TypeIndicator ([INDEX], DESCRIPTION) VALUES ('Z9', 'old')");
+    const QString error = "Error 3265 : The field 'Bogus' of the table 'Classif' is not in the template database.";
+    dialogs.expectMsgBox(error, ui::vbCritical, ui::vbOK);
+    const auto source = DatabaseSource(db::Database::open(old));
+    EXPECT_FALSE(ConvertFrom(*source, target));
+    const QStringList log = LogLines(installation.filePath("New.log"));
+    EXPECT_EQ(log.mid(log.size() - 2), QStringList({error, "During conversion of table: Classif"}));
+    // Nothing of the tables before it stayed.
+    EXPECT_EQ(Rows(*db::Database::open(target), "SELECT DESCRIPTION FROM TypeIndicator WHERE [INDEX] = 'Z9'"),
+              QStringList());
+}
+
+TEST_F(ConversionTest, TheConvertedFileTakesTheOldOnesPlace)
+{
+    const QString path = installation.filePath("Spir.mdb");
+    const QString old = oldDatabase();
+    QFile::copy(old, path);
+    const QByteArray oldBytes = Bytes(path);
+    // What an earlier conversion left is replaced.
+    for (const char* name : {"TemporaryDB.MDB", "Spir.mdb_old"}) {
+        QFile f(installation.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("earlier");
+    }
+    sys::SetAttr(installation.filePath("Spir.mdb_old"), sys::vbReadOnly);
+    cdata().dbCurrent = db::Database::open(path);
+
+    const auto source = DatabaseSource(db::Database::open(old));
+    EXPECT_EQ(ConvertInPlace(path, [&](const QString& temporary) { return ConvertFrom(*source, temporary); }), 2);
+    EXPECT_EQ(Bytes(installation.filePath("Spir.mdb_old")), oldBytes);
+    EXPECT_EQ(sys::GetAttr(installation.filePath("Spir.mdb_old")), sys::vbReadOnly);
+    EXPECT_FALSE(QFile::exists(installation.filePath("TemporaryDB.MDB")));
+    EXPECT_TRUE(QFile::exists(installation.filePath("TemporaryDB.log")));
+    EXPECT_EQ(Rows(*db::Database::open(path), "SELECT COMPANYID FROM COMPANY"), QStringList({"1", "2", "5"}));
+}
+
+TEST_F(ConversionTest, AnAbortedConversionLeavesTheFilesAsTheyWere)
+{
+    const QString path = installation.filePath("Spir.mdb");
+    QFile::copy(oldDatabase(), path);
+    const QByteArray oldBytes = Bytes(path);
+    cdata().dbCurrent = db::Database::open(path);
+
+    EXPECT_EQ(ConvertInPlace(path, [](const QString&) { return false; }), 0);
+    EXPECT_EQ(Bytes(path), oldBytes);
+    EXPECT_FALSE(QFile::exists(installation.filePath("TemporaryDB.MDB")));
+    EXPECT_FALSE(QFile::exists(installation.filePath("Spir.mdb_old")));
+
+    QFile::remove(installation.filePath("Quorvel_S.MDB"));
+    dialogs.expectMsgBox("Error: Target databasefile not found\r\nConversion aborted", ui::vbCritical, ui::vbOK);
+    EXPECT_EQ(ConvertInPlace(path, [](const QString&) { return true; }), 0);
+    EXPECT_EQ(Bytes(path), oldBytes);
+    EXPECT_TRUE(cdata().dbCurrent->isOpen());
+}
+
+// The project's Jet 3 file: its tables are read generically, and its conversion is refused at the
+// first of the program's tables that it lacks.
+TEST_F(ConversionTest, ALegacyFileIsReadAndRefusedWithoutTheProgramsTables)
+{
+    const auto jet = JetFileSource(nwind());
+    EXPECT_TRUE(jet->hasTable("shippers"));
+    EXPECT_EQ(jet->columns("Shippers"), QStringList({"ShipperID", "CompanyName", "Phone"}));
+    QStringList rows;
+    jet->forEachRow("Shippers", {"ShipperID"}, [&](const QVariantList& row) {
+        rows.append(row.at(0).toString() + "|" + row.at(1).toString());
+    });
+    EXPECT_EQ(rows, QStringList({"1|Speedy Express", "2|United Package", "3|Federal Shipping"}));
+
+    const QString path = installation.filePath("nwind.mdb");
+    QFile::copy(nwind(), path);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    cdata().dbCurrent = db::Database::open(path);
+    const QString question =
+        "Do you want to convert the current Access 97 database to an Access 2000 database ?\r\n"
+        "IF choosing YES, then make sure the template Access 2000 database (" +
+        installation.filePath("Quorvel_S.MDB") + ") resides \r\nin the same directory as the database you are opening now";
+    dialogs.expectMsgBox(question, ui::vbYesNo | ui::vbQuestion, ui::vbNo);
+    dialogs.expectMsgBox("This version of Quorvel is not compatible with databases used with Quorvel v2.x\r\n"
+                         "Please convert the database as described in the manual\r\n"
+                         "or select a correct database using the File|Select Database menu option",
+                         ui::vbCritical, ui::vbOK);
+    EXPECT_EQ(CheckAccess97Conversion(), 3);
+
+    dialogs.expectMsgBox(question, ui::vbYesNo | ui::vbQuestion, ui::vbYes);
+    dialogs.expectMsgBox("Error 3078 : " + db::errorText(3078, "TypeIndicator"), ui::vbCritical, ui::vbOK);
+    EXPECT_EQ(CheckAccess97Conversion(), 0);
+    dialogs.verify();
+    EXPECT_EQ(Bytes(path), Bytes(nwind()));
+    EXPECT_FALSE(QFile::exists(path + "_old"));
+    EXPECT_FALSE(QFile::exists(installation.filePath("TemporaryDB.MDB")));
+    EXPECT_TRUE(cdata().dbCurrent->isLegacy());
+}
+
+} // namespace
+} // namespace quorvel::test
