@@ -58,6 +58,22 @@ enum Header : int {
 // file shown, or "" when nothing was shown.
 QString PrintSpirForm(const QStringList& header, qint32 spirId, qint32 job);
 
+// --- Report sheets of the work tables ---
+// Each is built into a new workbook, saved in the work folder and shown; failures are shown to the
+// user and the caller continues either way. They only read the database.
+
+// The savings overview of one SPIR: the US-dollar values of the supplier's and the advisor's
+// quantities of each spare-part line and the savings. spirCurrency holds the SPIR's currency code
+// (index 0) and its exchange rate as text (index 1); a rate divides every price, otherwise each
+// price is divided by the rate of its own currency. Work file "Savings_Overview_" + cleaned
+// purchase order + "_" + time stamp.
+void PrintSavingsOverview(qint32 spirId, const QStringList& spirCurrency);
+
+// The total savings of the current project's SPIRs with advice: the job's rows of Temp_Report_5
+// by purchase order, 44 to a page, with subtotals and the totals of all. Work file
+// "Total_Savings_" + time stamp.
+void PrintTotalSavings(qint32 printJobId);
+
 // Deletes the job's rows from Temp_Report_1, 2, 3 and 5, and every row of Temp_Report_4, in one
 // transaction: all or nothing. Needs the session's database (opened when it is not); a failure is
 // shown as number + ": " + description with the information icon and nothing is deleted.
