@@ -75,6 +75,16 @@ void Finish(ImportFinish finish, bool imported)
             ui::MsgBox(QStringLiteral("Import completed"), ui::vbOKOnly | ui::vbInformation);
         }
         break;
+    case ImportFinish::SpirList:
+        if (imported) {
+            NormalPointer();
+            ui::MsgBox(QStringLiteral("Import completed"), ui::vbOKOnly | ui::vbInformation);
+            if (OverviewWindow* overview = LoadedOverview()) {
+                overview->Requery();
+                overview->RefreshTree(true);
+            }
+        }
+        break;
     case ImportFinish::MasterList:
         if (!imported) {
             NormalPointer();

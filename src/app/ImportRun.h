@@ -211,6 +211,9 @@ enum class ImportFinish {
     // The master-data lists: "Import failed" when the import returned false; the import has refreshed
     // what the lists show itself (RefreshMasterLists) when it wrote them.
     MasterList,
+    // The SPIR list: on success "Import completed", then the overview re-reads its lists and rebuilds
+    // its tree; a failed import has said why.
+    SpirList,
 };
 
 // What varies between the Data menu's import commands. Frame A lets pending window messages run once

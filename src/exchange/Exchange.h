@@ -8,12 +8,18 @@
 // exchange/ExchangeFile.h); an exported file takes its target's place through sys::SafeWrite
 // (platform/sys/SafeWrite.h).
 
+#include <QStringList>
+
 namespace quorvel {
 
 class mdiMainForm;
 
-// Connects the main window's export command and the SPIR form commands, which open the SPIR
+// Connects the main window's export commands and the SPIR form commands, which open the SPIR
 // properties dialog.
 void RegisterExchange(mdiMainForm& mainForm);
+
+// Opens the SPIR properties dialog for the multiple export of these SPIRs (ids as text), without
+// waiting; an open dialog is switched to it.
+void OpenMultipleExport(const QStringList& spirIds);
 
 } // namespace quorvel

@@ -7,6 +7,7 @@
 #include "app/OverviewWindow.h"
 #include "app/ReportErrors.h"
 #include "app/WindowHelpers.h"
+#include "exchange/AdvisorExport.h"
 #include "exchange/ExchangeStore.h"
 #include "exchange/SupplierImport.h"
 #include "platform/runtime/Runtime.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/TreeView.h"
 #include "platform/ui/WaitCursor.h"
 
+#include <QCheckBox>
 
 namespace quorvel {
 
@@ -77,8 +79,26 @@ void RunSpirReport(const QString& command, bool shortForm)
             openDialog(mdiProjectProperties::ExportForClient, spirId, spir.Text(), false);
         else if (command == QLatin1String("ExpAdvisorSpir"))
             openDialog(mdiProjectProperties::AdvisorExport, spirId, spir.Text(), false);
+        // "ExpMultipleAdvisorSpirs" starts nothing here: the multiple export is started from the SPIR
+        // selection list (OpenMultipleExport).
     });
 }
+
+namespace {
+
+// The client project name and operating company of the exported SPIR: the overview's boxes when it
+// shows that SPIR, else the stored ones.
+ClientProject exportedClientProject(qint32 spirId)
+{
+    OverviewWindow* overview = LoadedOverview();
+    if (overview && overview->selectedSpir() == OverviewKey(OverviewKey::Spir, spirId)) {
+        const OverviewWindow::ClientTexts texts = overview->clientTexts();
+        return {texts.projectName, texts.operatingCompany};
+    }
+    return StoredClientProject(*cdata().dbCurrent, spirId);
+}
+
+} // namespace
 
 bool StartBatch(const QString& path)
 {
@@ -86,20 +106,37 @@ bool StartBatch(const QString& path)
     if (!dialog || !cdata().dbCurrent)
         return false;
     SupplierExportInput input = dialog->exportInput();
-    // The overview's boxes hold the client data of the SPIR it shows; for another SPIR the stored data
-    // is taken.
-    OverviewWindow* overview = LoadedOverview();
-    const qint32 spirId = ExportSpirID();
-    if (overview && overview->selectedSpir() == OverviewKey(OverviewKey::Spir, spirId)) {
-        const OverviewWindow::ClientTexts texts = overview->clientTexts();
-        input.projectName = texts.projectName;
-        input.operatingCompany = texts.operatingCompany;
-    } else {
-        const ClientProject stored = StoredClientProject(*cdata().dbCurrent, spirId);
-        input.projectName = stored.projectName;
-        input.operatingCompany = stored.operatingCompany;
-    }
+    const ClientProject client = exportedClientProject(ExportSpirID());
+    input.projectName = client.projectName;
+    input.operatingCompany = client.operatingCompany;
     return ExportSupplierSpir(*cdata().dbCurrent, path, input, dialog->LastRevision);
+}
+
+bool ExportAdvisorSpir(const QString& path, bool append)
+{
+    mdiProjectProperties* dialog = loadedDialog();
+    if (!dialog || !cdata().dbCurrent)
+        return false;
+    const SupplierExportInput entries = dialog->exportInput();
+    const AdvisorExportInput input{entries.currencyChoice, entries.priceAdjustment, entries.reason,
+                                   dialog->chkChangeCurrency->isChecked(),
+                                   exportedClientProject(ExportSpirID()).operatingCompany};
+    return ExportAdvisorSpir(*cdata().dbCurrent, path, input, append);
+}
+
+void OpenMultipleExport(const QStringList& spirIds)
+{
+    mdiProjectProperties* dialog = loadedDialog();
+    if (dialog) {
+        dialog->arrMultiExport = spirIds;
+        dialog->formmode1 = mdiProjectProperties::MultipleExport;
+        ui::activateForm(dialog);
+        return;
+    }
+    dialog = new mdiProjectProperties;
+    dialog->arrMultiExport = spirIds;
+    dialog->formmode1 = mdiProjectProperties::MultipleExport;
+    ShowMdiChild(dialog);
 }
 
 void RegisterExchange(mdiMainForm& mainForm)
@@ -109,6 +146,8 @@ void RegisterExchange(mdiMainForm& mainForm)
     };
     ConnectMenuCommands(mainForm, {
         {"mnuDataExportSupplierSPIR", report("Export1", false)},
+        {"mnuDataExportAdvisorSpir", report("ExpAdvisorSpir", false)},
+        {"mnuDataExportMultipleSpirs", report("ExpMultipleAdvisorSpirs", false)},
         {"mnuReportsSpirFormWith", report("spir", false)},
         {"mnuReportsSpirFromWithout", report("spir", true)},
         {"mnuDataImportSupplierSPIR", mnuDataImportSupplierSPIR_Click},

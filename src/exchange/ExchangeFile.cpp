@@ -8,6 +8,7 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/Dialogs.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -71,6 +72,14 @@ QString FlagField(const QVariant& value)
 QString DateField(const QDate& date)
 {
     return FormatDateYMD(date);
+}
+
+void RefuseReadOnlyTarget(const QString& path)
+{
+    const QFileInfo target(path);
+    constexpr auto writeBits = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    if (target.exists() && (!target.isWritable() || !(target.permissions() & writeBits)))
+        throw runtime::Error(runtime::Error::PathFileAccessError);
 }
 
 RecordLine::RecordLine(const QString& code)

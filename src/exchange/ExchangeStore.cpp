@@ -113,6 +113,15 @@ QString PurchaseOrderOf(db::Database& database, qint32 spirId)
     return rs.eof() ? QString() : NullToString(rs.field(0));
 }
 
+std::optional<QString> StoredRevision(db::Database& database, qint32 spirId)
+{
+    const db::Recordset rs =
+        database.openRecordset(QStringLiteral("SELECT LastRevision FROM SPIR WHERE SPIRID = ?"), {spirId});
+    if (rs.eof())
+        return std::nullopt;
+    return NullToString(rs.field(0));
+}
+
 bool HasPartLines(db::Database& database, qint32 spirId)
 {
     return !database.openRecordset(QStringLiteral("SELECT SPIRItemNo FROM SpirSpare WHERE SPIRID = ?"), {spirId}).eof();
@@ -243,17 +252,29 @@ void WriteSubmissionHistory(db::Database& database, qint32 spirId, const Submiss
 void StoreReportHistory(db::Database& database, qint32 spirId, const ReportHistory& history)
 {
     db::TransactionGuard transaction(*cdata().wspCurrent);
-    if (!database.openRecordset(QStringLiteral("SELECT SPIRID FROM HistSPIr WHERE SPIRID = ?"), {spirId}).eof())
+    QVariantList values{history.priceAdjustment, history.currency, history.exchangeRate};
+    const QString remarkColumn = history.remark ? QStringLiteral(", [Remark]") : QString();
+    if (!database.openRecordset(QStringLiteral("SELECT SPIRID FROM HistSPIr WHERE SPIRID = ?"), {spirId}).eof()) {
+        if (history.remark)
+            values << SqlStoredText(*history.remark);
         database.execute(QStringLiteral("UPDATE HISTSPIR SET [Price_adjustment] = ?, [Hist_Currency] = ?, "
-                                        "[Hist_ExchangeRate] = ? WHERE SPIRID = ?"),
-                         {history.priceAdjustment, history.currency, history.exchangeRate, spirId});
-    else
+                                        "[Hist_ExchangeRate] = ?") +
+                             (history.remark ? QStringLiteral(", [Remark] = ?") : QString()) +
+                             QStringLiteral(" WHERE SPIRID = ?"),
+                         values << spirId);
+    } else {
+        values = QVariantList{SqlStoredText(history.plantNo), SqlStoredText(history.plant),
+                              SqlStoredText(history.project), SqlStoredText(history.operatingCompany)} +
+                 values << spirId;
+        if (history.remark)
+            values << SqlStoredText(*history.remark);
         database.execute(QStringLiteral("INSERT INTO HISTSPIR ([Hist_Plant_No], [Hist_Plant], [Hist_Project], "
                                         "[Hist_Oper_Company], [Price_adjustment], [Hist_Currency], "
-                                        "[Hist_ExchangeRate], [SPIRID]) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                         {SqlStoredText(history.plantNo), SqlStoredText(history.plant), SqlStoredText(history.project),
-                          SqlStoredText(history.operatingCompany), history.priceAdjustment, history.currency,
-                          history.exchangeRate, spirId});
+                                        "[Hist_ExchangeRate], [SPIRID]") +
+                             remarkColumn + QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?") +
+                             (history.remark ? QStringLiteral(", ?") : QString()) + QStringLiteral(")"),
+                         values);
+    }
     transaction.commit();
 }
 

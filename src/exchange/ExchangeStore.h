@@ -40,6 +40,8 @@ bool CheckEmptyUniqueSerialTAG_Equipment(db::Database& database, qint32 equipmen
 // --- Submission -------------------------------------------------------------------------------
 
 QString PurchaseOrderOf(db::Database& database, qint32 spirId);
+// The SPIR's stored revision (Null as empty text); none for an unknown SPIR.
+std::optional<QString> StoredRevision(db::Database& database, qint32 spirId);
 // True when the SPIR has part lines.
 bool HasPartLines(db::Database& database, qint32 spirId);
 // True when every part line of the SPIR has had an advice.
@@ -174,9 +176,10 @@ struct ReportHistory {
     QString plant;
     QString project;
     QString operatingCompany;
+    std::optional<QString> remark; // the advisor export stores its reason too
 };
-// Updates the price adjustment, currency and rate of the SPIR's history row, or inserts the row, in
-// one transaction of its own.
+// Updates the price adjustment, currency and rate (and the remark) of the SPIR's history row, or
+// inserts the row, in one transaction of its own.
 void StoreReportHistory(db::Database& database, qint32 spirId, const ReportHistory& history);
 // The SPIR's part lines by spare part id, for the recount of their total units.
 QList<qint32> SpirPartIds(db::Database& database, qint32 spirId);

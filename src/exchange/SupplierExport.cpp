@@ -17,7 +17,6 @@
 #include "tables/Tables.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QHash>
 
 #include <optional>
@@ -272,11 +271,7 @@ bool ExportSupplierSpir(db::Database& database, const QString& path, const Suppl
                     ui::MsgBox(ErrorMessageIn(QStringLiteral("StartBatch"), number, description), ui::vbExclamation);
             },
             [&] {
-                // A file an earlier export left read-only is not replaced.
-                const QFileInfo target(path);
-                constexpr auto writeBits = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
-                if (target.exists() && (!target.isWritable() || !(target.permissions() & writeBits)))
-                    throw runtime::Error(runtime::Error::PathFileAccessError);
+                RefuseReadOnlyTarget(path);
                 // Written beside the target; it takes the target's place with the history row.
                 sys::SafeWrite safe(path);
                 SupplierFileWriter writer(database, exportSpirId, input);

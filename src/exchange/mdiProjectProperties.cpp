@@ -5,6 +5,8 @@
 #include "app/MdiChild.h"
 #include "app/ReportErrors.h"
 #include "app/WindowHelpers.h"
+#include "app/OverviewWindow.h"
+#include "exchange/AdvisorRecords.h"
 #include "exchange/ExchangeStore.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
@@ -22,6 +24,7 @@
 
 #include <QCheckBox>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -60,6 +63,11 @@ QString captionOf(int mode)
     case mdiProjectProperties::MultipleExport: return QStringLiteral("Export multiple SPIRS");
     default: return QStringLiteral("SPIR properties");
     }
+}
+
+QString timestamp()
+{
+    return runtime::Format(QVariant(QDateTime::currentDateTime()), QStringLiteral("yyyymmddhhnnss"));
 }
 
 qint32 spirIdOf(const QString& text)
@@ -314,6 +322,8 @@ void mdiProjectProperties::cmdOK_Click()
             switch (formmode1) {
             case ExportForClient: exportForClient(); break;
             case Report: RequestSpirForm(); break;
+            case AdvisorExport: exportAdvisor(); break;
+            case MultipleExport: exportMultiple(); break;
             default: break;
             }
         });
@@ -344,28 +354,131 @@ void mdiProjectProperties::exportForClient()
                    ui::vbInformation);
         return;
     }
-    CFileDlg dialog;
-    dialog.sethWnd(this);
-    dialog.setFilter(QStringLiteral("All files(*.asc)!*.asc"));
-    dialog.setFileName(QStringLiteral("S") + PurchaseOrder + QStringLiteral("_") +
-                       runtime::Format(QVariant(QDateTime::currentDateTime()), QStringLiteral("yyyymmddhhnnss")));
-    dialog.setDlgTitle(QStringLiteral("Set location and name for export spir file"));
-    dialog.setVerify(true);
-    dialog.setDefExt(QString());
-    dialog.setAutoAppendExt(true);
-    if (!dialog.SaveFile())
+    const std::optional<QString> chosen = chooseExportFile(
+        QStringLiteral("S") + PurchaseOrder + QStringLiteral("_") + timestamp(),
+        QStringLiteral("Set location and name for export spir file"));
+    if (!chosen)
         return;
-    QString name = dialog.FileName();
+    QString name = QFileInfo(*chosen).fileName();
     if (!name.endsWith(QLatin1String(".asc")))
         name += QStringLiteral(".asc");
     SetExportSpirID(spirId);
-    if (!StartBatch(dialog.Path() + name)) {
+    if (!StartBatch(QFileInfo(*chosen).path() + QLatin1Char('/') + name)) {
         ui::MsgBox(QStringLiteral("Export aborted"), ui::vbInformation);
         return;
     }
     StoreSubmission(db, spirId, PurchaseOrder, LastRevision, QDate::currentDate());
     ui::MsgBox(QStringLiteral("Export completed"), ui::vbInformation);
     ui::UnloadForm(this);
+}
+
+} // namespace quorvel
+
+namespace quorvel {
+
+std::optional<QString> mdiProjectProperties::chooseExportFile(const QString& fileName, const QString& title)
+{
+    CFileDlg dialog;
+    dialog.sethWnd(this);
+    dialog.setFilter(QStringLiteral("All files(*.asc)!*.asc"));
+    dialog.setFileName(fileName);
+    dialog.setDlgTitle(title);
+    dialog.setVerify(true);
+    dialog.setDefExt(QString());
+    dialog.setAutoAppendExt(true);
+    if (!dialog.SaveFile())
+        return std::nullopt;
+    return dialog.Path() + dialog.FileName();
+}
+
+void mdiProjectProperties::exportAdvisor()
+{
+    db::Database& db = database();
+    const qint32 spirId = spirIdOf(SpirID);
+    if (!CheckEmptyUniqueSerialTAG(spirId)) {
+        ui::MsgBox(QStringLiteral("Not all equipment have (unique) Tag Numbers."), ui::vbInformation);
+        return;
+    }
+    if (!CheckUniqueEquipmentModelType(spirId)) {
+        ui::MsgBox(QStringLiteral("Not all equipments have a (unique) Description & Model/Type no."),
+                   ui::vbInformation);
+        return;
+    }
+    PurchaseOrder = runtime::Trim(PurchaseOrderOf(db, spirId));
+    const std::optional<QString> chosen =
+        chooseExportFile(PurchaseOrder + QStringLiteral("_") + timestamp(),
+                         QStringLiteral("Set location and name for export spir file"));
+    if (!chosen)
+        return;
+    const QFileInfo file(*chosen);
+    const QString path = file.path() + QLatin1Char('/') + AdvisorExportFileName(file.fileName());
+    SetExportSpirID(spirId);
+    if (!HasPartLines(db, spirId)) {
+        ui::MsgBox(QStringLiteral("There are no spareparts to export"), ui::vbOKOnly);
+        ui::UnloadForm(this);
+        return;
+    }
+    if (const std::optional<QString> stored = StoredRevision(db, spirId))
+        LastRevision = runtime::Trim(*stored);
+    LastRevision = advisor::NextAdvisorRevision(LastRevision);
+    StoreSubmission(db, spirId, PurchaseOrder, LastRevision, QDate::currentDate());
+    if (!ExportAdvisorSpir(path, false)) {
+        ui::MsgBox(QStringLiteral("Export aborted"), ui::vbInformation);
+        return;
+    }
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadUser | QFile::ReadGroup | QFile::ReadOther);
+
+    ReportHistory history;
+    history.priceAdjustment = runtime::CDbl(QVariant(txtPriceadjustment->Text()));
+    history.currency = cmbCurrency->Text().left(3);
+    history.exchangeRate = cmbCurrency->ListIndex() >= 0 ? cmbCurrency->ItemData(cmbCurrency->ListIndex()) / 100.0 : 0;
+    history.remark = txtReason->Text();
+    if (OverviewWindow* overview = LoadedOverview()) {
+        const OverviewWindow::ClientTexts texts = overview->clientTexts();
+        history.plantNo = texts.plantNo;
+        history.plant = texts.plant;
+        history.project = texts.projectName;
+        history.operatingCompany = texts.operatingCompany;
+    }
+    // The file is out: a history row the database refuses is told, rolled back, and the export ends
+    // as completed.
+    ReportErrorsWith(
+        [](int, const QString&) {
+            ui::setMousePointer(ui::MousePointer::Default);
+            ui::MsgBox(QStringLiteral("An error ocurred while updating the database"), ui::vbInformation);
+        },
+        [&] { StoreReportHistory(db, spirId, history); });
+    ui::MsgBox(QStringLiteral("Export completed"), ui::vbInformation);
+    ui::UnloadForm(this);
+}
+
+void mdiProjectProperties::exportMultiple()
+{
+    const std::optional<QString> chosen = chooseExportFile(QStringLiteral("MultipleSPIRs_") + timestamp(),
+                                                           QStringLiteral("Set location and name for export file"));
+    if (!chosen)
+        return;
+    const QFileInfo file(*chosen);
+    if (!ExportMultipleSpirs(arrMultiExport, file.path() + QLatin1Char('/') + AdvisorExportFileName(file.fileName()))) {
+        ui::MsgBox(QStringLiteral("Export aborted"), ui::vbInformation);
+        return;
+    }
+    ui::MsgBox(QStringLiteral("Export completed"), ui::vbInformation);
+    ui::UnloadForm(this);
+}
+
+QString AdvisorExportFileName(const QString& chosen)
+{
+    const QString asc = QStringLiteral(".asc");
+    if (chosen.endsWith(asc))
+        return chosen;
+    const qsizetype at = chosen.indexOf(asc, 0, Qt::CaseInsensitive);
+    return at >= 0 ? chosen.left(at) + asc : chosen + asc;
+}
+
+bool ExportMultipleSpirs(const QStringList&, const QString&)
+{
+    return false;
 }
 
 } // namespace quorvel

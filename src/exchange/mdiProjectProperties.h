@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <optional>
+
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -82,6 +84,12 @@ private:
     void LoadHistory();
     bool CheckFields();
     void exportForClient();
+    // The advisor export of the SPIR.
+    void exportAdvisor();
+    // The multiple export of arrMultiExport.
+    void exportMultiple();
+    // The save dialog of an export; the chosen folder and name, or none when cancelled.
+    std::optional<QString> chooseExportFile(const QString& fileName, const QString& title);
     // The report mode: prepares and requests the SPIR form.
     void RequestSpirForm();
 
@@ -102,5 +110,18 @@ void RunSpirReport(const QString& command, bool shortForm);
 // currency, price adjustment and reason and the client data; the dialog's LastRevision receives the
 // new revision.
 bool StartBatch(const QString& path);
+
+// Writes the SPIR set by SetExportSpirID as an advisor exchange-file group at path (appended with
+// append) with the open dialog's currency, price adjustment, reason and "Do not change", and the
+// operating company shown for the SPIR.
+bool ExportAdvisorSpir(const QString& path, bool append);
+
+// The multiple export of the SPIRs of the list into one file: writes nothing and returns false.
+bool ExportMultipleSpirs(const QStringList& spirIds, const QString& path);
+
+// The name of an advisor or multiple export file from the name chosen in the save dialog (without its
+// folder): a name ending in ".asc" stays; one that holds ".asc" elsewhere, in any letter case, ends
+// at its first ".asc"; any other gets ".asc" appended.
+QString AdvisorExportFileName(const QString& chosen);
 
 } // namespace quorvel

@@ -6,6 +6,7 @@
 #include "workbooks/MaterialGroupImport.h"
 #include "workbooks/SerialTagNumbers.h"
 #include "workbooks/SparePartInformation.h"
+#include "workbooks/SpirListImport.h"
 #include "workbooks/frmExportSpKeuzes.h"
 
 namespace quorvel {
@@ -22,6 +23,7 @@ void RegisterWorkbooks(mdiMainForm& mainForm)
         {"mnuDataImportSerialTag_Supplier", [] { RunDataImportCommand(StartImportAdvisorSerialTAG); }},
         {"mnuDataImportSerialTag_Advisor", [] { RunDataImportCommand(StartImportAdvisorFunctionalLocation); }},
         {"mnuDataImportMaterialGroups", mnuDataImportMaterialGroups_Click},
+        {"mnuDataImportEquipment", mnuDataImportEquipment_Click},
     });
 }
 

@@ -1,30 +1,15 @@
 #pragma once
 
-#include <QDialog>
-#include <QList>
-
-class QCheckBox;
-class QGroupBox;
-class QPushButton;
+#include "workbooks/ColumnSetDialog.h"
 
 namespace quorvel {
 
-namespace ui {
-class TextBox;
-}
-
-// "Detail for set": edits one column set of the spare-part information workbook, its name and a box
-// per optional column. Set nID (a SET_ID, or -1 for a new set) and exec(); OK stores and closes.
-class frmExportSpKeuze_Supplier : public QDialog {
+// The supplier's "Detail for set": a box for each column the supplier may show.
+class frmExportSpKeuze_Supplier : public ColumnSetDialog {
     Q_OBJECT
 public:
     explicit frmExportSpKeuze_Supplier(QWidget* parent = nullptr);
 
-    qint32 nID = -1;
-
-    QGroupBox* fraName = nullptr;
-    ui::TextBox* txtName = nullptr;
-    QGroupBox* fraFields = nullptr;
     QCheckBox* chkTypeIndicator = nullptr;
     QCheckBox* chkSupplRef = nullptr;
     QCheckBox* chkSpirDescrip = nullptr;
@@ -46,27 +31,6 @@ public:
     QCheckBox* chkSupplInit = nullptr;
     QCheckBox* chkSupplNorm = nullptr;
     QCheckBox* chkMeasure = nullptr;
-    QPushButton* cmdOK = nullptr;
-    QPushButton* cmdCancel = nullptr;
-    QPushButton* cmdSelectAll = nullptr;
-    QPushButton* cmdDeselectAll = nullptr;
-
-    void Form_Load();
-    void txtName_LostFocus();
-    void cmdSelectAll_Click();
-    void cmdDeselectAll_Click();
-    void cmdOK_Click();
-    void cmdCancel_Click();
-
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
-    void buildNameFrame();
-    void buildFieldsFrame();
-    // The boxes in the dialog's order.
-    QList<QCheckBox*> m_boxes;
-    bool m_loaded = false;
 };
 
 } // namespace quorvel

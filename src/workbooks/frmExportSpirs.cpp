@@ -1,6 +1,7 @@
 #include "workbooks/frmExportSpirs.h"
 
 #include "app/TextHelpers.h"
+#include "exchange/Exchange.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ListView.h"
@@ -16,6 +17,7 @@ namespace {
 
 const QString kSelectAll = QStringLiteral("Select all");
 const QString kTagNumbers = QStringLiteral("ExportTAGNumbers");
+const QString kMultipleAdvisorSpirs = QStringLiteral("ExportMultipleAdvisorSpirs");
 
 } // namespace
 
@@ -65,7 +67,7 @@ void frmExportSpirs::Form_Load()
     }
     if (strTAG == kTagNumbers)
         setWindowTitle(QStringLiteral("Export TAG-numbers for multiple SPIRs"));
-    else if (strTAG == QLatin1String("ExportMultipleAdvisorSpirs"))
+    else if (strTAG == kMultipleAdvisorSpirs)
         setWindowTitle(QStringLiteral("Export multiple SPIRs"));
     else if (strTAG == QLatin1String("ExportSparePartInformation"))
         setWindowTitle(QStringLiteral("Export Spare Part Information for multiple SPIRs"));
@@ -92,6 +94,9 @@ void frmExportSpirs::cmdExport_Click()
     }
     if (strTAG == kTagNumbers) {
         ExportTAGNumbers(ids);
+        close();
+    } else if (strTAG == kMultipleAdvisorSpirs) {
+        OpenMultipleExport(ids);
         close();
     }
 }
