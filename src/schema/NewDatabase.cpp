@@ -34,9 +34,11 @@ void CreateDatabase(const QString& path, bool withVersionTable)
     try {
         db::Workspace workspace(database);
         db::TransactionGuard transaction(workspace);
-        for (const db::TableDef& table : SchemaTables())
+        const QList<db::TableDef>& tables = SchemaTables();
+        for (const db::TableDef& table : tables)
             if (withVersionTable || table.name != VersionTable)
                 db::createTable(*database, table);
+        db::declareStatistics(*database, tables);
         for (const SeedRow& row : SeedRows())
             if (withVersionTable || row.table != VersionTable)
                 InsertRow(*database, row);

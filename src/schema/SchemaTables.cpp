@@ -96,10 +96,13 @@ TableDef Table(const QString& name, const QList<FieldDef>& fields, const QList<I
 }
 
 // An index named after its fields, as Jet names the indexes it makes.
-IndexDef IndexOn(const QStringList& fields)
+IndexDef IndexOn(const QStringList& fields, int rowsPerKey = 0)
 {
-    return IndexDef{fields.join(QLatin1Char('_')), fields, false, false};
+    return IndexDef{fields.join(QLatin1Char('_')), fields, false, false, rowsPerKey};
 }
+
+// What the planner is told of a referring column: a company, currency or code is shared by many rows.
+constexpr int RowsPerReference = 1000;
 
 // Every referring column gets an index, so the engine's check of a delete in the referred table is quick.
 void IndexReferences(TableDef& table)
@@ -109,7 +112,7 @@ void IndexReferences(TableDef& table)
         for (const IndexDef& index : std::as_const(table.indexes))
             indexed = indexed || (!index.fields.isEmpty() && index.fields.first() == fk.fields.first());
         if (!indexed)
-            table.indexes.append(IndexOn(fk.fields));
+            table.indexes.append(IndexOn(fk.fields, RowsPerReference));
     }
 }
 
@@ -201,7 +204,8 @@ QList<TableDef> DocumentTables()
                Long("SupplDelivTime"), Text("LeadTimeType"), Double("LeadTime"), Date("SupplDate"),
                Text("SupplSpareID"), YesNo("CheckField")},
               {PrimaryKey({"SpareSupplID"}), IndexOn({"SparePartID", "SupplSpirID"}), IndexOn({"SupplOrderNumbClean"}),
-               IndexOn({"SupplSpirID"})},
+               // Every catalogue record holds 0.
+               IndexOn({"SupplSpirID"}, RowsPerReference)},
               {References("CompanyID", "COMPANY", "COMPANYID"), References("Currency", "Currencie", "ISOCODE")}),
         Table("SPARESPIREQUIP",
               {AutoNumber("SpareSpirEquipID"), Long("SPIREQUIPID"), Long("SparePartID"), Long("NoPartsEquip"),

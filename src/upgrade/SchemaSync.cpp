@@ -74,7 +74,8 @@ void bringIndexes(db::Database& database, const db::TableDef& declared, const QS
 
 void BringToDeclaration(db::Database& database)
 {
-    for (const db::TableDef& declared : SchemaTables()) {
+    const QList<db::TableDef>& tables = SchemaTables();
+    for (const db::TableDef& declared : tables) {
         if (!db::tableExists(database, declared.name)) {
             db::createTable(database, declared);
             continue;
@@ -83,6 +84,7 @@ void BringToDeclaration(db::Database& database)
         bringFields(database, declared, stored);
         bringIndexes(database, declared, stored.name);
     }
+    db::declareStatistics(database, tables);
 }
 
 } // namespace quorvel

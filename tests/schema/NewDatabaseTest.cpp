@@ -249,4 +249,29 @@ TEST_F(NewDatabaseTest, APartNamesItsOriginalManufacturerByTextOnly)
     EXPECT_EQ(Scalar(*database, "SELECT Manufact FROM SparePart").toString(), QStringLiteral("Orig"));
 }
 
+// The imports' lookups search on their selective index from the first row on, where an empty
+// database leaves the planner to guess between it and a column that many rows share.
+TEST_F(NewDatabaseTest, LookupsOfTheImportsSearchOnTheirSelectiveIndex)
+{
+    const struct {
+        const char* sql;
+        const char* index;
+    } lookups[] = {
+        {"SELECT SpareSupplID FROM SpareSuppl WHERE SupplOrderNumbClean = ? AND CompanyID = ? AND SupplSpirID = ?",
+         "SpareSuppl.SupplOrderNumbClean"},
+        {"SELECT SpareSupplID FROM SpareSuppl WHERE CompanyID = ? AND SupplSpirID = ? AND SupplOrderNumbClean = ?",
+         "SpareSuppl.SupplOrderNumbClean"},
+        {"SELECT SparePartID FROM SparePart WHERE Measure = ? AND ManufactClean = ? AND ManufactOrderNoClean = ?",
+         "SparePart.ManufactClean_ManufactOrderNoClean"},
+    };
+    for (const auto& lookup : lookups) {
+        SCOPED_TRACE(lookup.sql);
+        const QString plan = test::Rows(*database, QStringLiteral("EXPLAIN QUERY PLAN ") + lookup.sql,
+                                        {QStringLiteral("A"), 1, QStringLiteral("B")})
+                                 .join(QLatin1Char('\n'));
+        EXPECT_TRUE(plan.contains(QStringLiteral("USING INDEX %1 (").arg(QLatin1String(lookup.index))))
+            << plan.toStdString();
+    }
+}
+
 } // namespace

@@ -70,7 +70,7 @@ protected:
 };
 
 // What a test compares of two databases: every declared table with its columns (type, width,
-// default), its indexes and its rows.
+// default), its indexes and its rows, and the statistics the query planner is given.
 QStringList Shape(db::Database& database)
 {
     QStringList shape;
@@ -102,6 +102,7 @@ QStringList Shape(db::Database& database)
                                                           "] ORDER BY 1, 2");
         shape << declared.name + ": " + columns.join("; ") + " | " + indexes.join("; ") + " | " + rows.join("; ");
     }
+    shape << Rows(database, "SELECT lower(idx), stat FROM sqlite_stat1 ORDER BY 1");
     return shape;
 }
 

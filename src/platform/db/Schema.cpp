@@ -277,6 +277,28 @@ void createIndex(Database& db, const QString& table, const IndexDef& index)
     db.exec(indexSql(name, index));
 }
 
+void declareStatistics(Database& db, const QList<TableDef>& tables)
+{
+    // ANALYZE of the schema table makes the statistics table where it is missing and reloads the
+    // statistics into the connection; it measures no table of the database.
+    db.exec(QStringLiteral("ANALYZE sqlite_schema"));
+    for (const TableDef& def : tables) {
+        if (!tableExists(db, def.name))
+            continue;
+        const QString table = storedTableName(db, def.name);
+        for (const IndexDef& index : def.indexes) {
+            if (index.rowsPerKey <= 0)
+                continue;
+            const QString name = sqlIndexName(table, index.name);
+            db.execute(QStringLiteral("DELETE FROM sqlite_stat1 WHERE idx = ? COLLATE NOCASE"), {name});
+            // The table's size stands at the engine's own guess for a table it knows nothing of.
+            db.execute(QStringLiteral("INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES (?, ?, ?)"),
+                       {table, name, QStringLiteral("1000000 %1").arg(index.rowsPerKey)});
+        }
+    }
+    db.exec(QStringLiteral("ANALYZE sqlite_schema"));
+}
+
 void dropIndex(Database& db, const QString& table, const QString& index)
 {
     const QString name = storedTableName(db, table);

@@ -34,6 +34,10 @@ void alterField(Database& db, const QString& table, const FieldDef& field);
 // indexes and foreign keys. 3078 when the table does not exist.
 TableDef readTableDef(Database& db, const QString& table);
 
+// Gives the query planner the declared rows per key of the tables' indexes (see IndexDef), so a lookup
+// picks its selective index before any statistics are gathered; gathered ones are replaced.
+void declareStatistics(Database& db, const QList<TableDef>& tables);
+
 // The SQL column definition of a field, as createTable writes it.
 QString columnSql(const FieldDef& field);
 

@@ -35,6 +35,9 @@ struct IndexDef {
     QStringList fields;
     bool unique = false;
     bool primary = false;
+    // Rows the query planner may expect to share one value of the first field, declared where its own
+    // guess (about ten) would make it prefer this index over a selective one; 0 declares nothing.
+    int rowsPerKey = 0;
 };
 
 // A reference the engine enforces: deleting a referenced row is refused (error 3200).

@@ -407,7 +407,10 @@ bool FlexGrid::CellFontBold() const
 void FlexGrid::setCellFontBold(bool bold)
 {
     cell(m_row, m_col).bold = bold;
-    viewport()->update();
+    if (m_row < m_fixedRows)
+        layoutChanged(); // a bold header needs more room
+    else
+        viewport()->update();
 }
 
 int FlexGrid::CellAlignment() const
@@ -473,11 +476,19 @@ int FlexGrid::colPixels(int col) const
 
 void FlexGrid::measureHeaders()
 {
-    m_headerPixels.assign(m_cols, 0);
-    if (m_fixedRows == 0 || m_rows.empty())
+    const bool hasHeaders = m_fixedRows > 0 && !m_rows.empty();
+    const std::vector<Cell> none;
+    const std::vector<Cell>& headers = hasHeaders ? m_rows[0].cells : none;
+    const bool unchanged =
+        int(m_headerPixels.size()) == m_cols && m_measuredHeaders.size() == headers.size() &&
+        std::equal(headers.begin(), headers.end(), m_measuredHeaders.begin(),
+                   [](const Cell& a, const Cell& b) { return a.bold == b.bold && a.text == b.text; });
+    if (unchanged)
         return;
-    for (int c = 0; c < m_cols; ++c)
-        m_headerPixels[c] = textPixels(m_rows[0].cells[c]);
+    m_headerPixels.assign(m_cols, 0);
+    for (int c = 0; c < m_cols && c < int(headers.size()); ++c)
+        m_headerPixels[c] = textPixels(headers[c]);
+    m_measuredHeaders = headers;
 }
 
 int FlexGrid::textPixels(const Cell& cell) const
@@ -519,8 +530,11 @@ int FlexGrid::widthForAllCols() const
 void FlexGrid::changeEvent(QEvent* event)
 {
     QAbstractScrollArea::changeEvent(event);
-    if (event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::FontChange) {
+        m_measuredHeaders.clear();
+        m_headerPixels.clear();
         layoutChanged();
+    }
 }
 int FlexGrid::rowPixels(int row) const
 {

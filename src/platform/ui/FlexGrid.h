@@ -181,7 +181,8 @@ private:
     int maxLeftCol() const;
     void clampState();
     void pressAt(QMouseEvent* event);
-    // The width each column's header text needs in the grid's font.
+    // The width each column's header text needs in the grid's font; measured again only when a header
+    // text, its boldness or the font changed, so adding rows below the headers measures nothing.
     void measureHeaders();
     // The pixels a cell needs for its text: the text, its margins and the grid line.
     int textPixels(const Cell& cell) const;
@@ -190,8 +191,9 @@ private:
     int m_cols = 2;
     int m_fixedRows = 1;
     int m_fixedCols = 1;
-    std::vector<int> m_colWidth;     // twips, -1 default
-    std::vector<int> m_headerPixels; // the least width of each shown column: its header text
+    std::vector<int> m_colWidth;         // twips, -1 default
+    std::vector<int> m_headerPixels;     // the least width of each shown column: its header text
+    std::vector<Cell> m_measuredHeaders; // the header cells m_headerPixels was measured from
     std::vector<int> m_colAlignment;
     int m_row = 1, m_col = 1, m_rowSel = 1, m_colSel = 1;
     int m_topRow = 1, m_leftCol = 1;

@@ -194,6 +194,44 @@ TEST(FlexGrid, CellGeometryInTwips)
     EXPECT_TRUE(grid.RowIsVisible(30));
 }
 
+// Header widths are measured once and kept while rows are added; a change of the header's text,
+// boldness or font is measured again.
+TEST(FlexGrid, AColumnFollowsItsHeaderAfterRowsWereAdded)
+{
+    FlexGrid grid;
+    grid.setCols(3);
+    grid.setFormatString(QStringLiteral("a\tb\tc"));
+    for (int c = 0; c < 3; ++c)
+        grid.setColWidth(c, 15);
+    for (int i = 0; i < 50; ++i)
+        grid.AddItem(QStringLiteral("1\t2\t3"));
+    const auto width = [&] { return twipsToPixels(grid.ColPos(2) - grid.ColPos(1)); };
+    const QString header = QStringLiteral("A much longer header");
+    const int narrow = width();
+
+    grid.setTextMatrix(0, 1, header);
+    const int plain = width();
+    EXPECT_GT(plain, narrow);
+    EXPECT_GE(plain, grid.fontMetrics().horizontalAdvance(header));
+
+    grid.AddItem(QStringLiteral("4\t5\t6"));
+    EXPECT_EQ(width(), plain);
+    grid.setRow(0);
+    grid.setCol(1);
+    grid.setCellFontBold(true);
+    QFont bold = grid.font();
+    bold.setBold(true);
+    EXPECT_GE(width(), QFontMetrics(bold).horizontalAdvance(header));
+
+    QFont large = grid.font();
+    large.setPointSize(large.pointSize() * 3);
+    grid.setFont(large);
+    EXPECT_GE(width(), QFontMetrics(large).horizontalAdvance(header));
+
+    grid.setTextMatrix(0, 1, QStringLiteral("b"));
+    EXPECT_LT(width(), QFontMetrics(large).horizontalAdvance(header));
+}
+
 TEST(FlexGrid, FittingAColumnWidensItToItsWidestTextOnly)
 {
     FlexGrid grid;
