@@ -175,15 +175,13 @@ void ShowWriterFailure(int number, const QString& description)
         ShowShortErrorMessage(number, description);
 }
 
-bool RunWorkbookWriter(const std::function<void(WorkbookWriter&)>& build)
-{
-    return RunWorkbookWriter(QString(), build);
-}
+namespace {
 
-bool RunWorkbookWriter(const QString& templatePath, const std::function<void(WorkbookWriter&)>& build)
+bool RunWriter(const QString& templatePath, const std::function<void(WorkbookWriter&)>& build,
+               const std::function<void(int, const QString&)>& showFailure)
 {
     std::unique_ptr<WorkbookWriter> writer;
-    return ReportErrorsWith(ShowWriterFailure, [&] {
+    return ReportErrorsWith(showFailure, [&] {
         try {
             writer = templatePath.isEmpty() ? std::make_unique<WorkbookWriter>()
                                             : std::make_unique<WorkbookWriter>(templatePath);
@@ -192,6 +190,24 @@ bool RunWorkbookWriter(const QString& templatePath, const std::function<void(Wor
             throw runtime::Error(e.number(), e.description());
         }
     });
+}
+
+} // namespace
+
+bool RunWorkbookWriter(const std::function<void(WorkbookWriter&)>& build)
+{
+    return RunWorkbookWriter(QString(), build);
+}
+
+bool RunWorkbookWriter(const QString& templatePath, const std::function<void(WorkbookWriter&)>& build)
+{
+    return RunWriter(templatePath, build, ShowWriterFailure);
+}
+
+bool RunWorkbookWriter(const std::function<void(WorkbookWriter&)>& build,
+                       const std::function<void(int, const QString&)>& showFailure)
+{
+    return RunWriter(QString(), build, showFailure);
 }
 
 } // namespace quorvel

@@ -103,6 +103,9 @@ private:
 // false after a failure; the caller continues either way.
 bool RunWorkbookWriter(const std::function<void(WorkbookWriter&)>& build);
 bool RunWorkbookWriter(const QString& templatePath, const std::function<void(WorkbookWriter&)>& build);
+// The same with a failure message of the writer's own (number, description).
+bool RunWorkbookWriter(const std::function<void(WorkbookWriter&)>& build,
+                       const std::function<void(int, const QString&)>& showFailure);
 
 // The writers' failure message (see RunWorkbookWriter).
 void ShowWriterFailure(int number, const QString& description);

@@ -11,19 +11,15 @@
 #include "platform/sys/Settings.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/xl/Workbook.h"
+#include "reports/SheetPages.h"
 #include "reports/SupDrawTemplate.h"
 
 #include <QFileInfo>
-#include <QLoggingCategory>
 #include <algorithm>
-#include <cmath>
-#include <optional>
 
 namespace quorvel {
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcForm, "quorvel.reports.spirform")
 
 constexpr int kPageRows = 49;
 constexpr int kBlockColumns = 44;    // A to AR
@@ -107,19 +103,7 @@ const Label kLabels[] = {
 const char* const kHeaderCells[] = {"AA43", "AA44", "AA45", "AH45", "P43",  "AA47", "P45",  "P46",  "P47",
                                     "P48",  "AA48", "AA49", "B44",  "AE14", "P44",  "AH43", "AH44", "AE46"};
 
-using Block = xl::Table;
-
-Block emptyBlock(int rows, int columns)
-{
-    return Block(rows, QList<QVariant>(columns));
-}
-
-void put(Block& block, const char* address, const QVariant& value)
-{
-    xl::Area a;
-    xl::ParseAddress(QString::fromLatin1(address), a);
-    block[a.row1 - 1][a.col1 - 1] = value;
-}
+using Block = PageBlock;
 
 // A value passed as text: Null becomes an empty text.
 QVariant asText(const QVariant& value)
@@ -154,14 +138,14 @@ private:
 
 void FormSheet::layOutBlock()
 {
-    Block block = emptyBlock(kPageRows, kBlockColumns);
-    put(block, "A1",
+    Block block = EmptyPageBlock(kPageRows, kBlockColumns);
+    PutCell(block, "A1",
         QString(QString(47, QLatin1Char(' ')) + QStringLiteral("SPARE PARTS LIST AND INTERCHANGEABILITY RECORD")));
     for (const Label& label : kLabels)
-        put(block, label.cell, QString::fromLatin1(label.text));
-    put(block, "AI49", runtime::Now().date());
+        PutCell(block, label.cell, QString::fromLatin1(label.text));
+    PutCell(block, "AI49", runtime::Now().date());
     for (int i = 0; i < int(std::size(kHeaderCells)) && i < m_header.size(); ++i)
-        put(block, kHeaderCells[i], m_header[i]);
+        PutCell(block, kHeaderCells[i], m_header[i]);
 
     const xl::Range remarks = m_sheet.range(QStringLiteral("B44:K46"));
     remarks.setVerticalAlignment(xl::xlCenter);
@@ -183,23 +167,16 @@ void FormSheet::layOutBlock()
 // cannot be shown leaves the box with its caption.
 void FormSheet::placeLogo(Block& block)
 {
-    if (m_logo.isEmpty()) {
-        put(block, "AH2", QStringLiteral("Company Logo"));
-        return;
+    switch (PlaceLogo(m_sheet, m_logo, {"AL1:AL1", "AG1:AI4", 42, 96})) {
+    case LogoResult::NoLogo:
+        PutCell(block, "AH2", QStringLiteral("Company Logo"));
+        break;
+    case LogoResult::NotInserted:
+        PutCell(block, "AH2", QStringLiteral(" Company Logo"));
+        break;
+    case LogoResult::Placed:
+        break;
     }
-    m_sheet.select(QStringLiteral("AL1:AL1"));
-    xl::Picture* picture = nullptr;
-    if (!IgnoreErrors<xl::Error>(lcForm(), [&] { picture = &m_sheet.insertPicture(m_logo); })) {
-        put(block, "AH2", QStringLiteral(" Company Logo"));
-        return;
-    }
-    if (picture->height > 42)
-        m_sheet.setPictureHeight(*picture, 42);
-    if (picture->width > 96)
-        m_sheet.setPictureWidth(*picture, 96);
-    const xl::Range box = m_sheet.range(QStringLiteral("AG1:AI4"));
-    m_sheet.setPictureLeft(*picture, box.left() + (box.width() - picture->width) / 2);
-    m_sheet.setPictureTop(*picture, box.top() + (box.height() - picture->height) / 2);
 }
 
 void FormSheet::fillPages(BusyStatus& busy)
@@ -244,7 +221,7 @@ void FormSheet::fillPages(BusyStatus& busy)
 void FormSheet::fillPage(int page, const db::Recordset& header, db::Recordset& lines)
 {
     const int top = kPageRows * (page - 1);
-    Block equipment = emptyBlock(kEquipmentRows, kEquipmentColumns);
+    Block equipment = EmptyPageBlock(kEquipmentRows, kEquipmentColumns);
     for (int k = 1; k <= 7; ++k) {
         QList<QVariant>& row = equipment[k - 1];
         const QString n = QString::number(k);
@@ -255,7 +232,7 @@ void FormSheet::fillPage(int page, const db::Recordset& header, db::Recordset& l
         row[k + 22] = header.field(QStringLiteral("EqTagNo") + n);
     }
 
-    Block parts = emptyBlock(kPartRows, kBlockColumns);
+    Block parts = EmptyPageBlock(kPartRows, kBlockColumns);
     int offset = 0;
     for (; !lines.eof() && lines.field(QStringLiteral("PageNumber")).toInt() == page; lines.moveNext()) {
         if (offset >= kPartRows)
@@ -301,24 +278,10 @@ void FormSheet::fillPage(int page, const db::Recordset& header, db::Recordset& l
 void FormSheet::scaleToPage()
 {
     m_sheet.resetAllPageBreaks();
-    xl::PageSetup& setup = m_sheet.pageSetup();
-    const xl::Range marker = m_sheet.cells(60, 100);
-    marker.setValue(QStringLiteral("###"));
-    const double zoom = m_sheet.printZoom();
-    std::optional<double> scaled;
-    const std::vector<int> across = m_sheet.vPageBreaks();
-    if (!across.empty() && across.front() <= kPrintedColumns)
-        scaled =
-            zoom * m_sheet.range(1, 1, 1, across.front() - 1).width() / m_sheet.range(1, 1, 1, kPrintedColumns).width();
-    const std::vector<int> down = m_sheet.hPageBreaks();
-    if (!down.empty() && down.front() <= kPageRows) {
-        const double byHeight =
-            zoom * m_sheet.range(1, 1, down.front() - 1, 1).height() / m_sheet.range(1, 1, kPageRows, 1).height();
-        scaled = std::min(scaled.value_or(byHeight), byHeight);
-    }
-    if (scaled)
-        setup.zoom = std::clamp(int(std::floor(*scaled)), 10, 400);
-    marker.clearContents();
+    const PageFit fit = MeasurePageFit(m_sheet, kPrintedColumns, kPageRows, {60, 100});
+    if (fit.byWidth || fit.byHeight)
+        m_sheet.pageSetup().zoom = PrintableZoom(std::min(fit.byWidth.value_or(*fit.byHeight),
+                                                          fit.byHeight.value_or(*fit.byWidth)));
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 
 // What the reports subsystem offers the other subsystems. Other subsystems include this header only.
 
+#include <QList>
 #include <QString>
+#include <QVariant>
 #include <QStringList>
 #include <QtGlobal>
 
@@ -78,5 +80,29 @@ void PrintTotalSavings(qint32 printJobId);
 // transaction: all or nothing. Needs the session's database (opened when it is not); a failure is
 // shown as number + ": " + description with the information icon and nothing is deleted.
 void DeletePrintJobRows(qint32 job);
+
+// --- Ordering sheets ---
+// Each builds its sheet in a new workbook, prints one copy unless it is a preview, and shows it
+// (saved in the work folder). A failure is shown to the user and the workbook discarded. Each returns
+// whether the sheet was produced: only then may its caller mark the printed lines as ordered.
+
+// A spare-part line of a SPIR as the requisitions choose it.
+struct SpirPart {
+    qint32 spirId = 0;
+    qint32 sparePartId = 0;
+};
+
+// Whether a spare-part line is still to be ordered: its order quantity, read as a number, is not 0
+// (Null, empty or blank count as none) and it carries no ordered date. A quantity that is no number
+// raises the run-time's type mismatch.
+bool IsLineToOrder(const QVariant& orderQnty, const QVariant& ordered);
+
+// The order requisition of a SPIR: its lines still to be ordered with price and value, and the total.
+bool PrintOrderRequisition(qint32 spirId, bool preview);
+// The stock proposal of a SPIR: the same lines in two rows each, a signature block and the total.
+bool PrintStockProposal(qint32 spirId, bool preview);
+// The generic requisition of the chosen lines; headerValues holds the date required and the
+// requisitioner.
+bool PrintGenericRequisition(const QList<SpirPart>& lines, bool preview, const QStringList& headerValues);
 
 } // namespace quorvel

@@ -138,13 +138,7 @@ TEST_F(PrintSpirFormTest, FurtherPagesAreCopiesOfTheFirstBlock)
 {
     sys::SaveSetting(QStringLiteral("SPIR form"), QStringLiteral("Password"), QStringLiteral("other"));
     // A logo of 200 by 60 points: 42 high first, then no wider than 96.
-    QImage logo(200, 60, QImage::Format_RGB32);
-    logo.fill(Qt::darkBlue);
-    logo.setDotsPerMeterX(qRound(72 / 0.0254));
-    logo.setDotsPerMeterY(qRound(72 / 0.0254));
-    const QString logoPath = session.filePath(QStringLiteral("logo.png"));
-    ASSERT_TRUE(logo.save(logoPath));
-    exec(QStringLiteral("UPDATE Project SET LOGO = ?"), {logoPath});
+    projectLogo(200, 60);
 
     // Two equipment of 20 lines: three pages (14 + 14 + 12 lines).
     auto book = print(buildJob(2, 20));

@@ -7,6 +7,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/TestSession.h"
 
+#include <QImage>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -63,6 +64,18 @@ protected:
         exec(QStringLiteral("INSERT INTO SPARESPIREQUIP (SPIREQUIPID, SparePartID, NoPartsEquip, DrawNo, PosNo) "
                             "VALUES (?, ?, ?, ?, ?)"),
              {equipmentId, partId, perUnit, drawNo, posNo});
+    }
+
+    // A picture file of width by height points as the project's logo.
+    void projectLogo(int width, int height)
+    {
+        QImage logo(width, height, QImage::Format_RGB32);
+        logo.fill(Qt::darkBlue);
+        logo.setDotsPerMeterX(qRound(72 / 0.0254));
+        logo.setDotsPerMeterY(qRound(72 / 0.0254));
+        const QString logoPath = session.filePath(QStringLiteral("logo.png"));
+        ASSERT_TRUE(logo.save(logoPath));
+        exec(QStringLiteral("UPDATE Project SET LOGO = ?"), {logoPath});
     }
 
     // The rows of a query, each as its fields' texts joined by "|" (Null as "~").
