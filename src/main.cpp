@@ -27,7 +27,7 @@ int main(int argc, char** argv)
     quorvel::RegisterWorkbooks(mainForm);
     quorvel::RegisterCoding(mainForm);
     quorvel::RegisterOverview(mainForm);
-    quorvel::RegisterUpgrade();
+    quorvel::RegisterUpgrade(mainForm);
 
     mainForm.MDIForm_Load();
     if (mainForm.CloseForm && !mainForm.isVisible())

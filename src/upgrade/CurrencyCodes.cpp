@@ -1,3 +1,4 @@
+#include "upgrade/CurrencyUpdate.h"
 #include "upgrade/Upgrade.h"
 
 #include "app/CApplication.h"
@@ -43,6 +44,22 @@ double converted(const QVariant& amount, double oldRate, double newRate, int dec
 
 } // namespace
 
+void ConvertReportRows(db::Database& database, const QString& oldCode, double oldRate, const QString& newCode,
+                       double newRate)
+{
+    // The report rows keep their amounts as the SPIR form writes them: the number's text.
+    for (db::Recordset rows = database.openRecordset(QStringLiteral("SELECT PrintID2, UnitPrice, TotalPrice, "
+                                                                    "TotalSparePrice FROM Temp_Report_2 WHERE Currency = ?"),
+                                                     {oldCode});
+         !rows.eof(); rows.moveNext())
+        database.execute(QStringLiteral("UPDATE Temp_Report_2 SET [Currency] = ?, [UnitPrice] = ?, [TotalPrice] = ?, "
+                                        "[TotalSparePrice] = ? WHERE PrintID2 = ?"),
+                         {newCode, runtime::CStr(converted(rows.field("UnitPrice"), oldRate, newRate, 2)),
+                          runtime::CStr(converted(rows.field("TotalPrice"), oldRate, newRate, 2)),
+                          runtime::CStr(converted(rows.field("TotalSparePrice"), oldRate, newRate, 0)),
+                          rows.field("PrintID2")});
+}
+
 void ReplaceCurrencyCode(const QString& oldCode, const QString& newCode, const QString& newDescription,
                          const QVariant& newRate, const QVariant& newDate)
 {
@@ -74,9 +91,6 @@ void ConvertCurrency(const QString& oldCode, double oldRate, const QString& newC
         QStringLiteral("SELECT SpareSupplId, SupplPrice, Currency FROM SPARESUPPL WHERE SpareSuppl.Currency = ?"), old);
     const bool spirs =
         !database.openRecordset(QStringLiteral("SELECT OrgCurrency FROM Spir WHERE OrgCurrency = ?"), old).eof();
-    db::Recordset reportRows = database.openRecordset(
-        QStringLiteral("SELECT PrintID2, UnitPrice, TotalPrice, TotalSparePrice FROM Temp_Report_2 WHERE Currency = ?"),
-        old);
 
     if (defaults)
         database.execute(QStringLiteral("UPDATE Defaults SET [Currency] = ? WHERE Currency = ?"), {newCode, oldCode});
@@ -90,14 +104,7 @@ void ConvertCurrency(const QString& oldCode, double oldRate, const QString& newC
         database.execute(
             QStringLiteral("UPDATE HistSpir SET [Hist_Currency] = ?, [Hist_ExchangeRate] = ? WHERE Hist_Currency = ?"),
             {newCode, newRate, oldCode});
-    // The report rows keep their amounts as the SPIR form writes them: the number's text.
-    for (; !reportRows.eof(); reportRows.moveNext())
-        database.execute(QStringLiteral("UPDATE Temp_Report_2 SET [Currency] = ?, [UnitPrice] = ?, [TotalPrice] = ?, "
-                                        "[TotalSparePrice] = ? WHERE PrintID2 = ?"),
-                         {newCode, runtime::CStr(converted(reportRows.field("UnitPrice"), oldRate, newRate, 2)),
-                          runtime::CStr(converted(reportRows.field("TotalPrice"), oldRate, newRate, 2)),
-                          runtime::CStr(converted(reportRows.field("TotalSparePrice"), oldRate, newRate, 0)),
-                          reportRows.field("PrintID2")});
+    ConvertReportRows(database, oldCode, oldRate, newCode, newRate);
     transaction.commit();
 }
 
