@@ -1,3 +1,4 @@
+#include "advice/AdviceRegistration.h"
 #include "app/mdiMainForm.h"
 #include "coding/CodingRegistration.h"
 #include "exchange/Exchange.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv)
     quorvel::RegisterExchange(mainForm);
     quorvel::RegisterWorkbooks(mainForm);
     quorvel::RegisterCoding(mainForm);
+    quorvel::RegisterAdvice(mainForm);
     quorvel::RegisterOverview(mainForm);
     quorvel::RegisterUpgrade(mainForm);
 
