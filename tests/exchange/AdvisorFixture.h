@@ -37,6 +37,7 @@ protected:
                  "UPDATE SPIREQUIP SET UnitNo = 'U1', PenaltyCost = 'A', ClassifCode = 'PU', ObjectType = 'PMP', "
                  "EquipBoM = 'BoM; pump' WHERE SPIREQUIPID = 101",
                  "UPDATE SerialSpirEquip SET OperatorEquipNumber = 'FL-101A' WHERE SerialID = 501",
+                 "UPDATE SerialSpirEquip SET SerialNumber = 'SN2' WHERE SerialID = 502",
                  "UPDATE SparePart SET AdvArtNo = 'ART-1', TypeIndicator = 'S', Material = 'M01', MinimalStock = 2, "
                  "ActualStock = 3.5, EmergencyStock = 1.5 WHERE SparePartID = 1001",
                  "UPDATE SparePart SET Manufact = 'Sealco' WHERE SparePartID = 1002",
