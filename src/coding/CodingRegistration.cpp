@@ -1,13 +1,11 @@
 #include "coding/CodingRegistration.h"
 
 #include "app/MdiChild.h"
+#include "app/MenuCommands.h"
 #include "app/ReportErrors.h"
-#include "app/mdiMainForm.h"
 #include "coding/frmCodeSpKeuzes.h"
 #include "coding/frmConfigBoM.h"
 #include "platform/ui/FormsRegistry.h"
-
-#include <QAction>
 
 namespace quorvel {
 
@@ -42,14 +40,10 @@ void mnuConfigBoM_Click()
 
 void RegisterCoding(mdiMainForm& mainForm)
 {
-    const std::pair<const char*, void (*)()> commands[] = {
+    ConnectMenuCommands(mainForm, {
         {"mnuCodeSpKeuzes", mnuCodeSpKeuzes_Click},
         {"mnuConfigBoM", mnuConfigBoM_Click},
-    };
-    for (const auto& [name, handler] : commands) {
-        if (QAction* item = mainForm.menuItem(QString::fromLatin1(name)))
-            QObject::connect(item, &QAction::triggered, &mainForm, handler);
-    }
+    });
 }
 
 } // namespace quorvel

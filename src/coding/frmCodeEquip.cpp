@@ -6,6 +6,7 @@
 #include "app/TextHelpers.h"
 #include "app/WindowHelpers.h"
 #include "coding/EquipmentCodingStore.h"
+#include "coding/GridRowsPick.h"
 #include "platform/db/Database.h"
 #include "platform/ui/ButtonRoles.h"
 #include "platform/ui/ComboBox.h"
@@ -94,16 +95,13 @@ void frmCodeEquip::Form_Load()
     setWindowTitle(QStringLiteral("Equipment Details - [") + cdata().strProject + QStringLiteral("]"));
     ReportErrors([&] {
         OverviewWindow* overview = LoadedOverview();
-        ui::TreeNode node = overview && overview->SpirTreeView() ? overview->SpirTreeView()->SelectedItem()
-                                                                 : ui::TreeNode();
-        while (node && !node.Key().startsWith(u'S'))
-            node = node.Parent();
+        const ui::TreeNode node = overview ? overview->selectedSpirNode() : ui::TreeNode();
         if (!node) {
             wait.normal();
             ui::MsgBox(QStringLiteral("No Spir selected"), ui::vbCritical);
             return;
         }
-        const qint32 spirId = node.Key().mid(1).toInt();
+        const qint32 spirId = overview->selectedSpir().id();
         setWindowTitle(QStringLiteral("Equipment Details - [") + cdata().strProject + QStringLiteral("] - [") +
                        node.Text() + QStringLiteral("]"));
 
@@ -266,7 +264,18 @@ void frmCodeEquip::cmdObjectTable_LostFocus()
     });
 }
 
-void frmCodeEquip::cmdObjectTable_Click() {}
+// The object types in their pick mode for the edited row's equipment: a picked type goes into its code
+// and text cells, Cancel puts back what they held.
+void frmCodeEquip::cmdObjectTable_Click()
+{
+    ReportErrors([&] {
+        const int row = intEditRow;
+        if (row < MSFGEquip->FixedRows() || row >= MSFGEquip->Rows())
+            return;
+        OpenAbbreviationList(QStringLiteral("ObjCodeEquip"),
+                             PickIntoGridRows(MSFGEquip, row, Id, ObjectType, ObjectText));
+    });
+}
 
 void frmCodeEquip::MSFGEquip_Scroll()
 {

@@ -6,6 +6,7 @@
 #include "app/TextHelpers.h"
 #include "app/WindowHelpers.h"
 #include "coding/frmEnterCodeRange.h"
+#include "coding/GridRowsPick.h"
 #include "platform/db/Database.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/ButtonRoles.h"
@@ -413,7 +414,21 @@ void frmCodeSpParts::cmdAbbrevTable_LostFocus()
     });
 }
 
-void frmCodeSpParts::cmdAbbrevTable_Click() {}
+// The manufacturer list in its pick mode for the row's equipment (columns 6 to 8) or original (11 to 13)
+// manufacturer: a picked entry goes to every row of the same manufacturer, Cancel puts back what the
+// edited row held.
+void frmCodeSpParts::cmdAbbrevTable_Click()
+{
+    ReportErrors([&] {
+        const int row = intEditRow;
+        if (row < MSFlexGrid1->FixedRows() || row >= MSFlexGrid1->Rows())
+            return;
+        const bool equipment = intEditCol <= EqAbbrev;
+        const int nameCol = equipment ? EqName : OrgName;
+        OpenAbbreviationList(equipment ? QStringLiteral("CodeSpParts1") : QStringLiteral("CodeSpParts2"),
+                             PickIntoGridRows(MSFlexGrid1, row, nameCol, nameCol + 1, nameCol + 2));
+    });
+}
 
 bool frmCodeSpParts::mskSpArticleNo_MayLeave()
 {

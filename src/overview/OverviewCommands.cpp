@@ -436,23 +436,11 @@ void mdiOverview::cmdObjectType_Click()
 {
     ReportErrors([&] {
         QPointer<mdiOverview> self(this);
-        const QString savedType = fraEquipment->txtObjectType->Text();
-        const QString savedCaption = fraEquipment->lblObjectType->text();
-        AbbreviationPick pick;
-        pick.pick = [self](const QString& code, const QString& text) {
-            if (!self)
-                return;
-            self->fraEquipment->txtObjectType->setText(CleanText(code));
-            self->fraEquipment->lblObjectType->setText(CleanText(code + QStringLiteral(" - ") + text));
-            self->bDirty = true;
-        };
-        pick.restore = [self, savedType, savedCaption] {
-            if (!self)
-                return;
-            self->fraEquipment->txtObjectType->setText(savedType);
-            self->fraEquipment->lblObjectType->setText(savedCaption);
-        };
-        OpenAbbreviationList(QStringLiteral("ObjOverview"), pick);
+        OpenAbbreviationList(QStringLiteral("ObjOverview"),
+                             ObjectTypeBoxPick(fraEquipment->txtObjectType, fraEquipment->lblObjectType, [self] {
+                                 if (self)
+                                     self->bDirty = true;
+                             }));
     });
 }
 

@@ -30,6 +30,7 @@
 #include "records/SpirStore.h"
 #include "records/TagChecks.h"
 #include "records/mdiEquipNumbers.h"
+#include "tables/Tables.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -256,6 +257,13 @@ void mdiEquipment::cmbSpirDesc_Click()
 {
     if (m_spirInfo)
         ReportErrors([&] { ShowSpirInfo(); });
+}
+
+// The object-type pick for the equipment's type box (the box and its button stay hidden).
+void mdiEquipment::cmdObjectType_Click()
+{
+    ReportErrors(
+        [&] { OpenAbbreviationList(QStringLiteral("ObjEquipment"), ObjectTypeBoxPick(txtObjectType, lblObjectType)); });
 }
 
 void mdiEquipment::cmbEqTag_Click()

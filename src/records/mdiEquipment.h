@@ -86,7 +86,7 @@ public:
     void optEquipment_Click();
     void cmbSpirDesc_Click();
     void cmbEqTag_Click();
-    void cmdObjectType_Click() {}
+    void cmdObjectType_Click();
     void cmdOkfirst_Click();
     void cmdCancel_Click();
     void chkBulk_Click();

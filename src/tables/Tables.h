@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+class QLabel;
 class QWidget;
 
 namespace quorvel {
@@ -19,6 +20,10 @@ namespace db {
 class Database;
 class Recordset;
 } // namespace db
+
+namespace ui {
+class TextBox;
+} // namespace ui
 
 enum class CompanyEditorResult { Opened, NotFound };
 
@@ -142,6 +147,11 @@ struct AbbreviationPick {
 // pick. The window exists once: while it is open, opening it again brings it forward in the same mode
 // and is refused with a message in another one (null then).
 QWidget* OpenAbbreviationList(const QString& modeKey, const AbbreviationPick& pick = {});
+
+// The object-type pick of a window's type box and its caption: a picked type puts its code in the box
+// and "code - text" in the caption, then runs picked; the restore puts back what both held now.
+// Nothing is written once the box is gone.
+AbbreviationPick ObjectTypeBoxPick(ui::TextBox* box, QLabel* caption, std::function<void()> picked = {});
 
 // ---- Original manufacturers ----------------------------------------------------------------------
 

@@ -17,6 +17,8 @@
 
 #include <QCoreApplication>
 #include <QGroupBox>
+#include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 
 namespace quorvel {
@@ -383,6 +385,30 @@ void frmAbbrevSupplName::saveHeight()
 void frmAbbrevSupplName::closeWindow()
 {
     ui::UnloadForm(this);
+}
+
+AbbreviationPick ObjectTypeBoxPick(ui::TextBox* box, QLabel* caption, std::function<void()> picked)
+{
+    QPointer<ui::TextBox> typeBox(box);
+    QPointer<QLabel> typeCaption(caption);
+    const QString savedType = box->Text();
+    const QString savedCaption = caption->text();
+    AbbreviationPick pick;
+    pick.pick = [typeBox, typeCaption, picked](const QString& code, const QString& text) {
+        if (!typeBox || !typeCaption)
+            return;
+        typeBox->setText(CleanText(code));
+        typeCaption->setText(CleanText(code + QStringLiteral(" - ") + text));
+        if (picked)
+            picked();
+    };
+    pick.restore = [typeBox, typeCaption, savedType, savedCaption] {
+        if (!typeBox || !typeCaption)
+            return;
+        typeBox->setText(savedType);
+        typeCaption->setText(savedCaption);
+    };
+    return pick;
 }
 
 QWidget* OpenAbbreviationList(const QString& modeKey, const AbbreviationPick& pick)

@@ -10,6 +10,7 @@
 #include "platform/ui/FormsRegistry.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/Twips.h"
+#include "tables/frmAbbrevSupplName.h"
 
 #include <QPushButton>
 
@@ -49,6 +50,13 @@ protected:
         equip(13, 11, "S1", "T3");
         run("UPDATE SPIREQUIP SET ObjectType = 'PMP', ClassifCode = 'A', UnitNo = 'U1', PenaltyCost = '50' "
             "WHERE SPIREQUIPID = 12");
+    }
+    static void clickCell(ui::FlexGrid* g, int row, int col)
+    {
+        const QPoint at(ui::twipsToPixels(g->ColPos(col)) - g->viewport()->x() + 5,
+                        ui::twipsToPixels(g->RowPos(row)) - g->viewport()->y() + 5);
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, at);
+        QApplication::processEvents();
     }
     void equip(int id, int parent, const char* model, const char* type)
     {
@@ -103,26 +111,20 @@ TEST_F(EquipmentCoding, TheWindowPicksAnObjectTypeWithItsTextAndOkSavesEveryRow)
         order << grid->TextMatrix(r, Description);
     EXPECT_EQ(order, QStringList({"A1", "B1", "-->C1", "--> -->S1"}));
 
-    auto clickCell = [&](int row, int col) {
-        const QPoint at(ui::twipsToPixels(grid->ColPos(col)) - grid->viewport()->x() + 5,
-                        ui::twipsToPixels(grid->RowPos(row)) - grid->viewport()->y() + 5);
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
-        QApplication::processEvents();
-    };
-    clickCell(2, ObjectText);
+    clickCell(grid, 2, ObjectText);
     ASSERT_TRUE(window->cmbObjComb->isVisible());
     EXPECT_TRUE(window->cmdObjectTable->isVisible());
     EXPECT_EQ(window->cmbObjComb->ListIndex(), -1);
     window->cmbObjComb->setText("Motor");
-    clickCell(2, UnitNo);
+    clickCell(grid, 2, UnitNo);
     EXPECT_EQ(grid->TextMatrix(2, ObjectType), "MOT");
     EXPECT_EQ(grid->TextMatrix(2, ObjectText), "Motor");
     ASSERT_TRUE(window->txtCodeEquip->isVisible());
     QTest::keyClicks(window->txtCodeEquip, "UNIT-123456789");
-    clickCell(2, Classification);
+    clickCell(grid, 2, Classification);
     EXPECT_EQ(grid->TextMatrix(2, UnitNo), "UNIT-12345"); // at most 10 characters
     window->cmbCodeEquip->setText("Normal");
-    clickCell(1, Type); // a fixed column opens nothing; the list gives its value back
+    clickCell(grid, 1, Type); // a fixed column opens nothing; the list gives its value back
 
     window->cmdOK_Click();
     QApplication::processEvents();
@@ -131,6 +133,51 @@ TEST_F(EquipmentCoding, TheWindowPicksAnObjectTypeWithItsTextAndOkSavesEveryRow)
               QStringList({"MOT|UNIT-12345|B"}));
     EXPECT_EQ(rows("SELECT ObjectType, ClassifCode FROM SPIREQUIP WHERE SPIREQUIPID = 12"), QStringList({"PMP|A"}));
     EXPECT_EQ(overview->shown, 1);
+}
+
+// The "..." beside the object-type list opens the object types for the edited equipment: a clicked
+// type goes into its two cells, Cancel puts back what they held, OK keeps the pick.
+TEST_F(EquipmentCoding, TheListButtonPicksAnObjectTypeForItsEquipment)
+{
+    ShowEquipmentCoding();
+    QApplication::processEvents();
+    QPointer<frmCodeEquip> window = qobject_cast<frmCodeEquip*>(ui::findForm("frmCodeEquip"));
+    ASSERT_TRUE(window);
+    ui::FlexGrid* grid = window->MSFGEquip;
+    auto openTypes = [&](int row) -> frmAbbrevSupplName* {
+        clickCell(grid, row, ObjectType);
+        if (!window->cmdObjectTable->isVisible())
+            return nullptr;
+        QTest::mouseClick(window->cmdObjectTable, Qt::LeftButton);
+        QApplication::processEvents();
+        return qobject_cast<frmAbbrevSupplName*>(ui::findForm("frmAbbrevSupplName"));
+    };
+
+    frmAbbrevSupplName* types = openTypes(1); // A1, a pump
+    ASSERT_TRUE(types);
+    EXPECT_EQ(types->intMode, 9);
+    ASSERT_EQ(types->MSFlexGrid1->TextMatrix(1, 0), "MOT");
+    clickCell(types->MSFlexGrid1, 1, 0);
+    EXPECT_EQ(grid->TextMatrix(1, ObjectType), "MOT");
+    EXPECT_EQ(grid->TextMatrix(1, ObjectText), "Motor");
+    EXPECT_EQ(grid->TextMatrix(2, ObjectType), "");
+    QTest::mouseClick(types->cmdClose, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_FALSE(ui::findForm("frmAbbrevSupplName"));
+    EXPECT_EQ(grid->TextMatrix(1, ObjectType), "PMP");
+    EXPECT_EQ(grid->TextMatrix(1, ObjectText), "Pump");
+
+    types = openTypes(2); // B1, no type yet
+    ASSERT_TRUE(types);
+    clickCell(types->MSFlexGrid1, 2, 0);
+    QTest::mouseClick(types->cmdSave, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(grid->TextMatrix(2, ObjectType), "PMP");
+    EXPECT_EQ(grid->TextMatrix(2, ObjectText), "Pump");
+    window->cmdOK_Click();
+    QApplication::processEvents();
+    EXPECT_EQ(rows("SELECT SPIREQUIPID, ObjectType FROM SPIREQUIP WHERE SPIREQUIPID IN (10, 12) ORDER BY 1"),
+              QStringList({"10|PMP", "12|PMP"}));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "platform/ui/MaskEdBox.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/Twips.h"
+#include "tables/frmAbbrevSupplName.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -166,6 +167,62 @@ TEST_F(SparePartCodingWindow, AnAbbreviatedNameSetsTheCodeOfEveryRowOfItsManufac
         EXPECT_EQ(cell(row, OrgAbbrev), "ZED");
     }
     EXPECT_EQ(cell(3, OrgCode), "");
+}
+
+// The "..." button opens the manufacturer list on the row's manufacturer: a picked entry reaches every
+// row of that manufacturer, Cancel puts back what they held, and the other manufacturer's button picks
+// for its own columns.
+TEST_F(SparePartCodingWindow, TheListButtonPicksForEveryRowOfTheManufacturer)
+{
+    run("INSERT INTO Abbrevsuppl (SupplCode, FullName, AbbrevSupplName) VALUES ('K1', 'Kay Ltd', 'KAY'), "
+        "('K2', 'Zed Ltd', 'ZED')");
+    addLine(7, 301, 1, QVariant(), "Orig");
+    addLine(7, 302, 2, QVariant(), "Orig");
+    addLine(7, 303, 3, QVariant(), "Other", 2);
+    ASSERT_TRUE(open());
+    const auto pickRow = [](frmAbbrevSupplName* list, int row) {
+        ui::FlexGrid* g = list->MSFlexGrid1;
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
+                          QPoint(5, ui::twipsToPixels(g->RowPos(row)) - g->viewport()->y() + 5));
+        QApplication::processEvents();
+    };
+    const auto pressListButton = [&] {
+        ASSERT_TRUE(window->cmdAbbrevTable->isVisible());
+        QTest::mouseClick(window->cmdAbbrevTable, Qt::LeftButton);
+        QApplication::processEvents();
+    };
+
+    clickCell(2, OrgCode);
+    pressListButton();
+    auto* list = qobject_cast<frmAbbrevSupplName*>(ui::findForm("frmAbbrevSupplName"));
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->intMode, 4);
+    ASSERT_EQ(list->MSFlexGrid1->TextMatrix(2, 0), "K2");
+    pickRow(list, 2);
+    for (int row : {1, 2}) {
+        EXPECT_EQ(cell(row, OrgCode), "K2");
+        EXPECT_EQ(cell(row, OrgAbbrev), "ZED");
+    }
+    EXPECT_EQ(cell(3, OrgCode), "");
+    QTest::mouseClick(list->cmdClose, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_FALSE(ui::findForm("frmAbbrevSupplName"));
+    EXPECT_EQ(cell(1, OrgCode), "");
+    EXPECT_EQ(cell(2, OrgAbbrev), "");
+
+    clickCell(3, EqCode);
+    pressListButton();
+    list = qobject_cast<frmAbbrevSupplName*>(ui::findForm("frmAbbrevSupplName"));
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->intMode, 3);
+    pickRow(list, 1);
+    QTest::mouseClick(list->cmdSave, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_FALSE(ui::findForm("frmAbbrevSupplName"));
+    EXPECT_EQ(cell(3, EqCode), "K1");
+    EXPECT_EQ(cell(3, EqAbbrev), "KAY");
+    EXPECT_EQ(cell(3, OrgCode), "");
+    EXPECT_EQ(cell(1, EqCode), "");
 }
 
 TEST_F(SparePartCodingWindow, AddCodesFillsTheEmptyLinesAndEscapeDoesNotRunIt)

@@ -6,6 +6,7 @@
 #include "platform/ui/FormsRegistry.h"
 #include "platform/ui/MultiLineTextBox.h"
 #include "platform/ui/TextBox.h"
+#include "platform/ui/Twips.h"
 #include "records/Records.h"
 #include "records/mdiEquipNumbers.h"
 #include "records/mdiEquipment.h"
@@ -462,6 +463,32 @@ TEST_F(EquipmentWindow, ClickOnACellEditsItInPlace)
     form->grdSerialGrid_Click();
     EXPECT_EQ(grid->TextMatrix(1, 3), "Loc 1");
     EXPECT_EQ(form->txtGridEntry->MaxLength(), 30);
+}
+
+// The hidden object-type button picks from the object types into the type box and its caption;
+// Cancel puts back what they held.
+TEST_F(EquipmentWindow, TheObjectTypeButtonPicksIntoTheTypeBox)
+{
+    db().execute(QStringLiteral("INSERT INTO ObjectType (ObjType, ObjText) VALUES ('P', 'Pump'), ('V', 'Valve')"));
+    mdiEquipment* form = OpenEquipmentWindow(QStringLiteral("S1"));
+    form->cmdObjectType_Click();
+    QApplication::processEvents();
+    auto* types = ui::findForm(QStringLiteral("frmAbbrevSupplName"));
+    ASSERT_TRUE(types);
+    auto* grid = types->findChild<ui::FlexGrid*>(QStringLiteral("MSFlexGrid1"));
+    ASSERT_TRUE(grid);
+    ASSERT_EQ(grid->TextMatrix(2, 0), "V");
+    const QPoint at(5, ui::twipsToPixels(grid->RowPos(2)) - grid->viewport()->y() + 5);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+    QApplication::processEvents();
+    EXPECT_EQ(form->txtObjectType->Text(), "V");
+    EXPECT_EQ(form->lblObjectType->text(), "V - Valve");
+    types->findChild<QPushButton*>(QStringLiteral("cmdClose"))->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(ui::findForm(QStringLiteral("frmAbbrevSupplName")));
+    EXPECT_EQ(form->txtObjectType->Text(), "");
+    EXPECT_EQ(form->lblObjectType->text(), "");
+    ui::UnloadForm(form);
 }
 
 } // namespace
