@@ -89,17 +89,15 @@ public:
     void beep() override {}
 };
 
-// Runs the program's benchmarks; without arguments both sides of a pair run alternately in random order,
-// nine times each, so their medians are measured in one run.
+// Runs the program's benchmarks with both sides of each pair alternating in random order, nine times
+// each, so their medians are measured in one run; flags given on the command line come after these
+// and override them (--benchmark_repetitions=1 for a quick look).
 inline int RunInterleaved(int argc, char** argv)
 {
-    std::vector<char*> args(argv, argv + argc);
     char interleave[] = "--benchmark_enable_random_interleaving=true";
     char repetitions[] = "--benchmark_repetitions=9";
-    if (argc == 1) {
-        args.push_back(interleave);
-        args.push_back(repetitions);
-    }
+    std::vector<char*> args{argv[0], interleave, repetitions};
+    args.insert(args.end(), argv + 1, argv + argc);
     int count = int(args.size());
     benchmark::Initialize(&count, args.data());
     if (benchmark::ReportUnrecognizedArguments(count, args.data()))

@@ -1,6 +1,6 @@
 // The workbook layer against the bare libraries: writing 50,000 styled cells and reading a
-// 20,000-row workbook. Run with --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
-// and compare medians.
+// 20,000-row workbook. The sides run interleaved; compare medians.
+#include "BenchSupport.h"
 #include "PlainTable.h"
 #include "platform/xl/Workbook.h"
 
@@ -141,4 +141,7 @@ BENCHMARK(BM_ReadBareLiborcus)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return quorvel::bench::RunInterleaved(argc, argv);
+}

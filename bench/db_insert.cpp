@@ -1,5 +1,7 @@
 // Inserting 100,000 rows in one transaction: a bare sqlite3 loop, the layer's bound statements,
-// and the layer's addNew/update.
+// and the layer's addNew/update; each into a table without a key (argument 0) and into one whose
+// AutoNumber key numbers the rows (argument 1). The sides run interleaved unless flags say otherwise.
+#include "BenchSupport.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Schema.h"
@@ -16,15 +18,19 @@ namespace {
 
 constexpr int rows = 100000;
 
-TableDef part()
+// The table the rows go into; with an AutoNumber key first when `numbered`.
+TableDef part(bool numbered)
 {
-    return TableDef{QStringLiteral("Part"),
-                    {{QStringLiteral("PartId"), FieldType::Long},
-                     {QStringLiteral("Name"), FieldType::Text, 40},
-                     {QStringLiteral("Price"), FieldType::Double},
-                     {QStringLiteral("Made"), FieldType::DateTime}},
-                    {},
-                    {}};
+    TableDef table{QStringLiteral("Part"),
+                   {{QStringLiteral("PartId"), FieldType::Long},
+                    {QStringLiteral("Name"), FieldType::Text, 40},
+                    {QStringLiteral("Price"), FieldType::Double},
+                    {QStringLiteral("Made"), FieldType::DateTime}},
+                   {},
+                   {}};
+    if (numbered)
+        table.fields.prepend({QStringLiteral("PartKey"), FieldType::AutoNumber});
+    return table;
 }
 
 QString name(int i)
@@ -42,12 +48,11 @@ void BareSqlite(benchmark::State& state)
         sqlite3_open(path.constData(), &db);
         sqlite3_exec(db, "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON;", nullptr,
                      nullptr, nullptr);
-        sqlite3_exec(db,
-                     ("CREATE TABLE Part (" + columnSql(part().fields[0]) + ", " + columnSql(part().fields[1]) + ", " +
-                      columnSql(part().fields[2]) + ", " + columnSql(part().fields[3]) + ")")
-                         .toUtf8()
-                         .constData(),
-                     nullptr, nullptr, nullptr);
+        QStringList columns;
+        for (const FieldDef& field : part(state.range(0) != 0).fields)
+            columns << columnSql(field);
+        sqlite3_exec(db, ("CREATE TABLE Part (" + columns.join(", ") + ")").toUtf8().constData(), nullptr, nullptr,
+                     nullptr);
         state.ResumeTiming();
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         sqlite3_stmt* stmt = nullptr;
@@ -79,7 +84,7 @@ void throughLayer(benchmark::State& state, Insert insert)
         state.PauseTiming();
         QTemporaryDir dir;
         auto db = Database::create(dir.filePath(QStringLiteral("layer.mdb")));
-        createTable(*db, part());
+        createTable(*db, part(state.range(0) != 0));
         Workspace ws(db);
         state.ResumeTiming();
         ws.beginTrans();
@@ -118,8 +123,11 @@ void AddNewUpdate(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BareSqlite)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BoundStatements)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(AddNewUpdate)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BareSqlite)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BoundStatements)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(AddNewUpdate)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return quorvel::bench::RunInterleaved(argc, argv);
+}

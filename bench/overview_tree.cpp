@@ -1,7 +1,6 @@
 // The overview's tree against the bare queries that read the same rows: the tree of 100, 1,000 and
 // 10,000 realistic SPIRs as the window's load builds it, and an equipment with 2,000 spare-part
-// lines opened. Run with --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true and
-// compare medians.
+// lines opened. The sides run interleaved; compare medians.
 #include "BenchSupport.h"
 #include "overview/OverviewTree.h"
 #include "platform/db/Database.h"

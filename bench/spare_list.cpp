@@ -1,5 +1,6 @@
 // The spare-part list's search against the bare query and its row loop: 600 hits out of 100,000
 // catalogue parts, listed and written into the work table of the search result.
+#include "BenchSupport.h"
 #include "platform/db/Database.h"
 #include "platform/db/Like.h"
 #include "platform/db/Workspace.h"
@@ -125,8 +126,5 @@ BENCHMARK(BareSpareListSearch)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunInterleaved(argc, argv);
 }

@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <map>
 #include <stdexcept>
+#include <sys/resource.h>
 #include <xlsxwriter.h>
 
 using namespace quorvel;
@@ -59,7 +60,8 @@ struct FormCell {
 
 class Fixture {
 public:
-    Fixture()
+    // A SPIR of `lines` part lines; `withBareCells` also reads the form back for the bare side.
+    explicit Fixture(int lines = kLines, bool withBareCells = true)
     {
         // A fresh installation: the database, its workgroup file and the form template.
         QList<DataFile> files = SchemaDataFiles();
@@ -92,7 +94,7 @@ public:
             run(QString(numbers + QStringLiteral("INSERT INTO SparePart (SparePartID, SpareDescr, Manufact, "
                                                  "ManufactOrderNo, Measure) SELECT i, 'Impeller seal ring ' || i, "
                                                  "'Flowtec', 'FT-' || i, 'EA' FROM n"))
-                    .arg(kLines));
+                    .arg(lines));
             run(QStringLiteral(
                     "INSERT INTO SpareSuppl (SpareSupplID, SparePartID, SupplSpirID, CompanyID, SupplOrderNumb, "
                     "SupplPrice, Currency, SupplDelivTime, LeadTimeType) SELECT SparePartID, SparePartID, %1, "
@@ -107,7 +109,7 @@ public:
                                "SELECT 1 + (SparePartID - 1) * %1 / %2, SparePartID, 1, 'DRW-' || SparePartID, '1' "
                                "FROM SparePart")
                     .arg(kEquipment)
-                    .arg(kLines));
+                    .arg(lines));
             transaction.commit();
         }
         sys::setTempFolder(m_dir.path());
@@ -121,6 +123,8 @@ public:
         header[spirform::Revision] = QStringLiteral("1.00");
         job = BuildSpirFormReportData(kSpir, QStringLiteral("XXA"), 0, false);
 
+        if (!withBareCells)
+            return;
         // The bare side's work: the cells of one form, and as many formats as it uses.
         if (PrintSpirForm(header, kSpir, job).isEmpty())
             throw std::runtime_error("no SPIR form was made");
@@ -219,6 +223,33 @@ void BareLibxlsxwriterOf2000Lines(benchmark::State& state)
 }
 BENCHMARK(BareLibxlsxwriterOf2000Lines)->Unit(benchmark::kMillisecond);
 
+long PeakKilobytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// The peak memory of one form of `lines` lines, made after the database is filled.
+int PeakRss(int lines)
+{
+    Fixture f(lines, false);
+    const long before = PeakKilobytes();
+    const bool made = !PrintSpirForm(f.header, kSpir, f.job).isEmpty();
+    std::printf("lines %d: peak RSS before the form %ld KiB, after it %ld KiB (%s)\n", lines, before,
+                PeakKilobytes(), made ? "made" : "NOT made");
+    return made ? 0 : 1;
+}
+
 } // namespace
 
-QUORVEL_WIDGET_BENCHMARK_MAIN()
+// `spir_form --peak-rss=LINES` prints the peak memory of one form of LINES lines (20000 for the goal).
+int main(int argc, char** argv)
+{
+    return bench::RunWithWidgets(argc, argv, [](QApplication& app) -> std::optional<int> {
+        const QStringList arguments = app.arguments();
+        if (arguments.size() == 2 && arguments[1].startsWith(QStringLiteral("--peak-rss=")))
+            return PeakRss(arguments[1].section(QLatin1Char('='), 1).toInt());
+        return std::nullopt;
+    });
+}

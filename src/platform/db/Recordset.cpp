@@ -378,33 +378,34 @@ void Recordset::addNew()
     m_buffer = d->defaults;
     m_changed.assign(fieldCount(), false);
     if (d->autoNumber >= 0) {
-        // The next number is used up now, whether or not the row is saved.
+        // The next number is used up now, whether or not the row is saved: one statement takes it from
+        // the table's sequence, never below the highest key the table holds.
         if (d->nextNumberSql.isEmpty())
-            d->nextNumberSql =
-                QStringLiteral("SELECT max(coalesce((SELECT seq FROM sqlite_sequence WHERE name = ?), 0), "
-                               "coalesce((SELECT max(rowid) FROM ") +
-                quotedName(d->table) + QStringLiteral("), 0)) + 1");
+            d->nextNumberSql = QStringLiteral("UPDATE sqlite_sequence SET seq = max(seq, coalesce((SELECT max(rowid) "
+                                              "FROM ") +
+                               quotedName(d->table) + QStringLiteral("), 0)) + 1 WHERE name = ? RETURNING seq");
         if (d->tableUtf8.isEmpty())
             d->tableUtf8 = d->table.toUtf8();
-        const auto bindTable = [&](sqlite3_stmt* stmt, int index) {
-            sqlite3_bind_text(stmt, index, d->tableUtf8.constData(), int(d->tableUtf8.size()), SQLITE_TRANSIENT);
-        };
-        sqlite3_stmt* next = db.cachedStatement(d->nextNumberSql);
-        bindTable(next, 1);
-        const qint64 number = sqlite3_step(next) == SQLITE_ROW ? sqlite3_column_int64(next, 0) : 1;
-        sqlite3_reset(next);
-        const QString takeSql = QStringLiteral("UPDATE sqlite_sequence SET seq = ? WHERE name = ?");
-        sqlite3_stmt* take = db.cachedStatement(takeSql);
-        sqlite3_bind_int64(take, 1, number);
-        bindTable(take, 2);
-        const int rc = sqlite3_step(take);
+        sqlite3_stmt* take = db.cachedStatement(d->nextNumberSql);
+        sqlite3_bind_text(take, 1, d->tableUtf8.constData(), int(d->tableUtf8.size()), SQLITE_TRANSIENT);
+        int rc = sqlite3_step(take);
+        const bool taken = rc == SQLITE_ROW;
+        qint64 number = 0;
+        if (taken) {
+            number = sqlite3_column_int64(take, 0);
+            rc = sqlite3_step(take);
+        }
         const int code = sqlite3_extended_errcode(db.handle());
-        const int changed = sqlite3_changes(db.handle());
         sqlite3_reset(take);
         if (rc != SQLITE_DONE)
-            db.raise(code, takeSql);
-        if (changed == 0)
+            db.raise(code, d->nextNumberSql);
+        if (!taken) {
+            // The table has not numbered a row yet: its sequence starts after the keys it holds.
+            number = db.openRecordset(QStringLiteral("SELECT coalesce(max(rowid), 0) + 1 FROM ") + quotedName(d->table))
+                         .field(0)
+                         .toLongLong();
             db.execute(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)"), {d->table, number});
+        }
         m_buffer[d->autoNumber] = int(number);
         m_changed[d->autoNumber] = true;
     }

@@ -4,8 +4,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <limits>
 #include <sys/stat.h>
 #include <xlsxwriter.h>
 
@@ -177,23 +180,7 @@ public:
             check(worksheet_set_column_opt(ws, lxw_col_t(c - 1), lxw_col_t(c - 1), s.columnWidth(c),
                                            format(s.columnStyle(c)), &opt));
         }
-        for (int r : s.formattedRows()) {
-            lxw_row_col_options opt{};
-            opt.hidden = s.rowHidden(r);
-            check(worksheet_set_row_opt(ws, lxw_row_t(r - 1), s.rowHeight(r), format(s.rowStyle(r)), &opt));
-        }
-        // Merges first: a merge writes its cells, which the stored cells then replace.
-        for (const Area& m : s.mergedAreas()) {
-            check(worksheet_merge_range(ws, lxw_row_t(m.row1 - 1), lxw_col_t(m.col1 - 1), lxw_row_t(m.row2 - 1),
-                                        lxw_col_t(m.col2 - 1), "", format(s.styleAt(m.row1, m.col1))));
-            for (int r = m.row1; r <= m.row2; ++r)
-                for (int c = m.col1; c <= m.col2; ++c)
-                    if (!s.cell(r, c)) {
-                        lxw_format* f = format(s.styleAt(r, c));
-                        check(worksheet_write_blank(ws, lxw_row_t(r - 1), lxw_col_t(c - 1), f ? f : m_plain));
-                    }
-        }
-        s.forEachCell([&](int r, int c, const Cell& cell) { writeCell(ws, r, c, cell); });
+        writeRows(ws, s);
         for (const Picture& p : s.pictures())
             picture(ws, p);
         pageSetup(ws, s);
@@ -216,6 +203,60 @@ public:
     }
 
 private:
+    // The rows in order, each with its options, its cells and the empty cells of its merged areas:
+    // the library writes a row out to its file when the next one starts (its constant-memory mode),
+    // so a large sheet is never held twice. The merged areas themselves are listed last.
+    void writeRows(lxw_worksheet* ws, const Worksheet& s)
+    {
+        std::vector<std::pair<int, int>> blanks; // cells of merged areas the sheet does not hold
+        for (const Area& m : s.mergedAreas())
+            for (int r = m.row1; r <= m.row2; ++r)
+                for (int c = m.col1; c <= m.col2; ++c)
+                    if (!s.cell(r, c))
+                        blanks.emplace_back(r, c);
+        std::sort(blanks.begin(), blanks.end());
+        blanks.erase(std::unique(blanks.begin(), blanks.end()), blanks.end());
+        const std::vector<int> formatted = s.formattedRows();
+        size_t nextFormatted = 0, nextBlank = 0;
+        // Writes what comes before the cell (row, col), in row order.
+        const auto writeUpTo = [&](int row, int col) {
+            for (;;) {
+                const bool rowDue = nextFormatted < formatted.size() && formatted[nextFormatted] <= row;
+                const bool blankDue = nextBlank < blanks.size() && blanks[nextBlank] < std::pair(row, col);
+                if (rowDue && (!blankDue || formatted[nextFormatted] <= blanks[nextBlank].first)) {
+                    const int r = formatted[nextFormatted++];
+                    lxw_row_col_options opt{};
+                    opt.hidden = s.rowHidden(r);
+                    check(worksheet_set_row_opt(ws, lxw_row_t(r - 1), s.rowHeight(r), format(s.rowStyle(r)), &opt));
+                } else if (blankDue) {
+                    const auto [r, c] = blanks[nextBlank++];
+                    lxw_format* f = format(s.styleAt(r, c));
+                    check(worksheet_write_blank(ws, lxw_row_t(r - 1), lxw_col_t(c - 1), f ? f : m_plain));
+                } else {
+                    return;
+                }
+            }
+        };
+        s.forEachCell([&](int r, int c, const Cell& cell) {
+            writeUpTo(r, c);
+            writeCell(ws, r, c, cell);
+        });
+        writeUpTo(std::numeric_limits<int>::max(), 0);
+        for (const Area& m : s.mergedAreas()) {
+            if (m.row1 == m.row2 && m.col1 == m.col2)
+                continue; // one cell is no merged area
+            auto* merged = static_cast<lxw_merged_range*>(std::calloc(1, sizeof(lxw_merged_range)));
+            if (!merged)
+                throw Error(xlErrMethodFailed, QStringLiteral("Out of memory"));
+            merged->first_row = lxw_row_t(m.row1 - 1);
+            merged->last_row = lxw_row_t(m.row2 - 1);
+            merged->first_col = lxw_col_t(m.col1 - 1);
+            merged->last_col = lxw_col_t(m.col2 - 1);
+            STAILQ_INSERT_TAIL(ws->merged_ranges, merged, list_pointers);
+            ++ws->merged_range_count;
+        }
+    }
+
     static void check(lxw_error e)
     {
         if (e != LXW_NO_ERROR)
@@ -386,7 +427,7 @@ void WriteXlsx(const Workbook& book, const QString& path)
     }
     const QByteArray tmpPath = QFile::encodeName(tmpName);
     lxw_workbook_options options{};
-    options.constant_memory = LXW_FALSE;
+    options.constant_memory = LXW_TRUE;
     lxw_workbook* wb = workbook_new_opt(tmpPath.constData(), &options);
     if (!wb) {
         QFile::remove(tmpName);

@@ -165,6 +165,13 @@ TEST_F(RecordsetTest, AutoNumbersOfUnsavedRowsAreUsedUp)
     EXPECT_EQ(fresh.field(0).toInt(), 2);
     fresh.update();
     EXPECT_EQ(scalar(QStringLiteral("SELECT Id FROM Fresh")).toInt(), 2);
+
+    // A table whose sequence was lost goes on after its highest key.
+    db->execute(QStringLiteral("DELETE FROM sqlite_sequence WHERE name = 'Fresh'"));
+    fresh.addNew();
+    EXPECT_EQ(fresh.field(0).toInt(), 3);
+    fresh.addNew();
+    EXPECT_EQ(fresh.field(0).toInt(), 4);
 }
 
 TEST_F(RecordsetTest, CloneAndRemove)
