@@ -297,7 +297,7 @@ void SavingsSheet::fitAndBreak()
     std::vector<int> breaks;
     for (int i = 1; i <= m_page; ++i)
         breaks.push_back(kPageRows * i + 1);
-    reportsheet::BreakPages(m_sheet, breaks, kColumns);
+    reportsheet::FitAndBreakPages(m_sheet, kColumns, kPageRows, breaks);
 }
 
 } // namespace

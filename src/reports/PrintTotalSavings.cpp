@@ -52,6 +52,8 @@ private:
 
 void TotalSavingsSheet::fill(db::Recordset& rows)
 {
+    // Purchase orders stay text as stored, leading zeros and blank included.
+    m_sheet.columns(QStringLiteral("A")).setNumberFormat(QStringLiteral("@"));
     int slot = 1;
     for (; !rows.eof(); rows.moveNext()) {
         if (slot > kSlots) {
@@ -153,7 +155,7 @@ void TotalSavingsSheet::fitAndBreak()
     std::vector<int> breaks;
     for (int i = 1; i <= m_pages; ++i)
         breaks.push_back(kBlockRows * i + 1);
-    reportsheet::BreakPages(m_sheet, breaks, kColumns);
+    reportsheet::FitAndBreakPages(m_sheet, kColumns, kBlockRows, breaks);
 }
 
 } // namespace

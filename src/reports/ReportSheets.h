@@ -40,8 +40,10 @@ double SumOfColumn(const xl::Worksheet& sheet, int column, int first, int last);
 // Writes a formula with the result the writer computed for it.
 void PutFormula(xl::Worksheet& sheet, int row, int column, const QString& formula, double result);
 
-// Page breaks of a sheet of page blocks: one before each row of rowBreaks (below every block) and one
-// after the used columns; the pages centred on the paper and A1 selected.
-void BreakPages(xl::Worksheet& sheet, const std::vector<int>& rowBreaks, int columns);
+// Fits a sheet of page blocks to the paper: the zoom at which the first block (columns 1 to
+// `columns`, rows 1 to `blockRows`) fits one printed page across and down; then a manual break before
+// each row of rowBreaks (below every block) and after the used columns, the pages centred on the
+// paper and A1 selected.
+void FitAndBreakPages(xl::Worksheet& sheet, int columns, int blockRows, const std::vector<int>& rowBreaks);
 
 } // namespace quorvel::reportsheet

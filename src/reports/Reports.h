@@ -64,6 +64,11 @@ QString PrintSpirForm(const QStringList& header, qint32 spirId, qint32 job);
 // Each is built into a new workbook, saved in the work folder and shown; failures are shown to the
 // user and the caller continues either way. They only read the database.
 
+// The progress report of the current project from Temp_Report_3 (its counters, first row) and
+// Temp_Report_4 (one row per purchase order), with the project's budget and logo. The job is not
+// used: both tables are read whole. Work file "Progress_Report_" + time stamp.
+void PrintProgressReport(qint32 printJobId);
+
 // The savings overview of one SPIR: the US-dollar values of the supplier's and the advisor's
 // quantities of each spare-part line and the savings. spirCurrency holds the SPIR's currency code
 // (index 0) and its exchange rate as text (index 1); a rate divides every price, otherwise each
