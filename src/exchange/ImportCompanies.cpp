@@ -1,59 +1,49 @@
 #include "exchange/ImportCompanies.h"
 
 #include "app/ImportLog.h"
-#include "app/TextHelpers.h"
 #include "exchange/SupplierImportRecords.h"
-#include "platform/db/Database.h"
-#include "platform/db/Recordset.h"
-#include "platform/runtime/Runtime.h"
+#include "tables/Tables.h"
 
 namespace quorvel {
 
 qint32 FindOrAddImportCompany(db::Database& database, const ImportCompany& c, ImportCompanyKind kind, ImportLog& log)
 {
-    db::Recordset candidates = database.openRecordset(
-        QStringLiteral("SELECT COMPANYID, Name, FocalPoint FROM COMPANY WHERE CleanName = ? AND FocalPoint = ? "
-                       "ORDER BY COMPANYID"),
-        {CleanCode(c.name, 30), c.focalPoint});
-    if (!candidates.eof()) {
-        const qint32 first = runtime::CLng(candidates.field(0));
-        candidates.moveLast();
-        if (candidates.recordCount() == 1)
-            return first;
+    const QList<CompanyEntry> candidates = CompaniesByCleanNameAndFocalPoint(database, c.Name, c.FocalPoint);
+    if (candidates.size() == 1)
+        return candidates.first().id;
+    if (!candidates.isEmpty()) {
         switch (kind) {
         case ImportCompanyKind::SpirSupplier:
-            log.print(QStringLiteral("Spir supplier :") + c.name +
+            log.print(QStringLiteral("Spir supplier :") + c.Name +
                       QStringLiteral(" might be the same supplier company(s) below."));
             break;
         case ImportCompanyKind::EquipmentManufacturer:
-            log.print(QStringLiteral("Equipment supplier :") + c.name +
+            log.print(QStringLiteral("Equipment supplier :") + c.Name +
                       QStringLiteral(" might be the same as supplier company(s) below."));
             break;
         case ImportCompanyKind::SparePartSupplier:
-            log.print(QStringLiteral("Spare part supplier ") + c.name +
+            log.print(QStringLiteral("Spare part supplier ") + c.Name +
                       QStringLiteral(" might be the same as supplier company(s) below."));
             break;
         }
-        for (candidates.moveFirst(); !candidates.eof(); candidates.moveNext()) {
-            const QString name = NullToString(candidates.field(1));
-            const QVariant focalPoint = candidates.field(2);
-            const QString contact = IsNull(focalPoint) ? QStringLiteral("Null") : runtime::CStr(focalPoint);
+        // The candidates share the contact person the lookup asked for.
+        for (const CompanyEntry& candidate : candidates) {
             switch (kind) {
             case ImportCompanyKind::SpirSupplier:
-                log.print(QStringLiteral("Supplier ") + name + QStringLiteral(" FocalPoint: ") + contact);
+                log.print(QStringLiteral("Supplier ") + candidate.name + QStringLiteral(" FocalPoint: ") +
+                          candidate.focalPoint);
                 break;
-            case ImportCompanyKind::EquipmentManufacturer: log.print(QStringLiteral("Supplier ") + name); break;
+            case ImportCompanyKind::EquipmentManufacturer:
+                log.print(QStringLiteral("Supplier ") + candidate.name);
+                break;
             case ImportCompanyKind::SparePartSupplier:
-                log.print(QStringLiteral("Supplier ") + name + QStringLiteral("FocalPoint: ") + contact);
+                log.print(QStringLiteral("Supplier ") + candidate.name + QStringLiteral("FocalPoint: ") +
+                          candidate.focalPoint);
                 break;
             }
         }
     }
-    database.execute(QStringLiteral("INSERT INTO COMPANY (Name, FocalPoint, Address1, Address2, Address3, Country, "
-                                    "Phone, Fax, EMail, CleanName) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                     {c.name, c.focalPoint, c.address1, c.address2, c.address3, c.country, c.phone, c.fax, c.email,
-                      CleanCode(c.name)});
-    return qint32(database.lastInsertId());
+    return AddCompany(database, c);
 }
 
 } // namespace quorvel

@@ -6,7 +6,7 @@
 namespace quorvel {
 
 class ImportLog;
-struct ImportCompany;
+struct CompanyFields;
 
 namespace db {
 class Database;
@@ -18,7 +18,7 @@ enum class ImportCompanyKind { SpirSupplier, EquipmentManufacturer, SparePartSup
 // The company with the clean name (cut to 30) and contact person of these values. None: one is added.
 // More than one: the log names the candidates and one is added all the same. An added company is the
 // one taken, so that every later line of the run finds the same one.
-qint32 FindOrAddImportCompany(db::Database& database, const ImportCompany& company, ImportCompanyKind kind,
+qint32 FindOrAddImportCompany(db::Database& database, const CompanyFields& company, ImportCompanyKind kind,
                               ImportLog& log);
 
 } // namespace quorvel

@@ -4,12 +4,10 @@
 #include "app/DateHelpers.h"
 #include "app/ImportIdentity.h"
 #include "app/ImportLog.h"
+#include "app/ImportRun.h"
 #include "app/RecordIdentity.h"
-#include "app/ReportErrors.h"
 #include "app/TextHelpers.h"
-#include "app/frmProgress.h"
 #include "exchange/ExchangeFile.h"
-#include "exchange/ExchangeLog.h"
 #include "exchange/ExchangeStore.h"
 #include "exchange/ImportCompanies.h"
 #include "exchange/ImportRepair.h"
@@ -23,11 +21,11 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/sys/TextFile.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/FormsRegistry.h"
+#include "tables/Tables.h"
+#include "upgrade/Upgrade.h"
 
 #include <QCoreApplication>
-#include <QLabel>
-#include <QPointer>
+#include <QScopeGuard>
 #include <QSet>
 
 #include <initializer_list>
@@ -37,19 +35,11 @@ namespace quorvel {
 
 namespace {
 
-// A check that ends the run with its message; nothing of the file is kept.
-struct ImportStop {
-    QString message;
-    int icon = ui::vbInformation;
-};
-// The user refused to overwrite the stored revision.
-struct ImportRefused {};
-
 constexpr qint32 MaxPurchaseOrder = 18;
 
-ImportStop corruptLine(qint64 lineNo)
+QString corruptLine(qint64 lineNo)
 {
-    return {QStringLiteral("Line ") + QString::number(lineNo) + QStringLiteral(" in import file is corrupt")};
+    return QStringLiteral("Line ") + QString::number(lineNo) + QStringLiteral(" in import file is corrupt");
 }
 
 const QString Damaged = QStringLiteral("Import file damaged");
@@ -73,16 +63,13 @@ std::optional<QString> versionRefusal(int version)
     }
 }
 
-// The stored code that the value names, trimmed and without regard to case; "" for an empty value.
+// The stored code that the value names ("" for an empty value: the lists of the run hold an empty
+// entry).
 std::optional<QString> storedCode(const QString& value, const QStringList& codes)
 {
-    const QString trimmed = runtime::Trim(value);
-    if (trimmed.isEmpty())
+    if (runtime::Trim(value).isEmpty())
         return QString();
-    for (const QString& code : codes)
-        if (QString::compare(runtime::Trim(code), trimmed, Qt::CaseInsensitive) == 0)
-            return code;
-    return std::nullopt;
+    return MatchCode(value, codes);
 }
 
 // The containment test of the SPIR's, the supplier record's and the lines' change lines: a line unless
@@ -99,55 +86,29 @@ struct Change {
     QString value;
 };
 
-class ProgressWindow {
-public:
-    ProgressWindow()
-        : m_window(ui::formInstance<frmProgress>(QStringLiteral("frmProgress"), [] { return new frmProgress; }))
-    {
-        m_window->setWindowTitle(QStringLiteral("Importing Spir"));
-        m_window->lblTeller1->setText(QStringLiteral("Importing data..."));
-        m_window->lblTeller12->show();
-        m_window->lblTeller2->show();
-        m_window->lblTeller22->show();
-        m_window->show();
-    }
-    void setRead(qint64 count)
-    {
-        if (!m_window)
-            return;
-        m_window->lblTeller12->setText(QString::number(count));
-        m_window->repaint();
-    }
-
-private:
-    QPointer<frmProgress> m_window;
-};
-
 class SupplierImportRun {
 public:
-    SupplierImportRun(db::Database& database, ImportLog& log)
-        : m_db(database), m_log(log), m_today(QDate::currentDate())
+    SupplierImportRun(db::Database& database, ImportRun& run)
+        : m_db(database), m_run(run), m_log(run.log()), m_today(QDate::currentDate()),
+          m_measures(CodeListCodes(database, CodeList::UnitsOfMeasure)),
+          m_currencies(CodeListCodes(database, CodeList::Currencies))
     {
-        m_measures = codes(QStringLiteral("SELECT MEASURECODE FROM Measure"));
-        m_currencies = codes(QStringLiteral("SELECT ISOCODE FROM Currencie"));
     }
 
     qint32 target() const { return m_target; }
     bool targetExisted() const { return m_targetExisted; }
+    bool stoppedByUser() const { return m_stoppedByUser; }
 
-    // Line 1: the header and its version. False: the file is refused (the message shown).
-    bool readHeader(const QString& line)
+    // Line 1: the header and its version; a refused file ends the run with its message.
+    void readHeader(const QString& line)
     {
         const ExchangeRecord record(line, HeaderRecordFields);
         if (!record.complete())
-            throw corruptLine(1);
+            stop(corruptLine(1));
         const int version = GetImportFileVersion(record.code(), runtime::Trim(record.raw(1)),
                                                  runtime::Trim(record.raw(2)), runtime::Trim(record.raw(3)));
-        if (const std::optional<QString> refusal = versionRefusal(version)) {
-            ui::MsgBox(*refusal, ui::vbExclamation);
-            return false;
-        }
-        return true;
+        if (const std::optional<QString> refusal = versionRefusal(version))
+            m_run.stop(*refusal, ui::vbExclamation);
     }
 
     // Line 2: the client data.
@@ -155,11 +116,11 @@ public:
     {
         const ExchangeRecord record(line, ProjectRecordFields);
         if (!record.complete())
-            throw corruptLine(2);
+            stop(corruptLine(2));
         m_project = ReadSupplierProjectRecord(record);
         m_log.print(QStringLiteral("Projectname: ") + m_project.projectName);
         if (m_project.code != QLatin1String("0010"))
-            throw ImportStop{Damaged};
+            stop(Damaged);
     }
 
     // Line 3: the SPIR, its supplier and the SPIR row the run fills.
@@ -167,7 +128,7 @@ public:
     {
         const ExchangeRecord record(line, SpirRecordFields);
         if (!record.complete())
-            throw corruptLine(3);
+            stop(corruptLine(3));
         const SupplierSpirRecord spir = ReadSupplierSpirRecord(record);
         m_log.file()
             .text(QStringLiteral("Spir Description: ") + spir.description)
@@ -175,7 +136,7 @@ public:
             .text(QStringLiteral("Eqpt.Purch.Order: ") + m_project.purchaseOrder)
             .endLine();
         if (spir.code != QLatin1String("0020"))
-            throw ImportStop{Damaged};
+            stop(Damaged);
         m_orgCurrency = codeOrStop(m_project.currency, m_currencies, currencyMessage());
         const qint32 supplier = FindOrAddImportCompany(m_db, spir.supplier, ImportCompanyKind::SpirSupplier, m_log);
         chooseTarget(spir, supplier);
@@ -185,16 +146,16 @@ public:
     {
         const ExchangeRecord record(line, PartLineFields);
         if (!record.complete())
-            throw corruptLine(lineNo);
+            stop(corruptLine(lineNo));
         SupplierPartLine l = ReadSupplierPartLine(record);
         const std::optional<QString> measure = storedCode(l.measure, m_measures);
         if (!measure)
-            throw ImportStop{QStringLiteral("Measure doesn't exist. Add  to table.")};
+            stop(QStringLiteral("Measure doesn't exist. Add  to table."));
         const std::optional<QString> currency = storedCode(l.currency, m_currencies);
         if (!currency)
-            throw ImportStop{currencyMessage()};
+            stop(currencyMessage());
         if (l.code != QLatin1String("0030"))
-            throw ImportStop{Damaged};
+            stop(Damaged);
         l.measure = *measure;
         l.currency = *currency;
 
@@ -221,7 +182,7 @@ public:
     }
 
     // After the last line: what an overwrite did not renew goes, the units are counted and resolved,
-    // the log closes and the history row is written.
+    // the log takes its last line and the history row is written.
     void finish()
     {
         DeleteMarkedRows(m_db);
@@ -229,8 +190,7 @@ public:
             UpdateNumberOfUnits(m_db, m_target);
             ResolveSerialParents(m_db, m_target);
         }
-        m_log.writeClosingLine();
-        m_log.close();
+        m_run.complete();
         if (m_target == 0)
             return;
         SubmissionHistory history;
@@ -247,21 +207,18 @@ public:
     }
 
 private:
-    QStringList codes(const QString& sql)
-    {
-        QStringList list;
-        for (db::Recordset rs = m_db.openRecordset(sql); !rs.eof(); rs.moveNext())
-            list << NullToString(rs.field(0));
-        return list;
-    }
+    // A check that ends the run with its message (information icon); nothing of the file is kept.
+    [[noreturn]] void stop(const QString& message) { m_run.stop(message, ui::vbInformation); }
+    // The user's decision ends the run, without a message.
+    [[noreturn]] void stopQuietly() { m_run.stop(QString(), 0); }
 
     static QString currencyMessage() { return QStringLiteral("Currency doesn't exist. Add  to table."); }
 
-    static QString codeOrStop(const QString& value, const QStringList& codes, const QString& message)
+    QString codeOrStop(const QString& value, const QStringList& codes, const QString& message)
     {
         const std::optional<QString> code = storedCode(value, codes);
         if (!code)
-            throw ImportStop{message};
+            stop(message);
         return *code;
     }
 
@@ -304,7 +261,7 @@ private:
                 QStringLiteral("You cannot overwrite an existing SPIR, please enter an non-existing Purchase Order "
                                "Number, or change the old one."));
             if (answer.isEmpty())
-                throw ImportStop{};
+                stopQuietly();
             order = SqlStoredText(answer);
         }
         return order;
@@ -314,7 +271,7 @@ private:
     {
         header.spirId = GetNextSpirID();
         if (header.spirId == 0 || !InsertImportedSpir(m_db, header))
-            throw ImportStop{};
+            stopQuietly();
         m_target = header.spirId;
     }
 
@@ -329,8 +286,10 @@ private:
         if (old.lastRevision != QLatin1String("0.00")) {
             if (ui::MsgBox(QStringLiteral("Overwrite old revision: ") + old.lastRevision +
                                QStringLiteral("\rwith incoming revision:  ") + spir.revision,
-                           ui::vbYesNo | ui::vbInformation | ui::vbDefaultButton2) == ui::vbNo)
-                throw ImportRefused{};
+                           ui::vbYesNo | ui::vbInformation | ui::vbDefaultButton2) == ui::vbNo) {
+                m_stoppedByUser = true;
+                stopQuietly();
+            }
             ui::MsgBox(QStringLiteral("Quantities of items might be changed.\r\nPlease reconsider spare parts advice."),
                        ui::vbInformation);
         }
@@ -355,7 +314,7 @@ private:
             if (notContained(c.compared, c.valueCompared))
                 m_log.changeLine(QString::fromLatin1(c.label), c.stored, c.value);
         if (!UpdateImportedSpir(m_db, header))
-            throw ImportStop{};
+            stopQuietly();
     }
 
     void logChanges(bool (*changed)(const QString&, const QString&), std::initializer_list<Change> changes)
@@ -409,15 +368,15 @@ private:
     void importUnit(const SupplierPartLine& l, qint32 equipId)
     {
         if (!m_bulkMemory) {
-            m_bulkMemory = BulkMemory{l.fileEquipId, l.supplierPartNo, l.manufacturer.name};
+            m_bulkMemory = BulkMemory{l.fileEquipId, l.supplierPartNo, l.manufacturer.Name};
         }
         bool add = false;
         if (l.bulk) {
             if (l.fileEquipId == m_bulkMemory->fileEquipId) {
                 add = l.supplierPartNo == m_bulkMemory->supplierPartNo &&
-                      l.manufacturer.name == m_bulkMemory->manufacturer;
+                      l.manufacturer.Name == m_bulkMemory->manufacturer;
             } else {
-                m_bulkMemory = BulkMemory{l.fileEquipId, l.supplierPartNo, l.manufacturer.name};
+                m_bulkMemory = BulkMemory{l.fileEquipId, l.supplierPartNo, l.manufacturer.Name};
                 add = true;
             }
         } else {
@@ -446,7 +405,7 @@ private:
             warn(l, similar + l.manufacturerPartNo + u')', duplicate);
         partId = GetNextSparePartID();
         InsertImportedPart(m_db, partId, l);
-        RegisterManufacturer(l.origManufacturer);
+        RegisterOriginalManufacturer(m_db, l.origManufacturer);
         InsertImportedSupplierRecord(m_db, GetNextSupplID(), partId, supplier, 0, l, m_today);
         supplierRecord = GetNextSupplID();
         InsertImportedSupplierRecord(m_db, supplierRecord, partId, supplier, m_target, l, m_today);
@@ -463,13 +422,6 @@ private:
                  QStringLiteral("Possible duplicate item imported, Equip.Manuf.PartNo. in use as Manuf.PartNo. (") +
                      l.manufacturerPartNo + u')',
                  duplicate);
-    }
-
-    void RegisterManufacturer(const QString& name)
-    {
-        if (m_db.openRecordset(QStringLiteral("SELECT CompanyName FROM OrigSpareManuf WHERE CompanyName = ?"), {name})
-                .eof())
-            m_db.execute(QStringLiteral("INSERT INTO OrigSpareManuf (CompanyName) VALUES (?)"), {name});
     }
 
     void updateKnownPart(const SupplierPartLine& l, qint32 partId, qint32 supplierRecord, qint32 supplier)
@@ -537,32 +489,33 @@ private:
     };
 
     db::Database& m_db;
+    ImportRun& m_run;
     ImportLog& m_log;
     QDate m_today;
-    QStringList m_measures;
-    QStringList m_currencies;
+    const QStringList m_measures;
+    const QStringList m_currencies;
     SupplierProjectRecord m_project;
     QString m_orgCurrency;
     QString m_revision;
     qint32 m_target = 0;
     bool m_targetExisted = false;
+    bool m_stoppedByUser = false;
     EquipmentIdMap m_equipment;
     std::optional<BulkMemory> m_bulkMemory;
     QSet<QString> m_warned;
 };
 
-// The run's error message: "Error " + number + ": " + description, or the write-protection hint.
-void showImportError(int number, const QString& description)
+// What an error of the run shows: "Error " + number + ": " + description, or the write-protection
+// hint; the log takes no line of it.
+ImportRun::Failure importFailure(int number, const QString& description)
 {
     if (number == -2147211472)
-        return;
+        return {};
     if (number == runtime::Error::PermissionDenied)
-        ui::MsgBox(
-            QStringLiteral("Unable to write data.\r\nIf loading from diskette, please check that it is unlocked!"),
-            ui::vbExclamation);
-    else
-        ui::MsgBox(QStringLiteral("Error ") + QString::number(number) + QStringLiteral(": ") + description,
-                   ui::vbExclamation);
+        return {QStringLiteral("Unable to write data.\r\nIf loading from diskette, please check that it is unlocked!"),
+                ui::vbExclamation, QString(), false};
+    return {QStringLiteral("Error ") + QString::number(number) + QStringLiteral(": ") + description, ui::vbExclamation,
+            QString(), false};
 }
 
 } // namespace
@@ -576,71 +529,60 @@ QString& strImportedSpirID()
 SpirImportResult StartImportSupplierSpir(const QString& fileName, qint32& importedSpirId)
 {
     importedSpirId = 0;
-    SpirImportResult result = SpirImportResult::Failed;
     db::Database& database = *cdata().dbCurrent;
-    ProgressWindow progress;
-    std::optional<ImportLog> log;
+    ImportRun run(ImportKind::SupplierSpir, ImportProgress::counting(QStringLiteral("Importing Spir")), importFailure);
     qint32 target = 0;
     bool targetExisted = false;
-    const bool ran = ReportErrorsWith(showImportError, [&] {
-        log.emplace(fileName, ImportKind::SupplierSpir);
+    bool stoppedByUser = false;
+    bool spirStored = false;
+    const bool completed = run.run(fileName, [&] {
         sys::TextFileReader file(fileName);
-        RecordLastImportLog(log->path());
         db::Workspace workspace(database.shared_from_this());
         db::TransactionGuard transaction(workspace);
-        SupplierImportRun run(database, *log);
-        const auto remember = [&] {
-            target = run.target();
-            targetExisted = run.targetExisted();
-        };
-        try {
-            ClearImportedUnitIds(database);
-            qint64 lineNo = 0;
-            while (!file.atEnd()) {
-                ++lineNo;
-                const QString line = file.lineInput();
-                if (lineNo == 1) {
-                    if (!run.readHeader(line))
-                        return;
-                } else if (lineNo == 2) {
-                    run.readProject(line);
-                } else if (lineNo == 3) {
-                    run.readSpir(line);
-                } else {
-                    progress.setRead(lineNo - 3);
-                    run.readPartLine(line, lineNo);
-                }
-                remember();
-                // The window repaints; no command may write into the open transaction meanwhile.
-                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        SupplierImportRun reader(database, run);
+        const auto remember = qScopeGuard([&] {
+            target = reader.target();
+            targetExisted = reader.targetExisted();
+            stoppedByUser = reader.stoppedByUser();
+        });
+        ClearImportedUnitIds(database);
+        qint64 lineNo = 0;
+        while (!file.atEnd()) {
+            ++lineNo;
+            const QString line = file.lineInput();
+            if (lineNo == 1) {
+                reader.readHeader(line);
+            } else if (lineNo == 2) {
+                reader.readProject(line);
+            } else if (lineNo == 3) {
+                reader.readSpir(line);
+            } else {
+                run.showRead(qint32(lineNo - 3));
+                reader.readPartLine(line, lineNo);
             }
-            if (lineNo < 3) {
-                // A file that ends before its SPIR record stores nothing.
-                log->writeClosingLine();
-                log->close();
-                result = SpirImportResult::Completed;
-                return;
-            }
-            run.finish();
-            transaction.commit();
-            remember();
-            result = SpirImportResult::Completed;
-        } catch (const ImportStop& stop) {
-            remember();
-            if (!stop.message.isEmpty())
-                ui::MsgBox(stop.message, stop.icon);
-        } catch (const ImportRefused&) {
-            remember();
-            result = SpirImportResult::StoppedByUser;
+            // The window repaints; no command may write into the open transaction meanwhile.
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         }
+        if (lineNo < 3) {
+            // A file that ends before its SPIR record stores nothing.
+            run.complete();
+            return;
+        }
+        reader.finish();
+        // A log that cannot be written to its end fails the run before anything is kept.
+        run.log().close();
+        transaction.commit();
+        spirStored = true;
     });
-    (void)ran;
-    if (log)
-        IgnoreErrors(lcExchange(), [&] { log->close(); });
-    if (result == SpirImportResult::Completed || targetExisted)
+    // Unused duplicates of the companies the file named go once the file is stored.
+    if (spirStored)
+        CompanyCleanUp(false, false);
+    if (completed || targetExisted)
         importedSpirId = target;
     strImportedSpirID() = importedSpirId == 0 ? QString() : QString::number(importedSpirId);
-    return result;
+    if (completed)
+        return SpirImportResult::Completed;
+    return stoppedByUser ? SpirImportResult::StoppedByUser : SpirImportResult::Failed;
 }
 
 } // namespace quorvel

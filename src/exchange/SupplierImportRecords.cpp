@@ -51,7 +51,7 @@ ImportCompany ReadImportCompany(const ExchangeRecord& r, int first)
 {
     ImportCompany c;
     for (QString* value :
-         {&c.name, &c.address1, &c.address2, &c.address3, &c.fax, &c.focalPoint, &c.country, &c.phone, &c.email})
+         {&c.Name, &c.Address1, &c.Address2, &c.Address3, &c.Fax, &c.FocalPoint, &c.Country, &c.Phone, &c.EMail})
         *value = r.text(first++);
     return c;
 }

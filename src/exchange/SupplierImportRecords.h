@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tables/Tables.h"
+
 #include <QString>
 #include <QVariant>
 #include <QtGlobal>
@@ -31,18 +33,9 @@ struct SupplierProjectRecord {
 };
 SupplierProjectRecord ReadSupplierProjectRecord(const ExchangeRecord& record);
 
-// A company as the file names it, in the file's order of its nine fields.
-struct ImportCompany {
-    QString name;
-    QString address1;
-    QString address2;
-    QString address3;
-    QString fax;
-    QString focalPoint;
-    QString country;
-    QString phone;
-    QString email;
-};
+// A company as the file names it (name, the three address lines, fax, contact person, country, phone and
+// e-mail in the file's order).
+using ImportCompany = CompanyFields;
 // The nine fields from field `first` on.
 ImportCompany ReadImportCompany(const ExchangeRecord& record, int first);
 

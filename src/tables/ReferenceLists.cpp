@@ -6,6 +6,7 @@
 #include "app/TextHelpers.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "platform/runtime/Runtime.h"
 
 namespace quorvel {
 
@@ -102,6 +103,27 @@ db::Recordset CompanyComboRows(db::Database& db)
     return db.openRecordset(QStringLiteral("SELECT COMPANYID, NAME FROM COMPANY"));
 }
 
+QList<CompanyEntry> CompaniesByCleanNameAndFocalPoint(db::Database& db, const QString& name,
+                                                      const QString& focalPoint)
+{
+    QList<CompanyEntry> entries;
+    db::Recordset rs = db.openRecordset(QStringLiteral("SELECT COMPANYID, Name, FocalPoint FROM COMPANY "
+                                                       "WHERE CleanName = ? AND FocalPoint = ? ORDER BY COMPANYID"),
+                                        {CleanCode(name, 30), focalPoint});
+    for (; !rs.eof(); rs.moveNext())
+        entries.append({rs.field(0).toInt(), NullToString(rs.field(1)), NullToString(rs.field(2))});
+    return entries;
+}
+
+qint32 AddCompany(db::Database& db, const CompanyFields& f)
+{
+    db.execute(QStringLiteral("INSERT INTO COMPANY (Name, FocalPoint, Address1, Address2, Address3, Country, Phone, "
+                              "Fax, EMail, CleanName) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+               {f.Name, f.FocalPoint, f.Address1, f.Address2, f.Address3, f.Country, f.Phone, f.Fax, f.EMail,
+                CleanCode(f.Name)});
+    return qint32(db.lastInsertId());
+}
+
 // ---- Currencies --------------------------------------------------------------------------------
 
 QVariant CurrencyRate(db::Database& db, const QString& isoCode)
@@ -158,6 +180,15 @@ QStringList CodeListCodes(db::Database& db, CodeList list)
     for (const CodeEntry& entry : CodeListEntries(db, list))
         codes << entry.code;
     return codes;
+}
+
+std::optional<QString> MatchCode(const QString& value, const QStringList& codes)
+{
+    const QString trimmed = runtime::Trim(value);
+    for (const QString& code : codes)
+        if (QString::compare(runtime::Trim(code), trimmed, Qt::CaseInsensitive) == 0)
+            return code;
+    return std::nullopt;
 }
 
 std::optional<CodeEntry> FindCode(db::Database& db, CodeList list, const QString& code)

@@ -70,6 +70,13 @@ struct CompanyEntry {
 QList<CompanyEntry> CompanyEntries(db::Database& db);
 // The companies as FillCombo takes them: id and name, in stored order.
 db::Recordset CompanyComboRows(db::Database& db);
+// The companies (by id) with this contact person whose clean name is the clean code of name cut to 30
+// characters: the companies an exchange file's company may be.
+QList<CompanyEntry> CompaniesByCleanNameAndFocalPoint(db::Database& db, const QString& name,
+                                                      const QString& focalPoint);
+// Adds a company with these texts as they stand (bound, never changed for SQL) and the clean code of its
+// name as its clean name, in the caller's transaction; its id.
+qint32 AddCompany(db::Database& db, const CompanyFields& fields);
 
 // ---- Currencies --------------------------------------------------------------------------------
 
@@ -112,6 +119,9 @@ struct CodeEntry {
 QList<CodeEntry> CodeListEntries(db::Database& db, CodeList list);
 // The codes of the list in code order.
 QStringList CodeListCodes(db::Database& db, CodeList list);
+// The code of codes that the value names: equal after trimming both, without regard to letter case
+// (a part of a code names none). None when no code matches.
+std::optional<QString> MatchCode(const QString& value, const QStringList& codes);
 
 // The entry with this code (compared without regard to letter case, the code trimmed); none when the
 // list does not hold it.

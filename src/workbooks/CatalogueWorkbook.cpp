@@ -4,6 +4,7 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/xl/Workbook.h"
 #include "app/ImportRun.h"
+#include "tables/Tables.h"
 
 #include <QHash>
 
@@ -179,20 +180,6 @@ CatalogueRow ReadCatalogueRow(const xl::Worksheet& sheet, qint32 line)
     return row;
 }
 
-namespace {
-
-// The stored code the value equals, trimmed and without regard to case; none when there is none.
-std::optional<QString> StoredCode(const QString& value, const QStringList& codes)
-{
-    const QString trimmed = runtime::Trim(value);
-    for (const QString& code : codes)
-        if (QString::compare(runtime::Trim(code), trimmed, Qt::CaseInsensitive) == 0)
-            return code;
-    return std::nullopt;
-}
-
-} // namespace
-
 QStringList ValidateCatalogueRow(CatalogueRow& row, const CatalogueCodes& codes)
 {
     const QString prefix = CatalogueLinePrefix(row.line);
@@ -222,11 +209,11 @@ QStringList ValidateCatalogueRow(CatalogueRow& row, const CatalogueCodes& codes)
 
     // An empty unit stays allowed; a part then has none.
     const std::optional<QString> unit =
-        runtime::Trim(row.unit).isEmpty() ? std::optional<QString>(QString()) : StoredCode(row.unit, codes.measures);
+        runtime::Trim(row.unit).isEmpty() ? std::optional<QString>(QString()) : MatchCode(row.unit, codes.measures);
     if (!unit)
         lines << prefix + QStringLiteral(": invalid measure, Spare part not inserted");
     const std::optional<QString> currency =
-        runtime::Trim(row.currency).isEmpty() ? std::nullopt : StoredCode(row.currency, codes.currencies);
+        runtime::Trim(row.currency).isEmpty() ? std::nullopt : MatchCode(row.currency, codes.currencies);
     if (!currency)
         lines << prefix + QStringLiteral(": invalid currency, Spare part not inserted");
 

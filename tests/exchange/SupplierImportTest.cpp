@@ -178,6 +178,16 @@ TEST_F(SupplierImportTest, OurExportReadsBackAsTheSameSpir)
     EXPECT_EQ(strImportedSpirID(), QString());
 }
 
+TEST_F(SupplierImportTest, AStoredFileTakesUnusedDuplicateCompaniesAway)
+{
+    for (int i = 0; i < 2; ++i)
+        db->execute(QStringLiteral("INSERT INTO COMPANY (Name, Address1, CleanName) VALUES ('Twin Valves', 'Quay 1', "
+                                   "'TWINVALVES')"));
+    ScriptedDialogs dialogs;
+    ASSERT_EQ(import(file()), SpirImportResult::Completed);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM COMPANY WHERE Name = 'Twin Valves'")).toInt(), 1);
+}
+
 TEST_F(SupplierImportTest, AnotherPurchaseOrderIsAskedUntilItIsNewAndFits)
 {
     ScriptedDialogs dialogs;
