@@ -4,6 +4,7 @@
 #include "exchange/Exchange.h"
 #include "overview/OverviewRegistration.h"
 #include "records/RecordsRegistration.h"
+#include "reports/ReportsRegistration.h"
 #include "spareparts/SparePartsRegistration.h"
 #include "tables/TablesRegistration.h"
 #include "upgrade/UpgradeRegistration.h"
@@ -28,6 +29,7 @@ int main(int argc, char** argv)
     quorvel::RegisterWorkbooks(mainForm);
     quorvel::RegisterCoding(mainForm);
     quorvel::RegisterAdvice(mainForm);
+    quorvel::RegisterReports(mainForm);
     quorvel::RegisterOverview(mainForm);
     quorvel::RegisterUpgrade(mainForm);
 

@@ -61,6 +61,8 @@ public:
     // Recomputes the icon of SPIR spirId, or of every SPIR of the project for 0.
     virtual void UpdateSpirIcons(int spirId) = 0;
     virtual void updateSparePartIcons() = 0;
+    // Enables or disables the button that cancels the selected SPIR's order print dates.
+    virtual void setCancelPrintDateEnabled(bool /*enabled*/) {}
     // Redisplays the selected node after its data changed.
     virtual void SpirTreeView_Click() = 0;
     // Re-reads the detail panel's combo lists.

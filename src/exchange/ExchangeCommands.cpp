@@ -15,6 +15,7 @@
 #include "platform/ui/FormsRegistry.h"
 #include "platform/ui/TreeView.h"
 #include "platform/ui/WaitCursor.h"
+#include "reports/Reports.h"
 
 #include <QCheckBox>
 
@@ -75,7 +76,11 @@ void RunSpirReport(const QString& command, bool shortForm)
         const QString spirId = QString::number(overview->selectedSpir().id());
         if (command == QLatin1String("spir"))
             openDialog(mdiProjectProperties::Report, spirId, spir.Text(), shortForm);
-        else if (command == QLatin1String("Export1"))
+        else if (command == QLatin1String("Savings")) {
+            const qint32 id = overview->selectedSpir().id();
+            PrintSavingsOverview(id, SavingsParameters(*cdata().dbCurrent, id));
+            ui::setMousePointer(ui::MousePointer::Default);
+        } else if (command == QLatin1String("Export1"))
             openDialog(mdiProjectProperties::ExportForClient, spirId, spir.Text(), false);
         else if (command == QLatin1String("ExpAdvisorSpir"))
             openDialog(mdiProjectProperties::AdvisorExport, spirId, spir.Text(), false);
@@ -150,6 +155,7 @@ void RegisterExchange(mdiMainForm& mainForm)
         {"mnuDataExportMultipleSpirs", report("ExpMultipleAdvisorSpirs", false)},
         {"mnuReportsSpirFormWith", report("spir", false)},
         {"mnuReportsSpirFromWithout", report("spir", true)},
+        {"mnuReportsSavings", report("Savings", false)},
         {"mnuDataImportSupplierSPIR", mnuDataImportSupplierSPIR_Click},
     });
 }

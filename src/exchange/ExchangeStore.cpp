@@ -332,4 +332,19 @@ QStringList SpirFormHeader(db::Database& database, qint32 spirId, const QString&
     return header;
 }
 
+QStringList SavingsParameters(db::Database& database, qint32 spirId)
+{
+    QStringList parameters(21);
+    const db::Recordset history =
+        database.openRecordset(QStringLiteral("SELECT Hist_Currency FROM HistSpir WHERE SPIRID = ?"), {spirId});
+    if (history.eof())
+        return parameters;
+    parameters[0] = NullToString(history[0]);
+    const db::Recordset currency =
+        database.openRecordset(QStringLiteral("SELECT EXCHANGERATE FROM Currencie WHERE ISOCODE = ?"), {parameters[0]});
+    if (!currency.eof())
+        parameters[1] = NullToString(currency[0]);
+    return parameters;
+}
+
 } // namespace quorvel

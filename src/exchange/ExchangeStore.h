@@ -195,4 +195,8 @@ QStringList SpirFormHeader(db::Database& database, qint32 spirId, const QString&
 // a decimal point.
 QString NextRevisionText(const QString& stored);
 
+// The savings overview's 21 parameters: [0] the SPIR's stored currency (HistSpir.Hist_Currency) and
+// [1] that currency's exchange rate as text; either "" when its row is missing, the others "".
+QStringList SavingsParameters(db::Database& database, qint32 spirId);
+
 } // namespace quorvel

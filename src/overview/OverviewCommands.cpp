@@ -30,6 +30,7 @@
 #include "platform/ui/Twips.h"
 #include "platform/ui/WaitCursor.h"
 #include "records/Records.h"
+#include "reports/Reports.h"
 #include "tables/Tables.h"
 
 #include <QAbstractButton>
@@ -362,23 +363,12 @@ void mdiOverview::cmdCancel_Click()
 
 void mdiOverview::cmdCancelPrintDate_Click()
 {
-    ReportErrors([&] {
-        if (SpirTreeView()->Count() == 0)
-            return;
-        ui::TreeNode spir = selectedSpirNode();
-        if (!spir)
-            return;
-        spir.EnsureVisible();
-        if (ui::MsgBox(QStringLiteral("Warning, all orderprintdates from Quorvel ") + spir.Text() +
-                           QStringLiteral(" will be erased, are you sure ?"),
-                       ui::vbYesNo | ui::vbQuestion) != ui::vbYes)
-            return;
-        const qint32 spirId = OverviewKey::parse(spir.Key()).id();
-        ClearOrderPrintDates(*database(), spirId);
-        updateSparePartIcons();
-        UpdateSpirIcons(spirId);
-        cmdCancelPrintDate->setEnabled(false);
-    });
+    ReportErrors([] { CancelYellowSymbols(); });
+}
+
+void mdiOverview::setCancelPrintDateEnabled(bool enabled)
+{
+    cmdCancelPrintDate->setEnabled(enabled);
 }
 
 void mdiOverview::cmdInsertLine_Click()

@@ -349,11 +349,6 @@ std::optional<SpirProjectInfo> ReadSpirProjectInfo(db::Database& database, qint3
     return info;
 }
 
-void ClearOrderPrintDates(db::Database& database, qint32 spirId)
-{
-    database.execute(QStringLiteral(" Update SPIRSPARE set [ORDERED] = null where [SPIRID] = ?"), {spirId});
-}
-
 std::optional<StoredSparePartLine> ReadSparePartLine(db::Database& database, qint32 lineId)
 {
     const db::Recordset line = database.openRecordset(

@@ -162,9 +162,6 @@ struct SpirProjectInfo {
 // None when the SPIR is not stored.
 std::optional<SpirProjectInfo> ReadSpirProjectInfo(db::Database& database, qint32 spirId);
 
-// Erases the order print dates of every line of the SPIR.
-void ClearOrderPrintDates(db::Database& database, qint32 spirId);
-
 // A spare-part line: the part it uses and the equipment it lies on.
 struct StoredSparePartLine {
     qint32 sparePartId = 0;

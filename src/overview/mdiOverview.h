@@ -52,6 +52,7 @@ public:
     void RefreshTree(bool rebuild) override;
     void UpdateSpirIcons(int spirId) override;
     void updateSparePartIcons() override;
+    void setCancelPrintDateEnabled(bool enabled) override;
     void SpirTreeView_Click() override;
     void Requery() override;
     void refillComboBoxes() override;

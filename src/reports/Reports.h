@@ -110,4 +110,23 @@ bool PrintStockProposal(qint32 spirId, bool preview);
 // requisitioner.
 bool PrintGenericRequisition(const QList<SpirPart>& lines, bool preview, const QStringList& headerValues);
 
+// --- The progress report and the savings reports ---
+// Their data builders lay out rows in the report work tables under a print job and hand the job to
+// their sheet writers; the job's rows go again once the sheet is built. Each writer reports its own
+// failures and returns normally.
+
+// The progress report of every SPIR of the current project: counts the SPIRs and items per stage,
+// fills Temp_Report_3 (the counters) and Temp_Report_4 (one row per SPIR), has the sheet built and
+// removes the rows. A project without SPIRs gets "No SPIR's in the database.". An error before the
+// rows are written reaches the caller; one while writing them is shown and undoes them.
+void BuildProgressReportAllSpirs();
+
+// The total savings of the SPIRs with advice of the current project: fills Temp_Report_5, has the
+// sheet built and removes the job's rows. Shows its own failures.
+void TotalSpirSavings();
+
+// Clears the order print dates of the SPIR selected in the overview after the user confirms, and
+// has the overview recompute its icons. Does nothing without a selected node.
+void CancelYellowSymbols();
+
 } // namespace quorvel

@@ -55,8 +55,9 @@ public:
         for (; !rs.eof(); rs.moveNext())
             tree->Add(QStringLiteral("S") + rs.field(0).toString(), rs.field(0).toString());
     }
-    void UpdateSpirIcons(int) override {}
-    void updateSparePartIcons() override {}
+    void UpdateSpirIcons(int spirId) override { icons << QStringLiteral("UpdateSpirIcons %1").arg(spirId); }
+    void updateSparePartIcons() override { icons << QStringLiteral("updateSparePartIcons"); }
+    void setCancelPrintDateEnabled(bool enabled) override { cancelPrintDateEnabled = enabled; }
     void SpirTreeView_Click() override
     {
         clicks << selectedKey().format();
@@ -92,6 +93,8 @@ public:
     ui::TreeView* tree = nullptr;
     ClientTexts client; // what the panel's client boxes hold
     QStringList calls;
+    QStringList icons; // the icon updates asked for
+    bool cancelPrintDateEnabled = true;
     int shown = 0;          // ShowOverviewDetails calls
     QStringList saved;      // Saveserials calls: "serial|tag|serialid"
     QStringList clicks;     // SpirTreeView_Click calls: the selected key
