@@ -290,7 +290,7 @@ void AdviceStockingPanel::selectConsumption(const QString& description)
         cmbCrate->setListIndex(item);
 }
 
-void AdviceStockingPanel::FillAdviceInputs(bool)
+void AdviceStockingPanel::FillAdviceInputs(bool pass)
 {
     m_screen.lblTotalSpares->setText(m_screen.fraAdvisor->lblTotalsparesAdv->text());
     ReportErrors([&] {
@@ -318,6 +318,14 @@ void AdviceStockingPanel::FillAdviceInputs(bool)
     });
     if (currentAdviceRow())
         txtPenaltyCosts->setText(grdAdvice->TextMatrix(grdAdvice->Row(), ColPenalty).trimmed());
+    if (pass) {
+        // The matching window letters its rows with the part's class values.
+        const auto classValue = [](const ui::ComboBox* box) {
+            return box->ListIndex() < 0 ? qint16(0) : qint16(runtime::CInt(double(valueOf(box))));
+        };
+        m_screen.matchClasses = {classValue(cmbCrate), classValue(cmbPencostsval), classValue(cmbPurcostsval),
+                                 classValue(cmbLdtimeval)};
+    }
     // The rows were lettered before the part's lead time and purchase cost were loaded.
     ReportErrors([&] {
         for (int row = 1; row < grdAdvice->Rows(); ++row) {

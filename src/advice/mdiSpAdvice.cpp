@@ -674,4 +674,14 @@ void ShowSpareAdvice(qint32 spirId, qint32 sparePartNo, qint32 partToSelect)
     window->bDirty = false;
 }
 
+void mdiSpAdvice::cmdMatch_Click()
+{
+    ReportErrors([&] {
+        const ui::TreeNode node = SpTreeview->SelectedItem();
+        if (!node || !node.Key().startsWith(QLatin1Char('A')))
+            return;
+        mdiMatchSpare::open(m_spirId, qint32(runtime::Val(node.Key().mid(1))), matchClasses);
+    });
+}
+
 } // namespace quorvel

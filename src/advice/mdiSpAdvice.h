@@ -1,5 +1,6 @@
 #pragma once
 
+#include "advice/mdiMatchSpare.h"
 #include "app/Anchors.h"
 
 #include <QString>
@@ -94,7 +95,10 @@ public:
     void cmdStockAdvice_Click();
     void cmdOK_Click();
     void cmdCancel_Click();
-    void cmdMatch_Click() {}
+    // Opens the matching window on the chosen part with the class values of the stocking advice.
+    void cmdMatch_Click();
+    // The class values of the part last loaded into the stocking-advice panel.
+    MatchClassValues matchClasses;
 
 protected:
     void showEvent(QShowEvent* event) override;

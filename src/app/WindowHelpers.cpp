@@ -9,6 +9,7 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/ListView.h"
 #include "platform/ui/MaskEdBox.h"
 #include "platform/ui/MultiLineTextBox.h"
 #include "platform/ui/TextBox.h"
@@ -210,6 +211,11 @@ void SetAdviceCell(int state, ui::FlexGrid* grid, int column, bool flag)
 {
     grid->setCol(column);
     grid->setText(adviceLetter(state, flag));
+}
+
+void SetAdviceCell(int state, ui::ListView* list, int column, bool flag)
+{
+    list->Item(list->Count()).setSubItems(column, adviceLetter(state, flag));
 }
 
 int FindListIndex(const QComboBox* combo, const QString& text)

@@ -17,6 +17,7 @@ class Recordset;
 namespace quorvel::ui {
 class ComboBox;
 class FlexGrid;
+class ListView;
 class TreeNode;
 class TreeView;
 class MultiLineTextBox;
@@ -67,6 +68,8 @@ int GetAdviceState(qint16 consumption, qint16 leadTime, qint16 purchaseCost, qin
 // Writes the letter of the advice state ("Y" for 1, "R" for 3, otherwise "N" with the flag set and "-"
 // with it clear) into the grid's current row at the given column, which becomes the current column.
 void SetAdviceCell(int state, ui::FlexGrid* grid, int column, bool flag);
+// The same into the given column of the list's last item.
+void SetAdviceCell(int state, ui::ListView* list, int column, bool flag);
 
 // The image key of a spare-part line ("SPAREPART_RECEIVED", "SPAREPART_ADVICE", "SPAREPART_REQUISITION"
 // or "SPAREPART_ORDER_QUANTITY", with "_DUPLICATE" appended for a duplicate line).
