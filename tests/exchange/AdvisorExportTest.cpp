@@ -109,6 +109,16 @@ TEST_F(AdvisorExportTest, SpirLevelFieldsFollowTheirSources)
     EXPECT_EQ(recordOf(QStringLiteral("0010")), QStringLiteral("0010;P-7;North@#@# East;Own;;0;;;PO123;"));
 }
 
+TEST_F(AdvisorExportTest, ASpirWithoutEquipmentIsItsThreeRecords)
+{
+    db->execute(QStringLiteral("INSERT INTO SPIR (SPIRID, ProjectCode, LastRevision) VALUES (8, '####', '0.10')"));
+    SetExportSpirID(8);
+    ASSERT_TRUE(exportTo(path));
+    EXPECT_EQ(contents(path), "0001;Keldrax Version 7.0.2. Advisor;0007;7002;\r\n"
+                              "0010;;;Own;OpCo;920;EUR;Advice@#@# round 1;;\r\n"
+                              "0020;0;" + QByteArray(8, ';') + "0.10;0;" + QByteArray(17, ';') + "\r\n");
+}
+
 TEST_F(AdvisorExportTest, PartsKeepTheirOwnCurrencyWhenTheCurrencyIsKept)
 {
     input.keepCurrency = true;
