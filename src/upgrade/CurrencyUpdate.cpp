@@ -151,6 +151,18 @@ bool CheckObsoleteCurrency(const QString& oldCode, const QString& oldDescription
         return NullToString(spir.field(0)) + QStringLiteral(" - ") + NullToString(spir.field(1));
     };
 
+    // Asks whether the SPIRs named may go over to the new code; No is told what it means.
+    const auto convertAsked = [&](const QStringList& names, const QString& holding) {
+        if (ui::MsgBox(QStringLiteral("The SPIR(s) ") + Listed(names) + holding + oldDescription +
+                           QStringLiteral(". This currency doesn't exist anymore. Do you want to convert this currency "
+                                          "into ") +
+                           newCode + QStringLiteral(" with exchangerate ") + runtime::CStr(newRate) + QLatin1Char('?'),
+                       ui::vbYesNo | ui::vbQuestion) == ui::vbYes)
+            return true;
+        ui::MsgBox(kOldRatesLeft);
+        return false;
+    };
+
     if (inDefaults) {
         ui::MsgBox(QStringLiteral("Your default values contains the currency ") + oldDescription +
                        QStringLiteral(". This currency doesn't exist anymore. The exchange rates of the currencies "
@@ -180,15 +192,8 @@ bool CheckObsoleteCurrency(const QString& oldCode, const QString& oldDescription
         QStringList names;
         for (; !spirs.eof(); spirs.moveNext())
             names.append(NullToString(spirs.field(1)) + QStringLiteral(" - ") + NullToString(spirs.field(2)));
-        if (ui::MsgBox(QStringLiteral("The SPIR(s) ") + Listed(names) +
-                           QStringLiteral(" contain the (original) currency ") + oldDescription +
-                           QStringLiteral(". This currency doesn't exist anymore. Do you want to convert this currency "
-                                          "into ") +
-                           newCode + QStringLiteral(" with exchangerate ") + runtime::CStr(newRate) + QLatin1Char('?'),
-                       ui::vbYesNo | ui::vbQuestion) != ui::vbYes) {
-            ui::MsgBox(kOldRatesLeft);
+        if (!convertAsked(names, QStringLiteral(" contain the (original) currency ")))
             return false;
-        }
         database.execute(QStringLiteral("Update Spir Set [OrgCurrency] = ? Where OrgCurrency = ?"), {newCode, oldCode});
     }
     if (!history.eof()) {
@@ -198,15 +203,8 @@ bool CheckObsoleteCurrency(const QString& oldCode, const QString& oldDescription
             if (const std::optional<QString> name = spirName(history.field(1)))
                 names.append(*name);
         }
-        if (ui::MsgBox(QStringLiteral("The SPIR(s) ") + Listed(names) +
-                           QStringLiteral(" contain(s) the (historical) currency ") + oldDescription +
-                           QStringLiteral(". This currency doesn't exist anymore. Do you want to convert this currency "
-                                          "into ") +
-                           newCode + QStringLiteral(" with exchangerate ") + runtime::CStr(newRate) + QLatin1Char('?'),
-                       ui::vbYesNo | ui::vbQuestion) != ui::vbYes) {
-            ui::MsgBox(kOldRatesLeft);
+        if (!convertAsked(names, QStringLiteral(" contain(s) the (historical) currency ")))
             return false;
-        }
         database.execute(QStringLiteral("Update HistSpir Set [Hist_Currency] = ?, [Hist_ExchangeRate] = ? "
                                         "Where Hist_Currency = ?"),
                          {newCode, newRate, oldCode});

@@ -5,6 +5,7 @@
 #include "platform/db/Error.h"
 #include "platform/sys/FileSystem.h"
 #include "platform/sys/TextFile.h"
+#include "platform/ui/TextBox.h"
 #include "support/Queries.h"
 #include "support/ScopedClock.h"
 #include "support/ScriptedDialogs.h"
@@ -12,8 +13,13 @@
 #include "support/TestSession.h"
 #include "upgrade/Conversion.h"
 #include "upgrade/LegacySource.h"
+#include "upgrade/frmConversion.h"
 
+#include <QDir>
 #include <QFile>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 namespace quorvel::test {
@@ -220,6 +226,47 @@ TEST_F(ConversionTest, ALegacyFileIsReadAndRefusedWithoutTheProgramsTables)
     EXPECT_FALSE(QFile::exists(path + "_old"));
     EXPECT_FALSE(QFile::exists(installation.filePath("TemporaryDB.MDB")));
     EXPECT_TRUE(cdata().dbCurrent->isLegacy());
+}
+
+// The window converts the open database into a database picked in any folder, its log beside it.
+TEST_F(ConversionTest, TheWindowConvertsIntoThePickedDatabase)
+{
+    const QString old = oldDatabase();
+    cdata().dbCurrent = db::Database::open(old);
+    cdata().strDbName = old;
+    QDir(installation.folder()).mkdir("converted");
+    QFile::copy(installation.filePath("Quorvel_S.MDB"), installation.filePath("converted/New.mdb"));
+    QFile::setPermissions(installation.filePath("converted/New.mdb"), QFile::ReadOwner | QFile::WriteOwner);
+
+    QPointer<frmConversion> window = new frmConversion;
+    window->show();
+    const QString folder = installation.folder() + "/";
+    EXPECT_EQ(window->dirPath(window->Dir1), folder);
+    EXPECT_EQ(window->dirPath(window->Dir2), folder);
+    ASSERT_TRUE(window->File1->currentItem());
+    EXPECT_EQ(window->File1->currentItem()->text(), "old.mdb");
+    EXPECT_FALSE(window->cmdConvert->isEnabled());
+
+    const QStringList oldFiles = [&] {
+        QStringList names;
+        for (int i = 0; i < window->File1->count(); ++i)
+            names << window->File1->item(i)->text();
+        return names;
+    }();
+    window->setDirPath(window->Dir2, folder + "converted/");
+    EXPECT_EQ(window->File1->count(), oldFiles.size());
+    ASSERT_EQ(window->File2->count(), 1);
+    window->File2->setCurrentRow(0);
+    window->File2_Click();
+    EXPECT_EQ(window->txtFilename2->Text(), folder + "converted/New.mdb");
+    EXPECT_TRUE(window->cmdConvert->isEnabled());
+
+    dialogs.expectMsgBox("Database has been successfully converted from old.mdb\r\n to New.mdb", ui::vbInformation, ui::vbOK);
+    window->cmdConvert->click();
+    EXPECT_TRUE(window.isNull() || !window->isVisible());
+    EXPECT_TRUE(QFile::exists(installation.filePath("converted/New.log")));
+    EXPECT_EQ(Rows(*db::Database::open(installation.filePath("converted/New.mdb")), "SELECT COMPANYID FROM COMPANY"),
+              QStringList({"1", "2", "5"}));
 }
 
 } // namespace
