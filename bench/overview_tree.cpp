@@ -7,6 +7,9 @@
 #include "platform/db/Workspace.h"
 #include "platform/ui/TreeView.h"
 
+#include <QIcon>
+#include <QPixmap>
+#include <QTreeWidget>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <map>
@@ -167,9 +170,10 @@ void BareGroupedQueryOfRealisticSpirs(benchmark::State& state)
 }
 BENCHMARK(BareGroupedQueryOfRealisticSpirs)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-// The same work as the tree in the bare library: the SPIRs of the project with their probes for
-// children, then the line totals of the first 100 in the order of their texts, both statements
-// prepared once.
+// The same work as the tree in the bare libraries: the SPIRs of the project with their probes for
+// children, both statements prepared once, made into items of a QTreeWidget in the order of their
+// texts, each with its icon and, when it has children, a placeholder child; then the line totals of
+// the first 100, whose icons they set.
 void BareSpirsAndFirstTotalsOfRealisticSpirs(benchmark::State& state)
 {
     RealisticFixture& data = realistic(int(state.range(0)));
@@ -187,10 +191,19 @@ void BareSpirsAndFirstTotalsOfRealisticSpirs(benchmark::State& state)
                        "SELECT SPIRID, count(*), count(CASE WHEN length(SupplCom) > 0 AND length(SupplInit) > 0 "
                        "AND length(SupplNorm) > 0 THEN 1 END) FROM SpirSpare WHERE SPIRID = ? GROUP BY SPIRID",
                        -1, &totals, nullptr);
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::darkGreen);
+    const QIcon received(pixmap), complete(pixmap), incomplete(pixmap);
+    QTreeWidget view;
+    view.setHeaderHidden(true);
     for (auto _ : state) {
+        state.PauseTiming();
+        view.clear();
+        state.ResumeTiming();
         struct Spir {
             qint64 id;
-            std::string text;
+            QString text;
+            bool hasChildren;
         };
         std::vector<Spir> rows;
         sqlite3_bind_text(spirs, 1, "####", 4, SQLITE_STATIC);
@@ -198,22 +211,34 @@ void BareSpirsAndFirstTotalsOfRealisticSpirs(benchmark::State& state)
             const auto* ref = reinterpret_cast<const char*>(sqlite3_column_text(spirs, 1));
             const auto* description = reinterpret_cast<const char*>(sqlite3_column_text(spirs, 2));
             rows.push_back({sqlite3_column_int64(spirs, 0),
-                            std::string(ref ? ref : "") + " - " + (description ? description : "")});
-            benchmark::DoNotOptimize(sqlite3_column_int64(spirs, 3));
+                            QString::fromUtf8(ref ? ref : "") + QStringLiteral(" - ") +
+                                QString::fromUtf8(description ? description : ""),
+                            sqlite3_column_int64(spirs, 3) != 0});
         }
         sqlite3_reset(spirs);
-        const auto first = rows.begin() + std::min<std::ptrdiff_t>(100, std::ssize(rows));
-        std::partial_sort(rows.begin(), first, rows.end(),
-                          [](const Spir& a, const Spir& b) { return strcasecmp(a.text.c_str(), b.text.c_str()) < 0; });
-        qint64 sum = 0;
-        for (auto row = rows.begin(); row != first; ++row) {
-            sqlite3_bind_int64(totals, 1, row->id);
-            while (sqlite3_step(totals) == SQLITE_ROW)
-                sum += sqlite3_column_int64(totals, 1) + sqlite3_column_int64(totals, 2);
+        std::stable_sort(rows.begin(), rows.end(), [](const Spir& a, const Spir& b) {
+            return a.text.compare(b.text, Qt::CaseInsensitive) < 0;
+        });
+        QList<QTreeWidgetItem*> items;
+        items.reserve(qsizetype(rows.size()));
+        for (const Spir& row : rows) {
+            auto* item = new QTreeWidgetItem(QStringList(row.text));
+            item->setIcon(0, received);
+            if (row.hasChildren)
+                item->addChild(new QTreeWidgetItem);
+            items.append(item);
+        }
+        view.addTopLevelItems(items);
+        const qsizetype first = std::min<qsizetype>(100, items.size());
+        for (qsizetype i = 0; i < first; ++i) {
+            sqlite3_bind_int64(totals, 1, rows[size_t(i)].id);
+            if (sqlite3_step(totals) == SQLITE_ROW)
+                items[i]->setIcon(0, sqlite3_column_int64(totals, 1) == sqlite3_column_int64(totals, 2) ? complete
+                                                                                                       : incomplete);
             sqlite3_reset(totals);
         }
-        benchmark::DoNotOptimize(sum);
     }
+    state.counters["nodes"] = view.topLevelItemCount();
     sqlite3_finalize(totals);
     sqlite3_finalize(spirs);
     sqlite3_close(db);
@@ -241,25 +266,65 @@ void EquipmentWith2000Lines(benchmark::State& state)
 }
 BENCHMARK(EquipmentWith2000Lines)->Unit(benchmark::kMillisecond);
 
-// The same rows: the SPIR, its sub-equipment of the equipment, and the equipment's lines.
+// The same rows: the SPIR, its sub-equipment of the equipment, and the equipment's lines, each line
+// made into a child item of the equipment's item in a QTreeWidget, with its text and icon.
 void BareQueriesOf2000Lines(benchmark::State& state)
 {
     Bare bare;
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(fixture().path().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* lines = nullptr;
+    sqlite3_prepare_v2(
+        db,
+        "SELECT SpareSpirEquip.SpareSpirEquipID, SpirSpare.SPIRItemNo, SparePart.SpareDescr, SpirSpare.SupplCom, "
+        "SpirSpare.SupplInit, SpirSpare.SupplNorm, SpirSpare.Status, SpirSpare.Dubbele "
+        "FROM Spir INNER JOIN SpirEquip ON Spir.SPIRID = SpirEquip.SPIRID "
+        "INNER JOIN SpareSpirEquip ON SpirEquip.SPIREQUIPID = SpareSpirEquip.SPIREQUIPID "
+        "INNER JOIN SparePart ON SpareSpirEquip.SparePartID = SparePart.SparePartID "
+        "INNER JOIN SpirSpare ON SpirSpare.SPIRID = Spir.SPIRID AND SpirSpare.SparePartID = SparePart.SparePartID "
+        "WHERE Spir.SPIRID = ? AND SpirEquip.SPIREQUIPID = ?",
+        -1, &lines, nullptr);
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::darkBlue);
+    const QIcon complete(pixmap), incomplete(pixmap);
+    QTreeWidget view;
+    view.setHeaderHidden(true);
+    auto* spir = new QTreeWidgetItem(QStringList(QStringLiteral("Big")));
+    view.addTopLevelItem(spir);
+    auto* equipment = new QTreeWidgetItem(QStringList(QStringLiteral("Big model")));
+    spir->addChild(equipment);
+    spir->setExpanded(true);
     for (auto _ : state) {
+        state.PauseTiming();
+        qDeleteAll(equipment->takeChildren());
+        state.ResumeTiming();
         int rows = bare.rows("Select * from [SPIR] where [SPIRID] = ?", {kBigSpir});
         rows += bare.rows("SELECT * FROM [SPIREQUIP] WHERE SPIRID = ? AND [PARENTEQUIP] = ? ORDER BY SPIREQUIPID ASC",
                           {kBigSpir, kBigEquipment});
-        rows += bare.rows(
-            "SELECT SpareSpirEquip.SpareSpirEquipID, SpirSpare.SPIRItemNo, SparePart.SpareDescr, SpirSpare.SupplCom, "
-            "SpirSpare.SupplInit, SpirSpare.SupplNorm, SpirSpare.Status, SpirSpare.Dubbele "
-            "FROM Spir INNER JOIN SpirEquip ON Spir.SPIRID = SpirEquip.SPIRID "
-            "INNER JOIN SpareSpirEquip ON SpirEquip.SPIREQUIPID = SpareSpirEquip.SPIREQUIPID "
-            "INNER JOIN SparePart ON SpareSpirEquip.SparePartID = SparePart.SparePartID "
-            "INNER JOIN SpirSpare ON SpirSpare.SPIRID = Spir.SPIRID AND SpirSpare.SparePartID = SparePart.SparePartID "
-            "WHERE Spir.SPIRID = ? AND SpirEquip.SPIREQUIPID = ?",
-            {kBigSpir, kBigEquipment});
+        sqlite3_bind_int64(lines, 1, kBigSpir);
+        sqlite3_bind_int64(lines, 2, kBigEquipment);
+        QList<QTreeWidgetItem*> items;
+        while (sqlite3_step(lines) == SQLITE_ROW) {
+            const auto* description = reinterpret_cast<const char*>(sqlite3_column_text(lines, 2));
+            auto* item = new QTreeWidgetItem(QStringList(QString::number(sqlite3_column_int64(lines, 1)) +
+                                                         QStringLiteral(" - ") +
+                                                         QString::fromUtf8(description ? description : "")));
+            const bool filled = sqlite3_column_bytes(lines, 3) > 0 && sqlite3_column_bytes(lines, 4) > 0 &&
+                                sqlite3_column_bytes(lines, 5) > 0;
+            item->setIcon(0, filled ? complete : incomplete);
+            items.append(item);
+        }
+        sqlite3_reset(lines);
+        std::stable_sort(items.begin(), items.end(), [](const QTreeWidgetItem* a, const QTreeWidgetItem* b) {
+            return a->text(0).compare(b->text(0), Qt::CaseInsensitive) < 0;
+        });
+        equipment->addChildren(items);
+        equipment->setExpanded(true);
         benchmark::DoNotOptimize(rows);
     }
+    state.counters["lines"] = equipment->childCount();
+    sqlite3_finalize(lines);
+    sqlite3_close(db);
 }
 BENCHMARK(BareQueriesOf2000Lines)->Unit(benchmark::kMillisecond);
 

@@ -4,6 +4,7 @@
 #include "BenchSupport.h"
 #include "app/CApplication.h"
 #include "platform/db/Database.h"
+#include "platform/db/Like.h"
 #include "platform/db/Workspace.h"
 #include "platform/ui/FlexGrid.h"
 #include "reports/SearchStore.h"
@@ -82,13 +83,16 @@ void SparePartSearch(benchmark::State& state)
 }
 BENCHMARK(SparePartSearch)->Unit(benchmark::kMillisecond);
 
-// The bare side: one connection, each statement prepared once, the same statements and rows.
+// The bare side: one connection with the same LIKE, each statement prepared once, the same statements
+// and rows, the listed rows split into the grid's cells.
 class Bare {
 public:
     Bare()
     {
         sqlite3_open_v2(fixture().path().toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
         sqlite3_exec(m_db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+        // The program's connection compares with Jet's LIKE; so does this one.
+        db::installJetLike(m_db);
     }
     ~Bare()
     {
@@ -126,7 +130,7 @@ void BareSparePartSearch(benchmark::State& state)
         "Spir.ProjectCode) INNER JOIN (((SparePart LEFT JOIN Material ON Material.GROUPCODE = SparePart.Material) "
         "INNER JOIN SpareSuppl ON SparePart.SparePartID = SpareSuppl.SparePartID) INNER JOIN SpirSpare ON "
         "(SpareSuppl.SpareSupplID = SpirSpare.SupplierID) AND (SparePart.SparePartID = SpirSpare.SparePartID)) ON "
-        "Spir.SPIRID = SpirSpare.SpirID WHERE SparePart.[SpareDescr] LIKE '%pump seal%'");
+        "Spir.SPIRID = SpirSpare.SpirID WHERE SparePart.[SpareDescr] LIKE '*pump seal*'");
     sqlite3_stmt* company = bare.prepare("SELECT [Name] FROM Company WHERE [CompanyID] = ?");
     sqlite3_stmt* uses = bare.prepare(
         "SELECT SPARESPIREQUIP.SpareSpirEquipID, SPIREQUIP.EquipModel FROM SPARESPIREQUIP INNER JOIN SPIREQUIP ON "
@@ -146,7 +150,8 @@ void BareSparePartSearch(benchmark::State& state)
         "[supplOrderNumb], [Name], [ManufactOrderNo], [Manufact], [SpareDescr], [SupplPrice], [Purchaseorder], "
         "[SPAREPARTID], [SPIRID], [QuantPur]) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     sqlite3_stmt* listing = bare.prepare("SELECT * FROM TEMP_REPORT_8");
-    std::vector<std::string> grid;
+    // The grid's cells: each listed row split at its tabs, as a grid holds them.
+    std::vector<QStringList> grid;
     for (auto _ : state) {
         bare.exec("DELETE FROM Temp_Report_6; DELETE FROM Temp_Report_7; DELETE FROM Temp_Report_8");
         bare.exec("BEGIN");
@@ -204,7 +209,7 @@ void BareSparePartSearch(benchmark::State& state)
             for (int col : {2, 3, 4, 5, 6, 7, 8, 9, 10})
                 row += "\t " + text(listing, col);
             row += "\t \t " + text(listing, 14);
-            grid.push_back(std::move(row));
+            grid.push_back(QString::fromStdString(row).split(QLatin1Char('\t')));
         }
         sqlite3_reset(listing);
         benchmark::DoNotOptimize(grid.data());
