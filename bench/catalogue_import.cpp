@@ -6,6 +6,7 @@
 // the medians.
 // Peak memory: `catalogue_import --peak-rss=ROWS` writes a workbook of ROWS rows in a child process,
 // imports it once and prints the process's peak resident size (run it for 1000 and 10000).
+#include "BareSql.h"
 #include "BenchSupport.h"
 #include "PlainTable.h"
 #include "app/CApplication.h"
@@ -31,6 +32,9 @@
 #include <sys/resource.h>
 
 using namespace quorvel;
+using bench::CleanKey;
+using bench::Count;
+using bench::Statement;
 
 namespace {
 
@@ -115,15 +119,6 @@ Fixture& fixture()
     return f;
 }
 
-int Count(sqlite3* db, const char* sql)
-{
-    sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
-    const int n = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : -1;
-    sqlite3_finalize(stmt);
-    return n;
-}
-
 int SupplierRecords(const QString& path)
 {
     sqlite3* db = nullptr;
@@ -162,49 +157,6 @@ void ProgramImportOf10000Rows(benchmark::State& state)
 BENCHMARK(ProgramImportOf10000Rows)->Unit(benchmark::kMillisecond);
 
 // The bare side.
-std::string CleanKey(std::string_view text)
-{
-    std::string key;
-    for (const char c : text)
-        if (std::isalnum(static_cast<unsigned char>(c)))
-            key += char(std::toupper(static_cast<unsigned char>(c)));
-    return key;
-}
-
-class Statement {
-public:
-    Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr); }
-    ~Statement() { sqlite3_finalize(m_stmt); }
-    Statement& text(int i, std::string_view s)
-    {
-        sqlite3_bind_text(m_stmt, i, s.data(), int(s.size()), SQLITE_TRANSIENT);
-        return *this;
-    }
-    Statement& integer(int i, sqlite3_int64 v)
-    {
-        sqlite3_bind_int64(m_stmt, i, v);
-        return *this;
-    }
-    Statement& real(int i, double v)
-    {
-        sqlite3_bind_double(m_stmt, i, v);
-        return *this;
-    }
-    // Steps once; true when a row came back (its first column in `first`).
-    bool step(sqlite3_int64* first = nullptr)
-    {
-        const bool row = sqlite3_step(m_stmt) == SQLITE_ROW;
-        if (row && first)
-            *first = sqlite3_column_int64(m_stmt, 0);
-        sqlite3_reset(m_stmt);
-        sqlite3_clear_bindings(m_stmt);
-        return row;
-    }
-
-private:
-    sqlite3_stmt* m_stmt = nullptr;
-};
-
 int BareLoad(const QString& databasePath, const QString& workbook)
 {
     bench::PlainTable cells;

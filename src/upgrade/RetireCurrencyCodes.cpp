@@ -60,10 +60,10 @@ void RetireCurrencyCodes()
         {"AED", "UTD. ARAB EM. DIRHAM"}, {"ANG", "NETH. ANTILLE FLORIN"}, {"YUN", "SERBIAN DINAR"},
         {"ROL", "NEW ROMANIAN LEU"},     {"USD", "US.DOLLAR"},
     };
-    for (const auto& [code, name] : names)
+    for (const auto& entry : names)
         IgnoreErrors<db::Error>(lcUpgrade(), [&] {
             Db().execute(QStringLiteral("UPDATE Currencie SET [Description] = ? WHERE ISOCODE = ?"),
-                         {QLatin1String(name), QLatin1String(code)});
+                         {QLatin1String(entry.second), QLatin1String(entry.first)});
         });
 
     if (CurrencyRow(QStringLiteral("CDF")).eof())

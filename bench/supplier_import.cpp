@@ -1,0 +1,403 @@
+// Importing a supplier exchange file of 10,000 part lines (100 equipment of 100 lines, 10 units each,
+// every part new, one manufacturer and one supplier company) into a new database, against a bare
+// loader: the same lines split with std::string_view and the import's statements for a new SPIR
+// (lookups and inserts), prepared once and bound, in one transaction on one sqlite3 connection.
+// Run as it stands, the two are measured alternately (random interleaving, 9 repetitions); compare
+// the medians.
+// Peak memory: `supplier_import --peak-rss=LINES` writes a file of LINES part lines and imports it once
+// in a fresh process, printing the peak resident size (run it for 1000 and 100000).
+#include "BareSql.h"
+#include "BenchSupport.h"
+#include "app/CApplication.h"
+#include "exchange/SupplierImport.h"
+#include "platform/db/Database.h"
+#include "platform/db/Workspace.h"
+#include "platform/sys/Settings.h"
+#include "platform/ui/FormsRegistry.h"
+#include "schema/NewDatabase.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <sqlite3.h>
+#include <string>
+#include <string_view>
+#include <sys/resource.h>
+#include <vector>
+
+using namespace quorvel;
+using bench::CleanKey;
+using bench::Count;
+using bench::Statement;
+
+namespace {
+
+constexpr int kLines = 10000;
+constexpr int kLinesPerEquipment = 100;
+constexpr int kUnitsPerEquipment = 10;
+
+// A supplier exchange file of `lines` part lines.
+void WriteSupplierFile(const QString& path, int lines)
+{
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        return;
+    const QByteArray date = QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")).toLatin1();
+    out.write("0001;Supplier program;0006;6001;\r\n"
+              "0010;P-7;North;Refinery X;OpCo;920;EUR;First issue;PO-4711;\r\n"
+              "0020;J. Doe;SR-1;Pump package;Remarks;" +
+              date +
+              ";1.00;7;0;Pump Works Ltd;Harbour Road 12;Rotterdam;;+31 10 1;J. Doe;NL;+31 10 2;"
+              "info@pump.example;\r\n");
+    for (int i = 1; i <= lines; ++i) {
+        const int equipment = (i - 1) / kLinesPerEquipment + 1;
+        const int unit = (i - 1) % kUnitsPerEquipment + 1;
+        const QByteArray e = QByteArray::number(equipment), n = QByteArray::number(i),
+                         u = QByteArray::number((equipment - 1) * kUnitsPerEquipment + unit);
+        out.write("0030;ORD-" + e + ";" + QByteArray::number(kUnitsPerEquipment) + ";Centrifugal pump;CP-" + e +
+                  ";;12;SN-" + u + ";TAG-" + u + ";Impeller seal ring " + n + ";Flowtec;FT-" + n +
+                  ";200 x 30 mm;;;u1;;EA;12500;PW-" + n + ";X" + n + ";6;2;weeks;EUR;" + date + ";2;DRW-" + n +
+                  ";1;1;2;3;" + n + ";" + e + ";" + e +
+                  ";Motor Makers;Mill Lane 3;Leeds;;;;UK;+44 113 555;sales@motor.example;Parts & Co;Quay 1;;;;"
+                  "Anna;DE;+49 1;a@b.de;;Bronze;;;;0;" +
+                  u + ";;\r\n");
+    }
+}
+
+// The file, a new database with the supplier's project, and a copy of it to restore before each run.
+class Fixture {
+public:
+    Fixture()
+    {
+        sys::setSettingsFolder(file(QStringLiteral("settings")));
+        exchangeFile = file(QStringLiteral("supplier.asc"));
+        WriteSupplierFile(exchangeFile, kLines);
+        const QString empty = file(QStringLiteral("empty.mdb"));
+        CreateNewDatabase(empty);
+        db::Database::open(empty)->execute(
+            QStringLiteral("INSERT INTO Project (ProjectCode, ProjectName) VALUES ('####', 'Supplier')"));
+    }
+
+    QString file(const QString& name) const { return m_dir.filePath(name); }
+
+    // The empty database copied to the path, which is returned.
+    QString freshDatabase(const QString& path) const
+    {
+        QFile::remove(path);
+        QFile::copy(file(QStringLiteral("empty.mdb")), path);
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        return path;
+    }
+
+    QString exchangeFile;
+
+private:
+    QTemporaryDir m_dir;
+};
+
+Fixture& fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+int SpirLines(const QString& path)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    const int n = Count(db, "SELECT COUNT(*) FROM SpirSpare");
+    sqlite3_close(db);
+    return n;
+}
+
+// The program's import of the file into a session on the database; true when it completed.
+bool ImportOnce(const QString& databasePath, const QString& exchangeFile)
+{
+    cdata() = CApplication();
+    cdata().dbCurrent = db::Database::open(databasePath);
+    cdata().wspCurrent = std::make_shared<db::Workspace>(cdata().dbCurrent);
+    cdata().strDbName = databasePath;
+    cdata().strProjectCode = QStringLiteral("####");
+    cdata().strProject = QStringLiteral("Supplier");
+    qint32 spirId = 0;
+    const bool completed = StartImportSupplierSpir(exchangeFile, spirId) == SpirImportResult::Completed;
+    ui::UnloadForm(QStringLiteral("frmProgress"));
+    cdata() = CApplication();
+    return completed;
+}
+
+void ProgramImportOf10000Lines(benchmark::State& state)
+{
+    QString path;
+    for (auto _ : state) {
+        state.PauseTiming();
+        path = fixture().freshDatabase(fixture().file(QStringLiteral("program.mdb")));
+        state.ResumeTiming();
+        if (!ImportOnce(path, fixture().exchangeFile))
+            state.SkipWithError("the import did not complete");
+    }
+    state.counters["lines"] = SpirLines(path);
+}
+BENCHMARK(ProgramImportOf10000Lines)->Unit(benchmark::kMillisecond);
+
+// The bare side.
+std::vector<std::string_view> Split(std::string_view line)
+{
+    std::vector<std::string_view> fields;
+    size_t start = 0;
+    for (size_t end = line.find(';'); end != std::string_view::npos; end = line.find(';', start)) {
+        fields.push_back(line.substr(start, end - start));
+        start = end + 1;
+    }
+    return fields;
+}
+
+int BareLoad(const QString& databasePath, const QString& exchangeFile)
+{
+    QFile in(exchangeFile);
+    if (!in.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray bytes = in.readAll();
+    std::vector<std::string_view> lines;
+    for (std::string_view rest(bytes.constData(), size_t(bytes.size())); !rest.empty();) {
+        const size_t end = rest.find("\r\n");
+        lines.push_back(rest.substr(0, end));
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 2);
+    }
+
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(databasePath.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_exec(db, "PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON; BEGIN", nullptr, nullptr, nullptr);
+    Statement findCompany(db, "SELECT COMPANYID, Name, FocalPoint FROM COMPANY WHERE CleanName = ? AND FocalPoint = ? "
+                              "ORDER BY COMPANYID");
+    Statement addCompany(db, "INSERT INTO COMPANY (Name, FocalPoint, Address1, Address2, Address3, Country, Phone, "
+                             "Fax, EMail, CleanName) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    Statement findSpir(db, "SELECT SPIRID FROM SPIR WHERE PurchaseOrder = ? AND ProjectCode = ?");
+    Statement addSpir(db, "INSERT INTO SPIR (SPIRID, EquipmSuppl, FocalPointSuppl, SupplRef, SPIRDescrip, "
+                          "LastRevision, ProjectCode, PurchaseOrder) VALUES (1, ?, ?, ?, ?, ?, '####', ?)");
+    Statement findEquipment(db, "SELECT SPIREQUIPID, ParentEquip FROM SPIREQUIP WHERE SPIRID = 1 AND EquipModel = ? "
+                                "AND EquipType = ? ORDER BY SPIREQUIPID");
+    Statement readEquipment(db, "SELECT NumberUnits, EquipOrderRef, EquipType, EquipModel, PathToDoc FROM SPIREQUIP "
+                                "WHERE SPIREQUIPID = ?");
+    Statement addEquipment(db, "INSERT INTO SPIREQUIP (NumberUnits, EquipOrderRef, EquipType, EquipModel, PathToDoc, "
+                               "EquipManuf, SPIRID, SPIREQUIPID, ParentEquip, BulkIndicator) "
+                               "VALUES (?, ?, ?, ?, ?, ?, 1, ?, ?, 0)");
+    Statement updateEquipment(db, "UPDATE SPIREQUIP SET NumberUnits = ?, EquipOrderRef = ?, EquipType = ?, "
+                                  "EquipModel = ?, PathToDoc = ?, EquipManuf = ?, CheckField = 0, BulkIndicator = 0 "
+                                  "WHERE SPIREQUIPID = ?");
+    Statement findUnit(db, "SELECT SerialID FROM SerialSpirEquip WHERE SpirEquipID = ? AND SerialNumber = ? AND "
+                           "TAGNumber = ?");
+    Statement addUnit(db, "INSERT INTO SerialSpirEquip (SpirEquipID, SerialNumber, TAGNumber, SerialID_Temp, "
+                          "ParentID) VALUES (?, ?, ?, ?, NULL)");
+    Statement findKnown(db, "SELECT DISTINCT SpareSuppl.SpareSupplID, SpareSuppl.SparePartID FROM SpareSuppl, "
+                            "SpirSpare WHERE SpareSuppl.SupplOrderNumbClean = ? AND SpareSuppl.CompanyID = ? AND "
+                            "SpareSuppl.SupplSpirID = 1 AND SpirSpare.SPIRItemNo = ? AND "
+                            "SpirSpare.SparePartID = SpareSuppl.SparePartID");
+    Statement manufacturerNoStored(db, "SELECT DISTINCT SparePart.SparePartID, SpareSuppl.SupplSpirID FROM SparePart "
+                                       "INNER JOIN SpareSuppl ON SparePart.SparePartID = SpareSuppl.SparePartID "
+                                       "WHERE SparePart.ManufactOrderNoClean = ? AND SpareSuppl.SupplSpirID <> 1");
+    Statement addPart(db, "INSERT INTO SparePart (SparePartID, SpareDescr, Manufact, ManufactOrderNo, AdvArtNo, "
+                          "Measure, ManufactOrderNoClean, Dimension, SparePartMaterial, Hazardous, ShelfLife, UserDef1, "
+                          "UserDef2, ManufactClean) VALUES (?, ?, ?, ?, '', ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    Statement findMaker(db, "SELECT CompanyName FROM OrigSpareManuf WHERE CompanyName = ?");
+    Statement addMaker(db, "INSERT INTO OrigSpareManuf (CompanyName) VALUES (?)");
+    Statement addRecord(db, "INSERT INTO SpareSuppl (SpareSupplID, SupplPrice, SupplOrderNumb, SupplSpareID, "
+                            "SparePartID, Currency, SupplDate, CompanyID, SupplOrderNumbClean, LeadTime, LeadTimeType, "
+                            "SupplDelivTime, SupplSpirID) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    Statement supplierNoInCatalogue(db, "SELECT DISTINCT SupplOrderNumb, SupplSpirID, CompanyID, SparePartID, "
+                                        "SupplPrice, Currency FROM SpareSuppl WHERE SupplOrderNumbClean = ? AND "
+                                        "SupplSpirID <> 1 AND SupplSpirID = 0");
+    Statement supplierNoAsManufacturerNo(db, "SELECT SpareSuppl.SupplSpirID FROM SparePart INNER JOIN SpareSuppl ON "
+                                             "SparePart.SparePartID = SpareSuppl.SparePartID WHERE "
+                                             "SparePart.ManufactOrderNoClean = ? AND SpareSuppl.SupplSpirID <> 1");
+    Statement manufacturerNoAsSupplierNo(db, "SELECT SpareSuppl.SupplSpirID FROM SparePart INNER JOIN SpareSuppl ON "
+                                             "SparePart.SparePartID = SpareSuppl.SparePartID WHERE "
+                                             "SpareSuppl.SupplOrderNumbClean = ? AND SpareSuppl.SupplSpirID <> 1");
+    Statement findLine(db, "SELECT SupplCom, SupplInit, SupplNorm FROM SpirSpare WHERE SparePartID = ? AND SPIRID = 1 "
+                           "AND SupplierID = ?");
+    Statement addLine(db, "INSERT INTO SpirSpare (SupplCom, SupplInit, SupplNorm, SPIRID, SparePartID, SupplierID, "
+                          "SPIRItemNo, Dubbele, Status) VALUES (?, ?, ?, 1, ?, ?, ?, 0, -1)");
+    Statement findUsage(db, "SELECT DrawNo, PosNo, NoPartsEquip FROM SPARESPIREQUIP WHERE SparePartID = ? AND "
+                            "SPIREQUIPID = ? ORDER BY SpareSpirEquipID");
+    Statement addUsage(db, "INSERT INTO SPARESPIREQUIP (SPIREQUIPID, SparePartID, DrawNo, PosNo, NoPartsEquip, "
+                           "URLTechSpec, URLManufDraw, URLTechManual) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+
+    const auto company = [&](const std::vector<std::string_view>& f, size_t first) {
+        sqlite3_int64 id = 0;
+        const std::string key = CleanKey(f[first]).substr(0, 30);
+        if (findCompany.text(1, key).text(2, f[first + 5]).step(&id))
+            return id;
+        addCompany.text(1, f[first])
+            .text(2, f[first + 5])
+            .text(3, f[first + 1])
+            .text(4, f[first + 2])
+            .text(5, f[first + 3])
+            .text(6, f[first + 6])
+            .text(7, f[first + 7])
+            .text(8, f[first + 4])
+            .text(9, f[first + 8])
+            .text(10, CleanKey(f[first]))
+            .step();
+        return sqlite3_last_insert_rowid(db);
+    };
+    const auto number = [](std::string_view s) { return std::stod(std::string(s)); };
+
+    const std::vector<std::string_view> spir = Split(lines.at(2));
+    const std::vector<std::string_view> project = Split(lines.at(1));
+    const sqlite3_int64 supplier = company(spir, 9);
+    findSpir.text(1, project[8]).text(2, "####").step();
+    addSpir.integer(1, supplier)
+        .text(2, spir[1])
+        .text(3, spir[2])
+        .text(4, spir[3])
+        .text(5, spir[6])
+        .text(6, project[8])
+        .step();
+    const std::string today = QDate::currentDate().toString(Qt::ISODate).toStdString();
+    sqlite3_int64 partId = 0, recordId = 0, equipmentId = 0;
+    int stored = 0;
+    for (size_t i = 3; i < lines.size(); ++i, ++stored) {
+        const std::vector<std::string_view> f = Split(lines[i]);
+        const sqlite3_int64 manufacturer = company(f, 35);
+        sqlite3_int64 equipment = 0;
+        if (findEquipment.text(1, f[4]).text(2, f[3]).step(&equipment)) {
+            readEquipment.integer(1, equipment).step();
+            updateEquipment.integer(1, 10)
+                .text(2, f[1])
+                .text(3, f[3])
+                .text(4, f[4])
+                .text(5, f[5])
+                .integer(6, manufacturer)
+                .integer(7, equipment)
+                .step();
+        } else {
+            equipment = ++equipmentId;
+            addEquipment.integer(1, 10)
+                .text(2, f[1])
+                .text(3, f[3])
+                .text(4, f[4])
+                .text(5, f[5])
+                .integer(6, manufacturer)
+                .integer(7, equipment)
+                .integer(8, equipment)
+                .step();
+        }
+        if (!findUnit.integer(1, equipment).text(2, f[7]).text(3, f[8]).step())
+            addUnit.integer(1, equipment).text(2, f[7]).text(3, f[8]).text(4, f[59]).step();
+        const sqlite3_int64 partSupplier = company(f, 44);
+        const std::string supplierKey = CleanKey(f[19]), makerNoKey = CleanKey(f[11]);
+        findKnown.text(1, supplierKey).integer(2, partSupplier).text(3, f[32]).step();
+        manufacturerNoStored.text(1, makerNoKey).step();
+        addPart.integer(1, ++partId)
+            .text(2, f[9])
+            .text(3, f[10])
+            .text(4, f[11])
+            .text(5, f[17])
+            .text(6, makerNoKey)
+            .text(7, f[12])
+            .text(8, f[54])
+            .text(9, f[13])
+            .text(10, f[14])
+            .text(11, f[15])
+            .text(12, f[16])
+            .text(13, CleanKey(f[10]))
+            .step();
+        if (!findMaker.text(1, f[10]).step())
+            addMaker.text(1, f[10]).step();
+        for (const sqlite3_int64 spirId : {0, 1})
+            addRecord.integer(1, ++recordId)
+                .real(2, number(f[18]) / 1000)
+                .text(3, f[19])
+                .text(4, f[20])
+                .integer(5, partId)
+                .text(6, f[24])
+                .text(7, today)
+                .integer(8, partSupplier)
+                .text(9, supplierKey)
+                .real(10, number(f[22]))
+                .text(11, f[23])
+                .integer(12, sqlite3_int64(number(f[21])))
+                .integer(13, spirId)
+                .step();
+        supplierNoInCatalogue.text(1, supplierKey).step();
+        supplierNoAsManufacturerNo.text(1, supplierKey).step();
+        manufacturerNoAsSupplierNo.text(1, makerNoKey).step();
+        if (!findLine.integer(1, partId).integer(2, recordId).step())
+            addLine.text(1, f[29])
+                .text(2, f[30])
+                .text(3, f[31])
+                .integer(4, partId)
+                .integer(5, recordId)
+                .text(6, f[32])
+                .step();
+        if (!findUsage.integer(1, partId).integer(2, equipment).step())
+            addUsage.integer(1, equipment)
+                .integer(2, partId)
+                .text(3, f[27])
+                .text(4, f[28])
+                .text(5, f[26])
+                .text(6, f[55])
+                .text(7, f[56])
+                .text(8, f[57])
+                .step();
+    }
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return stored;
+}
+
+void BareLoaderOf10000Lines(benchmark::State& state)
+{
+    QString path;
+    int lines = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        path = fixture().freshDatabase(fixture().file(QStringLiteral("bare.mdb")));
+        state.ResumeTiming();
+        lines = BareLoad(path, fixture().exchangeFile);
+    }
+    if (lines != kLines)
+        state.SkipWithError("the bare loader read another number of lines");
+    state.counters["lines"] = SpirLines(path);
+}
+BENCHMARK(BareLoaderOf10000Lines)->Unit(benchmark::kMillisecond);
+
+long PeakKilobytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// Writes a file of `lines` part lines and imports it once into a new database.
+int PeakRss(int lines)
+{
+    QTemporaryDir dir;
+    sys::setSettingsFolder(dir.filePath(QStringLiteral("settings")));
+    const QString exchangeFile = dir.filePath(QStringLiteral("supplier.asc"));
+    WriteSupplierFile(exchangeFile, lines);
+    const QString database = dir.filePath(QStringLiteral("Quorvel.mdb"));
+    CreateNewDatabase(database);
+    db::Database::open(database)->execute(
+        QStringLiteral("INSERT INTO Project (ProjectCode, ProjectName) VALUES ('####', 'Supplier')"));
+    const long before = PeakKilobytes();
+    const bool completed = ImportOnce(database, exchangeFile);
+    std::printf("lines %d: peak RSS before the import %ld KiB, after it %ld KiB (%s, %d SPIR lines)\n", lines, before,
+                PeakKilobytes(), completed ? "completed" : "NOT completed", SpirLines(database));
+    return completed ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return bench::RunWithWidgets(argc, argv, [](QApplication& app) -> std::optional<int> {
+        const QStringList arguments = app.arguments();
+        if (arguments.size() == 2 && arguments[1].startsWith(QStringLiteral("--peak-rss=")))
+            return PeakRss(arguments[1].section(QLatin1Char('='), 1).toInt());
+        return std::nullopt;
+    });
+}

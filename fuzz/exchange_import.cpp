@@ -1,0 +1,144 @@
+// The supplier exchange file import on any bytes: each input is imported as one file into a fresh copy
+// of a new installation's database (the supplier's project, one SPIR without equipment that a file of
+// the purchase order "PO123" overwrites). Message boxes answer OK and input boxes nothing.
+// A finding is a crash, a sanitizer's report, or a run that breaks what the import promises:
+// - a file that does not complete changes no row;
+// - a completed file leaves no marked row, no file unit id and no broken reference.
+
+#include "FuzzSupport.h"
+#include "app/CApplication.h"
+#include "exchange/SupplierImport.h"
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/Workspace.h"
+#include "platform/sys/Settings.h"
+#include "platform/sys/WorkFolder.h"
+#include "platform/ui/Dialogs.h"
+#include "schema/NewDatabase.h"
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+
+using namespace quorvel;
+
+namespace {
+
+class SilentDialogs final : public ui::DialogService {
+public:
+    int messageBox(const QString&, int, const QString&) override { return ui::vbOK; }
+    QString inputBox(const QString&, const QString&, const QString&) override { return {}; }
+    void beep() override {}
+};
+
+const char* const kTables[] = {"SPIR", "SPIREQUIP", "SerialSpirEquip", "SparePart", "SpareSuppl", "SpirSpare",
+                               "SPARESPIREQUIP", "COMPANY", "HistSpir", "OrigSpareManuf", "ProgressControl"};
+
+struct Installation {
+    QTemporaryDir dir{QDir(QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath())
+                          .filePath(QStringLiteral("quorvel-fuzz-XXXXXX"))};
+    QString prototype = dir.filePath(QStringLiteral("prototype.mdb"));
+    QString work = dir.filePath(QStringLiteral("data/Quorvel.mdb"));
+
+    Installation()
+    {
+        QDir(dir.path()).mkpath(QStringLiteral("settings"));
+        QDir(dir.path()).mkpath(QStringLiteral("temp"));
+        QDir(dir.path()).mkpath(QStringLiteral("data"));
+        sys::setSettingsFolder(dir.filePath(QStringLiteral("settings")));
+        sys::setTempFolder(dir.filePath(QStringLiteral("temp")));
+        CreateNewDatabase(prototype);
+        auto database = db::Database::open(prototype);
+        for (const char* sql : {
+                 "INSERT INTO Project (ProjectCode, ProjectName) VALUES ('####', 'Supplier')",
+                 "INSERT INTO COMPANY (COMPANYID, Name, FocalPoint, CleanName) VALUES (11, 'Acme Pumps', 'J. Doe', "
+                 "'ACMEPUMPS')",
+                 "INSERT INTO SPIR (SPIRID, ProjectCode, PurchaseOrder, EquipmSuppl, LastRevision) "
+                 "VALUES (50, '####', 'PO123', 11, '0.00')",
+             })
+            database->execute(QString::fromUtf8(sql));
+    }
+};
+
+Installation& installation()
+{
+    static Installation made;
+    return made;
+}
+
+// A digest of every row of the tables an import writes.
+QByteArray digest(db::Database& database)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    for (const char* table : kTables)
+        for (db::Recordset rs = database.openRecordset(QStringLiteral("SELECT * FROM ") + QLatin1String(table) +
+                                                        QStringLiteral(" ORDER BY 1"));
+             !rs.eof(); rs.moveNext())
+            for (int i = 0; i < rs.fieldCount(); ++i) {
+                hash.addData(rs.field(i).toString().toUtf8());
+                hash.addData(rs.field(i).isNull() ? QByteArrayView("\x01") : QByteArrayView("\x02"));
+            }
+    return hash.result();
+}
+
+qint64 count(db::Database& database, const char* sql)
+{
+    return database.openRecordset(QString::fromUtf8(sql)).field(0).toLongLong();
+}
+
+void fail(const char* what)
+{
+    std::fprintf(stderr, "finding: %s\n", what);
+    std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication app(*argc, *argv);
+    static SilentDialogs dialogs;
+    ui::setDialogService(&dialogs);
+    fuzz::quiet();
+    installation();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    Installation& setup = installation();
+    const QString path = fuzz::scratchFile(data, size, QStringLiteral("asc"));
+    cdata() = CApplication();
+    QFile::remove(setup.work);
+    if (!QFile::copy(setup.prototype, setup.work))
+        fail("cannot copy the database");
+    cdata().dbCurrent = db::Database::open(setup.work);
+    cdata().wspCurrent = std::make_shared<db::Workspace>(cdata().dbCurrent);
+    cdata().strProjectCode = QStringLiteral("####");
+    cdata().strProject = QStringLiteral("Supplier");
+    db::Database& database = *cdata().dbCurrent;
+
+    const QByteArray before = digest(database);
+    qint32 spirId = 0;
+    const SpirImportResult result = StartImportSupplierSpir(path, spirId);
+    if (result != SpirImportResult::Completed) {
+        if (digest(database) != before)
+            fail("a file that did not complete changed rows");
+    } else {
+        for (const char* sql : {"SELECT COUNT(*) FROM SPIREQUIP WHERE CheckField <> 0",
+                                "SELECT COUNT(*) FROM SPARESPIREQUIP WHERE CheckField <> 0",
+                                "SELECT COUNT(*) FROM SpirSpare WHERE CheckField <> 0",
+                                "SELECT COUNT(*) FROM SpareSuppl WHERE CheckField <> 0",
+                                "SELECT COUNT(*) FROM SerialSpirEquip WHERE SerialID_Temp IS NOT NULL"})
+            if (count(database, sql) != 0)
+                fail(sql);
+        if (!database.openRecordset(QStringLiteral("PRAGMA foreign_key_check")).eof())
+            fail("a broken reference");
+    }
+    cdata() = CApplication();
+    return 0;
+}
