@@ -136,7 +136,7 @@ bool PrintGenericRequisition(const QList<SpirPart>& lines, bool preview, const Q
         writer.setUpPage(WriterPageSetup::Landscape05cm);
         sheet.writeContent();
         sheet.writePages();
-        FitSheetPages(writer.sheet(), kColumns, sheet.pages(), {50, 23});
+        FitSheetPages(writer.sheet(), kColumns, sheet.pages());
         OutputSheet(writer, preview, WorkFileName(QStringLiteral("Generic_Requisition_")));
     });
 }

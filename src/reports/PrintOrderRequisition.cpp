@@ -224,7 +224,7 @@ bool PrintOrderRequisition(qint32 spirId, bool preview)
         sheet.writeContent();
         writer.setUpPage(WriterPageSetup::Landscape05cm);
         sheet.writePages();
-        FitSheetPages(writer.sheet(), kColumns, sheet.pages(), {50, kColumns});
+        FitSheetPages(writer.sheet(), kColumns, sheet.pages());
         OutputSheet(writer, preview, WorkFileName(QStringLiteral("Order_requisition_"), CleanedKey(sheet.purchaseOrder())));
     });
 }

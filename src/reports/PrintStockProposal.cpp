@@ -321,7 +321,7 @@ bool PrintStockProposal(qint32 spirId, bool preview)
             sheet.writeItems();
             sheet.writePages();
             writer.setUpPage(WriterPageSetup::Landscape05cm);
-            FitSheetPages(writer.sheet(), kColumns, sheet.pages(), {50, 26});
+            FitSheetPages(writer.sheet(), kColumns, sheet.pages());
             OutputSheet(writer, preview,
                         WorkFileName(QStringLiteral("Stock_Proposal_"), CleanedKey(sheet.purchaseOrder())));
         },

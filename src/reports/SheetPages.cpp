@@ -4,6 +4,7 @@
 #include "app/WorkbookWriter.h"
 #include "platform/runtime/Error.h"
 #include "platform/xl/Workbook.h"
+#include "reports/ReportSheets.h"
 
 #include <QLoggingCategory>
 #include <algorithm>
@@ -171,22 +172,14 @@ void RepeatHeaderBlock(xl::Worksheet& sheet, int pages, const HeaderBlock& heade
     }
 }
 
-void FitSheetPages(xl::Worksheet& sheet, int columns, int pages, MarkerCell marker)
+void FitSheetPages(xl::Worksheet& sheet, int columns, int pages)
 {
     CheckPageCount(pages);
-    sheet.resetAllPageBreaks();
-    // Only a one-page sheet needs the marker: a longer one reaches the second page by itself.
-    const PageFit fit = MeasurePageFit(sheet, columns, kSheetPageRows, pages == 1 ? marker : MarkerCell{});
-    // The height decides when the rows do not fit; the width only when they do.
-    if (fit.byHeight)
-        sheet.pageSetup().zoom = PrintableZoom(*fit.byHeight);
-    else if (fit.byWidth)
-        sheet.pageSetup().zoom = PrintableZoom(*fit.byWidth);
+    // A page block fits across and down, also where the printing program lays columns out wider.
+    std::vector<int> breaks;
     for (int p = 1; p <= pages; ++p)
-        sheet.addHPageBreak(p * kSheetPageRows + 1);
-    sheet.addVPageBreak(columns + 1);
-    sheet.pageSetup().centerHorizontally = true;
-    sheet.pageSetup().centerVertically = true;
+        breaks.push_back(p * kSheetPageRows + 1);
+    reportsheet::FitAndBreakPages(sheet, columns, kSheetPageRows, breaks);
 }
 
 void OutputSheet(WorkbookWriter& writer, bool preview, const QString& workFileName)

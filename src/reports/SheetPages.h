@@ -109,10 +109,10 @@ struct HeaderBlock {
 };
 void RepeatHeaderBlock(xl::Worksheet& sheet, int pages, const HeaderBlock& header);
 
-// Page fitting of a sheet of `columns` used columns: the zoom that fits a page block on the paper
-// (by height when the rows do not fit, else by width when the columns do not fit, else unchanged),
-// a manual break below every page block and one after the used columns, centred on the paper.
-void FitSheetPages(xl::Worksheet& sheet, int columns, int pages, MarkerCell marker);
+// Page fitting of a sheet of `columns` used columns: the zoom at which a page block fits the paper
+// across and down (unchanged when it fits), a manual break below every page block and one after the
+// used columns, centred on the paper.
+void FitSheetPages(xl::Worksheet& sheet, int columns, int pages);
 
 // The output of a sheet: one collated copy printed unless it is a preview, A1 selected, then the
 // workbook captioned, saved in the work folder under the name and shown.
