@@ -19,4 +19,12 @@ std::tuple<QGroupBox*, ui::FlexGrid*, QPushButton*, QPushButton*, QPushButton*> 
             ui::button(frame, "cmdDelete", QStringLiteral("De&lete"))};
 }
 
+void DoubleClickPressesEdit(ui::FlexGrid* grid, QPushButton* cmdEdit)
+{
+    QObject::connect(grid, &ui::FlexGrid::DblClick, cmdEdit, [cmdEdit] {
+        if (cmdEdit->isEnabled())
+            cmdEdit->click();
+    });
+}
+
 } // namespace quorvel

@@ -64,15 +64,8 @@ mdiConfigProject::mdiConfigProject(QWidget* parent) : QWidget(parent), m_roles(n
 
     m_roles->setDefaultButton(cmdOK);
     m_roles->setCancelButton(cmdCancel);
-    connect(cmdAdd, &QPushButton::clicked, this, &mdiConfigProject::cmdAdd_Click);
-    connect(cmdEdit, &QPushButton::clicked, this, &mdiConfigProject::cmdEdit_Click);
-    connect(cmdOK, &QPushButton::clicked, this, &mdiConfigProject::cmdOK_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &mdiConfigProject::cmdCancel_Click);
-    connect(cmdDelete, &QPushButton::clicked, this, &mdiConfigProject::cmdDelete_Click);
-    connect(ConfigGrid, &ui::FlexGrid::DblClick, this, [this] {
-        if (cmdEdit->isEnabled())
-            cmdEdit->click();
-    });
+    ConnectEditorButtons(this);
+    DoubleClickPressesEdit(ConfigGrid, cmdEdit);
     CleanOnLeave({txtName, txtOperatingCompany});
 }
 

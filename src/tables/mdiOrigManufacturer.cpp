@@ -84,17 +84,10 @@ mdiOrigManufacturer::mdiOrigManufacturer(QWidget* parent) : QWidget(parent), m_r
 
     m_roles->setDefaultButton(cmdOK);
     m_roles->setCancelButton(cmdCancel);
-    connect(cmdAdd, &QPushButton::clicked, this, &mdiOrigManufacturer::cmdAdd_Click);
-    connect(cmdEdit, &QPushButton::clicked, this, &mdiOrigManufacturer::cmdEdit_Click);
-    connect(cmdOK, &QPushButton::clicked, this, &mdiOrigManufacturer::cmdOK_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &mdiOrigManufacturer::cmdCancel_Click);
+    ConnectEditorButtons(this);
+    DoubleClickPressesEdit(ConfigGrid, cmdEdit);
     connect(cmdClose, &QPushButton::clicked, this, &mdiOrigManufacturer::cmdClose_Click);
-    connect(cmdDelete, &QPushButton::clicked, this, &mdiOrigManufacturer::cmdDelete_Click);
     connect(CmdOAbbrevName, &QPushButton::clicked, this, &mdiOrigManufacturer::CmdOAbbrevName_Click);
-    connect(ConfigGrid, &ui::FlexGrid::DblClick, this, [this] {
-        if (cmdEdit->isEnabled())
-            cmdEdit->click();
-    });
     CleanOnLeave({txtDescription});
 }
 

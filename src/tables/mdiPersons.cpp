@@ -72,11 +72,7 @@ mdiPersons::mdiPersons(QWidget* parent) : QWidget(parent), m_roles(new ui::Butto
 
     m_roles->setDefaultButton(cmdOK);
     m_roles->setCancelButton(cmdOK);
-    connect(cmdAdd, &QPushButton::clicked, this, &mdiPersons::cmdAdd_Click);
-    connect(cmdEdit, &QPushButton::clicked, this, &mdiPersons::cmdEdit_Click);
-    connect(cmdDelete, &QPushButton::clicked, this, &mdiPersons::cmdDelete_Click);
-    connect(cmdOK, &QPushButton::clicked, this, &mdiPersons::cmdOK_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &mdiPersons::cmdCancel_Click);
+    ConnectEditorButtons(this);
     CleanOnLeave({txtName, txtDepartment, txtEmail});
 }
 
