@@ -34,6 +34,11 @@ void ConnectEditorButtons(Form* form)
     QObject::connect(form->cmdCancel, &QPushButton::clicked, form, &Form::cmdCancel_Click);
 }
 
+// The window's designed outer size in twips, given to its MDI frame when it is first shown in one (a
+// frame otherwise takes the size its layout asks for, or none without a layout). A later call before
+// the window shows replaces the size.
+void SizeFrameOnFirstShow(QWidget* form, int widthTwips, int heightTwips);
+
 // A double click on the list presses Edit while Edit is enabled.
 void DoubleClickPressesEdit(ui::FlexGrid* grid, QPushButton* cmdEdit);
 

@@ -58,7 +58,7 @@ mdiConfigProject::mdiConfigProject(QWidget* parent) : QWidget(parent), m_roles(n
     frameLayout->addWidget(cmdEdit, 1, 1);
     frameLayout->addWidget(cmdDelete, 3, 1);
     layout->addWidget(Frame1, 1, 0, 1, 2);
-    resize(ui::twipsToPixels(8625), ui::twipsToPixels(5270));
+    SizeFrameOnFirstShow(this, 8625, 5270);
     ui::setTabOrder({txtName, txtOperatingCompany, txtBudget, txtPassword, txtPasswordVerify, cmdOK, cmdCancel, cmdAdd,
                      cmdEdit, cmdDelete});
 

@@ -68,7 +68,7 @@ mdiPersons::mdiPersons(QWidget* parent) : QWidget(parent), m_roles(new ui::Butto
     frameLayout->addWidget(cmdEdit, 1, 1);
     frameLayout->addWidget(cmdDelete, 3, 1);
     layout->addWidget(Frame1, 1, 0, 1, 2);
-    resize(ui::twipsToPixels(7400), ui::twipsToPixels(5075));
+    SizeFrameOnFirstShow(this, 7400, 5075);
 
     m_roles->setDefaultButton(cmdOK);
     m_roles->setCancelButton(cmdOK);
