@@ -126,19 +126,12 @@ mdiConfigCompany::mdiConfigCompany(QWidget* parent) : QWidget(parent), m_roles(n
     m_roles->setDefaultButton(cmdOK);
     m_roles->setCancelButton(cmdCancel);
 
-    connect(cmdOK, &QPushButton::clicked, this, &mdiConfigCompany::cmdOK_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &mdiConfigCompany::cmdCancel_Click);
+    ConnectEditorButtons(this);
+    DoubleClickPressesEdit(ConfigGrid, cmdEdit);
     connect(cmdClose, &QPushButton::clicked, this, &mdiConfigCompany::cmdClose_Click);
     connect(cmdExport, &QPushButton::clicked, this, &mdiConfigCompany::cmdExport_Click);
     connect(cmdMail, &QPushButton::clicked, this, &mdiConfigCompany::cmdMail_Click);
     connect(CmdAbbrevName, &QPushButton::clicked, this, &mdiConfigCompany::CmdAbbrevName_Click);
-    connect(cmdAdd, &QPushButton::clicked, this, &mdiConfigCompany::cmdAdd_Click);
-    connect(cmdEdit, &QPushButton::clicked, this, &mdiConfigCompany::cmdEdit_Click);
-    connect(cmdDelete, &QPushButton::clicked, this, &mdiConfigCompany::cmdDelete_Click);
-    connect(ConfigGrid, &ui::FlexGrid::DblClick, this, [this] {
-        if (cmdEdit->isEnabled())
-            cmdEdit->click();
-    });
     CleanOnLeave({txtName, txtAddress1, txtAddress2, txtAddress3, txtCountry, txtFocalPoint});
     connect(txtEmail, &ui::TextBox::LostFocus, this, &mdiConfigCompany::txtEmail_LostFocus);
     for (ui::TextBox* box : {txtName, txtCountry, txtFocalPoint, txtEmail})

@@ -58,21 +58,14 @@ mdiConfigProject::mdiConfigProject(QWidget* parent) : QWidget(parent), m_roles(n
     frameLayout->addWidget(cmdEdit, 1, 1);
     frameLayout->addWidget(cmdDelete, 3, 1);
     layout->addWidget(Frame1, 1, 0, 1, 2);
-    resize(ui::twipsToPixels(8625), ui::twipsToPixels(5270));
+    SizeFrameOnFirstShow(this, 8625, 5270);
     ui::setTabOrder({txtName, txtOperatingCompany, txtBudget, txtPassword, txtPasswordVerify, cmdOK, cmdCancel, cmdAdd,
                      cmdEdit, cmdDelete});
 
     m_roles->setDefaultButton(cmdOK);
     m_roles->setCancelButton(cmdCancel);
-    connect(cmdAdd, &QPushButton::clicked, this, &mdiConfigProject::cmdAdd_Click);
-    connect(cmdEdit, &QPushButton::clicked, this, &mdiConfigProject::cmdEdit_Click);
-    connect(cmdOK, &QPushButton::clicked, this, &mdiConfigProject::cmdOK_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &mdiConfigProject::cmdCancel_Click);
-    connect(cmdDelete, &QPushButton::clicked, this, &mdiConfigProject::cmdDelete_Click);
-    connect(ConfigGrid, &ui::FlexGrid::DblClick, this, [this] {
-        if (cmdEdit->isEnabled())
-            cmdEdit->click();
-    });
+    ConnectEditorButtons(this);
+    DoubleClickPressesEdit(ConfigGrid, cmdEdit);
     CleanOnLeave({txtName, txtOperatingCompany});
 }
 

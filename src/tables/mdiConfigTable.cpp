@@ -84,11 +84,7 @@ mdiConfigTable::mdiConfigTable(QWidget* parent) : QWidget(parent), m_roles(new u
     m_roles->setDefaultButton(cmdOK);
     m_roles->setCancelButton(cmdCancel);
 
-    connect(cmdAdd, &QPushButton::clicked, this, &mdiConfigTable::cmdAdd_Click);
-    connect(cmdEdit, &QPushButton::clicked, this, &mdiConfigTable::cmdEdit_Click);
-    connect(cmdOK, &QPushButton::clicked, this, &mdiConfigTable::cmdOK_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &mdiConfigTable::cmdCancel_Click);
-    connect(cmdDelete, &QPushButton::clicked, this, &mdiConfigTable::cmdDelete_Click);
+    ConnectEditorButtons(this);
     connect(ConfigGrid, &ui::FlexGrid::DblClick, this, &mdiConfigTable::ConfigGrid_DblClick);
     connect(txtCode, &ui::TextBox::KeyPress, this, &mdiConfigTable::txtCode_KeyPress);
     connect(txtExtra, &ui::TextBox::KeyPress, this, &mdiConfigTable::txtExtra_KeyPress);

@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <algorithm>
 
 namespace quorvel {
 
@@ -71,7 +72,10 @@ mdiOrigManufacturer::mdiOrigManufacturer(QWidget* parent) : QWidget(parent), m_r
     CmdOAbbrevName = ui::button(this, "CmdOAbbrevName", QStringLiteral("..."));
 
     ui::moveTwips(lblDescription, 120, 180, 1335, 255);
-    ui::moveTwips(txtDescription, 1440, 120, 2895, 315);
+    // The caption keeps its whole text in a wider font; the box then starts after it.
+    lblDescription->adjustSize();
+    const int boxLeft = std::max(1440, 120 + ui::widthTwips(lblDescription) + 60);
+    ui::moveTwips(txtDescription, boxLeft, 120, 4335 - boxLeft, 315);
     ui::moveTwips(cmdOK, 4560, 120, 1095, 375);
     ui::moveTwips(cmdCancel, 4560, 600, 1095, 375);
     ui::moveTwips(cmdClose, 4560, 1080, 1095, 375);
@@ -80,21 +84,14 @@ mdiOrigManufacturer::mdiOrigManufacturer(QWidget* parent) : QWidget(parent), m_r
     ui::moveTwips(cmdAdd, 4200, 240, 1095, 375);
     ui::moveTwips(cmdEdit, 4200, 720, 1095, 375);
     ui::moveTwips(cmdDelete, 4200, 2160, 1095, 375);
-    resize(ui::twipsToPixels(5900), ui::twipsToPixels(4730));
+    SizeFrameOnFirstShow(this, 5900, 4730);
 
     m_roles->setDefaultButton(cmdOK);
     m_roles->setCancelButton(cmdCancel);
-    connect(cmdAdd, &QPushButton::clicked, this, &mdiOrigManufacturer::cmdAdd_Click);
-    connect(cmdEdit, &QPushButton::clicked, this, &mdiOrigManufacturer::cmdEdit_Click);
-    connect(cmdOK, &QPushButton::clicked, this, &mdiOrigManufacturer::cmdOK_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &mdiOrigManufacturer::cmdCancel_Click);
+    ConnectEditorButtons(this);
+    DoubleClickPressesEdit(ConfigGrid, cmdEdit);
     connect(cmdClose, &QPushButton::clicked, this, &mdiOrigManufacturer::cmdClose_Click);
-    connect(cmdDelete, &QPushButton::clicked, this, &mdiOrigManufacturer::cmdDelete_Click);
     connect(CmdOAbbrevName, &QPushButton::clicked, this, &mdiOrigManufacturer::CmdOAbbrevName_Click);
-    connect(ConfigGrid, &ui::FlexGrid::DblClick, this, [this] {
-        if (cmdEdit->isEnabled())
-            cmdEdit->click();
-    });
     CleanOnLeave({txtDescription});
 }
 
@@ -216,7 +213,7 @@ void mdiOrigManufacturer::arrangeForOverview()
     ui::moveTwips(cmdClose, 4440, 720);
     for (QPushButton* b : {cmdOK, cmdClose, cmdCancel})
         ui::moveTwips(b, 4440, ui::topTwips(b));
-    OuterWindow(this)->resize(ui::twipsToPixels(6035), ui::twipsToPixels(2420));
+    SizeFrameOnFirstShow(this, 6035, 2420);
 }
 
 void mdiOrigManufacturer::setEditing(bool editing)

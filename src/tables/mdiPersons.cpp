@@ -68,15 +68,11 @@ mdiPersons::mdiPersons(QWidget* parent) : QWidget(parent), m_roles(new ui::Butto
     frameLayout->addWidget(cmdEdit, 1, 1);
     frameLayout->addWidget(cmdDelete, 3, 1);
     layout->addWidget(Frame1, 1, 0, 1, 2);
-    resize(ui::twipsToPixels(7400), ui::twipsToPixels(5075));
+    SizeFrameOnFirstShow(this, 7400, 5075);
 
     m_roles->setDefaultButton(cmdOK);
     m_roles->setCancelButton(cmdOK);
-    connect(cmdAdd, &QPushButton::clicked, this, &mdiPersons::cmdAdd_Click);
-    connect(cmdEdit, &QPushButton::clicked, this, &mdiPersons::cmdEdit_Click);
-    connect(cmdDelete, &QPushButton::clicked, this, &mdiPersons::cmdDelete_Click);
-    connect(cmdOK, &QPushButton::clicked, this, &mdiPersons::cmdOK_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &mdiPersons::cmdCancel_Click);
+    ConnectEditorButtons(this);
     CleanOnLeave({txtName, txtDepartment, txtEmail});
 }
 

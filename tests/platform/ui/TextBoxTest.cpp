@@ -107,6 +107,17 @@ TEST(TextBox, KeyPressCanReplaceACharacterAndKeyDownCanCancelAKey)
     EXPECT_EQ(form.first->Text(), QStringLiteral("ABC"));
 }
 
+// Every typed character reaches KeyDown with its key's code, the shifted symbols included, so a guard
+// on KeyDown sees them all.
+TEST(TextBox, KeyDownSeesEveryTypedCharacterWithItsKeyCode)
+{
+    Form form;
+    QList<int> codes;
+    QObject::connect(form.first, &TextBox::KeyDown, [&](int& code, int) { codes << code; });
+    QTest::keyClicks(form.first, QStringLiteral("a1#.(_?"));
+    EXPECT_EQ(codes, QList<int>({65, 49, 51, 190, 57, 189, 191}));
+}
+
 TEST(TextBox, LostFocusRunsBeforeTheClickOfTheButtonThatTookTheFocus)
 {
     Form form;
