@@ -1,0 +1,167 @@
+// Upgrading a version-7 database of 1,000 realistic SPIRs (200,000 spare-part lines) to the current
+// version, against a bare script of the same statements: the statements the program's upgrade runs,
+// recorded once from its connection with their values filled in, replayed through sqlite3 alone on a
+// fresh copy of the same file. What the bare side saves is the program's own work around the
+// statements (row sets, schema reads, status window, error boundary).
+// Run as it stands, the two are measured alternately (random interleaving, 9 repetitions); compare
+// the medians.
+#include "BenchSupport.h"
+#include "app/CApplication.h"
+#include "app/UpgradeServices.h"
+#include "platform/db/Database.h"
+#include "platform/db/Workspace.h"
+#include "upgrade/OldDatabase.h"
+#include "upgrade/UpgradeRegistration.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <string>
+#include <vector>
+
+using namespace quorvel;
+
+namespace {
+
+constexpr int kSpirs = 1000;
+
+class Fixture {
+public:
+    Fixture()
+    {
+        RegisterUpgrade();
+        test::CreateOldDatabase(pristine(), 7);
+        bench::FillRealisticSpirs(*db::Database::open(pristine()), kSpirs);
+        record();
+    }
+
+    QString pristine() const { return m_dir.filePath(QStringLiteral("pristine.mdb")); }
+    QString work() const { return m_dir.filePath(QStringLiteral("work/Quorvel.mdb")); }
+
+    // The version-7 database copied to the working path, the side files of an earlier run removed.
+    void restore() const
+    {
+        QDir(m_dir.filePath(QStringLiteral("work"))).removeRecursively();
+        QDir().mkpath(m_dir.filePath(QStringLiteral("work")));
+        QFile::copy(pristine(), work());
+        QFile::setPermissions(work(), QFile::ReadOwner | QFile::WriteOwner);
+    }
+
+    // The statements of one upgrade by the program, in the order it ran them.
+    std::vector<std::string> script;
+
+private:
+    static int trace(unsigned, void* context, void* statement, void* text)
+    {
+        if (std::string_view(static_cast<const char*>(text)).starts_with("--"))
+            return 0; // a trigger's statement: the engine runs it again by itself
+        char* expanded = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(statement));
+        static_cast<Fixture*>(context)->script.emplace_back(expanded);
+        sqlite3_free(expanded);
+        return 0;
+    }
+
+    void record()
+    {
+        restore();
+        beginSession();
+        sqlite3_trace_v2(cdata().dbCurrent->handle(), SQLITE_TRACE_STMT, trace, this);
+        upgradeServices().upgradeDatabase();
+        sqlite3_trace_v2(cdata().dbCurrent->handle(), 0, nullptr, nullptr);
+        cdata() = CApplication();
+    }
+
+public:
+    void beginSession() const
+    {
+        cdata() = CApplication();
+        CApplication& app = cdata();
+        app.dbCurrent = db::Database::open(work());
+        app.wspCurrent = std::make_shared<db::Workspace>(app.dbCurrent);
+        app.strDbName = work();
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+Fixture& fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+int StoredVersion(const QString& path)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, "SELECT dbVersion FROM Defaults_dbVersion", -1, &stmt, nullptr);
+    const int version = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : -1;
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return version;
+}
+
+void ProgramUpgradeOfVersion7(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.restore();
+        f.beginSession();
+        state.ResumeTiming();
+        const bool upgraded = upgradeServices().upgradeDatabase();
+        state.PauseTiming();
+        cdata() = CApplication();
+        if (!upgraded || StoredVersion(f.work()) != 15)
+            state.SkipWithError("the upgrade did not complete");
+        state.ResumeTiming();
+    }
+    state.counters["statements"] = double(f.script.size());
+}
+BENCHMARK(ProgramUpgradeOfVersion7)->Unit(benchmark::kMillisecond);
+
+// The bare side: the recorded statements, each prepared and stepped to its end on one connection with
+// the program's connection settings. Statements the program let fail (a column that is there already)
+// fail here too and are passed over the same way.
+void BareScriptOfVersion7(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    int failed = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.restore();
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(f.work().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_exec(db, "PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
+        state.ResumeTiming();
+        failed = 0;
+        for (const std::string& sql : f.script) {
+            sqlite3_stmt* stmt = nullptr;
+            if (sqlite3_prepare_v2(db, sql.c_str(), int(sql.size()), &stmt, nullptr) != SQLITE_OK) {
+                ++failed;
+                continue;
+            }
+            int rc;
+            while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            }
+            failed += rc != SQLITE_DONE;
+            sqlite3_finalize(stmt);
+        }
+        sqlite3_close(db);
+        state.PauseTiming();
+        if (StoredVersion(f.work()) != 15)
+            state.SkipWithError("the script did not reach version 15");
+        state.ResumeTiming();
+    }
+    state.counters["statements"] = double(f.script.size());
+    state.counters["failed"] = failed;
+}
+BENCHMARK(BareScriptOfVersion7)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+QUORVEL_WIDGET_BENCHMARK_MAIN()
