@@ -161,19 +161,6 @@ void OverviewSpirPanel::buildFrame()
     grid->setColumnStretch(3, 1);
 }
 
-// The status lines of the progress control (not in use: hidden and disabled).
-void OverviewSpirPanel::buildEntrySimulation()
-{
-    fraGridEntrySimulation = ui::frame(this, "fraGridEntrySimulation");
-    grdEntrySim = ui::named<ui::FlexGrid>(fraGridEntrySimulation, "grdEntrySim");
-    cmdInsertLine = ui::button(fraGridEntrySimulation, "cmdInsertLine", QStringLiteral("Ins"));
-    auto* entry = new QHBoxLayout(fraGridEntrySimulation);
-    entry->addWidget(grdEntrySim, 1);
-    entry->addWidget(cmdInsertLine, 0, Qt::AlignTop);
-    fraGridEntrySimulation->hide();
-    fraGridEntrySimulation->setEnabled(false);
-}
-
 // The advisor's fields of the SPIR (not shown to the supplier).
 void OverviewSpirPanel::buildAdvisor()
 {

@@ -64,6 +64,30 @@ public:
     QCheckBox* chkProgressExport = nullptr;
     QGroupBox* fraGridEntrySimulation = nullptr;
     ui::FlexGrid* grdEntrySim = nullptr;
+    // The progress-control lines: five rows of status text, user group and check date, edited in
+    // place by the editor laid over the clicked cell.
+    QLabel* Label27 = nullptr; // "Progress Control"
+    QLabel* Label31 = nullptr; // "User group"
+    QLabel* Label28 = nullptr; // "Check date"
+    ui::TextBox* txtGridEntrySim = nullptr;
+    ui::ComboBox* cmbGridEntrySimIndicator = nullptr;
+    ui::TextBox* txtGridEntrySimDate = nullptr;
+    QPushButton* cmdDeleteLine = nullptr;
+    QPushButton* cmdUpLine = nullptr;
+    QPushButton* cmdDownLine = nullptr;
+    // The cell whose editor was opened last, and whether a text editor is editing it.
+    int nEditRow = 0;
+    int nEditCol = 0;
+    bool bEditing = false;
+
+    void grdEntrySim_Click();
+    void txtGridEntrySim_LostFocus();
+    void txtGridEntrySimDate_LostFocus();
+    void cmbGridEntrySimIndicator_Click();
+    void cmbGridEntrySimIndicator_KeyDown(int keyCode);
+    void cmdDeleteLine_Click();
+    void cmdUpLine_Click();
+    void cmdDownLine_Click();
     // The advisor's fields.
     QGroupBox* fraSPIRAdvisor2 = nullptr;
     ui::TextBox* txtPurchaseOrder = nullptr;
@@ -76,6 +100,9 @@ protected:
 private:
     void buildFrame();
     void buildEntrySimulation();
+    void connectEntrySimulation();
+    // An editor's key: any character marks the window changed; Enter hands the focus to the grid.
+    void entryKeyPress(int keyAscii);
     void buildAdvisor();
     void connectEvents();
 
