@@ -106,8 +106,11 @@ void BareCopyOf1000Spirs(benchmark::State& state)
         state.ResumeTiming();
         sqlite3* db = nullptr;
         sqlite3_open_v2(f.target().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-        std::string script = "PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON; ATTACH '" +
-                             f.source().toStdString() + "' AS old; BEGIN; PRAGMA defer_foreign_keys = ON;";
+        sqlite3_exec(db, ("PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON; ATTACH '" + f.source().toStdString() +
+                          "' AS old")
+                             .c_str(),
+                     nullptr, nullptr, nullptr);
+        std::string script = "BEGIN; PRAGMA defer_foreign_keys = ON;";
         for (const char* table : kTables) {
             std::string columns;
             sqlite3_stmt* stmt = nullptr;
