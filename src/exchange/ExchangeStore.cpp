@@ -340,10 +340,7 @@ QStringList SavingsParameters(db::Database& database, qint32 spirId)
     if (history.eof())
         return parameters;
     parameters[0] = NullToString(history[0]);
-    const db::Recordset currency =
-        database.openRecordset(QStringLiteral("SELECT EXCHANGERATE FROM Currencie WHERE ISOCODE = ?"), {parameters[0]});
-    if (!currency.eof())
-        parameters[1] = NullToString(currency[0]);
+    parameters[1] = NullToString(CurrencyRate(database, parameters[0]));
     return parameters;
 }
 

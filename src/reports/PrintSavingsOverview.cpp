@@ -7,6 +7,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/runtime/Runtime.h"
 #include "reports/ReportSheets.h"
+#include "tables/Tables.h"
 
 #include <array>
 #include <optional>
@@ -112,13 +113,8 @@ void SavingsSheet::writeHeader(const db::Recordset& spir)
     m_sheet.range(QStringLiteral("J2:J3")).setNumberFormat(QStringLiteral("@"));
 
     const QVariant supplierId = spir.field(QStringLiteral("EquipmSuppl"));
-    QString company;
-    if (!supplierId.isNull()) {
-        const db::Recordset row = cdata().dbCurrent->openRecordset(
-            QStringLiteral("SELECT Name FROM COMPANY WHERE COMPANYID = ?"), {supplierId});
-        if (!row.eof())
-            company = NullToString(row.field(0));
-    }
+    const QString company =
+        supplierId.isNull() ? QString() : CompanyName(*cdata().dbCurrent, supplierId).value_or(QString());
     m_buffer.put(1, 1, QStringLiteral("Quorvel SAVINGS OVERVIEW"));
     const struct {
         int row, column;
