@@ -28,6 +28,8 @@
 #include <QPointer>
 #include <QProgressBar>
 
+#include <limits>
+
 namespace quorvel {
 
 namespace {
@@ -62,27 +64,32 @@ frmConvProgress* ConvProgress()
     return qobject_cast<frmConvProgress*>(ui::findForm(QStringLiteral("frmConvProgress")));
 }
 
-// Copies one table into the target, in the caller's transaction; the number of rows it then holds.
+// The schema name under which the source's file is attached to the target.
+const QString kSource = QStringLiteral("legacy");
+
+// Copies one table of the attached source into the target, in the caller's transaction. The rows
+// never leave the engine: each value is stored as the source holds it. A whole table goes in one
+// statement; where single rows must be told apart (a duplicate left out, a key renumbered), the rows
+// go one at a time by their rowid.
 class TableCopy {
 public:
     TableCopy(LegacySource& source, db::Database& target, sys::TextFileWriter& log, const QString& table)
-        : m_source(source), m_target(target), m_log(log), m_table(table)
+        : m_target(target), m_log(log), m_table(table)
     {
         if (!source.hasTable(table))
             throw db::Error(db::err::TableNotFound, db::errorText(db::err::TableNotFound, table));
         m_columns = source.columns(table);
         const db::TableDef stored = db::readTableDef(target, table);
-        QStringList names;
         for (const QString& column : std::as_const(m_columns)) {
             if (!stored.field(column))
                 throw db::Error(db::err::ItemNotFound, QStringLiteral("The field '%1' of the table '%2' is not in the "
                                                                       "template database.")
                                                            .arg(column, table));
-            names.append(db::quotedName(column));
+            m_names.append(db::quotedName(column));
         }
-        m_insert = QStringLiteral("INSERT INTO ") + db::quotedName(table) + QStringLiteral(" (") +
-                   names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
-                   QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", ")) + QLatin1Char(')');
+        m_into = QStringLiteral("INSERT INTO main.") + db::quotedName(table) + QStringLiteral(" (") +
+                 m_names.join(QStringLiteral(", ")) + QStringLiteral(") ");
+        m_from = QStringLiteral(" FROM ") + kSource + QLatin1Char('.') + db::quotedName(table);
     }
 
     // Rows of a table without a kept key: the template's rows go, a row that repeats a unique key of
@@ -90,19 +97,29 @@ public:
     void copyRows()
     {
         m_target.execute(QStringLiteral("DELETE FROM ") + db::quotedName(m_table), false);
-        const QStringList order = m_table == QLatin1String("SpirEquip")
-                                      ? QStringList{QStringLiteral("parentEquip"), QStringLiteral("spirequipid")}
-                                      : QStringList();
-        m_source.forEachRow(m_table, order, [&](const QVariantList& row) {
+        const QString order = m_table == QLatin1String("SpirEquip")
+                                  ? QStringLiteral(" ORDER BY \"parentEquip\", \"spirequipid\", rowid")
+                                  : QStringLiteral(" ORDER BY rowid");
+        const QString select = QStringLiteral("SELECT ") + m_names.join(QStringLiteral(", ")) + m_from;
+        try {
+            // A refused statement leaves nothing of itself behind.
+            m_target.execute(m_into + select + order, QVariantList());
+            return;
+        } catch (const db::Error& e) {
+            if (e.number() != db::err::DuplicateKey)
+                throw;
+        }
+        const QString insertOne = m_into + select + QStringLiteral(" WHERE rowid = ?");
+        for (db::RowReader rows(m_target, QStringLiteral("SELECT rowid") + m_from + order); rows.next();) {
             try {
-                m_target.execute(m_insert, row);
+                m_target.execute(insertOne, {rows.integer(0)});
             } catch (const db::Error& e) {
                 if (e.number() != db::err::DuplicateKey)
                     throw;
                 m_log.print(QStringLiteral("Duplicate record in indexerror "));
                 m_log.print(QStringLiteral("During conversion of table: ") + m_table);
             }
-        });
+        }
     }
 
     // Rows of a table whose key is an automatic number: each keeps its key, unless the target's next
@@ -115,34 +132,55 @@ public:
                 keyIndex = i;
         if (keyIndex < 0)
             throw db::Error(db::err::ItemNotFound, db::errorText(db::err::ItemNotFound));
+        const QString keyName = m_names.at(keyIndex);
         qint64 next = 1;
         {
-            db::RowReader last(m_target, QStringLiteral("SELECT MAX(%1) FROM %2").arg(db::quotedName(key), db::quotedName(m_table)));
+            db::RowReader last(m_target, QStringLiteral("SELECT MAX(%1) FROM main.%2").arg(keyName, db::quotedName(m_table)));
             if (last.next() && !last.isNull(0))
                 next = last.integer(0) + 1;
         }
-        m_source.forEachRow(m_table, {m_columns.at(keyIndex)}, [&](const QVariantList& row) {
-            const qint64 id = std::max<qint64>(qint32(row.at(keyIndex).toLongLong()), next);
+        const QString order = QStringLiteral(" ORDER BY ") + keyName + QStringLiteral(", rowid");
+        // Whole numbers, all different and none below the next number: every row keeps its key.
+        {
+            db::RowReader keys(m_target, QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT %1), MIN(%1), MAX(%1), "
+                                                        "TOTAL(typeof(%1) <> 'integer')")
+                                                 .arg(keyName) +
+                                             m_from);
+            keys.next();
+            if (keys.integer(0) == 0)
+                return;
+            if (keys.integer(0) == keys.integer(1) && keys.number(4) == 0 && keys.integer(2) >= next &&
+                keys.integer(3) <= std::numeric_limits<qint32>::max()) {
+                m_target.execute(m_into + QStringLiteral("SELECT ") + m_names.join(QStringLiteral(", ")) + m_from + order,
+                                 QVariantList());
+                return;
+            }
+        }
+        QStringList selected = m_names;
+        selected[keyIndex] = QStringLiteral("?");
+        const QString insertOne = m_into + QStringLiteral("SELECT ") + selected.join(QStringLiteral(", ")) + m_from +
+                                  QStringLiteral(" WHERE rowid = ?");
+        for (db::RowReader rows(m_target, QStringLiteral("SELECT rowid, ") + keyName + m_from + order); rows.next();) {
+            const qint64 id = std::max<qint64>(qint32(rows.integer(1)), next);
             next = id + 1;
-            QVariantList values = row;
-            values[keyIndex] = id;
-            m_target.execute(m_insert, values);
-        });
+            m_target.execute(insertOne, {id, rows.integer(0)});
+        }
     }
 
     int rowsInTarget()
     {
-        db::RowReader count(m_target, QStringLiteral("SELECT COUNT(*) FROM ") + db::quotedName(m_table));
+        db::RowReader count(m_target, QStringLiteral("SELECT COUNT(*) FROM main.") + db::quotedName(m_table));
         return count.next() ? int(count.integer(0)) : 0;
     }
 
 private:
-    LegacySource& m_source;
     db::Database& m_target;
     sys::TextFileWriter& m_log;
     QString m_table;
     QStringList m_columns;
-    QString m_insert;
+    QStringList m_names; // quoted
+    QString m_into;      // INSERT INTO main.table (columns)
+    QString m_from;      //  FROM legacy.table
 };
 
 } // namespace
@@ -179,6 +217,7 @@ bool ConvertFrom(LegacySource& source, const QString& target)
                        ui::vbCritical);
         },
         [&] {
+            database->execute(QStringLiteral("ATTACH DATABASE ? AS ") + kSource, {source.databaseFile()});
             // One transaction: a failure leaves nothing behind. References are checked at its end, as
             // the tables come in an order in which a row may precede the row it refers to.
             db::TransactionGuard transaction(workspace);

@@ -21,6 +21,7 @@ public:
     }
 
     QString name() const override { return m_name; }
+    QString databaseFile() const override { return m_database->path(); }
     bool hasTable(const QString& table) override { return db::tableExists(*m_database, table); }
     QStringList columns(const QString& table) override
     {
@@ -72,6 +73,8 @@ private:
 
 std::unique_ptr<LegacySource> DatabaseSource(std::shared_ptr<db::Database> database)
 {
+    if (database->isLegacy())
+        return JetFileSource(database->path());
     const QString path = database->path();
     return std::make_unique<DatabaseTables>(std::move(database), path);
 }

@@ -21,6 +21,9 @@ public:
 
     // The file the rows come from, as the conversion log names it.
     virtual QString name() const = 0;
+    // The SQLite file that holds the tables (the database itself, or the scratch copy of a Jet file):
+    // the conversion attaches it and copies whole tables inside the engine.
+    virtual QString databaseFile() const = 0;
     // Whether the database has the table (letter case ignored).
     virtual bool hasTable(const QString& table) = 0;
     // The table's column names in stored order.
@@ -31,7 +34,7 @@ public:
                             const std::function<void(const QVariantList&)>& row) = 0;
 };
 
-// The tables of an open database.
+// The tables of an open database (of a legacy one, through a scratch copy as JetFileSource reads it).
 std::unique_ptr<LegacySource> DatabaseSource(std::shared_ptr<db::Database> database);
 
 // The tables of a legacy Jet file, read first into a scratch database in a temporary folder (removed

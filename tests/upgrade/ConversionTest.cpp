@@ -117,34 +117,98 @@ TEST_F(ConversionTest, TheProgramsTablesAreCopiedWithTheirKeysAndValues)
     EXPECT_EQ(log.last(), "0 Records converted. ");
 }
 
-// A key below the target's next number takes that number, as the engine hands them out.
+// A key below the target's next number takes that number, as the engine hands them out; so does a key
+// that repeats or is missing. Keys from the next number on are kept.
 TEST_F(ConversionTest, AKeptKeyNeverTakesANumberAlreadyGiven)
 {
-    const QString target = freshTarget("New.mdb");
-    db::Database::open(target)->execute("INSERT INTO Person (PersonsID, PersonsName) VALUES (4, 'template')");
-    const QString old = oldDatabase();
-    db::Database::open(old)->execute("INSERT INTO Person (PersonsID, PersonsName) VALUES (2, 'a'), (3, 'b'), (9, 'c')");
-    const auto source = DatabaseSource(db::Database::open(old));
-    ASSERT_TRUE(ConvertFrom(*source, target));
-    EXPECT_EQ(Rows(*db::Database::open(target), "SELECT PersonsID, PersonsName FROM Person ORDER BY PersonsID"),
-              QStringList({"4|template", "5|a", "6|b", "9|c"}));
+    const struct {
+        const char* templateRows;
+        const char* oldRows;
+        QStringList expected;
+    } cases[] = {
+        {"(4, 'template')", "(2, 'a'), (3, 'b'), (9, 'c')", {"4|template", "5|a", "6|b", "9|c"}},
+        {"(4, 'template')", "(7, 'a'), (5, 'b')", {"4|template", "5|b", "7|a"}},
+        {nullptr, "(3, 'a'), (3, 'b'), (NULL, 'c'), (7, 'd'), (5, 'e')", {"1|c", "3|a", "4|b", "5|e", "7|d"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.oldRows);
+        const QString target = freshTarget("New.mdb");
+        if (c.templateRows)
+            db::Database::open(target)->execute(QStringLiteral("INSERT INTO Person (PersonsID, PersonsName) VALUES ") +
+                                                c.templateRows);
+        const QString old = oldDatabase();
+        {
+            // Without its key, as a legacy file's table may come.
+            auto database = db::Database::open(old);
+            database->execute("DROP TABLE Person");
+            database->execute("CREATE TABLE Person (PersonsID INTEGER, PersonsName VARCHAR(20))");
+            database->execute(QStringLiteral("INSERT INTO Person VALUES ") + c.oldRows);
+        }
+        {
+            const auto source = DatabaseSource(db::Database::open(old));
+            ASSERT_TRUE(ConvertFrom(*source, target));
+        }
+        EXPECT_EQ(Rows(*db::Database::open(target), "SELECT PersonsID, PersonsName FROM Person ORDER BY PersonsID"),
+                  c.expected);
+        QFile::remove(target);
+        QFile::remove(old);
+    }
 }
 
+// A table that cannot be copied, or a value that the template refuses, stops the conversion whether
+// the table goes in one statement or row by row; nothing of the tables before it stays.
 TEST_F(ConversionTest, AFailingTableStopsTheConversion)
 {
-    const QString target = freshTarget("New.mdb");
-    const QString old = oldDatabase();
-    db::Database::open(old)->execute("ALTER TABLE Classif ADD COLUMN Bogus TEXT");
-    db::Database::open(old)->execute("INSERT INTO TypeIndicator ([INDEX], DESCRIPTION) VALUES ('Z9', 'old')");
-    const QString error = "Error 3265 : The field 'Bogus' of the table 'Classif' is not in the template database.";
-    dialogs.expectMsgBox(error, ui::vbCritical, ui::vbOK);
-    const auto source = DatabaseSource(db::Database::open(old));
-    EXPECT_FALSE(ConvertFrom(*source, target));
-    const QStringList log = LogLines(installation.filePath("New.log"));
-    EXPECT_EQ(log.mid(log.size() - 2), QStringList({error, "During conversion of table: Classif"}));
-    // Nothing of the tables before it stayed.
-    EXPECT_EQ(Rows(*db::Database::open(target), "SELECT DESCRIPTION FROM TypeIndicator WHERE [INDEX] = 'Z9'"),
-              QStringList());
+    const QString tooSmall = "Error 3163 : " + db::errorText(3163);
+    const QString longText = QString(300, 'x');
+    const struct {
+        const char* table;
+        QStringList statements;
+        QString error;
+    } cases[] = {
+        {"Classif",
+         {"ALTER TABLE Classif ADD COLUMN Bogus TEXT"},
+         "Error 3265 : The field 'Bogus' of the table 'Classif' is not in the template database."},
+        {"Currencie", {"UPDATE Currencie SET DESCRIPTION = '" + longText + "'"}, tooSmall},
+        // Rows that repeat a key go one by one.
+        {"StockProposFrm", {"INSERT INTO StockProposFrm VALUES (3, '" + longText + "')"}, tooSmall},
+        // Keys that are renumbered go one by one.
+        {"Person",
+         {"DROP TABLE Person", "CREATE TABLE Person (PersonsID INTEGER, PersonsName TEXT)",
+          "INSERT INTO Person VALUES (1, 'a'), (1, 'b'), (2, '" + longText + "')"},
+         tooSmall + "\r\nDuring conversion of table: Person"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        const QString target = freshTarget("New.mdb");
+        const QString old = oldDatabase();
+        {
+            auto database = db::Database::open(old);
+            database->execute("INSERT INTO TypeIndicator ([INDEX], DESCRIPTION) VALUES ('Z9', 'old')");
+            // Without the width checks of the template's columns, as a legacy file's table may come.
+            database->execute("PRAGMA writable_schema = ON");
+            database->execute("UPDATE sqlite_master SET sql = replace(sql, 'CHECK (', 'CHECK (1 OR ') WHERE type = 'table'");
+            database->execute("PRAGMA writable_schema = OFF");
+        }
+        {
+            auto database = db::Database::open(old);
+            for (const QString& sql : c.statements)
+                database->execute(sql);
+        }
+        dialogs.expectMsgBox(c.error, ui::vbCritical, ui::vbOK);
+        {
+            const auto source = DatabaseSource(db::Database::open(old));
+            EXPECT_FALSE(ConvertFrom(*source, target));
+        }
+        dialogs.verify();
+        const QStringList log = LogLines(installation.filePath("New.log"));
+        EXPECT_EQ(log.mid(log.size() - 2), QStringList({c.error.section("\r\n", 0, 0),
+                                                        "During conversion of table: " + QString(c.table)}));
+        EXPECT_EQ(Rows(*db::Database::open(target), "SELECT DESCRIPTION FROM TypeIndicator WHERE [INDEX] = 'Z9'"),
+                  QStringList());
+        QFile::remove(target);
+        QFile::remove(old);
+    }
 }
 
 TEST_F(ConversionTest, TheConvertedFileTakesTheOldOnesPlace)
