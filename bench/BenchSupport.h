@@ -34,34 +34,54 @@ private:
     QString m_path;
 };
 
-// Fills the project "####" with realistic SPIRs: each with 5 equipment of 40 spare-part lines (200
-// lines), every other line complete.
+// Fills the project "####" with realistic SPIRs: each with 5 equipment of 3 units and 40 spare-part
+// lines (200 lines), every other line complete; each part with a supplier record of the SPIR, priced in
+// the currency "XXA"; every thousandth part is a "Pump seal", the others "Spare part N".
 inline void FillRealisticSpirs(db::Database& database, int spirs)
 {
-    constexpr int kEquipment = 5, kLinesPerEquipment = 40, kLinesPerSpir = kEquipment * kLinesPerEquipment;
+    constexpr int kEquipment = 5, kUnits = 3, kLinesPerEquipment = 40, kLinesPerSpir = kEquipment * kLinesPerEquipment;
     db::Workspace workspace(database.shared_from_this());
     db::TransactionGuard transaction(workspace);
+    const QString numbers =
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ");
     database.execute(QStringLiteral("INSERT INTO Project (ProjectCode, ProjectName) VALUES ('####', 'Supplier')"));
-    database.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                                    "INSERT INTO SPIR (SPIRID, ProjectCode, SupplRef, SPIRDescrip) "
-                                    "SELECT i, '####', 'REF-' || i, 'SPIR number ' || i FROM n")
+    database.execute(QStringLiteral("INSERT OR IGNORE INTO COMPANY (COMPANYID, Name) VALUES (1, 'Pump Works')"));
+    database.execute(QStringLiteral("INSERT OR IGNORE INTO Currencie (ISOCODE, EXCHANGERATE) VALUES ('XXA', 1)"));
+    database.execute(QString(numbers + QStringLiteral("INSERT INTO SPIR (SPIRID, ProjectCode, SupplRef, SPIRDescrip, "
+                                                      "EquipmSuppl, FocalPointSuppl, LastRevision) "
+                                                      "SELECT i, '####', 'REF-' || i, 'SPIR number ' || i, 1, 'J. Doe', "
+                                                      "'1.00' "
+                                                      "FROM n"))
                          .arg(spirs));
-    database.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                                    "INSERT INTO SPIREQUIP (SPIREQUIPID, SPIRID, ParentEquip, EquipModel, EquipType) "
-                                    "SELECT i, (i - 1) / %2 + 1, i, 'Model ' || i, 'T' FROM n")
+    database.execute(QString(numbers + QStringLiteral("INSERT INTO SPIREQUIP (SPIREQUIPID, SPIRID, ParentEquip, "
+                                                      "EquipModel, EquipType, EquipManuf, NumberUnits) "
+                                                      "SELECT i, (i - 1) / %2 + 1, i, 'Model ' || i, 'T', 1, %3 "
+                                                      "FROM n"))
                          .arg(spirs * kEquipment)
-                         .arg(kEquipment));
-    database.execute(
-        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                       "INSERT INTO SparePart (SparePartID, SpareDescr) SELECT i, 'Spare part ' || i FROM n")
-            .arg(spirs * kLinesPerSpir));
-    database.execute(QStringLiteral("INSERT INTO SpirSpare (SPIRID, SparePartID, SPIRItemNo, SupplCom, SupplInit, "
-                                    "SupplNorm) SELECT (SparePartID - 1) / %1 + 1, SparePartID, "
-                                    "(SparePartID - 1) % %1 + 1, '1', CASE WHEN SparePartID % 2 = 0 THEN '2' END, "
-                                    "'1' FROM SparePart")
+                         .arg(kEquipment)
+                         .arg(kUnits));
+    database.execute(QString(numbers + QStringLiteral("INSERT INTO SerialSpirEquip (SerialID, SpirEquipID, "
+                                                      "SerialNumber, TAGNumber) "
+                                                      "SELECT i, (i - 1) / %2 + 1, 'SN-' || i, 'TAG-' || i FROM n"))
+                         .arg(spirs * kEquipment * kUnits)
+                         .arg(kUnits));
+    database.execute(QString(numbers + QStringLiteral("INSERT INTO SparePart (SparePartID, SpareDescr, Manufact, "
+                                                      "ManufactOrderNo) SELECT i, CASE WHEN i % 1000 = 0 "
+                                                      "THEN 'Pump seal ' || i ELSE 'Spare part ' || i END, "
+                                                      "'Maker ' || (i % 70), 'MO-' || i FROM n"))
+                         .arg(spirs * kLinesPerSpir));
+    database.execute(QStringLiteral("INSERT INTO SpareSuppl (SpareSupplID, SparePartID, SupplSpirID, CompanyID, "
+                                    "SupplOrderNumb, SupplPrice, Currency, SupplDelivTime) "
+                                    "SELECT SparePartID, SparePartID, (SparePartID - 1) / %1 + 1, 1, "
+                                    "'PW-' || SparePartID, 12.5 + SparePartID % 100, 'XXA', 6 FROM SparePart")
                          .arg(kLinesPerSpir));
-    database.execute(QStringLiteral("INSERT INTO SpareSpirEquip (SPIREQUIPID, SparePartID) "
-                                    "SELECT (SparePartID - 1) / %1 + 1, SparePartID FROM SparePart")
+    database.execute(QStringLiteral("INSERT INTO SpirSpare (SPIRID, SparePartID, SupplierID, SPIRItemNo, TotalUnits, "
+                                    "SupplCom, SupplInit, SupplNorm) SELECT (SparePartID - 1) / %1 + 1, SparePartID, "
+                                    "SparePartID, (SparePartID - 1) % %1 + 1, 3, '1', "
+                                    "CASE WHEN SparePartID % 2 = 0 THEN '2' END, '1' FROM SparePart")
+                         .arg(kLinesPerSpir));
+    database.execute(QStringLiteral("INSERT INTO SpareSpirEquip (SPIREQUIPID, SparePartID, NoPartsEquip) "
+                                    "SELECT (SparePartID - 1) / %1 + 1, SparePartID, 1 FROM SparePart")
                          .arg(kLinesPerEquipment));
     transaction.commit();
 }

@@ -1,23 +1,24 @@
 #pragma once
 
-// liborcus reading the first sheet of an .xlsx into a plain table of numbers and texts: the bare
-// library as a reader that needs the cells (and not liborcus's document model sized to the whole
-// sheet) uses it.
-#include "platform/xl/XlTypes.h"
-
-#include <QString>
-#include <orcus/orcus_xlsx.hpp>
-#include <orcus/spreadsheet/import_interface.hpp>
+// The first sheet of an .xlsx read into a plain table of numbers and texts with the libraries the
+// workbook layer itself reads with (zlib for the package, QXmlStreamReader for the parts), and
+// nothing between them: no styles, no workbook model, no per-attribute copies. This is the bare
+// reader the layer's own reader is measured against.
+#include <QByteArray>
+#include <QFile>
+#include <QStringView>
+#include <QXmlStreamReader>
+#include <cstdint>
+#include <cstring>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
+#include <zlib.h>
 
 namespace quorvel::bench {
 
-class PlainTable final : public orcus::spreadsheet::iface::import_factory,
-                         orcus::spreadsheet::iface::import_shared_strings,
-                         orcus::spreadsheet::iface::import_sheet,
-                         orcus::spreadsheet::iface::import_reference_resolver {
+class PlainTable {
 public:
     struct Value {
         double number = 0;
@@ -29,8 +30,13 @@ public:
     // Reads the workbook's first sheet.
     void read(const std::string& path)
     {
-        orcus::orcus_xlsx loader(this);
-        loader.read_file(path);
+        QFile file(QString::fromStdString(path));
+        if (!file.open(QIODevice::ReadOnly))
+            throw std::runtime_error("cannot open " + path);
+        m_zip = file.readAll();
+        const std::string sheet = firstSheetPart();
+        readSharedStrings(entry("xl/sharedStrings.xml"));
+        readSheet(entry(sheet));
     }
 
     // The text of a cell (0-based), empty for a number or a cell outside the table.
@@ -46,100 +52,165 @@ public:
         return v && v->string < 0 ? v->number : 0;
     }
 
-    // The factory.
-    import_shared_strings* get_shared_strings() override { return this; }
-    import_reference_resolver* get_reference_resolver(orcus::spreadsheet::formula_ref_context_t) override
-    {
-        return this;
-    }
-    import_sheet* append_sheet(orcus::spreadsheet::sheet_t index, std::string_view) override
-    {
-        return index == 0 ? this : nullptr;
-    }
-    import_sheet* get_sheet(std::string_view) override { return this; }
-    import_sheet* get_sheet(orcus::spreadsheet::sheet_t index) override { return index == 0 ? this : nullptr; }
-    void finalize() override {}
-
-    // The shared strings.
-    size_t append(std::string_view s) override
-    {
-        strings.emplace_back(s);
-        return strings.size() - 1;
-    }
-    size_t add(std::string_view s) override { return append(s); }
-    void set_segment_font(size_t) override {}
-    void set_segment_bold(bool) override {}
-    void set_segment_italic(bool) override {}
-    void set_segment_font_name(std::string_view) override {}
-    void set_segment_font_size(double) override {}
-    void set_segment_font_color(orcus::spreadsheet::color_elem_t, orcus::spreadsheet::color_elem_t,
-                                orcus::spreadsheet::color_elem_t, orcus::spreadsheet::color_elem_t) override
-    {
-    }
-    void append_segment(std::string_view s) override { m_segments += s; }
-    size_t commit_segments() override
-    {
-        strings.push_back(std::move(m_segments));
-        m_segments.clear();
-        return strings.size() - 1;
-    }
-
-    // The sheet.
-    void set_auto(orcus::spreadsheet::row_t row, orcus::spreadsheet::col_t col, std::string_view s) override
-    {
-        cell(row, col).string = int(append(s));
-    }
-    void set_string(orcus::spreadsheet::row_t row, orcus::spreadsheet::col_t col,
-                    orcus::spreadsheet::string_id_t id) override
-    {
-        cell(row, col).string = int(id);
-    }
-    void set_value(orcus::spreadsheet::row_t row, orcus::spreadsheet::col_t col, double value) override
-    {
-        cell(row, col).number = value;
-    }
-    void set_bool(orcus::spreadsheet::row_t row, orcus::spreadsheet::col_t col, bool value) override
-    {
-        cell(row, col).number = value;
-    }
-    void set_date_time(orcus::spreadsheet::row_t, orcus::spreadsheet::col_t, int, int, int, int, int, double) override
-    {
-    }
-    void set_format(orcus::spreadsheet::row_t, orcus::spreadsheet::col_t, size_t) override {}
-    void set_format(orcus::spreadsheet::row_t, orcus::spreadsheet::col_t, orcus::spreadsheet::row_t,
-                    orcus::spreadsheet::col_t, size_t) override
-    {
-    }
-    void fill_down_cells(orcus::spreadsheet::row_t, orcus::spreadsheet::col_t, orcus::spreadsheet::row_t) override {}
-    orcus::spreadsheet::range_size_t get_sheet_size() const override { return {xl::kMaxRows, xl::kMaxCols}; }
-
-    // A1 references (the sheet's dimension).
-    orcus::spreadsheet::src_range_t resolve_range(std::string_view range) override
-    {
-        xl::Area a;
-        xl::ParseAddress(QString::fromUtf8(range.data(), qsizetype(range.size())), a);
-        return {{0, a.row1 - 1, a.col1 - 1}, {0, a.row2 - 1, a.col2 - 1}};
-    }
-    orcus::spreadsheet::src_address_t resolve_address(std::string_view address) override
-    {
-        return resolve_range(address).first;
-    }
-
 private:
+    static std::uint32_t le(const char* p, int bytes)
+    {
+        std::uint32_t v = 0;
+        for (int i = bytes - 1; i >= 0; --i)
+            v = v << 8 | std::uint8_t(p[i]);
+        return v;
+    }
+
+    // An entry of the package, inflated; empty when the package has none of that name.
+    QByteArray entry(const std::string& name) const
+    {
+        const char* data = m_zip.constData();
+        const qsizetype size = m_zip.size();
+        qsizetype end = size - 22;
+        while (end >= 0 && le(data + end, 4) != 0x06054b50)
+            --end;
+        if (end < 0)
+            throw std::runtime_error("no zip package");
+        qsizetype at = qsizetype(le(data + end + 16, 4));
+        for (std::uint32_t i = 0, n = le(data + end + 10, 2); i < n; ++i) {
+            const char* h = data + at;
+            const std::uint32_t nameLength = le(h + 28, 2);
+            if (std::string_view(h + 46, nameLength) == name) {
+                const char* local = data + le(h + 42, 4);
+                const char* packed = local + 30 + le(local + 26, 2) + le(local + 28, 2);
+                QByteArray out(qsizetype(le(h + 24, 4)), Qt::Uninitialized);
+                if (le(h + 10, 2) == 0) {
+                    std::memcpy(out.data(), packed, size_t(out.size()));
+                    return out;
+                }
+                z_stream z{};
+                inflateInit2(&z, -MAX_WBITS);
+                z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed));
+                z.avail_in = le(h + 20, 4);
+                z.next_out = reinterpret_cast<Bytef*>(out.data());
+                z.avail_out = uInt(out.size());
+                const int result = inflate(&z, Z_FINISH);
+                inflateEnd(&z);
+                if (result != Z_STREAM_END)
+                    throw std::runtime_error("a damaged zip entry");
+                return out;
+            }
+            at += 46 + nameLength + le(h + 30, 2) + le(h + 32, 2);
+        }
+        return {};
+    }
+
+    // The part of the workbook's first sheet, through the workbook's relationships.
+    std::string firstSheetPart() const
+    {
+        QString id;
+        QXmlStreamReader book(entry("xl/workbook.xml"));
+        while (id.isEmpty() && !book.atEnd())
+            if (book.readNext() == QXmlStreamReader::StartElement && book.name() == u"sheet")
+                for (const QXmlStreamAttribute& a : book.attributes())
+                    if (a.qualifiedName().endsWith(u":id"))
+                        id = a.value().toString();
+        QXmlStreamReader rels(entry("xl/_rels/workbook.xml.rels"));
+        while (!rels.atEnd()) {
+            if (rels.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            const QXmlStreamAttributes attributes = rels.attributes();
+            if (attributes.value(QLatin1StringView("Id")) != id)
+                continue;
+            const QString target = attributes.value(QLatin1StringView("Target")).toString();
+            return target.startsWith(u'/') ? target.mid(1).toStdString() : "xl/" + target.toStdString();
+        }
+        throw std::runtime_error("no first sheet");
+    }
+
+    void readSharedStrings(const QByteArray& xml)
+    {
+        QXmlStreamReader r(xml);
+        QString text;
+        bool inText = false;
+        while (!r.atEnd())
+            switch (r.readNext()) {
+            case QXmlStreamReader::StartElement:
+                if (r.name() == u"si")
+                    text.clear();
+                inText = r.name() == u"t";
+                break;
+            case QXmlStreamReader::Characters:
+                if (inText)
+                    text += r.text();
+                break;
+            case QXmlStreamReader::EndElement:
+                if (r.name() == u"si")
+                    strings.push_back(text.toStdString());
+                inText = false;
+                break;
+            default: break;
+            }
+    }
+
+    void readSheet(const QByteArray& xml)
+    {
+        QXmlStreamReader r(xml);
+        const size_t shared = strings.size();
+        size_t row = 0, col = 0;
+        QString value;
+        bool inValue = false;
+        while (!r.atEnd())
+            switch (r.readNext()) {
+            case QXmlStreamReader::StartElement: {
+                const QStringView name = r.name();
+                if (name == u"c") {
+                    const QXmlStreamAttributes attributes = r.attributes();
+                    const QStringView reference = attributes.value(QLatin1StringView("r"));
+                    col = 0;
+                    qsizetype i = 0;
+                    for (; i < reference.size() && reference[i] >= u'A'; ++i)
+                        col = col * 26 + size_t(reference[i].unicode() - u'A' + 1);
+                    row = reference.mid(i).toULongLong();
+                    m_type = attributes.value(QLatin1StringView("t")).toString();
+                    value.clear();
+                } else
+                    inValue = name == u"v" || name == u"t";
+                break;
+            }
+            case QXmlStreamReader::Characters:
+                if (inValue)
+                    value += r.text();
+                break;
+            case QXmlStreamReader::EndElement:
+                if (r.name() == u"c" && !value.isEmpty() && row > 0 && col > 0) {
+                    Value& cell = at(row - 1, col - 1);
+                    if (m_type == u"s") {
+                        const size_t index = size_t(value.toULongLong());
+                        cell.string = index < shared ? int(index) : -1;
+                    } else if (m_type == u"str" || m_type == u"inlineStr") {
+                        strings.push_back(value.toStdString());
+                        cell.string = int(strings.size() - 1);
+                    } else
+                        cell.number = value.toDouble();
+                }
+                inValue = false;
+                break;
+            default: break;
+            }
+    }
+
     const Value* at(size_t row, size_t col) const
     {
         return row < rows.size() && col < rows[row].size() ? &rows[row][col] : nullptr;
     }
-    Value& cell(orcus::spreadsheet::row_t row, orcus::spreadsheet::col_t col)
+    Value& at(size_t row, size_t col)
     {
-        if (size_t(row) >= rows.size())
-            rows.resize(size_t(row) + 1);
-        std::vector<Value>& r = rows[size_t(row)];
-        if (size_t(col) >= r.size())
-            r.resize(size_t(col) + 1);
-        return r[size_t(col)];
+        if (row >= rows.size())
+            rows.resize(row + 1);
+        std::vector<Value>& r = rows[row];
+        if (col >= r.size())
+            r.resize(col + 1);
+        return r[col];
     }
-    std::string m_segments;
+
+    QByteArray m_zip;
+    QString m_type;
 };
 
 } // namespace quorvel::bench

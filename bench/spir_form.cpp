@@ -1,10 +1,13 @@
 // The printed SPIR form of a SPIR with 2,000 part lines (143 form pages) against bare libxlsxwriter
-// writing the same cells with as many formats: the cells, their values and their format numbers are
-// read once from a form the program made (through the workbook layer), and the bare side writes them
-// into one workbook saved to a file, protected with the same password.
+// writing the same form with as many formats: the cells, their values and format numbers, the merged
+// areas, column widths, row heights, page set-up and page breaks are read once from a form the
+// program made (through the workbook layer); the bare side reads the form's template with the bare
+// reader, then writes all of that into one workbook saved to a file, protected with the same
+// password.
 // Run as it stands, the two are measured alternately (random interleaving, 9 repetitions); compare
 // the medians.
 #include "BenchSupport.h"
+#include "PlainTable.h"
 #include "app/CApplication.h"
 #include "app/OpenDB.h"
 #include "platform/db/Database.h"
@@ -154,6 +157,19 @@ public:
                 formatIndex.emplace(out.style, formatIndex.size());
                 cells.push_back(std::move(out));
             }
+        merges = sheet.mergedAreas();
+        for (int c : sheet.formattedColumns())
+            columnWidths.emplace_back(c - 1, sheet.columnWidth(c));
+        for (int r : sheet.formattedRows())
+            rowHeights.emplace_back(r - 1, sheet.rowHeight(r));
+        page = sheet.pageSetup();
+        for (int b : sheet.manualHPageBreaks())
+            hBreaks.push_back(lxw_row_t(b - 1));
+        hBreaks.push_back(0);
+        for (int b : sheet.manualVPageBreaks())
+            vBreaks.push_back(lxw_col_t(b - 1));
+        vBreaks.push_back(0);
+        xl::ParseAddress(QString(page.printArea).remove(QLatin1Char('$')), printArea);
     }
 
     ~Fixture() { sys::setDocumentOpener(nullptr); }
@@ -165,6 +181,13 @@ public:
     qint32 job = 0;
     std::vector<FormCell> cells;
     std::map<int, size_t> formatIndex; // the form's format number -> the bare side's
+    // The form's layout: merged areas, column widths, row heights, page set-up and breaks.
+    std::vector<xl::Area> merges;
+    std::vector<std::pair<int, double>> columnWidths, rowHeights;
+    xl::PageSetup page;
+    xl::Area printArea;
+    std::vector<lxw_row_t> hBreaks;
+    std::vector<lxw_col_t> vBreaks;
 
 private:
     QTemporaryDir m_dir;
@@ -190,8 +213,13 @@ void BareLibxlsxwriterOf2000Lines(benchmark::State& state)
 {
     Fixture& f = fixture();
     const QByteArray path = QFile::encodeName(f.file(QStringLiteral("bare.xlsx")));
+    const std::string templatePath = QFile::encodeName(f.file(QString::fromLatin1(kFormTemplateName))).toStdString();
     const QByteArray password = SpirFormPassword().toUtf8();
     for (auto _ : state) {
+        // The template is read as the form starts from it.
+        bench::PlainTable formTemplate;
+        formTemplate.read(templatePath);
+        benchmark::DoNotOptimize(formTemplate.rows.size());
         lxw_workbook* wb = workbook_new(path.constData());
         lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
         // Formats told apart by border, font size and boldness, so each keeps its own number.
@@ -206,6 +234,15 @@ void BareLibxlsxwriterOf2000Lines(benchmark::State& state)
             format_set_num_format(format, "@");
             formats.push_back(format);
         }
+        for (const auto& [col, width] : f.columnWidths)
+            worksheet_set_column(ws, lxw_col_t(col), lxw_col_t(col), width, nullptr);
+        for (const auto& [row, height] : f.rowHeights)
+            worksheet_set_row(ws, lxw_row_t(row), height, nullptr);
+        // Merged areas first: merging writes their cells, which the form's cells then overwrite.
+        for (const xl::Area& m : f.merges)
+            if (m.rows() > 1 || m.cols() > 1)
+                worksheet_merge_range(ws, lxw_row_t(m.row1 - 1), lxw_col_t(m.col1 - 1), lxw_row_t(m.row2 - 1),
+                                      lxw_col_t(m.col2 - 1), "", formats[0]);
         for (const FormCell& cell : f.cells) {
             lxw_format* format = formats[f.formatIndex.at(cell.style)];
             const lxw_row_t row = lxw_row_t(cell.row);
@@ -217,6 +254,21 @@ void BareLibxlsxwriterOf2000Lines(benchmark::State& state)
             else
                 worksheet_write_number(ws, row, col, cell.number, format);
         }
+        const xl::PageSetup& ps = f.page;
+        if (ps.orientation == xl::xlLandscape)
+            worksheet_set_landscape(ws);
+        worksheet_set_paper(ws, uint8_t(ps.paperSize));
+        worksheet_set_margins(ws, ps.leftMargin / 72, ps.rightMargin / 72, ps.topMargin / 72, ps.bottomMargin / 72);
+        if (ps.zoom == 0)
+            worksheet_fit_to_pages(ws, uint16_t(ps.fitToPagesWide), uint16_t(ps.fitToPagesTall));
+        else
+            worksheet_set_print_scale(ws, uint16_t(ps.zoom));
+        worksheet_print_area(ws, lxw_row_t(f.printArea.row1 - 1), lxw_col_t(f.printArea.col1 - 1),
+                             lxw_row_t(f.printArea.row2 - 1), lxw_col_t(f.printArea.col2 - 1));
+        worksheet_center_horizontally(ws);
+        worksheet_center_vertically(ws);
+        worksheet_set_h_pagebreaks(ws, f.hBreaks.data());
+        worksheet_set_v_pagebreaks(ws, f.vBreaks.data());
         worksheet_protect(ws, password.constData(), nullptr);
         workbook_close(wb);
     }

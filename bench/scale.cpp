@@ -1,0 +1,230 @@
+// The program at a supplier's scale: one operation on an installation of N realistic SPIRs (5 equipment
+// of 3 units and 40 lines each; see FillRealisticSpirs), timed once in a process of its own so that the
+// process's peak memory is the operation's. bench/scale.sh runs every operation for every size and
+// prints the table; bench/README.md says how.
+//
+//   scale --make=N FOLDER   makes an installation of N SPIRs in FOLDER
+//   scale --run=OP FOLDER   runs OP on the installation in FOLDER and prints one line:
+//                           OP, milliseconds, peak resident MiB of the process, and what the peak grew
+//                           during the operation
+// OP is one of open, startup, tree, expand, export, form, search, copy, delete. The SPIR worked on is
+// the one in the middle (copy adds a SPIR, delete removes the middle one: run them last).
+#include "BenchSupport.h"
+#include "app/CApplication.h"
+#include "app/CascadeDeletes.h"
+#include "app/OpenDB.h"
+#include "app/mdiMainForm.h"
+#include "exchange/Exchange.h"
+#include "exchange/SupplierExport.h"
+#include "overview/OverviewRegistration.h"
+#include "overview/OverviewStore.h"
+#include "overview/OverviewTree.h"
+#include "platform/db/Recordset.h"
+#include "platform/sys/Settings.h"
+#include "platform/sys/ShellOpen.h"
+#include "platform/sys/WorkFolder.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/TreeView.h"
+#include "records/RecordsRegistration.h"
+#include "records/SpirCopy.h"
+#include "reports/PrintSpirForm.h"
+#include "reports/Reports.h"
+#include "reports/SearchStore.h"
+#include "reports/SupDrawTemplate.h"
+#include "reports/mdiSearch.h"
+#include "schema/Installation.h"
+#include "spareparts/SparePartsRegistration.h"
+#include "tables/TablesRegistration.h"
+#include "workbooks/WorkbooksRegistration.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <sys/resource.h>
+
+using namespace quorvel;
+
+namespace {
+
+constexpr int kEquipmentPerSpir = 5;
+
+long PeakKilobytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+QString DatabaseIn(const QString& folder)
+{
+    return QDir(folder).filePath(InstalledDatabaseFileName());
+}
+
+int Make(int spirs, const QString& folder)
+{
+    QDir().mkpath(folder);
+    QList<DataFile> files = SchemaDataFiles();
+    files.append({QString::fromLatin1(kFormTemplateName), [](const QString& file) {
+                      QString error;
+                      if (!WriteFormTemplate(file, &error))
+                          std::fprintf(stderr, "%s\n", error.toUtf8().constData());
+                  }});
+    MakeMissingDataFiles(folder, files);
+    auto database = db::Database::open(DatabaseIn(folder));
+    if (database->openRecordset(QStringLiteral("DEFAULTS")).eof())
+        database->execute(QStringLiteral("INSERT INTO DEFAULTS (SupplierCompany) VALUES (1)"));
+    bench::FillRealisticSpirs(*database, spirs);
+    // The id counters continue after the rows made, as the program's own counters would.
+    database->execute(QStringLiteral(
+        "UPDATE Rec_Config_ID SET SpirId = (SELECT max(SPIRID) FROM SPIR), SpirEquipID = (SELECT max(SPIREQUIPID) "
+        "FROM SPIREQUIP), SparePartID = (SELECT max(SparePartID) FROM SparePart), SupplId = (SELECT "
+        "max(SpareSupplID) FROM SpareSuppl)"));
+    database->execute(QStringLiteral("ANALYZE"));
+    return 0;
+}
+
+// The desktop never sees the form: its file is only kept.
+class KeptFiles final : public sys::DocumentOpener {
+public:
+    bool openUrl(const QUrl&) override { return true; }
+};
+
+// The operations, each on the session's open database and the middle SPIR; false when it failed.
+struct Operation {
+    bool opensFirst = true; // the database is opened before the clock starts
+    std::function<bool(const QString& folder, qint32 spir)> run;
+};
+
+const std::map<QString, Operation>& Operations()
+{
+    static const std::map<QString, Operation> operations{
+        {QStringLiteral("open"),
+         {false, [](const QString& folder, qint32) { return OpenDB(DatabaseIn(folder), true); }}},
+        {QStringLiteral("startup"), {false, [](const QString& folder, qint32) {
+             sys::SaveSetting(QStringLiteral("Database Supplier V600"), QStringLiteral("Location"), DatabaseIn(folder));
+             mdiMainForm form;
+             RegisterTables(form);
+             RegisterRecords(form);
+             RegisterSpareParts(form);
+             RegisterExchange(form);
+             RegisterWorkbooks(form);
+             RegisterOverview(form);
+             form.MDIForm_Load();
+             QApplication::processEvents();
+             const bool shown = !form.grab().isNull();
+             form.CloseForm = true;
+             form.close();
+             return shown;
+         }}},
+        {QStringLiteral("tree"), {true, [](const QString&, qint32) {
+             ui::TreeView view;
+             OverviewTree tree(view);
+             tree.setSource(cdata().dbCurrent, QString::fromLatin1(SupplierProjectCode));
+             tree.InitSpirTreeView(true);
+             return view.Count() > 0;
+         }}},
+        {QStringLiteral("expand"), {true, [](const QString&, qint32 spir) {
+             // The SPIR's node, then its first equipment's node with its 40 lines.
+             ui::TreeView view;
+             OverviewTree tree(view);
+             tree.setSource(cdata().dbCurrent, QString::fromLatin1(SupplierProjectCode));
+             const QString spirKey = QStringLiteral("S%1").arg(spir);
+             const QString equipmentKey = QStringLiteral("E%1").arg((spir - 1) * kEquipmentPerSpir + 1);
+             view.Add(spirKey, QStringLiteral("SPIR"));
+             tree.ExpandNode(QString::number(spir), spirKey);
+             tree.ExpandNode(QString::number(spir), equipmentKey);
+             return view.Node(equipmentKey).Children() > 0;
+         }}},
+        {QStringLiteral("export"), {true, [](const QString& folder, qint32 spir) {
+             SetExportSpirID(spir);
+             QString revision;
+             const SupplierExportInput input{QStringLiteral("XXA"), QStringLiteral("0"), QStringLiteral("Revision"),
+                                             QStringLiteral("Project"), QStringLiteral("Company")};
+             const QString target = QDir(folder).filePath(QStringLiteral("scale-export.asc"));
+             QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+             QFile::remove(target);
+             return ExportSupplierSpir(*cdata().dbCurrent, target, input, revision);
+         }}},
+        {QStringLiteral("form"), {true, [](const QString&, qint32 spir) {
+             QStringList header(spirform::Count);
+             header[spirform::Project] = QStringLiteral("Supplier");
+             header[spirform::SupplierReference] = QStringLiteral("REF-%1").arg(spir);
+             header[spirform::Currency] = QStringLiteral("XXA");
+             header[spirform::Supplier] = QStringLiteral("Pump Works");
+             header[spirform::Revision] = QStringLiteral("1.00");
+             const qint32 job = BuildSpirFormReportData(spir, QStringLiteral("XXA"), 0, false);
+             return !PrintSpirForm(header, spir, job).isEmpty();
+         }}},
+        {QStringLiteral("search"), {true, [](const QString&, qint32) {
+             ui::FlexGrid grid;
+             SearchCriteria criteria;
+             criteria.partDescription = QStringLiteral("pump seal");
+             ShowSearchResult(RunSearch(*cdata().dbCurrent, SearchKind::SparePart, criteria), grid);
+             return grid.Rows() > 1;
+         }}},
+        {QStringLiteral("copy"), {true, [](const QString&, qint32 spir) {
+             return CopySpir(spir, QStringLiteral("Copy"), QDate::currentDate()).outcome ==
+                    SpirCopyOutcome::Copied;
+         }}},
+        {QStringLiteral("delete"), {true, [](const QString&, qint32 spir) {
+             return RunCascadeDelete(*cdata().wspCurrent, [spir] { return DeleteSpir(spir, false); });
+         }}},
+    };
+    return operations;
+}
+
+int Run(const QString& name, const QString& folder)
+{
+    const auto found = Operations().find(name);
+    if (found == Operations().end()) {
+        std::fprintf(stderr, "scale: no operation '%s'\n", name.toUtf8().constData());
+        return 2;
+    }
+    const Operation& operation = found->second;
+    sys::setTempFolder(QDir(folder).filePath(QStringLiteral("temp")));
+    QDir(folder).mkpath(QStringLiteral("temp"));
+    KeptFiles opener;
+    sys::setDocumentOpener(&opener);
+    if (operation.opensFirst && !OpenDB(DatabaseIn(folder), true)) {
+        std::fprintf(stderr, "scale: the database in %s did not open\n", folder.toUtf8().constData());
+        return 1;
+    }
+    cdata().strDbName = DatabaseIn(folder);
+    cdata().strProjectCode = QString::fromLatin1(SupplierProjectCode);
+    qint32 spir = 0;
+    {
+        const auto database = db::Database::open(DatabaseIn(folder));
+        spir = (database->openRecordset(QStringLiteral("SELECT max(SPIRID) FROM SPIR")).field(0).toInt() + 1) / 2;
+    }
+    const long before = PeakKilobytes();
+    QElapsedTimer clock;
+    clock.start();
+    const bool done = operation.run(folder, spir);
+    const qint64 elapsed = clock.elapsed();
+    const long after = PeakKilobytes();
+    sys::setDocumentOpener(nullptr);
+    std::printf("%-8s %10lld ms %10.1f MiB peak %+10.1f MiB%s\n", name.toUtf8().constData(),
+                static_cast<long long>(elapsed), double(after) / 1024, double(after - before) / 1024,
+                done ? "" : "  FAILED");
+    return done ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir settings;
+    sys::setSettingsFolder(settings.filePath(QStringLiteral("settings")));
+    QDir(settings.path()).mkpath(QStringLiteral("settings"));
+    return bench::RunWithWidgets(argc, argv, [](QApplication& app) -> std::optional<int> {
+        const QStringList arguments = app.arguments();
+        if (arguments.size() == 3 && arguments[1].startsWith(QStringLiteral("--make=")))
+            return Make(arguments[1].section(QLatin1Char('='), 1).toInt(), arguments[2]);
+        if (arguments.size() == 3 && arguments[1].startsWith(QStringLiteral("--run=")))
+            return Run(arguments[1].section(QLatin1Char('='), 1), arguments[2]);
+        std::fprintf(stderr, "usage: scale --make=SPIRS FOLDER | scale --run=OPERATION FOLDER\n");
+        return 2;
+    });
+}
