@@ -193,7 +193,9 @@ QList<TableDef> DocumentTables()
                Text("SparePartMaterial", 40), Text("Hazardous", 40), Text("ShelfLife", 18), Text("UserDef1", 255),
                Text("UserDef2", 60), Text("AdvArtNo", 18), Text("TypeIndicator", 2), Text("Material", 9),
                Double("MinimalStock"), Double("EmergencyStock"), Double("ActualStock")},
-              {PrimaryKey({"SparePartID"}), IndexOn({"ManufactClean", "ManufactOrderNoClean"}), IndexOn({"AdvArtNo"})},
+              {PrimaryKey({"SparePartID"}), IndexOn({"ManufactClean", "ManufactOrderNoClean"}), IndexOn({"AdvArtNo"}),
+               // The imports' duplicate checks look a part number up without its manufacturer.
+               IndexOn({"ManufactOrderNoClean"})},
               // Manufact names an original manufacturer by equal text only: the imports add the part
               // before its manufacturer, and a manufacturer may be renamed or deleted under its parts.
               {References("Measure", "Measure", "MEASURECODE"), References("TypeIndicator", "TypeIndicator", "INDEX"),

@@ -253,22 +253,32 @@ TEST_F(NewDatabaseTest, APartNamesItsOriginalManufacturerByTextOnly)
 // database leaves the planner to guess between it and a column that many rows share.
 TEST_F(NewDatabaseTest, LookupsOfTheImportsSearchOnTheirSelectiveIndex)
 {
+    const QVariantList threeKeys{QStringLiteral("A"), 1, QStringLiteral("B")};
+    // The supplier import's checks of a part number stored on other parts, or on the SPIR's own.
+    const QString partNumberCheck =
+        QStringLiteral("SELECT SpareSuppl.SupplSpirID FROM SparePart INNER JOIN SpareSuppl ON SparePart.SparePartID = "
+                       "SpareSuppl.SparePartID WHERE SparePart.ManufactOrderNoClean = ? AND SpareSuppl.SupplSpirID ");
     const struct {
-        const char* sql;
+        QString sql;
         const char* index;
+        QVariantList params;
     } lookups[] = {
-        {"SELECT SpareSupplID FROM SpareSuppl WHERE SupplOrderNumbClean = ? AND CompanyID = ? AND SupplSpirID = ?",
-         "SpareSuppl.SupplOrderNumbClean"},
-        {"SELECT SpareSupplID FROM SpareSuppl WHERE CompanyID = ? AND SupplSpirID = ? AND SupplOrderNumbClean = ?",
-         "SpareSuppl.SupplOrderNumbClean"},
-        {"SELECT SparePartID FROM SparePart WHERE Measure = ? AND ManufactClean = ? AND ManufactOrderNoClean = ?",
-         "SparePart.ManufactClean_ManufactOrderNoClean"},
+        {QStringLiteral("SELECT SpareSupplID FROM SpareSuppl WHERE SupplOrderNumbClean = ? AND CompanyID = ? AND "
+                        "SupplSpirID = ?"),
+         "SpareSuppl.SupplOrderNumbClean", threeKeys},
+        {QStringLiteral("SELECT SpareSupplID FROM SpareSuppl WHERE CompanyID = ? AND SupplSpirID = ? AND "
+                        "SupplOrderNumbClean = ?"),
+         "SpareSuppl.SupplOrderNumbClean", threeKeys},
+        {QStringLiteral("SELECT SparePartID FROM SparePart WHERE Measure = ? AND ManufactClean = ? AND "
+                        "ManufactOrderNoClean = ?"),
+         "SparePart.ManufactClean_ManufactOrderNoClean", threeKeys},
+        {partNumberCheck + QStringLiteral("<> ?"), "SparePart.ManufactOrderNoClean", {QStringLiteral("A"), 1}},
+        {partNumberCheck + QStringLiteral("= ?"), "SparePart.ManufactOrderNoClean", {QStringLiteral("A"), 1}},
     };
     for (const auto& lookup : lookups) {
-        SCOPED_TRACE(lookup.sql);
-        const QString plan = test::Rows(*database, QStringLiteral("EXPLAIN QUERY PLAN ") + lookup.sql,
-                                        {QStringLiteral("A"), 1, QStringLiteral("B")})
-                                 .join(QLatin1Char('\n'));
+        SCOPED_TRACE(lookup.sql.toStdString());
+        const QString plan =
+            test::Rows(*database, QStringLiteral("EXPLAIN QUERY PLAN ") + lookup.sql, lookup.params).join(u'\n');
         EXPECT_TRUE(plan.contains(QStringLiteral("USING INDEX %1 (").arg(QLatin1String(lookup.index))))
             << plan.toStdString();
     }
