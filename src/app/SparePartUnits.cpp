@@ -20,11 +20,6 @@ db::Database& database()
     return *cdata().dbCurrent;
 }
 
-QString n(qint64 value)
-{
-    return QString::number(value);
-}
-
 [[noreturn]] void fail(int number, const QString& description)
 {
     throw db::Error(number, description);
@@ -51,8 +46,9 @@ db::Recordset usesOfPart(qint32 sparePartId, qint32 spirId)
         QStringLiteral(
             "SELECT SPARESPIREQUIP.[SpareSpirEquipID],SPARESPIREQUIP.[NOPARTSEQUIP], "
             "SPIREQUIP.[SPIREQUIPID] FROM SPARESPIREQUIP INNER JOIN SPIREQUIP ON "
-            " SPIREQUIP.[SPIREQUIPID] = SPARESPIREQUIP.[SPIREQUIPID] WHERE SPARESPIREQUIP.[SPAREPARTID] = ") +
-        n(sparePartId) + QStringLiteral(" AND SPIREQUIP.[SPIRID] = ") + n(spirId));
+            " SPIREQUIP.[SPIREQUIPID] = SPARESPIREQUIP.[SPIREQUIPID] WHERE SPARESPIREQUIP.[SPAREPARTID] = ? AND "
+            "SPIREQUIP.[SPIRID] = ?"),
+        {sparePartId, spirId});
 }
 
 // Pieces on one equipment: perUnit times the units of the equipment and of each parent up to the
@@ -60,8 +56,9 @@ db::Recordset usesOfPart(qint32 sparePartId, qint32 spirId)
 // the walk; otherwise both are the no-current-record error.
 qint64 piecesOnEquipment(qint64 spirEquipId, qint32 spirId, qint64 perUnit, qint64& ownUnits, bool stopAtBreak)
 {
-    db::Recordset equipment = database().openRecordset(QStringLiteral("SELECT * FROM SPIREQUIP WHERE SPIREQUIPID = ") +
-                                                       n(spirEquipId) + QStringLiteral(" AND SPIRID = ") + n(spirId));
+    const QString columns = QStringLiteral("SELECT SPIREQUIPID, ParentEquip, NumberUnits FROM SPIREQUIP ");
+    db::Recordset equipment = database().openRecordset(columns + QStringLiteral("WHERE SPIREQUIPID = ? AND SPIRID = ?"),
+                                                       {spirEquipId, spirId});
     ownUnits = unitsOf(equipment);
     qint64 pieces = checked(perUnit * ownUnits);
     QSet<qint64> visited{spirEquipId};
@@ -75,8 +72,7 @@ qint64 piecesOnEquipment(qint64 spirEquipId, qint32 spirId, qint64 perUnit, qint
             fail(3021, QStringLiteral("No current record."));
         }
         visited.insert(parent.toLongLong());
-        equipment = database().openRecordset(QStringLiteral("SELECT * FROM [SPIREQUIP] WHERE SPIREQUIPID = ") +
-                                             n(parent.toLongLong()));
+        equipment = database().openRecordset(columns + QStringLiteral("WHERE SPIREQUIPID = ?"), {parent.toLongLong()});
         if (equipment.eof() && stopAtBreak)
             break;
         pieces = checked(pieces * unitsOf(equipment));
@@ -129,7 +125,8 @@ bool GetLinkUnits(qint32 spirId, qint32 spareSpirEquipId, qint32& total, qint32&
     return ReportErrors(
         [&] {
             db::Recordset link = database().openRecordset(
-                QStringLiteral("SELECT * FROM SPARESPIREQUIP WHERE SPARESPIREQUIPID = ") + n(spareSpirEquipId));
+                QStringLiteral("SELECT SparePartID FROM SPARESPIREQUIP WHERE SPARESPIREQUIPID = ?"),
+                {spareSpirEquipId});
             const qint32 part = link.field(QStringLiteral("SPAREPARTID")).toInt();
             db::Recordset uses = usesOfPart(part, spirId);
             if (uses.eof())
@@ -149,18 +146,17 @@ bool GetLinkUnits(qint32 spirId, qint32 spareSpirEquipId, qint32& total, qint32&
 void UpdateSpirSpareTotalUnits(qint32 spareSpirEquipId, qint32 total)
 {
     CApplication& app = cdata();
-    QString statement;
+    // The SPIR and the part of the use, when the use is found.
+    QVariantList line;
     const bool read = ReportErrors(
         [&] {
             db::Recordset rs = database().openRecordset(
                 QStringLiteral("Select SPIREQUIP.[SPIRID], SPARESPIREQUIP.[SPAREPARTID] "
                                "From SpareSpirEquip INNER JOIN SPIREQUIP ON SPIREQUIP.[SPIREQUIPID] = "
-                               "SPARESPIREQUIP.[SPIREQUIPID] Where [SpareSpirEquipId] = ") +
-                n(spareSpirEquipId));
+                               "SPARESPIREQUIP.[SPIREQUIPID] Where [SpareSpirEquipId] = ?"),
+                {spareSpirEquipId});
             if (!rs.eof())
-                statement = QStringLiteral("UPDATE SPIRSPARE SET [TotalUnits] = ") + n(total) +
-                            QStringLiteral(" WHERE SPIRID = ") + n(rs.field(0).toLongLong()) +
-                            QStringLiteral(" AND [SPAREPARTID] = ") + n(rs.field(1).toLongLong());
+                line = {rs.field(0).toLongLong(), rs.field(1).toLongLong()};
         },
         true);
     if (!read)
@@ -168,9 +164,11 @@ void UpdateSpirSpareTotalUnits(qint32 spareSpirEquipId, qint32 total)
     // A failing update, or a use that was not found, is rolled back without a word.
     IgnoreErrors<db::Error>(lcApp(), [&] {
         db::TransactionGuard transaction(*app.wspCurrent);
-        if (statement.isEmpty())
+        if (line.isEmpty())
             return;
-        database().execute(statement, true);
+        database().execute(
+            QStringLiteral("UPDATE SPIRSPARE SET [TotalUnits] = ? WHERE SPIRID = ? AND [SPAREPARTID] = ?"),
+            {total, line.at(0), line.at(1)});
         transaction.commit();
     });
 }
