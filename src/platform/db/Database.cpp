@@ -21,6 +21,8 @@ struct Database::Cache {
     QSet<QString> refused;
     // How openRecordset runs a text: the statement it prepares and whether it reads rowids.
     QHash<QString, RecordsetPlan> plans;
+    // The fields of a statement's rows, by statement (they go with it).
+    QHash<sqlite3_stmt*, std::shared_ptr<const RecordsetShape>> shapes;
 };
 
 namespace {
@@ -198,6 +200,7 @@ void Database::clearCache()
     m_cache->statements.clear();
     m_cache->refused.clear();
     m_cache->plans.clear();
+    m_cache->shapes.clear();
 }
 
 void Database::close()
@@ -280,6 +283,16 @@ void Database::rememberPlan(const QString& sql, const RecordsetPlan& plan)
     if (m_cache->plans.size() >= 200)
         m_cache->plans.clear();
     m_cache->plans.insert(sql, plan);
+}
+
+std::shared_ptr<const Database::RecordsetShape> Database::cachedShape(sqlite3_stmt* stmt) const
+{
+    return m_cache->shapes.value(stmt);
+}
+
+void Database::rememberShape(sqlite3_stmt* stmt, std::shared_ptr<const RecordsetShape> shape)
+{
+    m_cache->shapes.insert(stmt, std::move(shape));
 }
 
 void Database::refuse(const QString& sql)

@@ -86,6 +86,12 @@ private:
     RecordsetPlan recordsetPlan(const QString& sql);
     const RecordsetPlan* cachedPlan(const QString& sql) const;
     void rememberPlan(const QString& sql, const RecordsetPlan& plan);
+    // The fields of a cached statement's rows as openRecordset names them, worked out once per
+    // preparation of the statement.
+    struct RecordsetShape;
+    std::shared_ptr<const RecordsetShape> recordsetShape(sqlite3_stmt* stmt, int first);
+    std::shared_ptr<const RecordsetShape> cachedShape(sqlite3_stmt* stmt) const;
+    void rememberShape(sqlite3_stmt* stmt, std::shared_ptr<const RecordsetShape> shape);
     int runStatement(sqlite3_stmt* stmt, const QString& sql);
     void executeSkippingRefused(const QString& sql);
     void executeSkippingRefusedReferences(const QString& sql, const QString& table, bool insert);

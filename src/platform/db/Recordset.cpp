@@ -116,6 +116,50 @@ Database::RecordsetPlan Database::recordsetPlan(const QString& sql)
     return plan;
 }
 
+struct Database::RecordsetShape {
+    int preparations = 0; // the engine's count of the statement's preparations it was read after
+    QStringList names;
+    QHash<QString, int> byName;
+    QStringList columns;
+    QList<ColumnKind> kinds;
+    QList<bool> currency;
+};
+
+std::shared_ptr<const Database::RecordsetShape> Database::recordsetShape(sqlite3_stmt* stmt, int first)
+{
+    // The engine prepares a statement anew when the schema changed under it; its fields may differ then.
+    const int preparations = sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_REPREPARE, 0);
+    if (std::shared_ptr<const RecordsetShape> cached = cachedShape(stmt);
+        cached && cached->preparations == preparations)
+        return cached;
+    auto shape = std::make_shared<RecordsetShape>();
+    shape->preparations = preparations;
+    const int n = sqlite3_column_count(stmt);
+    QStringList lowered;
+    QHash<QString, int> seen;
+    for (int i = first; i < n; ++i) {
+        shape->names.append(::quorvel::db::text(sqlite3_column_name(stmt, i)));
+        shape->columns.append(::quorvel::db::text(sqlite3_column_origin_name(stmt, i)));
+        const char* decl = sqlite3_column_decltype(stmt, i);
+        shape->kinds.append(columnKind(decl));
+        shape->currency.append(decl && QByteArray(decl).toUpper().startsWith("CURRENCY"));
+        lowered.append(shape->names.last().toLower());
+        seen[lowered.last()] += 1;
+    }
+    // After "SELECT *" over a join a name that two tables share reads as "Table.Field".
+    for (int i = 0; i < shape->names.size(); ++i) {
+        const QString tableName = ::quorvel::db::text(sqlite3_column_table_name(stmt, i + first));
+        if (seen.value(lowered[i]) > 1 && !tableName.isEmpty()) {
+            shape->names[i] = tableName + QLatin1Char('.') + shape->names[i];
+            lowered[i] = shape->names[i].toLower();
+        }
+        if (!shape->byName.contains(lowered[i]))
+            shape->byName.insert(lowered[i], i);
+    }
+    rememberShape(stmt, shape);
+    return shape;
+}
+
 Recordset Database::openRecordset(const QString& sql, const QVariantList& params)
 {
     sqlite3* db = handle();
@@ -135,23 +179,12 @@ Recordset Database::openRecordset(const QString& sql, const QVariantList& params
     if (withRowid)
         d->table = table;
     const int n = sqlite3_column_count(stmt);
-    QHash<QString, int> seen;
-    for (int i = first; i < n; ++i) {
-        d->names.append(::quorvel::db::text(sqlite3_column_name(stmt, i)));
-        d->columns.append(::quorvel::db::text(sqlite3_column_origin_name(stmt, i)));
-        const char* decl = sqlite3_column_decltype(stmt, i);
-        d->kinds.append(columnKind(decl));
-        d->currency.append(decl && QByteArray(decl).toUpper().startsWith("CURRENCY"));
-        seen[d->names.last().toLower()] += 1;
-    }
-    // After "SELECT *" over a join a name that two tables share reads as "Table.Field".
-    for (int i = 0; i < d->names.size(); ++i) {
-        const QString tableName = ::quorvel::db::text(sqlite3_column_table_name(stmt, i + first));
-        if (seen.value(d->names[i].toLower()) > 1 && !tableName.isEmpty())
-            d->names[i] = tableName + QLatin1Char('.') + d->names[i];
-        if (!d->byName.contains(d->names[i].toLower()))
-            d->byName.insert(d->names[i].toLower(), i);
-    }
+    const std::shared_ptr<const RecordsetShape> shape = recordsetShape(stmt, first);
+    d->names = shape->names;
+    d->byName = shape->byName;
+    d->columns = shape->columns;
+    d->kinds = shape->kinds;
+    d->currency = shape->currency;
 
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
