@@ -181,7 +181,9 @@ QList<TableDef> DocumentTables()
                Text("PathToDoc", 250), YesNo("BulkIndicator"), Text("ClassifCode", 2), Text("EquipmentNo", 18),
                Text("UnitNo", 10), Text("PenaltyCost"), Text("TagNumber"), YesNo("CheckField"), Text("ObjectType", 10),
                Text("EquipBoM", 100)},
-              {PrimaryKey({"SPIREQUIPID"}), IndexOn({"SPIRID"}), IndexOn({"ParentEquip"})},
+              {PrimaryKey({"SPIREQUIPID"}), IndexOn({"SPIRID"}), IndexOn({"ParentEquip"}),
+               // The imports find a line's equipment among the SPIR's by its model and type.
+               IndexOn({"SPIRID", "EquipModel", "EquipType"})},
               {References("EquipManuf", "COMPANY", "COMPANYID"), References("ClassifCode", "Classif", "CLASSIFCODE")}),
         Table("SerialSpirEquip",
               {AutoNumber("SerialID"), Long("SpirEquipID"), Text("SerialNumber", 30), Text("TAGNumber", 30),

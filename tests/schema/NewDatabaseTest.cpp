@@ -274,6 +274,10 @@ TEST_F(NewDatabaseTest, LookupsOfTheImportsSearchOnTheirSelectiveIndex)
          "SparePart.ManufactClean_ManufactOrderNoClean", threeKeys},
         {partNumberCheck + QStringLiteral("<> ?"), "SparePart.ManufactOrderNoClean", {QStringLiteral("A"), 1}},
         {partNumberCheck + QStringLiteral("= ?"), "SparePart.ManufactOrderNoClean", {QStringLiteral("A"), 1}},
+        {QStringLiteral("SELECT SPIREQUIPID, ParentEquip FROM SPIREQUIP WHERE SPIRID = ? AND EquipModel = ? AND "
+                        "EquipType = ? ORDER BY SPIREQUIPID"),
+         "SPIREQUIP.SPIRID_EquipModel_EquipType",
+         {1, QStringLiteral("A"), QStringLiteral("B")}},
     };
     for (const auto& lookup : lookups) {
         SCOPED_TRACE(lookup.sql.toStdString());

@@ -98,6 +98,20 @@ TEST_F(RecordsetTest, SharedNamesOfAJoinReadAsTableDotField)
     EXPECT_EQ(errorOf([&] { rs.edit(); }), err::NotUpdatable);
 }
 
+// A statement prepared before its table gained a field is prepared anew by the engine when it next
+// runs; recordsets opened after that show the new field.
+TEST_F(RecordsetTest, FieldsFollowAStatementPreparedAnew)
+{
+    const QString sql = QStringLiteral("SELECT * FROM Spir WHERE SpirId = ?");
+    EXPECT_EQ(db->openRecordset(sql, {1}).fieldCount(), 6);
+    addField(*db, QStringLiteral("Spir"), FieldDef{QStringLiteral("Tag"), FieldType::Text, 10});
+    db->execute(QStringLiteral("UPDATE Spir SET Tag = 'T-1'"));
+    db->openRecordset(sql, {1});
+    const Recordset rs = db->openRecordset(sql, {1});
+    EXPECT_EQ(rs.fieldCount(), 7);
+    EXPECT_EQ(rs.field(QStringLiteral("tag")).toString(), QStringLiteral("T-1"));
+}
+
 TEST_F(RecordsetTest, SnapshotStaysStableWhileTheTableChanges)
 {
     Recordset rs = db->openRecordset(QStringLiteral("SELECT Name FROM Spir"));
