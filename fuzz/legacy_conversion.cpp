@@ -9,6 +9,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/LegacyReader.h"
 #include "platform/db/RowReader.h"
+#include "platform/db/Values.h"
 #include "platform/runtime/Error.h"
 #include "platform/ui/Dialogs.h"
 #include "schema/NewDatabase.h"
