@@ -45,7 +45,7 @@ public:
         QVariantList values;
         for (db::RowReader rows(*m_database, sql); rows.next();) {
             values.clear();
-            for (int i = 0; i < names.size(); ++i)
+            for (int i = 0; i < rows.columnCount(); ++i)
                 values.append(rows.value(i));
             row(values);
         }
