@@ -5,11 +5,11 @@
 #include "coding/ArticleNumbers.h"
 #include "coding/SparePartCodingStore.h"
 #include "platform/db/Database.h"
-#include "platform/db/RowReader.h"
 #include "platform/ui/ButtonRoles.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/MaskEdBox.h"
+#include "tables/Tables.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -58,9 +58,8 @@ void frmEnterCodeRange::prepare()
 {
     blnRangeConfirmed = false;
     db::Database& db = *cdata().dbCurrent;
-    db::RowReader defaults(db, QStringLiteral("SELECT ArticleMask FROM DEFAULTS"));
-    if (defaults.next() && !defaults.text(0).isEmpty()) {
-        const QString mask = CodeRangeMask(defaults.text(0));
+    if (const QString stored = StoredArticleMask(db).value_or(QString()); !stored.isEmpty()) {
+        const QString mask = CodeRangeMask(stored);
         if (!mask.isEmpty()) {
             for (ui::MaskEdBox* box : {txtFrom, txtTo})
                 box->setMask(mask);

@@ -43,14 +43,6 @@ std::optional<HistoryEntries> LoadHistoryEntries(db::Database& database, qint32 
     return HistoryEntries{rs.field(0), rs.field(1)};
 }
 
-std::optional<QString> DefaultCurrency(db::Database& database)
-{
-    const db::Recordset rs = database.openRecordset(QStringLiteral("SELECT Currency FROM DEFAULTS"));
-    if (rs.eof())
-        return std::nullopt;
-    return NullToString(rs.field(0));
-}
-
 bool CheckUniqueEquipmentModelType(db::Database& database, qint32 spirId)
 {
     const db::Recordset rs = database.openRecordset(

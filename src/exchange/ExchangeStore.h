@@ -26,9 +26,6 @@ struct HistoryEntries {
 };
 std::optional<HistoryEntries> LoadHistoryEntries(db::Database& database, qint32 spirId);
 
-// The default currency of the installation; empty when there is no defaults row.
-std::optional<QString> DefaultCurrency(db::Database& database);
-
 // True when no two equipment of the SPIR (main and sub alike) share type and model.
 bool CheckUniqueEquipmentModelType(db::Database& database, qint32 spirId);
 // True when every equipment of the SPIR passes CheckEmptyUniqueSerialTAG_Equipment.

@@ -1,7 +1,6 @@
 #include "records/mdiEquipment.h"
 
 #include "app/CApplication.h"
-#include "app/GetSqlValue.h"
 #include "app/OpenDB.h"
 #include "app/OverviewWindow.h"
 #include "app/RecordIdentity.h"
@@ -415,7 +414,7 @@ void mdiEquipment::Form_Load()
                 cmbEquipManuf->AddItem(company.name);
                 cmbEquipManuf->setItemData(cmbEquipManuf->NewIndex(), company.id);
             }
-            lblPenCosts->setText(GetSqlValue(QStringLiteral("SELECT Currency FROM DEFAULTS")));
+            lblPenCosts->setText(DefaultCurrency(*app.dbCurrent).value_or(QString()));
         }
         layoutGridColumns();
         if (m_place) {

@@ -74,14 +74,6 @@ SpareSearchConditions BuildSpareSearchConditions(SpareListKind kind, const Spare
     return result;
 }
 
-std::optional<QString> StoredArticleMask(db::Database& database)
-{
-    const db::Recordset defaults = database.openRecordset(QStringLiteral("SELECT ArticleMask FROM Defaults"));
-    if (defaults.eof() || IsNull(defaults.field(0)))
-        return std::nullopt;
-    return defaults.field(0).toString();
-}
-
 QString ReadArticleMask(db::Database& database)
 {
     return StoredArticleMask(database).value_or(kDefaultArticleMask);

@@ -59,8 +59,6 @@ std::optional<CatalogueSupplierRecord> FindCatalogueSupplierRecord(db::Database&
 // The delivery time in days: weeks times 7, months times 30, days as typed.
 double LeadTimeDays(double deliveryTime, const QString& leadTimeType);
 
-// The article mask the defaults hold; none when there is no defaults row or it holds no mask.
-std::optional<QString> StoredArticleMask(db::Database& database);
 // The article mask of the installation; 15 digit places when the defaults hold none.
 QString ReadArticleMask(db::Database& database);
 

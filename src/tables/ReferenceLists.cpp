@@ -152,6 +152,22 @@ std::optional<CurrencyAndRate> DefaultCurrencyRate(db::Database& db)
     return CurrencyAndRate{NullToString(rs.field(0)), rs.field(1)};
 }
 
+std::optional<QString> DefaultCurrency(db::Database& db)
+{
+    const db::Recordset rs = db.openRecordset(QStringLiteral("SELECT Currency FROM DEFAULTS"));
+    if (rs.eof())
+        return std::nullopt;
+    return NullToString(rs.field(0));
+}
+
+std::optional<QString> StoredArticleMask(db::Database& db)
+{
+    const db::Recordset defaults = db.openRecordset(QStringLiteral("SELECT ArticleMask FROM Defaults"));
+    if (defaults.eof() || IsNull(defaults.field(0)))
+        return std::nullopt;
+    return defaults.field(0).toString();
+}
+
 db::Recordset CurrencyComboRows(db::Database& db)
 {
     return db.openRecordset(

@@ -92,6 +92,11 @@ struct CurrencyAndRate {
     QVariant rate;
 };
 std::optional<CurrencyAndRate> DefaultCurrencyRate(db::Database& db);
+// The default currency code of the installation, whether or not the currency table holds it ("" for
+// Null); none when there is no defaults row.
+std::optional<QString> DefaultCurrency(db::Database& db);
+// The article mask the defaults hold; none when there is no defaults row or it holds no mask.
+std::optional<QString> StoredArticleMask(db::Database& db);
 // The currencies as FillCombo takes them: the rate times 100, the code and the date of the rate, in
 // code order.
 db::Recordset CurrencyComboRows(db::Database& db);
