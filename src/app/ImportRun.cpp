@@ -171,17 +171,30 @@ ImportRun::~ImportRun()
 
 bool ImportRun::run(const QString& importedFile, const std::function<void()>& body)
 {
+    return runBody(&importedFile, body);
+}
+
+bool ImportRun::scan(const std::function<void()>& body)
+{
+    return runBody(nullptr, body);
+}
+
+bool ImportRun::runBody(const QString* importedFile, const std::function<void()>& body)
+{
     try {
         ReportErrorsWith([this](int number, const QString& description) { fail(number, description); },
                          [&] {
                              m_progress.show();
-                             if (RecordsLastImportLog(m_kind))
-                                 RecordLastImportLog(ImportLog::pathFor(importedFile));
-                             m_log.emplace(importedFile, m_kind);
+                             if (importedFile) {
+                                 if (RecordsLastImportLog(m_kind))
+                                     RecordLastImportLog(ImportLog::pathFor(*importedFile));
+                                 m_log.emplace(*importedFile, m_kind);
+                             }
                              body();
                              m_completed = true;
                              // A log that cannot be written to its end is an error of the run.
-                             m_log->close();
+                             if (m_log)
+                                 m_log->close();
                              m_log.reset();
                          });
     } catch (const ImportStopped&) {
@@ -226,16 +239,21 @@ void ImportRun::showRead(qint32 count)
 void ImportRun::refuse(const QString& text, int icon, const QStringList& logLines)
 {
     message(text, icon);
-    for (const QString& line : logLines)
-        m_log->print(line);
+    print(logLines);
     m_progress.setRefused(++m_refused);
 }
 
 void ImportRun::tell(const QString& text, int icon, const QStringList& logLines)
 {
     message(text, icon);
-    for (const QString& line : logLines)
-        m_log->print(line);
+    print(logLines);
+}
+
+void ImportRun::print(const QStringList& logLines)
+{
+    if (m_log)
+        for (const QString& line : logLines)
+            m_log->print(line);
 }
 
 bool ImportRun::store(qint32 row, const std::function<void()>& write)
@@ -258,14 +276,14 @@ void ImportRun::stop(const QString& text, int icon, const QStringList& logLines)
 {
     NormalPointer();
     message(text, icon);
-    for (const QString& line : logLines)
-        m_log->print(line);
+    print(logLines);
     throw ImportStopped{};
 }
 
 void ImportRun::complete()
 {
-    m_log->writeClosingLine();
+    if (m_log)
+        m_log->writeClosingLine();
 }
 
 ImportBatches::ImportBatches(db::Workspace& workspace, int rowsPerBatch)

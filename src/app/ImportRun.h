@@ -113,6 +113,9 @@ public:
     // and log line; a stop ends it quietly. The log is closed on every path and the mouse pointer is
     // the default afterwards. True when the body ran to its end.
     bool run(const QString& importedFile, const std::function<void()>& body);
+    // The same for a pass that writes no log (the scan of a two-pass import): refusals and stops
+    // show their messages and count, their log lines are dropped.
+    bool scan(const std::function<void()>& body);
 
     ImportLog& log() { return *m_log; }
     ImportProgress& progress() { return m_progress; }
@@ -147,6 +150,8 @@ public:
     bool succeeded() const { return m_completed && m_refused == 0; }
 
 private:
+    bool runBody(const QString* importedFile, const std::function<void()>& body);
+    void print(const QStringList& logLines);
     void fail(int number, const QString& description);
     void message(const QString& text, int icon);
 

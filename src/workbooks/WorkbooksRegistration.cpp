@@ -3,7 +3,9 @@
 #include "app/MenuCommands.h"
 #include "app/ImportRun.h"
 #include "workbooks/ImportCommands.h"
+#include "workbooks/ManufacturerListImport.h"
 #include "workbooks/MaterialGroupImport.h"
+#include "workbooks/ObjectTypeImport.h"
 #include "workbooks/SerialTagNumbers.h"
 #include "workbooks/SparePartInformation.h"
 #include "workbooks/SpirListImport.h"
@@ -23,6 +25,8 @@ void RegisterWorkbooks(mdiMainForm& mainForm)
         {"mnuDataImportSerialTag_Supplier", [] { RunDataImportCommand(StartImportAdvisorSerialTAG); }},
         {"mnuDataImportSerialTag_Advisor", [] { RunDataImportCommand(StartImportAdvisorFunctionalLocation); }},
         {"mnuDataImportMaterialGroups", mnuDataImportMaterialGroups_Click},
+        {"mnuDataImportAbbrevSupplName", mnuDataImportAbbrevSupplName_Click},
+        {"mnuDataImportObjectType", mnuDataImportObjectType_Click},
         {"mnuDataImportEquipment", mnuDataImportEquipment_Click},
     });
 }

@@ -465,6 +465,12 @@ void FlexGrid::setRedraw(bool redraw)
         viewport()->update();
 }
 
+void FlexGrid::setWordWrap(bool wrap)
+{
+    m_wordWrap = wrap;
+    viewport()->update();
+}
+
 int FlexGrid::colPixels(int col) const
 {
     const int pixels = twipsToPixels(ColWidth(col));
@@ -728,7 +734,7 @@ void FlexGrid::paintEvent(QPaintEvent*)
                          ? pal.color(QPalette::HighlightedText)
                          : (cl.fore.isValid() ? cl.fore : pal.color(fixed ? QPalette::ButtonText : QPalette::Text)));
             const int align = cl.alignment >= 0 ? cl.alignment : m_colAlignment[c];
-            p.drawText(rect.adjusted(2, 0, -3, -1), qtAlignment(align, cl.text) | Qt::TextSingleLine, cl.text);
+            p.drawText(rect.adjusted(2, 0, -3, -1), qtAlignment(align, cl.text) | (m_wordWrap ? Qt::TextWordWrap : Qt::TextSingleLine), cl.text);
         }
         if (r == m_row && c == m_col && hasFocus() && !fixed) {
             QPen dotted(pal.color(QPalette::Text), 1, Qt::DotLine);

@@ -121,6 +121,9 @@ public:
     void setScrollBars(int setting);
     bool Redraw() const { return m_redraw; }
     void setRedraw(bool redraw);
+    // Texts wider than their cell break into lines at blanks (the row's height stays as set).
+    bool WordWrap() const { return m_wordWrap; }
+    void setWordWrap(bool wrap);
 
 Q_SIGNALS:
     void Click();
@@ -200,6 +203,7 @@ private:
     int m_mouseRow = 0, m_mouseCol = 0;
     int m_scrollBars = flexScrollBarBoth;
     bool m_redraw = true;
+    bool m_wordWrap = false;
     bool m_pressed = false;
     bool m_syncingBars = false;
 };
