@@ -96,37 +96,70 @@ CatalogueProblem DuplicateProblem(const char* column, const char* logColumn, qin
                 QStringLiteral(" more then once.")};
 }
 
+} // namespace
+
 // Every pair of rows sharing a filled C or I gives one problem, named with the later row: row by
 // row, and within a row by the earlier row of the pair, C before I. The rows already seen are kept
 // by value, so the pairs come out without comparing every pair.
-void CheckDuplicates(const xl::Worksheet& sheet, qint32 lastRow, std::vector<CatalogueProblem>& problems)
-{
-    QHash<QString, std::vector<qint32>> seenC, seenI;
+struct CatalogueScan::Seen {
+    QHash<QString, std::vector<qint32>> c, i;
     // (earlier row, 0 for C or 1 for I) of the pairs the row makes.
     std::vector<std::pair<qint32, int>> pairs;
-    for (qint32 x = CatalogueFirstRow; x <= lastRow; ++x) {
-        const QString c = CellText(sheet, x, C);
-        const QString i = CellText(sheet, x, I);
+
+    void add(const xl::Worksheet& sheet, qint32 x, std::vector<CatalogueProblem>& problems)
+    {
+        const QString cText = CellText(sheet, x, C);
+        const QString iText = CellText(sheet, x, I);
         pairs.clear();
-        if (!c.isEmpty())
-            for (qint32 y : seenC.value(c))
+        if (!cText.isEmpty())
+            for (qint32 y : c.value(cText))
                 pairs.emplace_back(y, 0);
-        if (!i.isEmpty())
-            for (qint32 y : seenI.value(i))
+        if (!iText.isEmpty())
+            for (qint32 y : i.value(iText))
                 pairs.emplace_back(y, 1);
         std::sort(pairs.begin(), pairs.end());
         for (const auto& [y, kind] : pairs)
             problems.push_back(
-                kind == 0 ? DuplicateProblem("Original Manufacturer Part No", "Original Manufacturer Part No.", x, c)
-                          : DuplicateProblem("Equip Man Part No.", "Equip Man Part No.", x, i));
-        if (!c.isEmpty())
-            seenC[c].push_back(x);
-        if (!i.isEmpty())
-            seenI[i].push_back(x);
+                kind == 0
+                    ? DuplicateProblem("Original Manufacturer Part No", "Original Manufacturer Part No.", x, cText)
+                    : DuplicateProblem("Equip Man Part No.", "Equip Man Part No.", x, iText));
+        if (!cText.isEmpty())
+            c[cText].push_back(x);
+        if (!iText.isEmpty())
+            i[iText].push_back(x);
     }
+};
+
+CatalogueScan::CatalogueScan() : m_seen(std::make_unique<Seen>()) {}
+CatalogueScan::CatalogueScan(CatalogueScan&&) noexcept = default;
+CatalogueScan& CatalogueScan::operator=(CatalogueScan&&) noexcept = default;
+CatalogueScan::~CatalogueScan() = default;
+
+void CatalogueScan::addRow(const xl::Worksheet& sheet, qint32 row)
+{
+    if (row <= m_previous)
+        m_inOrder = false;
+    m_previous = row;
+    if (row == 2)
+        m_header = IsCatalogueHeader(sheet);
+    if (row < CatalogueFirstRow || m_ended)
+        return;
+    // The data end before the first row from row 5 on whose column A is empty.
+    if (row != m_next || CellText(sheet, row, A).isEmpty()) {
+        m_ended = true;
+        return;
+    }
+    CheckRow(sheet, row, m_rowProblems);
+    m_seen->add(sheet, row, m_duplicates);
+    ++m_next;
 }
 
-} // namespace
+std::vector<CatalogueProblem> CatalogueScan::problems() const
+{
+    std::vector<CatalogueProblem> all = m_rowProblems;
+    all.insert(all.end(), m_duplicates.begin(), m_duplicates.end());
+    return all;
+}
 
 bool IsCatalogueHeader(const xl::Worksheet& sheet)
 {
@@ -143,12 +176,11 @@ qint32 CatalogueLastRow(const xl::Worksheet& sheet)
 
 std::vector<CatalogueProblem> CheckCatalogueFile(const xl::Worksheet& sheet)
 {
-    std::vector<CatalogueProblem> problems;
+    CatalogueScan scan;
     const qint32 lastRow = CatalogueLastRow(sheet);
     for (qint32 row = CatalogueFirstRow; row <= lastRow; ++row)
-        CheckRow(sheet, row, problems);
-    CheckDuplicates(sheet, lastRow, problems);
-    return problems;
+        scan.addRow(sheet, row);
+    return scan.problems();
 }
 
 QString CatalogueLinePrefix(qint32 line)

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -41,6 +42,34 @@ struct CatalogueProblem {
 // without part number, an old unit, an old currency; then for each pair of rows a repeated original
 // or supplier part number, named with the later row. Empty when the file may be imported.
 std::vector<CatalogueProblem> CheckCatalogueFile(const xl::Worksheet& sheet);
+
+// The header, the end of the data and the whole-file checks, worked out from the sheet's rows handed
+// in one after the other (a large file is read a row at a time): what IsCatalogueHeader,
+// CatalogueLastRow and CheckCatalogueFile give for the whole sheet.
+class CatalogueScan {
+public:
+    CatalogueScan();
+    CatalogueScan(CatalogueScan&&) noexcept;
+    CatalogueScan& operator=(CatalogueScan&&) noexcept;
+    ~CatalogueScan();
+    // The sheet holds the row; rows the file leaves out are empty.
+    void addRow(const xl::Worksheet& sheet, qint32 row);
+    bool isHeader() const { return m_header; }
+    qint32 lastRow() const { return m_next - 1; }
+    std::vector<CatalogueProblem> problems() const;
+    // False when a row came before one with a lower number: such a file must be read whole.
+    bool inOrder() const { return m_inOrder; }
+
+private:
+    struct Seen;
+    std::unique_ptr<Seen> m_seen; // the part numbers of the rows so far
+    std::vector<CatalogueProblem> m_rowProblems, m_duplicates;
+    qint32 m_previous = 0;
+    qint32 m_next = 5;
+    bool m_header = false;
+    bool m_ended = false;
+    bool m_inOrder = true;
+};
 
 // One data row as the import writes it. Texts are cut to their column's length and cleaned as a
 // literal of the SQL text would be (a "|" becomes a blank, characters outside the allowed set and

@@ -11,6 +11,7 @@
 #include "support/ScopedClock.h"
 #include "support/ScopedLocale.h"
 #include "support/ScriptedDialogs.h"
+#include "support/ZipParts.h"
 #include "support/TestSession.h"
 #include "workbooks/CatalogueImport.h"
 
@@ -288,4 +289,31 @@ TEST_F(CatalogueImportTest, AFailureHalfWayKeepsTheCommittedBatchesAndIsToldOnce
     EXPECT_EQ(count(QStringLiteral("SpareSuppl WHERE SupplOrderNumb = 'P100'")), 1);
     EXPECT_EQ(progress()->lblTeller12->text(), QStringLiteral("149"));
     EXPECT_EQ(progress()->lblTeller22->text(), QStringLiteral("0"));
+}
+
+// The import reads the file a row at a time; a file whose rows are out of order is read whole, so
+// every row still counts where it stands.
+TEST_F(CatalogueImportTest, RowsOutOfOrderAreReadWhereTheyStand)
+{
+    const auto rowXml = [](int row, const CatalogueCells& cells) -> QByteArray {
+        QByteArray xml = "<row r=\"" + QByteArray::number(row) + "\">";
+        for (const auto& [column, value] : cells) {
+            const QByteArray ref = QByteArray(1, column) + QByteArray::number(row);
+            if (value.typeId() == QMetaType::Double)
+                xml += "<c r=\"" + ref + "\"><v>" + QByteArray::number(value.toDouble()) + "</v></c>";
+            else
+                xml += "<c r=\"" + ref + "\" t=\"inlineStr\"><is><t>" + value.toString().toUtf8() + "</t></is></c>";
+        }
+        return xml + "</row>";
+    };
+    const QString path = session.filePath(QStringLiteral("catalogue.xlsx"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(test::ZipOf(test::WorkbookParts(
+        test::SheetXml(rowXml(2, {{'Q', QStringLiteral("Material")}}) + rowXml(6, GoodRow(QStringLiteral("P6"))) +
+                       rowXml(5, GoodRow(QStringLiteral("P5")))))));
+    file.close();
+    EXPECT_TRUE(import(path));
+    EXPECT_EQ(log(path), kFirstLine + kLastLine);
+    EXPECT_EQ(count(QStringLiteral("SpareSuppl WHERE SupplOrderNumb IN ('P5', 'P6')")), 2);
 }

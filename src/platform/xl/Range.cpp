@@ -65,6 +65,7 @@ void Worksheet::applyStyle(const Area& area, const std::function<void(Style&)>& 
     for (int r = area.row1; r <= area.row2; ++r) {
         RowData& rd = rowData(r);
         if (rd.cells.size() < size_t(area.col2)) {
+            reserveExactly(rd, size_t(area.col2));
             rd.cells.resize(size_t(area.col2));
             rd.present.resize(size_t(area.col2), false);
         }
@@ -72,7 +73,7 @@ void Worksheet::applyStyle(const Area& area, const std::function<void(Style&)>& 
             const size_t i = size_t(c - 1);
             if (!rd.present[i]) {
                 markPresent(rd, r, i);
-                rd.cells[i] = Cell{QVariant(), rd.style >= 0 ? rd.style : std::max(columnStyle(c), 0), {}};
+                rd.cells[i] = Cell{QVariant(), rd.style >= 0 ? rd.style : std::max(columnStyle(c), 0)};
             }
             rd.cells[i].style = mapped(rd.cells[i].style);
         }
@@ -127,7 +128,7 @@ void putValue(Worksheet& s, int r, int c, const QVariant& v)
     switch (v.typeId()) {
     case QMetaType::QString: {
         Cell& cell = s.touchCell(r, c);
-        cell.formula.clear();
+        s.dropFormula(cell);
         const QString& format = s.workbook().styles().at(cell.style).numberFormat;
         if (format == QLatin1String("@")) {
             cell.value = v;
@@ -212,7 +213,7 @@ void Range::setValues(const Table& table) const
 QString Range::formula() const
 {
     const Cell* cell = m_sheet->cell(m_area.row1, m_area.col1);
-    return cell ? cell->formula : QString();
+    return cell ? m_sheet->formulaOf(*cell) : QString();
 }
 
 void Range::setFormula(const QString& formula, const QVariant& cachedResult) const
@@ -496,9 +497,13 @@ void Range::copy(const Range& destination) const
     if (target.row2 > kMaxRows || target.col2 > kMaxCols)
         throw Error(xlErrMethodFailed, QStringLiteral("The copy does not fit on the sheet."));
     dst.unmerge(target);
+    int reserved = 0; // the last row given room for the copy's columns
     for (const Item& it : items) {
-        if (it.present || dst.cell(it.r + dr, it.c + dc) || it.style != dst.styleAt(it.r + dr, it.c + dc))
+        if (it.present || dst.cell(it.r + dr, it.c + dc) || it.style != dst.styleAt(it.r + dr, it.c + dc)) {
+            if (reserved != it.r + dr)
+                dst.reserveRow(reserved = it.r + dr, target.col2);
             dst.setCell(it.r + dr, it.c + dc, it.v, it.style);
+        }
     }
     for (const Area& m : merges)
         dst.merge(m);

@@ -1,7 +1,9 @@
 #include "platform/xl/Workbook.h"
 
+#include "platform/xl/SheetRows.h"
 #include "platform/xl/XlsxIO.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <cmath>
@@ -28,26 +30,50 @@ std::unique_ptr<Workbook> Workbook::Add(const QString& templatePath)
     return book;
 }
 
-std::unique_ptr<Workbook> Workbook::Open(const QString& path)
+namespace {
+
+enum class FileKind { Xlsx, Xls };
+
+FileKind KindOfWorkbook(const QString& path)
 {
     QFile f(path);
     if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly))
         throw Error(xlErrMethodFailed, QStringLiteral("The file %1 could not be found or opened.").arg(path));
     const QByteArray head = f.read(8);
-    f.close();
-    auto book = std::make_unique<Workbook>();
     if (head.startsWith("PK\x03\x04"))
+        return FileKind::Xlsx;
+    if (head.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"))
+        return FileKind::Xls;
+    throw Error(xlErrMethodFailed, QStringLiteral("The file %1 is not a workbook.").arg(path));
+}
+
+} // namespace
+
+std::unique_ptr<Workbook> Workbook::Open(const QString& path)
+{
+    auto book = std::make_unique<Workbook>();
+    if (KindOfWorkbook(path) == FileKind::Xlsx)
         ReadXlsx(path, *book);
-    else if (head.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"))
-        ReadXls(path, *book);
     else
-        throw Error(xlErrMethodFailed, QStringLiteral("The file %1 is not a workbook.").arg(path));
+        ReadXls(path, *book);
     if (book->worksheetCount() == 0)
         throw Error(xlErrMethodFailed, QStringLiteral("The workbook %1 holds no worksheet.").arg(path));
     book->setFullName(QFileInfo(path).absoluteFilePath());
     book->setCaption(QFileInfo(path).fileName());
     book->setSaved(true);
     return book;
+}
+
+void ReadSheetRows(const QString& path, const std::function<void(const Worksheet&, int)>& row)
+{
+    if (KindOfWorkbook(path) == FileKind::Xlsx) {
+        ReadXlsxRows(path, row);
+        return;
+    }
+    const std::unique_ptr<Workbook> book = Workbook::Open(path);
+    const Worksheet& sheet = book->worksheet(1);
+    for (int r = 1; r <= sheet.lastRow(); ++r)
+        row(sheet, r);
 }
 
 Worksheet& Workbook::worksheet(int index)

@@ -26,11 +26,13 @@ class BorderProxy;
 // Rows of values, as a range reads and writes them in one assignment.
 using Table = QList<QList<QVariant>>;
 
+// A sheet holds millions of cells: a cell is its value and style, and the number of its formula's
+// text on the sheet (Worksheet::formulaOf), which few cells have.
 struct Cell {
     QVariant value; // empty, double, QString, bool, QDate, QDateTime or CellError; for a formula its
                     // cached result
     int style = 0;
-    QString formula; // "=SUM(A1:A3)"; empty for a constant
+    int formula = -1; // -1 for a constant
 };
 
 // A picture on a sheet: anchored at a cell with an offset, sized in points.
@@ -241,6 +243,12 @@ public:
     void setCellValue(int row, int col, const QVariant& value); // stored as given, no reading of text
     // A formula with its cached result (setCell and setCellValue drop a cell's formula).
     void setCellFormula(int row, int col, const QString& formula, const QVariant& cachedResult);
+    // The cell's formula ("=SUM(A1:A3)"); empty for a constant.
+    QString formulaOf(const Cell& cell) const
+    {
+        return cell.formula >= 0 ? m_formulas[size_t(cell.formula)] : QString();
+    }
+    void dropFormula(Cell& cell);
     void setCellStyle(int row, int col, int style);
     void eraseCell(int row, int col);
     Cell& touchCell(int row, int col) { return cellRef(row, col); } // the cell, made when missing
@@ -370,6 +378,8 @@ private:
     void markPresent(RowData& rd, int row, size_t i);
     void markAbsent(RowData& rd, int row, size_t i);
     void recountBounds(); // after rows or columns moved
+    // Room for `cols` cells in the row, without the slack a growing vector keeps.
+    static void reserveExactly(RowData& rd, size_t cols);
 
     Workbook* m_book;
     QString m_name;
@@ -378,6 +388,8 @@ private:
     std::vector<int> m_colCounts; // cells present in each column, by column - 1
     int m_lastRow = 0, m_lastCol = 0;
     std::vector<Area> m_merges;
+    std::vector<QString> m_formulas; // the formulas' texts, by Cell::formula
+    std::vector<int> m_freeFormulas; // numbers of texts no cell uses
     std::vector<Picture> m_pictures;
     int m_nextShape = 1;
     Area m_selection;

@@ -117,11 +117,17 @@ Worksheet::RowData& Worksheet::rowData(int row)
     return m_rows[row];
 }
 
+void Worksheet::reserveExactly(RowData& rd, size_t cols)
+{
+    if (rd.cells.capacity() < cols)
+        rd.cells.reserve(cols);
+    if (rd.present.capacity() < cols)
+        rd.present.reserve(cols);
+}
+
 void Worksheet::reserveRow(int row, int cols)
 {
-    RowData& rd = rowData(row);
-    rd.cells.reserve(size_t(cols));
-    rd.present.reserve(size_t(cols));
+    reserveExactly(rowData(row), size_t(cols));
 }
 
 Cell& Worksheet::cellRef(int row, int col)
@@ -131,6 +137,10 @@ Cell& Worksheet::cellRef(int row, int col)
     RowData& rd = rowData(row);
     const size_t i = size_t(col - 1);
     if (rd.cells.size() <= i) {
+        // A row filled cell by cell grows by doubling, but no further than the sheet's widest row
+        // needs: slack in every row of a large sheet costs more than the cells themselves.
+        if (rd.cells.capacity() <= i)
+            reserveExactly(rd, std::max(i + 1, std::min(2 * rd.cells.capacity(), size_t(std::max(m_lastCol, 1)))));
         rd.cells.resize(i + 1);
         rd.present.resize(i + 1, false);
     }
@@ -139,7 +149,7 @@ Cell& Worksheet::cellRef(int row, int col)
         int style = rd.style;
         if (style < 0)
             style = columnStyle(col);
-        rd.cells[i] = Cell{QVariant(), std::max(style, 0), {}};
+        rd.cells[i] = Cell{QVariant(), std::max(style, 0)};
     }
     return rd.cells[i];
 }
@@ -184,21 +194,39 @@ void Worksheet::setCell(int row, int col, const QVariant& value, int style)
     Cell& c = cellRef(row, col);
     c.value = value;
     c.style = style;
-    c.formula.clear();
+    dropFormula(c);
 }
 
 void Worksheet::setCellValue(int row, int col, const QVariant& value)
 {
     Cell& c = cellRef(row, col);
     c.value = value;
-    c.formula.clear();
+    dropFormula(c);
 }
 
 void Worksheet::setCellFormula(int row, int col, const QString& formula, const QVariant& cachedResult)
 {
     Cell& c = cellRef(row, col);
     c.value = cachedResult;
-    c.formula = formula.startsWith(QLatin1Char('=')) ? formula : QLatin1Char('=') + formula;
+    if (c.formula < 0) {
+        if (m_freeFormulas.empty()) {
+            c.formula = int(m_formulas.size());
+            m_formulas.emplace_back();
+        } else {
+            c.formula = m_freeFormulas.back();
+            m_freeFormulas.pop_back();
+        }
+    }
+    m_formulas[size_t(c.formula)] = formula.startsWith(QLatin1Char('=')) ? formula : QLatin1Char('=') + formula;
+}
+
+void Worksheet::dropFormula(Cell& cell)
+{
+    if (cell.formula < 0)
+        return;
+    m_formulas[size_t(cell.formula)] = QString();
+    m_freeFormulas.push_back(cell.formula);
+    cell.formula = -1;
 }
 
 void Worksheet::setCellStyle(int row, int col, int style)
@@ -214,6 +242,7 @@ void Worksheet::eraseCell(int row, int col)
     const size_t i = size_t(col - 1);
     if (i < it->second.cells.size() && it->second.present[i]) {
         markAbsent(it->second, row, i);
+        dropFormula(it->second.cells[i]);
         it->second.cells[i] = Cell{};
     }
 }
@@ -621,6 +650,8 @@ void Worksheet::deleteColumns(int col1, int col2)
         if (from >= rd.cells.size())
             continue;
         const size_t to = std::min(rd.cells.size(), size_t(col2));
+        for (size_t i = from; i < to; ++i)
+            dropFormula(rd.cells[i]);
         rd.cells.erase(rd.cells.begin() + qsizetype(from), rd.cells.begin() + qsizetype(to));
         rd.present.erase(rd.present.begin() + qsizetype(from), rd.present.begin() + qsizetype(to));
     }
@@ -649,6 +680,9 @@ void Worksheet::deleteRows(int row1, int row2)
             rows[r] = std::move(rd);
         else if (r > row2)
             rows[r - n] = std::move(rd);
+        else
+            for (Cell& cell : rd.cells)
+                dropFormula(cell);
     }
     m_rows = std::move(rows);
     recountBounds();

@@ -2,11 +2,13 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 namespace quorvel::xl {
 
 class Error;
 class Workbook;
+class Worksheet;
 
 // Writes the workbook as .xlsx to a temporary file beside the path and moves it into place,
 // so a failure leaves nothing at the path. Throws Error 1004.
@@ -15,6 +17,8 @@ void WriteXlsx(const Workbook& book, const QString& path);
 // malformed file ends in CorruptFile's error).
 void ReadXlsx(const QString& path, Workbook& book);
 void ReadXls(const QString& path, Workbook& book);
+// The first worksheet's rows one at a time, as ReadSheetRows hands them out.
+void ReadXlsxRows(const QString& path, const std::function<void(const Worksheet&, int)>& row);
 Error CorruptFile(const QString& path);
 // The natural size of a picture in points, as Excel shows it inserted; false for no picture.
 bool PictureNaturalSize(const QByteArray& data, double& width, double& height);

@@ -8,6 +8,8 @@
 #include "platform/xl/ZipPackage.h"
 
 #include <QXmlStreamReader>
+#include <exception>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -106,13 +108,10 @@ protected:
 
 // Parses a part with a reader that stops at the end of its bytes, whatever they hold; malformed
 // XML throws.
+// Hands what the reader holds to the handler, up to the end of the bytes it was given so far.
 template <typename H>
-void parse(const std::string& xml, H& h)
+void drain(QXmlStreamReader& r, H& h)
 {
-    if (xml.empty())
-        return;
-    QXmlStreamReader r(QByteArray::fromRawData(xml.data(), qsizetype(xml.size())));
-    r.setNamespaceProcessing(false);
     while (!r.atEnd()) {
         switch (r.readNext()) {
         case QXmlStreamReader::StartElement:
@@ -125,8 +124,38 @@ void parse(const std::string& xml, H& h)
         default: break;
         }
     }
+}
+
+void requireWellFormed(const QXmlStreamReader& r)
+{
     if (r.hasError())
         throw Error(xlErrMethodFailed, QStringLiteral("A part of the file is no well-formed XML: ") + r.errorString());
+}
+
+template <typename H>
+void parse(const std::string& xml, H& h)
+{
+    if (xml.empty())
+        return;
+    QXmlStreamReader r(QByteArray::fromRawData(xml.data(), qsizetype(xml.size())));
+    r.setNamespaceProcessing(false);
+    drain(r, h);
+    requireWellFormed(r);
+}
+
+// Parses a part of the package as it inflates, holding a piece of it at a time.
+template <typename H>
+void parseStreamed(ZipPackage& pkg, const std::string& part, H& h)
+{
+    QXmlStreamReader r;
+    r.setNamespaceProcessing(false);
+    pkg.read(part, [&](const char* bytes, size_t size) {
+        r.addData(QByteArray(bytes, qsizetype(size)));
+        drain(r, h);
+        if (r.hasError() && r.error() != QXmlStreamReader::PrematureEndOfDocumentError)
+            requireWellFormed(r);
+    });
+    requireWellFormed(r);
 }
 
 int parseColor(sv rgb, sv indexed, sv theme)
@@ -436,6 +465,8 @@ public:
     {
     }
     std::string drawingRid;
+    // Called at the end of each row with its number.
+    std::function<void(int)> rowDone;
 
     void start(sv name)
     {
@@ -479,6 +510,9 @@ public:
             m_hasValue = true;
         } else if (name == "c") {
             cellEnd();
+        } else if (name == "row") {
+            if (rowDone)
+                rowDone(m_row);
         } else if (name == "rowBreaks" || name == "colBreaks") {
             m_breaks = 0;
         } else if (name == "oddHeader" || name == "oddFooter") {
@@ -790,44 +824,59 @@ std::string relsOf(const std::string& part)
     return part.substr(0, slash + 1) + "_rels/" + part.substr(slash + 1) + ".rels";
 }
 
-void readXlsx(const QByteArray& data, Workbook& book)
-{
-    ZipPackage pkg(data);
-    if (!pkg.has("xl/workbook.xml"))
-        throw Error(xlErrMethodFailed, QStringLiteral("The file holds no workbook."));
+// What every sheet of a package needs: its list of sheets and names, its shared texts and styles
+// (interned into the workbook).
+struct PackageParts {
+    ZipPackage pkg;
     WorkbookHandler wb;
-    parse(pkg.read("xl/workbook.xml"), wb);
     RelsHandler wbRels;
-    parse(pkg.read("xl/_rels/workbook.xml.rels"), wbRels);
-
     SharedStringsHandler ss;
-    std::string ssPart = "xl/sharedStrings.xml";
-    StylesHandler st;
-    parse(pkg.read(ssPart), ss);
-    parse(pkg.read("xl/styles.xml"), st);
-
     std::vector<int> styleIds;
     std::vector<bool> dateStyles;
-    styleIds.reserve(st.xfs.size());
-    for (const Style& s : st.xfs) {
-        styleIds.push_back(book.styles().intern(s));
-        dateStyles.push_back(IsDateFormat(s.numberFormat));
+
+    PackageParts(const QByteArray& data, Workbook& book) : pkg(data)
+    {
+        if (!pkg.has("xl/workbook.xml"))
+            throw Error(xlErrMethodFailed, QStringLiteral("The file holds no workbook."));
+        parse(pkg.read("xl/workbook.xml"), wb);
+        parse(pkg.read("xl/_rels/workbook.xml.rels"), wbRels);
+        StylesHandler st;
+        parse(pkg.read("xl/sharedStrings.xml"), ss);
+        parse(pkg.read("xl/styles.xml"), st);
+        styleIds.reserve(st.xfs.size());
+        for (const Style& s : st.xfs) {
+            styleIds.push_back(book.styles().intern(s));
+            dateStyles.push_back(IsDateFormat(s.numberFormat));
+        }
     }
 
-    int index = 0;
-    for (const SheetEntry& e : wb.sheets) {
+    // The sheet's part; "" when the package lacks it (chart sheets and the like carry no cells).
+    std::string sheetPart(const SheetEntry& e)
+    {
         const auto t = wbRels.targets.find(e.rid);
         if (t == wbRels.targets.end())
             throw Error(xlErrMethodFailed, QStringLiteral("The sheet %1 is missing from the file.").arg(e.name));
         const std::string part = resolve("xl/workbook.xml", t->second);
-        if (!pkg.has(part)) {
-            // Chart sheets and the like carry no cells.
+        return pkg.has(part) ? part : std::string();
+    }
+};
+
+void readXlsx(const QByteArray& data, Workbook& book)
+{
+    PackageParts parts(data, book);
+    const WorkbookHandler& wb = parts.wb;
+    ZipPackage& pkg = parts.pkg;
+
+    int index = 0;
+    for (const SheetEntry& e : wb.sheets) {
+        const std::string part = parts.sheetPart(e);
+        if (part.empty()) {
             ++index;
             continue;
         }
         Worksheet& sheet = book.addWorksheet(e.name);
-        SheetHandler sh(sheet, ss.strings, styleIds, dateStyles, wb.date1904);
-        parse(pkg.read(part), sh);
+        SheetHandler sh(sheet, parts.ss.strings, parts.styleIds, parts.dateStyles, wb.date1904);
+        parseStreamed(pkg, part, sh);
         for (const auto& [name, value] : wb.names) {
             if (value.first != index)
                 continue;
@@ -891,6 +940,32 @@ void readXlsx(const QByteArray& data, Workbook& book)
         book.activate(wb.activeTab + 1);
 }
 
+// The first worksheet's rows, each handed out at its end and then dropped from the sheet; false when
+// the package holds no worksheet.
+bool readXlsxRows(const QByteArray& data, const std::function<void(const Worksheet&, int)>& row)
+{
+    Workbook book;
+    PackageParts parts(data, book);
+    for (const SheetEntry& e : parts.wb.sheets) {
+        const std::string part = parts.sheetPart(e);
+        if (part.empty())
+            continue;
+        Worksheet& sheet = book.addWorksheet(e.name);
+        SheetHandler sh(sheet, parts.ss.strings, parts.styleIds, parts.dateStyles, parts.wb.date1904);
+        sh.rowDone = [&](int r) {
+            row(sheet, r);
+            // The rows come in order: no row lies beyond this one to move up.
+            sheet.deleteRows(r, r);
+        };
+        parseStreamed(parts.pkg, part, sh);
+        return true;
+    }
+    return false;
+}
+
+// What the caller's row handler threw, carried past the reader's own error handling.
+struct RowHandlerThrew {};
+
 } // namespace
 
 bool PictureNaturalSize(const QByteArray& data, double& width, double& height)
@@ -922,6 +997,33 @@ void ReadXlsx(const QString& path, Workbook& book)
         // The package's, the parser's and the model's complaints alike (an xl::Error too).
         throw CorruptFile(path);
     }
+}
+
+void ReadXlsxRows(const QString& path, const std::function<void(const Worksheet&, int)>& row)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw Error(xlErrMethodFailed, QStringLiteral("The file %1 could not be opened.").arg(path));
+    const QByteArray data = f.readAll();
+    f.close();
+    std::exception_ptr thrown;
+    bool found = false;
+    try {
+        found = readXlsxRows(data, [&](const Worksheet& sheet, int r) {
+            try {
+                row(sheet, r);
+            } catch (...) {
+                thrown = std::current_exception();
+                throw RowHandlerThrew{};
+            }
+        });
+    } catch (const RowHandlerThrew&) {
+        std::rethrow_exception(thrown);
+    } catch (const std::exception&) {
+        throw CorruptFile(path);
+    }
+    if (!found)
+        throw Error(xlErrMethodFailed, QStringLiteral("The workbook %1 holds no worksheet.").arg(path));
 }
 
 } // namespace quorvel::xl

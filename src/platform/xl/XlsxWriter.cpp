@@ -239,7 +239,7 @@ private:
         };
         s.forEachCell([&](int r, int c, const Cell& cell) {
             writeUpTo(r, c);
-            writeCell(ws, r, c, cell);
+            writeCell(ws, s, r, c, cell);
         });
         writeUpTo(std::numeric_limits<int>::max(), 0);
         for (const Area& m : s.mergedAreas()) {
@@ -263,14 +263,14 @@ private:
             throw Error(xlErrMethodFailed, QString::fromUtf8(lxw_strerror(e)));
     }
 
-    void writeCell(lxw_worksheet* ws, int r, int c, const Cell& cell)
+    void writeCell(lxw_worksheet* ws, const Worksheet& s, int r, int c, const Cell& cell)
     {
         const lxw_row_t row = lxw_row_t(r - 1);
         const lxw_col_t col = lxw_col_t(c - 1);
         lxw_format* f = format(cell.style);
         const QVariant& v = cell.value;
-        if (!cell.formula.isEmpty()) {
-            writeFormula(ws, row, col, cell, f);
+        if (cell.formula >= 0) {
+            writeFormula(ws, row, col, s.formulaOf(cell), cell, f);
             return;
         }
         switch (v.typeId()) {
@@ -296,9 +296,10 @@ private:
     }
 
     // The formula with its cached result: a number (dates as serials, Booleans as 1 or 0) or a text.
-    void writeFormula(lxw_worksheet* ws, lxw_row_t row, lxw_col_t col, const Cell& cell, lxw_format* f)
+    void writeFormula(lxw_worksheet* ws, lxw_row_t row, lxw_col_t col, const QString& text, const Cell& cell,
+                      lxw_format* f)
     {
-        const QByteArray formula = cell.formula.toUtf8();
+        const QByteArray formula = text.toUtf8();
         const QVariant& v = cell.value;
         switch (v.typeId()) {
         case QMetaType::QString:

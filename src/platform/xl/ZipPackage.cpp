@@ -72,9 +72,16 @@ ZipPackage::ZipPackage(const QByteArray& data) : m_data(data)
 
 std::string ZipPackage::read(const std::string& name)
 {
+    std::string out;
+    read(name, [&](const char* bytes, size_t size) { out.append(bytes, size); });
+    return out;
+}
+
+void ZipPackage::read(const std::string& name, const std::function<void(const char*, size_t)>& sink)
+{
     const auto it = m_entries.find(name);
     if (it == m_entries.end())
-        return {};
+        return;
     const Entry& e = it->second;
     if (e.flags & 1)
         corrupt("an encrypted entry");
@@ -88,42 +95,44 @@ std::string ZipPackage::read(const std::string& name)
 
     if (e.size > kMaxInflated - m_inflated)
         corrupt("the package inflates beyond the limit");
-    std::string out;
     if (e.method == 0) {
         if (e.size != e.compressed)
             corrupt("a stored entry whose sizes differ");
-        out.assign(in, e.compressed);
-    } else if (e.method == 8) {
-        if (e.size > std::uint64_t(e.compressed) * kMaxRatio + 1024)
-            corrupt("an entry declares more than its compressed bytes can give");
-        z_stream z{};
-        if (inflateInit2(&z, -MAX_WBITS) != Z_OK)
-            corrupt("no inflater");
-        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in));
-        z.avail_in = e.compressed;
-        // Grow the buffer with what actually inflates, to one byte past the declared size: a stream
-        // that reaches that byte gives more than it declares.
-        const std::uint64_t limit = std::uint64_t(e.size) + 1;
-        out.resize(std::min<std::uint64_t>(limit, std::uint64_t(e.compressed) * 4 + 4096));
-        int rc = Z_OK;
-        for (;;) {
-            z.next_out = reinterpret_cast<Bytef*>(out.data()) + z.total_out;
-            z.avail_out = uInt(out.size() - z.total_out);
-            rc = inflate(&z, Z_NO_FLUSH);
-            if (rc != Z_OK || z.total_out < out.size() || out.size() == limit)
-                break;
-            out.resize(std::min<std::uint64_t>(limit, std::uint64_t(out.size()) * 2));
-        }
-        const bool ended = rc == Z_STREAM_END && z.total_out == e.size;
-        inflateEnd(&z);
-        if (!ended)
-            corrupt("an entry does not inflate to its declared size");
-        out.resize(e.size);
-    } else {
-        corrupt("an entry of an unknown compression method");
+        m_inflated += e.size;
+        if (e.size > 0)
+            sink(in, e.size);
+        return;
     }
-    m_inflated += out.size();
-    return out;
+    if (e.method != 8)
+        corrupt("an entry of an unknown compression method");
+    if (e.size > std::uint64_t(e.compressed) * kMaxRatio + 1024)
+        corrupt("an entry declares more than its compressed bytes can give");
+    z_stream z{};
+    if (inflateInit2(&z, -MAX_WBITS) != Z_OK)
+        corrupt("no inflater");
+    struct End {
+        z_stream& z;
+        ~End() { inflateEnd(&z); }
+    } end{z};
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in));
+    z.avail_in = e.compressed;
+    // The pieces go out as they inflate; a stream that gives more than it declares, or less, is
+    // refused (one byte past the declared size is enough to tell).
+    std::string piece(size_t(std::min<std::uint64_t>(std::uint64_t(e.size) + 1, 256 * 1024)), '\0');
+    int rc = Z_OK;
+    do {
+        z.next_out = reinterpret_cast<Bytef*>(piece.data());
+        z.avail_out = uInt(piece.size());
+        const uLong before = z.total_out;
+        rc = inflate(&z, Z_NO_FLUSH);
+        if (z.total_out > e.size)
+            corrupt("an entry does not inflate to its declared size");
+        if (z.total_out > before)
+            sink(piece.data(), size_t(z.total_out - before));
+    } while (rc == Z_OK && z.total_out < std::uint64_t(e.size) + 1 && (z.avail_in > 0 || z.avail_out == 0));
+    if (rc != Z_STREAM_END || z.total_out != e.size)
+        corrupt("an entry does not inflate to its declared size");
+    m_inflated += e.size;
 }
 
 } // namespace quorvel::xl

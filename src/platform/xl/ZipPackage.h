@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -25,6 +26,9 @@ public:
     // The entry's bytes; "" for a missing entry. A std::string keeps the terminating zero the XML
     // parser may look at past the end.
     std::string read(const std::string& name);
+    // The entry's bytes handed to `sink` piece by piece as they inflate, with the checks read makes
+    // (a fault may show after pieces went out); nothing for a missing entry. Holds one piece at a time.
+    void read(const std::string& name, const std::function<void(const char* bytes, size_t size)>& sink);
 
 private:
     struct Entry {

@@ -368,3 +368,36 @@ TEST(XlModel, LastRowAndColumnFollowTheCells)
     s.range(QStringLiteral("4:20")).deleteEntire();
     EXPECT_EQ(bounds(), std::pair(0, 0));
 }
+
+// A formula stays with its cell when columns or rows go, and goes with a cell that is deleted or
+// given a value; texts freed that way are used again without mixing cells up.
+TEST(XlModel, FormulasStayWithTheirCells)
+{
+    auto book = Workbook::Add();
+    Worksheet& s = book->worksheet(1);
+    const auto formula = [&](const char* address) { return s.range(QString::fromLatin1(address)).formula(); };
+    s.range(QStringLiteral("A1")).setFormula(QStringLiteral("=1+1"), 2.0);
+    s.range(QStringLiteral("B1")).setFormula(QStringLiteral("=2+2"), 4.0);
+    s.range(QStringLiteral("C1")).setFormula(QStringLiteral("=3+3"), 6.0);
+    s.range(QStringLiteral("B3")).setFormula(QStringLiteral("=4+4"), 8.0);
+    s.columns(QStringLiteral("A")).deleteEntire();
+    EXPECT_EQ(formula("A1"), QStringLiteral("=2+2"));
+    EXPECT_EQ(formula("B1"), QStringLiteral("=3+3"));
+    EXPECT_EQ(formula("C1"), QString());
+    s.rows(2).deleteEntire();
+    EXPECT_EQ(formula("A2"), QStringLiteral("=4+4"));
+    s.range(QStringLiteral("A1")).setValue(5.0);
+    EXPECT_EQ(formula("A1"), QString());
+    EXPECT_EQ(s.value(1, 1), QVariant(5.0));
+    s.rows(2).deleteEntire();
+    s.range(QStringLiteral("D4")).setFormula(QStringLiteral("=5+5"), 10.0);
+    s.range(QStringLiteral("E4")).setFormula(QStringLiteral("=6+6"), 12.0);
+    s.range(QStringLiteral("F4")).setFormula(QStringLiteral("=7+7"), 14.0);
+    EXPECT_EQ(formula("B1"), QStringLiteral("=3+3"));
+    EXPECT_EQ(formula("D4"), QStringLiteral("=5+5"));
+    EXPECT_EQ(formula("E4"), QStringLiteral("=6+6"));
+    EXPECT_EQ(formula("F4"), QStringLiteral("=7+7"));
+    s.range(QStringLiteral("E4")).clear();
+    EXPECT_EQ(formula("E4"), QString());
+    EXPECT_EQ(formula("F4"), QStringLiteral("=7+7"));
+}

@@ -1,7 +1,9 @@
+#include "platform/xl/SheetRows.h"
 #include "platform/xl/Workbook.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <stdexcept>
 #include "support/ZipParts.h"
 
 #include <gtest/gtest.h>
@@ -189,4 +191,68 @@ TEST(XlReader, LegacyTextLengthsAreCheckedBeforeReading)
         EXPECT_EQ(s.value(r, 2), QVariant(r * 1.25)) << r;
         EXPECT_EQ(s.value(r, 3), QVariant(QDate(2023, 3, 16).addDays(r - 1))) << r;
     }
+}
+
+// The rows of the first sheet are handed out one at a time, each alone on its sheet; what the
+// handler throws passes unchanged, and a fault further on in the file still ends in the error for a
+// corrupt file after the rows before it went out.
+TEST(XlReader, SheetRowsComeOneAtATime)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("rows.xlsx"));
+    {
+        auto book = Workbook::Add();
+        Worksheet& s = book->worksheet(1);
+        // Enough rows for the sheet to inflate in several pieces.
+        for (int r = 1; r <= 6000; r += r % 7 == 0 ? 2 : 1) {
+            s.setCellValue(r, 1, QStringLiteral("Row %1").arg(r));
+            s.setCellValue(r, 3, double(r));
+        }
+        book->addWorksheet().setCellValue(1, 1, QStringLiteral("second sheet"));
+        book->saveAs(path);
+    }
+    const auto whole = Workbook::Open(path);
+    std::vector<int> rows;
+    ReadSheetRows(path, [&](const Worksheet& s, int row) {
+        if (!rows.empty() && s.cell(rows.back(), 1))
+            ADD_FAILURE() << "row " << rows.back() << " is still held at row " << row;
+        rows.push_back(row);
+        EXPECT_EQ(s.value(row, 1), whole->worksheet(1).value(row, 1)) << row;
+        EXPECT_EQ(s.value(row, 3), whole->worksheet(1).value(row, 3)) << row;
+    });
+    std::vector<int> expected;
+    whole->worksheet(1).forEachCell([&](int r, int c, const Cell&) {
+        if (c == 1)
+            expected.push_back(r);
+    });
+    EXPECT_EQ(rows, expected);
+
+    EXPECT_THROW(
+        {
+            try {
+                ReadSheetRows(path, [](const Worksheet&, int row) {
+                    if (row == 3)
+                        throw std::runtime_error("the handler's own");
+                });
+            } catch (const std::runtime_error& e) {
+                EXPECT_STREQ(e.what(), "the handler's own");
+                throw;
+            }
+        },
+        std::runtime_error);
+
+    const QString cut = dir.filePath(QStringLiteral("cut.xlsx"));
+    QFile f(cut);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(quorvel::test::ZipOf(quorvel::test::WorkbookParts(
+        "<worksheet><sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></row><row r=\"2\"><c r=\"A2\"><v")));
+    f.close();
+    rows.clear();
+    try {
+        ReadSheetRows(cut, [&](const Worksheet&, int row) { rows.push_back(row); });
+        ADD_FAILURE() << "a file cut short was read";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.description().contains(QStringLiteral("is corrupt"))) << e.description().toStdString();
+    }
+    EXPECT_EQ(rows, std::vector<int>{1});
 }

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+namespace quorvel::xl {
+
+class Worksheet;
+
+// Reads the first worksheet of a workbook file row by row, holding one row at a time: `row` is called
+// for each row the file holds, in the file's order, with a sheet that holds that row's cells alone
+// (with the sheet's column settings). A .xls file is read whole first. Throws the errors
+// Workbook::Open throws, also for a fault found after rows went out; what `row` throws passes as it
+// is.
+void ReadSheetRows(const QString& path, const std::function<void(const Worksheet& sheet, int row)>& row);
+
+} // namespace quorvel::xl
