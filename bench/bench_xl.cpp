@@ -127,7 +127,7 @@ void BM_ReadModel(benchmark::State& state)
 }
 BENCHMARK(BM_ReadModel)->Unit(benchmark::kMillisecond);
 
-void BM_ReadBareLiborcus(benchmark::State& state)
+void BM_ReadBare(benchmark::State& state)
 {
     const std::string path = QFile::encodeName(readFixture()).toStdString();
     for (auto _ : state) {
@@ -137,7 +137,7 @@ void BM_ReadBareLiborcus(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * kReadRows * kReadCols);
 }
-BENCHMARK(BM_ReadBareLiborcus)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadBare)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -280,8 +280,11 @@ void ShowSearchResult(const SearchResult& result, ui::FlexGrid& grid)
         for (int col = 0; col < result.widths.size(); ++col)
             grid.setColWidth(col, result.widths[col]);
     }
+    QStringList rows;
+    rows.reserve(result.rows.size());
     for (const QVariantList& row : result.rows)
-        grid.AddItem(SearchHitRow(row));
+        rows.append(SearchHitRow(row));
+    grid.AddItems(rows);
     for (const SearchMessage& message : result.messages)
         ui::MsgBox(message.text, message.style);
     if (result.failure)

@@ -182,12 +182,26 @@ void FlexGrid::AddItem(const QString& item, int index)
         index = Rows();
     if (index > Rows())
         throw runtime::Error(30009, QStringLiteral("Invalid Row value"));
+    m_rows.insert(m_rows.begin() + index, rowOf(item));
+    layoutChanged();
+}
+
+void FlexGrid::AddItems(const QStringList& items)
+{
+    m_rows.reserve(m_rows.size() + size_t(items.size()));
+    for (const QString& item : items)
+        m_rows.push_back(rowOf(item));
+    // Rows only added: the state clamped before stays within bounds that grew.
+    layoutChanged();
+}
+
+FlexGrid::GridRow FlexGrid::rowOf(const QString& item) const
+{
     GridRow row = emptyRow();
     const QStringList parts = item.split(QLatin1Char('\t'));
     for (int c = 0; c < m_cols && c < parts.size(); ++c)
         row.cells[c].text = parts[c];
-    m_rows.insert(m_rows.begin() + index, std::move(row));
-    layoutChanged();
+    return row;
 }
 
 void FlexGrid::RemoveItem(int index)

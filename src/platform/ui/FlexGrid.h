@@ -60,6 +60,8 @@ public:
     void setText(const QString& text) { setTextMatrix(m_row, m_col, text); }
     // Adds a row whose cells are the tab-separated parts of item, at index or below the last row.
     void AddItem(const QString& item, int index = -1);
+    // Adds a row for each item below the last row, as AddItem does, and lays the grid out once.
+    void AddItems(const QStringList& items);
     void RemoveItem(int index);
     // Empties every cell and drops the cells' colours and fonts; rows and columns stay.
     void Clear();
@@ -168,6 +170,7 @@ private:
     Cell& cell(int row, int col);
     void checkCell(int row, int col) const;
     GridRow emptyRow() const;
+    GridRow rowOf(const QString& item) const; // a row of the tab-separated parts of item
     int defaultRowHeight() const;
     int colPixels(int col) const;
     int rowPixels(int row) const;

@@ -188,6 +188,8 @@ TreeView::TreeView(QWidget* parent) : QTreeWidget(parent)
     setHeaderHidden(true);
     setColumnCount(1);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    // Every node is one line of text beside a small icon: the view need not measure each row.
+    setUniformRowHeights(true);
     connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) { Q_EMIT Expand(TreeNode(item)); });
     connect(this, &QTreeWidget::itemCollapsed, this,
             [this](QTreeWidgetItem* item) { Q_EMIT Collapse(TreeNode(item)); });

@@ -85,6 +85,34 @@ TEST(FlexGrid, AddItemSplitsTabsAndInsertsAtAPosition)
     EXPECT_EQ(grid.TextMatrix(0, 1), QString());
 }
 
+// Rows added in one batch leave the grid as adding them one by one does: the same cells, the same
+// scroll range, and the scrolled-to row still in range.
+TEST(FlexGrid, AddItemsLaysOutLikeAddingEachItem)
+{
+    FlexGrid one, batch;
+    QStringList items;
+    for (int i = 0; i < 200; ++i)
+        items << QStringLiteral("%1\tS-%1\tT-%1").arg(i);
+    for (FlexGrid* grid : {&one, &batch}) {
+        grid->resize(300, 200);
+        layOut(*grid, 0);
+        grid->AddItems({QStringLiteral("x\ty\tz")});
+        grid->setTopRow(1);
+    }
+    for (const QString& item : items)
+        one.AddItem(item);
+    batch.AddItems(items);
+    EXPECT_EQ(batch.Rows(), 202);
+    EXPECT_EQ(column(batch, 1), column(one, 1));
+    EXPECT_EQ(batch.TextMatrix(201, 2), QStringLiteral("T-199"));
+    EXPECT_EQ(batch.TopRow(), one.TopRow());
+    EXPECT_EQ(batch.verticalScrollBar()->maximum(), one.verticalScrollBar()->maximum());
+    EXPECT_GT(batch.verticalScrollBar()->maximum(), 0);
+    batch.setTopRow(201);
+    one.setTopRow(201);
+    EXPECT_EQ(batch.TopRow(), one.TopRow());
+}
+
 TEST(FlexGrid, OutOfRangeCellsAreErrors)
 {
     FlexGrid grid;
