@@ -277,11 +277,7 @@ void FormSheet::fillPage(int page, const db::Recordset& header, db::Recordset& l
 // columns A to AI; down, the 49 rows of the first page.
 void FormSheet::scaleToPage()
 {
-    m_sheet.resetAllPageBreaks();
-    const PageFit fit = MeasurePageFit(m_sheet, kPrintedColumns, kPageRows, {60, 100});
-    if (fit.byWidth || fit.byHeight)
-        m_sheet.pageSetup().zoom = PrintableZoom(std::min(fit.byWidth.value_or(*fit.byHeight),
-                                                          fit.byHeight.value_or(*fit.byWidth)));
+    FitZoomToPage(m_sheet, kPrintedColumns, kPageRows, {60, 100});
 }
 
 } // namespace

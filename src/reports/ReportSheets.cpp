@@ -60,25 +60,12 @@ void PutFormula(xl::Worksheet& sheet, int row, int column, const QString& formul
 
 void FitAndBreakPages(xl::Worksheet& sheet, int columns, int blockRows, const std::vector<int>& rowBreaks)
 {
-    sheet.resetAllPageBreaks();
-    xl::PageSetup& setup = sheet.pageSetup();
-    const int zoom = setup.zoom;
-    // The workbook layer lays columns out at Excel's width of the workbook font. A program that
-    // prints with another font (LibreOffice Calc without Calibri: one point per pixel instead of
-    // three quarters) prints them a third wider, so the width is measured at that size: the page
-    // then fits in either program.
-    setup.zoom = zoom * 4 / 3;
-    const std::optional<double> byWidth = MeasurePageFit(sheet, columns, blockRows).byWidth;
-    setup.zoom = zoom;
-    const std::optional<double> byHeight = MeasurePageFit(sheet, columns, blockRows).byHeight;
-    // Both directions must fit: the smaller zoom wins.
-    if (byWidth || byHeight)
-        setup.zoom = PrintableZoom(std::min(byWidth ? *byWidth * 3 / 4 : 400, byHeight.value_or(400)));
+    FitZoomToPage(sheet, columns, blockRows);
     for (int row : rowBreaks)
         sheet.addHPageBreak(row);
     sheet.addVPageBreak(columns + 1);
-    setup.centerHorizontally = true;
-    setup.centerVertically = true;
+    sheet.pageSetup().centerHorizontally = true;
+    sheet.pageSetup().centerVertically = true;
     sheet.select(QStringLiteral("A1:A1"));
 }
 

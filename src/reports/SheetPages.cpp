@@ -18,6 +18,15 @@ Q_LOGGING_CATEGORY(lcPages, "quorvel.reports.pages")
 
 constexpr int kMaxSheetRow = 32767;
 
+// Points the columns 1 to last take on the printed page at 100 %.
+double PrintedWidth(const xl::Worksheet& sheet, int last)
+{
+    double width = 0;
+    for (int c = 1; c <= last; ++c)
+        width += sheet.columnPrintWidth(c);
+    return width;
+}
+
 } // namespace
 
 PageBlock EmptyPageBlock(int rows, int columns)
@@ -108,13 +117,22 @@ PageFit MeasurePageFit(xl::Worksheet& sheet, int columns, int rows, MarkerCell m
     PageFit fit;
     const std::vector<int> across = sheet.vPageBreaks();
     if (!across.empty() && across.front() <= columns)
-        fit.byWidth = zoom * sheet.range(1, 1, 1, across.front() - 1).width() / sheet.range(1, 1, 1, columns).width();
+        fit.byWidth = zoom * PrintedWidth(sheet, across.front() - 1) / PrintedWidth(sheet, columns);
     const std::vector<int> down = sheet.hPageBreaks();
     if (!down.empty() && down.front() <= rows)
         fit.byHeight = zoom * sheet.range(1, 1, down.front() - 1, 1).height() / sheet.range(1, 1, rows, 1).height();
     if (marker.row > 0)
         sheet.cells(marker.row, marker.column).clearContents();
     return fit;
+}
+
+void FitZoomToPage(xl::Worksheet& sheet, int columns, int rows, MarkerCell marker)
+{
+    sheet.resetAllPageBreaks();
+    const PageFit fit = MeasurePageFit(sheet, columns, rows, marker);
+    // Both directions must fit: the smaller zoom wins.
+    if (fit.byWidth || fit.byHeight)
+        sheet.pageSetup().zoom = PrintableZoom(std::min(fit.byWidth.value_or(400), fit.byHeight.value_or(400)));
 }
 
 int PrintableZoom(double zoom)

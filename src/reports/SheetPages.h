@@ -77,6 +77,10 @@ struct MarkerCell {
 };
 PageFit MeasurePageFit(xl::Worksheet& sheet, int columns, int rows, MarkerCell marker = {});
 
+// Removes the manual page breaks and shrinks the zoom, when the first page falls short, until the
+// columns 1 to `columns` and the rows 1 to `rows` print on one page (MeasurePageFit).
+void FitZoomToPage(xl::Worksheet& sheet, int columns, int rows, MarkerCell marker = {});
+
 // A zoom as the page set-up keeps it: whole percent (rounded down, so that the page still fits),
 // from 10 to 400.
 int PrintableZoom(double zoom);

@@ -178,6 +178,42 @@ TEST_F(PrintSpirFormTest, FurtherPagesAreCopiesOfTheFirstBlock)
     EXPECT_EQ(std::vector<int>(down.begin(), down.begin() + 3), (std::vector<int>{50, 99, 148}));
 }
 
+// LibreOffice Calc (with the Carlito font) printed forms of 1, 3 and 20 pages from the template at
+// 75 % with each form page on one sheet of A4 landscape, the frame of A to AI 756.1 points wide
+// (between its lines' centres); from a template at 100 % the form shrinks until A to AI print on
+// one sheet there too: at 80 %, 806.5 points of the 813.5 the paper has.
+TEST_F(PrintSpirFormTest, EachFormPagePrintsOnOneSheetOfPaper)
+{
+    const QString templatePath = session.filePath(QStringLiteral("SupDraw.xlt"));
+    const qint32 job = buildJob(2, 20);
+    const struct {
+        int templateZoom, zoom;
+        double printedWidth;
+    } cases[] = {{75, 75, 756.1}, {100, 80, 806.5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.templateZoom);
+        {
+            auto form = xl::Workbook::Open(templatePath);
+            form->worksheet(1).pageSetup().zoom = c.templateZoom;
+            form->saveCopyAs(templatePath);
+        }
+        const QString shown = PrintSpirForm(header, kSpir, job);
+        ASSERT_FALSE(shown.isEmpty());
+        auto book = xl::Workbook::Open(shown);
+        xl::Worksheet& s = book->worksheet(1);
+        const xl::PageSetup& setup = s.pageSetup();
+        EXPECT_EQ(setup.zoom, c.zoom);
+        double width = 0;
+        for (int col = 1; col <= 35; ++col)
+            width += s.columnPrintWidth(col);
+        EXPECT_NEAR(width * setup.zoom / 100, c.printedWidth, 1);
+        EXPECT_LE(width * setup.zoom / 100, 841.89 - setup.leftMargin - setup.rightMargin);
+        EXPECT_EQ(s.vPageBreaks().front(), 36);
+        const std::vector<int> down = s.hPageBreaks();
+        EXPECT_EQ(std::vector<int>(down.begin(), down.begin() + 3), (std::vector<int>{50, 99, 148}));
+    }
+}
+
 TEST_F(PrintSpirFormTest, AJobWithoutRowsGivesOnePageWithTheHeader)
 {
     exec("UPDATE Project SET LOGO = '/no/such/logo.png'");

@@ -162,8 +162,7 @@ TEST_F(SavingsOverviewSheetTest, PagesOf28LinesRepeatTheHeaderAndSumOverAllPages
     }
 }
 
-// A page block prints on one sheet of paper, also where its columns print a third wider than Excel
-// lays them out (one point per pixel: LibreOffice Calc without the workbook's font).
+// A page block prints on one sheet of paper at the widths LibreOffice Calc prints its columns.
 TEST_F(SavingsOverviewSheetTest, APageBlockFitsOneSheetOfPaper)
 {
     line(1, {QStringLiteral("1"), QVariant(), QVariant(), QVariant()});
@@ -174,15 +173,18 @@ TEST_F(SavingsOverviewSheetTest, APageBlockFitsOneSheetOfPaper)
     EXPECT_EQ(setup.orientation, xl::xlLandscape);
     double width = 0;
     for (int c = 1; c <= 13; ++c)
-        width += s.columnWidthPoints(c) * 4 / 3;
+        width += s.columnPrintWidth(c);
     double height = 0;
     for (int r = 1; r <= 35; ++r)
         height += s.rowHeight(r);
     const double zoom = setup.zoom / 100.0;
-    EXPECT_LE(width * zoom, 841.89 - setup.leftMargin - setup.rightMargin);
-    EXPECT_LE(height * zoom, 595.28 - setup.topMargin - setup.bottomMargin);
+    const double across = 841.89 - setup.leftMargin - setup.rightMargin;
+    const double down = 595.28 - setup.topMargin - setup.bottomMargin;
+    EXPECT_LE(width * zoom, across);
+    EXPECT_LE(height * zoom, down);
     // No smaller than it needs to be.
-    EXPECT_GT(width * (zoom + 0.02), 841.89 - setup.leftMargin - setup.rightMargin);
+    EXPECT_TRUE(width * (zoom + 0.02) > across || height * (zoom + 0.02) > down)
+        << width << " x " << height << " at " << setup.zoom << " %";
     EXPECT_TRUE(setup.centerHorizontally && setup.centerVertically);
 }
 

@@ -2,7 +2,7 @@
 // (columns) of the print area, or of the used area, are laid onto pages of the printable height
 // (width) at the print scale; a page ends before the row that would overrun it, at a manual break,
 // and after a row taller than a page. Repeated title rows (columns) take their room on every page
-// that follows them.
+// that follows them. Columns take the width the printing program gives them (columnPrintWidth).
 
 #include "platform/xl/Workbook.h"
 
@@ -89,6 +89,28 @@ bool parseLines(const QString& text, bool rows, int& first, int& last)
 
 } // namespace
 
+// The workbook font is Calibri 11, which LibreOffice prints with its metric twin Carlito. Excel
+// rounds the font's digit to 7 whole pixels (5.25 points) and lays a width out in those pixels
+// (columnWidthPoints); Calc multiplies the width the file carries (characters of the digit, the
+// padding included, in 256ths) by the font's own digit, 5.575 points, which it holds in whole
+// twips: 5.55 points. A column of its own width so prints about 6 % wider than in Excel. A column
+// without one Calc prints at eight digits and Excel's five pixels of padding (48.15 points, Excel's
+// being 48). These agree with Calc's printout within 0.1 point a column; Excel prints narrower, so
+// a page that fits at these widths fits in both programs.
+double Worksheet::columnPrintWidth(int col) const
+{
+    constexpr double kDigitPoints = 5.55;
+    const double excel = columnWidthPoints(col);
+    if (excel == 0)
+        return 0;
+    const auto it = m_cols.find(col);
+    const bool ownWidth = it != m_cols.end() && (it->second.width >= 0 || it->second.style >= 0);
+    if (!ownWidth)
+        return std::max(excel, 8 * kDigitPoints + 5 * 0.75);
+    const double characters = std::floor(excel / 0.75 / 7 * 256 + 1e-9) / 256;
+    return std::max(excel, characters * kDigitPoints);
+}
+
 namespace {
 
 // The two axes of a sheet's printed pages.
@@ -117,7 +139,7 @@ PageAxes pageAxes(const Worksheet& s)
     axes.across.last = area.col2;
     axes.across.manual = &s.manualVPageBreaks();
     axes.across.printable = pw - ps.leftMargin - ps.rightMargin;
-    axes.across.size = [&s](int c) { return s.columnWidthPoints(c); };
+    axes.across.size = [&s](int c) { return s.columnPrintWidth(c); };
     parseLines(ps.printTitleColumns, false, axes.across.titleFirst, axes.across.titleLast);
     return axes;
 }

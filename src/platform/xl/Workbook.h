@@ -286,8 +286,11 @@ public:
     // Column and row settings that differ from the defaults, by number.
     std::vector<int> formattedColumns() const;
     std::vector<int> formattedRows() const;
-    double columnWidthPoints(int col) const;
+    double columnWidthPoints(int col) const; // as Excel lays the column out on screen
     double columnLeft(int col) const; // points from the sheet's left edge
+    // Points the column takes on the printed page at 100 %: what LibreOffice Calc prints, which is
+    // never less than Excel's width. The pagination lays columns out at this width.
+    double columnPrintWidth(int col) const;
     double rowTop(int row) const;
 
     // Merged areas.

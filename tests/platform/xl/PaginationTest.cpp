@@ -4,8 +4,10 @@
 
 using namespace quorvel::xl;
 
-// Each sheet is filled with numbers in every cell, so that no page is empty. The expected breaks,
-// pages and zooms are those of the same sheets saved and printed to PDF by LibreOffice Calc.
+// Each sheet is filled with numbers in every cell, so that no page is empty. The expected breaks
+// and pages are those of the same sheets saved and printed to PDF by LibreOffice Calc (with the
+// Carlito font). Row heights are whole pixels: Calc rounds a height down to one (20 points print
+// as 19.5), where the layer keeps the height as set.
 TEST(XlPagination, BreaksAndPagesAsTheSheetPrints)
 {
     struct Case {
@@ -26,9 +28,9 @@ TEST(XlPagination, BreaksAndPagesAsTheSheetPrints)
              for (int c = 1; c <= 30; ++c)
                  s.setColumnWidth(c, 12);
              for (int r = 1; r <= 150; ++r)
-                 s.setRowHeight(r, 20);
+                 s.setRowHeight(r, 19.5);
          },
-         {33, 65, 97, 129},
+         {34, 67, 100, 133},
          {15, 29},
          15,
          75},
@@ -134,7 +136,7 @@ TEST(XlPagination, BreaksAndPagesAsTheSheetPrints)
                  s.setColumnWidth(c, 3 + (c % 5) * 6.5);
          },
          {},
-         {7, 12, 17, 22},
+         {6, 11, 16, 21},
          5,
          100},
         {"A3 landscape at 85 %",
@@ -169,6 +171,43 @@ TEST(XlPagination, BreaksAndPagesAsTheSheetPrints)
         EXPECT_EQ(s.pageCount(), c.pages);
         EXPECT_EQ(s.printZoom(), c.zoom);
     }
+}
+
+// Widths at 100 % measured on the PDF that LibreOffice Calc (with Carlito) printed of a sheet with
+// these columns; Excel's own are columnWidthPoints.
+TEST(XlPagination, ColumnsPrintAtTheWidthsCalcGivesThem)
+{
+    auto book = Workbook::Add();
+    Worksheet& s = book->worksheet(1);
+    const struct {
+        double width; // characters; -1: the standard width
+        double printed;
+    } cases[] = {
+        {-1, 48.10}, {0.5, 4.79}, {0.92, 8.70},  {1, 9.52},   {1.29, 11.11}, {2, 15.00},  {2.71, 18.88},
+        {3, 20.61},  {3.57, 23.81}, {5, 31.72},  {7, 42.80},  {8.43, 50.80}, {12, 70.50}, {15, 87.19},
+        {20, 115.00},
+    };
+    double printed = 0, model = 0;
+    int col = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        ++col;
+        if (c.width >= 0)
+            s.setColumnWidth(col, c.width);
+        EXPECT_NEAR(s.columnPrintWidth(col), c.printed, 0.15);
+        EXPECT_GE(s.columnPrintWidth(col), s.columnWidthPoints(col));
+        printed += c.printed;
+        model += s.columnPrintWidth(col);
+    }
+    // Over a page of columns the layer is not narrower than the print.
+    EXPECT_GE(model, printed);
+    EXPECT_LT(model, printed + 0.5);
+    // A column with a format of its own but the standard width has a width in the file, which Calc
+    // prints as a set width; a hidden one takes no room.
+    s.columns(++col).font().setBold(true);
+    EXPECT_NEAR(s.columnPrintWidth(col), 50.68, 0.15);
+    s.setColumnHidden(++col, true);
+    EXPECT_EQ(s.columnPrintWidth(col), 0);
 }
 
 TEST(XlPagination, ARowTallerThanAPageGetsAPageOfItsOwnAndAnEmptySheetHasNone)
