@@ -1,5 +1,6 @@
 #include "platform/db/Database.h"
 
+#include "platform/db/DatabaseCache.h"
 #include "platform/db/Error.h"
 #include "platform/db/LegacyReader.h"
 #include "platform/db/Like.h"
@@ -16,14 +17,22 @@
 
 namespace quorvel::db {
 
-struct Database::Cache {
-    QHash<QString, sqlite3_stmt*> statements;
-    QSet<QString> refused;
-    // How openRecordset runs a text: the statement it prepares and whether it reads rowids.
-    QHash<QString, RecordsetPlan> plans;
-    // The fields of a statement's rows, by statement (they go with it).
-    QHash<sqlite3_stmt*, std::shared_ptr<const RecordsetShape>> shapes;
-};
+void Database::Cache::writePending(sqlite3* db)
+{
+    static const char sql[] = "UPDATE sqlite_sequence SET seq = max(seq, ?) WHERE name = ?";
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        return; // tried again before the next statement
+    }
+    const QByteArray table = pending->table.toUtf8();
+    sqlite3_bind_int64(stmt, 1, pending->number);
+    sqlite3_bind_text(stmt, 2, table.constData(), int(table.size()), SQLITE_TRANSIENT);
+    const bool written = sqlite3_step(stmt) == SQLITE_DONE;
+    sqlite3_finalize(stmt);
+    if (written)
+        pending.reset();
+}
 
 namespace {
 
@@ -208,6 +217,8 @@ void Database::close()
     if (!m_db)
         return;
     clearCache();
+    m_cache->known.reset();
+    m_cache->pending.reset(); // only taken inside a transaction, which closing gives up
     sqlite3_close_v2(m_db);
     m_db = nullptr;
     m_transLevel = 0;
@@ -217,6 +228,11 @@ sqlite3* Database::handle() const
 {
     if (!m_db)
         throw Error(err::ObjectInvalid, errorText(err::ObjectInvalid));
+    // Whatever runs now may read or change the sequences: an AutoNumber taken but not written yet
+    // is written first, and what the adding recordset knew of its table no longer holds.
+    m_cache->known.reset();
+    if (m_cache->pending)
+        m_cache->writePending(m_db);
     return m_db;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/db/Recordset.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/DatabaseCache.h"
 #include "platform/db/Error.h"
 #include "platform/db/Values.h"
 
@@ -55,6 +56,7 @@ struct Recordset::Data {
     QString rowSql;        // reads one row back by its rowid
     QString nextNumberSql; // the next AutoNumber value
     QByteArray tableUtf8;  // the table's name as the sequence of AutoNumbers names it
+    qint64 takenNumber = 0; // the AutoNumber the last addNew took
     // The last INSERT written, for the fields it set.
     std::vector<bool> insertFields;
     QString insertSql;
@@ -347,7 +349,8 @@ void Recordset::requireUpdatable() const
 {
     if (!isUpdatable())
         throw Error(err::NotUpdatable, errorText(err::NotUpdatable));
-    d->db->handle();
+    if (!d->db->m_db)
+        d->db->handle(); // raises for a closed database
 }
 
 void Recordset::addNew()
@@ -410,7 +413,17 @@ void Recordset::addNew()
     }
     m_buffer = d->defaults;
     m_changed.assign(fieldCount(), false);
-    if (d->autoNumber >= 0) {
+    Database::Cache& cache = *db.m_cache;
+    if (d->autoNumber >= 0 && !d->readBack && cache.known && cache.known->table == d->table &&
+        sqlite3_txn_state(db.m_db, "main") == SQLITE_TXN_WRITE) {
+        // Nothing but this recordset ran since its table's highest number became known, and no other
+        // connection can write before this transaction ends: the next number follows, and it is
+        // written to the sequence only when another statement runs before the row's own INSERT.
+        d->takenNumber = (cache.pending ? cache.pending->number : cache.known->number) + 1;
+        cache.pending = Database::Cache::Sequence{d->table, d->takenNumber};
+        m_buffer[d->autoNumber] = int(d->takenNumber);
+        m_changed[d->autoNumber] = true;
+    } else if (d->autoNumber >= 0) {
         // The next number is used up now, whether or not the row is saved: one statement takes it from
         // the table's sequence, never below the highest key the table holds.
         if (d->nextNumberSql.isEmpty())
@@ -441,6 +454,8 @@ void Recordset::addNew()
         }
         m_buffer[d->autoNumber] = int(number);
         m_changed[d->autoNumber] = true;
+        d->takenNumber = number;
+        cache.known = Database::Cache::Sequence{d->table, number};
     }
     m_mode = EditMode::Add;
 }
@@ -569,9 +584,38 @@ void Recordset::update()
             d->insertSql = sql;
             d->insertFields = m_changed;
         }
-        db.execute(d->insertSql, values);
+        // The row takes the number its addNew took while nothing else ran: its INSERT writes the
+        // number to the sequence itself, and the next row's number is known.
+        Database::Cache& cache = *db.m_cache;
+        const bool taken = d->autoNumber >= 0 && m_changed[d->autoNumber] &&
+                           m_buffer[d->autoNumber].toLongLong() == d->takenNumber && cache.known &&
+                           cache.known->table == d->table &&
+                           (cache.pending ? cache.pending->number == d->takenNumber
+                                          : cache.known->number == d->takenNumber);
+        if (taken) {
+            sqlite3_stmt* stmt = cache.statements.value(d->insertSql);
+            if (stmt) {
+                sqlite3_reset(stmt);
+                sqlite3_clear_bindings(stmt);
+            } else {
+                stmt = db.cachedStatement(d->insertSql); // once: writes the pending number first
+            }
+            bindValues(stmt, values);
+            try {
+                db.runStatement(stmt, d->insertSql);
+            } catch (...) {
+                cache.known.reset();
+                if (sqlite3_get_autocommit(db.m_db))
+                    cache.pending.reset(); // the engine gave up the transaction, and the number with it
+                throw;
+            }
+            cache.pending.reset();
+            cache.known = Database::Cache::Sequence{d->table, d->takenNumber};
+        } else {
+            db.execute(d->insertSql, values);
+        }
         const bool atEnd = eof();
-        const qint64 rowid = db.lastInsertId();
+        const qint64 rowid = sqlite3_last_insert_rowid(db.m_db);
         if (!appendWrittenRow(rowid) && reloadRow(rowid, -1))
             learnLeftOut();
         if (atEnd)

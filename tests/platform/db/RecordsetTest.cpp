@@ -1,6 +1,7 @@
 #include "DbFixture.h"
 
 #include "platform/db/Schema.h"
+#include "platform/db/Workspace.h"
 
 #include <map>
 
@@ -186,6 +187,61 @@ TEST_F(RecordsetTest, AutoNumbersOfUnsavedRowsAreUsedUp)
     EXPECT_EQ(fresh.field(0).toInt(), 3);
     fresh.addNew();
     EXPECT_EQ(fresh.field(0).toInt(), 4);
+}
+
+// Rows added one after the other in a transaction take their numbers without a write each: a number
+// is still used up when it is taken, as every other statement sees, and a rollback gives back what
+// the transaction took.
+TEST_F(RecordsetTest, AutoNumbersTakenInATransactionAreUsedUpWhenTaken)
+{
+    Workspace ws(db);
+    const auto sequence = [&] { return scalar(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = 'Spir'")); };
+    const auto key = [&](const char* name) {
+        return scalar(QStringLiteral("SELECT SpirId FROM Spir WHERE Name = '%1'").arg(QLatin1String(name))).toInt();
+    };
+    Recordset rs = db->openRecordset(QStringLiteral("Spir"));
+    ws.beginTrans();
+    for (const char* name : {"four", "five", "six"}) {
+        rs.addNew();
+        rs.setField(QStringLiteral("Name"), QString::fromLatin1(name));
+        rs.update();
+    }
+    EXPECT_EQ(key("four"), 4);
+    EXPECT_EQ(key("six"), 6);
+    // A row started and given up keeps its number from any other row.
+    rs.addNew();
+    EXPECT_EQ(rs.field(QStringLiteral("SpirId")).toInt(), 7);
+    rs.cancelUpdate();
+    EXPECT_EQ(sequence().toInt(), 7);
+    rs.addNew();
+    EXPECT_EQ(rs.field(QStringLiteral("SpirId")).toInt(), 8);
+    db->execute(QStringLiteral("INSERT INTO Spir (Name) VALUES ('other')"));
+    rs.setField(QStringLiteral("Name"), QStringLiteral("eight"));
+    rs.update();
+    EXPECT_EQ(key("other"), 9);
+    EXPECT_EQ(key("eight"), 8);
+    rs.addNew();
+    rs.setField(QStringLiteral("Name"), QStringLiteral("ten"));
+    rs.update();
+    EXPECT_EQ(key("ten"), 10);
+    rs.addNew(); // taken, never saved
+    ws.rollback();
+    EXPECT_EQ(sequence().toInt(), 3);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Spir")).toInt(), 3);
+
+    ws.beginTrans();
+    rs.addNew();
+    rs.setField(QStringLiteral("Name"), QStringLiteral("four"));
+    rs.update();
+    rs.addNew();
+    rs.addNew(); // the first of the two is used up
+    rs.setField(QStringLiteral("Name"), QStringLiteral("six"));
+    rs.update();
+    rs.addNew(); // taken, never saved
+    ws.commitTrans();
+    EXPECT_EQ(key("four"), 4);
+    EXPECT_EQ(key("six"), 6);
+    EXPECT_EQ(sequence().toInt(), 7);
 }
 
 TEST_F(RecordsetTest, CloneAndRemove)
