@@ -11,6 +11,7 @@
 #include "exchange/AdvisorImportStore.h"
 #include "exchange/AdvisorRecords.h"
 #include "exchange/ExchangeFile.h"
+#include "exchange/ExchangeGroupLines.h"
 #include "exchange/ExchangeStore.h"
 #include "exchange/ImportCompanies.h"
 #include "exchange/ImportRepair.h"
@@ -161,7 +162,8 @@ public:
         codes.measure = codeOrStop(l.measure, m_measures, QStringLiteral("Measure doesn't exist. Please add it to the table."));
         codes.currency =
             codeOrStop(l.currency, m_currencies, QStringLiteral("Currency doesn't exist. Please add it to the table."));
-        if (l.code != advisor::LineCode)
+        // Part lines of a group whose SPIR record was empty have no SPIR to go to.
+        if (l.code != advisor::LineCode || m_spirId == 0)
             stop(Damaged);
 
         const qint32 manufacturer = matchCompany(l.manufacturer, ImportCompanyKind::EquipmentManufacturer);
@@ -494,6 +496,10 @@ private:
         const auto number = [](const QVariant& value) {
             return IsNull(value) ? QString() : runtime::CStr(value);
         };
+        // An empty stock reads as a stored Null does.
+        const auto stock = [](const QVariant& value) {
+            return IsNull(value) ? QStringLiteral("0") : runtime::CStr(value);
+        };
         m_log.changeLines(IsValueChanged, {
                                        {"Spare Part Description", part[0], l.description},
                                        {"Manufacturer", part[1], l.origManufacturer},
@@ -511,7 +517,7 @@ private:
         m_log.changeLines(IsValueChanged, {
                                        {"Material", part[10], codes.material},
                                        {"Type Indicator", part[11], codes.typeIndicator},
-                                       {"Minimal Stock", part[12], number(l.minimalStock)},
+                                       {"Minimal Stock", part[12], stock(l.minimalStock)},
                                        {"Actual Stock", part[13], QString::number(l.actualStock)},
                                    });
         UpdateAdvisorPart(m_db, partId, l, codes);
@@ -668,16 +674,7 @@ SpirImportResult StartImportAdvisorSpir(const QString& fileName, bool multiple, 
                 transaction.emplace(workspace);
                 ClearImportedUnitIds(database);
             }
-            if (lineNo == 1) {
-                reader.readHeader(line);
-            } else if (lineNo == 2) {
-                reader.readProject(line);
-            } else if (lineNo == 3) {
-                reader.readSpir(line);
-            } else {
-                run.showRead(qint32(lineNo - 3));
-                reader.readPartLine(line, lineNo);
-            }
+            HandGroupLine(reader, run, lineNo, line);
             // The window repaints; no command may write into the open transaction meanwhile.
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         }

@@ -8,6 +8,7 @@
 #include "app/RecordIdentity.h"
 #include "app/TextHelpers.h"
 #include "exchange/ExchangeFile.h"
+#include "exchange/ExchangeGroupLines.h"
 #include "exchange/ExchangeStore.h"
 #include "exchange/ImportCompanies.h"
 #include "exchange/ImportRepair.h"
@@ -476,16 +477,7 @@ SpirImportResult StartImportSupplierSpir(const QString& fileName, qint32& import
         while (!file.atEnd()) {
             ++lineNo;
             const QString line = file.lineInput();
-            if (lineNo == 1) {
-                reader.readHeader(line);
-            } else if (lineNo == 2) {
-                reader.readProject(line);
-            } else if (lineNo == 3) {
-                reader.readSpir(line);
-            } else {
-                run.showRead(qint32(lineNo - 3));
-                reader.readPartLine(line, lineNo);
-            }
+            HandGroupLine(reader, run, lineNo, line);
             // The window repaints; no command may write into the open transaction meanwhile.
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         }

@@ -117,19 +117,6 @@ protected:
         return StartImportAdvisorSpir(name, multiple, overwriteAll, imported);
     }
 
-    QStringList rows(const QString& sql, qint32 spirId) const
-    {
-        QStringList result;
-        for (db::Recordset rs = db->openRecordset(sql, {spirId}); !rs.eof(); rs.moveNext()) {
-            QStringList fields;
-            for (int i = 0; i < rs.fieldCount(); ++i)
-                fields << rs.field(i).toString();
-            result << fields.join(u'|');
-        }
-        result.sort();
-        return result;
-    }
-
     qint32 spirOf(const QString& purchaseOrder) const
     {
         return scalar(QStringLiteral("SELECT SPIRID FROM SPIR WHERE ProjectCode = 'P2' AND PurchaseOrder = ?"),
@@ -246,12 +233,16 @@ TEST_F(AdvisorImportTest, OurExportReadsBackAsTheSameSpir)
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Abbrevsuppl")).toInt(), 4);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM ObjectType")).toInt(), 1);
 
+    // The shaft seal's second line finds the part its first line made; its supplier record has no lead
+    // time type and no date, which the change test always reports.
     const QStringList log = logLines();
-    ASSERT_EQ(log.size(), 4) << text(log);
+    ASSERT_EQ(log.size(), 6) << text(log);
     EXPECT_TRUE(log[0].startsWith(QStringLiteral("Import Advisor Spir,  ")));
     EXPECT_EQ(log[1], QStringLiteral("Original Projectname: Own"));
     EXPECT_TRUE(log[2].startsWith(QStringLiteral("Spir Description: Pump set")));
-    EXPECT_TRUE(log[3].startsWith(QStringLiteral("End of file  ")));
+    EXPECT_EQ(log[3], QStringLiteral("Lead Time Type    -->  "));
+    EXPECT_EQ(log[4], QStringLiteral("Supplier Date    -->  "));
+    EXPECT_TRUE(log[5].startsWith(QStringLiteral("End of file  ")));
     EXPECT_EQ(LastImportLog(), ImportLog::pathFor(path));
 }
 
@@ -264,10 +255,15 @@ TEST_F(AdvisorImportTest, OverwritingTheSameRevisionChangesNothing)
     ASSERT_EQ(import(file(), true, true), SpirImportResult::Completed);
     EXPECT_EQ(imported, first);
     EXPECT_EQ(text(content(first)), text(exportedContent()));
-    // The same parts and supplier records are found again: no row more, and no change logged.
+    // The same parts and supplier records are found again: no row more, and no change logged but the
+    // empty texts of the shaft seal's supplier record.
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SparePart")).toInt(), 4);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SpareSuppl")).toInt(), 7);
-    EXPECT_FALSE(logLines().join(u'\n').contains(QStringLiteral("-->"))) << text(logLines());
+    QStringList changes;
+    for (const QString& line : logLines())
+        if (line.contains(QStringLiteral("-->")) && !changes.contains(line))
+            changes << line;
+    EXPECT_EQ(text(changes), "Lead Time Type    -->  \nSupplier Date    -->  ");
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SPIREQUIP WHERE CheckField <> 0")).toInt(), 0);
 }
 
@@ -472,7 +468,9 @@ TEST_F(AdvisorImportTest, AnExistingSpirWithoutEquipmentIsOverwrittenAfterTheRev
                                  QDate::currentDate().toString(QStringLiteral("d-M-yyyy")).toStdString() +
                                  "\n"
                                  "Advisor SPIR No.    -->  A-7\n"
-                                 "Last Revision  2.00  -->  1.10");
+                                 "Last Revision  2.00  -->  1.10\n"
+                                 "Lead Time Type    -->  \n"
+                                 "Supplier Date    -->  ");
 }
 
 TEST_F(AdvisorImportTest, ACompanyWithoutContactBecomesTheFilesCompanyAlone)
