@@ -420,9 +420,10 @@ TEST_F(AdvisorImportTest, AnExistingSpirWithEquipmentTakesAnotherPurchaseOrder)
                       ui::vbExclamation, ui::vbOK)
         .expectInputBox(prompt, QStringLiteral("A?B"))
         .expectMsgBox(QStringLiteral("Purchase Order Number contains illegal characters."), ui::vbExclamation, ui::vbOK)
-        .expectInputBox(prompt, QStringLiteral("A?\\B1"));
+        // Only the name after the last folder separator is checked.
+        .expectInputBox(prompt, QStringLiteral("A?/B1"));
     ASSERT_EQ(import(file()), SpirImportResult::Completed);
-    EXPECT_EQ(imported, spirOf(QStringLiteral("A?\\B1")));
+    EXPECT_EQ(imported, spirOf(QStringLiteral("A?/B1")));
     EXPECT_EQ(text(content(imported)), text(exportedContent()));
 
     ScriptedDialogs cancel;
