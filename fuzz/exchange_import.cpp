@@ -1,12 +1,15 @@
-// The supplier exchange file import on any bytes: each input is imported as one file into a fresh copy
-// of a new installation's database (the supplier's project, one SPIR without equipment that a file of
-// the purchase order "PO123" overwrites). Message boxes answer OK and input boxes nothing.
+// The exchange file imports on any bytes. The first byte chooses the import (its value modulo 4): 0 the
+// supplier import, 1 the advisor import of one SPIR, 2 the advisor import of several SPIRs that overwrites
+// every existing one, 3 the same asking about each; the rest is the file. Each input is imported into a
+// fresh copy of a new installation's database (the supplier's project, one SPIR without equipment that a
+// file of the purchase order "PO123" overwrites). Message boxes answer OK and input boxes nothing.
 // A finding is a crash, a sanitizer's report, or a run that breaks what the import promises:
-// - a file that does not complete changes no row;
-// - a completed file leaves no marked row, no file unit id and no broken reference.
+// - a file of one SPIR that does not complete changes no row;
+// - any run leaves no marked row, no file unit id and no broken reference.
 
 #include "FuzzSupport.h"
 #include "app/CApplication.h"
+#include "exchange/AdvisorImport.h"
 #include "exchange/SupplierImport.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
@@ -34,8 +37,10 @@ public:
     void beep() override {}
 };
 
-const char* const kTables[] = {"SPIR", "SPIREQUIP", "SerialSpirEquip", "SparePart", "SpareSuppl", "SpirSpare",
-                               "SPARESPIREQUIP", "COMPANY", "HistSpir", "OrigSpareManuf", "ProgressControl"};
+const char* const kTables[] = {"SPIR",           "SPIREQUIP",       "SerialSpirEquip", "SparePart",   "SpareSuppl",
+                               "SpirSpare",      "SPARESPIREQUIP",  "COMPANY",         "HistSpir",    "OrigSpareManuf",
+                               "ProgressControl", "Abbrevsuppl",    "Classif",         "ObjectType",  "Material",
+                               "TypeIndicator"};
 
 struct Installation {
     QTemporaryDir dir{QDir(QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath())
@@ -110,8 +115,11 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    if (size == 0)
+        return 0;
     Installation& setup = installation();
-    const QString path = fuzz::scratchFile(data, size, QStringLiteral("asc"));
+    const int kind = data[0] % 4;
+    const QString path = fuzz::scratchFile(data + 1, size - 1, QStringLiteral("asc"));
     cdata() = CApplication();
     QFile::remove(setup.work);
     if (!QFile::copy(setup.prototype, setup.work))
@@ -124,21 +132,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const QByteArray before = digest(database);
     qint32 spirId = 0;
-    const SpirImportResult result = StartImportSupplierSpir(path, spirId);
-    if (result != SpirImportResult::Completed) {
-        if (digest(database) != before)
-            fail("a file that did not complete changed rows");
-    } else {
-        for (const char* sql : {"SELECT COUNT(*) FROM SPIREQUIP WHERE CheckField <> 0",
-                                "SELECT COUNT(*) FROM SPARESPIREQUIP WHERE CheckField <> 0",
-                                "SELECT COUNT(*) FROM SpirSpare WHERE CheckField <> 0",
-                                "SELECT COUNT(*) FROM SpareSuppl WHERE CheckField <> 0",
-                                "SELECT COUNT(*) FROM SerialSpirEquip WHERE SerialID_Temp IS NOT NULL"})
-            if (count(database, sql) != 0)
-                fail(sql);
-        if (!database.openRecordset(QStringLiteral("PRAGMA foreign_key_check")).eof())
-            fail("a broken reference");
-    }
+    const SpirImportResult result = kind == 0 ? StartImportSupplierSpir(path, spirId)
+                                              : StartImportAdvisorSpir(path, kind != 1, kind == 2, spirId);
+    // Several SPIRs keep the groups read before a failing one.
+    if (result != SpirImportResult::Completed && kind <= 1 && digest(database) != before)
+        fail("a file that did not complete changed rows");
+    for (const char* sql : {"SELECT COUNT(*) FROM SPIREQUIP WHERE CheckField <> 0",
+                            "SELECT COUNT(*) FROM SPARESPIREQUIP WHERE CheckField <> 0",
+                            "SELECT COUNT(*) FROM SpirSpare WHERE CheckField <> 0",
+                            "SELECT COUNT(*) FROM SpareSuppl WHERE CheckField <> 0",
+                            "SELECT COUNT(*) FROM SerialSpirEquip WHERE SerialID_Temp IS NOT NULL"})
+        if (count(database, sql) != 0)
+            fail(sql);
+    if (!database.openRecordset(QStringLiteral("PRAGMA foreign_key_check")).eof())
+        fail("a broken reference");
     cdata() = CApplication();
     return 0;
 }

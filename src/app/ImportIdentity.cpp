@@ -12,6 +12,11 @@ bool IsValueChanged(const QString& oldValue, const QString& newValue)
     return runtime::Trim(oldValue) != runtime::Trim(newValue);
 }
 
+bool IsNotContained(const QString& stored, const QString& value)
+{
+    return stored.isEmpty() || (!value.isEmpty() && !stored.contains(value, Qt::CaseInsensitive));
+}
+
 bool FindImportedID(qint32 fileId, qint32& databaseId, const EquipmentIdMap& map)
 {
     for (const auto& [file, database] : map.pairs) {

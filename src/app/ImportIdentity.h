@@ -12,6 +12,10 @@ namespace quorvel {
 // True when the imported value is to be logged as a change of the stored one: not both empty, and
 // different after leading and trailing blanks are removed, compared with regard to case.
 bool IsValueChanged(const QString& oldValue, const QString& newValue);
+// The exchange imports' containment test: a change unless the stored text holds the imported one,
+// letter case aside. An empty stored text always counts as changed, an empty imported text never does
+// against a stored one.
+bool IsNotContained(const QString& stored, const QString& value);
 
 // The equipment ids of one exchange file paired with the ids given out for them in the database.
 // A new map holds two empty pairs (0, 0); file-side ids are 1 or more, so they never match those.

@@ -96,6 +96,13 @@ void ImportLog::changeLine(const QString& label, const QVariant& stored, const Q
         .endLine();
 }
 
+void ImportLog::changeLines(ChangeTest changed, std::initializer_list<Change> changes)
+{
+    for (const Change& c : changes)
+        if (changed(c.stored, c.fromFile))
+            changeLine(QString::fromLatin1(c.label), c.stored, c.fromFile);
+}
+
 void ImportLog::writeClosingLine()
 {
     const QDateTime now = runtime::Now();

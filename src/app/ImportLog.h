@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <initializer_list>
+
 namespace quorvel {
 
 // The importers that write a log, each with the kind text of its first line, the closing line of a
@@ -62,6 +64,14 @@ public:
     // blanks, the file's value. A value prints as the print statement prints it (Null as "Null", a
     // number with its blanks).
     void changeLine(const QString& label, const QVariant& stored, const QVariant& fromFile);
+    // A change line for each pair whose test finds a change, in their order.
+    struct Change {
+        const char* label;
+        QString stored;
+        QString fromFile;
+    };
+    using ChangeTest = bool (*)(const QString& stored, const QString& fromFile);
+    void changeLines(ChangeTest changed, std::initializer_list<Change> changes);
     // The closing line of a completed run of this kind of import (nothing for the kinds without one):
     //   "End of file", two blanks, date, ",", two blanks, time
     //   "End of Log-File", two blanks, time

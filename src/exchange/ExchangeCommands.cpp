@@ -8,6 +8,7 @@
 #include "app/ReportErrors.h"
 #include "app/WindowHelpers.h"
 #include "exchange/AdvisorExport.h"
+#include "exchange/AdvisorImport.h"
 #include "exchange/ExchangeStore.h"
 #include "exchange/SupplierImport.h"
 #include "platform/runtime/Runtime.h"
@@ -157,6 +158,8 @@ void RegisterExchange(mdiMainForm& mainForm)
         {"mnuReportsSpirFromWithout", report("spir", true)},
         {"mnuReportsSavings", report("Savings", false)},
         {"mnuDataImportSupplierSPIR", mnuDataImportSupplierSPIR_Click},
+        {"mnuDataImportAdvisorSPIR", mnuDataImportAdvisorSPIR_Click},
+        {"mnuDataImportMultipleSPIRS", mnuDataImportMultipleSPIRS_Click},
     });
 }
 

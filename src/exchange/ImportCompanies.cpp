@@ -1,6 +1,8 @@
 #include "exchange/ImportCompanies.h"
 
 #include "app/ImportLog.h"
+#include "app/TextHelpers.h"
+#include "exchange/AdvisorImportStore.h"
 #include "exchange/SupplierImportRecords.h"
 #include "tables/Tables.h"
 
@@ -44,6 +46,44 @@ qint32 FindOrAddImportCompany(db::Database& database, const ImportCompany& c, Im
         }
     }
     return AddCompany(database, c);
+}
+
+} // namespace quorvel
+
+namespace quorvel {
+
+qint32 MatchImportedCompany(db::Database& database, const CompanyFields& company, ImportCompanyKind kind,
+                            ImportLog& log)
+{
+    if (const std::optional<qint32> id = UpdateNoContactCompany(database, company))
+        return *id;
+    return FindOrAddImportCompany(database, company, kind, log);
+}
+
+void SupplierCodeRegister::registerCode(db::Database& database, ImportLog& log, const QString& code,
+                                        const QString& fullName, const QString& abbrevName,
+                                        const QString& companyName)
+{
+    if (code.isEmpty() || abbrevName.isEmpty())
+        return;
+    const std::optional<AbbrevNames> stored = StoredAbbrevNames(database, code);
+    if (!stored) {
+        AddAbbrevNames(database, code, fullName, abbrevName);
+        return;
+    }
+    // A Null name agrees with any.
+    const bool conflict = (!IsNull(stored->fullName) && stored->fullName.toString() != fullName) ||
+                          (!IsNull(stored->abbrevName) && stored->abbrevName.toString() != abbrevName);
+    const QString entry = code + QStringLiteral(", ") + fullName;
+    constexpr qsizetype MaxReported = 9999;
+    if (!conflict || m_reported.contains(entry) || m_reported.size() >= MaxReported)
+        return;
+    m_reported.insert(entry);
+    log.print(QStringLiteral("Supplier Code ") + code +
+              QStringLiteral(" already exists in the database, therefore supplier ") + fullName +
+              QStringLiteral(" is not added to the database. The company ") + companyName +
+              QStringLiteral(" is automatically linked to supplier ") + NullToString(stored->fullName) +
+              QStringLiteral("."));
 }
 
 } // namespace quorvel

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QSet>
+#include <QString>
 #include <QtGlobal>
 
 // A company an exchange file names, found by its clean name and contact person or added.
@@ -20,5 +22,22 @@ enum class ImportCompanyKind { SpirSupplier, EquipmentManufacturer, SparePartSup
 // one taken, so that every later line of the run finds the same one.
 qint32 FindOrAddImportCompany(db::Database& database, const CompanyFields& company, ImportCompanyKind kind,
                               ImportLog& log);
+
+// The advisor file's rule: a company of the clean name entered without a contact person becomes this
+// one (that row alone takes every value); otherwise FindOrAddImportCompany.
+qint32 MatchImportedCompany(db::Database& database, const CompanyFields& company, ImportCompanyKind kind,
+                            ImportLog& log);
+
+// The supplier codes of the manufacturer list that an import brings with their names.
+class SupplierCodeRegister {
+public:
+    // Adds the code with its names to the manufacturer list (nothing without a code or an abbreviated
+    // name). A code stored with other names keeps them; the log tells it once per code and full name.
+    void registerCode(db::Database& database, ImportLog& log, const QString& code, const QString& fullName,
+                      const QString& abbrevName, const QString& companyName);
+
+private:
+    QSet<QString> m_reported;
+};
 
 } // namespace quorvel

@@ -1,6 +1,8 @@
 #include "exchange/ImportRepair.h"
 
+#include "app/ImportIdentity.h"
 #include "app/SparePartUnits.h"
+#include "exchange/SupplierImportStore.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/runtime/Runtime.h"
@@ -117,6 +119,64 @@ void UpdateEquipRelations(db::Database& database, qint32 equipId)
 {
     QSet<qint32> visited;
     walk(database, equipId, visited);
+}
+
+ImportedEquipment ResolveImportedEquipment(db::Database& database, qint32 spirId, EquipmentIdMap& map,
+                                           qint32 fileEquipId, qint32 fileParentEquipId, const QString& model,
+                                           const QString& type)
+{
+    const auto mapped = [&](qint32 fileId) {
+        qint32 id = 0;
+        if (!FindImportedID(fileId, id, map))
+            map.append(fileId, id);
+        return id;
+    };
+    std::optional<qint32> parentId;
+    if (fileParentEquipId != fileEquipId)
+        parentId = mapped(fileParentEquipId);
+    const std::optional<FoundEquipment> found = FindImportedEquipment(database, spirId, model, type, parentId);
+    if (!found) {
+        const qint32 id = mapped(fileEquipId);
+        return {id, mapped(fileParentEquipId), false};
+    }
+    qint32 reserved = 0;
+    if (FindImportedID(fileEquipId, reserved, map))
+        RepointParentEquipment(database, spirId, reserved, found->id);
+    map.append(fileEquipId, found->id);
+    map.append(fileParentEquipId, found->parentEquip);
+    return {found->id, found->parentEquip, true};
+}
+
+bool ImportedUnitExists(db::Database& database, qint32 equipId, const QString& serial, const QString& tag)
+{
+    return !database
+                .openRecordset(QStringLiteral("SELECT SerialID FROM SerialSpirEquip WHERE SpirEquipID = ? AND "
+                                              "SerialNumber = ? AND TAGNumber = ?"),
+                               {equipId, serial, tag})
+                .eof();
+}
+
+void InsertImportedUnit(db::Database& database, qint32 equipId, const ImportedUnit& unit)
+{
+    const auto idOrNull = [](qint32 id) { return id == 0 ? QVariant() : QVariant(id); };
+    database.execute(QStringLiteral("INSERT INTO SerialSpirEquip (SpirEquipID, SerialNumber, TAGNumber, "
+                                    "OperatorEquipNumber, SerialID_Temp, ParentID) VALUES (?, ?, ?, ?, ?, ?)"),
+                     {equipId, unit.serialNumber, unit.tagNumber,
+                      unit.operatorEquipNumber.isEmpty() ? QVariant() : QVariant(unit.operatorEquipNumber),
+                      idOrNull(unit.fileUnitId), idOrNull(unit.fileParentUnitId)});
+}
+
+bool BulkUnitMarker::addsBulkUnit(bool bulk, qint32 fileEquipId, const QString& supplierPartNo,
+                                  const QString& manufacturer)
+{
+    if (!m_first)
+        m_first = Line{fileEquipId, supplierPartNo, manufacturer};
+    if (!bulk)
+        return false;
+    if (fileEquipId == m_first->fileEquipId)
+        return supplierPartNo == m_first->supplierPartNo && manufacturer == m_first->manufacturer;
+    m_first = Line{fileEquipId, supplierPartNo, manufacturer};
+    return true;
 }
 
 } // namespace quorvel

@@ -1,9 +1,14 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
+
+#include <optional>
 
 // The units of an imported SPIR brought into a consistent state around the import's writes.
 namespace quorvel {
+
+struct EquipmentIdMap;
 
 namespace db {
 class Database;
@@ -31,5 +36,50 @@ void ResolveSerialParents(db::Database& database, qint32 spirId);
 // first from every main equipment. An equipment is visited once, so a cycle of parents ends.
 void UpdateRelations(db::Database& database, qint32 spirId);
 void UpdateEquipRelations(db::Database& database, qint32 equipId);
+
+// The database equipment that a line of an exchange file names. Main equipment (its parent is itself)
+// is the SPIR's first of the line's model and type; sub-equipment the one of them under the parent the
+// map gives (an id is reserved for a parent whose lines come later). Equipment not found takes the id
+// the map holds for it or a new one. Found equipment takes over an id reserved for it: what hangs under
+// that id moves under it. The map learns the pairs.
+struct ImportedEquipment {
+    qint32 id = 0;
+    qint32 parentId = 0;
+    bool stored = false; // found among the SPIR's equipment
+};
+ImportedEquipment ResolveImportedEquipment(db::Database& database, qint32 spirId, EquipmentIdMap& map,
+                                           qint32 fileEquipId, qint32 fileParentEquipId, const QString& model,
+                                           const QString& type);
+
+// A unit as an exchange file brings it: file unit ids of 0 are none.
+struct ImportedUnit {
+    QString serialNumber;
+    QString tagNumber;
+    QString operatorEquipNumber;
+    qint32 fileUnitId = 0;
+    qint32 fileParentUnitId = 0;
+};
+// True when the equipment has a unit with this serial and tag number (letter case aside).
+bool ImportedUnitExists(db::Database& database, qint32 equipId, const QString& serial, const QString& tag);
+// A unit with the file's unit id and parent unit id, to be resolved at the end of the SPIR.
+void InsertImportedUnit(db::Database& database, qint32 equipId, const ImportedUnit& unit);
+
+// The units of bulk equipment carry no serial or tag number, so an import writes one for each line of
+// the equipment that names the supplier part number and manufacturer of the equipment's first line.
+// The marker holds the equipment, part number and manufacturer of that first line for the whole run.
+class BulkUnitMarker {
+public:
+    // For every line before its unit is looked at. True when the line's unit is a bulk unit to write;
+    // a line of other equipment only starts the marker when it is the run's first.
+    bool addsBulkUnit(bool bulk, qint32 fileEquipId, const QString& supplierPartNo, const QString& manufacturer);
+
+private:
+    struct Line {
+        qint32 fileEquipId = 0;
+        QString supplierPartNo;
+        QString manufacturer;
+    };
+    std::optional<Line> m_first;
+};
 
 } // namespace quorvel

@@ -1,10 +1,12 @@
 #include "exchange/ImportedSpir.h"
 
+#include "app/RecordIdentity.h"
 #include "app/ReportErrors.h"
 #include "app/TextHelpers.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/ui/Dialogs.h"
 
 #include <algorithm>
 
@@ -84,6 +86,23 @@ std::optional<FoundSpir> FindSpirByPurchaseOrder(db::Database& database, const Q
             found = FoundSpir{runtime::CLng(rs.field("SPIRID")), NullToString(rs.field("PurchaseOrder"))};
     });
     return found;
+}
+
+bool InsertNewImportedSpir(db::Database& database, ImportedSpirHeader& header)
+{
+    header.spirId = GetNextSpirID();
+    return header.spirId != 0 && InsertImportedSpir(database, header);
+}
+
+bool ConfirmRevisionOverwrite(const QString& storedRevision, const QString& incomingRevision)
+{
+    if (ui::MsgBox(QStringLiteral("Overwrite old revision: ") + storedRevision +
+                       QStringLiteral("\rwith incoming revision:  ") + incomingRevision,
+                   ui::vbYesNo | ui::vbInformation | ui::vbDefaultButton2) == ui::vbNo)
+        return false;
+    ui::MsgBox(QStringLiteral("Quantities of items might be changed.\r\nPlease reconsider spare parts advice."),
+               ui::vbInformation);
+    return true;
 }
 
 } // namespace quorvel

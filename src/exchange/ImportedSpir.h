@@ -38,6 +38,12 @@ struct ImportedSpirHeader {
 // shows "Error " + number + " : " + description (critical icon) and gives false; a refused
 // progress-control row leaves the SPIR row written.
 bool InsertImportedSpir(db::Database& database, const ImportedSpirHeader& header);
+// A new SPIR: header.spirId takes the next SPIR id, then InsertImportedSpir. False when no id could be
+// taken or the row was refused (both already told).
+bool InsertNewImportedSpir(db::Database& database, ImportedSpirHeader& header);
+// Asks whether the stored revision is to be overwritten by the incoming one (No is the default); a Yes is
+// followed by the warning that quantities may change. True for Yes.
+bool ConfirmRevisionOverwrite(const QString& storedRevision, const QString& incomingRevision);
 // Writes the header over SPIR header.spirId (its project code and purchase order stay) and, when a
 // status is not empty, over its progress-control statuses. Failure as InsertImportedSpir.
 bool UpdateImportedSpir(db::Database& database, const ImportedSpirHeader& header);

@@ -8,6 +8,7 @@
 #include "app/RecordIdentity.h"
 #include "app/TextHelpers.h"
 #include "exchange/ExchangeFile.h"
+#include "exchange/ExchangeGroupLines.h"
 #include "exchange/ExchangeStore.h"
 #include "exchange/ImportCompanies.h"
 #include "exchange/ImportRepair.h"
@@ -71,20 +72,6 @@ std::optional<QString> storedCode(const QString& value, const QStringList& codes
         return QString();
     return MatchCode(value, codes);
 }
-
-// The containment test of the SPIR's, the supplier record's and the lines' change lines: a line unless
-// the stored value holds the new one (letter case aside); an empty stored value always gives a line.
-bool notContained(const QString& stored, const QString& value)
-{
-    return stored.isEmpty() || (!value.isEmpty() && !stored.contains(value, Qt::CaseInsensitive));
-}
-
-// A stored value and the file's value under the label of their change line.
-struct Change {
-    const char* label;
-    QString stored;
-    QString value;
-};
 
 class SupplierImportRun {
 public:
@@ -193,16 +180,8 @@ public:
         m_run.complete();
         if (m_target == 0)
             return;
-        SubmissionHistory history;
+        SubmissionHistory history = ImportedSubmissionHistory(m_project, m_revision, m_orgCurrency);
         history.date = m_today;
-        history.remark = m_project.reason;
-        history.oldRevision = m_revision;
-        history.currency = m_orgCurrency;
-        history.exchangeRate = m_project.exchangeRate;
-        history.project = runtime::Trim(cdata().strProject);
-        history.operatingCompany = m_project.operatingCompany;
-        history.plant = m_project.plant;
-        history.plantNo = m_project.plantNo;
         WriteSubmissionHistory(m_db, m_target, history);
     }
 
@@ -269,8 +248,7 @@ private:
 
     void insertSpir(ImportedSpirHeader& header)
     {
-        header.spirId = GetNextSpirID();
-        if (header.spirId == 0 || !InsertImportedSpir(m_db, header))
+        if (!InsertNewImportedSpir(m_db, header))
             stopQuietly();
         m_target = header.spirId;
     }
@@ -283,15 +261,9 @@ private:
         VerwijderSerials(m_db, spirId);
         MarkSpirRows(m_db, spirId);
         const SpirOldValues old = ReadSpirOldValues(m_db, spirId);
-        if (old.lastRevision != QLatin1String("0.00")) {
-            if (ui::MsgBox(QStringLiteral("Overwrite old revision: ") + old.lastRevision +
-                               QStringLiteral("\rwith incoming revision:  ") + spir.revision,
-                           ui::vbYesNo | ui::vbInformation | ui::vbDefaultButton2) == ui::vbNo) {
-                m_stoppedByUser = true;
-                stopQuietly();
-            }
-            ui::MsgBox(QStringLiteral("Quantities of items might be changed.\r\nPlease reconsider spare parts advice."),
-                       ui::vbInformation);
+        if (old.lastRevision != QLatin1String("0.00") && !ConfirmRevisionOverwrite(old.lastRevision, spir.revision)) {
+            m_stoppedByUser = true;
+            stopQuietly();
         }
         const QString newDate = IsNull(spir.submitDate) ? QString() : FormatDateYMD(spir.submitDate);
         const QString shownDate = IsNull(spir.submitDate) ? QString() : runtime::CStr(spir.submitDate);
@@ -311,79 +283,40 @@ private:
              QString::number(header.spirIdSuppl)},
         };
         for (const auto& c : changes)
-            if (notContained(c.compared, c.valueCompared))
+            if (IsNotContained(c.compared, c.valueCompared))
                 m_log.changeLine(QString::fromLatin1(c.label), c.stored, c.value);
         if (!UpdateImportedSpir(m_db, header))
             stopQuietly();
     }
 
-    void logChanges(bool (*changed)(const QString&, const QString&), std::initializer_list<Change> changes)
-    {
-        for (const Change& c : changes)
-            if (changed(c.stored, c.value))
-                m_log.changeLine(QString::fromLatin1(c.label), c.stored, c.value);
-    }
-
-    qint32 mapped(qint32 fileId)
-    {
-        qint32 id = 0;
-        if (!FindImportedID(fileId, id, m_equipment))
-            m_equipment.append(fileId, id);
-        return id;
-    }
-
     qint32 importEquipment(const SupplierPartLine& l, qint32 manufacturer)
     {
-        const bool sub = l.fileParentEquipId != l.fileEquipId;
-        std::optional<qint32> parentId;
-        if (sub)
-            parentId = mapped(l.fileParentEquipId);
-        const std::optional<FoundEquipment> found =
-            FindImportedEquipment(m_db, m_target, l.equipModel, l.equipType, parentId);
-        if (!found) {
-            const qint32 id = mapped(l.fileEquipId);
-            InsertImportedEquipment(m_db, m_target, id, mapped(l.fileParentEquipId), manufacturer, l);
-            return id;
+        const ImportedEquipment equipment = ResolveImportedEquipment(
+            m_db, m_target, m_equipment, l.fileEquipId, l.fileParentEquipId, l.equipModel, l.equipType);
+        if (!equipment.stored) {
+            InsertImportedEquipment(m_db, m_target, equipment.id, equipment.parentId, manufacturer, l);
+            return equipment.id;
         }
-        // An id reserved for this equipment by a sub-equipment line read before it gives way to the
-        // stored one.
-        qint32 reserved = 0;
-        if (FindImportedID(l.fileEquipId, reserved, m_equipment))
-            RepointParentEquipment(m_db, m_target, reserved, found->id);
-        m_equipment.append(l.fileEquipId, found->id);
-        m_equipment.append(l.fileParentEquipId, found->parentEquip);
-        const StoredEquipmentTexts stored = ReadEquipmentTexts(m_db, found->id);
+        const StoredEquipmentTexts stored = ReadEquipmentTexts(m_db, equipment.id);
         const QString units = l.numberUnits.isNull() ? QString() : QString::number(l.numberUnits.toInt());
-        logChanges(IsValueChanged, {
+        m_log.changeLines(IsValueChanged, {
                                        {"Number of Units", stored.numberUnits, units},
                                        {"Order reference", stored.orderRef, l.orderRef},
                                        {"Equipment type", stored.type, l.equipType},
                                        {"Equipment model", stored.model, l.equipModel},
                                        {"Path to document", stored.pathToDoc, l.pathToDoc},
                                    });
-        UpdateImportedEquipment(m_db, found->id, manufacturer, l);
-        return found->id;
+        UpdateImportedEquipment(m_db, equipment.id, manufacturer, l);
+        return equipment.id;
     }
 
     void importUnit(const SupplierPartLine& l, qint32 equipId)
     {
-        if (!m_bulkMemory) {
-            m_bulkMemory = BulkMemory{l.fileEquipId, l.supplierPartNo, l.manufacturer.Name};
-        }
-        bool add = false;
-        if (l.bulk) {
-            if (l.fileEquipId == m_bulkMemory->fileEquipId) {
-                add = l.supplierPartNo == m_bulkMemory->supplierPartNo &&
-                      l.manufacturer.Name == m_bulkMemory->manufacturer;
-            } else {
-                m_bulkMemory = BulkMemory{l.fileEquipId, l.supplierPartNo, l.manufacturer.Name};
-                add = true;
-            }
-        } else {
-            add = !ImportedUnitExists(m_db, equipId, l.serialNumber, l.tagNumber);
-        }
+        const bool add = m_bulkMarker.addsBulkUnit(l.bulk, l.fileEquipId, l.supplierPartNo, l.manufacturer.Name) ||
+                         (!l.bulk && !ImportedUnitExists(m_db, equipId, l.serialNumber, l.tagNumber));
         if (add)
-            InsertImportedUnit(m_db, equipId, l);
+            InsertImportedUnit(m_db, equipId,
+                               {l.serialNumber, l.tagNumber, QString(), l.fileUnitId, l.fileParentUnitId});
     }
 
     void warn(const SupplierPartLine& l, const QString& text, bool& duplicate)
@@ -427,7 +360,7 @@ private:
     void updateKnownPart(const SupplierPartLine& l, qint32 partId, qint32 supplierRecord, qint32 supplier)
     {
         const StoredPartTexts part = ReadPartTexts(m_db, partId);
-        logChanges(IsValueChanged, {
+        m_log.changeLines(IsValueChanged, {
                                        {"SpareDescription", part.description, l.description},
                                        {"Manufacturer", part.manufacturer, l.origManufacturer},
                                        {"Manufacturer part number", part.manufacturerPartNo, l.manufacturerPartNo},
@@ -441,7 +374,7 @@ private:
         UpdateKnownPart(m_db, partId, l);
 
         const StoredSupplierTexts stored = ReadSupplierTexts(m_db, supplierRecord);
-        logChanges(notContained, {
+        m_log.changeLines(IsNotContained, {
                                      {"Supplier Order Number", stored.supplierPartNo, l.supplierPartNo},
                                      {"Currency", stored.currency, l.currency},
                                      {"LeadTime", stored.leadTime, NullToString(l.leadTime)},
@@ -459,7 +392,7 @@ private:
             InsertSpirLine(m_db, m_target, partId, supplierRecord, l, duplicate);
             return;
         }
-        logChanges(notContained, {
+        m_log.changeLines(IsNotContained, {
                                      {"Supplier com", stored->supplCom, l.supplCom},
                                      {"Supplier Init", stored->supplInit, l.supplInit},
                                      {"Supplier Norm", stored->supplNorm, l.supplNorm},
@@ -474,19 +407,13 @@ private:
             InsertUsage(m_db, equipId, partId, l);
             return;
         }
-        logChanges(notContained, {
+        m_log.changeLines(IsNotContained, {
                                      {"Drawing number", stored->drawNo, l.drawNo},
                                      {"Pos number", stored->posNo, l.posNo},
                                      {"Parts per unit", stored->partsPerUnit, NullToString(l.partsPerUnit)},
                                  });
         UpdateUsage(m_db, equipId, partId, l);
     }
-
-    struct BulkMemory {
-        qint32 fileEquipId = 0;
-        QString supplierPartNo;
-        QString manufacturer;
-    };
 
     db::Database& m_db;
     ImportRun& m_run;
@@ -501,7 +428,7 @@ private:
     bool m_targetExisted = false;
     bool m_stoppedByUser = false;
     EquipmentIdMap m_equipment;
-    std::optional<BulkMemory> m_bulkMemory;
+    BulkUnitMarker m_bulkMarker;
     QSet<QString> m_warned;
 };
 
@@ -550,16 +477,7 @@ SpirImportResult StartImportSupplierSpir(const QString& fileName, qint32& import
         while (!file.atEnd()) {
             ++lineNo;
             const QString line = file.lineInput();
-            if (lineNo == 1) {
-                reader.readHeader(line);
-            } else if (lineNo == 2) {
-                reader.readProject(line);
-            } else if (lineNo == 3) {
-                reader.readSpir(line);
-            } else {
-                run.showRead(qint32(lineNo - 3));
-                reader.readPartLine(line, lineNo);
-            }
+            HandGroupLine(reader, run, lineNo, line);
             // The window repaints; no command may write into the open transaction meanwhile.
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         }

@@ -29,7 +29,9 @@ QString& strImportedSpirID();
 // it), the overview shows the imported SPIR selected (nothing selected when none is stored), the
 // progress window closes and strImportedSpirID is emptied. A file access error (75) ends it silently;
 // any other error shows "Error " + number + " : " + description.
-void RunSpirImportCommand(const std::function<SpirImportResult(const QString&, qint32&)>& import);
+// beforeRun, when given, runs once the file is chosen and before the import.
+void RunSpirImportCommand(const std::function<SpirImportResult(const QString&, qint32&)>& import,
+                          const std::function<void()>& beforeRun = {});
 
 // The Data menu's "&Import Supplier SPIR".
 void mnuDataImportSupplierSPIR_Click();

@@ -1,5 +1,7 @@
 #include "exchange/SupplierImport.h"
 
+#include "exchange/AdvisorImport.h"
+
 #include "app/CFileDlg.h"
 #include "app/OverviewWindow.h"
 #include "app/ReportErrors.h"
@@ -15,13 +17,13 @@ namespace quorvel {
 namespace {
 
 // The exchange file the user picks; "" when the dialog was cancelled.
-QString chooseExchangeFile()
+QString chooseExchangeFile(const QString& title = QStringLiteral("Set location for import file"))
 {
     CFileDlg dialog;
     dialog.sethWnd(mdiMainForm::instance());
     dialog.setFilter(QStringLiteral("All files(*.asc)!*.asc"));
     dialog.setFileName(QString());
-    dialog.setDlgTitle(QStringLiteral("Set location for import file"));
+    dialog.setDlgTitle(title);
     dialog.setVerify(true);
     dialog.setDefExt(QString());
     dialog.setAutoAppendExt(true);
@@ -49,7 +51,8 @@ void showImportedSpir(qint32 spirId)
 
 } // namespace
 
-void RunSpirImportCommand(const std::function<SpirImportResult(const QString&, qint32&)>& import)
+void RunSpirImportCommand(const std::function<SpirImportResult(const QString&, qint32&)>& import,
+                          const std::function<void()>& beforeRun)
 {
     ReportErrorsWith(
         [](int number, const QString& description) {
@@ -61,6 +64,8 @@ void RunSpirImportCommand(const std::function<SpirImportResult(const QString&, q
             const QString path = chooseExchangeFile();
             if (path.isEmpty())
                 return;
+            if (beforeRun)
+                beforeRun();
             ui::DoEvents();
             ui::WaitCursor wait;
             qint32 spirId = 0;
@@ -80,6 +85,34 @@ void RunSpirImportCommand(const std::function<SpirImportResult(const QString&, q
 void mnuDataImportSupplierSPIR_Click()
 {
     RunSpirImportCommand(StartImportSupplierSpir);
+}
+
+void mnuDataImportAdvisorSPIR_Click()
+{
+    RunSpirImportCommand([](const QString& path, qint32& spirId) {
+        return StartImportAdvisorSpir(path, false, false, spirId);
+    });
+}
+
+void mnuDataImportMultipleSPIRS_Click()
+{
+    bool overwriteAll = false;
+    RunSpirImportCommand(
+        [&](const QString& path, qint32& spirId) { return StartImportAdvisorSpir(path, true, overwriteAll, spirId); },
+        [&] {
+            overwriteAll = ui::MsgBox(QStringLiteral("Do you want to overwrite every SPIR?\r\rFor SAP feedback loop the "
+                                                     "recommended answer is yes (overwrite).\rIf you choose no, a new "
+                                                     "Purchase Order Number need to be created for every imported "
+                                                     "SPIR."),
+                                      ui::vbQuestion | ui::vbYesNo) == ui::vbYes;
+        });
+}
+
+void DoImportProjectFile()
+{
+    const QString path = chooseExchangeFile(QStringLiteral("Select import project file"));
+    if (!path.isEmpty())
+        ImportProjectFile(path);
 }
 
 } // namespace quorvel

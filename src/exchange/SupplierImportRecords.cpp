@@ -1,7 +1,9 @@
 #include "exchange/SupplierImportRecords.h"
 
+#include "app/CApplication.h"
 #include "app/DateHelpers.h"
 #include "exchange/ExchangeFile.h"
+#include "exchange/ExchangeStore.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Runtime.h"
 
@@ -45,6 +47,22 @@ SupplierProjectRecord ReadSupplierProjectRecord(const ExchangeRecord& r)
     p.reason = r.text(7);
     p.purchaseOrder = r.text(8);
     return p;
+}
+
+SubmissionHistory ImportedSubmissionHistory(const SupplierProjectRecord& project, const QString& revision,
+                                            const QString& currency)
+{
+    SubmissionHistory history;
+    history.date = QDate::currentDate();
+    history.remark = project.reason;
+    history.oldRevision = revision;
+    history.currency = currency;
+    history.exchangeRate = project.exchangeRate;
+    history.project = runtime::Trim(cdata().strProject);
+    history.operatingCompany = project.operatingCompany;
+    history.plant = project.plant;
+    history.plantNo = project.plantNo;
+    return history;
 }
 
 ImportCompany ReadImportCompany(const ExchangeRecord& r, int first)

@@ -32,6 +32,11 @@ struct SupplierProjectRecord {
     QString purchaseOrder;
 };
 SupplierProjectRecord ReadSupplierProjectRecord(const ExchangeRecord& record);
+// The history row of a SPIR that a file with this client data filled today: the file's revision and
+// currency, the current project.
+struct SubmissionHistory;
+SubmissionHistory ImportedSubmissionHistory(const SupplierProjectRecord& project, const QString& revision,
+                                            const QString& currency);
 
 // A company as the file names it (name, the three address lines, fax, contact person, country, phone and
 // e-mail in the file's order).

@@ -93,15 +93,19 @@ void DeleteMarkedRows(db::Database& database)
 SpirOldValues ReadSpirOldValues(db::Database& database, qint32 spirId)
 {
     const db::Recordset rs = database.openRecordset(
-        QStringLiteral("SELECT FocalPointSuppl, SupplRef, Remarks, SubmitDateSuppl, LastRevision, SPIRIDSuppl "
-                       "FROM SPIR WHERE SPIRID = ?"),
+        QStringLiteral("SELECT FocalPointSuppl, SupplRef, SPIRDescrip, Remarks, SparePartAdvisor, SubmitDateSuppl, "
+                       "AdvSpirNo, LastRevision, SPIRIDSuppl, SpareItems FROM SPIR WHERE SPIRID = ?"),
         {spirId});
     SpirOldValues old;
     if (rs.eof())
         return old;
     old.focalPoint = shown(rs, "FocalPointSuppl");
     old.supplierRef = shown(rs, "SupplRef");
+    old.description = shown(rs, "SPIRDescrip");
     old.remarks = shown(rs, "Remarks");
+    old.sparePartAdvisor = shown(rs, "SparePartAdvisor");
+    old.advSpirNo = shown(rs, "AdvSpirNo");
+    old.spareItems = IsNull(rs.field(QStringLiteral("SpareItems"))) ? QStringLiteral("0") : shown(rs, "SpareItems");
     const QVariant date = rs.field(QStringLiteral("SubmitDateSuppl"));
     old.submitDate = IsNull(date) ? QString() : runtime::CStr(date);
     old.submitDateYMD = IsNull(date) ? QString() : FormatDateYMD(date);
@@ -164,23 +168,6 @@ void RepointParentEquipment(db::Database& database, qint32 spirId, qint32 reserv
     database.execute(QStringLiteral("UPDATE SPIREQUIP SET ParentEquip = ? WHERE SPIRID = ? AND ParentEquip = ? AND "
                                     "SPIREQUIPID <> ?"),
                      {foundId, spirId, reservedId, reservedId});
-}
-
-bool ImportedUnitExists(db::Database& database, qint32 equipId, const QString& serial, const QString& tag)
-{
-    return !database
-                .openRecordset(QStringLiteral("SELECT SerialID FROM SerialSpirEquip WHERE SpirEquipID = ? AND "
-                                              "SerialNumber = ? AND TAGNumber = ?"),
-                               {equipId, serial, tag})
-                .eof();
-}
-
-void InsertImportedUnit(db::Database& database, qint32 equipId, const SupplierPartLine& l)
-{
-    const auto idOrNull = [](qint32 id) { return id == 0 ? QVariant() : QVariant(id); };
-    database.execute(QStringLiteral("INSERT INTO SerialSpirEquip (SpirEquipID, SerialNumber, TAGNumber, "
-                                    "SerialID_Temp, ParentID) VALUES (?, ?, ?, ?, ?)"),
-                     {equipId, l.serialNumber, l.tagNumber, idOrNull(l.fileUnitId), idOrNull(l.fileParentUnitId)});
 }
 
 std::optional<KnownPart> FindKnownPart(db::Database& database, qint32 spirId, qint32 companyId,

@@ -28,16 +28,20 @@ void MarkSpirRows(db::Database& database, qint32 spirId);
 // Deletes every marked row.
 void DeleteMarkedRows(db::Database& database);
 
-// The six values of a SPIR that the overwrite's change lines show: Null and "" as "", a date in the
-// user's short date form (and, for the comparison, as "yyyy/mm/dd").
+// The values of a SPIR that the overwrite's change lines show: Null and "" as "" (spare items as
+// "0"), a date in the user's short date form (and, for the comparison, as "yyyy/mm/dd").
 struct SpirOldValues {
     QString focalPoint;
     QString supplierRef;
+    QString description;
     QString remarks;
+    QString sparePartAdvisor;
     QString submitDate;    // as shown
     QString submitDateYMD; // as compared
+    QString advSpirNo;
     QString lastRevision;
     QString spirIdSuppl;
+    QString spareItems;
 };
 SpirOldValues ReadSpirOldValues(db::Database& database, qint32 spirId);
 
@@ -71,10 +75,6 @@ void UpdateImportedEquipment(db::Database& database, qint32 equipId, qint32 manu
 // hung under the found one.
 void RepointParentEquipment(db::Database& database, qint32 spirId, qint32 reservedId, qint32 foundId);
 
-// True when the equipment has a unit with this serial and tag number (letter case aside).
-bool ImportedUnitExists(db::Database& database, qint32 equipId, const QString& serial, const QString& tag);
-// A unit with the file's unit id and parent unit id (0: Null), to be resolved at the end.
-void InsertImportedUnit(db::Database& database, qint32 equipId, const SupplierPartLine& line);
 
 // --- Spare parts and supplier records ----------------------------------------------------------
 

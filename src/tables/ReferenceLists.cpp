@@ -85,7 +85,8 @@ std::optional<CompanyFields> CompanyByFocalPoint(db::Database& db, const QString
         return std::nullopt;
     auto text = [&](const char* field) { return NullToString(rs.field(QString::fromLatin1(field))); };
     return CompanyFields{text("Name"),    text("Address1"), text("Address2"),   text("Address3"), text("Country"),
-                         text("Phone"),   text("Fax"),      text("FocalPoint"), text("EMail")};
+                         text("Phone"),   text("Fax"),      text("FocalPoint"), text("EMail"),
+                         text("SupplierCode")};
 }
 
 QList<CompanyEntry> CompanyEntries(db::Database& db)
@@ -118,10 +119,26 @@ QList<CompanyEntry> CompaniesByCleanNameAndFocalPoint(db::Database& db, const QS
 qint32 AddCompany(db::Database& db, const CompanyFields& f)
 {
     db.execute(QStringLiteral("INSERT INTO COMPANY (Name, FocalPoint, Address1, Address2, Address3, Country, Phone, "
-                              "Fax, EMail, CleanName) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                              "Fax, EMail, CleanName, SupplierCode) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                {f.Name, f.FocalPoint, f.Address1, f.Address2, f.Address3, f.Country, f.Phone, f.Fax, f.EMail,
-                CleanCode(f.Name)});
+                CleanCode(f.Name), f.SupplierCode.isEmpty() ? QVariant() : QVariant(f.SupplierCode)});
     return qint32(db.lastInsertId());
+}
+
+std::optional<qint32> UpdateNoContactCompany(db::Database& db, const CompanyFields& f)
+{
+    const db::Recordset rs =
+        db.openRecordset(QStringLiteral("SELECT COMPANYID FROM COMPANY WHERE CleanName = ? AND FocalPoint = ' - ' "
+                                        "ORDER BY COMPANYID"),
+                         {CleanCode(f.Name, 30)});
+    if (rs.eof())
+        return std::nullopt;
+    const qint32 id = rs.field(0).toInt();
+    db.execute(QStringLiteral("UPDATE COMPANY SET Name = ?, FocalPoint = ?, Address1 = ?, Address2 = ?, Address3 = ?, "
+                              "Country = ?, Phone = ?, Fax = ?, EMail = ?, SupplierCode = ? WHERE COMPANYID = ?"),
+               {f.Name, f.FocalPoint, f.Address1, f.Address2, f.Address3, f.Country, f.Phone, f.Fax, f.EMail,
+                f.SupplierCode, id});
+    return id;
 }
 
 // ---- Currencies --------------------------------------------------------------------------------
@@ -220,13 +237,14 @@ void InsertCode(db::Database& db, CodeList list, const QString& code, const QStr
     InsertConfigRecord(db, configOf(list), code, description);
 }
 
-void RegisterOriginalManufacturer(db::Database& db, const QString& name)
+void RegisterOriginalManufacturer(db::Database& db, const QString& name, const QString& supplierCode)
 {
     // The name as the part stores it, untrimmed.
     if (name.isEmpty() ||
         !db.openRecordset(QStringLiteral("SELECT CompanyName FROM OrigSpareManuf WHERE CompanyName = ?"), {name}).eof())
         return;
-    db.execute(QStringLiteral("INSERT INTO OrigSpareManuf (CompanyName) VALUES (?)"), QVariantList{name});
+    db.execute(QStringLiteral("INSERT INTO OrigSpareManuf (CompanyName, SupplierCode) VALUES (?, ?)"),
+               {name, supplierCode.isEmpty() ? QVariant() : QVariant(supplierCode)});
 }
 
 } // namespace quorvel

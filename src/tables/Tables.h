@@ -45,6 +45,7 @@ struct CompanyFields {
     QString Fax;
     QString FocalPoint;
     QString EMail;
+    QString SupplierCode = {}; // stored as Null when empty
 };
 
 // The first company (by id) whose clean name equals the clean code of name; none when there is none.
@@ -77,6 +78,10 @@ QList<CompanyEntry> CompaniesByCleanNameAndFocalPoint(db::Database& db, const QS
 // Adds a company with these texts as they stand (bound, never changed for SQL) and the clean code of its
 // name as its clean name, in the caller's transaction; its id.
 qint32 AddCompany(db::Database& db, const CompanyFields& fields);
+// The first company (by id) of the clean name (cut to 30) entered without a contact person (contact
+// " - "), brought up to these texts, supplier code included: that one row alone. None when there is
+// no such company.
+std::optional<qint32> UpdateNoContactCompany(db::Database& db, const CompanyFields& fields);
 
 // ---- Currencies --------------------------------------------------------------------------------
 
@@ -134,8 +139,9 @@ std::optional<CodeEntry> FindCode(db::Database& db, CodeList list, const QString
 // Adds an entry, in the caller's transaction. A refused statement (a code already there, one too long)
 // raises db::Error.
 void InsertCode(db::Database& db, CodeList list, const QString& code, const QString& description = QString());
-// Adds the original manufacturer of this name unless it is stored already (an empty name is none).
-void RegisterOriginalManufacturer(db::Database& db, const QString& name);
+// Adds the original manufacturer of this name, with its supplier code (Null when empty), unless it is
+// stored already (an empty name is none); a stored one keeps its code.
+void RegisterOriginalManufacturer(db::Database& db, const QString& name, const QString& supplierCode = QString());
 
 // ---- Unit-of-measure code update ---------------------------------------------------------------
 

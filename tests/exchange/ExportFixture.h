@@ -86,6 +86,20 @@ protected:
         return file.readAll().replace("{DATE}", QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")).toLatin1());
     }
 
+    // The rows of a query with one parameter, each as its values joined by "|", sorted.
+    QStringList rows(const QString& sql, qint32 param) const
+    {
+        QStringList result;
+        for (db::Recordset rs = db->openRecordset(sql, {param}); !rs.eof(); rs.moveNext()) {
+            QStringList fields;
+            for (int i = 0; i < rs.fieldCount(); ++i)
+                fields << rs.field(i).toString();
+            result << fields.join(u'|');
+        }
+        result.sort();
+        return result;
+    }
+
     static QByteArray contents(const QString& path)
     {
         QFile file(path);

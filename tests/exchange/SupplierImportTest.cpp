@@ -51,19 +51,6 @@ protected:
 
     SpirImportResult import(const QString& name) { return StartImportSupplierSpir(name, imported); }
 
-    QStringList rows(const QString& sql, qint32 spirId) const
-    {
-        QStringList result;
-        for (db::Recordset rs = db->openRecordset(sql, {spirId}); !rs.eof(); rs.moveNext()) {
-            QStringList fields;
-            for (int i = 0; i < rs.fieldCount(); ++i)
-                fields << rs.field(i).toString();
-            result << fields.join(u'|');
-        }
-        result.sort();
-        return result;
-    }
-
     // SPIR 7 as an import of its file holds it: its bulk equipment gets a unit for its one line.
     QStringList exportedContent() const
     {

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QtGlobal>
+
+#include <optional>
+
+// The statements of the advisor SPIR import that the supplier import does not share. Every value is
+// bound as read; every statement raises db::Error on failure and runs in the import's transaction.
+namespace quorvel {
+
+namespace db {
+class Database;
+}
+
+namespace advisor {
+struct AdvisorPartLine;
+}
+
+// --- Manufacturer list and object types ---------------------------------------------------------
+
+struct AbbrevNames {
+    QVariant fullName;   // Null when the column is
+    QVariant abbrevName; // Null when the column is
+};
+std::optional<AbbrevNames> StoredAbbrevNames(db::Database& database, const QString& code);
+void AddAbbrevNames(db::Database& database, const QString& code, const QString& fullName, const QString& abbrevName);
+
+// The stored text of the object type (Null as Null); none when the code is not stored.
+std::optional<QVariant> StoredObjectText(db::Database& database, const QString& code);
+void AddObjectType(db::Database& database, const QString& code, const QString& text);
+
+// --- Equipment -----------------------------------------------------------------------------------
+
+// The values a line gives its equipment, the codes as stored.
+struct AdvisorEquipmentValues {
+    qint32 spirId = 0;
+    qint32 manufacturerId = 0;
+    QString classifCode; // "" for none
+};
+void InsertAdvisorEquipment(db::Database& database, qint32 equipId, qint32 parentId,
+                            const advisor::AdvisorPartLine& line, const AdvisorEquipmentValues& values);
+// The compared columns of an equipment in the order of its change lines, each Null or empty as "-".
+QStringList ReadAdvisorEquipmentTexts(db::Database& database, qint32 equipId);
+// Rewrites the equipment with the line's values (its parent stays), empties its equipment number and
+// unmarks it.
+void UpdateAdvisorEquipment(db::Database& database, qint32 equipId, const advisor::AdvisorPartLine& line,
+                            const AdvisorEquipmentValues& values);
+
+// --- Spare parts and supplier records -----------------------------------------------------------
+
+// The codes a line gives its part, as stored ("" for none).
+struct AdvisorPartCodes {
+    QString measure;
+    QString material;
+    QString typeIndicator;
+    QString currency;
+};
+
+// True when a part other than this one has the clean key of the manufacturer part number.
+bool OtherPartWithManufacturerPartNo(db::Database& database, const QString& manufacturerPartNo, qint32 sparePartId);
+
+void InsertAdvisorPart(db::Database& database, qint32 sparePartId, const advisor::AdvisorPartLine& line,
+                       const AdvisorPartCodes& codes);
+// A supplier record of the part: the catalogue's own (spirId 0) or the SPIR's.
+void InsertAdvisorSupplierRecord(db::Database& database, qint32 spareSupplId, qint32 sparePartId, qint32 companyId,
+                                 qint32 spirId, const advisor::AdvisorPartLine& line, const AdvisorPartCodes& codes);
+
+// A part's compared columns in the order of its change lines: trimmed, Null or empty as "0" for the
+// stocks and "" for the texts.
+QStringList ReadAdvisorPartTexts(db::Database& database, qint32 sparePartId);
+void UpdateAdvisorPart(db::Database& database, qint32 sparePartId, const advisor::AdvisorPartLine& line,
+                       const AdvisorPartCodes& codes);
+
+// A supplier record's compared columns, Null or empty as "0" for numbers and "" for the texts.
+struct StoredAdvisorSupplier {
+    QString price;
+    QString supplierPartNo;
+    QString deliveryTime;
+    QString leadTime;
+    QString leadTimeType;
+    QString currency;
+    QString dateYMD; // "yyyy/mm/dd" or ""
+};
+StoredAdvisorSupplier ReadAdvisorSupplierTexts(db::Database& database, qint32 spareSupplId);
+// Brings the SPIR's supplier record up to the line and unmarks it; its part, company and SPIR stay.
+void UpdateAdvisorSupplierRecord(db::Database& database, qint32 spareSupplId, const advisor::AdvisorPartLine& line,
+                                 const AdvisorPartCodes& codes);
+
+// --- SPIR lines and uses ---------------------------------------------------------------------
+
+// A SPIR line's compared columns in the order of its change lines ("0" for a Null number, "" for
+// other Null values, the order date as "yyyy/mm/dd").
+std::optional<QStringList> FindAdvisorSpirLine(db::Database& database, qint32 spirId, qint32 sparePartId,
+                                               qint32 supplierId);
+void InsertAdvisorSpirLine(db::Database& database, qint32 spirId, qint32 sparePartId, qint32 supplierId,
+                           const advisor::AdvisorPartLine& line, bool duplicate);
+// Overwrites every column but the duplicate mark, and unmarks the line.
+void UpdateAdvisorSpirLine(db::Database& database, qint32 spirId, qint32 sparePartId, qint32 supplierId,
+                           const advisor::AdvisorPartLine& line);
+
+// A use's compared columns (drawing, position, parts per unit, part indicator), Null or empty as "-".
+std::optional<QStringList> FindAdvisorUsage(db::Database& database, qint32 equipId, qint32 sparePartId);
+void InsertAdvisorUsage(db::Database& database, qint32 equipId, qint32 sparePartId, const advisor::AdvisorPartLine& line,
+                        const QString& partIndicator);
+void UpdateAdvisorUsage(db::Database& database, qint32 equipId, qint32 sparePartId, const advisor::AdvisorPartLine& line,
+                        const QString& partIndicator);
+
+} // namespace quorvel
