@@ -19,11 +19,9 @@ bool IsNotContained(const QString& stored, const QString& value)
 
 bool FindImportedID(qint32 fileId, qint32& databaseId, const EquipmentIdMap& map)
 {
-    for (const auto& [file, database] : map.pairs) {
-        if (file == fileId) {
-            databaseId = database;
-            return true;
-        }
+    if (const auto found = map.firstPartners.constFind(fileId); found != map.firstPartners.cend()) {
+        databaseId = *found;
+        return true;
     }
     databaseId = GetNextSpirEquipID();
     return false;

@@ -1,9 +1,8 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QtGlobal>
-#include <utility>
-#include <vector>
 
 // What the importers share besides their log: which stored values an import changes, and which
 // database equipment stands for an equipment id written in an exchange file.
@@ -18,10 +17,15 @@ bool IsValueChanged(const QString& oldValue, const QString& newValue);
 bool IsNotContained(const QString& stored, const QString& value);
 
 // The equipment ids of one exchange file paired with the ids given out for them in the database.
-// A new map holds two empty pairs (0, 0); file-side ids are 1 or more, so they never match those.
+// A file-side id keeps the partner of its first pair. A new map holds the pair (0, 0); file-side ids
+// are 1 or more, so they never match it.
 struct EquipmentIdMap {
-    std::vector<std::pair<qint32, qint32>> pairs{{0, 0}, {0, 0}};
-    void append(qint32 fileId, qint32 databaseId) { pairs.emplace_back(fileId, databaseId); }
+    QHash<qint32, qint32> firstPartners{{0, 0}};
+    void append(qint32 fileId, qint32 databaseId)
+    {
+        if (!firstPartners.contains(fileId))
+            firstPartners.insert(fileId, databaseId);
+    }
 };
 
 // True with databaseId set to the partner of the first pair whose file-side id is fileId. Otherwise
