@@ -22,6 +22,14 @@ constexpr int kCollapsedHeight = 2220;
 constexpr int kExpandedHeight = 4185;
 constexpr int kLowerFramesTop = 2040;
 constexpr int kSaveRow = 550;
+// The heights above are the window's outer heights; what the window's own area gets is less by its
+// caption and borders, so that the collapsed window ends above the lower frames.
+constexpr int kCaptionAndBorders = 405;
+
+int clientHeight(int outerTwips)
+{
+    return ui::twipsToPixels(outerTwips - kCaptionAndBorders);
+}
 
 } // namespace
 
@@ -129,7 +137,7 @@ void frmPreviewButtons::setPicture(const QString& key)
 
 void frmPreviewButtons::Form_Load()
 {
-    resize(ui::twipsToPixels(kWidth), ui::twipsToPixels(kCollapsedHeight - saveOffset()));
+    resize(ui::twipsToPixels(kWidth), clientHeight(kCollapsedHeight - saveOffset()));
     setPicture(QStringLiteral("ArrowDown"));
     OptPrintOptions[0]->setChecked(true);
     OptPrintOptions_Click(0);
@@ -138,7 +146,7 @@ void frmPreviewButtons::Form_Load()
 
 void frmPreviewButtons::Form_Activate()
 {
-    resize(width(), ui::twipsToPixels(kCollapsedHeight - saveOffset()));
+    resize(width(), clientHeight(kCollapsedHeight - saveOffset()));
 }
 
 void frmPreviewButtons::changeEvent(QEvent* event)
@@ -153,10 +161,10 @@ void frmPreviewButtons::CmdShow_Click()
     if (!m_expanded) {
         for (QGroupBox* frame : {fraPrinting, fraGoPage})
             frame->move(frame->x(), ui::twipsToPixels(kLowerFramesTop - saveOffset()));
-        resize(width(), ui::twipsToPixels(kExpandedHeight - saveOffset()));
+        resize(width(), clientHeight(kExpandedHeight - saveOffset()));
         setPicture(QStringLiteral("ArrowUp"));
     } else {
-        resize(width(), ui::twipsToPixels(kCollapsedHeight - saveOffset()));
+        resize(width(), clientHeight(kCollapsedHeight - saveOffset()));
         setPicture(QStringLiteral("ArrowDown"));
     }
     m_expanded = !m_expanded;

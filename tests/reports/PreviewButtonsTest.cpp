@@ -76,25 +76,29 @@ TEST_F(PreviewToolbarTest, OnlyAPageRangeEnablesTheRangeFields)
     EXPECT_EQ(toolbar.txtPageFrom->Text(), QStringLiteral("2"));
 }
 
-TEST_F(PreviewToolbarTest, ShowAndHideSizeTheWindowByTheSaveButton)
+TEST_F(PreviewToolbarTest, ShowAndHideUncoverAndCoverTheLowerFrames)
 {
     const struct {
         bool saveVisible;
-        int collapsed, expanded, framesTop;
-    } cases[] = {{true, 2220, 4185, 2040}, {false, 1670, 3635, 1490}};
+        int framesTop;
+    } cases[] = {{true, 2040}, {false, 1490}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.saveVisible);
         frmPreviewButtons bar;
         bar.cmdPreview[7]->setVisible(c.saveVisible);
         bar.Form_Activate();
-        EXPECT_EQ(bar.height(), ui::twipsToPixels(c.collapsed));
+        const int collapsed = bar.height();
+        EXPECT_LE(collapsed, bar.fraPrinting->y());
         EXPECT_EQ(bar.showPicture(), QStringLiteral("ArrowDown"));
         bar.CmdShow->click();
-        EXPECT_EQ(bar.height(), ui::twipsToPixels(c.expanded));
         EXPECT_EQ(bar.fraPrinting->y(), ui::twipsToPixels(c.framesTop));
         EXPECT_EQ(bar.fraGoPage->y(), ui::twipsToPixels(c.framesTop));
+        for (QWidget* frame : {static_cast<QWidget*>(bar.fraPrinting), static_cast<QWidget*>(bar.fraGoPage)})
+            EXPECT_LE(frame->geometry().bottom(), bar.height());
+        EXPECT_LE(collapsed, bar.fraPrinting->y());
         EXPECT_EQ(bar.showPicture(), QStringLiteral("ArrowUp"));
         bar.CmdShow->click();
-        EXPECT_EQ(bar.height(), ui::twipsToPixels(c.collapsed));
+        EXPECT_EQ(bar.height(), collapsed);
         EXPECT_EQ(bar.width(), ui::twipsToPixels(7850));
     }
 }
