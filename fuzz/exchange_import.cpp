@@ -2,7 +2,8 @@
 // supplier import, 1 the advisor import of one SPIR, 2 the advisor import of several SPIRs that overwrites
 // every existing one, 3 the same asking about each; the rest is the file. Each input is imported into a
 // fresh copy of a new installation's database (the supplier's project, one SPIR without equipment that a
-// file of the purchase order "PO123" overwrites). Message boxes answer OK and input boxes nothing.
+// file of the purchase order "PO123" overwrites). Message boxes answer OK, input boxes nothing, and any
+// other modal form is closed.
 // A finding is a crash, a sanitizer's report, or a run that breaks what the import promises:
 // - a file of one SPIR that does not complete changes no row;
 // - any run leaves no marked row, no file unit id and no broken reference.
@@ -24,6 +25,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
 #include <cstdio>
 
 using namespace quorvel;
@@ -108,6 +111,13 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     static QApplication app(*argc, *argv);
     static SilentDialogs dialogs;
     ui::setDialogService(&dialogs);
+    // A form of our own that asks (the date order of an ambiguous date) is closed as soon as it shows.
+    static QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (QWidget* modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    closer.start(20);
     fuzz::quiet();
     installation();
     return 0;
