@@ -108,7 +108,8 @@ void fail(const char* what)
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(*argc, *argv);
+    // Never destroyed: a window a form left behind outlives Qt's own teardown at exit.
+    new QApplication(*argc, *argv);
     static SilentDialogs dialogs;
     ui::setDialogService(&dialogs);
     // A form of our own that asks (the date order of an ambiguous date) is closed as soon as it shows.
