@@ -536,9 +536,6 @@ private:
             m_sheet.setRowHidden(m_row, true);
         if (toBool(attr("customFormat")) && has("s"))
             m_sheet.setRowStyle(m_row, styleId(toInt(attr("s"))));
-        const sv spans = attr("spans");
-        if (const size_t colon = spans.find(':'); colon != sv::npos)
-            m_sheet.reserveRow(m_row, std::min(toInt(spans.substr(colon + 1)), kMaxCols));
     }
 
     void colElement()
@@ -576,7 +573,7 @@ private:
         if (!ref.empty()) {
             int c = 0, i = 0;
             while (i < int(ref.size()) && ref[size_t(i)] >= 'A' && ref[size_t(i)] <= 'Z')
-                c = c * 26 + (ref[size_t(i++)] - 'A' + 1);
+                c = std::min(c * 26 + (ref[size_t(i++)] - 'A' + 1), kMaxCols + 1); // no wrap past the sheet
             const int r = toInt(ref.substr(size_t(i)), m_row);
             m_col = c;
             if (r != m_row)

@@ -137,6 +137,8 @@ TEST(XlReader, MalformedPackagesAreRefusedAsCorrupt)
         {"stray cell end", ZipOf(WorkbookParts(SheetXml(goodRows + "<row r=\"2\"></c></row>")))},
         {"row in a cell", ZipOf(WorkbookParts(SheetXml("<row r=\"1\"><c r=\"A1\"><v>1</v><row r=\"2\"/></c></row>")))},
         {"cell beyond the last column", ZipOf(WorkbookParts(SheetXml("<row r=\"1\"><c r=\"XFE1\"><v>1</v></c></row>")))},
+        // so many column letters that the column number would wrap round into the sheet (column 7215)
+        {"column letters wrapping round", ZipOf(WorkbookParts(SheetXml("<row r=\"1\"><c r=\"AJIKCQOAA1\"><v>1</v></c></row>")))},
         // XML cut short in every part the reader parses: the parser stops at the buffer's end.
         {"sheet cut short", ZipOf(WorkbookParts("<worksheet><sheetData><row r=\"1\"><c r=\"A1\"><v>1</v"))},
         {"workbook cut short", ZipOf(withPart(good, "xl/workbook.xml", "<workbook><sheets><sheet name=\"S"))},
@@ -170,6 +172,32 @@ TEST(XlReader, MalformedPackagesAreRefusedAsCorrupt)
 // legacy reader converted them reading past its buffers) are refused; a file written by a real
 // peer, whose shared texts run on over continuation records and mix one- and two-byte characters,
 // reads whole.
+// The column span a row declares is the file's word, not a reason to set memory aside: thousands of
+// one-cell rows that each claim every column of the sheet read in the memory of their cells.
+TEST(XlReader, DeclaredRowSpansSetNoMemoryAside)
+{
+    QByteArray rows;
+    for (int r = 1; r <= 3000; ++r)
+        rows += "<row r=\"" + QByteArray::number(r) + "\" spans=\"1:16384\"><c r=\"A" + QByteArray::number(r) +
+                "\"><v>1</v></c></row>";
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("spans.xlsx"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(quorvel::test::ZipOf(quorvel::test::WorkbookParts(quorvel::test::SheetXml(rows))));
+    f.close();
+    // The process's address space in pages (reserved memory counts there even before it is touched).
+    const auto mappedPages = [] {
+        QFile statm(QStringLiteral("/proc/self/statm"));
+        return statm.open(QIODevice::ReadOnly) ? statm.readAll().split(' ').value(0).toLongLong() : 0LL;
+    };
+    const long long before = mappedPages();
+    const auto book = Workbook::Open(path);
+    const long long grown = (mappedPages() - before) * 4096;
+    EXPECT_EQ(book->worksheet(1).value(3000, 1), QVariant(1.0));
+    EXPECT_LT(grown, 256LL << 20) << "bytes mapped while reading";
+}
+
 TEST(XlReader, LegacyTextLengthsAreCheckedBeforeReading)
 {
     for (const char* name : {"fuzz/text-conversion-1.xls", "fuzz/text-conversion-2.xls"}) {
