@@ -188,7 +188,9 @@ QList<TableDef> DocumentTables()
         Table("SerialSpirEquip",
               {AutoNumber("SerialID"), Long("SpirEquipID"), Text("SerialNumber", 30), Text("TAGNumber", 30),
                Text("OperatorEquipNumber", 40), Long("ParentID"), Long("SerialID_Temp")},
-              {IndexOn({"SpirEquipID"}), IndexOn({"TAGNumber"}), IndexOn({"ParentID"})}),
+              {IndexOn({"SpirEquipID"}), IndexOn({"TAGNumber"}), IndexOn({"ParentID"}),
+               // The imports find a unit's parent by the number the file gave it.
+               IndexOn({"SerialID_Temp"})}),
         Table("SparePart",
               {Key(Long("SparePartID")), Text("SpareDescr", 40), Text("Manufact", 30), Text("ManufactClean"),
                Text("ManufactOrderNo", 40), Text("ManufactOrderNoClean", 40), Text("Measure", 4), Text("Dimension", 32),

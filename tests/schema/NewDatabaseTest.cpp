@@ -278,6 +278,10 @@ TEST_F(NewDatabaseTest, LookupsOfTheImportsSearchOnTheirSelectiveIndex)
                         "EquipType = ? ORDER BY SPIREQUIPID"),
          "SPIREQUIP.SPIRID_EquipModel_EquipType",
          {1, QStringLiteral("A"), QStringLiteral("B")}},
+        // The parent of an imported unit, by the number the file gave it.
+        {QStringLiteral("SELECT p.SerialID FROM SerialSpirEquip p WHERE p.SerialID_Temp = ? AND p.SpirEquipID IN "
+                        "(SELECT SPIREQUIPID FROM SPIREQUIP WHERE SPIRID = ?) ORDER BY p.SerialID LIMIT 1"),
+         "SerialSpirEquip.SerialID_Temp", {1, 1}},
     };
     for (const auto& lookup : lookups) {
         SCOPED_TRACE(lookup.sql.toStdString());
