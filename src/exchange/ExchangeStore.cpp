@@ -4,6 +4,7 @@
 #include "app/TextHelpers.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/RowReader.h"
 #include "platform/db/Workspace.h"
 #include "platform/runtime/Runtime.h"
 #include "tables/Tables.h"
@@ -170,7 +171,7 @@ db::Recordset SupplierSpirRow(db::Database& database, qint32 spirId)
     return database.openRecordset(sql, {spirId});
 }
 
-db::Recordset SupplierLineRows(db::Database& database, qint32 spirId)
+std::unique_ptr<db::RowReader> SupplierLineRows(db::Database& database, qint32 spirId)
 {
     static const QString sql =
         QStringLiteral(
@@ -190,10 +191,10 @@ db::Recordset SupplierLineRows(db::Database& database, qint32 spirId)
                        "LEFT JOIN COMPANY AS Company_Equip ON SPIREQUIP.EquipManuf = Company_Equip.COMPANYID "
                        "WHERE SPIREQUIP.SPIRID = ? "
                        "ORDER BY SPIREQUIP.SPIREQUIPID, SPARESPIREQUIP.SpareSpirEquipID, SerialSpirEquip.SerialID");
-    return database.openRecordset(sql, {spirId});
+    return std::make_unique<db::RowReader>(database, sql, QVariantList{spirId});
 }
 
-db::Recordset SupplierPartRows(db::Database& database, qint32 spirId)
+std::unique_ptr<db::RowReader> SupplierPartRows(db::Database& database, qint32 spirId)
 {
     static const QString sql =
         QStringLiteral(
@@ -210,7 +211,7 @@ db::Recordset SupplierPartRows(db::Database& database, qint32 spirId)
                        "INNER JOIN COMPANY ON SpareSuppl.CompanyID = COMPANY.COMPANYID "
                        "WHERE SpirSpare.SPIRID = ? AND SpareSuppl.SupplSpirID <> 0 AND SpareSuppl.SupplSpirID = ? "
                        "ORDER BY SpareSuppl.SpareSupplID");
-    return database.openRecordset(sql, {spirId, spirId});
+    return std::make_unique<db::RowReader>(database, sql, QVariantList{spirId, spirId});
 }
 
 void WriteSubmissionHistory(db::Database& database, qint32 spirId, const SubmissionHistory& history)

@@ -6,11 +6,13 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <memory>
 #include <optional>
 
 namespace quorvel::db {
 class Database;
 class Recordset;
+class RowReader;
 } // namespace quorvel::db
 
 // The statements of the SPIR export and of the SPIR properties dialog: its checks, the values it
@@ -107,8 +109,9 @@ enum Column : int {
     Count = EquipCompany + 9,
 };
 }
-// One row per combination of an equipment's spare-part links and units, equipment in id order.
-db::Recordset SupplierLineRows(db::Database& database, qint32 spirId);
+// One row per combination of an equipment's spare-part links and units, equipment in id order; read
+// one after the other (a SPIR may have tens of thousands of lines).
+std::unique_ptr<db::RowReader> SupplierLineRows(db::Database& database, qint32 spirId);
 
 // Column positions of the part query.
 namespace part {
@@ -141,8 +144,8 @@ enum Column : int {
 };
 }
 // The parts of the SPIR with their supplier record bound to the SPIR, their SPIR line and the supplier
-// record's company; several rows of one part in the engine's order.
-db::Recordset SupplierPartRows(db::Database& database, qint32 spirId);
+// record's company; several rows of one part in the engine's order, read one after the other.
+std::unique_ptr<db::RowReader> SupplierPartRows(db::Database& database, qint32 spirId);
 
 // The history of one submission, as the supplier export records it.
 struct SubmissionHistory {

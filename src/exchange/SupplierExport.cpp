@@ -8,6 +8,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/RowReader.h"
 #include "platform/db/Workspace.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/sys/SafeWrite.h"
@@ -19,6 +20,7 @@
 #include <QFile>
 #include <QHash>
 
+#include <memory>
 #include <optional>
 #include <tuple>
 
@@ -46,19 +48,19 @@ struct ExportStopped {
 QHash<qint32, PartData> loadParts(db::Database& database, qint32 spirId)
 {
     QHash<qint32, PartData> parts;
-    db::Recordset rs = SupplierPartRows(database, spirId);
-    for (; !rs.eof(); rs.moveNext()) {
-        const qint32 id = runtime::CLng(rs.field(part::SparePartId));
+    const std::unique_ptr<db::RowReader> rows = SupplierPartRows(database, spirId);
+    while (rows->next()) {
+        const qint32 id = runtime::CLng(rows->value(part::SparePartId));
         if (parts.contains(id))
             continue;
         PartData data;
         for (int column = part::SpareDescr; column < part::Count; ++column)
-            data.fields[column] = TextField(rs.field(column));
-        data.itemNo = WholeNumberField(rs.field(part::SpirItemNo));
-        const QVariant price = rs.field(part::SupplPrice);
+            data.fields[column] = TextField(rows->value(column));
+        data.itemNo = WholeNumberField(rows->value(part::SpirItemNo));
+        const QVariant price = rows->value(part::SupplPrice);
         data.price = IsNull(price) ? 0 : runtime::CDbl(price);
-        data.currency = NullToString(rs.field(part::Currency));
-        data.description = NullToString(rs.field(part::SpareDescr));
+        data.currency = NullToString(rows->value(part::Currency));
+        data.description = NullToString(rows->value(part::SpareDescr));
         parts.insert(id, std::move(data));
     }
     return parts;
@@ -105,8 +107,8 @@ public:
                                       m_history.exchangeRate * 1000, m_currency, m_history.remark,
                                       EncodeText(PurchaseOrderOf(m_db, m_spirId))));
 
-        db::Recordset lines = SupplierLineRows(m_db, m_spirId);
-        if (lines.eof())
+        const std::unique_ptr<db::RowReader> lines = SupplierLineRows(m_db, m_spirId);
+        if (!lines->next())
             return false;
 
         const db::Recordset spirRow = SupplierSpirRow(m_db, m_spirId);
@@ -129,50 +131,52 @@ public:
         const QHash<QString, QVariant> rates = CurrencyRates(m_db);
         const QString date = DateField(m_today);
         PartLineFields f;
-        QVariant equipment;
-        QVariant link;
+        // Only what changes from one line to the next is read: the equipment's fields repeat on all
+        // its lines, a link's on each unit's line.
+        std::optional<qint64> equipment;
+        std::optional<qint64> link;
         QHash<qint64, std::array<QString, 4>> units; // the unit fields of the current equipment (-1: none)
-        for (; !lines.eof(); lines.moveNext()) {
-            // The equipment's fields repeat on all its lines, a link's on each unit's line.
-            const QVariant equipmentId = lines.field(line::SpirEquipId);
-            const QVariant linkId = lines.field(line::LinkId);
+        do {
+            const qint64 equipmentId = lines->integer(line::SpirEquipId);
+            const std::optional<qint64> linkId =
+                lines->isNull(line::LinkId) ? std::nullopt : std::optional(lines->integer(line::LinkId));
             if (equipmentId != equipment) {
                 equipment = equipmentId;
-                link = QVariant();
+                link.reset();
                 units.clear();
-                f[0] = TextField(lines.field(line::EquipOrderRef));
-                f[1] = TextOrZeroField(lines.field(line::NumberUnits));
-                f[2] = TextField(lines.field(line::EquipType));
-                f[3] = TextField(lines.field(line::EquipModel));
-                f[4] = TextField(lines.field(line::PathToDoc));
-                f[5] = TextField(lines.field(line::EquipManuf));
-                f[32] = WholeNumberField(equipmentId);
-                f[33] = WholeNumberField(lines.field(line::ParentEquip));
+                f[0] = TextField(lines->value(line::EquipOrderRef));
+                f[1] = TextOrZeroField(lines->value(line::NumberUnits));
+                f[2] = TextField(lines->value(line::EquipType));
+                f[3] = TextField(lines->value(line::EquipModel));
+                f[4] = TextField(lines->value(line::PathToDoc));
+                f[5] = TextField(lines->value(line::EquipManuf));
+                f[32] = WholeNumberField(lines->value(line::SpirEquipId));
+                f[33] = WholeNumberField(lines->value(line::ParentEquip));
                 for (int i = 0; i < 9; ++i)
-                    f[34 + i] = TextField(lines.field(line::EquipCompany + i));
-                f[57] = FlagField(lines.field(line::BulkIndicator));
+                    f[34 + i] = TextField(lines->value(line::EquipCompany + i));
+                f[57] = FlagField(lines->value(line::BulkIndicator));
             }
-            if (IsNull(linkId) || linkId != link) {
+            if (!linkId || linkId != link) {
                 link = linkId;
-                setPartFields(f, lines.field(line::SparePartId), parts, rates);
-                f[25] = TextField(lines.field(line::NoPartsEquip));
-                f[26] = TextField(lines.field(line::DrawNo));
-                f[27] = TextField(lines.field(line::PosNo));
-                f[54] = TextField(lines.field(line::UrlTechSpec));
-                f[55] = TextField(lines.field(line::UrlManufDraw));
-                f[56] = TextField(lines.field(line::UrlTechManual));
+                setPartFields(f, lines->value(line::SparePartId), parts, rates);
+                f[25] = TextField(lines->value(line::NoPartsEquip));
+                f[26] = TextField(lines->value(line::DrawNo));
+                f[27] = TextField(lines->value(line::PosNo));
+                f[54] = TextField(lines->value(line::UrlTechSpec));
+                f[55] = TextField(lines->value(line::UrlManufDraw));
+                f[56] = TextField(lines->value(line::UrlTechManual));
             }
-            const QVariant unitId = lines.field(line::SerialId);
-            const qint64 unitKey = IsNull(unitId) ? -1 : unitId.toLongLong();
+            const qint64 unitKey = lines->isNull(line::SerialId) ? -1 : lines->integer(line::SerialId);
             auto unit = units.constFind(unitKey);
             if (unit == units.cend())
-                unit = units.insert(unitKey, {TextField(lines.field(line::SerialNumber)),
-                                              TextField(lines.field(line::TagNumber)), TextField(unitId),
-                                              TextField(lines.field(line::SerialParentId))});
+                unit = units.insert(unitKey, {TextField(lines->value(line::SerialNumber)),
+                                              TextField(lines->value(line::TagNumber)),
+                                              TextField(lines->value(line::SerialId)),
+                                              TextField(lines->value(line::SerialParentId))});
             std::tie(f[6], f[7], f[58], f[59]) = std::tie((*unit)[0], (*unit)[1], (*unit)[2], (*unit)[3]);
             f[24] = date;
             file.print(BuildPartLineRecord(f));
-        }
+        } while (lines->next());
         return true;
     }
 

@@ -40,22 +40,26 @@ QString fromWindows1252(const QByteArray& bytes)
 
 QByteArray toWindows1252(const QString& text)
 {
-    QByteArray bytes;
-    bytes.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text.at(i).unicode();
+    // One byte per character at most: written in place, cut to what was written.
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    char* out = bytes.data();
+    const auto* in = reinterpret_cast<const char16_t*>(text.utf16());
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = in[i];
         if (c < 0x80 || (c >= 0xA0 && c < 0x100)) {
-            bytes.append(char(c));
+            *out++ = char(c);
             continue;
         }
         char byte = '?';
         for (int k = 0; k < 32; ++k)
             if (kHighControls[k] == c)
                 byte = char(0x80 + k);
-        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(in[i + 1]))
             ++i; // one "?" for the whole character
-        bytes.append(byte);
+        *out++ = byte;
     }
+    bytes.truncate(out - bytes.constData());
     return bytes;
 }
 
