@@ -1,9 +1,10 @@
-// Importing a spare-part catalogue workbook of 10,000 rows (50 companies, 70 manufacturers, every part
-// new) into an empty catalogue, against a bare loader: the same cells read with liborcus's import
-// interface into a plain table and the same rows written with the import's statements, prepared once
-// and bound, in one transaction on one sqlite3 connection.
+// Importing a spare-part catalogue workbook (50 companies, 70 manufacturers, every part new) of 10,000
+// and of 100,000 rows, into an empty catalogue and into one that already holds 100,000 parts with
+// their supplier records, against a bare loader: the same cells read with zlib and QXmlStreamReader
+// into a plain table and the same rows written with the import's statements, prepared once and bound,
+// in one transaction on one sqlite3 connection. Arguments: rows, then 1 for the filled catalogue.
 // Run as it stands, the two are measured alternately (random interleaving, 9 repetitions); compare
-// the medians.
+// the medians. The 100,000-row cases take minutes: --benchmark_filter=/10000/ leaves them out.
 // Peak memory: `catalogue_import --peak-rss=ROWS` writes a workbook of ROWS rows in a child process,
 // imports it once and prints the process's peak resident size (run it for 1000 and 10000).
 #include "BareSql.h"
@@ -38,7 +39,7 @@ using bench::Statement;
 
 namespace {
 
-constexpr int kRows = 10000;
+constexpr int kFilledParts = 100000;
 
 // A catalogue sheet of `rows` accepted rows from sheet row 5, each a new part.
 void WriteCatalogue(const QString& path, int rows)
@@ -83,30 +84,76 @@ QString MakeInstallation(const QString& folder)
     return QDir(folder).filePath(InstalledDatabaseFileName());
 }
 
-// The workbook, an installation and a copy of its empty database to restore before each run.
+// The parts and supplier records a catalogue holds before the import, none of them in the workbooks.
+void FillCatalogue(const QString& path)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    const QByteArray sql =
+        QStringLiteral(
+            "BEGIN; "
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50) "
+            "INSERT INTO COMPANY (Name, FocalPoint, CleanName, SupplierCode) "
+            "SELECT 'Earlier supplier ' || i, '-', 'EARLIERSUPPLIER' || i, '' FROM n; "
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+            "INSERT INTO SparePart (SparePartID, SpareDescr, Manufact, ManufactClean, ManufactOrderNo, "
+            "ManufactOrderNoClean, AdvArtNo, Measure, Dimension, SparePartMaterial) "
+            "SELECT i, 'Bearing ' || i, 'Old maker ' || (i % 70), 'OLDMAKER' || (i % 70), 'OM-' || i, 'OM' || i, "
+            "'', 'EA', '10x20', 'Steel' FROM n; "
+            "INSERT INTO SpareSuppl (SpareSupplID, SparePartID, SupplSpareID, CompanyID, SupplOrderNumb, "
+            "SupplOrderNumbClean, Currency, SupplPrice, SupplDelivTime, LeadTime, LeadTimeType, SupplSpirID) "
+            "SELECT SparePartID, SparePartID, SparePartID, (SELECT MIN(COMPANYID) FROM COMPANY WHERE CleanName = "
+            "'EARLIERSUPPLIER' || (SparePartID % 50 + 1)), 'OS-' || SparePartID, 'OS' || SparePartID, 'EUR', "
+            "10.5, 4, 28, 'Weeks', 0 FROM SparePart; "
+            // The program numbers new rows from its counters.
+            "UPDATE Rec_Config_ID SET SparePartID = (SELECT MAX(SparePartID) FROM SparePart), "
+            "SUPPLID = (SELECT MAX(SpareSupplID) FROM SpareSuppl); "
+            "COMMIT;")
+            .arg(kFilledParts)
+            .toUtf8();
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, &error) != SQLITE_OK)
+        std::fprintf(stderr, "filling the catalogue: %s\n", error);
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+// The workbooks, an installation and copies of its database, empty and filled, to restore before
+// each run; each made when a case first needs it.
 class Fixture {
 public:
     Fixture()
     {
         sys::setSettingsFolder(file(QStringLiteral("settings")));
-        workbook = file(QStringLiteral("catalogue.xlsx"));
-        WriteCatalogue(workbook, kRows);
         installed = MakeInstallation(file(QStringLiteral("install")));
         QFile::copy(installed, file(QStringLiteral("empty.mdb")));
     }
 
     QString file(const QString& name) const { return m_dir.filePath(name); }
 
-    // The empty database copied to the path, which is returned.
-    QString freshDatabase(const QString& path) const
+    QString workbook(int rows)
     {
+        const QString path = file(QStringLiteral("catalogue-%1.xlsx").arg(rows));
+        if (!QFile::exists(path))
+            WriteCatalogue(path, rows);
+        return path;
+    }
+
+    // The empty or filled database copied to the path, which is returned.
+    QString freshDatabase(const QString& path, bool filled)
+    {
+        const QString source = file(filled ? QStringLiteral("filled.mdb") : QStringLiteral("empty.mdb"));
+        if (!QFile::exists(source)) {
+            QFile::copy(file(QStringLiteral("empty.mdb")), source);
+            QFile::setPermissions(source, QFile::ReadOwner | QFile::WriteOwner);
+            FillCatalogue(source);
+        }
         QFile::remove(path);
-        QFile::copy(file(QStringLiteral("empty.mdb")), path);
+        QFile::copy(source, path);
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
         return path;
     }
 
-    QString workbook;
     QString installed;
 
 private:
@@ -117,6 +164,12 @@ Fixture& fixture()
 {
     static Fixture f;
     return f;
+}
+
+// The cases: rows of the workbook, and whether the catalogue already holds parts.
+void Cases(benchmark::internal::Benchmark* b)
+{
+    b->Args({10000, 0})->Args({10000, 1})->Args({100000, 0})->Args({100000, 1})->Unit(benchmark::kMillisecond);
 }
 
 int SupplierRecords(const QString& path)
@@ -142,19 +195,21 @@ bool ImportOnce(const QString& databasePath, QString workbook)
     return completed;
 }
 
-void ProgramImportOf10000Rows(benchmark::State& state)
+void ProgramImport(benchmark::State& state)
 {
+    const QString workbook = fixture().workbook(int(state.range(0)));
+    const bool filled = state.range(1) != 0;
     QString path;
     for (auto _ : state) {
         state.PauseTiming();
-        path = fixture().freshDatabase(fixture().installed);
+        path = fixture().freshDatabase(fixture().installed, filled);
         state.ResumeTiming();
-        if (!ImportOnce(path, fixture().workbook))
+        if (!ImportOnce(path, workbook))
             state.SkipWithError("the import did not complete");
     }
-    state.counters["rows"] = SupplierRecords(path);
+    state.counters["records"] = SupplierRecords(path);
 }
-BENCHMARK(ProgramImportOf10000Rows)->Unit(benchmark::kMillisecond);
+BENCHMARK(ProgramImport)->Apply(Cases);
 
 // The bare side.
 int BareLoad(const QString& databasePath, const QString& workbook)
@@ -240,33 +295,37 @@ int BareLoad(const QString& databasePath, const QString& workbook)
     return rows;
 }
 
-void BareLoaderOf10000Rows(benchmark::State& state)
+void BareLoader(benchmark::State& state)
 {
+    const int rows = int(state.range(0));
+    const QString workbook = fixture().workbook(rows);
+    const bool filled = state.range(1) != 0;
     QString path;
-    int rows = 0;
+    int loaded = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        path = fixture().freshDatabase(fixture().file(QStringLiteral("bare.mdb")));
+        path = fixture().freshDatabase(fixture().file(QStringLiteral("bare.mdb")), filled);
         state.ResumeTiming();
-        rows = BareLoad(path, fixture().workbook);
+        loaded = BareLoad(path, workbook);
     }
-    if (rows != kRows)
+    if (loaded != rows)
         state.SkipWithError("the bare loader read another number of rows");
-    state.counters["rows"] = SupplierRecords(path);
+    state.counters["records"] = SupplierRecords(path);
 }
-BENCHMARK(BareLoaderOf10000Rows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BareLoader)->Apply(Cases);
 
 // The reading alone, on either side, to tell how much of the difference the workbook makes.
 void ProgramReadOf10000Rows(benchmark::State& state)
 {
+    const QString workbook = fixture().workbook(10000);
     for (auto _ : state)
-        benchmark::DoNotOptimize(xl::Workbook::Open(fixture().workbook));
+        benchmark::DoNotOptimize(xl::Workbook::Open(workbook));
 }
 BENCHMARK(ProgramReadOf10000Rows)->Unit(benchmark::kMillisecond);
 
 void BareReadOf10000Rows(benchmark::State& state)
 {
-    const std::string path = QFile::encodeName(fixture().workbook).toStdString();
+    const std::string path = QFile::encodeName(fixture().workbook(10000)).toStdString();
     for (auto _ : state) {
         bench::PlainTable cells;
         cells.read(path);

@@ -74,7 +74,7 @@ void ImportCatalogue(ImportRun& run, const QString& fileName)
     ui::DoEvents();
 
     // A kill loses at most the open batch.
-    ImportBatches batches(*app.wspCurrent, 100);
+    ImportBatches batches(*app.wspCurrent);
     const qint32 lastRow = scan.lastRow();
     run.showRead(0);
     readRows([&](const xl::Worksheet& sheet, int sheetRow) {

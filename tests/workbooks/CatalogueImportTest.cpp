@@ -271,23 +271,30 @@ TEST_F(CatalogueImportTest, ALegacyWorkbookIsReadThroughItsOwnReader)
 
 TEST_F(CatalogueImportTest, AFailureHalfWayKeepsTheCommittedBatchesAndIsToldOnce)
 {
+    constexpr int rowCount = 550;
     std::vector<CatalogueCells> rows;
-    for (int i = 1; i <= 150; ++i)
+    for (int i = 1; i <= rowCount; ++i)
         rows.push_back(GoodRow(QString(QStringLiteral("P") + QString::number(i))));
     const QString path = write(rows);
     // As a full disk does, the failing write makes the engine give up the whole open transaction.
     database().execute(QStringLiteral("CREATE TRIGGER GiveUp BEFORE INSERT ON SpareSuppl "
-                                      "WHEN NEW.SupplOrderNumb = 'P150' BEGIN SELECT RAISE(ROLLBACK, 'full'); END"));
+                                      "WHEN NEW.SupplOrderNumb = 'P550' BEGIN SELECT RAISE(ROLLBACK, 'full'); END"));
     dialogs.expectMsgBox(
         QStringLiteral("Error 3317: One or more values are prohibited by the validation rule set for ''."),
         ui::vbExclamation, ui::vbOK);
     EXPECT_FALSE(import(path));
     EXPECT_EQ(log(path).substr(log(path).size() - kDamaged.size()), kDamaged);
-    // The first batch of 100 rows stays, each row whole.
-    EXPECT_EQ(count(QStringLiteral("SpareSuppl")), 100);
-    EXPECT_EQ(count(QStringLiteral("SparePart")), 100);
-    EXPECT_EQ(count(QStringLiteral("SpareSuppl WHERE SupplOrderNumb = 'P100'")), 1);
-    EXPECT_EQ(progress()->lblTeller12->text(), QStringLiteral("149"));
+    // The committed batches stay, each row whole, from the first row on: a batch is 500 rows, or fewer
+    // when writing them took more than a second.
+    const int kept = count(QStringLiteral("SpareSuppl"));
+    EXPECT_GT(kept, 0);
+    EXPECT_LE(kept, 500);
+    EXPECT_EQ(count(QStringLiteral("SparePart")), kept);
+    EXPECT_EQ(row(QStringLiteral("SELECT MAX(CAST(substr(SupplOrderNumb, 2) AS INTEGER)) FROM SpareSuppl"))
+                  .value(0)
+                  .toInt(),
+              kept);
+    EXPECT_EQ(progress()->lblTeller12->text(), QString::number(rowCount - 1));
     EXPECT_EQ(progress()->lblTeller22->text(), QStringLiteral("0"));
 }
 

@@ -48,11 +48,38 @@ QString qs(sv s)
     return QString::fromUtf8(s.data(), qsizetype(s.size()));
 }
 
+// Appends the text as UTF-8. Names and most values of a part are ASCII, which is copied as it stands
+// (short ones stay inside the string, with no allocation).
+void appendUtf8(std::string& out, QStringView text)
+{
+    const char16_t* chars = text.utf16();
+    const size_t n = size_t(text.size());
+    size_t ascii = 0;
+    while (ascii < n && chars[ascii] < 0x80)
+        ++ascii;
+    if (ascii == n) {
+        const size_t start = out.size();
+        out.resize(start + n);
+        for (size_t i = 0; i < n; ++i)
+            out[start + i] = char(chars[i]);
+        return;
+    }
+    const QByteArray bytes = text.toUtf8();
+    out.append(bytes.constData(), size_t(bytes.size()));
+}
+
+std::string utf8(QStringView text)
+{
+    std::string out;
+    appendUtf8(out, text);
+    return out;
+}
+
 // The local part of an XML name ("x:row" -> "row"): parts are read without their namespaces.
 std::string localName(QStringView name)
 {
     const qsizetype colon = name.indexOf(u':');
-    return (colon < 0 ? name : name.mid(colon + 1)).toUtf8().toStdString();
+    return utf8(colon < 0 ? name : name.mid(colon + 1));
 }
 
 // A SAX handler that hands each element with its attributes to a callback.
@@ -61,7 +88,7 @@ class Handler {
 public:
     void attribute(QStringView name, QStringView value)
     {
-        m_attrs.emplace_back(localName(name), value.toUtf8().toStdString());
+        m_attrs.emplace_back(localName(name), utf8(value));
     }
     void startElement(QStringView name)
     {
@@ -72,7 +99,7 @@ public:
     void characters(QStringView v)
     {
         if (m_collect)
-            m_text.append(v.toUtf8().toStdString());
+            appendUtf8(m_text, v);
     }
 
 protected:
