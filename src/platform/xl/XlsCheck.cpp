@@ -47,7 +47,10 @@ public:
             const Bytes entry{e, 128};
             const unsigned type = e[0x42];
             const unsigned nameBytes = entry.u16(0x40);
-            if (type == 0 || nameBytes > 64)
+            // A name longer than its field: the legacy reader would convert the bytes past it.
+            if (nameBytes > 64)
+                return std::nullopt;
+            if (type == 0)
                 continue;
             QString name;
             for (unsigned i = 0; i + 3 < nameBytes; i += 2)

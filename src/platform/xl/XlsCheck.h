@@ -6,9 +6,10 @@ namespace quorvel::xl {
 
 // Walks a legacy .xls file (a compound file holding a BIFF5 or BIFF8 workbook stream) as the
 // legacy reader will, and checks every length it will be handed: the container's sectors and
-// chains, each record's size, and the length of each text it converts (sheet names, texts of
-// cells, number formats, the shared texts across their continuations). False for a file that
-// fails any of them: the reader trusts those lengths and would read past its buffers.
+// chains, the names of its directory entries, each record's size, and the length of each text it
+// converts (sheet names, texts of cells, number formats, the shared texts across their
+// continuations). False for a file that fails any of them: the reader trusts those lengths and
+// would read past its buffers.
 bool LegacyWorkbookIsSound(const QByteArray& file);
 
 } // namespace quorvel::xl

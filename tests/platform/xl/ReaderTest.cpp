@@ -1,5 +1,6 @@
 #include "platform/xl/SheetRows.h"
 #include "platform/xl/Workbook.h"
+#include "platform/xl/XlsCheck.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -198,12 +199,16 @@ TEST(XlReader, DeclaredRowSpansSetNoMemoryAside)
     EXPECT_LT(grown, 256LL << 20) << "bytes mapped while reading";
 }
 
-TEST(XlReader, LegacyTextLengthsAreCheckedBeforeReading)
+TEST(XlReader, LegacyTextAndNameLengthsAreCheckedBeforeReading)
 {
-    for (const char* name : {"fuzz/text-conversion-1.xls", "fuzz/text-conversion-2.xls"}) {
+    for (const char* name :
+         {"fuzz/text-conversion-1.xls", "fuzz/text-conversion-2.xls", "fuzz/directory-name-length.xls"}) {
         QFile f(fixture(name));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name;
-        EXPECT_EQ(openError(f.readAll(), QStringLiteral("book.xls")), QStringLiteral("corrupt")) << name;
+        const QByteArray bytes = f.readAll();
+        // Refused before the legacy reader sees it (which may or may not notice the fault itself).
+        EXPECT_FALSE(LegacyWorkbookIsSound(bytes)) << name;
+        EXPECT_EQ(openError(bytes, QStringLiteral("book.xls")), QStringLiteral("corrupt")) << name;
     }
     auto book = Workbook::Open(fixture("calc_long_texts.xls"));
     ASSERT_EQ(book->worksheetCount(), 2);
