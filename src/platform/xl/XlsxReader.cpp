@@ -141,11 +141,14 @@ void drain(QXmlStreamReader& r, H& h)
 {
     while (!r.atEnd()) {
         switch (r.readNext()) {
-        case QXmlStreamReader::StartElement:
-            for (const QXmlStreamAttribute& a : r.attributes())
+        case QXmlStreamReader::StartElement: {
+            // Const: walking the reader's own list must not copy it.
+            const QXmlStreamAttributes attributes = r.attributes();
+            for (const QXmlStreamAttribute& a : attributes)
                 h.attribute(a.qualifiedName(), a.value());
             h.startElement(r.qualifiedName());
             break;
+        }
         case QXmlStreamReader::EndElement: h.endElement(r.qualifiedName()); break;
         case QXmlStreamReader::Characters: h.characters(r.text()); break;
         default: break;
