@@ -47,6 +47,11 @@ FileKind KindOfWorkbook(const QString& path)
     throw Error(xlErrMethodFailed, QStringLiteral("The file %1 is not a workbook.").arg(path));
 }
 
+Error NoWorksheet(const QString& path)
+{
+    return Error(xlErrMethodFailed, QStringLiteral("The workbook %1 holds no worksheet.").arg(path));
+}
+
 } // namespace
 
 std::unique_ptr<Workbook> Workbook::Open(const QString& path)
@@ -57,7 +62,7 @@ std::unique_ptr<Workbook> Workbook::Open(const QString& path)
     else
         ReadXls(path, *book);
     if (book->worksheetCount() == 0)
-        throw Error(xlErrMethodFailed, QStringLiteral("The workbook %1 holds no worksheet.").arg(path));
+        throw NoWorksheet(path);
     book->setFullName(QFileInfo(path).absoluteFilePath());
     book->setCaption(QFileInfo(path).fileName());
     book->setSaved(true);
@@ -67,7 +72,8 @@ std::unique_ptr<Workbook> Workbook::Open(const QString& path)
 void ReadSheetRows(const QString& path, const std::function<void(const Worksheet&, int)>& row)
 {
     if (KindOfWorkbook(path) == FileKind::Xlsx) {
-        ReadXlsxRows(path, row);
+        if (!ReadXlsxRows(path, row))
+            throw NoWorksheet(path);
         return;
     }
     const std::unique_ptr<Workbook> book = Workbook::Open(path);

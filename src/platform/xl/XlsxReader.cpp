@@ -993,6 +993,14 @@ bool readXlsxRows(const QByteArray& data, const std::function<void(const Workshe
 // What the caller's row handler threw, carried past the reader's own error handling.
 struct RowHandlerThrew {};
 
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw Error(xlErrMethodFailed, QStringLiteral("The file %1 could not be opened.").arg(path));
+    return f.readAll();
+}
+
 } // namespace
 
 bool PictureNaturalSize(const QByteArray& data, double& width, double& height)
@@ -1014,10 +1022,7 @@ Error CorruptFile(const QString& path)
 
 void ReadXlsx(const QString& path, Workbook& book)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw Error(xlErrMethodFailed, QStringLiteral("The file %1 could not be opened.").arg(path));
-    const QByteArray data = f.readAll();
+    const QByteArray data = fileBytes(path);
     try {
         readXlsx(data, book);
     } catch (const std::exception&) {
@@ -1026,13 +1031,9 @@ void ReadXlsx(const QString& path, Workbook& book)
     }
 }
 
-void ReadXlsxRows(const QString& path, const std::function<void(const Worksheet&, int)>& row)
+bool ReadXlsxRows(const QString& path, const std::function<void(const Worksheet&, int)>& row)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw Error(xlErrMethodFailed, QStringLiteral("The file %1 could not be opened.").arg(path));
-    const QByteArray data = f.readAll();
-    f.close();
+    const QByteArray data = fileBytes(path);
     std::exception_ptr thrown;
     bool found = false;
     try {
@@ -1049,8 +1050,7 @@ void ReadXlsxRows(const QString& path, const std::function<void(const Worksheet&
     } catch (const std::exception&) {
         throw CorruptFile(path);
     }
-    if (!found)
-        throw Error(xlErrMethodFailed, QStringLiteral("The workbook %1 holds no worksheet.").arg(path));
+    return found;
 }
 
 } // namespace quorvel::xl

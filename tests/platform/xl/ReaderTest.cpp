@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <stdexcept>
 #include "support/ZipParts.h"
 
@@ -85,7 +86,8 @@ TEST(XlReader, BadFilesGiveAClearError)
 }
 
 namespace {
-// Opens the bytes as a workbook file and returns the error's description ("" when it opened).
+// Opens the bytes as a workbook file, whole and row by row, and returns the error's description (""
+// when it opened); the two ways must end alike.
 QString openError(const QByteArray& bytes, const QString& name = QStringLiteral("book.xlsx"))
 {
     QTemporaryDir dir;
@@ -94,16 +96,21 @@ QString openError(const QByteArray& bytes, const QString& name = QStringLiteral(
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
         return QStringLiteral("not written");
     f.close();
-    try {
-        Workbook::Open(path);
-    } catch (const Error& e) {
-        if (e.number() != 1004)
-            return QStringLiteral("error %1").arg(e.number());
-        return e.description().contains(QStringLiteral("is corrupt")) && e.description().contains(path)
-                   ? QStringLiteral("corrupt")
-                   : e.description();
-    }
-    return {};
+    const auto outcome = [&](const std::function<void()>& open) -> QString {
+        try {
+            open();
+        } catch (const Error& e) {
+            if (e.number() != 1004)
+                return QStringLiteral("error %1").arg(e.number());
+            return e.description().contains(QStringLiteral("is corrupt")) && e.description().contains(path)
+                       ? QStringLiteral("corrupt")
+                       : e.description();
+        }
+        return {};
+    };
+    const QString whole = outcome([&] { Workbook::Open(path); });
+    const QString rows = outcome([&] { ReadSheetRows(path, [](const Worksheet&, int) {}); });
+    return rows == whole ? whole : QStringLiteral("whole: %1; row by row: %2").arg(whole, rows);
 }
 } // namespace
 
@@ -167,6 +174,11 @@ TEST(XlReader, MalformedPackagesAreRefusedAsCorrupt)
     };
     for (const auto& c : cases)
         EXPECT_EQ(openError(c.bytes), QStringLiteral("corrupt")) << c.what;
+    // A package without a worksheet is sound, and refused as such.
+    const QString noSheet = openError(ZipOf(withPart(good, "xl/workbook.xml", "<workbook><sheets/></workbook>")));
+    EXPECT_TRUE(noSheet.startsWith(QStringLiteral("The workbook ")) &&
+                noSheet.endsWith(QStringLiteral(" holds no worksheet.")))
+        << noSheet.toStdString();
 }
 
 // Legacy files whose texts declare more characters than their records hold (found by fuzzing: the
