@@ -133,8 +133,6 @@ protected:
     bool m_collect = false;
 };
 
-// Parses a part with a reader that stops at the end of its bytes, whatever they hold; malformed
-// XML throws.
 // Hands what the reader holds to the handler, up to the end of the bytes it was given so far.
 template <typename H>
 void drain(QXmlStreamReader& r, H& h)
@@ -162,6 +160,8 @@ void requireWellFormed(const QXmlStreamReader& r)
         throw Error(xlErrMethodFailed, QStringLiteral("A part of the file is no well-formed XML: ") + r.errorString());
 }
 
+// Parses a part with a reader that stops at the end of its bytes, whatever they hold; malformed
+// XML throws.
 template <typename H>
 void parse(const std::string& xml, H& h)
 {

@@ -181,10 +181,6 @@ TEST(XlReader, MalformedPackagesAreRefusedAsCorrupt)
         << noSheet.toStdString();
 }
 
-// Legacy files whose texts declare more characters than their records hold (found by fuzzing: the
-// legacy reader converted them reading past its buffers) are refused; a file written by a real
-// peer, whose shared texts run on over continuation records and mix one- and two-byte characters,
-// reads whole.
 // The column span a row declares is the file's word, not a reason to set memory aside: thousands of
 // one-cell rows that each claim every column of the sheet read in the memory of their cells.
 TEST(XlReader, DeclaredRowSpansSetNoMemoryAside)
@@ -211,6 +207,10 @@ TEST(XlReader, DeclaredRowSpansSetNoMemoryAside)
     EXPECT_LT(grown, 256LL << 20) << "bytes mapped while reading";
 }
 
+// Legacy files whose texts or directory names declare more characters than their records hold
+// (found by fuzzing: the legacy reader converted them reading past its buffers) are refused; a file
+// written by a real peer, whose shared texts run on over continuation records and mix one- and
+// two-byte characters, reads whole.
 TEST(XlReader, LegacyTextAndNameLengthsAreCheckedBeforeReading)
 {
     for (const char* name :
