@@ -10,7 +10,8 @@ class Database;
 class Recordset;
 } // namespace quorvel::db
 
-// What the advisor export reads. It only reads.
+// What the advisor export reads (the advisor import looks up manufacturer codes and object types here
+// too). It only reads.
 namespace quorvel {
 
 // The SPIR with its supplier company (columns "Company_" + the company column, "Company_SupplierCode")

@@ -8,6 +8,7 @@
 #include "app/RecordIdentity.h"
 #include "app/TextHelpers.h"
 #include "exchange/AdvisorImportRecords.h"
+#include "exchange/AdvisorExportStore.h"
 #include "exchange/AdvisorImportStore.h"
 #include "exchange/AdvisorRecords.h"
 #include "exchange/ExchangeFile.h"
@@ -415,12 +416,12 @@ private:
     {
         if (l.objType.isEmpty())
             return;
-        const std::optional<QVariant> stored = StoredObjectText(m_db, l.objType);
+        const std::optional<ObjectTypeEntry> stored = ObjectTypeOf(m_db, l.objType);
         if (!stored) {
             AddObjectType(m_db, l.objType, l.objText);
-        } else if (!IsNull(*stored) && stored->toString() != l.objText) {
+        } else if (!IsNull(stored->text) && stored->text.toString() != l.objText) {
             m_log.print(QStringLiteral("The Object Type '") + l.objType + QStringLiteral("' contains text '") +
-                        stored->toString() + QStringLiteral("' in your database and text '") + l.objText +
+                        stored->text.toString() + QStringLiteral("' in your database and text '") + l.objText +
                         QStringLiteral("' in the imported file. If you want to use the imported text, it has to be "
                                        "changed manually."));
         }

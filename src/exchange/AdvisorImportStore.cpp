@@ -84,28 +84,10 @@ QVariantList usageValues(const AdvisorPartLine& l, const QString& partIndicator)
 
 } // namespace
 
-std::optional<AbbrevNames> StoredAbbrevNames(db::Database& database, const QString& code)
-{
-    const db::Recordset rs = database.openRecordset(
-        QStringLiteral("SELECT FullName, AbbrevSupplName FROM Abbrevsuppl WHERE SupplCode = ?"), {code});
-    if (rs.eof())
-        return std::nullopt;
-    return AbbrevNames{rs.field(0), rs.field(1)};
-}
-
 void AddAbbrevNames(db::Database& database, const QString& code, const QString& fullName, const QString& abbrevName)
 {
     database.execute(QStringLiteral("INSERT INTO Abbrevsuppl (SupplCode, FullName, AbbrevSupplName) VALUES (?, ?, ?)"),
                      {code, fullName, abbrevName});
-}
-
-std::optional<QVariant> StoredObjectText(db::Database& database, const QString& code)
-{
-    const db::Recordset rs =
-        database.openRecordset(QStringLiteral("SELECT ObjText FROM ObjectType WHERE ObjType = ?"), {code});
-    if (rs.eof())
-        return std::nullopt;
-    return rs.field(0);
 }
 
 void AddObjectType(db::Database& database, const QString& code, const QString& text)

@@ -21,15 +21,10 @@ struct AdvisorPartLine;
 
 // --- Manufacturer list and object types ---------------------------------------------------------
 
-struct AbbrevNames {
-    QVariant fullName;   // Null when the column is
-    QVariant abbrevName; // Null when the column is
-};
-std::optional<AbbrevNames> StoredAbbrevNames(db::Database& database, const QString& code);
+// The stored names of a code and of an object type are read with ManufacturerListNames and ObjectTypeOf
+// (AdvisorExportStore.h).
 void AddAbbrevNames(db::Database& database, const QString& code, const QString& fullName, const QString& abbrevName);
 
-// The stored text of the object type (Null as Null); none when the code is not stored.
-std::optional<QVariant> StoredObjectText(db::Database& database, const QString& code);
 void AddObjectType(db::Database& database, const QString& code, const QString& text);
 
 // --- Equipment -----------------------------------------------------------------------------------

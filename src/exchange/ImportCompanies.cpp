@@ -2,6 +2,7 @@
 
 #include "app/ImportLog.h"
 #include "app/TextHelpers.h"
+#include "exchange/AdvisorExportStore.h"
 #include "exchange/AdvisorImportStore.h"
 #include "exchange/SupplierImportRecords.h"
 #include "tables/Tables.h"
@@ -66,14 +67,14 @@ void SupplierCodeRegister::registerCode(db::Database& database, ImportLog& log, 
 {
     if (code.isEmpty() || abbrevName.isEmpty())
         return;
-    const std::optional<AbbrevNames> stored = StoredAbbrevNames(database, code);
+    const std::optional<ManufacturerNames> stored = ManufacturerListNames(database, code);
     if (!stored) {
         AddAbbrevNames(database, code, fullName, abbrevName);
         return;
     }
     // A Null name agrees with any.
-    const bool conflict = (!IsNull(stored->fullName) && stored->fullName.toString() != fullName) ||
-                          (!IsNull(stored->abbrevName) && stored->abbrevName.toString() != abbrevName);
+    const bool conflict = (!IsNull(stored->full) && stored->full.toString() != fullName) ||
+                          (!IsNull(stored->abbreviated) && stored->abbreviated.toString() != abbrevName);
     const QString entry = code + QStringLiteral(", ") + fullName;
     constexpr qsizetype MaxReported = 9999;
     if (!conflict || m_reported.contains(entry) || m_reported.size() >= MaxReported)
@@ -82,7 +83,7 @@ void SupplierCodeRegister::registerCode(db::Database& database, ImportLog& log, 
     log.print(QStringLiteral("Supplier Code ") + code +
               QStringLiteral(" already exists in the database, therefore supplier ") + fullName +
               QStringLiteral(" is not added to the database. The company ") + companyName +
-              QStringLiteral(" is automatically linked to supplier ") + NullToString(stored->fullName) +
+              QStringLiteral(" is automatically linked to supplier ") + NullToString(stored->full) +
               QStringLiteral("."));
 }
 

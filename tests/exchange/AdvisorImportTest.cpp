@@ -474,6 +474,33 @@ TEST_F(AdvisorImportTest, AnExistingSpirWithoutEquipmentIsOverwrittenAfterTheRev
                                  "Supplier Date    -->  ");
 }
 
+TEST_F(AdvisorImportTest, StoredManufacturerNamesAndObjectTextsStayAndTheDifferenceIsLogged)
+{
+    // Another full name for the SPIR supplier's code; no names stored for the equipment maker's code,
+    // which agree with any; another text for the object type.
+    db->execute(QStringLiteral("UPDATE Abbrevsuppl SET FullName = 'Acme Holding' WHERE SupplCode = 'ACM'"));
+    db->execute(QStringLiteral("UPDATE Abbrevsuppl SET FullName = NULL, AbbrevSupplName = NULL WHERE "
+                               "SupplCode = 'ONM'"));
+    db->execute(QStringLiteral("UPDATE ObjectType SET ObjText = 'Pump' WHERE ObjType = 'PMP'"));
+    const QStringList names = rows(QStringLiteral("SELECT * FROM Abbrevsuppl WHERE ? IS NOT NULL"), 1);
+    ScriptedDialogs dialogs;
+    ASSERT_EQ(import(file()), SpirImportResult::Completed);
+
+    EXPECT_EQ(text(rows(QStringLiteral("SELECT * FROM Abbrevsuppl WHERE ? IS NOT NULL"), 1)), text(names));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ObjText FROM ObjectType WHERE ObjType = 'PMP'")).toString(),
+              QStringLiteral("Pump"));
+    QStringList reported;
+    for (const QString& line : logLines())
+        if ((line.startsWith(QStringLiteral("Supplier Code ")) || line.startsWith(QStringLiteral("The Object Type "))) &&
+            !reported.contains(line))
+            reported << line;
+    EXPECT_EQ(text(reported),
+              "Supplier Code ACM already exists in the database, therefore supplier Acme Pumps B.V. is not added to "
+              "the database. The company Acme Pumps is automatically linked to supplier Acme Holding.\n"
+              "The Object Type 'PMP' contains text 'Pump' in your database and text 'Pump; centrifugal' in the "
+              "imported file. If you want to use the imported text, it has to be changed manually.");
+}
+
 TEST_F(AdvisorImportTest, ACompanyWithoutContactBecomesTheFilesCompanyAlone)
 {
     // Acme Pumps entered without a contact, and a second contact of the same company.
