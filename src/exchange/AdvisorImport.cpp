@@ -307,8 +307,7 @@ private:
     {
         header.spirId = spirId;
         const SpirOldValues old = ReadSpirOldValues(m_db, spirId);
-        if (old.lastRevision != QLatin1String("0.00") && !overwriteAll &&
-            !ConfirmRevisionOverwrite(old.lastRevision, spir.revision)) {
+        if (!overwriteAll && !ConfirmRevisionOverwrite(old.lastRevision, spir.revision)) {
             m_stoppedByUser = true;
             stopQuietly();
         }

@@ -96,6 +96,8 @@ bool InsertNewImportedSpir(db::Database& database, ImportedSpirHeader& header)
 
 bool ConfirmRevisionOverwrite(const QString& storedRevision, const QString& incomingRevision)
 {
+    if (storedRevision == QLatin1String("0.00"))
+        return true;
     if (ui::MsgBox(QStringLiteral("Overwrite old revision: ") + storedRevision +
                        QStringLiteral("\rwith incoming revision:  ") + incomingRevision,
                    ui::vbYesNo | ui::vbInformation | ui::vbDefaultButton2) == ui::vbNo)

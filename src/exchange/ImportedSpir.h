@@ -41,8 +41,9 @@ bool InsertImportedSpir(db::Database& database, const ImportedSpirHeader& header
 // A new SPIR: header.spirId takes the next SPIR id, then InsertImportedSpir. False when no id could be
 // taken or the row was refused (both already told).
 bool InsertNewImportedSpir(db::Database& database, ImportedSpirHeader& header);
-// Asks whether the stored revision is to be overwritten by the incoming one (No is the default); a Yes is
-// followed by the warning that quantities may change. True for Yes.
+// Whether the stored revision may be overwritten by the incoming one: a stored "0.00" (exactly) may,
+// without a question; otherwise the user is asked (No is the default) and a Yes is followed by the
+// warning that quantities may change. True for "0.00" and for Yes.
 bool ConfirmRevisionOverwrite(const QString& storedRevision, const QString& incomingRevision);
 // Writes the header over SPIR header.spirId (its project code and purchase order stay) and, when a
 // status is not empty, over its progress-control statuses. Failure as InsertImportedSpir.

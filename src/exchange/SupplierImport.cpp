@@ -261,7 +261,7 @@ private:
         VerwijderSerials(m_db, spirId);
         MarkSpirRows(m_db, spirId);
         const SpirOldValues old = ReadSpirOldValues(m_db, spirId);
-        if (old.lastRevision != QLatin1String("0.00") && !ConfirmRevisionOverwrite(old.lastRevision, spir.revision)) {
+        if (!ConfirmRevisionOverwrite(old.lastRevision, spir.revision)) {
             m_stoppedByUser = true;
             stopQuietly();
         }

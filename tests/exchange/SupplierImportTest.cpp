@@ -2,6 +2,7 @@
 
 #include "app/ImportLog.h"
 #include "exchange/SupplierExport.h"
+#include "exchange/ImportedSpir.h"
 #include "exchange/SupplierImport.h"
 #include "support/ScriptedDialogs.h"
 
@@ -328,6 +329,31 @@ TEST_F(SupplierImportTest, FilesWithoutASpirStoreNothing)
         EXPECT_EQ(import(file([&](QStringList& l) { l = l.mid(0, kept); })), SpirImportResult::Completed);
         EXPECT_EQ(text(everything()), text(before));
         EXPECT_EQ(imported, 0);
+    }
+}
+
+// Both exchange imports ask the same question before an existing revision is overwritten.
+TEST(RevisionOverwrite, OnlyAStoredRevisionOfExactlyZeroPointZeroZeroIsOverwrittenWithoutAsking)
+{
+    const int question = ui::vbYesNo | ui::vbInformation | ui::vbDefaultButton2;
+    const QString warning = QStringLiteral("Quantities of items might be changed.\r\nPlease reconsider spare parts advice.");
+    {
+        ScriptedDialogs dialogs;
+        EXPECT_TRUE(ConfirmRevisionOverwrite(QStringLiteral("0.00"), QStringLiteral("1.00")));
+    }
+    const struct {
+        const char* stored;
+        int answer;
+    } asked[] = {{"0,00", ui::vbYes}, {"0.0", ui::vbYes}, {"", ui::vbNo}, {"2.00", ui::vbNo}};
+    for (const auto& c : asked) {
+        SCOPED_TRACE(c.stored);
+        ScriptedDialogs dialogs;
+        dialogs.expectMsgBox(QStringLiteral("Overwrite old revision: ") + QLatin1String(c.stored) +
+                                 QStringLiteral("\rwith incoming revision:  1.00"),
+                             question, c.answer);
+        if (c.answer == ui::vbYes)
+            dialogs.expectMsgBox(warning, ui::vbInformation, ui::vbOK);
+        EXPECT_EQ(ConfirmRevisionOverwrite(QLatin1String(c.stored), QStringLiteral("1.00")), c.answer == ui::vbYes);
     }
 }
 
