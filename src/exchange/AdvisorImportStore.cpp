@@ -4,7 +4,6 @@
 #include "app/TextHelpers.h"
 #include "exchange/AdvisorImportRecords.h"
 #include "platform/db/Database.h"
-#include "platform/db/Error.h"
 #include "platform/db/Recordset.h"
 #include "platform/runtime/Runtime.h"
 
@@ -46,15 +45,6 @@ QString catalogueText(const db::Recordset& rs, int i, bool number)
     if (emptyValue(value))
         return number ? QStringLiteral("0") : QString();
     return SqlStoredText(runtime::Trim(NullToString(value)));
-}
-
-// The one row of a query by key; error 3021 when there is none.
-db::Recordset requiredRow(db::Database& database, const QString& sql, const QVariantList& params)
-{
-    db::Recordset rs = database.openRecordset(sql, params);
-    if (rs.eof())
-        throw db::Error(db::err::NoCurrentRecord, db::errorText(db::err::NoCurrentRecord));
-    return rs;
 }
 
 QVariantList equipmentValues(const AdvisorPartLine& l, const AdvisorEquipmentValues& v)
@@ -107,8 +97,7 @@ void InsertAdvisorEquipment(db::Database& database, qint32 equipId, qint32 paren
 
 QStringList ReadAdvisorEquipmentTexts(db::Database& database, qint32 equipId)
 {
-    const db::Recordset rs = requiredRow(
-        database,
+    const db::Recordset rs = database.openRecordset(
         QStringLiteral("SELECT NumberUnits, EquipOrderRef, EquipType, EquipModel, UnitNo, PenaltyCost, PathToDoc, "
                        "ClassifCode, EquipManuf, EquipBoM, ObjectType FROM SPIREQUIP WHERE SPIREQUIPID = ?"),
         {equipId});
@@ -160,12 +149,11 @@ void InsertAdvisorSupplierRecord(db::Database& database, qint32 spareSupplId, qi
 
 QStringList ReadAdvisorPartTexts(db::Database& database, qint32 sparePartId)
 {
-    const db::Recordset rs =
-        requiredRow(database,
-                    QStringLiteral("SELECT SpareDescr, Manufact, ManufactOrderNo, AdvArtNo, Measure, Dimension, "
-                                   "Hazardous, ShelfLife, UserDef1, UserDef2, Material, TypeIndicator, MinimalStock, "
-                                   "ActualStock FROM SparePart WHERE SparePartID = ?"),
-                    {sparePartId});
+    const db::Recordset rs = database.openRecordset(
+        QStringLiteral("SELECT SpareDescr, Manufact, ManufactOrderNo, AdvArtNo, Measure, Dimension, "
+                       "Hazardous, ShelfLife, UserDef1, UserDef2, Material, TypeIndicator, MinimalStock, "
+                       "ActualStock FROM SparePart WHERE SparePartID = ?"),
+        {sparePartId});
     QStringList texts;
     for (int i = 0; i < rs.fieldCount(); ++i)
         texts << catalogueText(rs, i, i >= 12);
@@ -188,8 +176,7 @@ void UpdateAdvisorPart(db::Database& database, qint32 sparePartId, const Advisor
 
 StoredAdvisorSupplier ReadAdvisorSupplierTexts(db::Database& database, qint32 spareSupplId)
 {
-    const db::Recordset rs = requiredRow(
-        database,
+    const db::Recordset rs = database.openRecordset(
         QStringLiteral("SELECT SupplPrice, SupplOrderNumb, SupplDelivTime, LeadTime, LeadTimeType, Currency, "
                        "SupplDate FROM SpareSuppl WHERE SpareSupplID = ?"),
         {spareSupplId});

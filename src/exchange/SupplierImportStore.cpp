@@ -4,7 +4,6 @@
 #include "app/TextHelpers.h"
 #include "exchange/SupplierImportRecords.h"
 #include "platform/db/Database.h"
-#include "platform/db/Error.h"
 #include "platform/db/Recordset.h"
 #include "platform/runtime/Runtime.h"
 
@@ -37,15 +36,6 @@ QString shown(const db::Recordset& rs, const char* field)
 QString catalogueText(const db::Recordset& rs, const char* field)
 {
     return SqlStoredText(runtime::Trim(shown(rs, field)));
-}
-
-// The one row of a query by key; error 3021 when there is none.
-db::Recordset requiredRow(db::Database& database, const QString& sql, qint32 id)
-{
-    db::Recordset rs = database.openRecordset(sql, {id});
-    if (rs.eof())
-        throw db::Error(db::err::NoCurrentRecord, db::errorText(db::err::NoCurrentRecord));
-    return rs;
 }
 
 // Checks 3 and 4: a clean key stored in the other column of parts not bound to the SPIR; due unless
@@ -248,11 +238,10 @@ void InsertImportedSupplierRecord(db::Database& database, qint32 spareSupplId, q
 
 StoredPartTexts ReadPartTexts(db::Database& database, qint32 sparePartId)
 {
-    const db::Recordset rs = requiredRow(
-        database,
+    const db::Recordset rs = database.openRecordset(
         QStringLiteral("SELECT SpareDescr, Manufact, ManufactOrderNo, Measure, Dimension, Hazardous, ShelfLife, "
                        "UserDef1, UserDef2 FROM SparePart WHERE SparePartID = ?"),
-        sparePartId);
+        {sparePartId});
     return {catalogueText(rs, "SpareDescr"), catalogueText(rs, "Manufact"),  catalogueText(rs, "ManufactOrderNo"),
             catalogueText(rs, "Measure"),    catalogueText(rs, "Dimension"), catalogueText(rs, "Hazardous"),
             catalogueText(rs, "ShelfLife"),  catalogueText(rs, "UserDef1"),  catalogueText(rs, "UserDef2")};
@@ -270,11 +259,10 @@ void UpdateKnownPart(db::Database& database, qint32 sparePartId, const SupplierP
 
 StoredSupplierTexts ReadSupplierTexts(db::Database& database, qint32 spareSupplId)
 {
-    const db::Recordset rs = requiredRow(
-        database,
+    const db::Recordset rs = database.openRecordset(
         QStringLiteral("SELECT SupplOrderNumb, Currency, LeadTime, LeadTimeType, SupplDelivTime, SupplPrice FROM "
                        "SpareSuppl WHERE SpareSupplID = ?"),
-        spareSupplId);
+        {spareSupplId});
     return {shown(rs, "SupplOrderNumb"), shown(rs, "Currency"),       shown(rs, "LeadTime"),
             shown(rs, "LeadTimeType"),   shown(rs, "SupplDelivTime"), shown(rs, "SupplPrice")};
 }
