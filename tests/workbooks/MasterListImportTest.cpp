@@ -6,10 +6,10 @@
 #include "app/ImportLog.h"
 #include "app/frmProgress.h"
 #include "platform/db/Database.h"
-#include "platform/db/Recordset.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/FormsRegistry.h"
 #include "platform/xl/Workbook.h"
+#include "support/Queries.h"
 #include "support/ScopedClock.h"
 #include "support/ScopedLocale.h"
 #include "support/ScriptedDialogs.h"
@@ -75,17 +75,7 @@ protected:
         QFile file(ImportLog::pathFor(path));
         return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : "<missing>";
     }
-    QString rows(const QString& sql)
-    {
-        QStringList list;
-        for (db::Recordset rs = database.openRecordset(sql); !rs.eof(); rs.moveNext()) {
-            QStringList fields;
-            for (int f = 0; f < rs.fieldCount(); ++f)
-                fields << (rs.field(f).isNull() ? QStringLiteral("Null") : rs.field(f).toString());
-            list << fields.join(u'|');
-        }
-        return list.join(u' ');
-    }
+    QString rows(const QString& sql) { return Rows(database, sql, {}, QStringLiteral("Null")).join(u' '); }
     static frmImportAbbrevSupName* window()
     {
         return qobject_cast<frmImportAbbrevSupName*>(ui::findForm(QStringLiteral("frmImportAbbrevSupName")));
