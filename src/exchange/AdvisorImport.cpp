@@ -443,14 +443,8 @@ private:
 
     void report(const AdvisorPartLine& l, const QString& text, bool& duplicate)
     {
-        // Keys compare as the run-time's collection keys do: letter case aside.
-        const QString key = QString(QString::number(l.itemNo) + u' ' + l.description).toCaseFolded();
-        if (m_reportedItems.contains(key))
-            return;
-        m_reportedItems.insert(key);
-        m_log.print(text);
-        m_log.file().number(l.itemNo).text(QStringLiteral(": ") + l.description).endLine();
-        duplicate = true;
+        if (m_duplicates.report(m_log, text, l.itemNo, l.description))
+            duplicate = true;
     }
 
     void addPart(const AdvisorPartLine& l, const AdvisorPartCodes& codes, qint32 supplier, qint32& partId,
@@ -606,7 +600,7 @@ private:
     BulkUnitMarker m_bulkMarker;
     SupplierCodeRegister m_supplierCodes;
     QSet<QString> m_reportedDescriptions;
-    QSet<QString> m_reportedItems;
+    PossibleDuplicates m_duplicates;
 };
 
 // What an error of the run shows; the log takes no line of it.

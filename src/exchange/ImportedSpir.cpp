@@ -1,5 +1,6 @@
 #include "exchange/ImportedSpir.h"
 
+#include "app/ImportLog.h"
 #include "app/RecordIdentity.h"
 #include "app/ReportErrors.h"
 #include "app/TextHelpers.h"
@@ -92,6 +93,18 @@ bool InsertNewImportedSpir(db::Database& database, ImportedSpirHeader& header)
 {
     header.spirId = GetNextSpirID();
     return header.spirId != 0 && InsertImportedSpir(database, header);
+}
+
+bool PossibleDuplicates::report(ImportLog& log, const QString& warning, qint32 itemNo, const QString& description)
+{
+    // Keys compare as the run-time's collection keys do: letter case aside.
+    const QString key = QString(QString::number(itemNo) + u' ' + description).toCaseFolded();
+    if (m_reported.contains(key))
+        return false;
+    m_reported.insert(key);
+    log.print(warning);
+    log.file().number(itemNo).text(QStringLiteral(": ") + description).endLine();
+    return true;
 }
 
 bool ConfirmRevisionOverwrite(const QString& storedRevision, const QString& incomingRevision)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <QVariant>
 #include <QtGlobal>
@@ -11,6 +12,7 @@
 // and the lookup of a SPIR of the current project by its purchase order. Values are bound as read.
 namespace quorvel {
 
+class ImportLog;
 namespace db {
 class Database;
 }
@@ -41,6 +43,18 @@ bool InsertImportedSpir(db::Database& database, const ImportedSpirHeader& header
 // A new SPIR: header.spirId takes the next SPIR id, then InsertImportedSpir. False when no id could be
 // taken or the row was refused (both already told).
 bool InsertNewImportedSpir(db::Database& database, ImportedSpirHeader& header);
+// The possible duplicates an exchange import reports, each item number and spare-part description once in
+// a run (letter case aside), whichever check finds it.
+class PossibleDuplicates {
+public:
+    // Logs the warning and, under it, the item number (as the log prints a number), ": " and the
+    // description; true when logged, false for an item reported before.
+    bool report(ImportLog& log, const QString& warning, qint32 itemNo, const QString& description);
+
+private:
+    QSet<QString> m_reported;
+};
+
 // Whether the stored revision may be overwritten by the incoming one: a stored "0.00" (exactly) may,
 // without a question; otherwise the user is asked (No is the default) and a Yes is followed by the
 // warning that quantities may change. True for "0.00" and for Yes.

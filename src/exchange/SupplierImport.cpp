@@ -27,7 +27,6 @@
 
 #include <QCoreApplication>
 #include <QScopeGuard>
-#include <QSet>
 
 #include <initializer_list>
 #include <optional>
@@ -321,13 +320,8 @@ private:
 
     void warn(const SupplierPartLine& l, const QString& text, bool& duplicate)
     {
-        const QString key = QString(QString::number(l.itemNo) + u' ' + l.description).toCaseFolded();
-        if (m_warned.contains(key))
-            return;
-        m_warned.insert(key);
-        m_log.print(text);
-        m_log.file().text(QStringLiteral(" ")).number(l.itemNo).text(QStringLiteral(": ") + l.description).endLine();
-        duplicate = true;
+        if (m_duplicates.report(m_log, text, l.itemNo, l.description))
+            duplicate = true;
     }
 
     void addPart(const SupplierPartLine& l, qint32 supplier, qint32& partId, qint32& supplierRecord, bool& duplicate)
@@ -429,7 +423,7 @@ private:
     bool m_stoppedByUser = false;
     EquipmentIdMap m_equipment;
     BulkUnitMarker m_bulkMarker;
-    QSet<QString> m_warned;
+    PossibleDuplicates m_duplicates;
 };
 
 // What an error of the run shows: "Error " + number + ": " + description, or the write-protection

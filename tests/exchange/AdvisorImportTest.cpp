@@ -501,6 +501,19 @@ TEST_F(AdvisorImportTest, StoredManufacturerNamesAndObjectTextsStayAndTheDiffere
               "imported file. If you want to use the imported text, it has to be changed manually.");
 }
 
+TEST_F(AdvisorImportTest, APossibleDuplicateIsLoggedOnceAndItsLineMarked)
+{
+    // Two checks find the impeller; only the first is logged.
+    storeImpellerPartNoForTheShaftSeal();
+    ScriptedDialogs dialogs;
+    ASSERT_EQ(import(file()), SpirImportResult::Completed);
+    EXPECT_EQ(text(duplicateReports(logLines())),
+              "Possible duplicate item imported, based on manufacturer partnumber (PC-1)\n"
+              " 1 : Impeller");
+    EXPECT_EQ(text(rows(QStringLiteral("SELECT SPIRItemNo, Dubbele FROM SpirSpare WHERE SPIRID = ?"), imported)),
+              "1|-1\n2|0");
+}
+
 TEST_F(AdvisorImportTest, ACompanyWithoutContactBecomesTheFilesCompanyAlone)
 {
     // Acme Pumps entered without a contact, and a second contact of the same company.

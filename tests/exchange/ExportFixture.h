@@ -100,6 +100,25 @@ protected:
         return result;
     }
 
+    // The catalogue holds the impeller's supplier part number PC-1 for the shaft seal, whose manufacturer
+    // part number it also is: an import of the impeller finds it as a possible duplicate twice.
+    void storeImpellerPartNoForTheShaftSeal()
+    {
+        db->execute(QStringLiteral("INSERT INTO SpareSuppl (SpareSupplID, SparePartID, SupplSpirID, CompanyID, "
+                                   "SupplOrderNumb, SupplOrderNumbClean) VALUES (2010, 1002, 0, 13, 'pc-1', 'PC1')"));
+        db->execute(QStringLiteral("UPDATE SparePart SET ManufactOrderNoClean = 'PC1' WHERE SparePartID = 1002"));
+    }
+
+    // Each possible-duplicate line of an import log, with the line under it.
+    static QStringList duplicateReports(const QStringList& log)
+    {
+        QStringList reported;
+        for (qsizetype i = 0; i < log.size(); ++i)
+            if (log[i].startsWith(QStringLiteral("Possible ")))
+                reported << log[i] << log.value(i + 1);
+        return reported;
+    }
+
     static QByteArray contents(const QString& path)
     {
         QFile file(path);

@@ -332,6 +332,19 @@ TEST_F(SupplierImportTest, FilesWithoutASpirStoreNothing)
     }
 }
 
+TEST_F(SupplierImportTest, APossibleDuplicateIsLoggedOnceAndItsLineMarked)
+{
+    // Two checks find the impeller; only the first is logged.
+    storeImpellerPartNoForTheShaftSeal();
+    ScriptedDialogs dialogs;
+    ASSERT_EQ(import(file()), SpirImportResult::Completed);
+    EXPECT_EQ(text(duplicateReports(logLines())),
+              "Possible item with similar original manufacturer part no. identified (PC-1)\n"
+              " 1 : Impeller");
+    EXPECT_EQ(text(rows(QStringLiteral("SELECT SPIRItemNo, Dubbele FROM SpirSpare WHERE SPIRID = ?"), imported)),
+              "1|-1\n2|0");
+}
+
 // Both exchange imports ask the same question before an existing revision is overwritten.
 TEST(RevisionOverwrite, OnlyAStoredRevisionOfExactlyZeroPointZeroZeroIsOverwrittenWithoutAsking)
 {
