@@ -65,7 +65,7 @@ private:
     std::unique_ptr<Seen> m_seen; // the part numbers of the rows so far
     std::vector<CatalogueProblem> m_rowProblems, m_duplicates;
     qint32 m_previous = 0;
-    qint32 m_next = 5;
+    qint32 m_next = CatalogueFirstRow;
     bool m_header = false;
     bool m_ended = false;
     bool m_inOrder = true;
