@@ -1,6 +1,7 @@
 #pragma once
 
-// Shared by the fuzz targets: a scratch file for readers that take a path, and silence.
+// Shared by the fuzz targets: a scratch file for readers that take a path, silence, and the way a
+// target reports what it found.
 
 #include <QByteArray>
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 namespace quorvel::fuzz {
@@ -36,6 +38,14 @@ inline void quiet()
         return true;
     }();
     (void)done;
+}
+
+// A run that broke what the target checks: said on the error output, then ended as a crash is, so
+// that the fuzzer keeps the input.
+[[noreturn]] inline void fail(const char* what)
+{
+    std::fprintf(stderr, "finding: %s\n", what);
+    std::abort();
 }
 
 } // namespace quorvel::fuzz

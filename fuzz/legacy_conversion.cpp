@@ -21,7 +21,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <cstdio>
 
 using namespace quorvel;
 
@@ -75,12 +74,6 @@ QByteArray digest(const QString& path)
     return hash.result();
 }
 
-void fail(const char* what)
-{
-    std::fprintf(stderr, "finding: %s\n", what);
-    std::abort();
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
@@ -117,11 +110,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         for (const QString& table : std::as_const(names)) {
             if (!source->hasTable(table))
-                fail("a table that the source does not have");
+                fuzz::fail("a table that the source does not have");
             const qsizetype columns = source->columns(table).size();
             source->forEachRow(table, {}, [&](const QVariantList& row) {
                 if (row.size() != columns)
-                    fail("a row whose length is not its table's");
+                    fuzz::fail("a row whose length is not its table's");
             });
         }
     } catch (const db::Error&) {
@@ -131,9 +124,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QFile::remove(setup.target);
     if (!QFile::copy(setup.prototype, setup.target) ||
         !QFile::setPermissions(setup.target, QFile::ReadOwner | QFile::WriteOwner))
-        fail("cannot copy the template");
+        fuzz::fail("cannot copy the template");
     const QByteArray before = digest(setup.target);
     if (!ConvertFrom(*source, setup.target) && digest(setup.target) != before)
-        fail("a failed conversion changed the target");
+        fuzz::fail("a failed conversion changed the target");
     return 0;
 }
