@@ -9,6 +9,7 @@
 // imports it once and prints the process's peak resident size (run it for 1000 and 10000).
 #include "BareSql.h"
 #include "BenchSupport.h"
+#include "Installation.h"
 #include "PlainTable.h"
 #include "app/CApplication.h"
 #include "app/OpenDB.h"
@@ -16,8 +17,6 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormsRegistry.h"
 #include "platform/xl/Workbook.h"
-#include "reports/SupDrawTemplate.h"
-#include "schema/Installation.h"
 #include "workbooks/CatalogueImport.h"
 
 #include <QApplication>
@@ -69,21 +68,6 @@ void WriteCatalogue(const QString& path, int rows)
     book->saveAs(path);
 }
 
-// An installation in the folder (the database and the files beside it that opening it needs), as
-// after setup; returns the database's path.
-QString MakeInstallation(const QString& folder)
-{
-    QDir().mkpath(folder);
-    QList<DataFile> files = SchemaDataFiles();
-    files.append({QString::fromLatin1(kFormTemplateName), [](const QString& path) {
-                      QString error;
-                      if (!WriteFormTemplate(path, &error))
-                          std::fprintf(stderr, "%s\n", error.toUtf8().constData());
-                  }});
-    MakeMissingDataFiles(folder, files);
-    return QDir(folder).filePath(InstalledDatabaseFileName());
-}
-
 // The parts and supplier records a catalogue holds before the import, none of them in the workbooks.
 void FillCatalogue(const QString& path)
 {
@@ -125,7 +109,7 @@ public:
     Fixture()
     {
         sys::setSettingsFolder(file(QStringLiteral("settings")));
-        installed = MakeInstallation(file(QStringLiteral("install")));
+        installed = bench::MakeInstallation(file(QStringLiteral("install")));
         QFile::copy(installed, file(QStringLiteral("empty.mdb")));
     }
 
@@ -349,7 +333,7 @@ int PeakRss(const QString& program, int rows)
     if (QProcess::execute(program, {QStringLiteral("--write-catalogue=%1").arg(rows), workbook}) != 0)
         return 1;
     sys::setSettingsFolder(dir.filePath(QStringLiteral("settings")));
-    const QString database = MakeInstallation(dir.filePath(QStringLiteral("install")));
+    const QString database = bench::MakeInstallation(dir.filePath(QStringLiteral("install")));
     const long before = PeakKilobytes();
     const bool completed = ImportOnce(database, workbook);
     std::printf("rows %d: peak RSS before the import %ld KiB, after it %ld KiB (%s, %d supplier records)\n", rows,

@@ -3,6 +3,7 @@
 // paints, then closes. Without arguments both sizes run alternately; compare their medians. With
 // "--once DATABASE" it starts once on that database and ends, for timing start-up as a whole process.
 #include "BenchSupport.h"
+#include "Installation.h"
 #include "app/CApplication.h"
 #include "app/mdiMainForm.h"
 #include "exchange/Exchange.h"
@@ -11,7 +12,6 @@
 #include "platform/sys/Settings.h"
 #include "platform/sys/WorkFolder.h"
 #include "records/RecordsRegistration.h"
-#include "reports/SupDrawTemplate.h"
 #include "schema/Installation.h"
 #include "spareparts/SparePartsRegistration.h"
 #include "tables/TablesRegistration.h"
@@ -28,13 +28,7 @@ class Installation {
 public:
     explicit Installation(int spirs)
     {
-        QList<DataFile> files = SchemaDataFiles();
-        files.append({QString::fromLatin1(kFormTemplateName), [](const QString& file) {
-                          QString error;
-                          WriteFormTemplate(file, &error);
-                      }});
-        MakeMissingDataFiles(m_dir.path(), files);
-        auto database = db::Database::open(path());
+        auto database = db::Database::open(bench::MakeInstallation(m_dir.path()));
         database->execute(QStringLiteral("INSERT INTO COMPANY (Name) VALUES ('Acme')"));
         if (database->openRecordset(QStringLiteral("DEFAULTS")).eof())
             database->execute(QStringLiteral("INSERT INTO DEFAULTS (SupplierCompany) VALUES (1)"));

@@ -10,6 +10,7 @@
 // OP is one of open, startup, tree, expand, export, form, search, copy, delete. The SPIR worked on is
 // the one in the middle (copy adds a SPIR, delete removes the middle one: run them last).
 #include "BenchSupport.h"
+#include "Installation.h"
 #include "app/CApplication.h"
 #include "app/CascadeDeletes.h"
 #include "app/OpenDB.h"
@@ -30,7 +31,6 @@
 #include "reports/PrintSpirForm.h"
 #include "reports/Reports.h"
 #include "reports/SearchStore.h"
-#include "reports/SupDrawTemplate.h"
 #include "reports/mdiSearch.h"
 #include "schema/Installation.h"
 #include "spareparts/SparePartsRegistration.h"
@@ -64,15 +64,7 @@ QString DatabaseIn(const QString& folder)
 
 int Make(int spirs, const QString& folder)
 {
-    QDir().mkpath(folder);
-    QList<DataFile> files = SchemaDataFiles();
-    files.append({QString::fromLatin1(kFormTemplateName), [](const QString& file) {
-                      QString error;
-                      if (!WriteFormTemplate(file, &error))
-                          std::fprintf(stderr, "%s\n", error.toUtf8().constData());
-                  }});
-    MakeMissingDataFiles(folder, files);
-    auto database = db::Database::open(DatabaseIn(folder));
+    auto database = db::Database::open(bench::MakeInstallation(folder));
     if (database->openRecordset(QStringLiteral("DEFAULTS")).eof())
         database->execute(QStringLiteral("INSERT INTO DEFAULTS (SupplierCompany) VALUES (1)"));
     bench::FillRealisticSpirs(*database, spirs);

@@ -7,6 +7,7 @@
 // Run as it stands, the two are measured alternately (random interleaving, 9 repetitions); compare
 // the medians.
 #include "BenchSupport.h"
+#include "Installation.h"
 #include "PlainTable.h"
 #include "app/CApplication.h"
 #include "app/OpenDB.h"
@@ -19,7 +20,6 @@
 #include "reports/PrintSpirForm.h"
 #include "reports/Reports.h"
 #include "reports/SupDrawTemplate.h"
-#include "schema/Installation.h"
 
 #include <QApplication>
 #include <QFile>
@@ -67,10 +67,7 @@ public:
     explicit Fixture(int lines = kLines, bool withBareCells = true)
     {
         // A fresh installation: the database, its workgroup file and the form template.
-        QList<DataFile> files = SchemaDataFiles();
-        files.append({QString::fromLatin1(kFormTemplateName), [](const QString& file) { WriteFormTemplate(file); }});
-        MakeMissingDataFiles(m_dir.path(), files);
-        const QString path = m_dir.filePath(InstalledDatabaseFileName());
+        const QString path = bench::MakeInstallation(m_dir.path());
         if (!OpenDB(path, true))
             throw std::runtime_error("the benchmark's database did not open");
         cdata().strDbName = path;
