@@ -1,7 +1,9 @@
 // The workbook layer against the bare libraries: writing 50,000 styled cells and reading a
-// 20,000-row workbook. The sides run interleaved; compare medians.
+// 20,000-row workbook. The sides run interleaved; compare medians. Also a sheet of wide rows read
+// whole and row by row (as the catalogue import reads): the row reader should take no longer.
 #include "BenchSupport.h"
 #include "PlainTable.h"
+#include "platform/xl/SheetRows.h"
 #include "platform/xl/Workbook.h"
 
 #include <QDir>
@@ -116,14 +118,19 @@ const QString& readFixture()
     return path;
 }
 
-void BM_ReadModel(benchmark::State& state)
+// The workbook opened whole, rows by cols cells.
+void ReadWhole(benchmark::State& state, const QString& path, int rows, int cols)
 {
-    const QString path = readFixture();
     for (auto _ : state) {
         auto book = Workbook::Open(path);
-        benchmark::DoNotOptimize(book->worksheet(1).value(kReadRows, kReadCols));
+        benchmark::DoNotOptimize(book->worksheet(1).value(rows, cols));
     }
-    state.SetItemsProcessed(state.iterations() * kReadRows * kReadCols);
+    state.SetItemsProcessed(state.iterations() * rows * cols);
+}
+
+void BM_ReadModel(benchmark::State& state)
+{
+    ReadWhole(state, readFixture(), kReadRows, kReadCols);
 }
 BENCHMARK(BM_ReadModel)->Unit(benchmark::kMillisecond);
 
@@ -138,6 +145,42 @@ void BM_ReadBare(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kReadRows * kReadCols);
 }
 BENCHMARK(BM_ReadBare)->Unit(benchmark::kMillisecond);
+
+constexpr int kWideRows = 2000;
+constexpr int kWideCols = 200;
+
+const QString& wideFixture()
+{
+    static const QString path = [] {
+        const QString p = benchPath("bench_read_wide.xlsx");
+        auto book = Workbook::Add();
+        Worksheet& s = book->worksheet(1);
+        for (int r = 1; r <= kWideRows; ++r)
+            for (int c = 1; c <= kWideCols; ++c)
+                s.setCellValue(r, c, double(r * c));
+        book->saveAs(p);
+        return p;
+    }();
+    return path;
+}
+
+void BM_ReadWideWhole(benchmark::State& state)
+{
+    ReadWhole(state, wideFixture(), kWideRows, kWideCols);
+}
+BENCHMARK(BM_ReadWideWhole)->Unit(benchmark::kMillisecond);
+
+void BM_ReadWideRowByRow(benchmark::State& state)
+{
+    const QString path = wideFixture();
+    for (auto _ : state) {
+        QVariant last;
+        ReadSheetRows(path, [&](const Worksheet& sheet, int row) { last = sheet.value(row, kWideCols); });
+        benchmark::DoNotOptimize(last);
+    }
+    state.SetItemsProcessed(state.iterations() * kWideRows * kWideCols);
+}
+BENCHMARK(BM_ReadWideRowByRow)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -495,8 +495,8 @@ public:
     {
     }
     std::string drawingRid;
-    // Called at the end of each row with its number.
-    std::function<void(int)> rowDone;
+    // Called at the start and at the end of each row with its number.
+    std::function<void(int)> rowBegun, rowDone;
 
     void start(sv name)
     {
@@ -566,6 +566,8 @@ private:
             m_sheet.setRowHidden(m_row, true);
         if (toBool(attr("customFormat")) && has("s"))
             m_sheet.setRowStyle(m_row, styleId(toInt(attr("s"))));
+        if (rowBegun)
+            rowBegun(m_row);
     }
 
     void colElement()
@@ -979,7 +981,15 @@ bool readXlsxRows(const QByteArray& data, const std::function<void(const Workshe
             continue;
         Worksheet& sheet = book.addWorksheet(e.name);
         SheetHandler sh(sheet, parts.ss.strings, parts.styleIds, parts.dateStyles, parts.wb.date1904);
+        // Each row is alone on the sheet, so it would widen the sheet at every cell and grow one cell at
+        // a time: it is given the room of the widest row so far at its start.
+        int widest = 0;
+        sh.rowBegun = [&](int r) {
+            if (widest > 0)
+                sheet.reserveRow(r, widest);
+        };
         sh.rowDone = [&](int r) {
+            widest = std::max(widest, sheet.lastColumn());
             row(sheet, r);
             // The rows come in order: no row lies beyond this one to move up.
             sheet.deleteRows(r, r);
