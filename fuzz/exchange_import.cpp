@@ -97,12 +97,6 @@ qint64 count(db::Database& database, const char* sql)
     return database.openRecordset(QString::fromUtf8(sql)).field(0).toLongLong();
 }
 
-void fail(const char* what)
-{
-    std::fprintf(stderr, "finding: %s\n", what);
-    std::abort();
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
@@ -134,7 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     cdata() = CApplication();
     QFile::remove(setup.work);
     if (!QFile::copy(setup.prototype, setup.work))
-        fail("cannot copy the database");
+        fuzz::fail("cannot copy the database");
     cdata().dbCurrent = db::Database::open(setup.work);
     cdata().wspCurrent = std::make_shared<db::Workspace>(cdata().dbCurrent);
     cdata().strProjectCode = QStringLiteral("####");
@@ -147,16 +141,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                                               : StartImportAdvisorSpir(path, kind != 1, kind == 2, spirId);
     // Several SPIRs keep the groups read before a failing one.
     if (result != SpirImportResult::Completed && kind <= 1 && digest(database) != before)
-        fail("a file that did not complete changed rows");
+        fuzz::fail("a file that did not complete changed rows");
     for (const char* sql : {"SELECT COUNT(*) FROM SPIREQUIP WHERE CheckField <> 0",
                             "SELECT COUNT(*) FROM SPARESPIREQUIP WHERE CheckField <> 0",
                             "SELECT COUNT(*) FROM SpirSpare WHERE CheckField <> 0",
                             "SELECT COUNT(*) FROM SpareSuppl WHERE CheckField <> 0",
                             "SELECT COUNT(*) FROM SerialSpirEquip WHERE SerialID_Temp IS NOT NULL"})
         if (count(database, sql) != 0)
-            fail(sql);
+            fuzz::fail(sql);
     if (!database.openRecordset(QStringLiteral("PRAGMA foreign_key_check")).eof())
-        fail("a broken reference");
+        fuzz::fail("a broken reference");
     cdata() = CApplication();
     return 0;
 }
