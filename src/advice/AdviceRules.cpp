@@ -97,7 +97,7 @@ int PurchaseCostItemFor(const QStringList& items, double cost)
 double PurchaseCost(double price, double exchangeRate)
 {
     if (exchangeRate == 0)
-        throw runtime::Error(11, QStringLiteral("Division by zero"));
+        throw runtime::Error(runtime::Error::DivisionByZero);
     return std::floor(price / exchangeRate);
 }
 

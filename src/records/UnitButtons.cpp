@@ -18,7 +18,7 @@ OverviewWindow& TheOverview()
 {
     OverviewWindow* window = LoadedOverview();
     if (!window)
-        throw runtime::Error(91, QStringLiteral("Object variable or With block variable not set"));
+        throw runtime::Error(runtime::Error::ObjectVariableNotSet);
     return *window;
 }
 

@@ -25,7 +25,6 @@ constexpr int kColumns = 13; // A to M
 constexpr int kLinesPerPage = 28;
 constexpr int kFirstLineRow = 6;
 constexpr int kTotalsRow = 34;
-constexpr int kDivisionByZero = 11;
 
 // The value columns: supplier initial, advisor initial, supplier normal, advisor normal.
 struct Quantity {
@@ -165,7 +164,7 @@ QVariant SavingsSheet::value(const QVariant& quantity, const db::Recordset& supp
     if (price.isNull() || rate.isNull())
         return {};
     if (rate.toDouble() == 0)
-        throw runtime::Error(kDivisionByZero, QStringLiteral("Division by zero"));
+        throw runtime::Error(runtime::Error::DivisionByZero);
     return amount * price.toDouble() / rate.toDouble();
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/CApplication.h"
 #include "app/ReportErrors.h"
+#include "app/SupDrawTemplate.h"
 #include "app/TextHelpers.h"
 #include "app/WorkbookWriter.h"
 #include "app/frmBusy.h"
@@ -12,7 +13,6 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/xl/Workbook.h"
 #include "reports/SheetPages.h"
-#include "reports/SupDrawTemplate.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -236,7 +236,7 @@ void FormSheet::fillPage(int page, const db::Recordset& header, db::Recordset& l
     int offset = 0;
     for (; !lines.eof() && lines.field(QStringLiteral("PageNumber")).toInt() == page; lines.moveNext()) {
         if (offset >= kPartRows)
-            throw runtime::Error(9, QStringLiteral("Subscript out of range"));
+            throw runtime::Error(runtime::Error::SubscriptOutOfRange);
         QList<QVariant>& first = parts[offset];
         QList<QVariant>& second = parts[offset + 1];
         for (int k = 1; k <= 7; ++k)

@@ -110,7 +110,7 @@ double dollars(const QVariant& price, double quantity, const QVariant& rate)
         return 0;
     const double perDollar = rate.toDouble();
     if (perDollar == 0)
-        throw runtime::Error(11, QStringLiteral("Division by zero"));
+        throw runtime::Error(runtime::Error::DivisionByZero);
     return price.toDouble() * quantity / perDollar;
 }
 

@@ -32,7 +32,7 @@ constexpr qint32 kMaxInteger = 32767;
 QVariant required(const QVariant& value)
 {
     if (IsNull(value))
-        throw runtime::Error(94, QStringLiteral("Invalid use of Null"));
+        throw runtime::Error(runtime::Error::InvalidUseOfNull);
     return value;
 }
 
@@ -40,7 +40,7 @@ QVariant required(const QVariant& value)
 qint32 smallInteger(qint64 value)
 {
     if (value > kMaxInteger || value < -kMaxInteger - 1)
-        throw runtime::Error(6, QStringLiteral("Overflow"));
+        throw runtime::Error(runtime::Error::Overflow);
     return qint32(value);
 }
 
@@ -226,12 +226,12 @@ QString FormBuilder::priceText(const db::Recordset& row, double& converted, bool
         return QStringLiteral("Err");
     const double ownRate = runtime::CDbl(required(own.value()));
     if (ownRate == 0)
-        throw runtime::Error(11, QStringLiteral("Division by zero"));
+        throw runtime::Error(runtime::Error::DivisionByZero);
     const double dollars = runtime::CDbl(required(row.field(13))) / ownRate;
     const auto report = m_rates.constFind(m_currency.toUpper());
     if (report == m_rates.constEnd()) {
         m_unknownCurrency = true;
-        throw runtime::Error(5, QStringLiteral("Unknown currency."));
+        throw runtime::Error(runtime::Error::InvalidProcedureCall, QStringLiteral("Unknown currency."));
     }
     const double price = dollars * runtime::CDbl(required(report.value()));
     converted = price + price * m_adjustment / 100;
@@ -292,7 +292,7 @@ qint32 FormBuilder::unitsOf(qint32 equipmentId)
         seen.insert(id);
         units *= runtime::CLng(required(rs.field(2)));
         if (units > std::numeric_limits<qint32>::max() || units < std::numeric_limits<qint32>::min())
-            throw runtime::Error(6, QStringLiteral("Overflow"));
+            throw runtime::Error(runtime::Error::Overflow);
         const qint64 parent = runtime::CLng(required(rs.field(1)));
         if (parent == id)
             return qint32(units);

@@ -94,7 +94,7 @@ ReportRun WriteTotalSavingsData()
             auto value = [&](const char* field) {
                 const double quantity = quantityOf(lines[QString::fromLatin1(field)]);
                 if (rate == 0)
-                    throw runtime::Error(11, QStringLiteral("Division by zero"));
+                    throw runtime::Error(runtime::Error::DivisionByZero);
                 return quantity * price.toDouble() / rate;
             };
             if (!NullToString(lines[QStringLiteral("AdvInit")]).isEmpty())

@@ -111,7 +111,7 @@ double ExchangeRate(db::Database& database, const QVariant& isoCode)
     const QVariant rate = rs[QStringLiteral("ExchangeRate")];
     const double value = runtime::CDbl(rate);
     if (value == 0)
-        throw runtime::Error(11, QStringLiteral("Division by zero"));
+        throw runtime::Error(runtime::Error::DivisionByZero);
     return value;
 }
 

@@ -35,7 +35,7 @@ double converted(const QVariant& amount, double oldRate, double newRate, int dec
 {
     const double value = IsNull(amount) ? 0.0 : runtime::CDbl(amount);
     if (oldRate == 0.0)
-        throw runtime::Error(11, QStringLiteral("Division by zero"));
+        throw runtime::Error(runtime::Error::DivisionByZero);
     const double result = value / oldRate * newRate;
     if (!std::isfinite(result))
         throw runtime::Error(runtime::Error::Overflow);

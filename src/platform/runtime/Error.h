@@ -12,6 +12,8 @@ public:
     enum Number : int {
         InvalidProcedureCall = 5,
         Overflow = 6,
+        SubscriptOutOfRange = 9,
+        DivisionByZero = 11,
         TypeMismatch = 13,
         BadFileNameOrNumber = 52,
         FileNotFound = 53,
@@ -21,7 +23,17 @@ public:
         PermissionDenied = 70,
         PathFileAccessError = 75,
         PathNotFound = 76,
+        ObjectVariableNotSet = 91,
         InvalidUseOfNull = 94,
+        InvalidPropertyValue = 380,
+        InvalidPropertyArrayIndex = 381,
+        PropertyIsReadOnly = 383,
+        // The grid and list controls' own numbers.
+        InvalidRowValue = 30009,
+        InvalidColValue = 30010,
+        IndexOutOfBounds = 35600,
+        ElementNotFound = 35601,
+        KeyNotUnique = 35602,
     };
 
     // The standard description of the number.

@@ -63,7 +63,7 @@ void ComboBox::AddItem(const QString& text, int index)
 void ComboBox::RemoveItem(int index)
 {
     if (index < 0 || index >= count())
-        throw runtime::Error(5, QStringLiteral("Invalid procedure call or argument"));
+        throw runtime::Error(runtime::Error::InvalidProcedureCall);
     const bool blocked = blockSignals(true);
     removeItem(index);
     blockSignals(blocked);
@@ -80,14 +80,14 @@ void ComboBox::Clear()
 qint32 ComboBox::ItemData(int index) const
 {
     if (index < 0 || index >= count())
-        throw runtime::Error(381, QStringLiteral("Invalid property array index"));
+        throw runtime::Error(runtime::Error::InvalidPropertyArrayIndex);
     return itemData(index, Qt::UserRole).toInt();
 }
 
 void ComboBox::setItemData(int index, qint32 value)
 {
     if (index < 0 || index >= count())
-        throw runtime::Error(381, QStringLiteral("Invalid property array index"));
+        throw runtime::Error(runtime::Error::InvalidPropertyArrayIndex);
     QComboBox::setItemData(index, value, Qt::UserRole);
 }
 
@@ -102,7 +102,7 @@ int ComboBox::ListIndex() const
 void ComboBox::setListIndex(int index)
 {
     if (index < -1 || index >= count())
-        throw runtime::Error(380, QStringLiteral("Invalid property value"));
+        throw runtime::Error(runtime::Error::InvalidPropertyValue);
     setIndexQuietly(index);
     if (index < 0 && isEditable())
         lineEdit()->clear();
@@ -126,7 +126,7 @@ void ComboBox::setText(const QString& text)
         return;
     const int index = findText(text, Qt::MatchFixedString);
     if (index < 0)
-        throw runtime::Error(383, QStringLiteral("'Text' property is read-only"));
+        throw runtime::Error(runtime::Error::PropertyIsReadOnly);
     setListIndex(index);
 }
 

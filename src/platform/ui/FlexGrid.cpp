@@ -108,7 +108,7 @@ FlexGrid::GridRow FlexGrid::emptyRow() const
 void FlexGrid::checkCell(int row, int col) const
 {
     if (row < 0 || row >= Rows() || col < 0 || col >= m_cols)
-        throw runtime::Error(381, QStringLiteral("Subscript out of range"));
+        throw runtime::Error(runtime::Error::InvalidPropertyArrayIndex, QStringLiteral("Subscript out of range"));
 }
 
 const FlexGrid::Cell& FlexGrid::cell(int row, int col) const
@@ -181,7 +181,7 @@ void FlexGrid::AddItem(const QString& item, int index)
     if (index < 0)
         index = Rows();
     if (index > Rows())
-        throw runtime::Error(30009, QStringLiteral("Invalid Row value"));
+        throw runtime::Error(runtime::Error::InvalidRowValue);
     m_rows.insert(m_rows.begin() + index, rowOf(item));
     layoutChanged();
 }
@@ -207,7 +207,7 @@ FlexGrid::GridRow FlexGrid::rowOf(const QString& item) const
 void FlexGrid::RemoveItem(int index)
 {
     if (index < 0 || index >= Rows())
-        throw runtime::Error(30009, QStringLiteral("Invalid Row value"));
+        throw runtime::Error(runtime::Error::InvalidRowValue);
     m_rows.erase(m_rows.begin() + index);
     layoutChanged();
 }
@@ -244,21 +244,21 @@ void FlexGrid::setFormatString(const QString& format)
 void FlexGrid::setRow(int row)
 {
     if (row < 0 || row >= Rows())
-        throw runtime::Error(30009, QStringLiteral("Invalid Row value"));
+        throw runtime::Error(runtime::Error::InvalidRowValue);
     setCurrent(row, m_col, true, false);
 }
 
 void FlexGrid::setCol(int col)
 {
     if (col < 0 || col >= m_cols)
-        throw runtime::Error(30010, QStringLiteral("Invalid Col value"));
+        throw runtime::Error(runtime::Error::InvalidColValue);
     setCurrent(m_row, col, false, true);
 }
 
 void FlexGrid::setRowSel(int row)
 {
     if (row < 0 || row >= Rows())
-        throw runtime::Error(30009, QStringLiteral("Invalid Row value"));
+        throw runtime::Error(runtime::Error::InvalidRowValue);
     m_rowSel = row;
     viewport()->update();
 }
@@ -266,7 +266,7 @@ void FlexGrid::setRowSel(int row)
 void FlexGrid::setColSel(int col)
 {
     if (col < 0 || col >= m_cols)
-        throw runtime::Error(30010, QStringLiteral("Invalid Col value"));
+        throw runtime::Error(runtime::Error::InvalidColValue);
     m_colSel = col;
     viewport()->update();
 }
@@ -326,14 +326,14 @@ bool FlexGrid::ColIsVisible(int col) const
 int FlexGrid::ColWidth(int col) const
 {
     if (col < 0 || col >= m_cols)
-        throw runtime::Error(381, QStringLiteral("Subscript out of range"));
+        throw runtime::Error(runtime::Error::InvalidPropertyArrayIndex, QStringLiteral("Subscript out of range"));
     return m_colWidth[col] < 0 ? DefaultColWidth : m_colWidth[col];
 }
 
 void FlexGrid::setColWidth(int col, int twips)
 {
     if (col < 0 || col >= m_cols)
-        throw runtime::Error(381, QStringLiteral("Subscript out of range"));
+        throw runtime::Error(runtime::Error::InvalidPropertyArrayIndex, QStringLiteral("Subscript out of range"));
     m_colWidth[col] = twips < 0 ? -1 : twips;
     layoutChanged();
 }
@@ -346,14 +346,14 @@ int FlexGrid::defaultRowHeight() const
 int FlexGrid::RowHeight(int row) const
 {
     if (row < 0 || row >= Rows())
-        throw runtime::Error(381, QStringLiteral("Subscript out of range"));
+        throw runtime::Error(runtime::Error::InvalidPropertyArrayIndex, QStringLiteral("Subscript out of range"));
     return m_rows[row].height < 0 ? defaultRowHeight() : m_rows[row].height;
 }
 
 void FlexGrid::setRowHeight(int row, int twips)
 {
     if (row < 0 || row >= Rows())
-        throw runtime::Error(381, QStringLiteral("Subscript out of range"));
+        throw runtime::Error(runtime::Error::InvalidPropertyArrayIndex, QStringLiteral("Subscript out of range"));
     m_rows[row].height = twips < 0 ? -1 : twips;
     layoutChanged();
 }
@@ -361,14 +361,14 @@ void FlexGrid::setRowHeight(int row, int twips)
 int FlexGrid::ColAlignment(int col) const
 {
     if (col < 0 || col >= m_cols)
-        throw runtime::Error(381, QStringLiteral("Subscript out of range"));
+        throw runtime::Error(runtime::Error::InvalidPropertyArrayIndex, QStringLiteral("Subscript out of range"));
     return m_colAlignment[col];
 }
 
 void FlexGrid::setColAlignment(int col, int alignment)
 {
     if (col < 0 || col >= m_cols)
-        throw runtime::Error(381, QStringLiteral("Subscript out of range"));
+        throw runtime::Error(runtime::Error::InvalidPropertyArrayIndex, QStringLiteral("Subscript out of range"));
     m_colAlignment[col] = alignment;
     viewport()->update();
 }
@@ -376,14 +376,14 @@ void FlexGrid::setColAlignment(int col, int alignment)
 int FlexGrid::ColPos(int col) const
 {
     if (col < 0 || col >= m_cols)
-        throw runtime::Error(381, QStringLiteral("Subscript out of range"));
+        throw runtime::Error(runtime::Error::InvalidPropertyArrayIndex, QStringLiteral("Subscript out of range"));
     return pixelsToTwips(viewport()->x() + xOf(col));
 }
 
 int FlexGrid::RowPos(int row) const
 {
     if (row < 0 || row >= Rows())
-        throw runtime::Error(381, QStringLiteral("Subscript out of range"));
+        throw runtime::Error(runtime::Error::InvalidPropertyArrayIndex, QStringLiteral("Subscript out of range"));
     return pixelsToTwips(viewport()->y() + yOf(row));
 }
 

@@ -57,7 +57,7 @@ void ListItem::setSubItems(int index, const QString& text)
 {
     ListView* list = listOf(m_item);
     if (index < 0 || index >= std::max(1, list->ColumnCount()))
-        throw runtime::Error(35600, QStringLiteral("Index out of bounds"));
+        throw runtime::Error(runtime::Error::IndexOutOfBounds);
     m_item->setText(index, text);
     if (list->m_sorted && index == list->m_sortKey)
         list->sortLater();
@@ -148,14 +148,14 @@ void ListView::ClearColumns()
 int ListView::ColWidth(int column) const
 {
     if (column < 0 || column >= ColumnCount())
-        throw runtime::Error(35600, QStringLiteral("Index out of bounds"));
+        throw runtime::Error(runtime::Error::IndexOutOfBounds);
     return m_widths[column];
 }
 
 void ListView::setColWidth(int column, int twips)
 {
     if (column < 0 || column >= ColumnCount())
-        throw runtime::Error(35600, QStringLiteral("Index out of bounds"));
+        throw runtime::Error(runtime::Error::IndexOutOfBounds);
     m_widths[column] = std::max(0, twips);
     setColumnHidden(column, twips <= 0);
     if (twips > 0)
@@ -165,7 +165,7 @@ void ListView::setColWidth(int column, int twips)
 ListItem ListView::AddItem(const QString& key, const QString& text, const QString& smallIcon)
 {
     if (!key.isEmpty() && m_byKey.contains(key))
-        throw runtime::Error(35602, QStringLiteral("Key is not unique in collection"));
+        throw runtime::Error(runtime::Error::KeyNotUnique);
     auto* item = new SortableItem;
     item->setText(0, text);
     item->setData(0, KeyRole, key);
@@ -185,7 +185,7 @@ ListItem ListView::Item(int index) const
 {
     flushSort();
     if (index < 1 || index > Count())
-        throw runtime::Error(35600, QStringLiteral("Index out of bounds"));
+        throw runtime::Error(runtime::Error::IndexOutOfBounds);
     return ListItem(topLevelItem(index - 1));
 }
 

@@ -199,12 +199,12 @@ TreeNode TreeView::Add(const QString& relativeKey, Relationship relationship, co
                        const QString& imageKey)
 {
     if (!key.isEmpty() && m_byKey.contains(key))
-        throw runtime::Error(35602, QStringLiteral("Key is not unique in collection"));
+        throw runtime::Error(runtime::Error::KeyNotUnique);
     QTreeWidgetItem* relative = nullptr;
     if (!relativeKey.isEmpty()) {
         relative = m_byKey.value(relativeKey);
         if (!relative)
-            throw runtime::Error(35601, QStringLiteral("Element not found"));
+            throw runtime::Error(runtime::Error::ElementNotFound);
     }
     QTreeWidgetItem* parent = nullptr;
     int position = -1; // at the end
@@ -244,7 +244,7 @@ void TreeView::AddChildren(const QString& parentKey, const QList<NewNode>& nodes
         return;
     QTreeWidgetItem* parent = parentKey.isEmpty() ? invisibleRootItem() : m_byKey.value(parentKey);
     if (!parent)
-        throw runtime::Error(35601, QStringLiteral("Element not found"));
+        throw runtime::Error(runtime::Error::ElementNotFound);
     struct Pending {
         QString text;
         QTreeWidgetItem* item;
@@ -315,7 +315,7 @@ void TreeView::AddChildren(const QString& parentKey, const QList<NewNode>& nodes
         }
     }
     if (keyInUse)
-        throw runtime::Error(35602, QStringLiteral("Key is not unique in collection"));
+        throw runtime::Error(runtime::Error::KeyNotUnique);
 }
 
 void TreeView::insertSorted(QTreeWidgetItem* parent, QTreeWidgetItem* item, int position, bool sorted)
@@ -346,7 +346,7 @@ TreeNode TreeView::Node(const QString& key) const
 {
     QTreeWidgetItem* item = m_byKey.value(key);
     if (!item)
-        throw runtime::Error(35601, QStringLiteral("Element not found"));
+        throw runtime::Error(runtime::Error::ElementNotFound);
     return TreeNode(item);
 }
 
