@@ -188,27 +188,6 @@ QVariant ExchangeRecord::date(int i) const
     return date;
 }
 
-bool SplitImportLine(QString& line, QStringList& fields, int count, const QString& separator)
-{
-    QStringList taken;
-    const qsizetype rest = splitFields(line, taken, count, separator);
-    if (fields.size() < count)
-        fields.resize(count);
-    for (qsizetype i = 0; i < taken.size(); ++i)
-        fields[i] = taken.at(i);
-    line.remove(0, rest);
-    return count > 0 && taken.size() == count;
-}
-
-QString GetImportField(const QString& field, bool numeric, bool trimOnly)
-{
-    if (numeric)
-        return NumberField(runtime::Val(field));
-    if (trimOnly)
-        return runtime::Trim(field);
-    return DecodeText(field).replace(QLatin1Char('\''), QStringLiteral("''"));
-}
-
 namespace {
 
 // The version of a file with the given title, major and build numbers; 0 for one not known.

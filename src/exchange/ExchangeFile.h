@@ -101,20 +101,6 @@ private:
     int m_count = 0;
 };
 
-// Takes count fields from the start of the line, each ended by the separator, into fields[0] to
-// fields[count - 1] (the list grows when it is shorter); the line keeps what follows the last field
-// taken. False when the line holds fewer terminated fields: the fields found are stored and the line
-// keeps the unterminated tail.
-bool SplitImportLine(QString& line, QStringList& fields, int count, const QString& separator = QStringLiteral(";"));
-
-// One field of a split record, as text ready to stand between single quotes in SQL:
-//  - numeric: the field's leading number ("." as decimal point) as number text, "0" for none;
-//  - trimOnly: the field without leading and trailing blanks;
-//  - text: DecodeText with its single quotes doubled.
-// Readers take ExchangeRecord's typed values, which are bound; this form serves only a rule that wants
-// the quoted text itself.
-QString GetImportField(const QString& field, bool numeric, bool trimOnly);
-
 // The version code of a header record (record code, title, major version, build): its hundreds are
 // the file's version (3 for version 3 and older), its last digit the kind (1 supplier, 2 advisor);
 // 0 for no exchange file or an unknown version. A major or build that is no number, or a title of

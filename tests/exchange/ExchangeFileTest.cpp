@@ -56,66 +56,7 @@ TEST(ExchangeFile, NumbersCarryAPointWhateverTheRegionalSettings)
         EXPECT_EQ(NumberField(-0.5), QStringLiteral("-0.5"));
         EXPECT_EQ(NumberField(920), QStringLiteral("920"));
         EXPECT_EQ(BuildProjectRecord({}, {}, {}, {}, 1234.56, {}, {}, {}), QStringLiteral("0010;;;;;1234.56;;;;"));
-        EXPECT_EQ(GetImportField(QStringLiteral(" 2.5x"), true, false), QStringLiteral("2.5"));
     }
-}
-
-TEST(ExchangeFile, SplitTakesTerminatedFieldsOnly)
-{
-    const struct {
-        QString line;
-        int count;
-        bool ok;
-        QStringList fields;
-        QString rest;
-    } cases[] = {
-        {QStringLiteral("0001;Keldrax Version 7.0.0. Supplier;0006;6001;"),
-         4,
-         true,
-         {QStringLiteral("0001"), QStringLiteral("Keldrax Version 7.0.0. Supplier"), QStringLiteral("0006"),
-          QStringLiteral("6001")},
-         QString()},
-        {QStringLiteral("a;;c;"),
-         4,
-         false,
-         {QStringLiteral("a"), QString(), QStringLiteral("c"), QString()},
-         QString()},
-        {QStringLiteral("a;b;c"), 3, false, {QStringLiteral("a"), QStringLiteral("b"), QString()}, QStringLiteral("c")},
-        {QStringLiteral("a;b;c;d;e;"),
-         3,
-         true,
-         {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")},
-         QStringLiteral("d;e;")},
-        {QString(), 2, false, {QString(), QString()}, QString()},
-    };
-    for (const auto& c : cases) {
-        QString line = c.line;
-        QStringList fields;
-        EXPECT_EQ(SplitImportLine(line, fields, c.count), c.ok) << c.line.toStdString();
-        EXPECT_EQ(fields, c.fields) << c.line.toStdString();
-        EXPECT_EQ(line, c.rest) << c.line.toStdString();
-    }
-}
-
-TEST(ExchangeFile, ImportFieldModes)
-{
-    const struct {
-        QString field;
-        bool numeric;
-        bool trimOnly;
-        QString result;
-    } cases[] = {
-        {QStringLiteral(" O'Neil a|b "), false, false, QStringLiteral("O''Neil a b")},
-        {QStringLiteral("a@#@#b@#@#"), false, false, QStringLiteral("a;b;")},
-        {QStringLiteral("résumé"), false, false, QStringLiteral("rsum")},
-        {QString(), false, false, QString()},
-        {QStringLiteral("  x;y  "), false, true, QStringLiteral("x;y")},
-        {QString(), true, false, QStringLiteral("0")},
-        {QStringLiteral("  12  "), true, false, QStringLiteral("12")},
-        {QStringLiteral("34abc"), true, false, QStringLiteral("34")},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(GetImportField(c.field, c.numeric, c.trimOnly), c.result) << c.field.toStdString();
 }
 
 TEST(ExchangeFile, RecordHandsOutTypedValuesReadyToBind)
@@ -189,8 +130,8 @@ TEST(ExchangeFile, ShortRecordSaysWhichFieldItLacks)
 
 TEST(ExchangeFile, WrittenTextReadsBackWithItsSemicolons)
 {
-    EXPECT_EQ(GetImportField(EncodeText(QStringLiteral("Bolt; M8\r\nzinc")), false, false),
-              QStringLiteral("Bolt; M8zinc"));
+    const ExchangeRecord record(EncodeText(QStringLiteral("Bolt; M8\r\nzinc")) + u';', 1);
+    EXPECT_EQ(record.text(0), QStringLiteral("Bolt; M8zinc"));
 }
 
 TEST(ExchangeFile, VersionCodeOfTheHeader)
