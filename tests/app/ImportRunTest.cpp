@@ -11,6 +11,7 @@
 #include "support/ScopedLocale.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestSession.h"
+#include "support/ImportLogFile.h"
 
 #include <QFile>
 #include <QLabel>
@@ -31,11 +32,7 @@ protected:
 
     QString file = session.filePath(QStringLiteral("Groups.xlsx"));
 
-    std::string log()
-    {
-        QFile f(ImportLog::pathFor(file));
-        return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : "<missing>";
-    }
+    std::string log() { return test::ReadImportLog(file).toStdString(); }
     static QString refusedShown()
     {
         auto* progress = qobject_cast<frmProgress*>(ui::findForm(QStringLiteral("frmProgress")));

@@ -5,6 +5,7 @@
 #include "exchange/AdvisorRecords.h"
 #include "support/ScopedLocale.h"
 #include "support/ScriptedDialogs.h"
+#include "support/ImportLogFile.h"
 
 #include <QFile>
 #include <functional>
@@ -181,7 +182,7 @@ protected:
 
     QStringList logLines() const
     {
-        QStringList result = QString::fromLatin1(contents(ImportLog::pathFor(path))).split(QStringLiteral("\r\n"));
+        QStringList result = test::ReadImportLog(path).split(QStringLiteral("\r\n"));
         result.removeLast();
         return result;
     }

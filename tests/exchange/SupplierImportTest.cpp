@@ -5,6 +5,7 @@
 #include "exchange/ImportedSpir.h"
 #include "exchange/SupplierImport.h"
 #include "support/ScriptedDialogs.h"
+#include "support/ImportLogFile.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -102,7 +103,7 @@ protected:
 
     QStringList logLines() const
     {
-        return QString::fromLatin1(contents(ImportLog::pathFor(path))).split(QStringLiteral("\r\n"));
+        return test::ReadImportLog(path).split(QStringLiteral("\r\n"));
     }
 
     QString exported = session.filePath(QStringLiteral("S7.asc"));

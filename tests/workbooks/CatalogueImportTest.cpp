@@ -14,6 +14,7 @@
 #include "support/ZipParts.h"
 #include "support/TestSession.h"
 #include "workbooks/CatalogueImport.h"
+#include "support/ImportLogFile.h"
 
 #include <QFile>
 #include <QLabel>
@@ -55,11 +56,7 @@ protected:
         return result;
     }
 
-    std::string log(const QString& path)
-    {
-        QFile file(ImportLog::pathFor(path));
-        return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : "<missing>";
-    }
+    std::string log(const QString& path) { return test::ReadImportLog(path).toStdString(); }
 
     int count(const QString& tableAndWhere, const QVariantList& params = {})
     {

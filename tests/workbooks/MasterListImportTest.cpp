@@ -14,6 +14,7 @@
 #include "support/ScopedLocale.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestSession.h"
+#include "support/ImportLogFile.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -70,11 +71,7 @@ protected:
     {
         return list({QStringLiteral("Object Type"), QStringLiteral("object type description")}, rows);
     }
-    std::string log(const QString& path)
-    {
-        QFile file(ImportLog::pathFor(path));
-        return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : "<missing>";
-    }
+    std::string log(const QString& path) { return test::ReadImportLog(path).toStdString(); }
     QString rows(const QString& sql) { return Rows(database, sql, {}, QStringLiteral("Null")).join(u' '); }
     static frmImportAbbrevSupName* window()
     {

@@ -12,6 +12,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/TestSession.h"
 #include "workbooks/AnswerQuestions.h"
+#include "support/ImportLogFile.h"
 
 #include <QFile>
 #include <QLabel>
@@ -46,11 +47,7 @@ protected:
         book->saveAs(path);
         return path;
     }
-    std::string log(const QString& path)
-    {
-        QFile file(ImportLog::pathFor(path));
-        return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : "<missing>";
-    }
+    std::string log(const QString& path) { return test::ReadImportLog(path).toStdString(); }
     QString groups()
     {
         QStringList list;

@@ -14,6 +14,7 @@
 #include "support/ScriptedFileDialog.h"
 #include "support/TestSession.h"
 #include "workbooks/AnswerQuestions.h"
+#include "support/ImportLogFile.h"
 
 #include <QApplication>
 #include <QFile>
@@ -106,13 +107,6 @@ protected:
         }
         book->saveAs(path);
         return path;
-    }
-
-    QString readLog(const QString& path)
-    {
-        QFile file(ImportLog::pathFor(path));
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-        return QString::fromLatin1(file.readAll());
     }
 
     TestSession session;
@@ -208,7 +202,7 @@ TEST_F(SerialTagTest, AnExportedWorkbookImportedUnchangedAsksNothingAndRecompute
     // 10 has a "-" serial, 11 distinct numbers, 12 "-" numbers, 20 distinct numbers.
     EXPECT_EQ(bulk(), QStringLiteral("10B 11 12B 20"));
     EXPECT_EQ(LastImportLog(), ImportLog::pathFor(path));
-    EXPECT_EQ(readLog(path).count(QStringLiteral("\r\n")), 1);
+    EXPECT_EQ(test::ReadImportLog(path).count(QStringLiteral("\r\n")), 1);
 }
 
 TEST_F(SerialTagTest, OverwriteQuestionsDecideWhichStoredNumbersChange)
@@ -289,7 +283,7 @@ TEST_F(SerialTagTest, ARefusedRowIsCountedAndSkippedAndTheRunGoesOnInSheetOrder)
     EXPECT_EQ(boxesBefore, (QList<qsizetype>{1, 3}));
     // The equipment of every numeric, stored key was recomputed (10, 11 and 20), the others not.
     EXPECT_EQ(bulk(), QStringLiteral("10B 11 12B 20"));
-    const QString log = readLog(path);
+    const QString log = test::ReadImportLog(path);
     EXPECT_TRUE(log.endsWith(
         QStringLiteral("\r\nSerial in row 3 is not nummeric (SerialID = 12a)\r\n"
                        "Serial in row 6 not found in database (SerialID = 999)\r\n"
@@ -327,7 +321,7 @@ TEST_F(SerialTagTest, AWrongHeaderEndsTheImportBeforeAnyRow)
         ScriptedDialogs dialogs;
         dialogs.expectMsgBox(c.message, ui::vbOKOnly | ui::vbExclamation, ui::vbOK);
         EXPECT_FALSE(StartImportAdvisorSerialTAG(path));
-        EXPECT_TRUE(readLog(path).endsWith(QStringLiteral("\r\n") + c.logLine + QStringLiteral("\r\n")));
+        EXPECT_TRUE(test::ReadImportLog(path).endsWith(QStringLiteral("\r\n") + c.logLine + QStringLiteral("\r\n")));
         EXPECT_TRUE(units().startsWith(QStringLiteral("101:SN-1/")));
         EXPECT_EQ(bulk(), QStringLiteral("10 11 12B 20B"));
     }
@@ -342,7 +336,7 @@ TEST_F(SerialTagTest, FunctionalLocationsComeBackWithTheirTagsAndQuestions)
         dialogs.expectMsgBox(QStringLiteral("Row 0 in import file is corrupt (Functional Location)"),
                              ui::vbOKOnly | ui::vbExclamation, ui::vbOK);
         EXPECT_FALSE(StartImportAdvisorFunctionalLocation(exported));
-        EXPECT_TRUE(readLog(exported).endsWith(QStringLiteral("\r\nColumn Functional Location is corrupt\r\n")));
+        EXPECT_TRUE(test::ReadImportLog(exported).endsWith(QStringLiteral("\r\nColumn Functional Location is corrupt\r\n")));
     }
     exec("UPDATE SerialSpirEquip SET OperatorEquipNumber = 'FL-01' WHERE SerialID = 101");
     const QString path = session.filePath(QStringLiteral("Locations.xlsx"));
@@ -391,7 +385,7 @@ TEST_F(SerialTagTest, FunctionalLocationsComeBackWithTheirTagsAndQuestions)
                                                  "Overwrite the current value with the new value?")));
     const QString values = QStringLiteral("       (Supplier Serial =  and TAG Number = ") + QString(31, u'T') +
                            QStringLiteral(" and Functional Location = ") + QString(41, u'L') + QStringLiteral(")\r\n");
-    EXPECT_TRUE(readLog(path).endsWith(QStringLiteral("\r\nThe TAG number in row 5 has length > 30\r\n") + values +
+    EXPECT_TRUE(test::ReadImportLog(path).endsWith(QStringLiteral("\r\nThe TAG number in row 5 has length > 30\r\n") + values +
                                        QStringLiteral("The Functional Location in row 5 has length > 40\r\n") + values));
     EXPECT_EQ(bulk(), bulkBefore);
     auto* progress = qobject_cast<frmProgress*>(ui::findForm(QStringLiteral("frmProgress")));

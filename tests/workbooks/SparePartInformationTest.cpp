@@ -12,6 +12,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedFileDialog.h"
 #include "workbooks/SpInfoFixture.h"
+#include "support/ImportLogFile.h"
 
 #include <QFile>
 
@@ -26,13 +27,6 @@ QString columnLetters(int column)
     for (; column > 0; column = (column - 1) / 26)
         letters.prepend(QChar(u'A' + (column - 1) % 26));
     return letters;
-}
-
-QString readLog(const QString& path)
-{
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-    return QString::fromLatin1(file.readAll());
 }
 
 class SparePartInformationTest : public SpInfoFixture {
@@ -235,7 +229,7 @@ TEST_F(SparePartInformationTest, AnEditedWorkbookComesBackIntoThePartsAndLines)
     EXPECT_TRUE(value("SELECT Manufact FROM SparePart WHERE SparePartID = 6").isNull());
     EXPECT_TRUE(value("SELECT SupplCom FROM SpirSpare WHERE SPIRID = 1 AND SparePartID = 6").isNull());
 
-    const QString log = readLog(ImportLog::pathFor(path));
+    const QString log = test::ReadImportLog(path);
     EXPECT_TRUE(log.startsWith(QStringLiteral("Import Spare Part Information,  2026/03/03,  ")));
     EXPECT_TRUE(
         log.endsWith(QStringLiteral("\r\nOriginal Manufacture Name and PartNo ignored (not both where given). "
@@ -270,7 +264,7 @@ TEST_F(SparePartInformationTest, RefusedRowsAreToldAndLoggedAndTheRestIsImported
     // 5.7 is taken as 6; the blank row 8 ends the table.
     EXPECT_EQ(value("SELECT SpareDescr FROM SparePart WHERE SparePartID = 6").toString(), QStringLiteral("New"));
     EXPECT_EQ(value("SELECT SpareDescr FROM SparePart WHERE SparePartID = 5").toString(), QStringLiteral("Seal"));
-    const QString log = readLog(ImportLog::pathFor(path));
+    const QString log = test::ReadImportLog(path);
     EXPECT_TRUE(log.contains(QStringLiteral("\r\nSerial in row 3 is not nummeric (SpirID = 12a)\r\n")));
     EXPECT_TRUE(log.contains(QStringLiteral("\r\nSerial in row 4 is not nummeric (SparePartID = x)\r\n")));
     EXPECT_TRUE(log.contains(QStringLiteral("\r\nSpare part in row 6 not found in database (SparePartID = 99)\r\n")));
@@ -303,7 +297,7 @@ TEST_F(SparePartInformationTest, AWrongHeaderEndsTheImportBeforeAnyRow)
         EXPECT_FALSE(import(path, {{c.message, ui::vbExclamation}}));
         EXPECT_EQ(value("SELECT SpareDescr FROM SparePart WHERE SparePartID = 5").toString(), QStringLiteral("Seal"));
         EXPECT_TRUE(
-            readLog(ImportLog::pathFor(path)).endsWith(QStringLiteral("\r\n") + c.logLine + QStringLiteral("\r\n")));
+            test::ReadImportLog(path).endsWith(QStringLiteral("\r\n") + c.logLine + QStringLiteral("\r\n")));
     }
 }
 
@@ -360,7 +354,7 @@ TEST_F(SparePartInformationTest, ATextTooLongForItsFieldEndsTheImportWithNothing
               QStringLiteral("1"));
     EXPECT_EQ(value("SELECT Dimension FROM SparePart WHERE SparePartID = 5").toString(), QStringLiteral("10 mm"));
     EXPECT_TRUE(value("SELECT SupplCom FROM SpirSpare WHERE SPIRID = 1 AND SparePartID = 7").isNull());
-    EXPECT_TRUE(readLog(ImportLog::pathFor(path)).endsWith(QStringLiteral("\r\n") + message + QStringLiteral("\r\n")));
+    EXPECT_TRUE(test::ReadImportLog(path).endsWith(QStringLiteral("\r\n") + message + QStringLiteral("\r\n")));
 }
 
 } // namespace

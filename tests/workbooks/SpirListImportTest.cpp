@@ -14,6 +14,7 @@
 #include "support/ScriptedFileDialog.h"
 #include "support/TestSession.h"
 #include "workbooks/WorkbooksRegistration.h"
+#include "support/ImportLogFile.h"
 
 #include <QAction>
 #include <QFile>
@@ -56,11 +57,7 @@ protected:
         book->saveAs(path);
         return path;
     }
-    std::string log(const QString& path)
-    {
-        QFile file(ImportLog::pathFor(path));
-        return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : "<missing>";
-    }
+    std::string log(const QString& path) { return test::ReadImportLog(path).toStdString(); }
     // The SPIRs: supplier company name, contact, description, purchase order, project, the "-" fields.
     QStringList spirs()
     {
