@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/SupDrawTemplate.h"
+#include "app/SupDrawTemplate.h"
 #include "schema/Installation.h"
 
 #include <QDir>

@@ -11,6 +11,7 @@
 #include "PlainTable.h"
 #include "app/CApplication.h"
 #include "app/OpenDB.h"
+#include "app/SupDrawTemplate.h"
 #include "platform/db/Database.h"
 #include "platform/db/Workspace.h"
 #include "platform/sys/ShellOpen.h"
@@ -19,7 +20,6 @@
 #include "platform/xl/Workbook.h"
 #include "reports/PrintSpirForm.h"
 #include "reports/Reports.h"
-#include "reports/SupDrawTemplate.h"
 
 #include <QApplication>
 #include <QFile>

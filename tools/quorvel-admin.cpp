@@ -1,6 +1,6 @@
 // quorvel-admin: makes the files an installation needs, from the program's own declarations.
+#include "app/SupDrawTemplate.h"
 #include "platform/db/Error.h"
-#include "reports/SupDrawTemplate.h"
 #include "schema/Installation.h"
 #include "schema/NewDatabase.h"
 #include "schema/Workgroup.h"

@@ -1,7 +1,7 @@
 #include "support/TestDatabase.h"
 
+#include "app/SupDrawTemplate.h"
 #include "platform/db/Database.h"
-#include "reports/SupDrawTemplate.h"
 #include "schema/Installation.h"
 
 #include <QDir>

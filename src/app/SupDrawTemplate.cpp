@@ -1,4 +1,4 @@
-#include "reports/SupDrawTemplate.h"
+#include "app/SupDrawTemplate.h"
 
 #include "platform/xl/Workbook.h"
 
