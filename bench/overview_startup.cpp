@@ -45,12 +45,7 @@ std::unique_ptr<mdiMainForm> StartUp(const QString& location)
 {
     sys::SaveSetting(QStringLiteral("Database Supplier V600"), QStringLiteral("Location"), location);
     auto form = std::make_unique<mdiMainForm>();
-    RegisterTables(*form);
-    RegisterRecords(*form);
-    RegisterSpareParts(*form);
-    RegisterExchange(*form);
-    RegisterWorkbooks(*form);
-    RegisterOverview(*form);
+    RegisterProgram(*form);
     form->MDIForm_Load();
     QApplication::processEvents();
     benchmark::DoNotOptimize(form->grab());
