@@ -175,14 +175,16 @@ void mdiRequisition::PrintRapport()
         const bool printed = PrintGenericRequisition(lines, preview, {strDaterequired, strRequistioner, QString()});
         if (preview || !printed)
             return;
-        try {
-            MarkChosenLinesOrdered(*cdata().dbCurrent, *cdata().wspCurrent, lines, runtime::Now().date());
-        } catch (const db::Error&) {
-            ui::setMousePointer(ui::MousePointer::Default);
-            ui::MsgBox(QStringLiteral("An error occured while registering all selected items as ordered, please try again"),
-                       ui::vbOKOnly | ui::vbInformation);
+        const bool marked = ReportErrorsWith(
+            [](int, const QString&) {
+                ui::setMousePointer(ui::MousePointer::Default);
+                ui::MsgBox(
+                    QStringLiteral("An error occured while registering all selected items as ordered, please try again"),
+                    ui::vbOKOnly | ui::vbInformation);
+            },
+            [&] { MarkChosenLinesOrdered(*cdata().dbCurrent, *cdata().wspCurrent, lines, runtime::Now().date()); });
+        if (!marked)
             return;
-        }
         ui::setMousePointer(ui::MousePointer::Default);
         ui::UnloadForm(this);
         if (OverviewWindow* overview = LoadedOverview())

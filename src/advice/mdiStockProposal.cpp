@@ -34,16 +34,14 @@ const QString kFormName = QStringLiteral("mdiStockProposal");
 // The database errors of the save and of the marking get this message; the step ends there.
 bool ReportUpdateErrors(const std::function<void()>& step)
 {
-    try {
-        step();
-        return true;
-    } catch (const db::Error&) {
-        ui::setMousePointer(ui::MousePointer::Default);
-        ui::MsgBox(QStringLiteral("An error ocurred in module mdiStockProposal while updating the database, please "
-                                  "try again"),
-                   ui::vbOKOnly | ui::vbInformation);
-    }
-    return false;
+    return ReportErrorsWith(
+        [](int, const QString&) {
+            ui::setMousePointer(ui::MousePointer::Default);
+            ui::MsgBox(QStringLiteral("An error ocurred in module mdiStockProposal while updating the database, "
+                                      "please try again"),
+                       ui::vbOKOnly | ui::vbInformation);
+        },
+        step);
 }
 
 void fill(ui::ComboBox* list, const QList<ChoiceItem>& items)
