@@ -278,7 +278,7 @@ void mdiOverview::CmdGo_Click(int index)
 {
     ReportErrors([&] {
         if (index < 0 || index > 2)
-            throw runtime::Error(9);
+            throw runtime::Error(runtime::Error::SubscriptOutOfRange);
         const ui::TextBox* links[] = {fraSpPart->txtURLTechSpec, fraSpPart->txtURLManufDraw,
                                       fraSpPart->txtURLTechManual};
         const QString link = links[index]->text();

@@ -363,7 +363,7 @@ void OverviewTree::RefreshTree(bool rebuild)
                 wasExpanded = selected.Expanded();
                 for (ui::TreeNode node = selected; node && !isSpirKey(node.Key()); node = node.Parent()) {
                     if (path.size() == kMaxPathKeys)
-                        throw runtime::Error(9); // Subscript out of range
+                        throw runtime::Error(runtime::Error::SubscriptOutOfRange); // Subscript out of range
                     path.append(node.Key());
                 }
             }

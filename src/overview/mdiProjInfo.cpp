@@ -95,7 +95,7 @@ void mdiProjInfo::Form_Load()
 
         mdiOverview* overview = LoadedOverviewWindow();
         if (!overview)
-            throw runtime::Error(91);
+            throw runtime::Error(runtime::Error::ObjectVariableNotSet);
         const qint32 id = overview->selectedKey().id();
         const std::optional<SpirProjectInfo> spir = ReadSpirProjectInfo(*cdata().dbCurrent, id);
         if (!spir)
