@@ -3,6 +3,9 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 
+#include <QDirIterator>
+#include <QStringList>
+
 #include <csignal>
 
 #include <sys/resource.h>
@@ -42,6 +45,16 @@ inline void FillDatabaseDisk(db::Database& database, int morePages = 0)
 {
     const qint64 pages = database.openRecordset(QStringLiteral("PRAGMA page_count")).field(0).toLongLong();
     database.exec(QStringLiteral("PRAGMA max_page_count = ") + QString::number(pages + morePages));
+}
+
+// The files in a folder and its subfolders, hidden ones too (only those the name patterns match, when
+// given): what a failed write may have left behind.
+inline QStringList FilesLeft(const QString& folder, const QStringList& patterns = {})
+{
+    QStringList files;
+    for (QDirIterator it(folder, patterns, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();)
+        files << it.next();
+    return files;
 }
 
 } // namespace quorvel::test
