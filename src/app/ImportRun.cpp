@@ -258,18 +258,22 @@ void ImportRun::print(const QStringList& logLines)
 
 bool ImportRun::store(qint32 row, const std::function<void()>& write)
 {
+    db::TransactionGuard transaction(*cdata().wspCurrent);
     try {
-        db::TransactionGuard transaction(*cdata().wspCurrent);
         write();
-        transaction.commit();
-        return true;
     } catch (const db::Error& e) {
+        // A database that takes no write at all refuses every later row as well: the run ends.
+        if (db::refusesEveryWrite(e))
+            throw;
         const QString text = QStringLiteral("Row ") + QString::number(row) +
                              QStringLiteral(" could not be stored in the database (") + e.description() +
                              QLatin1Char(')');
         refuse(text, ui::vbExclamation, {text});
         return false;
     }
+    // A commit that fails ends the run.
+    transaction.commit();
+    return true;
 }
 
 void ImportRun::stop(const QString& text, int icon, const QStringList& logLines)

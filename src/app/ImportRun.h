@@ -133,7 +133,8 @@ public:
     // Stores one row whole, in a transaction of its own. When the database refuses it, nothing of it
     // stays and the row is refused: "Row " + row + " could not be stored in the database (" + the
     // engine's description + ")", exclamation icon, the same line in the log; false then, and the run
-    // goes on.
+    // goes on. A database that takes no write (db::refusesEveryWrite: a full disk) and a failed commit
+    // end the run instead, with its one failure message.
     bool store(qint32 row, const std::function<void()>& write);
     // Ends the body: the message (none when empty) and the log lines; the run has failed.
     [[noreturn]] void stop(const QString& message, int icon, const QStringList& logLines = {});

@@ -155,6 +155,8 @@ QString WorkbookWriter::exportEnding(const QString& prefix, const QString& key)
     try {
         saved = m_book->saveAs(chosen);
     } catch (const xl::Error& e) {
+        if (e.number() == runtime::Error::DiskFull)
+            throw;
         throw xl::Error(xl::xlErrMethodFailed, e.description());
     }
     m_wait.normal();

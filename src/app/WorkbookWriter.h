@@ -77,12 +77,12 @@ public:
     // Preview: the caption becomes the name, the workbook is saved into the work folder under it
     // (made when missing; a failed save is ignored and a copy is shown) and shown by the desktop's
     // spreadsheet program. Returns the file shown. When not even a copy can be saved, the writer
-    // fails with xl::xlErrNoViewer.
+    // fails with the save's error (61 "Disk full" on a full disk) and nothing is shown.
     QString previewEnding(const QString& workFileName);
     // Export: the caption becomes the work-file name; a "Save Export As" dialog proposes the name
     // (built again from prefix and key) in the open database's folder. When the user confirms, the
     // workbook is saved under the chosen file, "Export completed" is shown and the file is opened; a
-    // file that cannot be written raises xl::Error 1004 and nothing is told as done. When the user cancels, nothing is written or shown. Returns the saved
+    // file that cannot be written raises xl::Error 1004 (61 on a full disk) and nothing is told as done. When the user cancels, nothing is written or shown. Returns the saved
     // file, "" after a cancel.
     QString exportEnding(const QString& prefix, const QString& key = QString());
 

@@ -1,5 +1,6 @@
 #include "upgrade/Conversion.h"
 #include "upgrade/LegacySource.h"
+#include "upgrade/UpgradeLog.h"
 #include "upgrade/frmConvProgress.h"
 
 #include "app/CApplication.h"
@@ -211,8 +212,11 @@ bool ConvertFrom(LegacySource& source, const QString& target)
     const bool converted = ReportErrorsWith(
         [&](int number, const QString& description) {
             const QString error = QStringLiteral("Error %1 : %2").arg(number).arg(description);
-            log.print(error);
-            log.print(QStringLiteral("During conversion of table: ") + current);
+            // On a full disk the log takes no more lines: the message tells the error all the same.
+            IgnoreErrors<runtime::Error>(lcUpgrade(), [&] {
+                log.print(error);
+                log.print(QStringLiteral("During conversion of table: ") + current);
+            });
             ui::MsgBox(keyed ? error + kCrLf + QStringLiteral("During conversion of table: ") + current : error,
                        ui::vbCritical);
         },
@@ -246,7 +250,10 @@ bool ConvertFrom(LegacySource& source, const QString& target)
             transaction.commit();
         });
     database->close();
-    log.close();
+    if (converted)
+        log.close();
+    else
+        IgnoreErrors<runtime::Error>(lcUpgrade(), [&] { log.close(); });
     return converted;
 }
 

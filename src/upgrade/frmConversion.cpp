@@ -2,6 +2,7 @@
 #include "upgrade/Conversion.h"
 
 #include "app/CApplication.h"
+#include "app/ReportErrors.h"
 #include "app/TextHelpers.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Controls.h"
@@ -150,7 +151,10 @@ void frmConversion::cmdConvert_Click()
 {
     if (!File2->currentItem())
         return;
-    if (!ConvertDatabase(dirPath(Dir2) + File2->currentItem()->text()))
+    bool converted = false;
+    // ConvertDatabase reports the errors of its copy; what it leaves (a log it cannot make) is told here.
+    ReportErrors([&] { converted = ConvertDatabase(dirPath(Dir2) + File2->currentItem()->text()); });
+    if (!converted)
         return;
     ui::MsgBox(QStringLiteral("Database has been successfully converted from ") +
                    (File1->currentItem() ? File1->currentItem()->text() : QString()) + QStringLiteral("\r\n to ") +

@@ -1,4 +1,5 @@
 #include "MenuState.h"
+#include "support/FullDisk.h"
 #include "support/Queries.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedFileDialog.h"
@@ -18,9 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <csignal>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 using namespace quorvel;
 using quorvel::test::CountRows;
@@ -283,14 +282,10 @@ TEST_F(Compaction, ACopyThatCannotBeWrittenLeavesNoWorkFileBehind)
         void beep() override {}
     } boxes;
     ui::DialogService* previous = ui::setDialogService(&boxes);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit{};
-    getrlimit(RLIMIT_FSIZE, &limit);
-    const rlimit small{64 * 1024, limit.rlim_max};
-    setrlimit(RLIMIT_FSIZE, &small);
-    compact(other.path());
-    setrlimit(RLIMIT_FSIZE, &limit);
-    std::signal(SIGXFSZ, oldHandler);
+    {
+        test::FullDisk full(64 * 1024);
+        compact(other.path());
+    }
     ui::setDialogService(previous);
 
     EXPECT_EQ(boxes.texts.size(), 1);

@@ -3,6 +3,7 @@
 #include "platform/sys/WorkFolder.h"
 #include "platform/xl/Workbook.h"
 #include "support/DocumentRecorder.h"
+#include "support/FullDisk.h"
 #include "support/ScopedClock.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedFileDialog.h"
@@ -10,6 +11,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <optional>
 
 using namespace quorvel;
 using quorvel::test::ScriptedDialogs;
@@ -254,4 +256,50 @@ TEST_F(WorkbookWriterTest, AWorkbookTheDesktopCannotShowIsNamedWhereItWasSaved)
         writer.writeList({QStringLiteral("Tag")}, {{QStringLiteral("P-101")}});
         EXPECT_EQ(writer.exportEnding(QStringLiteral("Tagnumbers_")), chosen);
     }));
+}
+
+// A disk too full for the workbook: every ending says so once and hands nothing on, and no part of the
+// workbook is left anywhere.
+TEST_F(WorkbookWriterTest, OnAFullDiskNoEndingHandsAWorkbookOn)
+{
+    test::PrintRecorder printer;
+    const QString chosen = temp.filePath(QStringLiteral("Tags.xlsx"));
+    const struct {
+        const char* ending;
+        std::function<void(WorkbookWriter&)> end;
+        bool asksForFile = false;
+    } cases[] = {
+        {"preview", [](WorkbookWriter& writer) { writer.previewEnding(WorkFileName(QStringLiteral("Savings_Overview_"))); }},
+        {"printout and preview",
+         [](WorkbookWriter& writer) {
+             writer.printOut();
+             writer.previewEnding(WorkFileName(QStringLiteral("Order_requisition_")));
+         }},
+        {"export", [](WorkbookWriter& writer) { writer.exportEnding(QStringLiteral("Tagnumbers_")); }, true},
+        {"a save into the work folder",
+         [](WorkbookWriter& writer) {
+             sys::makeWorkFolder();
+             writer.workbook().saveAs(QDir(sys::workFolder()).filePath(QStringLiteral("BoM_Parts_List_")));
+             writer.previewEnding(QStringLiteral("BoM_Parts_List_"));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ending);
+        std::optional<ScriptedFileDialog> files;
+        if (c.asksForFile)
+            files.emplace().choose(chosen);
+        ScriptedDialogs dialogs;
+        dialogs.expectMsgBox(QStringLiteral("61: Disk full"), ui::vbOKOnly | ui::vbCritical, ui::vbOK);
+        {
+            test::FullDisk full(4 * 1024);
+            EXPECT_FALSE(RunWorkbookWriter([&](WorkbookWriter& writer) {
+                writer.writeList({QStringLiteral("Tag")}, {{QStringLiteral("P-101")}});
+                c.end(writer);
+            }));
+        }
+        dialogs.verify();
+        EXPECT_TRUE(desktop.urls().isEmpty());
+        EXPECT_TRUE(printer.jobs().isEmpty());
+        EXPECT_EQ(test::FilesLeft(temp.path(), {QStringLiteral("*.xls*")}), QStringList());
+    }
 }

@@ -11,9 +11,11 @@
 #include "platform/ui/Twips.h"
 #include "platform/xl/Workbook.h"
 #include "support/DocumentRecorder.h"
+#include "support/FullDisk.h"
 #include "support/ScopedClock.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
 
@@ -172,6 +174,17 @@ TEST_F(DescriptionWindow, ThePartsListComesFromTheDatabaseAndKeepsItsName)
     addSpir(8);
     ExportBoMList(8, DescWindowMode::SparePartDescriptions);
     EXPECT_EQ(shownSheet(), QStringList({"Item No.|Spare Parts Description"}));
+
+    // A disk too full for the list: the user is told, and nothing is shown or left in the work folder.
+    const QStringList before = QDir(sys::workFolder()).entryList(QDir::Files | QDir::Hidden);
+    dialogs.expectMsgBox("61: Disk full", ui::vbOKOnly | ui::vbCritical, ui::vbOK);
+    {
+        FullDisk full(4 * 1024);
+        EXPECT_EQ(ExportBoMList(7, DescWindowMode::SparePartDescriptions), QString());
+    }
+    dialogs.verify();
+    EXPECT_EQ(desktop.files().size(), 2);
+    EXPECT_EQ(QDir(sys::workFolder()).entryList(QDir::Files | QDir::Hidden), before);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "platform/sys/FileSystem.h"
 #include "platform/sys/TextFile.h"
 #include "platform/ui/TextBox.h"
+#include "support/FullDisk.h"
 #include "support/Queries.h"
 #include "support/ScopedClock.h"
 #include "support/ScriptedDialogs.h"
@@ -251,6 +252,28 @@ TEST_F(ConversionTest, AnAbortedConversionLeavesTheFilesAsTheyWere)
     dialogs.expectMsgBox("Error: Target databasefile not found\r\nConversion aborted", ui::vbCritical, ui::vbOK);
     EXPECT_EQ(ConvertInPlace(path, [](const QString&) { return true; }), 0);
     EXPECT_EQ(Bytes(path), oldBytes);
+    EXPECT_TRUE(cdata().dbCurrent->isOpen());
+}
+
+// A disk too full for the copy of the template: the user is told that the disk is full, and the
+// files are as they were.
+TEST_F(ConversionTest, AFullDiskIsToldAsSuch)
+{
+    const QString path = installation.filePath("Spir.mdb");
+    QFile::copy(oldDatabase(), path);
+    const QByteArray oldBytes = Bytes(path);
+    const QStringList files = QDir(installation.folder()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    cdata().dbCurrent = db::Database::open(path);
+    ASSERT_GT(QFileInfo(installation.filePath("Quorvel_S.MDB")).size(), 16 * 1024);
+
+    dialogs.expectMsgBox("Error 61 : Disk full\r\nConversion aborted", ui::vbCritical, ui::vbOK);
+    {
+        FullDisk full(16 * 1024);
+        EXPECT_EQ(ConvertInPlace(path, [](const QString&) { return true; }), 0);
+    }
+    dialogs.verify();
+    EXPECT_EQ(Bytes(path), oldBytes);
+    EXPECT_EQ(QDir(installation.folder()).entryList(QDir::Files | QDir::Hidden, QDir::Name), files);
     EXPECT_TRUE(cdata().dbCurrent->isOpen());
 }
 

@@ -9,6 +9,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/FormsRegistry.h"
 #include "platform/xl/Workbook.h"
+#include "support/FullDisk.h"
 #include "support/Queries.h"
 #include "support/ScopedClock.h"
 #include "support/ScopedLocale.h"
@@ -244,6 +245,30 @@ TEST_F(MasterListImportTest, WrongHeaderAndListsWithoutQuestions)
     EXPECT_FALSE(window());
     EXPECT_EQ(rows(QStringLiteral("SELECT SupplCode, AbbrevSupplName, FullName FROM Abbrevsuppl")), QStringLiteral("N||"));
     EXPECT_EQ(log(path), kAbbrevFirst + "The supplier N, ,  has been added to the database.\r\n" + kAbbrevLast);
+}
+
+TEST_F(MasterListImportTest, AFullDiskEndsTheImportWithOneMessage)
+{
+    QList<QStringList> list;
+    for (int i = 0; i < 300; ++i)
+        list.append({QStringLiteral("M%1").arg(i, 3, 10, QLatin1Char('0')), QString(120, QLatin1Char('F')),
+                     QStringLiteral("A%1").arg(i)});
+    const QString path = manufacturers(list);
+    // Room for a few rows, not for the list.
+    FillDatabaseDisk(database, 2);
+    ScriptedDialogs dialogs;
+    dialogs.expectMsgBox(QStringLiteral("Error 3026 : Not enough space on disk."), ui::vbOKOnly | ui::vbCritical,
+                         ui::vbOK);
+    EXPECT_TRUE(StartImportAdvisorAbbrev(path));
+    dialogs.verify();
+    EXPECT_FALSE(window());
+    // The rows stored before the disk was full stay, and the log tells them without a closing line.
+    const int stored = CountRows(database, QStringLiteral("Abbrevsuppl"));
+    EXPECT_GT(stored, 0);
+    EXPECT_LT(stored, 300);
+    const std::string written = log(path);
+    EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 1 + stored);
+    EXPECT_EQ(written.find("imported corrrectly"), std::string::npos);
 }
 
 TEST_F(MasterListImportTest, ObjectTypesNewChangedAndRepeatedCodes)

@@ -12,6 +12,17 @@ Error::Error(int number, QString description)
 {
 }
 
+bool refusesEveryWrite(const Error& error)
+{
+    switch (error.number()) {
+    case err::DiskFull:
+    case err::DiskError:
+    case err::ReadOnlyDatabase:
+    case err::CorruptFile: return true;
+    default: return false;
+    }
+}
+
 QString errorText(int number, const QString& object)
 {
     static const QHash<int, const char*> texts = {

@@ -55,6 +55,11 @@ constexpr int FieldExists = 3380;
 constexpr int NoCurrentRecordAfterDelete = 3167;
 } // namespace err
 
+// True for the errors after which the database takes no write at all (a full disk, a failing disk, a
+// file that is read-only or damaged), so that a run of many writes ends rather than goes on to the
+// next one.
+bool refusesEveryWrite(const Error& error);
+
 // The Jet description of an error number, with "|" standing for the object it names.
 QString errorText(int number, const QString& object = {});
 

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -110,6 +111,43 @@ QString findName(const QString& folder, const QString& name, bool folders)
     return names.isEmpty() ? QString() : names.first();
 }
 
+// Copies the bytes of source into a new file at destination. A write that fails raises as
+// WriteFailed says, so that a full disk is told as such.
+void copyContents(const QString& source, const QString& destination)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        throw Error(Error::PathFileAccessError);
+    const int out = ::open(QFile::encodeName(destination).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (out < 0)
+        WriteFailed(errno);
+    const auto fail = [out](int error) {
+        ::close(out);
+        WriteFailed(error);
+    };
+    std::vector<char> buffer(1 << 16);
+    for (;;) {
+        const qint64 read = in.read(buffer.data(), qint64(buffer.size()));
+        if (read < 0) {
+            ::close(out);
+            throw Error(Error::PathFileAccessError);
+        }
+        if (read == 0)
+            break;
+        for (qint64 done = 0; done < read;) {
+            const ssize_t written = ::write(out, buffer.data() + done, size_t(read - done));
+            if (written < 0) {
+                if (errno != EINTR)
+                    fail(errno);
+                continue;
+            }
+            done += written;
+        }
+    }
+    if (::close(out) != 0)
+        WriteFailed(errno);
+}
+
 struct DirSearch {
     QStringList remaining;
     bool active = false;
@@ -163,8 +201,7 @@ void FileCopy(const QString& source, const QString& destination)
         throw Error(Error::PathFileAccessError);
     // Copied beside the destination first, so a failed copy leaves the old file as it was.
     SafeWrite write(destination);
-    if (!QFile::copy(source, write.path()))
-        throw Error(Error::PathFileAccessError);
+    copyContents(source, write.path());
     write.place(QFile::permissions(source));
     write.commit();
 }
@@ -254,7 +291,8 @@ void FlushToDisk(const QString& path)
 
 void WriteFailed(int systemError)
 {
-    if (systemError == ENOSPC || systemError == EDQUOT)
+    // A file that may grow no further (the file size limit) is full as a disk is.
+    if (systemError == ENOSPC || systemError == EDQUOT || systemError == EFBIG)
         throw Error(Error::DiskFull);
     throw Error(Error::PathFileAccessError);
 }

@@ -28,7 +28,7 @@ void Kill(const QString& pathPattern);
 void Name(const QString& oldPath, const QString& newPath);
 
 // Copies a file, replacing the destination unless it is read-only (75). The copy keeps the
-// read-only attribute of the source.
+// read-only attribute of the source. A full disk: 61, the destination as it was.
 void FileCopy(const QString& source, const QString& destination);
 
 // Makes a folder whose parent exists. Present already: 75; no parent: 76.
@@ -52,7 +52,7 @@ void SetAttr(const QString& path, int attributes);
 void FlushToDisk(const QString& path);
 
 // Raises the run-time error of a write that failed with the system's error code: 61 "Disk full" for a
-// full disk or quota, else 75.
+// full disk or quota (or a file past the size limit), else 75.
 [[noreturn]] void WriteFailed(int systemError);
 
 } // namespace quorvel::sys

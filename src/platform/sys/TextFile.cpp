@@ -72,8 +72,9 @@ TextFileWriter::TextFileWriter(const QString& path, Mode mode) : file_(path)
         throw Error(Error::PathFileAccessError);
     const QIODevice::OpenMode openMode =
         mode == Mode::Append ? QIODevice::WriteOnly | QIODevice::Append : QIODevice::WriteOnly | QIODevice::Truncate;
+    errno = 0;
     if (!file_.open(openMode))
-        throw Error(Error::PathFileAccessError);
+        WriteFailed(errno); // a disk too full to hold one more file: 61
 }
 
 TextFileWriter::~TextFileWriter()

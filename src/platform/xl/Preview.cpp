@@ -20,21 +20,23 @@ void logIgnored(const Error& e)
     qCInfo(lcPreview) << "save failed, shown from a copy:" << e.number() << e.description();
 }
 
-// Saves a copy of the workbook into a new file of the temporary folder; "" when even that fails.
+// Saves a copy of the workbook into a new file of the temporary folder; raises the save's error when
+// even that fails (61 on a full disk), leaving no file.
 QString saveCopy(const Workbook& book)
 {
-    QTemporaryFile file(QDir(QDir::tempPath()).filePath(QStringLiteral("Quorvel_XXXXXX.xlsx")));
+    const QString folder = sys::tempFolder();
+    QTemporaryFile file(QDir(folder).filePath(QStringLiteral("Quorvel_XXXXXX.xlsx")));
     file.setAutoRemove(false);
     if (!file.open())
-        return {};
+        throw Error(xlErrMethodFailed,
+                    QStringLiteral("A copy of the workbook cannot be saved in the folder %1.").arg(folder));
     const QString path = file.fileName();
     file.close();
     try {
         book.saveCopyAs(path);
-    } catch (const Error& e) {
-        logIgnored(e);
+    } catch (const Error&) {
         QFile::remove(path);
-        return {};
+        throw;
     }
     return path;
 }
@@ -48,7 +50,7 @@ bool leadsOutOfFolder(const QString& name)
 QString showFile(Workbook& book, const QString& savedPath)
 {
     const QString path = savedPath.isEmpty() ? saveCopy(book) : savedPath;
-    if (path.isEmpty() || sys::ShellOpen(path) != sys::ShellResult::Opened)
+    if (sys::ShellOpen(path) != sys::ShellResult::Opened)
         throw NotShownError(path);
     return path;
 }

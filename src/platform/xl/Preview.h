@@ -12,8 +12,7 @@ class Workbook;
 // program cannot be started).
 inline constexpr int xlErrNoViewer = 429;
 
-// The error xlErrNoViewer of Show and Preview, with the file the workbook was saved in (empty when
-// not even a copy could be saved).
+// The error xlErrNoViewer of Show and Preview, with the file the workbook was saved in.
 class NotShownError : public Error {
 public:
     explicit NotShownError(const QString& savedPath)
@@ -29,8 +28,10 @@ private:
 
 // Saves the workbook at the path (".xlsx" added when it has no workbook extension) and hands the file
 // to the desktop's spreadsheet program (sys::documentOpener()). When the save fails (a missing folder,
-// no write access), the workbook is shown all the same from a copy saved in a new file of the system's
-// temporary folder, unsaved as far as the program is concerned. Returns the file shown.
+// no write access, a full disk), the workbook is shown all the same from a copy saved in a new file of
+// the temporary folder (sys::tempFolder()), unsaved as far as the program is concerned. Returns the
+// file shown. When not even the copy can be saved, its error is raised (61 on a full disk) and
+// nothing is shown.
 // Throws NotShownError (Error xlErrNoViewer) when no program can show it.
 QString Show(Workbook& book, const QString& path);
 

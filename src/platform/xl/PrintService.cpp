@@ -61,8 +61,14 @@ void Worksheet::printOut(int copies, bool collate)
     if (!file.open())
         throw Error(xlErrMethodFailed, QStringLiteral("The copy to print cannot be saved in the work folder."));
     file.close();
-    // The file holds the whole workbook; the writers that print fill one sheet.
-    workbook().saveCopyAs(file.fileName());
+    // The file holds the whole workbook; the writers that print fill one sheet. One that cannot be
+    // written (a full disk) is not printed.
+    try {
+        workbook().saveCopyAs(file.fileName());
+    } catch (const Error&) {
+        QFile::remove(file.fileName());
+        throw;
+    }
     printService().print(file.fileName(), copies, collate);
 }
 

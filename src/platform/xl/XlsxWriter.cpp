@@ -1,10 +1,13 @@
 #include "platform/xl/Workbook.h"
 #include "platform/xl/XlsxIO.h"
+#include "platform/xl/ZipPackage.h"
+#include "platform/runtime/Error.h"
+#include "platform/sys/SafeWrite.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryFile>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -409,6 +412,115 @@ private:
     std::vector<uint16_t> m_vBreaks;
 };
 
+// The error of a file that could not be written: 61 "Disk full" when the disk (or the file size
+// limit or the quota) is full, else 1004.
+Error fileNotWritten(const QString& path, int systemError, const QString& reason = QString())
+{
+    if (systemError == ENOSPC || systemError == EDQUOT || systemError == EFBIG)
+        return Error(runtime::Error::DiskFull, runtime::Error::standardDescription(runtime::Error::DiskFull));
+    return Error(xlErrMethodFailed, reason.isEmpty() ? QStringLiteral("The file %1 cannot be written.").arg(path)
+                                                     : QStringLiteral("The file %1 cannot be written: %2").arg(path, reason));
+}
+
+// An XML part ends with the closing tag of its root element (or is that element alone, closed in itself).
+bool xmlPartComplete(const std::string& head, const std::string& tail)
+{
+    size_t at = 0;
+    while ((at = head.find('<', at)) != std::string::npos && at + 1 < head.size() && head[at + 1] == '?')
+        ++at;
+    if (at == std::string::npos)
+        return false;
+    const size_t nameEnd = head.find_first_of(" \t\r\n/>", at + 1);
+    if (nameEnd == std::string::npos)
+        return false;
+    const std::string root = head.substr(at + 1, nameEnd - at - 1);
+    const size_t last = tail.find_last_not_of(" \t\r\n");
+    if (root.empty() || last == std::string::npos)
+        return false;
+    const std::string ending = tail.substr(0, last + 1);
+    const std::string closing = "</" + root + ">";
+    if (ending.size() >= closing.size() && ending.compare(ending.size() - closing.size(), closing.size(), closing) == 0)
+        return true;
+    // <root .../> as the whole part
+    const size_t startTagEnd = head.find('>', at);
+    return startTagEnd != std::string::npos && startTagEnd > 0 && head[startTagEnd - 1] == '/' &&
+           head.find('<', startTagEnd) == std::string::npos && ending.size() >= 2 &&
+           ending.compare(ending.size() - 2, 2, "/>") == 0;
+}
+
+// The library builds each part of the package in a temporary file and does not check those writes:
+// on a full disk a part comes out cut short, or empty, in a package it reports as written. Every XML
+// part must be whole and every picture as long as one handed to the library.
+bool packageComplete(const QString& file, const std::vector<qsizetype>& pictureSizes)
+{
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    try {
+        ZipPackage zip(in.readAll());
+        const std::vector<std::string> names = zip.names();
+        if (names.empty())
+            return false;
+        constexpr size_t kKept = 512;
+        for (const std::string& name : names) {
+            if (name.rfind("xl/media/", 0) == 0) {
+                const auto size = qsizetype(zip.size(name));
+                if (std::find(pictureSizes.begin(), pictureSizes.end(), size) == pictureSizes.end())
+                    return false;
+                continue;
+            }
+            const bool xml = name.size() > 4 && (name.compare(name.size() - 4, 4, ".xml") == 0 ||
+                                                 name.compare(name.size() - 5, 5, ".rels") == 0);
+            if (!xml)
+                continue;
+            std::string head, tail;
+            zip.read(name, [&](const char* bytes, size_t size) {
+                if (head.size() < kKept)
+                    head.append(bytes, std::min(size, kKept - head.size()));
+                tail.append(bytes, size);
+                if (tail.size() > 2 * kKept)
+                    tail.erase(0, tail.size() - kKept);
+            });
+            if (!xmlPartComplete(head, tail))
+                return false;
+        }
+    } catch (const ZipPackage::ZipError&) {
+        return false;
+    }
+    return true;
+}
+
+// Writes the package of the workbook into file (the target's path named in errors).
+void writePackage(const Workbook& book, const QString& file, const QString& path)
+{
+    const QByteArray filePath = QFile::encodeName(file);
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    lxw_workbook* wb = workbook_new_opt(filePath.constData(), &options);
+    if (!wb)
+        throw fileNotWritten(path, 0);
+    std::vector<qsizetype> pictureSizes;
+    try {
+        Writer w(book, wb);
+        Workbook& b = const_cast<Workbook&>(book);
+        for (int i = 1; i <= b.worksheetCount(); ++i) {
+            w.sheet(b.worksheet(i));
+            for (const Picture& p : b.worksheet(i).pictures())
+                pictureSizes.push_back(p.data.size());
+        }
+    } catch (...) {
+        workbook_close(wb);
+        throw;
+    }
+    errno = 0;
+    const lxw_error e = workbook_close(wb);
+    const int closeError = errno;
+    if (e != LXW_NO_ERROR)
+        throw fileNotWritten(path, closeError, QString::fromUtf8(lxw_strerror(e)));
+    if (!packageComplete(file, pictureSizes))
+        throw fileNotWritten(path, ENOSPC);
+}
+
 } // namespace
 
 void WriteXlsx(const Workbook& book, const QString& path)
@@ -417,54 +529,14 @@ void WriteXlsx(const Workbook& book, const QString& path)
     const QDir dir = target.absoluteDir();
     if (!dir.exists())
         throw Error(xlErrMethodFailed, QStringLiteral("The folder %1 does not exist.").arg(dir.path()));
-    QString tmpName;
-    {
-        QTemporaryFile tmp(dir.filePath(QStringLiteral(".~") + target.fileName() + QStringLiteral(".XXXXXX")));
-        tmp.setAutoRemove(false);
-        if (!tmp.open())
-            throw Error(xlErrMethodFailed,
-                        QStringLiteral("The file %1 cannot be written: %2").arg(path, tmp.errorString()));
-        tmpName = tmp.fileName();
-    }
-    const QByteArray tmpPath = QFile::encodeName(tmpName);
-    lxw_workbook_options options{};
-    options.constant_memory = LXW_TRUE;
-    lxw_workbook* wb = workbook_new_opt(tmpPath.constData(), &options);
-    if (!wb) {
-        QFile::remove(tmpName);
-        throw Error(xlErrMethodFailed, QStringLiteral("The file %1 cannot be written.").arg(path));
-    }
     try {
-        Writer w(book, wb);
-        Workbook& b = const_cast<Workbook&>(book);
-        for (int i = 1; i <= b.worksheetCount(); ++i)
-            w.sheet(b.worksheet(i));
-        const lxw_error e = workbook_close(wb);
-        wb = nullptr;
-        if (e != LXW_NO_ERROR)
-            throw Error(
-                xlErrMethodFailed,
-                QStringLiteral("The file %1 cannot be written: %2").arg(path, QString::fromUtf8(lxw_strerror(e))));
-        // The new file gets the rights of the one it replaces, or those of a newly made file.
-        const QByteArray finalPath = QFile::encodeName(target.absoluteFilePath());
-        struct stat old;
-        mode_t mode;
-        if (::stat(finalPath.constData(), &old) == 0) {
-            mode = old.st_mode & 07777;
-        } else {
-            const mode_t mask = ::umask(0);
-            ::umask(mask);
-            mode = 0666 & ~mask;
-        }
-        ::chmod(tmpPath.constData(), mode);
-        if (std::rename(tmpPath.constData(), finalPath.constData()) != 0)
-            throw Error(xlErrMethodFailed, QStringLiteral("The file %1 cannot be written: %2")
-                                               .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
-    } catch (...) {
-        if (wb)
-            workbook_close(wb);
-        QFile::remove(tmpName);
-        throw;
+        // Written beside the target and put in its place only when whole: a failure leaves the target
+        // as it was.
+        sys::SafeWrite write(target.absoluteFilePath());
+        writePackage(book, write.path(), path);
+        write.commit();
+    } catch (const runtime::Error& e) {
+        throw fileNotWritten(path, e.number() == runtime::Error::DiskFull ? ENOSPC : 0);
     }
 }
 

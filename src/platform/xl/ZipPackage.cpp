@@ -70,6 +70,21 @@ ZipPackage::ZipPackage(const QByteArray& data) : m_data(data)
     }
 }
 
+std::vector<std::string> ZipPackage::names() const
+{
+    std::vector<std::string> names;
+    names.reserve(m_entries.size());
+    for (const auto& [name, entry] : m_entries)
+        names.push_back(name);
+    return names;
+}
+
+std::uint64_t ZipPackage::size(const std::string& name) const
+{
+    const auto it = m_entries.find(name);
+    return it == m_entries.end() ? 0 : it->second.size;
+}
+
 std::string ZipPackage::read(const std::string& name)
 {
     std::string out;

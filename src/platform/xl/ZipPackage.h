@@ -6,6 +6,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace quorvel::xl {
 
@@ -23,6 +24,10 @@ public:
 
     explicit ZipPackage(const QByteArray& data);
     bool has(const std::string& name) const { return m_entries.count(name) > 0; }
+    // The names of the entries, in order of name.
+    std::vector<std::string> names() const;
+    // The size an entry declares (0 for a missing one); read() holds it to that size.
+    std::uint64_t size(const std::string& name) const;
     // The entry's bytes; "" for a missing entry. A std::string keeps the terminating zero the XML
     // parser may look at past the end.
     std::string read(const std::string& name);

@@ -1,6 +1,7 @@
 #include "platform/sys/FileSystem.h"
 #include "platform/runtime/Error.h"
 #include "support/ErrorNumber.h"
+#include "support/FullDisk.h"
 #include "support/TempFolder.h"
 
 #include <QDir>
@@ -125,6 +126,21 @@ TEST_F(FileSystemTest, FileCopyReplacesTheDestination)
               runtime::Error::PathNotFound);
     const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     EXPECT_EQ(files.join(u' '), QStringLiteral("dst.xlt new.xlt src.xlt")); // no partial copy left
+}
+
+TEST_F(FileSystemTest, FileCopyOnAFullDiskIsDiskFullAndLeavesTheDestination)
+{
+    make(QStringLiteral("big.mdb"), QByteArray(256 * 1024, 'b'));
+    make(QStringLiteral("dst.mdb"), "old");
+    for (const char* destination : {"dst.mdb", "new.mdb"}) {
+        SCOPED_TRACE(destination);
+        test::FullDisk full(16 * 1024);
+        EXPECT_EQ(errorNumberOf([&] { FileCopy(p(QStringLiteral("big.mdb")), p(QLatin1String(destination))); }),
+                  runtime::Error::DiskFull);
+    }
+    EXPECT_EQ(read(QStringLiteral("dst.mdb")), "old");
+    const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    EXPECT_EQ(files.join(u' '), QStringLiteral("big.mdb dst.mdb"));
 }
 
 TEST_F(FileSystemTest, MkDir)

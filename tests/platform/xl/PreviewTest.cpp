@@ -2,9 +2,11 @@
 #include "platform/sys/WorkFolder.h"
 #include "platform/xl/Workbook.h"
 #include "support/DocumentRecorder.h"
+#include "support/FullDisk.h"
 #include "support/TempFolder.h"
 
 #include <QDir>
+#include <functional>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -82,4 +84,48 @@ TEST(XlPreview, SavesIntoTheWorkFolder)
     const QString path = Preview(*book, QStringLiteral("BoM_Parts_List_PO1_20240131154502"));
     EXPECT_EQ(QFileInfo(path).absolutePath(), QFileInfo(quorvel::sys::workFolder()).absoluteFilePath());
     EXPECT_EQ(desktop.files().size(), 1);
+}
+
+// A disk too full for the workbook: the save is error 61 and leaves the file it would replace as it
+// was; the preview, whose copy cannot be saved either, shows nothing. The writing library builds the
+// parts in temporary files whose writes it does not check: a part cut short there, in a package small
+// enough to be written, is caught as well.
+TEST(XlPreview, OnAFullDiskNothingIsSavedOrShown)
+{
+    quorvel::test::TempFolder temp;
+    quorvel::test::DocumentRecorder desktop;
+    const QString path = temp.filePath(QStringLiteral("Report.xlsx"));
+    auto book = Workbook::Add();
+    book->worksheet(1).range(QStringLiteral("A1")).setValue(QStringLiteral("old"));
+    book->saveAs(path);
+    const auto bytes = [&] {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray old = bytes();
+    // About 200 KB of sheet that packs into a few.
+    for (int row = 1; row <= 3000; ++row)
+        book->worksheet(1).cells(row, 1).setValue(QStringLiteral("a line of the new report"));
+    const auto errorOf = [](const std::function<void()>& step) {
+        try {
+            step();
+        } catch (const Error& e) {
+            return e.number();
+        }
+        return 0;
+    };
+    for (const rlim_t room : {rlim_t(4 * 1024), rlim_t(64 * 1024)}) {
+        SCOPED_TRACE(room);
+        {
+            quorvel::test::FullDisk full(room);
+            EXPECT_EQ(errorOf([&] { book->saveAs(path); }), 61);
+            EXPECT_EQ(errorOf([&] { Preview(*book, temp.path(), QStringLiteral("Report")); }), 61);
+        }
+        EXPECT_EQ(bytes(), old);
+        EXPECT_TRUE(desktop.urls().isEmpty());
+        EXPECT_EQ(quorvel::test::FilesLeft(temp.path(), {QStringLiteral("*.xls*")}), QStringList{path});
+    }
+    // With room, the same workbook is whole.
+    book->saveAs(path);
+    EXPECT_EQ(Workbook::Open(path)->worksheet(1).value(3000, 1), QVariant(QStringLiteral("a line of the new report")));
 }
