@@ -33,6 +33,7 @@ inline std::string CleanKey(std::string_view text)
 class Statement {
 public:
     Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr); }
+    Statement(sqlite3* db, const std::string& sql) : Statement(db, sql.c_str()) {}
     ~Statement() { sqlite3_finalize(m_stmt); }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
@@ -50,6 +51,17 @@ public:
     {
         sqlite3_bind_double(m_stmt, i, v);
         return *this;
+    }
+    // Steps once; true when a row came back, which `read` then reads.
+    template <class Read>
+    bool step(Read read)
+    {
+        const bool row = sqlite3_step(m_stmt) == SQLITE_ROW;
+        if (row)
+            read(m_stmt);
+        sqlite3_reset(m_stmt);
+        sqlite3_clear_bindings(m_stmt);
+        return row;
     }
     // Steps once; true when a row came back (its first column in `first`).
     bool step(sqlite3_int64* first = nullptr)

@@ -2,14 +2,17 @@
 
 // The first sheet of an .xlsx read into a plain table of numbers and texts with the libraries the
 // workbook layer itself reads with (zlib for the package, QXmlStreamReader for the parts), and
-// nothing between them: no styles, no workbook model, no per-attribute copies. This is the bare
-// reader the layer's own reader is measured against.
+// nothing between them: no styles, no workbook model, no per-attribute copies. The shared strings
+// and the sheet are parsed as they inflate, a piece of the program's size at a time, as the layer
+// reads them. This is the bare reader the layer's own reader is measured against.
 #include <QByteArray>
 #include <QFile>
 #include <QStringView>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -35,8 +38,8 @@ public:
             throw std::runtime_error("cannot open " + path);
         m_zip = file.readAll();
         const std::string sheet = firstSheetPart();
-        readSharedStrings(entry("xl/sharedStrings.xml"));
-        readSheet(entry(sheet));
+        readSharedStrings();
+        readSheet(sheet);
     }
 
     // The text of a cell (0-based), empty for a number or a cell outside the table.
@@ -61,8 +64,9 @@ private:
         return v;
     }
 
-    // An entry of the package, inflated; empty when the package has none of that name.
-    QByteArray entry(const std::string& name) const
+    // The bytes an entry of the package inflates to, handed to `sink` a piece at a time; false when
+    // the package has no entry of that name.
+    bool inflateEntry(const std::string& name, const std::function<void(const char*, size_t)>& sink) const
     {
         const char* data = m_zip.constData();
         const qsizetype size = m_zip.size();
@@ -78,26 +82,55 @@ private:
             if (std::string_view(h + 46, nameLength) == name) {
                 const char* local = data + le(h + 42, 4);
                 const char* packed = local + 30 + le(local + 26, 2) + le(local + 28, 2);
-                QByteArray out(qsizetype(le(h + 24, 4)), Qt::Uninitialized);
+                const std::uint32_t inflated = le(h + 24, 4);
                 if (le(h + 10, 2) == 0) {
-                    std::memcpy(out.data(), packed, size_t(out.size()));
-                    return out;
+                    sink(packed, inflated);
+                    return true;
                 }
                 z_stream z{};
                 inflateInit2(&z, -MAX_WBITS);
                 z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed));
                 z.avail_in = le(h + 20, 4);
-                z.next_out = reinterpret_cast<Bytef*>(out.data());
-                z.avail_out = uInt(out.size());
-                const int result = inflate(&z, Z_FINISH);
+                std::string piece(std::min<size_t>(size_t(inflated) + 1, kPiece), '\0');
+                int result = Z_OK;
+                while (result == Z_OK) {
+                    z.next_out = reinterpret_cast<Bytef*>(piece.data());
+                    z.avail_out = uInt(piece.size());
+                    result = inflate(&z, Z_NO_FLUSH);
+                    if (z.avail_out < piece.size())
+                        sink(piece.data(), piece.size() - z.avail_out);
+                }
                 inflateEnd(&z);
                 if (result != Z_STREAM_END)
                     throw std::runtime_error("a damaged zip entry");
-                return out;
+                return true;
             }
             at += 46 + nameLength + le(h + 30, 2) + le(h + 32, 2);
         }
-        return {};
+        return false;
+    }
+
+    // An entry of the package, inflated whole; empty when the package has none of that name.
+    QByteArray entry(const std::string& name) const
+    {
+        QByteArray out;
+        inflateEntry(name, [&](const char* bytes, size_t size) { out.append(bytes, qsizetype(size)); });
+        return out;
+    }
+
+    // Parses an entry as it inflates: `handle` takes each token the reader gives.
+    template <class Handle>
+    void parseEntry(const std::string& name, Handle handle) const
+    {
+        QXmlStreamReader r;
+        const auto drain = [&] {
+            while (!r.atEnd())
+                handle(r, r.readNext());
+        };
+        inflateEntry(name, [&](const char* bytes, size_t size) {
+            r.addData(QByteArray(bytes, qsizetype(size)));
+            drain();
+        });
     }
 
     // The part of the workbook's first sheet, through the workbook's relationships.
@@ -123,13 +156,12 @@ private:
         throw std::runtime_error("no first sheet");
     }
 
-    void readSharedStrings(const QByteArray& xml)
+    void readSharedStrings()
     {
-        QXmlStreamReader r(xml);
         QString text;
         bool inText = false;
-        while (!r.atEnd())
-            switch (r.readNext()) {
+        parseEntry("xl/sharedStrings.xml", [&](QXmlStreamReader& r, QXmlStreamReader::TokenType token) {
+            switch (token) {
             case QXmlStreamReader::StartElement:
                 if (r.name() == u"si")
                     text.clear();
@@ -146,17 +178,17 @@ private:
                 break;
             default: break;
             }
+        });
     }
 
-    void readSheet(const QByteArray& xml)
+    void readSheet(const std::string& part)
     {
-        QXmlStreamReader r(xml);
         const size_t shared = strings.size();
         size_t row = 0, col = 0;
         QString value;
         bool inValue = false;
-        while (!r.atEnd())
-            switch (r.readNext()) {
+        parseEntry(part, [&](QXmlStreamReader& r, QXmlStreamReader::TokenType token) {
+            switch (token) {
             case QXmlStreamReader::StartElement: {
                 const QStringView name = r.name();
                 if (name == u"c") {
@@ -193,6 +225,7 @@ private:
                 break;
             default: break;
             }
+        });
     }
 
     const Value* at(size_t row, size_t col) const
@@ -208,6 +241,9 @@ private:
             r.resize(col + 1);
         return r[col];
     }
+
+    // The piece the workbook layer inflates and parses at a time.
+    static constexpr size_t kPiece = 256 * 1024;
 
     QByteArray m_zip;
     QString m_type;

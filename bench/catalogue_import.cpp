@@ -1,8 +1,9 @@
 // Importing a spare-part catalogue workbook (50 companies, 70 manufacturers, every part new) of 10,000
 // and of 100,000 rows, into an empty catalogue and into one that already holds 100,000 parts with
 // their supplier records, against a bare loader: the same cells read with zlib and QXmlStreamReader
-// into a plain table and the same rows written with the import's statements, prepared once and bound,
-// in one transaction on one sqlite3 connection. Arguments: rows, then 1 for the filled catalogue.
+// into a plain table, streamed as the program reads, and the same rows written with the import's
+// statements, prepared once and bound, on one sqlite3 connection, each row whole and committed as
+// often as the program commits, the keys taken from the program's counters and written back. Arguments: rows, then 1 for the filled catalogue.
 // Run as it stands, the two are measured alternately (random interleaving, 9 repetitions); compare
 // the medians. The 100,000-row cases take minutes: --benchmark_filter=/10000/ leaves them out.
 // Peak memory: `catalogue_import --peak-rss=ROWS` writes a workbook of ROWS rows in a child process,
@@ -21,6 +22,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -224,11 +226,30 @@ int BareLoad(const QString& databasePath, const QString& workbook)
                         "INSERT INTO SpareSuppl (SpareSupplID, SparePartID, SupplSpareID, CompanyID, SupplOrderNumb, "
                         "SupplOrderNumbClean, Currency, SupplPrice, SupplDate, SupplDelivTime, LeadTime, LeadTimeType, "
                         "SupplSpirID) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'Weeks', 0)");
-    sqlite3_int64 partId = Count(db, "SELECT COALESCE(MAX(SparePartID), 0) FROM SparePart");
-    sqlite3_int64 recordId = Count(db, "SELECT COALESCE(MAX(SpareSupplID), 0) FROM SpareSuppl");
+    // The keys from the program's counters, written back with each commit.
+    sqlite3_int64 partId = Count(db, "SELECT SparePartID FROM Rec_Config_ID");
+    sqlite3_int64 recordId = Count(db, "SELECT SupplId FROM Rec_Config_ID");
+    Statement writeCounters(db, "UPDATE Rec_Config_ID SET SparePartID = ?, SupplId = ?");
     const std::string today = QDate::currentDate().toString(Qt::ISODate).toStdString();
+    // As the program keeps its promise to a killed import: each row whole, and a commit after 500 rows
+    // or a second, whichever comes first.
+    Statement beginRow(db, "SAVEPOINT row"), endRow(db, "RELEASE row"), commit(db, "COMMIT"), begin(db, "BEGIN");
+    QElapsedTimer batchStarted;
+    batchStarted.start();
+    int batchRows = 0;
+    const auto rowDone = [&] {
+        endRow.step();
+        if (++batchRows >= 500 || batchStarted.elapsed() >= 1000) {
+            writeCounters.integer(1, partId).integer(2, recordId).step();
+            commit.step();
+            begin.step();
+            batchRows = 0;
+            batchStarted.start();
+        }
+    };
     int rows = 0;
-    for (int row = 4; !text(row, 0).empty(); ++row, ++rows) {
+    for (int row = 4; !text(row, 0).empty(); ++row, ++rows, rowDone()) {
+        beginRow.step();
         const std::string_view maker = text(row, 1), makerNo = text(row, 2), supplierNo = text(row, 8),
                                company = text(row, 11);
         const double weeks = number(row, 14);
@@ -274,7 +295,8 @@ int BareLoad(const QString& databasePath, const QString& workbook)
             .real(11, weeks * 7)
             .step();
     }
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    writeCounters.integer(1, partId).integer(2, recordId).step();
+    commit.step();
     sqlite3_close(db);
     return rows;
 }

@@ -1,7 +1,10 @@
 // Importing a supplier exchange file of 10,000 part lines (100 equipment of 100 lines, 10 units each,
 // every part new, one manufacturer and one supplier company) into a new database, against a bare
 // loader: the same lines split with std::string_view and the import's statements for a new SPIR
-// (lookups and inserts), prepared once and bound, in one transaction on one sqlite3 connection.
+// (lookups and inserts), prepared once and bound, in one transaction on one sqlite3 connection; at its
+// end the units of each equipment and the total units of each line are stored and the counters of
+// the keys it gave out advanced, as the program stores them (the "units" and "keys" counters of both
+// sides must agree).
 // Run as it stands, the two are measured alternately (random interleaving, 9 repetitions); compare
 // the medians.
 // Peak memory: `supplier_import --peak-rss=LINES` writes a file of LINES part lines and imports it once
@@ -26,6 +29,7 @@
 #include <string>
 #include <string_view>
 #include <sys/resource.h>
+#include <unordered_map>
 #include <vector>
 
 using namespace quorvel;
@@ -113,6 +117,17 @@ int SpirLines(const QString& path)
     return n;
 }
 
+// What both sides must store alike: the lines, their total units and the counters' keys.
+void CountStored(benchmark::State& state, const QString& path)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    state.counters["lines"] = Count(db, "SELECT COUNT(*) FROM SpirSpare");
+    state.counters["units"] = Count(db, "SELECT SUM(TotalUnits) FROM SpirSpare");
+    state.counters["keys"] = Count(db, "SELECT SpirEquipID + SparePartID + SpirId + SupplId FROM Rec_Config_ID");
+    sqlite3_close(db);
+}
+
 // The program's import of the file into a session on the database; true when it completed.
 bool ImportOnce(const QString& databasePath, const QString& exchangeFile)
 {
@@ -139,7 +154,7 @@ void ProgramImportOf10000Lines(benchmark::State& state)
         if (!ImportOnce(path, fixture().exchangeFile))
             state.SkipWithError("the import did not complete");
     }
-    state.counters["lines"] = SpirLines(path);
+    CountStored(state, path);
 }
 BENCHMARK(ProgramImportOf10000Lines)->Unit(benchmark::kMillisecond);
 
@@ -171,59 +186,77 @@ int BareLoad(const QString& databasePath, const QString& exchangeFile)
     sqlite3* db = nullptr;
     sqlite3_open_v2(databasePath.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     sqlite3_exec(db, "PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON; BEGIN", nullptr, nullptr, nullptr);
-    Statement findCompany(db, "SELECT COMPANYID, Name, FocalPoint FROM COMPANY WHERE CleanName = ? AND FocalPoint = ? "
-                              "ORDER BY COMPANYID");
-    Statement addCompany(db, "INSERT INTO COMPANY (Name, FocalPoint, Address1, Address2, Address3, Country, Phone, "
-                             "Fax, EMail, CleanName) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    Statement findSpir(db, "SELECT SPIRID FROM SPIR WHERE PurchaseOrder = ? AND ProjectCode = ?");
-    Statement addSpir(db, "INSERT INTO SPIR (SPIRID, EquipmSuppl, FocalPointSuppl, SupplRef, SPIRDescrip, "
-                          "LastRevision, ProjectCode, PurchaseOrder) VALUES (1, ?, ?, ?, ?, ?, '####', ?)");
-    Statement findEquipment(db, "SELECT SPIREQUIPID, ParentEquip FROM SPIREQUIP WHERE SPIRID = 1 AND EquipModel = ? "
-                                "AND EquipType = ? ORDER BY SPIREQUIPID");
-    Statement readEquipment(db, "SELECT NumberUnits, EquipOrderRef, EquipType, EquipModel, PathToDoc FROM SPIREQUIP "
-                                "WHERE SPIREQUIPID = ?");
-    Statement addEquipment(db, "INSERT INTO SPIREQUIP (NumberUnits, EquipOrderRef, EquipType, EquipModel, PathToDoc, "
+    // The counters, read once and written once at the end: the last key given out of each, the SPIR's
+    // one ahead of its counter as the program numbers it.
+    sqlite3_int64 equipmentId = 0, partId = 0, spirCounter = 0, recordId = 0;
+    {
+        Statement counters(db, "SELECT SpirEquipID, SparePartID, SpirId, SupplId FROM Rec_Config_ID");
+        counters.step([&](sqlite3_stmt* row) {
+            equipmentId = sqlite3_column_int64(row, 0);
+            partId = sqlite3_column_int64(row, 1);
+            spirCounter = sqlite3_column_int64(row, 2);
+            recordId = sqlite3_column_int64(row, 3);
+        });
+    }
+    const sqlite3_int64 spirId = spirCounter + 2;
+    const auto sql = [&](std::string text) {
+        for (size_t at = text.find("$SPIR"); at != std::string::npos; at = text.find("$SPIR"))
+            text.replace(at, 5, std::to_string(spirId));
+        return text;
+    };
+    Statement findCompany(db, sql("SELECT COMPANYID, Name, FocalPoint FROM COMPANY WHERE CleanName = ? AND FocalPoint = ? "
+                              "ORDER BY COMPANYID"));
+    Statement addCompany(db, sql("INSERT INTO COMPANY (Name, FocalPoint, Address1, Address2, Address3, Country, Phone, "
+                             "Fax, EMail, CleanName) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    Statement findSpir(db, sql("SELECT SPIRID FROM SPIR WHERE PurchaseOrder = ? AND ProjectCode = ?"));
+    Statement addSpir(db, sql("INSERT INTO SPIR (SPIRID, EquipmSuppl, FocalPointSuppl, SupplRef, SPIRDescrip, "
+                          "LastRevision, ProjectCode, PurchaseOrder) VALUES (?, ?, ?, ?, ?, ?, '####', ?)"));
+    Statement findEquipment(db, sql("SELECT SPIREQUIPID, ParentEquip FROM SPIREQUIP WHERE SPIRID = $SPIR AND EquipModel = ? "
+                                "AND EquipType = ? ORDER BY SPIREQUIPID"));
+    Statement readEquipment(db, sql("SELECT NumberUnits, EquipOrderRef, EquipType, EquipModel, PathToDoc FROM SPIREQUIP "
+                                "WHERE SPIREQUIPID = ?"));
+    Statement addEquipment(db, sql("INSERT INTO SPIREQUIP (NumberUnits, EquipOrderRef, EquipType, EquipModel, PathToDoc, "
                                "EquipManuf, SPIRID, SPIREQUIPID, ParentEquip, BulkIndicator) "
-                               "VALUES (?, ?, ?, ?, ?, ?, 1, ?, ?, 0)");
-    Statement updateEquipment(db, "UPDATE SPIREQUIP SET NumberUnits = ?, EquipOrderRef = ?, EquipType = ?, "
+                               "VALUES (?, ?, ?, ?, ?, ?, $SPIR, ?, ?, 0)"));
+    Statement updateEquipment(db, sql("UPDATE SPIREQUIP SET NumberUnits = ?, EquipOrderRef = ?, EquipType = ?, "
                                   "EquipModel = ?, PathToDoc = ?, EquipManuf = ?, CheckField = 0, BulkIndicator = 0 "
-                                  "WHERE SPIREQUIPID = ?");
-    Statement findUnit(db, "SELECT SerialID FROM SerialSpirEquip WHERE SpirEquipID = ? AND SerialNumber = ? AND "
-                           "TAGNumber = ?");
-    Statement addUnit(db, "INSERT INTO SerialSpirEquip (SpirEquipID, SerialNumber, TAGNumber, SerialID_Temp, "
-                          "ParentID) VALUES (?, ?, ?, ?, NULL)");
-    Statement findKnown(db, "SELECT DISTINCT SpareSuppl.SpareSupplID, SpareSuppl.SparePartID FROM SpareSuppl, "
+                                  "WHERE SPIREQUIPID = ?"));
+    Statement findUnit(db, sql("SELECT SerialID FROM SerialSpirEquip WHERE SpirEquipID = ? AND SerialNumber = ? AND "
+                           "TAGNumber = ?"));
+    Statement addUnit(db, sql("INSERT INTO SerialSpirEquip (SpirEquipID, SerialNumber, TAGNumber, SerialID_Temp, "
+                          "ParentID) VALUES (?, ?, ?, ?, NULL)"));
+    Statement findKnown(db, sql("SELECT DISTINCT SpareSuppl.SpareSupplID, SpareSuppl.SparePartID FROM SpareSuppl, "
                             "SpirSpare WHERE SpareSuppl.SupplOrderNumbClean = ? AND SpareSuppl.CompanyID = ? AND "
-                            "SpareSuppl.SupplSpirID = 1 AND SpirSpare.SPIRItemNo = ? AND "
-                            "SpirSpare.SparePartID = SpareSuppl.SparePartID");
-    Statement manufacturerNoStored(db, "SELECT DISTINCT SparePart.SparePartID, SpareSuppl.SupplSpirID FROM SparePart "
+                            "SpareSuppl.SupplSpirID = $SPIR AND SpirSpare.SPIRItemNo = ? AND "
+                            "SpirSpare.SparePartID = SpareSuppl.SparePartID"));
+    Statement manufacturerNoStored(db, sql("SELECT DISTINCT SparePart.SparePartID, SpareSuppl.SupplSpirID FROM SparePart "
                                        "INNER JOIN SpareSuppl ON SparePart.SparePartID = SpareSuppl.SparePartID "
-                                       "WHERE SparePart.ManufactOrderNoClean = ? AND SpareSuppl.SupplSpirID <> 1");
-    Statement addPart(db, "INSERT INTO SparePart (SparePartID, SpareDescr, Manufact, ManufactOrderNo, AdvArtNo, "
+                                       "WHERE SparePart.ManufactOrderNoClean = ? AND SpareSuppl.SupplSpirID <> $SPIR"));
+    Statement addPart(db, sql("INSERT INTO SparePart (SparePartID, SpareDescr, Manufact, ManufactOrderNo, AdvArtNo, "
                           "Measure, ManufactOrderNoClean, Dimension, SparePartMaterial, Hazardous, ShelfLife, UserDef1, "
-                          "UserDef2, ManufactClean) VALUES (?, ?, ?, ?, '', ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    Statement findMaker(db, "SELECT CompanyName FROM OrigSpareManuf WHERE CompanyName = ?");
-    Statement addMaker(db, "INSERT INTO OrigSpareManuf (CompanyName) VALUES (?)");
-    Statement addRecord(db, "INSERT INTO SpareSuppl (SpareSupplID, SupplPrice, SupplOrderNumb, SupplSpareID, "
+                          "UserDef2, ManufactClean) VALUES (?, ?, ?, ?, '', ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    Statement findMaker(db, sql("SELECT CompanyName FROM OrigSpareManuf WHERE CompanyName = ?"));
+    Statement addMaker(db, sql("INSERT INTO OrigSpareManuf (CompanyName) VALUES (?)"));
+    Statement addRecord(db, sql("INSERT INTO SpareSuppl (SpareSupplID, SupplPrice, SupplOrderNumb, SupplSpareID, "
                             "SparePartID, Currency, SupplDate, CompanyID, SupplOrderNumbClean, LeadTime, LeadTimeType, "
-                            "SupplDelivTime, SupplSpirID) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    Statement supplierNoInCatalogue(db, "SELECT DISTINCT SupplOrderNumb, SupplSpirID, CompanyID, SparePartID, "
+                            "SupplDelivTime, SupplSpirID) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    Statement supplierNoInCatalogue(db, sql("SELECT DISTINCT SupplOrderNumb, SupplSpirID, CompanyID, SparePartID, "
                                         "SupplPrice, Currency FROM SpareSuppl WHERE SupplOrderNumbClean = ? AND "
-                                        "SupplSpirID <> 1 AND SupplSpirID = 0");
-    Statement supplierNoAsManufacturerNo(db, "SELECT SpareSuppl.SupplSpirID FROM SparePart INNER JOIN SpareSuppl ON "
+                                        "SupplSpirID <> $SPIR AND SupplSpirID = 0"));
+    Statement supplierNoAsManufacturerNo(db, sql("SELECT SpareSuppl.SupplSpirID FROM SparePart INNER JOIN SpareSuppl ON "
                                              "SparePart.SparePartID = SpareSuppl.SparePartID WHERE "
-                                             "SparePart.ManufactOrderNoClean = ? AND SpareSuppl.SupplSpirID <> 1");
-    Statement manufacturerNoAsSupplierNo(db, "SELECT SpareSuppl.SupplSpirID FROM SparePart INNER JOIN SpareSuppl ON "
+                                             "SparePart.ManufactOrderNoClean = ? AND SpareSuppl.SupplSpirID <> $SPIR"));
+    Statement manufacturerNoAsSupplierNo(db, sql("SELECT SpareSuppl.SupplSpirID FROM SparePart INNER JOIN SpareSuppl ON "
                                              "SparePart.SparePartID = SpareSuppl.SparePartID WHERE "
-                                             "SpareSuppl.SupplOrderNumbClean = ? AND SpareSuppl.SupplSpirID <> 1");
-    Statement findLine(db, "SELECT SupplCom, SupplInit, SupplNorm FROM SpirSpare WHERE SparePartID = ? AND SPIRID = 1 "
-                           "AND SupplierID = ?");
-    Statement addLine(db, "INSERT INTO SpirSpare (SupplCom, SupplInit, SupplNorm, SPIRID, SparePartID, SupplierID, "
-                          "SPIRItemNo, Dubbele, Status) VALUES (?, ?, ?, 1, ?, ?, ?, 0, -1)");
-    Statement findUsage(db, "SELECT DrawNo, PosNo, NoPartsEquip FROM SPARESPIREQUIP WHERE SparePartID = ? AND "
-                            "SPIREQUIPID = ? ORDER BY SpareSpirEquipID");
-    Statement addUsage(db, "INSERT INTO SPARESPIREQUIP (SPIREQUIPID, SparePartID, DrawNo, PosNo, NoPartsEquip, "
-                           "URLTechSpec, URLManufDraw, URLTechManual) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+                                             "SpareSuppl.SupplOrderNumbClean = ? AND SpareSuppl.SupplSpirID <> $SPIR"));
+    Statement findLine(db, sql("SELECT SupplCom, SupplInit, SupplNorm FROM SpirSpare WHERE SparePartID = ? AND SPIRID = $SPIR "
+                           "AND SupplierID = ?"));
+    Statement addLine(db, sql("INSERT INTO SpirSpare (SupplCom, SupplInit, SupplNorm, SPIRID, SparePartID, SupplierID, "
+                          "SPIRItemNo, Dubbele, Status) VALUES (?, ?, ?, $SPIR, ?, ?, ?, 0, -1)"));
+    Statement findUsage(db, sql("SELECT DrawNo, PosNo, NoPartsEquip FROM SPARESPIREQUIP WHERE SparePartID = ? AND "
+                            "SPIREQUIPID = ? ORDER BY SpareSpirEquipID"));
+    Statement addUsage(db, sql("INSERT INTO SPARESPIREQUIP (SPIREQUIPID, SparePartID, DrawNo, PosNo, NoPartsEquip, "
+                           "URLTechSpec, URLManufDraw, URLTechManual) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
 
     const auto company = [&](const std::vector<std::string_view>& f, size_t first) {
         sqlite3_int64 id = 0;
@@ -249,15 +282,21 @@ int BareLoad(const QString& databasePath, const QString& exchangeFile)
     const std::vector<std::string_view> project = Split(lines.at(1));
     const sqlite3_int64 supplier = company(spir, 9);
     findSpir.text(1, project[8]).text(2, "####").step();
-    addSpir.integer(1, supplier)
-        .text(2, spir[1])
-        .text(3, spir[2])
-        .text(4, spir[3])
-        .text(5, spir[6])
-        .text(6, project[8])
+    addSpir.integer(1, spirId)
+        .integer(2, supplier)
+        .text(3, spir[1])
+        .text(4, spir[2])
+        .text(5, spir[3])
+        .text(6, spir[6])
+        .text(7, project[8])
         .step();
     const std::string today = QDate::currentDate().toString(Qt::ISODate).toStdString();
-    sqlite3_int64 partId = 0, recordId = 0, equipmentId = 0;
+    // For the totals at the end: each equipment's parent and units, each part's uses.
+    std::unordered_map<sqlite3_int64, sqlite3_int64> equipmentOfFile, parentOf, unitsOf;
+    struct Use {
+        sqlite3_int64 part, equipment, perUnit;
+    };
+    std::vector<Use> uses;
     int stored = 0;
     for (size_t i = 3; i < lines.size(); ++i, ++stored) {
         const std::vector<std::string_view> f = Split(lines[i]);
@@ -285,8 +324,12 @@ int BareLoad(const QString& databasePath, const QString& exchangeFile)
                 .integer(8, equipment)
                 .step();
         }
-        if (!findUnit.integer(1, equipment).text(2, f[7]).text(3, f[8]).step())
+        equipmentOfFile.try_emplace(sqlite3_int64(number(f[33])), equipment);
+        parentOf.try_emplace(equipment, sqlite3_int64(number(f[34])));
+        if (!findUnit.integer(1, equipment).text(2, f[7]).text(3, f[8]).step()) {
             addUnit.integer(1, equipment).text(2, f[7]).text(3, f[8]).text(4, f[59]).step();
+            ++unitsOf[equipment];
+        }
         const sqlite3_int64 partSupplier = company(f, 44);
         const std::string supplierKey = CleanKey(f[19]), makerNoKey = CleanKey(f[11]);
         findKnown.text(1, supplierKey).integer(2, partSupplier).text(3, f[32]).step();
@@ -307,7 +350,7 @@ int BareLoad(const QString& databasePath, const QString& exchangeFile)
             .step();
         if (!findMaker.text(1, f[10]).step())
             addMaker.text(1, f[10]).step();
-        for (const sqlite3_int64 spirId : {0, 1})
+        for (const sqlite3_int64 recordSpir : {sqlite3_int64(0), spirId})
             addRecord.integer(1, ++recordId)
                 .real(2, number(f[18]) / 1000)
                 .text(3, f[19])
@@ -320,7 +363,7 @@ int BareLoad(const QString& databasePath, const QString& exchangeFile)
                 .real(10, number(f[22]))
                 .text(11, f[23])
                 .integer(12, sqlite3_int64(number(f[21])))
-                .integer(13, spirId)
+                .integer(13, recordSpir)
                 .step();
         supplierNoInCatalogue.text(1, supplierKey).step();
         supplierNoAsManufacturerNo.text(1, supplierKey).step();
@@ -333,6 +376,7 @@ int BareLoad(const QString& databasePath, const QString& exchangeFile)
                 .integer(5, recordId)
                 .text(6, f[32])
                 .step();
+        uses.push_back({partId, equipment, sqlite3_int64(number(f[26]))});
         if (!findUsage.integer(1, partId).integer(2, equipment).step())
             addUsage.integer(1, equipment)
                 .integer(2, partId)
@@ -344,6 +388,32 @@ int BareLoad(const QString& databasePath, const QString& exchangeFile)
                 .text(8, f[57])
                 .step();
     }
+    // The units of each equipment counted, the file's unit ids cleared, each line's total units: its
+    // pieces per unit times the units of its equipment and of each parent up to the main equipment.
+    Statement setUnits(db, "UPDATE SPIREQUIP SET NumberUnits = ? WHERE SPIREQUIPID = ?");
+    for (const auto& [equipment, units] : unitsOf)
+        setUnits.integer(1, units).integer(2, equipment).step();
+    sqlite3_exec(db, sql("UPDATE SerialSpirEquip SET SerialID_Temp = NULL WHERE SpirEquipID IN "
+                         "(SELECT SPIREQUIPID FROM SPIREQUIP WHERE SPIRID = $SPIR)")
+                         .c_str(),
+                 nullptr, nullptr, nullptr);
+    std::unordered_map<sqlite3_int64, sqlite3_int64> totals;
+    for (const Use& use : uses) {
+        sqlite3_int64 pieces = use.perUnit, at = use.equipment;
+        for (int depth = 0; depth < 100; ++depth) {
+            pieces *= unitsOf[at];
+            const sqlite3_int64 parent = equipmentOfFile[parentOf[at]];
+            if (parent == at || parent == 0)
+                break;
+            at = parent;
+        }
+        totals[use.part] += pieces;
+    }
+    Statement setTotal(db, sql("UPDATE SpirSpare SET TotalUnits = ? WHERE SPIRID = $SPIR AND SparePartID = ?"));
+    for (const auto& [part, total] : totals)
+        setTotal.integer(1, total).integer(2, part).step();
+    Statement setCounters(db, "UPDATE Rec_Config_ID SET SpirEquipID = ?, SparePartID = ?, SpirId = ?, SupplId = ?");
+    setCounters.integer(1, equipmentId).integer(2, partId).integer(3, spirCounter + 1).integer(4, recordId).step();
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(db);
     return stored;
@@ -361,7 +431,7 @@ void BareLoaderOf10000Lines(benchmark::State& state)
     }
     if (lines != kLines)
         state.SkipWithError("the bare loader read another number of lines");
-    state.counters["lines"] = SpirLines(path);
+    CountStored(state, path);
 }
 BENCHMARK(BareLoaderOf10000Lines)->Unit(benchmark::kMillisecond);
 

@@ -8,6 +8,7 @@
 #include "app/frmProgress.h"
 #include "app/frmQuestionYesNoYestoAll.h"
 #include "app/mdiMainForm.h"
+#include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Workspace.h"
 #include "platform/runtime/Runtime.h"
@@ -18,6 +19,7 @@
 #include "platform/xl/Workbook.h"
 
 #include <QLabel>
+#include <sqlite3.h>
 
 namespace quorvel {
 
@@ -309,9 +311,17 @@ void ImportBatches::row(const std::function<void()>& write)
         m_batch = std::make_unique<db::TransactionGuard>(m_workspace);
         m_rows = 0;
         m_started.start();
+        m_batchKeys = m_counters.mark();
     }
     db::TransactionGuard row(m_workspace);
-    write();
+    const CounterBlock::Mark keys = m_counters.mark();
+    try {
+        write();
+    } catch (...) {
+        // The keys of the row go back, those of the whole batch when the engine gave it up.
+        m_counters.rewind(sqlite3_get_autocommit(m_workspace.database()->handle()) ? m_batchKeys : keys);
+        throw;
+    }
     row.commit();
     if (++m_rows >= m_rowsPerBatch || m_started.elapsed() >= 1000)
         commit();
@@ -322,6 +332,7 @@ void ImportBatches::commit()
     if (!m_batch)
         return;
     const std::unique_ptr<db::TransactionGuard> batch = std::move(m_batch);
+    m_counters.write();
     batch->commit();
 }
 

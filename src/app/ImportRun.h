@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ImportLog.h"
+#include "app/RecordIdentity.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
@@ -168,7 +169,9 @@ private:
 // The rows of an import written in batches: each row whole (a transaction level of its own inside the
 // batch's), a batch committed after a number of rows or a second, whichever comes first. Leaving the
 // scope, also by an error, commits what the open batch holds, so the rows stored before a failure
-// stay; should that commit fail too (a full disk), it is logged and only that batch is lost.
+// stay; should that commit fail too (a full disk), it is logged and only that batch is lost. The rows
+// take their keys from a block of the counters, written with each batch; an undone row gives its keys
+// back.
 class ImportBatches {
 public:
     explicit ImportBatches(db::Workspace& workspace, int rowsPerBatch = 500);
@@ -187,6 +190,8 @@ private:
     int m_rows = 0;
     std::unique_ptr<db::TransactionGuard> m_batch;
     QElapsedTimer m_started;
+    CounterBlock m_counters;
+    CounterBlock::Mark m_batchKeys;
 };
 
 // The question an import asks before it overwrites a stored value ("Yes", "No", "Yes to All"), shown

@@ -11,31 +11,69 @@
 
 namespace quorvel {
 
-namespace {
-
-struct Counter {
+// A counter of the counter table.
+struct KeyCounter {
+    int index; // among the counters of a CounterBlock
     const char* select;
     const char* update;
+    // Advances the counter by the number bound.
+    const char* advance;
     bool rebuild;
     int offset;
     // The failure is shown as its number and description instead of the general message.
     bool showsError = false;
 };
 
-const Counter kSpirEquip{"SELECT [SPIREQUIPID] FROM [REC_CONFIG_ID]",
-                         "Update [Rec_Config_ID] Set [SpirEquipID] = [SpirEquipID] + 1", true, 0};
-const Counter kSparePart{"SELECT [SparePartID] FROM REC_CONFIG_ID",
-                         "Update [Rec_Config_ID] Set [SparePartID] = [SparePartID] + 1", true, 0};
-const Counter kSpir{"SELECT Rec_Config_ID.SPIRID FROM Rec_Config_ID",
-                    "Update [Rec_Config_ID] Set [SpirID] = [SpirID] + 1", true, 1};
-const Counter kSuppl{"SELECT [SUPPLID] FROM [REC_CONFIG_ID]", "Update [Rec_Config_ID] Set [SUPPLID] = [SUPPLID] + 1",
-                     true, 0};
-const Counter kPrint{"SELECT [PRINTID] FROM [REC_CONFIG_ID]", "Update [Rec_Config_ID] Set [PrintID] = [PrintID] + 1",
+namespace {
+
+const KeyCounter kSpirEquip{0, "SELECT [SPIREQUIPID] FROM [REC_CONFIG_ID]",
+                         "Update [Rec_Config_ID] Set [SpirEquipID] = [SpirEquipID] + 1",
+                         "Update [Rec_Config_ID] Set [SpirEquipID] = [SpirEquipID] + ?", true, 0};
+const KeyCounter kSparePart{1, "SELECT [SparePartID] FROM REC_CONFIG_ID",
+                         "Update [Rec_Config_ID] Set [SparePartID] = [SparePartID] + 1",
+                         "Update [Rec_Config_ID] Set [SparePartID] = [SparePartID] + ?", true, 0};
+const KeyCounter kSpir{2, "SELECT Rec_Config_ID.SPIRID FROM Rec_Config_ID",
+                    "Update [Rec_Config_ID] Set [SpirID] = [SpirID] + 1",
+                    "Update [Rec_Config_ID] Set [SpirID] = [SpirID] + ?", true, 1};
+const KeyCounter kSuppl{3, "SELECT [SUPPLID] FROM [REC_CONFIG_ID]", "Update [Rec_Config_ID] Set [SUPPLID] = [SUPPLID] + 1",
+                     "Update [Rec_Config_ID] Set [SUPPLID] = [SUPPLID] + ?", true, 0};
+const KeyCounter kPrint{4,    "SELECT [PRINTID] FROM [REC_CONFIG_ID]",
+                     "Update [Rec_Config_ID] Set [PrintID] = [PrintID] + 1",
+                     "Update [Rec_Config_ID] Set [PrintID] = [PrintID] + ?",
                      true, 0, true};
+const KeyCounter* const kCounters[] = {&kSpirEquip, &kSparePart, &kSpir, &kSuppl, &kPrint};
+
+CounterBlock* activeBlock = nullptr;
+
+// The stored counter as the first row of the counter table holds it (Null: a Null counter), the row
+// rebuilt first when the table has none.
+QVariant storedCounter(db::Database& database, const KeyCounter& counter)
+{
+    const QString select = QString::fromLatin1(counter.select);
+    db::Recordset rs = database.openRecordset(select);
+    if (rs.eof()) {
+        if (counter.rebuild)
+            InitRecConfigID();
+        rs = database.openRecordset(select);
+        if (rs.eof())
+            throw db::Error(3021, QStringLiteral("No current record."));
+    }
+    return rs.field(0);
+}
+
+// The key a counter stored at `stored` gives: one more, plus the counter's offset; a Null counter
+// stays Null, so it gives the same key each time.
+qint32 keyAfter(const QVariant& stored, const KeyCounter& counter)
+{
+    const qint64 value = (stored.isNull() ? 0 : stored.toLongLong() + 1) + counter.offset;
+    if (value <= 0 || value > std::numeric_limits<qint32>::max())
+        throw db::Error(6, QStringLiteral("Overflow"));
+    return qint32(value);
+}
 
 // Reads the counter, advances it and returns its new value, all in one transaction nested in the
-// caller's.
-qint32 nextFromCounter(const Counter& counter)
+// caller's; while a CounterBlock lives, the block gives the value.
+qint32 nextFromCounter(const KeyCounter& counter)
 {
     CApplication& app = cdata();
     qint32 next = 0;
@@ -51,25 +89,17 @@ qint32 nextFromCounter(const Counter& counter)
             if (!app.dbCurrent || !app.wspCurrent)
                 throw db::Error(91, QStringLiteral("Object variable or With block variable not set"));
             db::Database& database = *app.dbCurrent;
-            db::TransactionGuard transaction(*app.wspCurrent);
-            const QString select = QString::fromLatin1(counter.select);
-            db::Recordset rs = database.openRecordset(select);
-            if (rs.eof()) {
-                if (counter.rebuild)
-                    InitRecConfigID();
-                rs = database.openRecordset(select);
-                if (rs.eof())
-                    throw db::Error(3021, QStringLiteral("No current record."));
+            if (activeBlock && activeBlock->serves(database)) {
+                next = activeBlock->next(counter);
+                return;
             }
-            const QVariant stored = rs.field(0);
+            db::TransactionGuard transaction(*app.wspCurrent);
+            const QVariant stored = storedCounter(database, counter);
             // Prepared once, and the counter is not read back: an import asks for ids row after row.
             database.execute(QString::fromLatin1(counter.update), QVariantList());
-            // The counter as the update leaves it: a Null counter stays Null.
-            const qint64 value = (stored.isNull() ? 0 : stored.toLongLong() + 1) + counter.offset;
-            if (value <= 0 || value > std::numeric_limits<qint32>::max())
-                throw db::Error(6, QStringLiteral("Overflow"));
+            const qint32 value = keyAfter(stored, counter);
             transaction.commit();
-            next = qint32(value);
+            next = value;
         });
     return next;
 }
@@ -156,6 +186,83 @@ qint32 GetNextSpirItemNo(qint32 spirId, const QString& /*projectCode*/)
         },
         true);
     return next;
+}
+
+CounterBlock::CounterBlock() : m_database(cdata().dbCurrent.get()), m_outer(activeBlock)
+{
+    if (!m_outer)
+        activeBlock = this;
+}
+
+CounterBlock::~CounterBlock()
+{
+    if (!m_outer)
+        activeBlock = nullptr;
+}
+
+bool CounterBlock::serves(const db::Database& database) const
+{
+    return &database == m_database;
+}
+
+qint32 CounterBlock::next(const KeyCounter& counter)
+{
+    State& state = m_states[size_t(counter.index)];
+    if (!state.read) {
+        state.stored = storedCounter(*m_database, counter);
+        state.read = true;
+    }
+    const qint32 key = keyAfter(state.stored, counter);
+    if (!state.stored.isNull()) {
+        state.stored = state.stored.toLongLong() + 1;
+        ++state.advanced;
+    }
+    return key;
+}
+
+CounterBlock::Mark CounterBlock::mark() const
+{
+    if (m_outer)
+        return m_outer->mark();
+    Mark mark;
+    for (size_t i = 0; i < m_states.size(); ++i)
+        mark[i] = m_states[i].stored;
+    return mark;
+}
+
+void CounterBlock::rewind(const Mark& mark)
+{
+    if (m_outer) {
+        m_outer->rewind(mark);
+        return;
+    }
+    for (size_t i = 0; i < m_states.size(); ++i) {
+        State& state = m_states[i];
+        if (!state.read || state.stored.isNull())
+            continue;
+        // A counter first read after the mark is read again.
+        if (mark[i].isNull()) {
+            state = State();
+            continue;
+        }
+        state.advanced -= state.stored.toLongLong() - mark[i].toLongLong();
+        state.stored = mark[i];
+    }
+}
+
+void CounterBlock::write()
+{
+    if (m_outer) {
+        m_outer->write();
+        return;
+    }
+    for (const KeyCounter* counter : kCounters) {
+        State& state = m_states[size_t(counter->index)];
+        if (state.advanced == 0)
+            continue;
+        m_database->execute(QString::fromLatin1(counter->advance), {state.advanced});
+        state.advanced = 0;
+    }
 }
 
 } // namespace quorvel

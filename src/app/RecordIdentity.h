@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
+#include <array>
 
 namespace quorvel {
 
@@ -16,5 +18,46 @@ qint32 GetNextSpirItemNo(qint32 spirId, const QString& projectCode = QString());
 
 // Inserts the counter row, each counter at the highest id in use (1 for an empty table).
 void InitRecConfigID();
+
+namespace db {
+class Database;
+}
+struct KeyCounter;
+
+// While a block lives, the counters give their keys from memory for the current database: each is read
+// when it is first asked and advanced by write() with all the keys it gave since, which an import calls
+// before each commit of the keys' rows. What is not written when the block ends is dropped with the
+// transaction that held the keys. A block made while another lives leaves the keys to that one, and
+// its write() writes that one's.
+class CounterBlock {
+public:
+    CounterBlock();
+    ~CounterBlock();
+    CounterBlock(const CounterBlock&) = delete;
+    CounterBlock& operator=(const CounterBlock&) = delete;
+
+    // Stores the counters as far as they gave keys; raises when the database refuses.
+    void write();
+
+    // Where the counters stand, and a return to it: the keys given since are given again, as when
+    // the transaction that took them from the table is rolled back.
+    using Mark = std::array<QVariant, 5>;
+    Mark mark() const;
+    void rewind(const Mark& mark);
+
+    // For the counters' own use: whether the block gives the keys of the database, and the next key.
+    bool serves(const db::Database& database) const;
+    qint32 next(const KeyCounter& counter);
+
+private:
+    struct State {
+        bool read = false;
+        QVariant stored;
+        qint64 advanced = 0;
+    };
+    db::Database* m_database;
+    CounterBlock* m_outer;
+    std::array<State, 5> m_states;
+};
 
 } // namespace quorvel

@@ -6,10 +6,15 @@
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/RowReader.h"
 #include "platform/db/Workspace.h"
 
+#include <QHash>
 #include <QSet>
+#include <functional>
 #include <limits>
+#include <optional>
+#include <vector>
 
 namespace quorvel {
 
@@ -32,14 +37,6 @@ qint64 checked(qint64 value)
     return value;
 }
 
-qint64 unitsOf(const db::Recordset& equipment)
-{
-    const QVariant units = equipment.field(QStringLiteral("NumberUnits"));
-    if (units.isNull())
-        fail(94, QStringLiteral("Invalid use of Null"));
-    return units.toLongLong();
-}
-
 db::Recordset usesOfPart(qint32 sparePartId, qint32 spirId)
 {
     return database().openRecordset(
@@ -51,20 +48,57 @@ db::Recordset usesOfPart(qint32 sparePartId, qint32 spirId)
         {sparePartId, spirId});
 }
 
+// An equipment as the walk up its parents reads it.
+struct EquipmentStep {
+    qint64 id = 0;
+    QVariant parent;
+    QVariant units;
+};
+
+qint64 unitsOf(const std::optional<EquipmentStep>& equipment)
+{
+    if (!equipment)
+        fail(3021, QStringLiteral("No current record."));
+    if (equipment->units.isNull())
+        fail(94, QStringLiteral("Invalid use of Null"));
+    return equipment->units.toLongLong();
+}
+
+const QString equipmentColumns = QStringLiteral("SELECT SPIREQUIPID, ParentEquip, NumberUnits FROM SPIREQUIP ");
+
+std::optional<EquipmentStep> readEquipment(const QString& sql, const QVariantList& params)
+{
+    const db::Recordset rs = database().openRecordset(sql, params);
+    if (rs.eof())
+        return std::nullopt;
+    return EquipmentStep{rs.field(0).toLongLong(), rs.field(1), rs.field(2)};
+}
+
+// The equipment of a SPIR, and any other by its id alone.
+std::optional<EquipmentStep> storedEquipment(qint64 spirEquipId, std::optional<qint32> spirId)
+{
+    if (spirId)
+        return readEquipment(equipmentColumns + QStringLiteral("WHERE SPIREQUIPID = ? AND SPIRID = ?"),
+                             {spirEquipId, *spirId});
+    return readEquipment(equipmentColumns + QStringLiteral("WHERE SPIREQUIPID = ?"), {spirEquipId});
+}
+
+using FindEquipment = std::function<std::optional<EquipmentStep>(qint64 spirEquipId, std::optional<qint32> spirId)>;
+
 // Pieces on one equipment: perUnit times the units of the equipment and of each parent up to the
 // main equipment, which is its own parent. With stopAtBreak a parent already visited or not stored ends
-// the walk; otherwise both are the no-current-record error.
-qint64 piecesOnEquipment(qint64 spirEquipId, qint32 spirId, qint64 perUnit, qint64& ownUnits, bool stopAtBreak)
+// the walk; otherwise both are the no-current-record error. `find` reads an equipment: the first of
+// the SPIR, its parents by their id alone.
+qint64 piecesOnEquipment(qint64 spirEquipId, qint32 spirId, qint64 perUnit, qint64& ownUnits, bool stopAtBreak,
+                         const FindEquipment& find = storedEquipment)
 {
-    const QString columns = QStringLiteral("SELECT SPIREQUIPID, ParentEquip, NumberUnits FROM SPIREQUIP ");
-    db::Recordset equipment = database().openRecordset(columns + QStringLiteral("WHERE SPIREQUIPID = ? AND SPIRID = ?"),
-                                                       {spirEquipId, spirId});
+    std::optional<EquipmentStep> equipment = find(spirEquipId, spirId);
     ownUnits = unitsOf(equipment);
     qint64 pieces = checked(perUnit * ownUnits);
     QSet<qint64> visited{spirEquipId};
     for (;;) {
-        const QVariant parent = equipment.field(QStringLiteral("PARENTEQUIP"));
-        if (parent.isNull() || parent.toLongLong() == equipment.field(QStringLiteral("SPIREQUIPID")).toLongLong())
+        const QVariant parent = equipment->parent;
+        if (parent.isNull() || parent.toLongLong() == equipment->id)
             break;
         if (visited.contains(parent.toLongLong())) {
             if (stopAtBreak)
@@ -72,8 +106,8 @@ qint64 piecesOnEquipment(qint64 spirEquipId, qint32 spirId, qint64 perUnit, qint
             fail(3021, QStringLiteral("No current record."));
         }
         visited.insert(parent.toLongLong());
-        equipment = database().openRecordset(columns + QStringLiteral("WHERE SPIREQUIPID = ?"), {parent.toLongLong()});
-        if (equipment.eof() && stopAtBreak)
+        equipment = find(parent.toLongLong(), std::nullopt);
+        if (!equipment && stopAtBreak)
             break;
         pieces = checked(pieces * unitsOf(equipment));
     }
@@ -171,6 +205,84 @@ void UpdateSpirSpareTotalUnits(qint32 spareSpirEquipId, qint32 total)
             {total, line.at(0), line.at(1)});
         transaction.commit();
     });
+}
+
+void UpdateSpirTotalUnits(qint32 spirId)
+{
+    // The SPIR's equipment, read once for every walk up the parents; a parent outside the SPIR is read
+    // by its id.
+    QHash<qint64, EquipmentStep> equipment;
+    for (db::RowReader row(database(), equipmentColumns + QStringLiteral("WHERE SPIRID = ?"), {spirId}); row.next();)
+        equipment.insert(row.integer(0), EquipmentStep{row.integer(0), row.value(1), row.value(2)});
+    const FindEquipment find = [&](qint64 id, std::optional<qint32> inSpir) -> std::optional<EquipmentStep> {
+        if (const auto found = equipment.constFind(id); found != equipment.cend())
+            return *found;
+        if (inSpir)
+            return std::nullopt;
+        return storedEquipment(id, std::nullopt);
+    };
+
+    struct Use {
+        qint32 id;
+        qint32 part; // a use without a part counts as one of part 0
+        bool hasPart;
+        QVariant perUnit;
+        qint64 equipment;
+    };
+    std::vector<Use> uses;
+    for (db::RowReader row(database(),
+                           QStringLiteral("SELECT SpareSpirEquipID, SparePartID, NOPARTSEQUIP, SPIREQUIPID FROM "
+                                          "SPARESPIREQUIP WHERE SPIREQUIPID IN (SELECT SPIREQUIPID FROM SPIREQUIP "
+                                          "WHERE SPIRID = ?)"),
+                           {spirId});
+         row.next();)
+        uses.push_back({qint32(row.integer(0)), row.value(1).toInt(), !row.isNull(1), row.value(2), row.integer(3)});
+
+    // Each part's total over its uses, or the error that ends its count.
+    struct Total {
+        qint64 pieces = 0;
+        bool counted = false; // the part has a use
+        std::optional<db::Error> error;
+    };
+    QHash<qint32, Total> totals;
+    for (const Use& use : uses) {
+        Total& total = totals[use.part];
+        if (!use.hasPart || total.error)
+            continue;
+        total.counted = true;
+        try {
+            if (use.perUnit.isNull())
+                fail(94, QStringLiteral("Invalid use of Null"));
+            qint64 ownUnits = 0;
+            total.pieces = checked(total.pieces + piecesOnEquipment(use.equipment, spirId, use.perUnit.toLongLong(),
+                                                                    ownUnits, false, find));
+        } catch (const db::Error& e) {
+            total.error = e;
+        }
+    }
+
+    // Use after use, as the single count of a use shows its failure; each line is stored once.
+    QSet<qint32> stored;
+    for (const Use& use : uses) {
+        const Total& total = totals[use.part];
+        const bool counted = ReportErrors(
+            [&] {
+                if (!total.counted)
+                    fail(3021, QStringLiteral("No current record."));
+                if (total.error)
+                    throw *total.error;
+            },
+            true);
+        if (!counted || stored.contains(use.part))
+            continue;
+        stored.insert(use.part);
+        // A refused update changes nothing (a statement is whole) and is passed over without a word.
+        IgnoreErrors<db::Error>(lcApp(), [&] {
+            database().execute(
+                QStringLiteral("UPDATE SPIRSPARE SET [TotalUnits] = ? WHERE SPIRID = ? AND [SPAREPARTID] = ?"),
+                {qint32(total.pieces), spirId, use.part});
+        });
+    }
 }
 
 } // namespace quorvel

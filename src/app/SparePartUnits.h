@@ -28,4 +28,9 @@ qint32 GetEquipmentPieces(qint32 spirEquipId, qint32 spirId, qint32 partsPerUnit
 // Stores total as the SPIR line's TotalUnits of the SPIR and part of the given use.
 void UpdateSpirSpareTotalUnits(qint32 spareSpirEquipId, qint32 total);
 
+// Stores the total units of every line of the SPIR that is used on its equipment, as GetLinkUnits and
+// UpdateSpirSpareTotalUnits store them use after use (a use whose count fails shows its error and
+// stores nothing), with the SPIR's equipment and uses read once.
+void UpdateSpirTotalUnits(qint32 spirId);
+
 } // namespace quorvel

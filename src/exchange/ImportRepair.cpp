@@ -81,16 +81,7 @@ void UpdateNumberOfUnits(db::Database& database, qint32 spirId)
         database.execute(QStringLiteral("UPDATE SPIREQUIP SET NumberUnits = ? WHERE SPIREQUIPID = ?"),
                          {count, equipment.field(0)});
     }
-    const QList<qint32> uses =
-        ids(database,
-            QStringLiteral("SELECT SpareSpirEquipID FROM SPARESPIREQUIP WHERE SPIREQUIPID IN (SELECT SPIREQUIPID FROM "
-                           "SPIREQUIP WHERE SPIRID = ?)"),
-            {spirId});
-    for (const qint32 use : uses) {
-        qint32 total = 0, units = 0, spare = 0;
-        if (GetLinkUnits(spirId, use, total, units, spare))
-            UpdateSpirSpareTotalUnits(use, total);
-    }
+    UpdateSpirTotalUnits(spirId);
 }
 
 void ResolveSerialParents(db::Database& database, qint32 spirId)

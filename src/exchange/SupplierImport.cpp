@@ -460,6 +460,8 @@ SpirImportResult StartImportSupplierSpir(const QString& fileName, qint32& import
         sys::TextFileReader file(fileName);
         db::Workspace workspace(database.shared_from_this());
         db::TransactionGuard transaction(workspace);
+        // The keys of the new rows come from memory; the counters are written once, with the rows.
+        CounterBlock counters;
         SupplierImportRun reader(database, run);
         const auto remember = qScopeGuard([&] {
             target = reader.target();
@@ -481,6 +483,7 @@ SpirImportResult StartImportSupplierSpir(const QString& fileName, qint32& import
             return;
         }
         reader.finish();
+        counters.write();
         // A log that cannot be written to its end fails the run before anything is kept.
         run.log().close();
         transaction.commit();

@@ -1,5 +1,6 @@
 #include "app/CApplication.h"
 #include "app/ImportRun.h"
+#include "app/RecordIdentity.h"
 #include "app/frmProgress.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
@@ -115,6 +116,7 @@ TEST_F(ImportRunTest, BatchesKeepTheRowsStoredBeforeAFailure)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         database.execute(QStringLiteral("DELETE FROM Rows"));
+        database.execute(QStringLiteral("UPDATE Rec_Config_ID SET SparePartID = 0"));
         database.execute(QStringLiteral("DROP TRIGGER IF EXISTS Refuse"));
         database.execute(QStringLiteral("CREATE TRIGGER Refuse BEFORE INSERT ON Rows WHEN NEW.Nr = 4 AND "
                                         "NEW.Part = 'b' BEGIN SELECT ") +
@@ -124,12 +126,15 @@ TEST_F(ImportRunTest, BatchesKeepTheRowsStoredBeforeAFailure)
                 ImportBatches batches(*cdata().wspCurrent, 2);
                 for (int nr = 1; nr <= 5; ++nr)
                     batches.row([&] {
+                        EXPECT_EQ(GetNextSparePartID(), nr);
                         database.execute(QStringLiteral("INSERT INTO Rows VALUES (?, 'a')"), {nr});
                         database.execute(QStringLiteral("INSERT INTO Rows VALUES (?, 'b')"), {nr});
                     });
             },
             db::Error);
         EXPECT_EQ(test::CountRows(database, QStringLiteral("Rows")), 2 * c.kept);
+        // The counter keeps the keys of the rows kept, no more.
+        EXPECT_EQ(test::Scalar(database, QStringLiteral("SELECT SparePartID FROM Rec_Config_ID")).toInt(), c.kept);
         EXPECT_EQ(cdata().wspCurrent->level(), 0);
     }
 }

@@ -92,3 +92,41 @@ TEST(RecordIdentity, ItemNumberIsTheHighestInUseOfTheSpirPlusOne)
     db::Recordset rs = database().openRecordset(QStringLiteral("SELECT SpareItems FROM SPIR WHERE SPIRID = 1"));
     EXPECT_EQ(rs.field(0).toInt(), 2);
 }
+
+TEST(RecordIdentity, ABlockGivesTheSameKeysAndWritesTheCountersOnlyWhenAsked)
+{
+    test::TestSession session;
+    database().execute(QStringLiteral("UPDATE Rec_Config_ID SET SpirEquipID = 10, SparePartID = 20, SpirId = 30, "
+                                      "PrintID = 40, SupplId = 50"));
+    {
+        CounterBlock block;
+        EXPECT_EQ(GetNextSparePartID(), 21);
+        EXPECT_EQ(GetNextSparePartID(), 22);
+        EXPECT_EQ(GetNextSpirID(), 32);
+        EXPECT_EQ(GetNextSupplID(), 51);
+        EXPECT_EQ(counters(), (QVariantList{10, 20, 30, 40, 50}));
+        {
+            CounterBlock inner; // leaves the keys to the outer block
+            EXPECT_EQ(GetNextSparePartID(), 23);
+            inner.write();
+        }
+        EXPECT_EQ(counters(), (QVariantList{10, 23, 31, 40, 51}));
+        block.write();
+        EXPECT_EQ(counters(), (QVariantList{10, 23, 31, 40, 51}));
+        EXPECT_EQ(GetNextSpirEquipID(), 11);
+    }
+    // The key given after the last write is not kept: its transaction is the caller's to drop.
+    EXPECT_EQ(counters(), (QVariantList{10, 23, 31, 40, 51}));
+    EXPECT_EQ(GetNextSpirEquipID(), 11);
+}
+
+TEST(RecordIdentity, ABlockRebuildsAMissingCounterRowOnFirstUse)
+{
+    test::TestSession session;
+    database().execute(QStringLiteral("DELETE FROM Rec_Config_ID"));
+    CounterBlock block;
+    EXPECT_EQ(GetNextSpirEquipID(), 2);
+    EXPECT_EQ(GetNextSpirEquipID(), 3);
+    block.write();
+    EXPECT_EQ(counters(), (QVariantList{3, 1, 1, 1, 1}));
+}

@@ -2,6 +2,7 @@
 #include "app/CApplication.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "platform/ui/Dialogs.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestSession.h"
 
@@ -52,6 +53,25 @@ protected:
     test::TestSession session;
 };
 
+// Answers every message box and keeps its text.
+class RecordedMessages final : public ui::DialogService {
+public:
+    RecordedMessages() : m_previous(ui::setDialogService(this)) {}
+    ~RecordedMessages() override { ui::setDialogService(m_previous); }
+    int messageBox(const QString& text, int, const QString&) override
+    {
+        texts.append(text);
+        return ui::vbOK;
+    }
+    QString inputBox(const QString&, const QString&, const QString&) override { return {}; }
+    void beep() override {}
+
+    QStringList texts;
+
+private:
+    ui::DialogService* m_previous;
+};
+
 } // namespace
 
 TEST_F(SparePartUnits, UnitsMultiplyUpToTheMainEquipment)
@@ -91,4 +111,63 @@ TEST_F(SparePartUnits, AMissingParentIsAFailureAndAMissingLineChangesNothing)
                   .field(0)
                   .toInt(),
               0);
+}
+
+// The totals of a whole SPIR at once store and show what counting and storing its uses one by one does.
+TEST_F(SparePartUnits, TheSpirsTotalsAtOnceMatchTheUseByUseCounts)
+{
+    // Part 5 on three levels; part 6 under a parent of another SPIR; part 7 on equipment without units
+    // (twice: its failure shows for each use); part 8 without parts per unit; part 9 under a parent
+    // that is not stored.
+    database().execute(QStringLiteral("INSERT INTO SPIR (SPIRID, ProjectCode) VALUES (2, '####')"));
+    database().execute(QStringLiteral("INSERT INTO SPIREQUIP (SPIREQUIPID, SPIRID, ParentEquip, NumberUnits) "
+                                      "VALUES (20, 2, 20, 5)"));
+    equipment(14, 20, 2);
+    database().execute(QStringLiteral("INSERT INTO SPIREQUIP (SPIREQUIPID, SPIRID, ParentEquip) VALUES (15, 1, 15)"));
+    equipment(16, 98, 1);
+    for (int part : {6, 7, 8, 9})
+        database().execute(QStringLiteral("INSERT INTO SpirSpare (SPIRID, SparePartID, SPIRItemNo) VALUES (1, ?, ?)"),
+                           {part, part});
+    use(5, 10, 2);
+    use(6, 14, 3);
+    use(5, 11, 1);
+    use(7, 15, 1);
+    use(5, 12, 1);
+    use(7, 10, 1);
+    use(9, 16, 1);
+    database().execute(QStringLiteral("INSERT INTO SPARESPIREQUIP (SPIREQUIPID, SparePartID) VALUES (10, 8)"));
+    const QString totals = QStringLiteral("SELECT SparePartID, TotalUnits FROM SpirSpare ORDER BY SparePartID");
+    const auto stored = [&] {
+        QList<QVariantList> rows;
+        for (db::Recordset rs = database().openRecordset(totals); !rs.eof(); rs.moveNext())
+            rows.append({rs.field(0), rs.field(1)});
+        return rows;
+    };
+
+    QStringList oneByOne;
+    {
+        RecordedMessages messages;
+        for (db::Recordset uses = database().openRecordset(QStringLiteral(
+                 "SELECT SpareSpirEquipID FROM SPARESPIREQUIP WHERE SPIREQUIPID IN (SELECT SPIREQUIPID FROM "
+                 "SPIREQUIP WHERE SPIRID = 1)"));
+             !uses.eof(); uses.moveNext()) {
+            qint32 total = 0, units = 0, spare = 0;
+            if (GetLinkUnits(1, uses.field(0).toInt(), total, units, spare))
+                UpdateSpirSpareTotalUnits(uses.field(0).toInt(), total);
+        }
+        oneByOne = messages.texts;
+    }
+    const QList<QVariantList> expected = stored();
+    EXPECT_EQ(expected.at(0), (QVariantList{5, 6 + 6 + 24}));
+    EXPECT_EQ(expected.at(1), (QVariantList{6, 3 * 2 * 5}));
+    QStringList sorted = oneByOne;
+    sorted.sort();
+    EXPECT_EQ(sorted, (QStringList{"3021: No current record.", "94: Invalid use of Null", "94: Invalid use of Null",
+                                   "94: Invalid use of Null"}));
+
+    database().execute(QStringLiteral("UPDATE SpirSpare SET TotalUnits = NULL"));
+    RecordedMessages messages;
+    UpdateSpirTotalUnits(1);
+    EXPECT_EQ(stored(), expected);
+    EXPECT_EQ(messages.texts, oneByOne);
 }

@@ -87,6 +87,13 @@ TEST(ReplaceText, ReplacesThenCleansAndTrims)
         {"a\r\nb", "\r\n", "<CRLF>", "a<CRLF>b"},
         {"", "a", "b", ""},
         {"  x;$ ", "", "y", "  x;$ "}, // empty find: unchanged and uncleaned
+        // Nothing to find: the text comes back as it is only when cleaning and trimming leave it so.
+        {"Seal ring 20 x 30", ";", "@#@#", "Seal ring 20 x 30"},
+        {"Seal ", ";", "@#@#", "Seal"},
+        {" Seal", ";", "@#@#", "Seal"},
+        {"a$b", ";", "@#@#", "ab"},
+        {"a\tb", ";", "@#@#", "ab"},
+        {QString::fromUtf8("Caf\xc3\xa9"), ";", "@#@#", "Caf"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ReplaceText(c.text, c.find, c.replacement), c.expected) << c.text.toStdString();

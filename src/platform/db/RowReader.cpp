@@ -22,6 +22,9 @@ RowReader::RowReader(Database& database, const QString& sql, const QVariantList&
         throw Error(err::TooFewParameters, QStringLiteral("Too few parameters. Expected %1.").arg(expected));
     }
     bindValues(m_stmt, params);
+    m_kinds.reserve(size_t(sqlite3_column_count(m_stmt)));
+    for (int column = 0; column < sqlite3_column_count(m_stmt); ++column)
+        m_kinds.push_back(columnKind(sqlite3_column_decltype(m_stmt, column)));
 }
 
 RowReader::~RowReader()
@@ -62,7 +65,8 @@ QString RowReader::text(int column) const
 
 QVariant RowReader::value(int column) const
 {
-    return columnValue(m_stmt, column, columnKind(sqlite3_column_decltype(m_stmt, column)));
+    return columnValue(m_stmt, column,
+                       size_t(column) < m_kinds.size() ? m_kinds[size_t(column)] : ColumnKind::Untyped);
 }
 
 int RowReader::columnCount() const

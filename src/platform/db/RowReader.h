@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QString>
+#include "platform/db/Values.h"
+
 #include <QVariant>
+#include <vector>
 
 struct sqlite3_stmt;
 
@@ -38,6 +41,8 @@ private:
     Database& m_db;
     QString m_sql;
     sqlite3_stmt* m_stmt = nullptr;
+    // How value() reads each column, after its declared type (fixed for the statement).
+    std::vector<ColumnKind> m_kinds;
 };
 
 } // namespace quorvel::db
