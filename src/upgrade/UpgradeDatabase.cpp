@@ -18,6 +18,9 @@
 #include "schema/SchemaTables.h"
 #include "tables/Tables.h"
 
+#include <QElapsedTimer>
+#include <QThread>
+
 namespace quorvel {
 
 namespace {
@@ -115,14 +118,21 @@ bool Exists(const QString& sql, const QVariantList& params = {})
     return !Db().openRecordset(sql, params).eof();
 }
 
+// A store that holds the version already is not written again: opening a current database writes
+// nothing, so that other users who open it at the same moment are not locked out.
 void RecordInDefaults(int version)
 {
-    Db().execute(QStringLiteral("UPDATE DEFAULTS SET DBVERSION = ?"), {version});
+    if (Exists(QStringLiteral("SELECT 1 FROM DEFAULTS WHERE DBVERSION IS NOT ?"), {version}))
+        Db().execute(QStringLiteral("UPDATE DEFAULTS SET DBVERSION = ?"), {version});
 }
 
 void RecordInBoth(int version)
 {
     RecordInDefaults(version);
+    const db::Recordset rows = Db().openRecordset(
+        QStringLiteral("SELECT count(*), sum(DBVERSION IS NOT ?) FROM DEFAULTS_DBVERSION"), {double(version)});
+    if (rows.field(0).toInt() == 1 && rows.field(1).toInt() == 0)
+        return;
     Db().execute(QStringLiteral("DELETE FROM DEFAULTS_DBVERSION"));
     Db().execute(QStringLiteral("INSERT INTO DEFAULTS_DBVERSION (DBVERSION) VALUES (?)"), {double(version)});
 }
@@ -414,28 +424,57 @@ void RequirePatch(bool ok)
         throw PatchFailed{};
 }
 
+void reportStepFailure(int step, const std::exception& e)
+{
+    const ErrorInfo info = ErrorInfoOf(e);
+    ui::setMousePointer(ui::MousePointer::Default);
+    ui::MsgBox(QStringLiteral("Error ") + QString::number(info.number) + QStringLiteral(" : ") + info.description +
+                   QStringLiteral("\r\n\r\nThe database could not be brought to version %1; it was left at the "
+                                  "version before it and is not opened.")
+                       .arg(step),
+               ui::vbCritical);
+}
+
+// The version a step records, as its store holds it now: steps 1 to 7 write DEFAULTS only.
+int RecordedVersion(int step)
+{
+    if (step >= 8 && TableExists(QStringLiteral("Defaults_dbVersion")))
+        return VersionOf(Db().openRecordset(QStringLiteral("SELECT dbVersion FROM defaults_dbVersion")));
+    return VersionOf(Db().openRecordset(QStringLiteral("SELECT max(dbVersion) FROM defaults")));
+}
+
 // Runs one step in a transaction of its own and records its version with it. A failing step is
 // undone and shown; false then.
+// A step that finds the database locked by another program (which may be upgrading it at the same
+// moment) is undone and tried again for a while; a step the other program has recorded meanwhile is
+// not done again, except the last, whose every statement finds by itself what is left to do.
 template <class Body>
 bool RunStep(int step, Body&& body)
 {
-    db::Workspace workspace(cdata().dbCurrent);
-    try {
-        db::TransactionGuard transaction(workspace);
-        body();
-        transaction.commit();
-        return true;
-    } catch (const PatchFailed&) {
-        return false;
-    } catch (const std::exception& e) {
-        const ErrorInfo info = ErrorInfoOf(e);
-        ui::setMousePointer(ui::MousePointer::Default);
-        ui::MsgBox(QStringLiteral("Error ") + QString::number(info.number) + QStringLiteral(" : ") + info.description +
-                       QStringLiteral("\r\n\r\nThe database could not be brought to version %1; it was left at the "
-                                      "version before it and is not opened.")
-                           .arg(step),
-                   ui::vbCritical);
-        return false;
+    QElapsedTimer waiting;
+    waiting.start();
+    for (bool retry = false;; retry = true) {
+        db::Workspace workspace(cdata().dbCurrent);
+        try {
+            db::TransactionGuard transaction(workspace);
+            if (!(retry && step < SchemaVersion && RecordedVersion(step) >= step))
+                body();
+            transaction.commit();
+            return true;
+        } catch (const PatchFailed&) {
+            return false;
+        } catch (const db::Error& e) {
+            if (e.number() == db::err::Locked && waiting.elapsed() < db::Database::busyTimeout()) {
+                LogIgnoredError(lcUpgrade(), e);
+                QThread::msleep(100);
+                continue;
+            }
+            reportStepFailure(step, e);
+            return false;
+        } catch (const std::exception& e) {
+            reportStepFailure(step, e);
+            return false;
+        }
     }
 }
 

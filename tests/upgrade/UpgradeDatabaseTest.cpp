@@ -11,6 +11,9 @@
 #include "upgrade/UpgradeRegistration.h"
 
 #include <QFile>
+#include <chrono>
+#include <sqlite3.h>
+#include <thread>
 
 namespace quorvel::test {
 namespace {
@@ -265,6 +268,90 @@ TEST_F(UpgradeDatabaseTest, Step13ReplacesRetiredUnitCodes)
                   .join(", ")
                   .toStdString(),
               "BX|CARTON, DR|DRUM, EA|EACH, RO|ROLL, TNE|(METRIC TON)");
+}
+
+
+// The file's change counter: the engine counts every transaction that writes the file.
+QByteArray ChangeCounter(const QString& path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.read(28).mid(24);
+}
+
+// Another program's connection to the same file.
+class OtherUser {
+public:
+    explicit OtherUser(const QString& path) { sqlite3_open(QFile::encodeName(path).constData(), &m_db); }
+    ~OtherUser()
+    {
+        if (m_release.joinable())
+            m_release.join();
+        sqlite3_close(m_db);
+    }
+    int exec(const char* sql) { return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr); }
+    // Ends its transaction after a while, from a thread of its own.
+    void commitAfter(std::chrono::milliseconds delay)
+    {
+        m_release = std::thread([this, delay] {
+            std::this_thread::sleep_for(delay);
+            exec("COMMIT");
+        });
+    }
+
+private:
+    sqlite3* m_db = nullptr;
+    std::thread m_release;
+};
+
+// Opening a database that is at the current version writes nothing, so that a second user who reads
+// it at the same moment (here one whose read lock would make any write wait and fail) does not stop
+// the open, and the file is left as it was.
+TEST_F(UpgradeDatabaseTest, OpeningACurrentDatabaseWritesNothing)
+{
+    makeVersion(15);
+    ASSERT_TRUE(open()); // brings the made database to the declaration once
+    ResetSession();
+    const QByteArray before = ChangeCounter(installation.path());
+    OtherUser other(installation.path());
+    ASSERT_EQ(other.exec("BEGIN; SELECT count(*) FROM SPIR"), SQLITE_OK);
+    const int saved = db::Database::busyTimeout();
+    db::Database::setBusyTimeout(100);
+    EXPECT_TRUE(open());
+    db::Database::setBusyTimeout(saved);
+    dialogs.verify();
+    EXPECT_EQ(versions(), QStringList({"15", "15"}));
+    ResetSession();
+    EXPECT_EQ(ChangeCounter(installation.path()), before);
+    other.exec("COMMIT");
+}
+
+// An open that finds the file locked by another user's write waits for it and gets in: a lock held
+// while the other commits, and one held while the other changes the schema as this open's upgrade
+// wants to (the upgrade's write meets the lock at once and is tried again).
+TEST_F(UpgradeDatabaseTest, AnOpenWaitsForAnotherUsersWriteAndGetsIn)
+{
+    // A declared index that the open's upgrade puts back.
+    QString table, index;
+    for (const db::TableDef& declared : SchemaTables())
+        for (const db::IndexDef& i : declared.indexes)
+            if (table.isEmpty() && !i.primary && !i.unique) {
+                table = declared.name;
+                index = i.name;
+            }
+    ASSERT_FALSE(index.isEmpty());
+    for (const char* lock : {"BEGIN EXCLUSIVE", "BEGIN IMMEDIATE"}) {
+        SCOPED_TRACE(lock);
+        makeVersion(15);
+        db::dropIndex(*db::Database::open(installation.path()), table, index);
+        OtherUser other(installation.path());
+        ASSERT_EQ(other.exec(lock), SQLITE_OK);
+        other.commitAfter(std::chrono::milliseconds(300));
+        EXPECT_TRUE(open());
+        dialogs.verify();
+        EXPECT_EQ(versions(), QStringList({"15", "15"}));
+        EXPECT_TRUE(db::indexExists(database(), table, index));
+    }
 }
 
 } // namespace

@@ -105,21 +105,6 @@ int Database::busyTimeout()
     return g_busyTimeout;
 }
 
-namespace {
-
-// Set once, before the first connection. The pages a savepoint changes (each row of an import has one)
-// are kept for its rollback in memory up to this size: SQLite's own limit of 64 KiB is less than one
-// imported row touches, and past it every one of those pages went to a temporary file.
-constexpr int kSavepointJournalInMemory = 4 * 1024 * 1024;
-
-void configureEngine()
-{
-    [[maybe_unused]] static const int configured =
-        sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, kSavepointJournalInMemory);
-}
-
-} // namespace
-
 std::shared_ptr<Database> Database::open(const QString& path, bool readOnly)
 {
     const QFileInfo info(path);
@@ -142,7 +127,6 @@ std::shared_ptr<Database> Database::open(const QString& path, bool readOnly)
         db->m_legacy = true;
         db->m_readOnly = true;
         db->m_version = fileKindOf(header) == FileKind::Jet3 ? QStringLiteral("3.0") : QStringLiteral("4.0");
-        configureEngine();
         if (sqlite3_open_v2(":memory:", &db->m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
             throw Error(3035, errorText(3035));
         db->configure();
@@ -177,7 +161,6 @@ std::shared_ptr<Database> Database::openNative(const QString& path, bool readOnl
     int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     if (create)
         flags |= SQLITE_OPEN_CREATE;
-    configureEngine();
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db->m_db, flags, nullptr);
     if (rc != SQLITE_OK) {
         const int code = db->m_db ? sqlite3_extended_errcode(db->m_db) : rc;
@@ -201,6 +184,10 @@ std::shared_ptr<Database> Database::openNative(const QString& path, bool readOnl
     return db;
 }
 
+// The engine keeps its own limit (64 KiB) for the statement and savepoint journals it holds in memory
+// before they go to a temporary file. It must not be raised (SQLITE_CONFIG_STMTJRNL_SPILL): the SQLite
+// of Debian 12 moves a journal that passes a larger limit to its file with one write per block of that
+// size, the file layer writes at most 128 KiB of it, and the statement then fails as if the disk were full.
 void Database::configure()
 {
     sqlite3_extended_result_codes(m_db, 1);

@@ -279,9 +279,14 @@ void createIndex(Database& db, const QString& table, const IndexDef& index)
 
 void declareStatistics(Database& db, const QList<TableDef>& tables)
 {
-    // ANALYZE of the schema table makes the statistics table where it is missing and reloads the
-    // statistics into the connection; it measures no table of the database.
-    db.exec(QStringLiteral("ANALYZE sqlite_schema"));
+    // Statistics that stand as declared are not written again: a database that is up to date is not
+    // written at all (other users may be opening it at the same moment).
+    struct Stat {
+        QString table, index, stat;
+    };
+    QList<Stat> differing;
+    const bool statTable = !db.openRecordset(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'sqlite_stat1'"))
+                                .eof();
     for (const TableDef& def : tables) {
         if (!tableExists(db, def.name))
             continue;
@@ -289,12 +294,26 @@ void declareStatistics(Database& db, const QList<TableDef>& tables)
         for (const IndexDef& index : def.indexes) {
             if (index.rowsPerKey <= 0)
                 continue;
-            const QString name = sqlIndexName(table, index.name);
-            db.execute(QStringLiteral("DELETE FROM sqlite_stat1 WHERE idx = ? COLLATE NOCASE"), {name});
             // The table's size stands at the engine's own guess for a table it knows nothing of.
-            db.execute(QStringLiteral("INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES (?, ?, ?)"),
-                       {table, name, QStringLiteral("1000000 %1").arg(index.rowsPerKey)});
+            Stat want{table, sqlIndexName(table, index.name), QStringLiteral("1000000 %1").arg(index.rowsPerKey)};
+            if (!statTable ||
+                db.openRecordset(QStringLiteral("SELECT count(*) = 1 AND max(tbl) = ? AND max(stat) = ? FROM "
+                                                "sqlite_stat1 WHERE idx = ? COLLATE NOCASE"),
+                                 {want.table, want.stat, want.index})
+                        .field(0)
+                        .toInt() != 1)
+                differing.append(want);
         }
+    }
+    if (statTable && differing.isEmpty())
+        return;
+    // ANALYZE of the schema table makes the statistics table where it is missing and reloads the
+    // statistics into the connection; it measures no table of the database.
+    db.exec(QStringLiteral("ANALYZE sqlite_schema"));
+    for (const Stat& s : std::as_const(differing)) {
+        db.execute(QStringLiteral("DELETE FROM sqlite_stat1 WHERE idx = ? COLLATE NOCASE"), {s.index});
+        db.execute(QStringLiteral("INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES (?, ?, ?)"),
+                   {s.table, s.index, s.stat});
     }
     db.exec(QStringLiteral("ANALYZE sqlite_schema"));
 }

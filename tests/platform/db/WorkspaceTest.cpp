@@ -133,3 +133,37 @@ TEST_F(WorkspaceTest, AFailedCommitLeavesTheLevelTheEngineIsAt)
     EXPECT_TRUE(sqlite3_get_autocommit(db->handle()));
     sqlite3_commit_hook(db->handle(), nullptr, nullptr);
 }
+
+// Statements that rewrite tens of megabytes of rows that were there before them, at the first level (a
+// transaction) and at the second (a savepoint): the pages they change are kept for their undo (a unique
+// column makes every statement undoable on its own), in memory and then in a temporary file, however
+// many there are. The second is the shape of a table rebuild: the rows copied back from a temporary table.
+TEST_F(WorkspaceTest, StatementsOfTensOfMegabytesRunInsideATransactionAndASavepoint)
+{
+    constexpr int rows = 80000; // about 20 MB of rows
+    db->execute(QStringLiteral("CREATE TABLE big (id INTEGER PRIMARY KEY, a TEXT NOT NULL UNIQUE, b TEXT)"));
+    db->execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                               "INSERT INTO big SELECT i, printf('%08d', i), hex(randomblob(100)) FROM n")
+                    .arg(rows));
+    db->execute(QStringLiteral("CREATE TEMP TABLE copy AS SELECT * FROM big"));
+    const QString statements[] = {
+        QStringLiteral("UPDATE big SET b = lower(b), a = a || '.'"),
+        QStringLiteral("DELETE FROM big"),
+        QStringLiteral("INSERT INTO big SELECT * FROM temp.copy ORDER BY id"),
+    };
+    for (int levels : {1, 2}) {
+        for (int i = 0; i < levels; ++i)
+            ws->beginTrans();
+        for (const QString& sql : statements)
+            EXPECT_EQ(errorOf([&] { db->execute(sql); }), 0) << levels << ' ' << sql.toStdString();
+        EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM big")).toInt(), rows);
+        while (ws->level() > 0)
+            ws->rollback();
+        // The undo gives back every row as it was.
+        EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM big b JOIN temp.copy c USING (id) "
+                                        "WHERE b.a = c.a AND b.b = c.b"))
+                      .toInt(),
+                  rows)
+            << levels;
+    }
+}
