@@ -6,6 +6,7 @@
 #include "spareparts/SparePartsRegistration.h"
 #include "tables/TablesRegistration.h"
 #include "workbooks/WorkbooksRegistration.h"
+#include "overview/OverviewSelection.h"
 #include "overview/frmPopUpMenu.h"
 #include "overview/mdiProjInfo.h"
 #include "platform/db/Recordset.h"
@@ -20,6 +21,7 @@
 #include "support/ScriptedDialogs.h"
 #include "tables/mdiConfigCompany.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QGroupBox>
@@ -31,6 +33,7 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <functional>
+#include <stdexcept>
 
 using namespace quorvel;
 
@@ -594,6 +597,23 @@ TEST(SupplierMenu, OverviewOpensInTheMainWindowOnceAndMakesSureOfTheProject)
         main.menuItem("mnuSpirOverview")->trigger();
     }
     ui::UnloadForm(overview);
+}
+
+// The overview sets the context menu's items by name: a name the menu lacks is refused, never passed over.
+TEST(OverviewMenuItems, ANameTheContextMenuLacksIsRefused)
+{
+    for (const auto& set : std::initializer_list<std::function<void()>>{
+             [] { SetMenuItemEnabled(QStringLiteral("mnuTVAddSpart"), true); },
+             [] { SetMenuItemVisible(QStringLiteral("mnuTVAddSpart"), true); }}) {
+        try {
+            set();
+            ADD_FAILURE() << "a misspelt item was passed over";
+        } catch (const std::logic_error& e) {
+            EXPECT_STREQ(e.what(), "The context menu has no item named mnuTVAddSpart");
+        }
+    }
+    SetMenuItemEnabled(QStringLiteral("mnuTVAddSppart"), false);
+    EXPECT_FALSE(frmPopUpMenu::instance()->findChild<QAction*>(QStringLiteral("mnuTVAddSppart"))->isEnabled());
 }
 
 } // namespace
