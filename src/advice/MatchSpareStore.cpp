@@ -106,12 +106,6 @@ QString MatchArticleMask(db::Database& db)
     return rs.eof() ? QString(15, QLatin1Char('#')) : NullToString(rs.field(0));
 }
 
-QString SecondUserFieldLabel(db::Database& db)
-{
-    const db::Recordset rs = db.openRecordset(QStringLiteral("SELECT UserDefLabel2 FROM DEFAULTS"));
-    return rs.eof() ? QString() : NullToString(rs.field(0));
-}
-
 QString ClearDuplicateFlag(db::Database& db, qint32 spirId, qint32 sparePartId)
 {
     db.execute(QStringLiteral("UPDATE SpirSpare SET [Dubbele] = 0 WHERE SpirID = ? AND SparePartID = ?"),

@@ -41,8 +41,6 @@ MatchSpirLine ChooseSpirLine(db::Database& db, qint32 sparePartId, qint32 window
 
 // The article mask of the defaults ("###############" without a row).
 QString MatchArticleMask(db::Database& db);
-// The title of the second user-defined field (Defaults.UserDefLabel2); empty without a row.
-QString SecondUserFieldLabel(db::Database& db);
 
 // Clears the duplicate flag of the SPIR's line of the part and returns the line's image key after it
 // ("SPAREPART" when the line is not stored).

@@ -18,6 +18,7 @@
 #include "platform/ui/ListView.h"
 #include "platform/ui/TreeView.h"
 #include "platform/ui/WaitCursor.h"
+#include "tables/Tables.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>

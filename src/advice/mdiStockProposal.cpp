@@ -53,7 +53,7 @@ void fill(ui::ComboBox* list, const QList<ChoiceItem>& items)
 }
 
 // Selects the entry whose item data is the id; none matching leaves the selection as it is.
-void selectPerson(ui::ComboBox* list, const QVariant& id)
+void selectById(ui::ComboBox* list, const QVariant& id)
 {
     for (int i = 0; i < list->ListCount(); ++i)
         if (list->ItemData(i) == id.toInt())
@@ -264,7 +264,7 @@ void mdiStockProposal::cmbSPIR_Click()
         const auto person = [&](const char* column, ui::ComboBox* list) {
             const QVariant value = form.at(QString::fromLatin1(column));
             if (!NullToString(value).isEmpty())
-                selectPerson(list, value);
+                selectById(list, value);
         };
         text("ProposalNumber", txtProposNo);
         text("Status", txtStatus);
@@ -383,14 +383,8 @@ void RunStockProposalReport(const QString& mode)
         mdiStockProposal* window = mdiStockProposal::open(
             mode == QStringLiteral("Simple") ? mdiStockProposal::OrderRequisition : mdiStockProposal::StockProposal,
             false);
-        const ui::TreeNode spir = overview->selectedSpirNode();
-        if (!spir)
-            return;
-        for (int i = 0; i < window->cmbSPIR->ListCount(); ++i)
-            if (window->cmbSPIR->List(i) == spir.Text()) {
-                window->cmbSPIR->setListIndex(i);
-                break;
-            }
+        if (const OverviewKey spir = overview->selectedSpir())
+            selectById(window->cmbSPIR, spir.id());
     });
 }
 

@@ -101,6 +101,11 @@ public:
         QString plantNo;
     };
     virtual ClientTexts clientTexts() const { return {}; }
+    // A company's contact person was saved: the panel shows it when that company is the SPIR's
+    // supplier.
+    virtual void showSavedContact(qint32 companyId, const QString& focalPoint) = 0;
+    // Ticks the bulk box of the equipment panel.
+    virtual void checkBulkItem() = 0;
 
     // True once the note to reconsider the spare-part advice has been shown.
     bool bMessageDisplayed = false;

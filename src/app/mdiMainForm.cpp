@@ -46,6 +46,7 @@
 #include <QPrinter>
 #include <QScreen>
 #include <QStyle>
+#include <stdexcept>
 
 namespace quorvel {
 
@@ -160,6 +161,14 @@ QAction* mdiMainForm::menuItem(const QString& name) const
     return m_items.value(name.toLower());
 }
 
+QAction* mdiMainForm::requireMenuItem(const QString& name) const
+{
+    QAction* a = menuItem(name);
+    if (!a)
+        throw std::logic_error("The main menu has no item named " + name.toStdString());
+    return a;
+}
+
 QMenu* mdiMainForm::menu(const QString& name) const
 {
     return m_menus.value(name.toLower());
@@ -172,19 +181,17 @@ const char* const kEnabled = "quorvelEnabled";
 
 void mdiMainForm::setMenuVisible(const QString& name, bool visible)
 {
-    if (QAction* a = menuItem(name)) {
-        a->setVisible(visible);
-        if (visible && a->property(kEnabled).isValid())
-            a->setEnabled(a->property(kEnabled).toBool());
-    }
+    QAction* a = requireMenuItem(name);
+    a->setVisible(visible);
+    if (visible && a->property(kEnabled).isValid())
+        a->setEnabled(a->property(kEnabled).toBool());
 }
 
 void mdiMainForm::setMenuEnabled(const QString& name, bool enabled)
 {
-    if (QAction* a = menuItem(name)) {
-        a->setProperty(kEnabled, enabled);
-        a->setEnabled(enabled);
-    }
+    QAction* a = requireMenuItem(name);
+    a->setProperty(kEnabled, enabled);
+    a->setEnabled(enabled);
 }
 
 bool mdiMainForm::isMenuVisible(const QString& name) const

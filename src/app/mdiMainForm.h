@@ -28,10 +28,13 @@ public:
     // A menu item by its name ("mnuSPIR"); for a menu of the menu bar its menu action.
     // nullptr for an unknown name.
     QAction* menuItem(const QString& name) const;
+    // The same for a name the caller relies on: an unknown name is a fault of the caller and throws
+    // std::logic_error naming it.
+    QAction* requireMenuItem(const QString& name) const;
     QMenu* menu(const QString& name) const;
-    // Shows or hides, enables or disables the item of that name. The two states are independent:
-    // a hidden item keeps its enabled state for when it is shown again. Change them through these
-    // members, as a hidden QAction reports itself disabled.
+    // Shows or hides, enables or disables the item of that name (which must exist, as for
+    // requireMenuItem). The two states are independent: a hidden item keeps its enabled state for when
+    // it is shown again. Change them through these members, as a hidden QAction reports itself disabled.
     void setMenuVisible(const QString& name, bool visible);
     void setMenuEnabled(const QString& name, bool enabled);
     bool isMenuVisible(const QString& name) const;

@@ -125,6 +125,8 @@ public:
         if (!record.complete())
             stop(corruptLine(2));
         m_project = ReadSupplierProjectRecord(record);
+        // The advisor's reason may hold several lines; the supplier file's reason is one line.
+        m_project.reason = record.lines(advisor::ProjectRecord::Reason);
         m_log.print(QStringLiteral("Original Projectname: ") + m_project.projectName);
         if (m_project.code != advisor::ProjectCode)
             stop(Damaged);

@@ -53,6 +53,7 @@ public:
     // The field's position in the line; -1 when the version lacks it.
     int at(int field) const { return m_map(field); }
     QString text(int field) const { return at(field) < 0 ? QString() : m_record.text(at(field)); }
+    QString lines(int field) const { return at(field) < 0 ? QString() : m_record.lines(at(field)); }
     QString raw(int field) const { return at(field) < 0 ? QString() : m_record.raw(at(field)); }
     // The leading number, 0 without one.
     double number(int field) const { return at(field) < 0 ? 0 : m_record.number(at(field)); }
@@ -150,7 +151,7 @@ AdvisorSpirRecord ReadAdvisorSpirRecord(const ExchangeRecord& record, ImportVers
     s.focalPoint = r.text(S::FocalPointSuppl);
     s.supplierRef = r.text(S::SupplRef);
     s.description = r.text(S::SpirDescrip);
-    s.remarks = r.text(S::Remarks);
+    s.remarks = r.lines(S::Remarks);
     s.sparePartAdvisor = r.text(S::SparePartAdvisor);
     s.submitDate = r.date(S::SubmitDateSuppl);
     s.spirIdSuppl = r.whole(S::SpirIdSuppl);

@@ -144,6 +144,11 @@ QString ExchangeRecord::text(int i) const
     return DecodeText(raw(i));
 }
 
+QString ExchangeRecord::lines(int i) const
+{
+    return text(i).replace(ExchangeLineBreakMarker, QStringLiteral("\r\n"));
+}
+
 double ExchangeRecord::number(int i) const
 {
     return runtime::Val(raw(i));

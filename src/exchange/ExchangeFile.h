@@ -13,6 +13,8 @@ namespace quorvel {
 
 // The escape of ";" inside an encoded text.
 inline const QString ExchangeSemicolonEscape = QStringLiteral("@#@#");
+// The marker of a line break inside the text fields that may hold several lines.
+inline const QString ExchangeLineBreakMarker = QStringLiteral("<CRLF>");
 
 // --- Writing ---------------------------------------------------------------------------------
 
@@ -80,6 +82,8 @@ public:
     QString raw(int i) const;
     // The field as stored text (DecodeText).
     QString text(int i) const;
+    // The same for a text of several lines: each "<CRLF>" marker becomes a line break (CR LF).
+    QString lines(int i) const;
     // The field's leading number, "." as decimal point, blanks ignored; 0 without one. Never fails.
     double number(int i) const;
     // The field as a number: blanks around it, an optional sign, digits with "." or "," as the decimal

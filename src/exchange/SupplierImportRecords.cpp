@@ -81,7 +81,7 @@ SupplierSpirRecord ReadSupplierSpirRecord(const ExchangeRecord& r)
     s.focalPoint = r.text(1);
     s.supplierRef = r.text(2);
     s.description = r.text(3);
-    s.remarks = r.text(4).replace(QStringLiteral("<CRLF>"), QStringLiteral("\r\n"));
+    s.remarks = r.lines(4);
     s.submitDate = r.date(5);
     s.revision = r.text(6);
     s.spirIdSuppl = r.whole(7);

@@ -210,12 +210,11 @@ void mdiOverview::cmdEditSparePart_Click()
 }
 
 // The company editor on the company selected in one of the panel's company lists.
-static void editSelectedCompany(mdiOverview& overview, const QString& comboName)
+static void editSelectedCompany(mdiOverview& overview, const ui::ComboBox* combo)
 {
     if (!overview.SaveChangesQuestion())
         return;
-    auto* combo = overview.findChild<ui::ComboBox*>(comboName);
-    if (!combo || combo->ListIndex() < 0)
+    if (combo->ListIndex() < 0)
         return;
     if (OpenCompanyEditor(combo->ItemData(combo->ListIndex()), QString()) == EditorResult::NotFound)
         ui::MsgBox(QStringLiteral("Supplier not found"), ui::vbInformation);
@@ -223,12 +222,12 @@ static void editSelectedCompany(mdiOverview& overview, const QString& comboName)
 
 void mdiOverview::cmdSuppInfo_Click()
 {
-    ReportErrors([&] { editSelectedCompany(*this, QStringLiteral("cmbEquipSupp")); });
+    ReportErrors([&] { editSelectedCompany(*this, fraSpir->cmbEquipSupp); });
 }
 
 void mdiOverview::cmdEquipManufInfo_Click()
 {
-    ReportErrors([&] { editSelectedCompany(*this, QStringLiteral("cmbEquipManuf")); });
+    ReportErrors([&] { editSelectedCompany(*this, fraEquipment->cmbEquipManuf); });
 }
 
 void mdiOverview::CmdEquipManuf_Click()

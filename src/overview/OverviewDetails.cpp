@@ -231,6 +231,18 @@ void mdiOverview::initcombos()
     bDirty = false;
 }
 
+void mdiOverview::showSavedContact(qint32 companyId, const QString& focalPoint)
+{
+    const ui::ComboBox* suppliers = fraSpir->cmbEquipSupp;
+    if (suppliers->ListIndex() >= 0 && suppliers->ItemData(suppliers->ListIndex()) == companyId)
+        fraSpir->cmbFocalPoint->setText(focalPoint);
+}
+
+void mdiOverview::checkBulkItem()
+{
+    fraEquipment->chkBulkItem->setChecked(true);
+}
+
 void mdiOverview::refillComboBoxes()
 {
     struct Remembered {

@@ -36,6 +36,7 @@
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <stdexcept>
 #include <utility>
 
 namespace quorvel {
@@ -109,13 +110,18 @@ bool isPopupItem(const QString& name)
            name == QLatin1String("mnuTreeViewEdit");
 }
 
-// A menu item of the main window or of the context-menu window, by name; nullptr when not loaded.
+// A menu item of the main window or of the context-menu window, by name; nullptr when the main window
+// is not loaded. A name the context menu lacks throws std::logic_error naming it.
 QAction* menuItem(const QString& name)
 {
-    if (isPopupItem(name))
-        return frmPopUpMenu::instance()->findChild<QAction*>(name);
+    if (isPopupItem(name)) {
+        auto* item = frmPopUpMenu::instance()->findChild<QAction*>(name);
+        if (!item)
+            throw std::logic_error("The context menu has no item named " + name.toStdString());
+        return item;
+    }
     mdiMainForm* main = mdiMainForm::instance();
-    return main ? main->menuItem(name) : nullptr;
+    return main ? main->requireMenuItem(name) : nullptr;
 }
 
 void setItemEnabled(const char* name, bool enabled)
@@ -133,8 +139,7 @@ void setItemVisible(const char* name, bool visible)
 void SetMenuItemEnabled(const QString& name, bool enabled)
 {
     if (isPopupItem(name)) {
-        if (QAction* item = menuItem(name))
-            item->setEnabled(enabled);
+        menuItem(name)->setEnabled(enabled);
     } else if (mdiMainForm* main = mdiMainForm::instance()) {
         main->setMenuEnabled(name, enabled);
     }
@@ -143,8 +148,7 @@ void SetMenuItemEnabled(const QString& name, bool enabled)
 void SetMenuItemVisible(const QString& name, bool visible)
 {
     if (isPopupItem(name)) {
-        if (QAction* item = menuItem(name))
-            item->setVisible(visible);
+        menuItem(name)->setVisible(visible);
     } else if (mdiMainForm* main = mdiMainForm::instance()) {
         main->setMenuVisible(name, visible);
     }

@@ -56,6 +56,8 @@ public:
     void SpirTreeView_Click() override;
     void Requery() override;
     void refillComboBoxes() override;
+    void showSavedContact(qint32 companyId, const QString& focalPoint) override;
+    void checkBulkItem() override;
     void UpdateTreeKey(const QString& key) override { strTreeKey = key; }
     ui::TreeView* SpirTreeView() const override { return m_treeView; }
     // The selection, for the panels too.

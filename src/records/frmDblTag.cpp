@@ -186,10 +186,8 @@ void frmDblTag::writeBack()
         m_source.AddItem(cells.join(QLatin1Char('\t')));
     }
     if (chkBulk->isChecked()) {
-        if (auto* overview = dynamic_cast<QWidget*>(LoadedOverview())) {
-            if (auto* bulk = overview->findChild<QCheckBox*>(QStringLiteral("chkBulkItem")))
-                bulk->setChecked(true);
-        }
+        if (OverviewWindow* overview = LoadedOverview())
+            overview->checkBulkItem();
     }
     blnOK = true;
     accept();

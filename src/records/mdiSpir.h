@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/SpirFormWindow.h"
+
 #include <QWidget>
 
 class QGroupBox;
@@ -18,7 +20,7 @@ struct NewSpirInput;
 
 // The MDI child "Add SPIR" in which the supplier creates a new SPIR of the session's project with its
 // history row; after the save the equipment window opens on the new SPIR.
-class mdiSpir : public QWidget {
+class mdiSpir : public QWidget, public SpirFormWindow {
     Q_OBJECT
 public:
     explicit mdiSpir(QWidget* parent = nullptr);
@@ -28,7 +30,7 @@ public:
 
     // True when the input may be saved; otherwise the faults were shown and the focus moved.
     bool CheckFields();
-    void SpAdvisorRequery();
+    void SpAdvisorRequery() override;
 
     ui::TextBox* txtProjectName = nullptr;
     ui::ComboBox* cmbEquipSupp = nullptr;

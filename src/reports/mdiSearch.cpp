@@ -17,6 +17,7 @@
 #include "platform/ui/Twips.h"
 #include "platform/ui/WaitCursor.h"
 #include "reports/Reports.h"
+#include "tables/Tables.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -221,6 +222,13 @@ void mdiSearch::FillMaterialGroupCombo()
     cmbSPPARTMaterialGroup->Clear();
     for (const QString& description : MaterialGroupDescriptions(*cdata().dbCurrent))
         cmbSPPARTMaterialGroup->AddItem(description);
+}
+
+void mdiSearch::SetUserDefinedLabel2()
+{
+    const QString name = SecondUserFieldLabel(*cdata().dbCurrent);
+    if (!name.isEmpty())
+        lblSPPARTUserdef2->setText(name + QStringLiteral(":"));
 }
 
 SearchKind mdiSearch::selectedKind() const

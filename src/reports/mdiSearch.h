@@ -84,6 +84,9 @@ public:
     void optSparePart_Click();
     // Lists every material-group description in cmbSPPARTMaterialGroup.
     void FillMaterialGroupCombo();
+    // Captions the second user field's criterion with the installation's name of that field and ":";
+    // without a name the caption stays "Userdefined2:".
+    void SetUserDefinedLabel2();
 
     // The kind whose option is selected.
     SearchKind selectedKind() const;

@@ -52,6 +52,7 @@ SpareListWindow::SpareListWindow(SpareListKind kind, QWidget* parent) : QWidget(
 
 void SpareListWindow::buildFrames(const FindCaptions& captions, ui::TextBox* articleNumber, QLabel* articleLabel)
 {
+    m_articleNumber = articleNumber;
     Frame1 = ui::frame(this, "Frame1", QStringLiteral("Find properties"));
     txtPartnumber = ui::textBox(Frame1, "txtPartnumber", 20);
     txtPartnumber->setText(QStringLiteral("*"));
@@ -185,7 +186,7 @@ void SpareListWindow::cmdFind_Click()
         ClearSearchResult(*cdata().dbCurrent);
         SpareSearchCriteria c = criteria();
         if (m_kind == SpareListKind::Manage)
-            c.articleNumber = findChild<ui::TextBox*>(QStringLiteral("txtArtNumb"))->Text();
+            c.articleNumber = m_articleNumber->Text();
         if (c.isEmpty(m_kind)) {
             ui::MsgBox(m_kind == SpareListKind::SpareList ? QStringLiteral("Enter at least one of the search criteria")
                                                           : QStringLiteral("Enter at least one of the find criteria"),

@@ -121,6 +121,7 @@ private:
     void findKeyPress(int& keyAscii);
 
     SpareListKind m_kind;
+    ui::TextBox* m_articleNumber = nullptr; // the window's own article-number box
     bool m_activationHooked = false;
 };
 

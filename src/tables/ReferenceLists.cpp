@@ -177,6 +177,12 @@ std::optional<QString> DefaultCurrency(db::Database& db)
     return NullToString(rs.field(0));
 }
 
+QString SecondUserFieldLabel(db::Database& db)
+{
+    const db::Recordset rs = db.openRecordset(QStringLiteral("SELECT UserDefLabel2 FROM DEFAULTS"));
+    return rs.eof() ? QString() : NullToString(rs.field(0));
+}
+
 std::optional<QString> StoredArticleMask(db::Database& db)
 {
     const db::Recordset defaults = db.openRecordset(QStringLiteral("SELECT ArticleMask FROM Defaults"));

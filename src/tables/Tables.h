@@ -100,6 +100,9 @@ std::optional<CurrencyAndRate> DefaultCurrencyRate(db::Database& db);
 // The default currency code of the installation, whether or not the currency table holds it ("" for
 // Null); none when there is no defaults row.
 std::optional<QString> DefaultCurrency(db::Database& db);
+// The installation's name of the spare parts' second user-defined field (DEFAULTS.UserDefLabel2); empty
+// without a defaults row.
+QString SecondUserFieldLabel(db::Database& db);
 // The article mask the defaults hold; none when there is no defaults row or it holds no mask.
 std::optional<QString> StoredArticleMask(db::Database& db);
 // The currencies as FillCombo takes them: the rate times 100, the code and the date of the rate, in

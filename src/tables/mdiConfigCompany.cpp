@@ -400,15 +400,8 @@ void mdiConfigCompany::cmdOK_Click()
             leave = false;
             return;
         }
-        if (!adding && FormExists(QStringLiteral("mdiOverview"))) {
-            // The overview shows the saved contact when its supplier is this company.
-            QWidget* overview = ui::findForm(QStringLiteral("mdiOverview"), Qt::CaseSensitive);
-            auto* suppliers = overview->findChild<ui::ComboBox*>(QStringLiteral("cmbEquipSupp"));
-            auto* contacts = overview->findChild<ui::ComboBox*>(QStringLiteral("cmbFocalPoint"));
-            if (suppliers && contacts && suppliers->ListIndex() >= 0 &&
-                suppliers->ItemData(suppliers->ListIndex()) == id)
-                contacts->setText(f.FocalPoint);
-        }
+        if (OverviewWindow* overview = adding ? nullptr : LoadedOverview())
+            overview->showSavedContact(id, f.FocalPoint);
     });
     if (leave)
         toBrowseAfterSave();

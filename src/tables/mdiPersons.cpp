@@ -4,6 +4,7 @@
 #include "app/OpenDB.h"
 #include "app/OverviewWindow.h"
 #include "app/ReportErrors.h"
+#include "app/SpirFormWindow.h"
 #include "app/WindowHelpers.h"
 #include "platform/runtime/Error.h"
 #include "platform/ui/ButtonRoles.h"
@@ -206,8 +207,8 @@ void mdiPersons::cmdOK_Click()
 {
     if (m_mode == BrowseMode) {
         ui::UnloadForm(this);
-        if (QWidget* spir = ui::findForm(QStringLiteral("mdiSPIR")))
-            QMetaObject::invokeMethod(spir, "SpAdvisorRequery");
+        if (SpirFormWindow* spir = LoadedSpirForm())
+            spir->SpAdvisorRequery();
         return;
     }
     const bool ran = ReportErrors([&] {

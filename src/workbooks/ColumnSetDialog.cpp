@@ -9,6 +9,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/TextBox.h"
+#include "tables/Tables.h"
 #include "workbooks/ExportSpSetsStore.h"
 #include "workbooks/SparePartInformationStore.h"
 
@@ -127,7 +128,7 @@ void ColumnSetDialog::Form_Load()
         if (OpenDB(cdata().strDbName, false)) {
             // Each user-defined field's box takes the installation's label of that field.
             const std::pair<const char*, QString (*)(db::Database&)> labels[] = {{"chkUserDef1", UserDefLabel1},
-                                                                                 {"chkUserdef2", UserDefLabel2}};
+                                                                                 {"chkUserdef2", SecondUserFieldLabel}};
             for (const auto& [name, labelOf] : labels) {
                 if (QCheckBox* b = box(name)) {
                     const QString label = labelOf(*cdata().dbCurrent);

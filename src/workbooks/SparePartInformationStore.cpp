@@ -145,12 +145,6 @@ QString UserDefLabel1(db::Database& database)
     return defaults.eof() ? QString() : defaults.field(0).toString();
 }
 
-QString UserDefLabel2(db::Database& database)
-{
-    db::Recordset defaults = database.openRecordset(QStringLiteral("SELECT UserDefLabel2 FROM DEFAULTS"));
-    return defaults.eof() ? QString() : defaults.field(0).toString();
-}
-
 bool SpirExists(db::Database& database, qint32 spirId)
 {
     return exists(database, QStringLiteral("SELECT [SpirID] FROM [Spir] WHERE [SpirID] = ?"), spirId);

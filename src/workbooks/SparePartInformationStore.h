@@ -53,8 +53,6 @@ qint32 ProjectTotal(db::Database& database, const QString& projectCode, qint32 s
 
 // DEFAULTS.UserDefLabel1 of the first row; "" when there is none.
 QString UserDefLabel1(db::Database& database);
-// DEFAULTS.UserDefLabel2 of the first row; "" when there is none.
-QString UserDefLabel2(db::Database& database);
 
 bool SpirExists(db::Database& database, qint32 spirId);
 bool SparePartExists(db::Database& database, qint32 sparePartId);

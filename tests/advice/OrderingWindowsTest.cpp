@@ -8,6 +8,7 @@
 #include "platform/ui/ListView.h"
 #include "platform/ui/TextBox.h"
 #include "support/DocumentRecorder.h"
+#include "support/FakeOverview.h"
 #include "support/ScopedClock.h"
 #include "support/ScriptedDialogs.h"
 
@@ -154,6 +155,35 @@ TEST_F(OrderingWindowsTest, StockProposalLoadsAndSavesItsFieldsAndChoosingAnothe
                                   "StockProposFrm ORDER BY SPIRID"),
                    {}, QStringLiteral("~")),
               (QStringList{QStringLiteral("1|Wear|~|4|4"), QStringLiteral("2|Pump's wear|9|~|~")}));
+}
+
+// The list names a SPIR by purchase order, the overview's tree by supplier reference: the window opens on
+// the SPIR at or above the tree's selection, found by its id.
+TEST_F(OrderingWindowsTest, TheReportCommandsOpenOnTheSpirSelectedInTheOverview)
+{
+    auto* overview = new FakeOverview;
+    overview->tree->Add(QStringLiteral("S1"), QStringLiteral("REF1 - Pumps"));
+    overview->tree->Add(QStringLiteral("S1"), ui::TreeView::tvwChild, QStringLiteral("E10"), QStringLiteral("Pump"));
+    overview->tree->Add(QStringLiteral("S2"), QStringLiteral("REF2 - Valves"));
+    const struct {
+        const char* mode;
+        const char* selected;
+        int formMode;
+        const char* spir;
+    } cases[] = {{"Normal", "E10", mdiStockProposal::StockProposal, "PO-1 - Pumps"},
+                 {"Simple", "S2", mdiStockProposal::OrderRequisition, "PO-0 - Valves"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.selected);
+        overview->select(QString::fromLatin1(c.selected));
+        RunStockProposalReport(QString::fromLatin1(c.mode));
+        auto* window = qobject_cast<mdiStockProposal*>(ui::findForm(QStringLiteral("mdiStockProposal")));
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->FormMode, c.formMode);
+        EXPECT_EQ(window->cmbSPIR->Text(), QString::fromLatin1(c.spir));
+        EXPECT_TRUE(window->txtRequisitionNo->isEnabled());
+        ui::UnloadForm(window);
+        QApplication::processEvents();
+    }
 }
 
 TEST_F(OrderingWindowsTest, RequisitionPrintsAndMarksExactlyTheChosenLines)

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 using namespace quorvel;
@@ -30,4 +31,26 @@ TEST(MenuCommands, ConnectsEachItemAndRefusesANameTheMenuLacksBeforeConnectingAn
     }
     form.menuItem(QStringLiteral("mnuSPIR"))->trigger();
     EXPECT_EQ(connected, 0);
+}
+
+// Other windows show, hide, enable and disable items by name: a name the menu lacks is refused, never
+// passed over.
+TEST(MenuCommands, StatesOfANameTheMenuLacksAreRefused)
+{
+    mdiMainForm form;
+    const std::function<void(mdiMainForm&)> calls[] = {
+        [](mdiMainForm& f) { f.setMenuVisible(QStringLiteral("mnuSpirOverveiw"), true); },
+        [](mdiMainForm& f) { f.setMenuEnabled(QStringLiteral("mnuSpirOverveiw"), true); },
+        [](mdiMainForm& f) { f.requireMenuItem(QStringLiteral("mnuSpirOverveiw")); },
+    };
+    for (const auto& call : calls) {
+        try {
+            call(form);
+            ADD_FAILURE() << "a misspelt item was passed over";
+        } catch (const std::logic_error& e) {
+            EXPECT_STREQ(e.what(), "The main menu has no item named mnuSpirOverveiw");
+        }
+    }
+    form.setMenuEnabled(QStringLiteral("MNUSPIROVERVIEW"), false);
+    EXPECT_FALSE(form.isMenuEnabled(QStringLiteral("mnuSpirOverview")));
 }

@@ -247,6 +247,22 @@ TEST_F(AdvisorImportTest, OurExportReadsBackAsTheSameSpir)
     EXPECT_EQ(LastImportLog(), ImportLog::pathFor(path));
 }
 
+// The advisor writes a line break inside the reason and the remarks as a marker; both come back as
+// lines.
+TEST_F(AdvisorImportTest, LineBreakMarkersInTheReasonAndRemarksBecomeLineBreaks)
+{
+    ScriptedDialogs dialogs;
+    ASSERT_EQ(import(file([](QStringList& l) {
+                  SetField(l, 1, advisor::ProjectRecord::Reason, QStringLiteral(" Reason one<CRLF>two "));
+                  SetField(l, 2, advisor::SpirRecord::Remarks, QStringLiteral("Seal kit<CRLF><CRLF>O'Brien"));
+              })),
+              SpirImportResult::Completed);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Remark FROM HistSpir WHERE SPIRID = ?"), {imported}).toString(),
+              QStringLiteral("Reason one\r\ntwo"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Remarks FROM SPIR WHERE SPIRID = ?"), {imported}).toString(),
+              QStringLiteral("Seal kit\r\n\r\nO'Brien"));
+}
+
 TEST_F(AdvisorImportTest, OverwritingTheSameRevisionChangesNothing)
 {
     ScriptedDialogs dialogs;

@@ -7,10 +7,19 @@
 #include "support/TestSession.h"
 
 #include <QDate>
+#include <QStringList>
 #include <QFile>
 #include <gtest/gtest.h>
 
 namespace quorvel::test {
+
+// Replaces field `index` of line `line` of an exchange file's lines.
+inline void SetField(QStringList& lines, int line, int index, const QString& value)
+{
+    QStringList fields = lines[line].split(u';');
+    fields[index] = value;
+    lines[line] = fields.join(u';');
+}
 
 // A session whose database holds SPIR 7: main equipment 101 (two units, two spare-part links: one part
 // with and one without original manufacturer), its sub-equipment 102 (one unit, no links) and the

@@ -167,6 +167,21 @@ TEST_F(SupplierImportTest, OurExportReadsBackAsTheSameSpir)
     EXPECT_EQ(strImportedSpirID(), QString());
 }
 
+// The supplier file's remarks may hold several lines; its reason is one line and keeps a marker as text.
+TEST_F(SupplierImportTest, OnlyTheRemarksTurnALineBreakMarkerIntoALineBreak)
+{
+    ScriptedDialogs dialogs;
+    ASSERT_EQ(import(file([](QStringList& l) {
+                  SetField(l, 1, 7, QStringLiteral("Reason one<CRLF>two"));
+                  SetField(l, 2, 4, QStringLiteral("Seal kit<CRLF>O'Brien"));
+              })),
+              SpirImportResult::Completed);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Remark FROM HistSpir WHERE SPIRID = ?"), {imported}).toString(),
+              QStringLiteral("Reason one<CRLF>two"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Remarks FROM SPIR WHERE SPIRID = ?"), {imported}).toString(),
+              QStringLiteral("Seal kit\r\nO'Brien"));
+}
+
 TEST_F(SupplierImportTest, AStoredFileTakesUnusedDuplicateCompaniesAway)
 {
     for (int i = 0; i < 2; ++i)
@@ -237,11 +252,7 @@ TEST_F(SupplierImportTest, OverwritesAStoredRevisionWithoutEquipmentWhenTheUserA
 TEST_F(SupplierImportTest, RefusedFilesChangeNothing)
 {
     const QString corrupt4 = QStringLiteral("Line 4 in import file is corrupt");
-    const auto field = [](QStringList& l, int line, int index, const QString& value) {
-        QStringList fields = l[line].split(u';');
-        fields[index] = value;
-        l[line] = fields.join(u';');
-    };
+    const auto field = SetField;
     const struct {
         const char* name;
         std::function<void(QStringList&)> change;

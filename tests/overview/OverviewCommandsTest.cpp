@@ -2,6 +2,7 @@
 #include "app/StartUpWindows.h"
 #include "app/mdiMainForm.h"
 #include "overview/OverviewRegistration.h"
+#include "overview/OverviewSelection.h"
 #include "overview/frmPopUpMenu.h"
 #include "overview/mdiProjInfo.h"
 #include "platform/db/Recordset.h"
@@ -16,6 +17,7 @@
 #include "support/ScriptedDialogs.h"
 #include "tables/mdiConfigCompany.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QGroupBox>
@@ -27,6 +29,7 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <functional>
+#include <stdexcept>
 
 using namespace quorvel;
 
@@ -584,6 +587,23 @@ TEST(SupplierMenu, OverviewOpensInTheMainWindowOnceAndMakesSureOfTheProject)
         main.menuItem("mnuSpirOverview")->trigger();
     }
     ui::UnloadForm(overview);
+}
+
+// The overview sets the context menu's items by name: a name the menu lacks is refused, never passed over.
+TEST(OverviewMenuItems, ANameTheContextMenuLacksIsRefused)
+{
+    for (const auto& set : std::initializer_list<std::function<void()>>{
+             [] { SetMenuItemEnabled(QStringLiteral("mnuTVAddSpart"), true); },
+             [] { SetMenuItemVisible(QStringLiteral("mnuTVAddSpart"), true); }}) {
+        try {
+            set();
+            ADD_FAILURE() << "a misspelt item was passed over";
+        } catch (const std::logic_error& e) {
+            EXPECT_STREQ(e.what(), "The context menu has no item named mnuTVAddSpart");
+        }
+    }
+    SetMenuItemEnabled(QStringLiteral("mnuTVAddSppart"), false);
+    EXPECT_FALSE(frmPopUpMenu::instance()->findChild<QAction*>(QStringLiteral("mnuTVAddSppart"))->isEnabled());
 }
 
 } // namespace

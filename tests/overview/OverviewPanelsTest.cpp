@@ -244,6 +244,22 @@ TEST_F(OverviewPanelsTest, SpirPanelShowsTheStoredSpir)
     EXPECT_EQ(overview->fraProject->txtProjectName->Text(), scalar("SELECT ProjectName FROM Project").toString());
 }
 
+// What the company editor and the duplicate-tag list ask of the panels.
+TEST_F(OverviewPanelsTest, OtherWindowsSetTheSuppliersContactAndTheBulkBox)
+{
+    click("S1"); // supplier 3, contact Jane
+    OverviewWindow& window = *overview;
+    window.showSavedContact(2, "Someone else");
+    EXPECT_EQ(overview->fraSpir->cmbFocalPoint->Text(), "Jane");
+    window.showSavedContact(3, "Ann B");
+    EXPECT_EQ(overview->fraSpir->cmbFocalPoint->Text(), "Ann B");
+
+    overview->bDirty = false; // the editor stored the contact already
+    click("E10");
+    window.checkBulkItem();
+    EXPECT_TRUE(overview->fraEquipment->chkBulkItem->isChecked());
+}
+
 TEST_F(OverviewPanelsTest, EquipmentPanelShowsUnitsAndRepairsTheirNumber)
 {
     click("E10");

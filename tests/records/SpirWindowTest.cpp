@@ -1,4 +1,5 @@
 #include "app/CApplication.h"
+#include "app/MdiChild.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/runtime/Runtime.h"
@@ -12,7 +13,9 @@
 #include "support/Queries.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestSession.h"
+#include "tables/mdiPersons.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QGroupBox>
 #include <QLabel>
@@ -91,6 +94,31 @@ TEST_F(SpirWindow, LoadTakesTheDefaultSupplierAndItsContact)
     form->txtProjectName->setText(QStringLiteral("typed"));
     EXPECT_EQ(openWindow(), form);
     EXPECT_EQ(form->txtProjectName->Text(), "typed");
+}
+
+// The persons window's Close shows the persons added in the meantime in the open SPIR form's advisor list.
+TEST_F(SpirWindow, ClosingThePersonsWindowRefreshesTheAdvisorList)
+{
+    db().execute(QStringLiteral("INSERT INTO PERSON (PersonsName, Department, Phone) VALUES ('Bob', 'ENG', '1')"));
+    mdiSpir* form = openWindow();
+    ASSERT_NE(form, nullptr);
+    form->SpAdvisorRequery();
+    auto* persons = new mdiPersons;
+    ShowMdiChild(persons);
+    QCoreApplication::processEvents();
+    persons->cmdAdd->click();
+    persons->txtName->setText(QStringLiteral("Ann"));
+    persons->txtDepartment->setText(QStringLiteral("QA"));
+    persons->txtTelephone->setText(QStringLiteral("2"));
+    persons->cmdOK->click(); // stores Ann
+    ASSERT_EQ(form->cmbSpPArtAdvisor->ListCount(), 1);
+
+    persons->cmdOK->click(); // Close
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(ui::IsFormLoaded(QStringLiteral("mdiPersons")));
+    ASSERT_EQ(form->cmbSpPArtAdvisor->ListCount(), 2);
+    EXPECT_EQ(form->cmbSpPArtAdvisor->List(0), QStringLiteral("Ann"));
+    EXPECT_EQ(form->cmbSpPArtAdvisor->List(1), QStringLiteral("Bob"));
 }
 
 TEST_F(SpirWindow, DefaultContactNameWinsAndMissingDefaultsOpenNothing)

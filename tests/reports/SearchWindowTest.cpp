@@ -134,6 +134,19 @@ TEST_F(SearchWindowTest, TheMaterialGroupListHoldsTheDescriptionsAndItsTextRestr
     EXPECT_EQ(keys, (QStringList{"500", "501", "503"}));
 }
 
+TEST_F(SearchWindowTest, TheSecondUserFieldIsCaptionedWithTheInstallationsNameOfIt)
+{
+    exec("DELETE FROM DEFAULTS");
+    window->SetUserDefinedLabel2();
+    EXPECT_EQ(window->lblSPPARTUserdef2->text(), QStringLiteral("Userdefined2:"));
+    exec("INSERT INTO DEFAULTS (UserDefLabel2) VALUES (NULL)");
+    window->SetUserDefinedLabel2();
+    EXPECT_EQ(window->lblSPPARTUserdef2->text(), QStringLiteral("Userdefined2:"));
+    exec("UPDATE DEFAULTS SET UserDefLabel2 = 'Advisor Info'");
+    window->SetUserDefinedLabel2();
+    EXPECT_EQ(window->lblSPPARTUserdef2->text(), QStringLiteral("Advisor Info:"));
+}
+
 TEST_F(SearchWindowTest, DoubleClickSelectsAHitInTheOverview)
 {
     // Nothing to read before a search.

@@ -78,6 +78,11 @@ public:
         saved << QStringLiteral("%1|%2|%3").arg(serial, tag).arg(serialid);
     }
     ClientTexts clientTexts() const override { return client; }
+    void showSavedContact(qint32 companyId, const QString& focalPoint) override
+    {
+        calls << QStringLiteral("showSavedContact %1 %2").arg(companyId).arg(focalPoint);
+    }
+    void checkBulkItem() override { calls << QStringLiteral("checkBulkItem"); }
     void buildEquip(const QString&, const QString&) override {}
     void buildSpareParts(const QString&, const QString&) override {}
 
