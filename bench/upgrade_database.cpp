@@ -122,8 +122,10 @@ void ProgramUpgradeOfVersion7(benchmark::State& state)
         const bool upgraded = upgradeServices().upgradeDatabase();
         state.PauseTiming();
         cdata() = CApplication();
-        if (!upgraded || StoredVersion(f.work()) != 15)
+        if (!upgraded || StoredVersion(f.work()) != 15) {
             state.SkipWithError("the upgrade did not complete");
+            break; // reported as a failed benchmark; the library refuses timing after an error
+        }
         state.ResumeTiming();
     }
     state.counters["statements"] = double(f.script.size());
@@ -159,8 +161,10 @@ void BareScriptOfVersion7(benchmark::State& state)
         }
         sqlite3_close(db);
         state.PauseTiming();
-        if (StoredVersion(f.work()) != 15)
+        if (StoredVersion(f.work()) != 15) {
             state.SkipWithError("the script did not reach version 15");
+            break;
+        }
         state.ResumeTiming();
     }
     state.counters["statements"] = double(f.script.size());
