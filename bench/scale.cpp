@@ -9,6 +9,10 @@
 //                           during the operation
 // OP is one of open, startup, tree, expand, export, form, search, copy, delete. The SPIR worked on is
 // the one in the middle (copy adds a SPIR, delete removes the middle one: run them last).
+// Two more run the largest statements the program has inside a transaction, as the upgrade runs
+// them, and undo them at the end: currency (every supplier price converted to another currency row
+// by row, then relabelled back by one statement per table) and rebuild (the spare-part table
+// rebuilt with a wider column, as the version-8 step does).
 #include "BenchSupport.h"
 #include "Installation.h"
 #include "app/CApplication.h"
@@ -32,9 +36,12 @@
 #include "reports/Reports.h"
 #include "reports/SearchStore.h"
 #include "reports/mdiSearch.h"
+#include "platform/db/Schema.h"
+#include "platform/db/Workspace.h"
 #include "schema/Installation.h"
 #include "spareparts/SparePartsRegistration.h"
 #include "tables/TablesRegistration.h"
+#include "upgrade/Upgrade.h"
 #include "workbooks/WorkbooksRegistration.h"
 
 #include <QDir>
@@ -82,6 +89,22 @@ class KeptFiles final : public sys::DocumentOpener {
 public:
     bool openUrl(const QUrl&) override { return true; }
 };
+
+// Runs the work inside a transaction of the session's database and undoes it; false when the work
+// failed or raised (the engine's error is printed).
+bool Undone(const std::function<bool()>& work)
+{
+    db::Workspace& workspace = *cdata().wspCurrent;
+    workspace.beginTrans();
+    bool done = false;
+    try {
+        done = work();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "scale: %s\n", e.what());
+    }
+    workspace.rollback();
+    return done;
+}
 
 // The operations, each on the session's open database and the middle SPIR; false when it failed.
 struct Operation {
@@ -157,6 +180,29 @@ const std::map<QString, Operation>& Operations()
          }}},
         {QStringLiteral("delete"), {true, [](const QString&, qint32 spir) {
              return RunCascadeDelete(*cdata().wspCurrent, [spir] { return DeleteSpir(spir, false); });
+         }}},
+        {QStringLiteral("currency"), {true, [](const QString&, qint32) {
+             db::Database& database = *cdata().dbCurrent;
+             return Undone([&] {
+                 database.execute(QStringLiteral("INSERT INTO Currencie (ISOCODE, EXCHANGERATE) VALUES ('XXB', 2)"));
+                 ConvertCurrency(QStringLiteral("XXA"), 1.0, QStringLiteral("XXB"), 2.0);
+                 const bool converted =
+                     database.openRecordset(QStringLiteral("SELECT count(*) FROM SpareSuppl WHERE Currency = 'XXA'"))
+                         .field(0)
+                         .toInt() == 0;
+                 ReplaceCurrencyCode(QStringLiteral("XXB"), QStringLiteral("XXA"), QStringLiteral("A"), 1.0, QVariant());
+                 return converted;
+             });
+         }}},
+        {QStringLiteral("rebuild"), {true, [](const QString&, qint32) {
+             db::Database& database = *cdata().dbCurrent;
+             return Undone([&] {
+                 db::FieldDef wider = *db::readTableDef(database, QStringLiteral("SparePart"))
+                                           .field(QStringLiteral("ManufactOrderNo"));
+                 ++wider.size;
+                 db::alterField(database, QStringLiteral("SparePart"), wider);
+                 return true;
+             });
          }}},
     };
     return operations;

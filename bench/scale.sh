@@ -20,7 +20,7 @@ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUORVEL_BENCH=ON >/
 cmake --build "$BUILD" -j"${JOBS:-$(nproc)}" --target scale >/dev/null
 work=$(mktemp -d "${SCALE_DIR:-${TMPDIR:-/tmp}}/quorvel-scale.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-operations=(open startup tree expand export form search copy delete)
+operations=(open startup tree expand export form search currency rebuild copy delete)
 echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"
 for n in "${sizes[@]}"; do
   start=$(date +%s%N)

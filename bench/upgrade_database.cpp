@@ -5,6 +5,8 @@
 // statements (row sets, schema reads, status window, error boundary).
 // Run as it stands, the two are measured alternately (random interleaving, 9 repetitions); compare
 // the medians.
+// At a larger size: `upgrade_database --once=SPIRS` makes a version-7 database of SPIRS SPIRs, upgrades
+// it once through the program and prints the time and the version reached (10000: 2 million lines).
 #include "BenchSupport.h"
 #include "app/CApplication.h"
 #include "app/UpgradeServices.h"
@@ -13,10 +15,13 @@
 #include "upgrade/OldDatabase.h"
 #include "upgrade/UpgradeRegistration.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <sqlite3.h>
 #include <string>
 #include <vector>
@@ -29,12 +34,13 @@ constexpr int kSpirs = 1000;
 
 class Fixture {
 public:
-    Fixture()
+    explicit Fixture(int spirs = kSpirs, bool recorded = true)
     {
         RegisterUpgrade();
         test::CreateOldDatabase(pristine(), 7);
-        bench::FillRealisticSpirs(*db::Database::open(pristine()), kSpirs);
-        record();
+        bench::FillRealisticSpirs(*db::Database::open(pristine()), spirs);
+        if (recorded)
+            record();
     }
 
     QString pristine() const { return m_dir.filePath(QStringLiteral("pristine.mdb")); }
@@ -116,8 +122,10 @@ void ProgramUpgradeOfVersion7(benchmark::State& state)
         const bool upgraded = upgradeServices().upgradeDatabase();
         state.PauseTiming();
         cdata() = CApplication();
-        if (!upgraded || StoredVersion(f.work()) != 15)
+        if (!upgraded || StoredVersion(f.work()) != 15) {
             state.SkipWithError("the upgrade did not complete");
+            break; // reported as a failed benchmark; the library refuses timing after an error
+        }
         state.ResumeTiming();
     }
     state.counters["statements"] = double(f.script.size());
@@ -153,8 +161,10 @@ void BareScriptOfVersion7(benchmark::State& state)
         }
         sqlite3_close(db);
         state.PauseTiming();
-        if (StoredVersion(f.work()) != 15)
+        if (StoredVersion(f.work()) != 15) {
             state.SkipWithError("the script did not reach version 15");
+            break;
+        }
         state.ResumeTiming();
     }
     state.counters["statements"] = double(f.script.size());
@@ -162,6 +172,30 @@ void BareScriptOfVersion7(benchmark::State& state)
 }
 BENCHMARK(BareScriptOfVersion7)->Unit(benchmark::kMillisecond);
 
+int UpgradeOnce(int spirs)
+{
+    Fixture f(spirs, false);
+    f.restore();
+    f.beginSession();
+    QElapsedTimer clock;
+    clock.start();
+    const bool upgraded = upgradeServices().upgradeDatabase();
+    const qint64 elapsed = clock.elapsed();
+    cdata() = CApplication();
+    const int version = StoredVersion(f.work());
+    std::printf("upgrade of %d SPIRs from version 7: %lld ms, version %d%s\n", spirs,
+                static_cast<long long>(elapsed), version, upgraded && version == 15 ? "" : "  FAILED");
+    return upgraded && version == 15 ? 0 : 1;
+}
+
 } // namespace
 
-QUORVEL_WIDGET_BENCHMARK_MAIN()
+int main(int argc, char** argv)
+{
+    return bench::RunWithWidgets(argc, argv, [](QApplication& app) -> std::optional<int> {
+        const QStringList arguments = app.arguments();
+        if (arguments.size() == 2 && arguments[1].startsWith(QStringLiteral("--once=")))
+            return UpgradeOnce(arguments[1].section(QLatin1Char('='), 1).toInt());
+        return std::nullopt;
+    });
+}

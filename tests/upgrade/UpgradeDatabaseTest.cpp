@@ -317,8 +317,9 @@ TEST_F(UpgradeDatabaseTest, OpeningACurrentDatabaseWritesNothing)
     ASSERT_EQ(other.exec("BEGIN; SELECT count(*) FROM SPIR"), SQLITE_OK);
     const int saved = db::Database::busyTimeout();
     db::Database::setBusyTimeout(100);
-    EXPECT_TRUE(open());
+    const bool opened = open();
     db::Database::setBusyTimeout(saved);
+    ASSERT_TRUE(opened);
     dialogs.verify();
     EXPECT_EQ(versions(), QStringList({"15", "15"}));
     ResetSession();
@@ -347,7 +348,7 @@ TEST_F(UpgradeDatabaseTest, AnOpenWaitsForAnotherUsersWriteAndGetsIn)
         OtherUser other(installation.path());
         ASSERT_EQ(other.exec(lock), SQLITE_OK);
         other.commitAfter(std::chrono::milliseconds(300));
-        EXPECT_TRUE(open());
+        ASSERT_TRUE(open());
         dialogs.verify();
         EXPECT_EQ(versions(), QStringList({"15", "15"}));
         EXPECT_TRUE(db::indexExists(database(), table, index));

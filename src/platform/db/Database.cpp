@@ -105,6 +105,23 @@ int Database::busyTimeout()
     return g_busyTimeout;
 }
 
+namespace {
+
+// Set once, before the first connection. A savepoint's journal (each row of an import has one) and a
+// statement's are kept in memory up to this size, then moved to a temporary file. SQLite's own 64 KiB
+// is less than an imported row often touches, and then every page of the batch's rows went to the file
+// (the import took about 1.5 times as long). The size cannot be larger: SQLite moves the journal to its
+// file with one write per block of this size, the file layer writes at most 128 KiB - 1 bytes in one
+// call, and a larger block made the statement fail as if the disk were full (SQLITE_FULL).
+constexpr int kJournalInMemory = 128 * 1024 - 1;
+
+void configureEngine()
+{
+    [[maybe_unused]] static const int configured = sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, kJournalInMemory);
+}
+
+} // namespace
+
 std::shared_ptr<Database> Database::open(const QString& path, bool readOnly)
 {
     const QFileInfo info(path);
@@ -127,6 +144,7 @@ std::shared_ptr<Database> Database::open(const QString& path, bool readOnly)
         db->m_legacy = true;
         db->m_readOnly = true;
         db->m_version = fileKindOf(header) == FileKind::Jet3 ? QStringLiteral("3.0") : QStringLiteral("4.0");
+        configureEngine();
         if (sqlite3_open_v2(":memory:", &db->m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
             throw Error(3035, errorText(3035));
         db->configure();
@@ -161,6 +179,7 @@ std::shared_ptr<Database> Database::openNative(const QString& path, bool readOnl
     int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     if (create)
         flags |= SQLITE_OPEN_CREATE;
+    configureEngine();
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db->m_db, flags, nullptr);
     if (rc != SQLITE_OK) {
         const int code = db->m_db ? sqlite3_extended_errcode(db->m_db) : rc;
@@ -184,10 +203,6 @@ std::shared_ptr<Database> Database::openNative(const QString& path, bool readOnl
     return db;
 }
 
-// The engine keeps its own limit (64 KiB) for the statement and savepoint journals it holds in memory
-// before they go to a temporary file. It must not be raised (SQLITE_CONFIG_STMTJRNL_SPILL): the SQLite
-// of Debian 12 moves a journal that passes a larger limit to its file with one write per block of that
-// size, the file layer writes at most 128 KiB of it, and the statement then fails as if the disk were full.
 void Database::configure()
 {
     sqlite3_extended_result_codes(m_db, 1);
