@@ -21,6 +21,22 @@ QString keyText(const QVariant& key)
     return NullToString(key);
 }
 
+MatchHit readHit(const db::Recordset& rs)
+{
+    MatchHit hit;
+    hit.sparePartId = rs.field(QStringLiteral("SparePartID")).toInt();
+    hit.spareSupplId = rs.field(QStringLiteral("SpareSupplID")).toInt();
+    hit.companyName = NullToString(rs.field(QStringLiteral("Name")));
+    hit.articleNo = NullToString(rs.field(QStringLiteral("AdvArtNo")));
+    hit.description = NullToString(rs.field(QStringLiteral("SpareDescr")));
+    hit.supplierPartNo = NullToString(rs.field(QStringLiteral("SupplOrderNumb")));
+    hit.originalPartNo = NullToString(rs.field(QStringLiteral("ManufactOrderNo")));
+    hit.manufacturer = NullToString(rs.field(QStringLiteral("Manufact")));
+    hit.userDef2 = NullToString(rs.field(QStringLiteral("UserDef2")));
+    hit.minimalStock = NullToString(rs.field(QStringLiteral("MinimalStock")));
+    return hit;
+}
+
 } // namespace
 
 PartKeys ReadPartKeys(db::Database& db, qint32 sparePartId)
@@ -39,42 +55,69 @@ PartKeys ReadPartKeys(db::Database& db, qint32 sparePartId)
     return keys;
 }
 
-QList<MatchHit> SearchDuplicates(db::Database& db, const PartKeys& keys, bool* bothKeys)
+MatchCondition DuplicateCondition(const PartKeys& keys)
 {
     const QString s = keyText(keys.supplier);
     const QString m = keyText(keys.original);
-    const bool both = !m.isEmpty();
+    if (m.isEmpty())
+        return {QStringLiteral("SpareSuppl.SupplSpirID = 0 AND "
+                               "(SpareSuppl.SupplOrderNumbClean = ? OR SparePart.ManufactOrderNoClean = ?)"),
+                {s, s}};
+    return {QStringLiteral("SpareSuppl.SupplSpirID = 0 AND (SpareSuppl.SupplOrderNumbClean IN (?, ?) OR "
+                           "SparePart.ManufactOrderNoClean IN (?, ?))"),
+            {s, m, s, m}};
+}
+
+QList<MatchHit> SearchDuplicates(db::Database& db, const PartKeys& keys, bool* bothKeys)
+{
+    const bool both = !keyText(keys.original).isEmpty();
     if (bothKeys)
         *bothKeys = both;
-    db::Recordset rs =
-        both ? db.openRecordset(kHitColumns +
-                                    QStringLiteral("WHERE SpareSuppl.SupplSpirID = 0 AND "
-                                                   "(SpareSuppl.SupplOrderNumbClean IN (?, ?) OR "
-                                                   "SparePart.ManufactOrderNoClean IN (?, ?)) "
-                                                   "ORDER BY SparePart.SparePartID LIMIT 601"),
-                                {s, m, s, m})
-             : db.openRecordset(kHitColumns +
-                                    QStringLiteral("WHERE SpareSuppl.SupplSpirID = 0 AND "
-                                                   "(SpareSuppl.SupplOrderNumbClean = ? OR "
-                                                   "SparePart.ManufactOrderNoClean = ?) "
-                                                   "ORDER BY SpareSuppl.SupplOrderNumb ASC LIMIT 1001"),
-                                {s, s});
+    const MatchCondition condition = DuplicateCondition(keys);
+    db::Recordset rs = db.openRecordset(kHitColumns + QStringLiteral("WHERE ") + condition.text +
+                                            (both ? QStringLiteral(" ORDER BY SparePart.SparePartID LIMIT 601")
+                                                  : QStringLiteral(" ORDER BY SpareSuppl.SupplOrderNumb ASC LIMIT 1001")),
+                                        condition.values);
+    QList<MatchHit> hits;
+    for (; !rs.eof(); rs.moveNext())
+        hits.append(readHit(rs));
+    return hits;
+}
+
+QList<MatchHit> RequeryDuplicates(db::Database& db, const MatchCondition& condition)
+{
+    db::Recordset rs = db.openRecordset(
+        QStringLiteral(
+            "SELECT DISTINCT Company.Name, SparePart.SparePartID, SparePart.AdvArtNo, SpareSuppl.SpareSupplID, "
+            "SpareSuppl.SupplOrderNumb, SparePart.SpareDescr, SparePart.ManufactOrderNo, SparePart.Manufact, "
+            "SpareSuppl.SupplSpirID, SparePart.MinimalStock, SparePart.UserDef2, SpirSpare.SupplCom, "
+            "SpirSpare.SupplInit, SpirSpare.SupplNorm, SpirSpare.Dubbele, SpirSpare.Status "
+            "FROM SparePart INNER JOIN (Company INNER JOIN SpareSuppl ON Company.CompanyID = SpareSuppl.CompanyID) "
+            "ON SparePart.SparePartID = SpareSuppl.SparePartID "
+            "LEFT JOIN SpirSpare ON SpareSuppl.SpareSupplID = SpirSpare.SupplierID WHERE ") +
+            condition.text + QStringLiteral(" ORDER BY SpareSuppl.SupplOrderNumb ASC LIMIT 1001"),
+        condition.values);
     QList<MatchHit> hits;
     for (; !rs.eof(); rs.moveNext()) {
-        MatchHit hit;
-        hit.sparePartId = rs.field(QStringLiteral("SparePartID")).toInt();
-        hit.spareSupplId = rs.field(QStringLiteral("SpareSupplID")).toInt();
-        hit.companyName = NullToString(rs.field(QStringLiteral("Name")));
-        hit.articleNo = NullToString(rs.field(QStringLiteral("AdvArtNo")));
-        hit.description = NullToString(rs.field(QStringLiteral("SpareDescr")));
-        hit.supplierPartNo = NullToString(rs.field(QStringLiteral("SupplOrderNumb")));
-        hit.originalPartNo = NullToString(rs.field(QStringLiteral("ManufactOrderNo")));
-        hit.manufacturer = NullToString(rs.field(QStringLiteral("Manufact")));
-        hit.userDef2 = NullToString(rs.field(QStringLiteral("UserDef2")));
-        hit.minimalStock = NullToString(rs.field(QStringLiteral("MinimalStock")));
+        MatchHit hit = readHit(rs);
+        hit.spirId = rs.field(QStringLiteral("SupplSpirID")).toInt();
+        if (hit.spirId != 0)
+            hit.lineImage = GetSparePartImageKey(
+                false, rs.field(QStringLiteral("Dubbele")).toInt() != 0, NullToString(rs.field(QStringLiteral("SupplInit"))),
+                NullToString(rs.field(QStringLiteral("SupplCom"))), NullToString(rs.field(QStringLiteral("SupplNorm"))),
+                QString(), QString(), rs.field(QStringLiteral("Status")).toInt() != 0);
         hits.append(hit);
     }
     return hits;
+}
+
+MatchSpirLine HitSpirLine(db::Database& db, const MatchHit& hit, qint32 windowSpirId)
+{
+    if (hit.spirId == 0)
+        return ChooseSpirLine(db, hit.sparePartId, windowSpirId, hit.spareSupplId);
+    const db::Recordset rs =
+        db.openRecordset(QStringLiteral("SELECT PurchaseOrder FROM SPIR WHERE SPIRID = ?"), {hit.spirId});
+    return rs.eof() ? MatchSpirLine{} : MatchSpirLine{hit.spirId, NullToString(rs.field(0))};
 }
 
 MatchSpirLine ChooseSpirLine(db::Database& db, qint32 sparePartId, qint32 windowSpirId, qint32 spareSupplId)

@@ -87,16 +87,20 @@ mdiMatchSpare::mdiMatchSpare(QWidget* parent) : QWidget(parent)
 
 mdiMatchSpare* mdiMatchSpare::open(qint32 spirId, qint32 sparePartId, const MatchClassValues& classes)
 {
-    if (auto* window = qobject_cast<mdiMatchSpare*>(ui::findForm(kFormName))) {
-        ui::activateForm(window);
-        return window;
-    }
-    auto* window = ui::formInstance<mdiMatchSpare>(kFormName, [] { return new mdiMatchSpare; });
+    auto* window = qobject_cast<mdiMatchSpare*>(ui::findForm(kFormName));
+    const bool wasOpen = window != nullptr;
+    if (!wasOpen)
+        window = ui::formInstance<mdiMatchSpare>(kFormName, [] { return new mdiMatchSpare; });
     window->SpirID = spirId;
     window->SparePartID = sparePartId;
     window->Mode = QStringLiteral("Match");
     window->classes = classes;
-    ShowMdiChild(window);
+    if (!wasOpen) {
+        ShowMdiChild(window);
+        return window;
+    }
+    ui::activateForm(window);
+    window->Requery(DuplicateCondition(ReadPartKeys(*cdata().dbCurrent, sparePartId)));
     return window;
 }
 
@@ -159,55 +163,75 @@ void mdiMatchSpare::Form_Activate()
         db::Database& db = *cdata().dbCurrent;
         bool bothKeys = false;
         const QList<MatchHit> hits = SearchDuplicates(db, ReadPartKeys(db, SparePartID), &bothKeys);
-        const QString mask = hits.isEmpty() ? QString() : MatchArticleMask(db);
-        const int state =
-            GetAdviceState(classes.ConsumptionRate, classes.LeadTime, classes.PurchaseCost, classes.PenaltyCost);
-        SpareListView->Clear();
-        // Every hit in the search's order, the part's own record last.
-        QList<MatchHit> ordered;
-        QList<MatchHit> own;
-        for (const MatchHit& hit : hits)
-            (hit.sparePartId == SparePartID ? own : ordered).append(hit);
-        const int firstOwn = int(ordered.size());
-        ordered.append(own);
-        for (int i = 0; i < ordered.size(); ++i) {
-            const MatchHit& hit = ordered[i];
-            const QString key = QStringLiteral("A") + QString::number(hit.sparePartId) + QLatin1Char('/') +
-                                QString::number(hit.spareSupplId);
-            if (SpareListView->FindKey(key))
-                continue;
-            ui::ListItem item = SpareListView->AddItem(
-                key, hit.description, i >= firstOwn ? QStringLiteral("SPAREPART_ZWART") : QStringLiteral("SPAREPART"));
-            const MatchSpirLine line = ChooseSpirLine(db, hit.sparePartId, SpirID, hit.spareSupplId);
-            item.setSubItems(1, FormatArticleNo(hit.articleNo, mask));
-            item.setSubItems(2, hit.supplierPartNo);
-            item.setSubItems(3, hit.companyName);
-            item.setSubItems(4, hit.originalPartNo);
-            item.setSubItems(5, hit.manufacturer);
-            item.setSubItems(6, line.spirId ? QString::number(line.spirId) : QStringLiteral(" "));
-            item.setSubItems(7, QString::number(hit.sparePartId));
-            item.setSubItems(8, QString::number(hit.spareSupplId));
-            item.setSubItems(9, CleanCode(hit.supplierPartNo));
-            if (bothKeys)
-                item.setSubItems(10, CleanCode(hit.originalPartNo));
-            item.setSubItems(11, line.spirId ? QString() : QStringLiteral(" "));
-            if (SpareListView->ColumnCount() > kUserFieldColumn) {
-                item.setSubItems(kUserFieldColumn, hit.userDef2);
-                item.setSubItems(kPurchaseOrderColumn, line.spirId ? line.purchaseOrder : QStringLiteral(" "));
-                SetAdviceCell(state, SpareListView, kAdviceColumn, true);
-                item.setSubItems(kMinimalStockColumn, hit.minimalStock);
-            }
-        }
-        if (hits.size() > 1000) {
-            wait.normal();
-            ui::MsgBox(QStringLiteral("There are more than 1000 items found. \nPlease specify your search criterium"),
-                       ui::vbOKOnly | ui::vbInformation);
-        }
+        fillList(hits, bothKeys, wait);
         SpareListView->setEnabled(true);
         for (QPushButton* b : {cmdReplace, cmdView, cmdNoDubplicate})
             b->setEnabled(!hits.isEmpty());
         SizeWindowTwips(this, 13200, 4100);
     });
+}
+
+void mdiMatchSpare::Requery(const MatchCondition& condition)
+{
+    ReportErrors([&] {
+        ui::WaitCursor wait;
+        const QList<MatchHit> hits = RequeryDuplicates(*cdata().dbCurrent, condition);
+        SpareListView->setEnabled(!hits.isEmpty());
+        cmdView->setEnabled(!hits.isEmpty());
+        cmdReplace->setEnabled(false);
+        cmdNoDubplicate->setEnabled(false);
+        fillList(hits, true, wait);
+    });
+}
+
+void mdiMatchSpare::fillList(const QList<MatchHit>& hits, bool originalKeys, ui::WaitCursor& wait)
+{
+    db::Database& db = *cdata().dbCurrent;
+    const QString mask = hits.isEmpty() ? QString() : MatchArticleMask(db);
+    const int state =
+        GetAdviceState(classes.ConsumptionRate, classes.LeadTime, classes.PurchaseCost, classes.PenaltyCost);
+    SpareListView->Clear();
+    QList<MatchHit> ordered;
+    QList<MatchHit> own;
+    for (const MatchHit& hit : hits)
+        (hit.sparePartId == SparePartID ? own : ordered).append(hit);
+    const int firstOwn = int(ordered.size());
+    ordered.append(own);
+    for (int i = 0; i < ordered.size(); ++i) {
+        const MatchHit& hit = ordered[i];
+        const QString key = QStringLiteral("A") + QString::number(hit.sparePartId) + QLatin1Char('/') +
+                            QString::number(hit.spareSupplId);
+        if (SpareListView->FindKey(key))
+            continue;
+        const QString icon = i >= firstOwn          ? QStringLiteral("SPAREPART_ZWART")
+                             : hit.spirId != 0      ? hit.lineImage
+                                                    : QStringLiteral("SPAREPART");
+        ui::ListItem item = SpareListView->AddItem(key, hit.description, icon);
+        const MatchSpirLine line = HitSpirLine(db, hit, SpirID);
+        item.setSubItems(1, FormatArticleNo(hit.articleNo, mask));
+        item.setSubItems(2, hit.supplierPartNo);
+        item.setSubItems(3, hit.companyName);
+        item.setSubItems(4, hit.originalPartNo);
+        item.setSubItems(5, hit.manufacturer);
+        item.setSubItems(6, line.spirId ? QString::number(line.spirId) : QStringLiteral(" "));
+        item.setSubItems(7, QString::number(hit.sparePartId));
+        item.setSubItems(8, QString::number(hit.spareSupplId));
+        item.setSubItems(9, CleanCode(hit.supplierPartNo));
+        if (originalKeys)
+            item.setSubItems(10, CleanCode(hit.originalPartNo));
+        item.setSubItems(11, line.spirId ? QString() : QStringLiteral(" "));
+        if (SpareListView->ColumnCount() > kUserFieldColumn) {
+            item.setSubItems(kUserFieldColumn, hit.userDef2);
+            item.setSubItems(kPurchaseOrderColumn, line.spirId ? line.purchaseOrder : QStringLiteral(" "));
+            SetAdviceCell(state, SpareListView, kAdviceColumn, true);
+            item.setSubItems(kMinimalStockColumn, hit.minimalStock);
+        }
+    }
+    if (hits.size() > 1000) {
+        wait.normal();
+        ui::MsgBox(QStringLiteral("There are more than 1000 items found. \nPlease specify your search criterium"),
+                   ui::vbOKOnly | ui::vbInformation);
+    }
 }
 
 void mdiMatchSpare::SpareListView_Click()

@@ -10,7 +10,11 @@ namespace quorvel {
 namespace ui {
 class ImageList;
 class ListView;
+class WaitCursor;
 } // namespace ui
+
+struct MatchCondition;
+struct MatchHit;
 
 // The class values of the stocking advice that the matching window letters its rows with.
 struct MatchClassValues {
@@ -27,7 +31,8 @@ class mdiMatchSpare : public QWidget {
 public:
     explicit mdiMatchSpare(QWidget* parent = nullptr);
 
-    // Opens the window in mode "Match" on a SPIR's line of a part, or brings the open one forward.
+    // Opens the window in mode "Match" on a SPIR's line of a part; an open window turns to the new part
+    // and lists its duplicates.
     static mdiMatchSpare* open(qint32 spirId, qint32 sparePartId, const MatchClassValues& classes);
 
     qint32 SpirID = 0;
@@ -44,6 +49,8 @@ public:
     void cmdView_Click() {}
     void cmdReplace_Click() {}
     void cmdCancel_Click();
+    // Lists the supplier records that meet the condition, with the state of the SPIR line bound to each.
+    void Requery(const MatchCondition& condition);
 
     QGroupBox* Frame2;
     ui::ListView* SpareListView;
@@ -58,6 +65,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Lists the hits, the part's own records last, and says when the search reached its limit.
+    void fillList(const QList<MatchHit>& hits, bool originalKeys, ui::WaitCursor& wait);
+
     bool m_loaded = false;
 };
 

@@ -5,6 +5,7 @@
 #include "app/ReportErrors.h"
 #include "app/TextHelpers.h"
 #include "app/WindowHelpers.h"
+#include "coding/ArticleNumbers.h"
 #include "coding/frmEnterCodeRange.h"
 #include "coding/GridRowsPick.h"
 #include "platform/db/Database.h"
@@ -73,7 +74,10 @@ frmCodeSpParts::frmCodeSpParts(QWidget* parent) : QWidget(parent)
     m_textEditor = new ui::GridEditor(MSFlexGrid1, Text1);
     m_textEditor->clean = cleaned;
     m_articleEditor = new ui::GridEditor(MSFlexGrid1, mskSpArticleNo);
-    m_articleEditor->clean = [](const QString& text) { return CleanText(text); };
+    // An article number without a typed character goes back in the form of an empty number.
+    m_articleEditor->clean = [this](const QString& text) {
+        return ArticleStoredForm(text, m_mask).isEmpty() ? ArticleDisplayForm(QString(), m_mask) : CleanText(text);
+    };
     m_articleEditor->mayLeave = [this] { return mskSpArticleNo_MayLeave(); };
 
     // Neither Enter nor Escape presses a button: Enter ends a cell edit and moves down.
@@ -434,9 +438,10 @@ bool frmCodeSpParts::mskSpArticleNo_MayLeave()
 {
     bool leave = true;
     ReportErrors([&] {
-        if (runtime::Trim(mskSpArticleNo->Text()).isEmpty())
+        // What the user typed, without the mask's literals and blank positions.
+        const QString typed = ArticleStoredForm(mskSpArticleNo->Text(), m_mask);
+        if (typed.isEmpty())
             return;
-        const QString shown = runtime::Trim(mskSpArticleNo->Text());
         auto warn = [&] {
             const int answer = ui::MsgBox(QStringLiteral("Warning: Articlenumber not unique"),
                                           ui::vbAbortRetryIgnore | ui::vbExclamation);
@@ -444,13 +449,12 @@ bool frmCodeSpParts::mskSpArticleNo_MayLeave()
             return true;
         };
         for (int row = 1; row < MSFlexGrid1->Rows(); ++row) {
-            if (row != intEditRow && runtime::Trim(MSFlexGrid1->TextMatrix(row, intEditCol)) == shown) {
+            if (row != intEditRow && ArticleStoredForm(MSFlexGrid1->TextMatrix(row, intEditCol), m_mask) == typed) {
                 warn();
                 return;
             }
         }
-        if (ArticleNumberTaken(*cdata().dbCurrent, ArticleStoredForm(mskSpArticleNo->Text(), m_mask),
-                               MSFlexGrid1->TextMatrix(intEditRow, SparePartId)))
+        if (ArticleNumberTaken(*cdata().dbCurrent, typed, MSFlexGrid1->TextMatrix(intEditRow, SparePartId)))
             warn();
     });
     return leave;

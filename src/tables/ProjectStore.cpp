@@ -67,6 +67,19 @@ std::optional<ProjectRecord> ReadProject(db::Database& db, const QString& code)
                          IsNull(budget) ? QString() : runtime::CStr(budget)};
 }
 
+bool ProjectHasPassword(db::Database& db, const QString& code)
+{
+    const db::Recordset rs =
+        db.openRecordset(QStringLiteral("SELECT PasswordProj FROM [Project] WHERE [ProjectCode] = ?"), {code});
+    if (rs.eof())
+        return false;
+    const QVariant stored = rs.field(0);
+    if (IsNull(stored))
+        return true;
+    const QString text = stored.toString();
+    return sys::IsPasswordKeyText(text) ? !sys::PasswordMatchesKeyText(QString(), text) : !text.isEmpty();
+}
+
 QString GetProjectcode(db::Database& db)
 {
     db::Recordset rs = db.openRecordset(QStringLiteral("SELECT [PROJECTCODE] FROM PROJECT ORDER BY rowid"));
@@ -105,7 +118,7 @@ void UpdateProject(db::Database& db, db::Workspace& wsp, const QString& code, co
     QString sql = QStringLiteral("UPDATE [Project] SET [ProjectName] = ?, [Operating] = ?, [Budget] = ?, "
                                  "[Plant] = ' ', [PlantNo] = ' '");
     QVariantList params{SqlStoredText(input.name), SqlStoredText(input.operating), budgetOf(input.budget)};
-    if (!input.password.isEmpty()) {
+    if (!input.keepPassword) {
         sql += QStringLiteral(", [PasswordProj] = ?");
         params << sys::PasswordKeyText(SqlStoredText(input.password));
     }

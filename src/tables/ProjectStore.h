@@ -24,18 +24,22 @@ struct ProjectRecord {
     QString budget; // empty for Null
 };
 std::optional<ProjectRecord> ReadProject(db::Database& db, const QString& code);
+// True when opening the project asks for a password that is not empty (Null asks for one nobody has).
+bool ProjectHasPassword(db::Database& db, const QString& code);
 
 // The code of a new project: one more than the last row's number when no code is that text, else one
 // more than the largest number of all codes. Raises db::Error when the codes cannot be read.
 QString GetProjectcode(db::Database& db);
 
 // What the editor saves. The budget as typed in the user's number format ("" for 0). The password is
-// stored as its key; an edit with no password typed keeps the stored one.
+// stored as its key, an empty one too (the project then opens with an empty password); an edit with
+// keepPassword leaves the stored one as it is.
 struct ProjectInput {
     QString name;
     QString operating;
     QString budget;
     QString password;
+    bool keepPassword = false;
 };
 // Adds a project under a new code, in one transaction; returns the code. A refused statement raises
 // db::Error after the rollback.

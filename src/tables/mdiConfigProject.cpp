@@ -25,6 +25,16 @@
 
 namespace quorvel {
 
+namespace {
+
+// What both password boxes of an edit hold for a project with a password: shown as a password would be,
+// made of a character no one types. Boxes still holding it keep the stored password; a box the user
+// edits drops it, so one Backspace empties the box and a typed character starts a new password.
+const QChar kKeptPasswordChar(0xE000);
+const QString kKeptPassword(8, kKeptPasswordChar);
+
+} // namespace
+
 mdiConfigProject::mdiConfigProject(QWidget* parent) : QWidget(parent), m_roles(new ui::ButtonRoles(this))
 {
     setObjectName(QStringLiteral("mdiConfigProject"));
@@ -35,8 +45,14 @@ mdiConfigProject::mdiConfigProject(QWidget* parent) : QWidget(parent), m_roles(n
     txtPasswordVerify = ui::textBox(this, "txtPasswordVerify", 10);
     txtCode = ui::textBox(this, "txtCode");
     txtCode->hide();
-    for (ui::TextBox* box : {txtPassword, txtPasswordVerify})
+    for (ui::TextBox* box : {txtPassword, txtPasswordVerify}) {
         box->setEchoMode(QLineEdit::Password);
+        box->setSelectAllOnFocus(true);
+        connect(box, &QLineEdit::textEdited, box, [box](const QString& text) {
+            if (text.contains(kKeptPasswordChar))
+                box->setText(QString(text).remove(kKeptPasswordChar));
+        });
+    }
     cmdOK = ui::button(this, "cmdOK", QStringLiteral("Close"));
     cmdCancel = ui::button(this, "cmdCancel", QStringLiteral("Cancel"));
     std::tie(Frame1, ConfigGrid, cmdAdd, cmdEdit, cmdDelete) = NewEditorFrame(this, QStringLiteral("Projects"));
@@ -165,6 +181,8 @@ void mdiConfigProject::setEditing(bool editing)
         if (!editing)
             box->setText(QString());
     }
+    for (ui::TextBox* box : {txtPassword, txtPasswordVerify})
+        box->setToolTip(QString());
     if (!editing)
         txtCode->setText(QString());
 }
@@ -206,6 +224,13 @@ void mdiConfigProject::cmdEdit_Click()
         txtOperatingCompany->setText(project->operating);
         if (!project->budget.isEmpty())
             txtBudget->setText(project->budget);
+        if (ProjectHasPassword(*cdata().dbCurrent, project->code)) {
+            for (ui::TextBox* box : {txtPassword, txtPasswordVerify}) {
+                box->setText(kKeptPassword);
+                box->setToolTip(QStringLiteral("The project has a password. Empty both boxes to remove it, or "
+                                               "type a new one in both."));
+            }
+        }
         m_mode = EditMode;
         txtName->setFocus();
     });
@@ -249,8 +274,8 @@ void mdiConfigProject::cmdOK_Click()
         }
         if (!ValidateProjectFields())
             return;
-        const ProjectInput input{txtName->Text(), txtOperatingCompany->Text(), txtBudget->Text(),
-                                 txtPassword->Text()};
+        const ProjectInput input{txtName->Text(), txtOperatingCompany->Text(), txtBudget->Text(), txtPassword->Text(),
+                                 txtPassword->Text() == kKeptPassword && txtPasswordVerify->Text() == kKeptPassword};
         if (adding)
             AddProject(*cdata().dbCurrent, *cdata().wspCurrent, input);
         else

@@ -1,5 +1,6 @@
 #include "AdviceFixture.h"
 
+#include "advice/MatchSpareStore.h"
 #include "advice/mdiMatchSpare.h"
 #include "app/WindowHelpers.h"
 #include "platform/ui/FormsRegistry.h"
@@ -39,6 +40,31 @@ protected:
         QApplication::processEvents();
     }
 
+    // The listed rows in order: key, icon, SPIR (column 6), reference (11), purchase order (13), and the
+    // advice letter every row shows.
+    struct Row {
+        const char* key;
+        const char* icon;
+        const char* spir;
+        const char* ref;
+        const char* order;
+    };
+    static void expectRows(const ui::ListView* list, std::initializer_list<Row> rows, const char* advice)
+    {
+        ASSERT_EQ(list->Count(), int(rows.size()));
+        int index = 0;
+        for (const Row& row : rows) {
+            const ui::ListItem item = list->Item(++index);
+            SCOPED_TRACE(row.key);
+            EXPECT_EQ(item.Key(), QString::fromLatin1(row.key));
+            EXPECT_EQ(item.SmallIcon(), QString::fromLatin1(row.icon));
+            EXPECT_EQ(item.SubItems(6), QString::fromLatin1(row.spir));
+            EXPECT_EQ(item.SubItems(11), QString::fromLatin1(row.ref));
+            EXPECT_EQ(item.SubItems(13), QString::fromLatin1(row.order));
+            EXPECT_EQ(item.SubItems(14), QString::fromLatin1(advice));
+        }
+    }
+
     ScriptedDialogs dialogs;
 };
 
@@ -48,23 +74,11 @@ TEST_F(MatchSpareTest, ListsTheCatalogueRecordsSharingAKeyWithThePartItselfLast)
     QApplication::processEvents();
     ui::ListView* list = window->SpareListView;
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Match Spare parts"));
-    ASSERT_EQ(list->Count(), 3);
-    const struct {
-        const char* key;
-        const char* icon;
-        const char* spir;
-        const char* ref;
-    } rows[] = {{"A7/71", "SPAREPART", "2", ""}, {"A8/81", "SPAREPART", " ", " "}, {"A5/51", "SPAREPART_ZWART", "1", ""}};
-    for (int i = 0; i < 3; ++i) {
-        const ui::ListItem item = list->Item(i + 1);
-        EXPECT_EQ(item.Key(), QString::fromLatin1(rows[i].key));
-        EXPECT_EQ(item.SmallIcon(), QString::fromLatin1(rows[i].icon));
-        EXPECT_EQ(item.SubItems(6), QString::fromLatin1(rows[i].spir));
-        EXPECT_EQ(item.SubItems(11), QString::fromLatin1(rows[i].ref));
-        EXPECT_EQ(item.SubItems(14), QStringLiteral("Y"));
-    }
+    expectRows(list, {{"A7/71", "SPAREPART", "2", "", "PO-2"},
+                      {"A8/81", "SPAREPART", " ", " ", " "},
+                      {"A5/51", "SPAREPART_ZWART", "1", "", ""}},
+               "Y");
     EXPECT_EQ(list->Item(1).SubItems(3), QStringLiteral("Acme"));
-    EXPECT_EQ(list->Item(1).SubItems(13), QStringLiteral("PO-2"));
     EXPECT_EQ(list->Item(1).SubItems(15), QStringLiteral("4"));
     EXPECT_TRUE(window->cmdNoDubplicate->isVisibleTo(window));
     EXPECT_TRUE(window->cmdNoDubplicate->isEnabled());
@@ -93,6 +107,52 @@ TEST_F(MatchSpareTest, WithoutAnOriginalKeyTheSupplierKeySearchesBothKeyColumns)
     EXPECT_EQ(list->Item(2).Key(), QStringLiteral("A5/51"));
     EXPECT_EQ(list->Item(1).SubItems(14), QStringLiteral("N"));
     EXPECT_EQ(list->Item(1).SubItems(10), QString());
+}
+
+TEST_F(MatchSpareTest, MatchOnAnotherPartTurnsTheOpenWindowToThatPartsDuplicates)
+{
+    mdiMatchSpare* window = mdiMatchSpare::open(1, 5, {1, 1, 0, 0});
+    QApplication::processEvents();
+    ASSERT_EQ(window->SpareListView->Count(), 3);
+
+    // Part 7 (keys Q7 and x1) of SPIR 2: part 5's catalogue record by its original key X1, then its own.
+    EXPECT_EQ(mdiMatchSpare::open(2, 7, {-1, -1, 0, 0}), window);
+    QApplication::processEvents();
+    EXPECT_EQ(window->SpirID, 2);
+    EXPECT_EQ(window->SparePartID, 7);
+    ui::ListView* list = window->SpareListView;
+    expectRows(list, {{"A5/51", "SPAREPART", "1", "", ""}, {"A7/71", "SPAREPART_ZWART", "2", "", "PO-2"}}, "N");
+    EXPECT_EQ(list->Item(1).Text(), QStringLiteral("Seal"));
+    EXPECT_EQ(list->Item(1).SubItems(2), QStringLiteral("S-5"));
+    EXPECT_EQ(list->Item(1).SubItems(10), QStringLiteral("O5"));
+    EXPECT_TRUE(window->cmdView->isEnabled());
+    EXPECT_FALSE(window->cmdNoDubplicate->isEnabled());
+
+    // No duplicate now works on the new part's line.
+    exec("UPDATE SpirSpare SET Dubbele = -1 WHERE SPIRID = 2");
+    window->cmdNoDubplicate_Click();
+    QApplication::processEvents();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Dubbele FROM SpirSpare WHERE SPIRID = 2")).toInt(), 0);
+    EXPECT_NE(scalar(QStringLiteral("SELECT Dubbele FROM SpirSpare WHERE SPIRID = 1 AND SparePartID = 5")).toInt(), 0);
+}
+
+TEST_F(MatchSpareTest, RequeryShowsARecordBoundToASpirWithItsLinesIconAndAnEmptyResultDisablesTheList)
+{
+    mdiMatchSpare* window = mdiMatchSpare::open(2, 7, {});
+    QApplication::processEvents();
+    window->Requery({QStringLiteral("SpareSuppl.SpareSupplID = ?"), {50}});
+    ui::ListView* list = window->SpareListView;
+    ASSERT_EQ(list->Count(), 1);
+    EXPECT_EQ(list->Item(1).Key(), QStringLiteral("A5/50"));
+    EXPECT_EQ(list->Item(1).SmallIcon(), QStringLiteral("SPAREPART_RECEIVED_DUPLICATE"));
+    EXPECT_EQ(list->Item(1).SubItems(6), QStringLiteral("1"));
+    EXPECT_TRUE(list->isEnabled());
+
+    window->Requery({QStringLiteral("SpareSuppl.SpareSupplID = ?"), {999}});
+    EXPECT_EQ(list->Count(), 0);
+    EXPECT_FALSE(list->isEnabled());
+    for (QPushButton* b : {window->cmdView, window->cmdReplace, window->cmdNoDubplicate})
+        EXPECT_FALSE(b->isEnabled());
 }
 
 TEST(SetAdviceCellTest, WritesTheLetterIntoTheLastItemOfAList)

@@ -4,6 +4,7 @@
 #include "app/MdiChild.h"
 #include "coding/Coding.h"
 #include "coding/frmCodeSpParts.h"
+#include "coding/frmEnterCodeRange.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/FormsRegistry.h"
@@ -15,6 +16,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPushButton>
+#include <QTimer>
 
 using namespace quorvel;
 using namespace quorvel::test;
@@ -112,6 +114,45 @@ TEST_F(SparePartCodingWindow, ADuplicateArticleNumberWarnsAndLeavingARowSavesIt)
     EXPECT_EQ(scalar("SELECT UserDef2 FROM SparePart WHERE SparePartID = 301"), "extra info");
     EXPECT_TRUE(window->Text1->isVisible());
     EXPECT_EQ(window->intEditRow, 2);
+}
+
+// An article number emptied in the editor, or typed as blanks, is no entry: no uniqueness test, even with
+// other rows empty too, and the cell goes back in the form of an empty number, stored as an empty text.
+TEST_F(SparePartCodingWindow, AnEmptiedArticleNumberPassesWithoutAWarningAndStoresEmpty)
+{
+    struct Case {
+        QString mask;
+        QString emptyCell;
+    };
+    const Case cases[] = {{"##.###", "  .   "}, {"", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mask.toStdString());
+        run("DELETE FROM SpirSpare");
+        run("DELETE FROM SpareSuppl");
+        run("DELETE FROM SparePart");
+        addLine(7, 301, 1, "11111");
+        addLine(7, 302, 2);
+        addLine(7, 303, 3);
+        ASSERT_TRUE(open(c.mask));
+        EXPECT_EQ(cell(2, ArticleNo), c.emptyCell);
+
+        clickCell(1, ArticleNo);
+        ASSERT_TRUE(window->mskSpArticleNo->hasFocus());
+        window->mskSpArticleNo->selectAll();
+        key(Qt::Key_Delete);
+        type("  ");
+        clickCell(2, ArticleNo); // leaves row 1, which is saved; no message
+        EXPECT_EQ(cell(1, ArticleNo), c.emptyCell);
+        EXPECT_EQ(scalar("SELECT AdvArtNo FROM SparePart WHERE SparePartID = 301"), "");
+
+        ASSERT_TRUE(window->mskSpArticleNo->hasFocus());
+        type("  ");
+        clickCell(2, UserDef2);
+        EXPECT_EQ(cell(2, ArticleNo), c.emptyCell);
+        dialogs.verify();
+        ui::UnloadForm(window);
+        QApplication::processEvents();
+    }
 }
 
 TEST_F(SparePartCodingWindow, AListOpensOnTheRowsCodeAndAnUnknownCodeChangesNothing)
@@ -249,6 +290,36 @@ TEST_F(SparePartCodingWindow, AddCodesFillsTheEmptyLinesAndEscapeDoesNotRunIt)
     EXPECT_EQ(rows("SELECT AdvArtNo FROM SparePart WHERE SparePartID IN (301, 302, 303) ORDER BY SparePartID"),
               QStringList({"407", "427", "437"}));
     EXPECT_EQ(overview->shown, 1);
+}
+
+// The range dialog opens with the focus in From: digits typed at once land there, and To takes them after Tab.
+TEST_F(SparePartCodingWindow, TheCodeRangeDialogTakesDigitsTypedRightAfterItOpens)
+{
+    if (scalar("SELECT COUNT(*) FROM DEFAULTS").toInt() == 0)
+        run("INSERT INTO DEFAULTS (ArticleMask) VALUES ('###.###')");
+    else
+        run("UPDATE DEFAULTS SET ArticleMask = '###.###'");
+    addLine(7, 301, 1);
+    ASSERT_TRUE(open("###.###"));
+    QString from, to;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<frmEnterCodeRange*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        QTest::qWaitFor([&] { return QApplication::focusWidget() && QApplication::focusWidget()->window() == dialog; });
+        ASSERT_EQ(QApplication::focusWidget(), dialog->txtFrom);
+        type("12345");
+        key(Qt::Key_Tab);
+        type("12399");
+        from = dialog->txtFrom->Text();
+        to = dialog->txtTo->Text();
+        dialog->cmdSave->click();
+    });
+    window->cmdRangeCodes->click();
+    EXPECT_EQ(from, "123.45");
+    EXPECT_EQ(to, "123.99");
+    EXPECT_EQ(rows("SELECT Srange || '-' || Erange FROM Project WHERE ProjectCode = '####'"),
+              QStringList({"12345-12399"}));
 }
 
 TEST_F(SparePartCodingWindow, CopyAndPasteGoThroughTheClipboardWithTheirKeys)

@@ -5,6 +5,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/TextBox.h"
 #include "support/ScriptedDialogs.h"
+#include "tables/ProjectStore.h"
 #include "tables/mdiConfigProject.h"
 #include "tables/mdiConfiguration.h"
 #include "tables/mdiOrigManufacturer.h"
@@ -316,14 +317,59 @@ TEST_F(ProjectWindow, AddRefusesReservedNamesAndStoresTheProjectWithAKeyForItsPa
     EXPECT_NE(stored, "Secret");
     EXPECT_TRUE(sys::PasswordMatchesKeyText("Secret", stored));
 
-    // An edit that leaves both password boxes empty keeps the stored key.
+    // An edit shows that the project has a password, never the password; leaving the boxes keeps it.
     form->cmdEdit->click();
     EXPECT_EQ(form->txtName->Text(), "supplier");
-    EXPECT_EQ(form->txtPassword->Text(), "");
+    for (ui::TextBox* box : {form->txtPassword, form->txtPasswordVerify}) {
+        EXPECT_FALSE(box->Text().isEmpty());
+        EXPECT_NE(box->Text(), "Secret");
+        EXPECT_EQ(box->echoMode(), QLineEdit::Password);
+        EXPECT_FALSE(box->toolTip().isEmpty());
+    }
     form->txtName->setText("Administrator"); // allowed in an edit
     form->cmdOK->click();
     EXPECT_EQ(value("SELECT ProjectName FROM PROJECT WHERE ProjectCode = '1'").toString(), "Administrator");
     EXPECT_EQ(value("SELECT PasswordProj FROM PROJECT WHERE ProjectCode = '1'").toString(), stored);
+}
+
+// The password of a project is replaced by typing a new one in both boxes, and removed by emptying both:
+// the project then opens with an empty password, and the next edit shows empty boxes.
+TEST_F(ProjectWindow, AnEditReplacesOrClearsThePasswordAndNeverShowsIt)
+{
+    db->execute(QStringLiteral("INSERT INTO PROJECT (ProjectCode, ProjectName, Operating, PasswordProj) "
+                               "VALUES ('1', 'Alpha', 'A', ?)"),
+                {sys::PasswordKeyText("Secret")});
+    mdiConfigProject* form = open();
+    const auto passwordKey = [&] { return value("SELECT PasswordProj FROM PROJECT WHERE ProjectCode = '1'").toString(); };
+
+    // Typing into a box that shows the stored password starts a new one.
+    form->cmdEdit->click();
+    QTest::keyClicks(form->txtPassword, "New");
+    EXPECT_EQ(form->txtPassword->Text(), "New");
+    ScriptedDialogs dialogs;
+    dialogs.expectMsgBox("The following field(s) are required: \nPassword verification failed\n", ui::vbInformation,
+                         ui::vbOK);
+    form->cmdOK->click(); // the other box still shows the old password
+    dialogs.verify();
+    QTest::keyClicks(form->txtPasswordVerify, "New");
+    form->cmdOK->click();
+    EXPECT_TRUE(sys::PasswordMatchesKeyText("New", passwordKey()));
+
+    // One Backspace empties a box; both empty remove the password.
+    form->cmdEdit->click();
+    for (ui::TextBox* box : {form->txtPassword, form->txtPasswordVerify}) {
+        QTest::keyClick(box, Qt::Key_Backspace);
+        EXPECT_EQ(box->Text(), "");
+    }
+    form->cmdOK->click();
+    EXPECT_TRUE(sys::IsPasswordKeyText(passwordKey()));
+    EXPECT_TRUE(sys::PasswordMatchesKeyText("", passwordKey()));
+    EXPECT_FALSE(ProjectHasPassword(*db, "1"));
+
+    form->cmdEdit->click();
+    EXPECT_EQ(form->txtPassword->Text(), "");
+    EXPECT_EQ(form->txtPasswordVerify->Text(), "");
+    EXPECT_TRUE(form->txtPassword->toolTip().isEmpty());
 }
 
 TEST_F(ProjectWindow, DeleteRefusesTheAdministratorAndProjectsWithSpirsAndAsksForTheRest)

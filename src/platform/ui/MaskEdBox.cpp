@@ -1,5 +1,8 @@
 #include "platform/ui/MaskEdBox.h"
 
+#include <QFocusEvent>
+#include <QMouseEvent>
+
 namespace quorvel::ui {
 
 namespace {
@@ -39,6 +42,35 @@ bool MaskEdBox::acceptsTyped(QChar c)
     if (!fits)
         Q_EMIT ValidationError(Text(), pos);
     return fits;
+}
+
+int MaskEdBox::firstFreePosition() const
+{
+    const QString shown = Text();
+    int firstInput = -1;
+    for (int i = 0; i < m_mask.size(); ++i) {
+        if (!isPlaceholder(m_mask[i]))
+            continue;
+        if (i >= shown.size() || shown[i] == u' ')
+            return i;
+        if (firstInput < 0)
+            firstInput = i;
+    }
+    return qMax(firstInput, 0);
+}
+
+void MaskEdBox::focusInEvent(QFocusEvent* event)
+{
+    TextBox::focusInEvent(event);
+    if (!m_mask.isEmpty() && event->reason() != Qt::MouseFocusReason && !hasSelectedText())
+        setCursorPosition(firstFreePosition());
+}
+
+void MaskEdBox::mousePressEvent(QMouseEvent* event)
+{
+    TextBox::mousePressEvent(event);
+    if (!m_mask.isEmpty() && !hasSelectedText() && cursorPosition() > firstFreePosition())
+        setCursorPosition(firstFreePosition());
 }
 
 void MaskEdBox::setMask(const QString& mask)

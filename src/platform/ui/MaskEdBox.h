@@ -5,7 +5,9 @@
 namespace quorvel::ui {
 
 // A text box with an input mask: "#" takes a digit, "A" and "a" a letter, every other mask character is
-// a literal that stands in the text. Positions not filled in show as blanks.
+// a literal that stands in the text. Positions not filled in show as blanks. Whenever the box gets the
+// focus, and when a click lands right of what is filled in, the caret goes to the first blank position,
+// so typing starts there.
 class MaskEdBox : public TextBox {
     Q_OBJECT
 public:
@@ -17,7 +19,7 @@ public:
     void setMaxLength(int length);
 
     // The text with the mask's literals; setting it lays the characters into the mask's positions.
-    QString Text() const;
+    QString Text() const override;
     void setText(const QString& text);
     // The text without the literals and without unfilled positions.
     QString ClipText() const;
@@ -30,9 +32,13 @@ Q_SIGNALS:
 
 protected:
     bool acceptsTyped(QChar c) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     static bool isPlaceholder(QChar c) { return c == u'#' || c == u'A' || c == u'a'; }
+    // The first position of the mask not filled in; the first input position when all are filled.
+    int firstFreePosition() const;
     QString m_mask;
 };
 

@@ -17,7 +17,8 @@ class TextBox : public QLineEdit {
 public:
     explicit TextBox(QWidget* parent = nullptr);
 
-    QString Text() const { return text(); }
+    // What the box holds as its value (a masked box: with its literals and blank positions).
+    virtual QString Text() const { return text(); }
     void setText(const QString& text);
 
     int MaxLength() const { return m_maxLength; } // 0: no limit

@@ -1,5 +1,6 @@
 #include "platform/ui/MaskEdBox.h"
 
+#include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -69,4 +70,61 @@ TEST(MaskEdBox, SelectionOfTheText)
     EXPECT_EQ(box.SelStart(), 1);
     EXPECT_EQ(box.SelLength(), 3);
     EXPECT_EQ(box.SelText(), QStringLiteral("2-3"));
+}
+
+// However the box gets the focus, typing starts at its first blank position: after what is filled in,
+// and at the start of a full box. A click right of the filled positions puts the caret there too.
+TEST(MaskEdBox, TypingAfterTheFocusStartsAtTheFirstBlankPosition)
+{
+    enum How { Code, Window, Tab, Click };
+    struct Case {
+        const char* mask;
+        const char* set;
+        How how;
+        const char* typed;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"#################", "", Code, "123", "123              "},
+        {"#################", "", Window, "123", "123              "},
+        {"#################", "", Tab, "123", "123              "},
+        {"#################", "", Click, "123", "123              "},
+        {"##-###", "12", Code, "34", "12-34 "},
+        {"##-###", "12", Click, "345", "12-345"},
+        {"##.###", "", Window, "12345", "12.345"},
+        {"AA-##", "", Code, "ab12", "ab-12"},
+        {"##-###", "12-345", Code, "9", "92-345"},
+        {"", "free", Code, "12", "free12"},
+    };
+    for (const Case& c : cases) {
+        const QString what = QStringLiteral("%1 '%2' %3").arg(QString::fromUtf8(c.mask), QString::fromUtf8(c.set)).arg(c.how);
+        QWidget window;
+        auto* other = new QLineEdit(&window);
+        auto* box = new MaskEdBox(&window);
+        box->move(0, 30);
+        box->resize(300, 24);
+        box->setMask(QString::fromUtf8(c.mask));
+        box->setText(QString::fromUtf8(c.set));
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window)) << what.toStdString();
+        other->setFocus();
+        switch (c.how) {
+        case Code:
+            box->setFocus();
+            break;
+        case Window:
+            box->setFocus(Qt::ActiveWindowFocusReason);
+            break;
+        case Tab:
+            box->setFocus(Qt::TabFocusReason);
+            break;
+        case Click:
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 4, box->height() / 2));
+            break;
+        }
+        ASSERT_TRUE(box->hasFocus()) << what.toStdString();
+        QTest::keyClicks(box, QString::fromUtf8(c.typed));
+        EXPECT_EQ(box->Text(), QString::fromUtf8(c.text)) << what.toStdString();
+    }
 }
