@@ -7,16 +7,11 @@
 #include "platform/db/Workspace.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Runtime.h"
+#include "tables/Tables.h"
 
 namespace quorvel {
 
 namespace {
-
-QString firstText(db::Database& db, const QString& sql, const QVariantList& params)
-{
-    db::RowReader rows(db, sql, params);
-    return rows.next() ? rows.text(0) : QString();
-}
 
 QString withAbbreviation(const QString& value, const QString& abbreviation)
 {
@@ -111,12 +106,7 @@ QList<PressRecord> ReadSparePressRecords(db::Database& db, qint32 spirId, SpareP
                               {spirId});
              rs.next();) {
             const QString abbreviation =
-                withAbbrev ? firstText(db,
-                                       QStringLiteral("SELECT Abbrevsuppl.AbbrevSupplName FROM Abbrevsuppl "
-                                                      "INNER JOIN OrigSpareManuf "
-                                                      "ON OrigSpareManuf.SupplierCode = Abbrevsuppl.SupplCode "
-                                                      "WHERE OrigSpareManuf.CompanyName = ?"),
-                                       {SqlStoredText(rs.text(2))})
+                withAbbrev ? OriginalManufacturerAbbreviation(db, SqlStoredText(rs.text(2))).value_or(QString())
                            : QString();
             records.append({rs.text(0), withAbbreviation(rs.text(1), abbreviation), rs.text(1)});
         }
@@ -131,13 +121,7 @@ QList<PressRecord> ReadSparePressRecords(db::Database& db, qint32 spirId, SpareP
                               {spirId});
              rs.next();) {
             const QString abbreviation =
-                withAbbrev && !rs.isNull(2)
-                    ? firstText(db,
-                                QStringLiteral("SELECT Abbrevsuppl.AbbrevSupplName FROM Abbrevsuppl INNER JOIN COMPANY "
-                                               "ON Abbrevsuppl.SupplCode = COMPANY.SupplierCode "
-                                               "WHERE COMPANY.COMPANYID = ?"),
-                                {rs.integer(2)})
-                    : QString();
+                withAbbrev && !rs.isNull(2) ? CompanyAbbreviation(db, rs.integer(2)).value_or(QString()) : QString();
             records.append({rs.text(0), withAbbreviation(rs.text(1), abbreviation), rs.text(1)});
         }
         break;
@@ -159,11 +143,8 @@ QList<PressRecord> ReadEquipmentFieldRecords(db::Database& db, qint32 spirId, co
             const QString code = runtime::Trim(rs.text(1));
             QString value;
             if (!code.isEmpty()) {
-                value = runtime::Trim(firstText(
-                    db,
-                    fullName ? QStringLiteral("SELECT FullName FROM Abbrevsuppl WHERE SupplCode = ?")
-                             : QStringLiteral("SELECT AbbrevSupplName FROM Abbrevsuppl WHERE SupplCode = ?"),
-                    {code}));
+                if (const std::optional<ManufacturerNames> names = ManufacturerListNames(db, code))
+                    value = runtime::Trim(NullToString(fullName ? names->full : names->abbreviated));
             }
             records.append({QString::number(rs.integer(0)), value, QString()});
         }

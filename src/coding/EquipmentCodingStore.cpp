@@ -6,6 +6,7 @@
 #include "platform/db/RowReader.h"
 #include "platform/db/Workspace.h"
 #include "platform/runtime/Runtime.h"
+#include "tables/Tables.h"
 
 namespace quorvel {
 
@@ -60,10 +61,7 @@ QList<std::pair<QString, QString>> ReadObjectTypes(db::Database& db)
 
 QStringList ReadClassifications(db::Database& db)
 {
-    QStringList descriptions;
-    for (db::RowReader rows(db, QStringLiteral("SELECT CLASSIFDESCR FROM Classif")); rows.next();)
-        descriptions << rows.text(0);
-    return descriptions;
+    return ClassificationDescriptions(db);
 }
 
 std::optional<QString> ObjectTextOfType(db::Database& db, const QString& code)
@@ -81,8 +79,7 @@ void SaveEquipmentCodingRow(db::Database& db, db::Workspace& wsp, const QStringL
     if (runtime::Trim(cells[Id]).isEmpty())
         return;
     db::TransactionGuard transaction(wsp);
-    const auto classif = firstText(db, QStringLiteral("SELECT CLASSIFCODE FROM Classif WHERE CLASSIFDESCR = ?"),
-                                   runtime::Trim(cells[Classification]));
+    const auto classif = ClassificationCodeOf(db, SqlStoredText(runtime::Trim(cells[Classification])));
     QVariantList values{SqlStoredText(cells[ObjectType]), SqlStoredText(cells[UnitNo]),
                         SqlStoredText(cells[PenaltyCost])};
     QString sql = QStringLiteral("UPDATE SpirEquip SET ObjectType = ?, UnitNo = ?, PenaltyCost = ?");

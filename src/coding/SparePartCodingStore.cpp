@@ -6,6 +6,7 @@
 #include "platform/db/RowReader.h"
 #include "platform/db/Workspace.h"
 #include "platform/runtime/Runtime.h"
+#include "tables/Tables.h"
 
 namespace quorvel {
 
@@ -23,12 +24,6 @@ constexpr std::array<int, Count> kWidths = {500,  2500, 1300, 1500, 22,   1400, 
 QVariant textOrNull(const QString& text)
 {
     return text.isEmpty() ? QVariant() : QVariant(SqlStoredText(text));
-}
-
-QString firstAbbreviation(db::Database& db, const QString& code)
-{
-    db::RowReader rows(db, QStringLiteral("SELECT AbbrevSupplName FROM Abbrevsuppl WHERE SupplCode = ?"), {code});
-    return rows.next() ? rows.text(0) : QString();
 }
 
 } // namespace
@@ -134,10 +129,9 @@ CodingLists ReadCodingLists(db::Database& db)
     }
     db::RowReader label(db, QStringLiteral("SELECT UserDefLabel2 FROM DEFAULTS"));
     lists.userDefLabel = label.next() ? label.text(0) : QStringLiteral("Field 2");
-    for (db::RowReader rows(db, QStringLiteral("SELECT AbbrevSupplName FROM Abbrevsuppl ORDER BY AbbrevSupplName"));
-         rows.next();) {
-        if (!rows.text(0).isEmpty())
-            lists.abbreviatedNames << rows.text(0);
+    for (const QString& name : ManufacturerAbbreviations(db)) {
+        if (!name.isEmpty())
+            lists.abbreviatedNames << name;
     }
     return lists;
 }
@@ -174,8 +168,8 @@ std::optional<QList<QStringList>> ReadCodingLines(db::Database& db, qint32 spirI
         const QString eqCode = supplier.text(2);
         const QString orgCode = lines.text(11);
         result.append({lines.text(0), lines.text(1), ArticleDisplayForm(lines.text(2), articleMask), materialText,
-                       QString(), supplier.text(3), supplier.text(1), eqCode, firstAbbreviation(db, eqCode),
-                       QString(), lines.text(7), lines.text(10), orgCode, firstAbbreviation(db, orgCode), QString(),
+                       QString(), supplier.text(3), supplier.text(1), eqCode, ManufacturerAbbreviation(db, eqCode).value_or(QString()),
+                       QString(), lines.text(7), lines.text(10), orgCode, ManufacturerAbbreviation(db, orgCode).value_or(QString()), QString(),
                        lines.text(5), lines.text(4), lines.text(6), lines.text(8), material, eqCode, lines.text(10),
                        lines.text(12), supplier.text(0)});
     }
@@ -204,11 +198,7 @@ bool ArticleNumberTaken(db::Database& db, const QString& stored, const QString& 
 
 std::optional<QString> SupplierCodeOfAbbreviation(db::Database& db, const QString& abbreviatedName)
 {
-    db::RowReader rows(db, QStringLiteral("SELECT SupplCode FROM Abbrevsuppl WHERE AbbrevSupplName = ?"),
-                       {SqlStoredText(abbreviatedName)});
-    if (!rows.next())
-        return std::nullopt;
-    return rows.text(0);
+    return ManufacturerCodeOfAbbreviation(db, SqlStoredText(abbreviatedName));
 }
 
 void SaveCodingRow(db::Database& db, db::Workspace& wsp, const QStringList& cells, const QString& articleMask)

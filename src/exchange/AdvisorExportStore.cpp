@@ -52,15 +52,6 @@ SpirProject AdvisorSpirProject(db::Database& database, qint32 spirId)
     return {rs.field(0), rs.field(1)};
 }
 
-std::optional<ManufacturerNames> ManufacturerListNames(db::Database& database, const QString& code)
-{
-    const db::Recordset rs = database.openRecordset(
-        QStringLiteral("SELECT AbbrevSupplName, FullName FROM Abbrevsuppl WHERE Abbrevsuppl.SupplCode = ?"), {code});
-    if (rs.eof())
-        return std::nullopt;
-    return ManufacturerNames{rs.field(0), rs.field(1)};
-}
-
 std::optional<ObjectTypeEntry> ObjectTypeOf(db::Database& database, const QString& code)
 {
     const db::Recordset rs = database.openRecordset(

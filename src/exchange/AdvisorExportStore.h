@@ -30,13 +30,6 @@ struct SpirProject {
 };
 SpirProject AdvisorSpirProject(db::Database& database, qint32 spirId);
 
-// The abbreviated and full name of a manufacturer code in the manufacturer list; none without a row.
-struct ManufacturerNames {
-    QVariant abbreviated;
-    QVariant full;
-};
-std::optional<ManufacturerNames> ManufacturerListNames(db::Database& database, const QString& code);
-
 // The object type row of a code; none without a row.
 struct ObjectTypeEntry {
     QVariant type;

@@ -74,12 +74,6 @@ QVariantList usageValues(const AdvisorPartLine& l, const QString& partIndicator)
 
 } // namespace
 
-void AddAbbrevNames(db::Database& database, const QString& code, const QString& fullName, const QString& abbrevName)
-{
-    database.execute(QStringLiteral("INSERT INTO Abbrevsuppl (SupplCode, FullName, AbbrevSupplName) VALUES (?, ?, ?)"),
-                     {code, fullName, abbrevName});
-}
-
 void AddObjectType(db::Database& database, const QString& code, const QString& text)
 {
     database.execute(QStringLiteral("INSERT INTO ObjectType (ObjType, ObjText) VALUES (?, ?)"), {code, text});

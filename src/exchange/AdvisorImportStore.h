@@ -21,10 +21,8 @@ struct AdvisorPartLine;
 
 // --- Manufacturer list and object types ---------------------------------------------------------
 
-// The stored names of a code and of an object type are read with ManufacturerListNames and ObjectTypeOf
-// (AdvisorExportStore.h).
-void AddAbbrevNames(db::Database& database, const QString& code, const QString& fullName, const QString& abbrevName);
-
+// The stored names of a code are read with ManufacturerListNames and added with AddAbbrevNames
+// (tables/Tables.h); those of an object type are read with ObjectTypeOf (AdvisorExportStore.h).
 void AddObjectType(db::Database& database, const QString& code, const QString& text);
 
 // --- Equipment -----------------------------------------------------------------------------------

@@ -1,6 +1,5 @@
 #include "exchange/ExchangeStore.h"
 
-#include "app/CApplication.h"
 #include "app/TextHelpers.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
@@ -242,9 +241,10 @@ void WriteSubmissionHistory(db::Database& database, qint32 spirId, const Submiss
                          values);
 }
 
-void StoreReportHistory(db::Database& database, qint32 spirId, const ReportHistory& history)
+void StoreReportHistory(db::Workspace& workspace, qint32 spirId, const ReportHistory& history)
 {
-    db::TransactionGuard transaction(*cdata().wspCurrent);
+    db::Database& database = *workspace.database();
+    db::TransactionGuard transaction(workspace);
     QVariantList values{history.priceAdjustment, history.currency, history.exchangeRate};
     const QString remarkColumn = history.remark ? QStringLiteral(", [Remark]") : QString();
     if (!database.openRecordset(QStringLiteral("SELECT SPIRID FROM HistSPIr WHERE SPIRID = ?"), {spirId}).eof()) {

@@ -13,6 +13,7 @@ namespace quorvel::db {
 class Database;
 class Recordset;
 class RowReader;
+class Workspace;
 } // namespace quorvel::db
 
 // The statements of the SPIR export and of the SPIR properties dialog: its checks, the values it
@@ -180,7 +181,7 @@ struct ReportHistory {
 };
 // Updates the price adjustment, currency and rate (and the remark) of the SPIR's history row, or
 // inserts the row, in one transaction of its own.
-void StoreReportHistory(db::Database& database, qint32 spirId, const ReportHistory& history);
+void StoreReportHistory(db::Workspace& workspace, qint32 spirId, const ReportHistory& history);
 // The SPIR's part lines by spare part id, for the recount of their total units.
 QList<qint32> SpirPartIds(db::Database& database, qint32 spirId);
 // Stores a part line's total units.

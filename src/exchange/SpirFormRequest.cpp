@@ -52,7 +52,7 @@ void mdiProjectProperties::RequestSpirForm()
             history.operatingCompany = texts.operatingCompany;
         }
         // Each update step rolls its own transaction back when it fails.
-        if (ReportErrorsWith(ShowUpdateError, [&] { StoreReportHistory(db, spirId, history); })) {
+        if (ReportErrorsWith(ShowUpdateError, [&] { StoreReportHistory(*cdata().wspCurrent, spirId, history); })) {
             const QList<qint32> parts = SpirPartIds(db, spirId);
             ReportErrorsWith(ShowUpdateError, [&] {
                 db::TransactionGuard transaction(*cdata().wspCurrent);

@@ -447,7 +447,7 @@ void mdiProjectProperties::exportAdvisor()
             ui::setMousePointer(ui::MousePointer::Default);
             ui::MsgBox(QStringLiteral("An error ocurred while updating the database"), ui::vbInformation);
         },
-        [&] { StoreReportHistory(db, spirId, history); });
+        [&] { StoreReportHistory(*cdata().wspCurrent, spirId, history); });
     ui::MsgBox(QStringLiteral("Export completed"), ui::vbInformation);
     ui::UnloadForm(this);
 }

@@ -225,36 +225,34 @@ bool InsertEquipment(db::Database& database, db::Workspace& workspace, qint32 eq
 
     const QString equipSql =
         QStringLiteral("INSERT INTO [SPIREQUIP] ([NumberUnits],[EquipType],[EquipModel],[PathToDoc],[ObjectType],"
-                       "[EquipManuf],[SPIRID],[ParentEquip],[SpirEquipID],[bulkIndicator]) VALUES (?,?,?,") +
-        SqlText(equipment.documentName) + QLatin1Char(',') + SqlText(equipment.objectType) + QLatin1Char(',') +
-        QString::number(equipment.manufacturerId) + QLatin1Char(',') + QString::number(equipment.spirId) +
-        QLatin1Char(',') + QString::number(parentEquipId) + QLatin1Char(',') + QString::number(equipId) +
-        (equipment.bulk ? QStringLiteral(",-1)") : QStringLiteral(",0)"));
+                       "[EquipManuf],[SPIRID],[ParentEquip],[SpirEquipID],[bulkIndicator]) VALUES (?,?,?,?,?,?,?,?,?,?)");
 
-    auto unitValues = [&](int row) -> QString {
+    // The serial number, tag number and functional location of a unit; "|" is stored as a blank.
+    auto unitValues = [&](int row) -> QVariantList {
         if (equipment.bulk)
-            return SqlText(equipment.bulkSerial.trimmed()) + QLatin1Char(',') + SqlText(equipment.bulkTag.trimmed()) +
-                   QStringLiteral(",'-'");
+            return {SqlStoredText(equipment.bulkSerial.trimmed()), SqlStoredText(equipment.bulkTag.trimmed()),
+                    QStringLiteral("-")};
         const UnitRow& unit = GridRow(equipment.units, row);
-        return SqlText(unit.serialNumber.trimmed()) + QLatin1Char(',') + SqlText(unit.tagNumber.trimmed()) +
-               QLatin1Char(',') + SqlText(unit.operatorEquipNumber.trimmed());
+        return {SqlStoredText(unit.serialNumber.trimmed()), SqlStoredText(unit.tagNumber.trimmed()),
+                SqlStoredText(unit.operatorEquipNumber.trimmed())};
     };
 
     db::TransactionGuard transaction(workspace);
-    database.execute(equipSql, QVariantList{count, EquipmentText(equipment.type), EquipmentText(equipment.model)});
-    const QString unitPrefix = QStringLiteral("INSERT INTO [SerialSpirEquip] ([SpirEquipId],[SerialNumber],"
-                                              "[TagNumber],[OperatorEquipNumber]");
+    database.execute(equipSql, QVariantList{count, EquipmentText(equipment.type), EquipmentText(equipment.model),
+                                            SqlStoredText(equipment.documentName), SqlStoredText(equipment.objectType),
+                                            equipment.manufacturerId, equipment.spirId, parentEquipId, equipId,
+                                            equipment.bulk ? -1 : 0});
+    const QString unitSql = QStringLiteral("INSERT INTO [SerialSpirEquip] ([SpirEquipId],[SerialNumber],"
+                                           "[TagNumber],[OperatorEquipNumber]");
     if (main) {
         for (int i = 1; i <= count; ++i)
-            database.execute(unitPrefix + QStringLiteral(") VALUES (") + QString::number(equipId) + QLatin1Char(',') +
-                             unitValues(i) + QLatin1Char(')'));
+            database.execute(unitSql + QStringLiteral(") VALUES (?,?,?,?)"), QVariantList{equipId} + unitValues(i));
     } else {
         int offset = 0;
         for (const ParentUnit& parent : ParentUnits(database, parentEquipId)) {
             for (int i = 1; i <= count; ++i)
-                database.execute(unitPrefix + QStringLiteral(",[ParentID]) VALUES (") + QString::number(equipId) +
-                                 QLatin1Char(',') + unitValues(offset + i) + QLatin1Char(',') +
-                                 QString::number(parent.serialId) + QLatin1Char(')'));
+                database.execute(unitSql + QStringLiteral(",[ParentID]) VALUES (?,?,?,?,?)"),
+                                 QVariantList{equipId} + unitValues(offset + i) + QVariantList{parent.serialId});
             offset += count;
         }
     }

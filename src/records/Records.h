@@ -213,6 +213,8 @@ std::optional<db::Recordset> LoadSparePartFields(SparePartFieldsTarget& window, 
 // supplier part number, company name, currency and date (the user's short date form), each empty for Null,
 // and the lead-time unit (unchanged when Null). Shows "Sparepart Supplier not found" when the query finds none.
 void LoadSparePartSupplier(SparePartFieldsTarget& window, const QString& sql, const QVariantList& params = {});
+// The same for the supplier record of this id.
+void LoadSparePartSupplierRecord(SparePartFieldsTarget& window, qint32 spareSupplId);
 
 inline const QString SparePartSupplierNotFoundMessage = QStringLiteral("Sparepart Supplier not found");
 

@@ -108,4 +108,9 @@ void LoadSparePartSupplier(SparePartFieldsTarget& window, const QString& sql, co
         true);
 }
 
+void LoadSparePartSupplierRecord(SparePartFieldsTarget& window, qint32 spareSupplId)
+{
+    LoadSparePartSupplier(window, QStringLiteral("SELECT * FROM [SpareSUppl] WHERE [SPARESUPPLID] = ?"), {spareSupplId});
+}
+
 } // namespace quorvel

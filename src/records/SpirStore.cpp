@@ -72,30 +72,30 @@ bool InsertSpir(db::Database& database, db::Workspace& workspace, qint32 spirId,
     if (spirId <= 0)
         return false;
 
-    const QString spirSql =
-        QStringLiteral("INSERT INTO SPIR ([SPIRID],[EquipmSuppl],[FocalPointSuppl],[SupplRef],[ProjectCode],"
-                       "[SPIRDescrip],[Remarks],[SubmitDateSuppl],[PurchaseOrder]) VALUES (") +
-        QString::number(spirId) + QLatin1Char(',') + QString::number(input.supplierId) + QLatin1Char(',') +
-        SqlText(input.focalPoint) + QLatin1Char(',') + SqlText(input.supplierRef) + QLatin1Char(',') +
-        SqlText(projectCode) + QLatin1Char(',') + SqlText(input.description) + QLatin1Char(',') +
-        SqlText(input.remarks) + QStringLiteral(",?,") + SqlText(input.purchaseOrder) + QLatin1Char(')');
-
+    // Texts are bound with "|" as a blank.
     db::TransactionGuard transaction(workspace);
-    database.execute(spirSql, QVariantList{submitted});
+    database.execute(
+        QStringLiteral("INSERT INTO SPIR ([SPIRID],[EquipmSuppl],[FocalPointSuppl],[SupplRef],[ProjectCode],"
+                       "[SPIRDescrip],[Remarks],[SubmitDateSuppl],[PurchaseOrder]) VALUES (?,?,?,?,?,?,?,?,?)"),
+        QVariantList{spirId, input.supplierId, SqlStoredText(input.focalPoint), SqlStoredText(input.supplierRef),
+                     SqlStoredText(projectCode), SqlStoredText(input.description), SqlStoredText(input.remarks),
+                     submitted, SqlStoredText(input.purchaseOrder)});
 
     QString columns = QStringLiteral("INSERT INTO HISTSPIR ([SPIRID]");
-    QString values = QStringLiteral(") values (") + QString::number(spirId);
-    QVariantList params;
+    QString values = QStringLiteral(") values (?");
+    QVariantList params{spirId};
+    auto add = [&](const QString& column, const QVariant& value) {
+        columns += QStringLiteral(",[") + column + QLatin1Char(']');
+        values += QStringLiteral(",?");
+        params.append(value);
+    };
     if (const std::optional<CurrencyAndRate> currency = DefaultCurrencyRate(database)) {
-        columns += QStringLiteral(",[Hist_Currency],[Hist_ExchangeRate]");
-        values += QLatin1Char(',') + SqlText(currency->isoCode) + QStringLiteral(",?");
-        params.append(currency->rate);
+        add(QStringLiteral("Hist_Currency"), SqlStoredText(currency->isoCode));
+        add(QStringLiteral("Hist_ExchangeRate"), currency->rate);
     }
     auto optional = [&](const QString& column, const QString& text) {
-        if (text.isEmpty())
-            return;
-        columns += QStringLiteral(",[") + column + QLatin1Char(']');
-        values += QLatin1Char(',') + SqlText(text);
+        if (!text.isEmpty())
+            add(column, SqlStoredText(text));
     };
     optional(QStringLiteral("Hist_Plant"), input.plant);
     optional(QStringLiteral("Hist_Plant_No"), input.plantNo);

@@ -8,43 +8,65 @@
 
 namespace quorvel {
 
+namespace {
+
+qint32 LastUnitOf(db::Database& database, qint32 equipId)
+{
+    const db::Recordset max = database.openRecordset(
+        QStringLiteral("Select Max(SerialID) As MaxSerial FROM SerialSpirEquip WHERE [SpirEquipID] = ?"), {equipId});
+    return max.eof() ? 0 : max.field(0).toInt();
+}
+
+void SetNumberUnitsBy(db::Database& database, qint32 equipId, int step)
+{
+    database.execute(QStringLiteral("UPDATE SPIREQUIP SET [NumberUnits] = [NumberUnits] + ? WHERE SPIREQUIPID = ?"),
+                     QVariantList{step, equipId});
+}
+
+// The serial number, tag number and functional location of a stored unit; "|" is stored as a blank.
+void UpdateUnitTexts(db::Database& database, const QVariant& serialId, const QString& serial, const QString& tag,
+                     const QString& location)
+{
+    database.execute(QStringLiteral("UPDATE SerialSpirEquip SET SerialNumber = ?, TAGNumber = ?, "
+                                    "OperatorEquipNumber = ? WHERE SerialID = ?"),
+                     QVariantList{SqlStoredText(serial), SqlStoredText(tag), SqlStoredText(location), serialId});
+}
+
+} // namespace
+
 void ToevoegenSerial(db::Database& database, qint32 equipId, const QList<qint32>& newUnitIds, const QString& parentTag)
 {
-    const QString id = QString::number(equipId);
     db::Recordset subs = database.openRecordset(
-        QStringLiteral("SELECT SpirEquipID, NumberUnits, BulkIndicator FROM SpirEquip WHERE ParentEquip = ") + id +
-        QStringLiteral(" AND SpirEquipID <> ") + id + QStringLiteral(" ORDER BY SpirEquipID"));
+        QStringLiteral("SELECT SpirEquipID, NumberUnits, BulkIndicator FROM SpirEquip WHERE ParentEquip = ? "
+                       "AND SpirEquipID <> ? ORDER BY SpirEquipID"),
+        {equipId, equipId});
     for (; !subs.eof(); subs.moveNext()) {
-        const QString subId = QString::number(subs.field(0).toInt());
+        const qint32 subId = subs.field(0).toInt();
         const int perUnit = subs.field(1).toInt();
         const bool bulk = subs.field(2).toInt() != 0;
-        const QString numbers = bulk ? QStringLiteral("'-', '-'") : QStringLiteral("'', ") + SqlText(parentTag);
+        // A bulk item's units are "-"; the units of a sub-equipment take the tag of their parent unit.
+        const QString serial = bulk ? QStringLiteral("-") : QStringLiteral("");
+        const QString tag = bulk ? QStringLiteral("-") : SqlStoredText(parentTag);
         QList<qint32> created;
         for (qint32 parentUnit : newUnitIds) {
             for (int k = 0; k < perUnit; ++k) {
                 database.execute(QStringLiteral("INSERT INTO [SerialSpirEquip] ([SpirEquipId],[SerialNumber],"
-                                                "[TagNumber], [OperatorEquipNumber], [ParentID]) VALUES (") +
-                                 subId + QStringLiteral(", ") + numbers + QStringLiteral(" , '', ") +
-                                 QString::number(parentUnit) + QLatin1Char(')'));
-                const db::Recordset max = database.openRecordset(
-                    QStringLiteral("Select Max(SerialID) As MaxSerial FROM SerialSpirEquip WHERE [SpirEquipID] = ") +
-                    subId);
-                if (!max.eof())
-                    created.append(max.field(0).toInt());
+                                                "[TagNumber], [OperatorEquipNumber], [ParentID]) VALUES (?, ?, ?, '', ?)"),
+                                 QVariantList{subId, serial, tag, parentUnit});
+                created.append(LastUnitOf(database, subId));
             }
         }
         if (!created.isEmpty())
-            ToevoegenSerial(database, subs.field(0).toInt(), created, parentTag);
+            ToevoegenSerial(database, subId, created, parentTag);
     }
 }
 
 void VerwijderenSerials(db::Database& database, const QList<qint32>& unitIds)
 {
     for (qint32 unitId : unitIds) {
-        const QString id = QString::number(unitId);
-        database.execute(QStringLiteral("DELETE FROM [SerialSpirEquip] WHERE [SerialID] = ") + id);
+        database.execute(QStringLiteral("DELETE FROM [SerialSpirEquip] WHERE [SerialID] = ?"), {unitId});
         db::Recordset children =
-            database.openRecordset(QStringLiteral("SELECT [SerialID] FROM [SerialSpirEquip] WHERE ParentID = ") + id);
+            database.openRecordset(QStringLiteral("SELECT [SerialID] FROM [SerialSpirEquip] WHERE ParentID = ?"), {unitId});
         QList<qint32> below;
         for (; !children.eof(); children.moveNext())
             below.append(children.field(0).toInt());
@@ -58,25 +80,21 @@ void StoreSerial(db::Database& database, db::Workspace& workspace, qint32 equipI
 {
     bool stored = false;
     if (serialId != 0)
-        stored = !database
-                      .openRecordset(QStringLiteral("SElect * From serialspirequip where serialid = ") +
-                                     QString::number(serialId))
+        stored = !database.openRecordset(QStringLiteral("SElect * From serialspirequip where serialid = ?"), {serialId})
                       .eof();
     if (!stored && equipId == 0)
         throw db::Error(3021, QStringLiteral("No current record.")); // no equipment to add the unit to
     db::TransactionGuard transaction(workspace);
     if (stored) {
-        database.execute(QStringLiteral("update serialspirequip set [Serialnumber] = ") + SqlText(serial) +
-                         QStringLiteral(", [tagnumber] = ") + SqlText(tag) + QStringLiteral(" WHERE [serialid] = ") +
-                         QString::number(serialId));
+        database.execute(QStringLiteral("update serialspirequip set [Serialnumber] = ?, [tagnumber] = ? "
+                                        "WHERE [serialid] = ?"),
+                         QVariantList{SqlStoredText(serial), SqlStoredText(tag), serialId});
     } else {
         database.execute(QStringLiteral("INSERT INTO SERIALSPIREQUIP ([SPiREQUIPID],[SERIALNUMBER],[TAGNUMBER]) "
-                                        "VALUES (") +
-                         QString::number(equipId) + QLatin1Char(',') + SqlText(serial.trimmed()) + QLatin1Char(',') +
-                         SqlText(tag.trimmed()) + QLatin1Char(')'));
+                                        "VALUES (?, ?, ?)"),
+                         QVariantList{equipId, SqlStoredText(serial.trimmed()), SqlStoredText(tag.trimmed())});
         const qint32 newUnit = qint32(database.lastInsertId());
-        database.execute(QStringLiteral("UPDATE SPIREQUIP SET [NUMBERUNITS] = [NUMBERUNITS] + 1 WHERE SPIREQUIPID = ") +
-                         QString::number(equipId));
+        SetNumberUnitsBy(database, equipId, 1);
         ToevoegenSerial(database, equipId, {newUnit}, tag.trimmed());
     }
     transaction.commit();
@@ -85,13 +103,8 @@ void StoreSerial(db::Database& database, db::Workspace& workspace, qint32 equipI
 void UpdateUnitNumbers(db::Database& database, db::Workspace& workspace, const QList<UnitNumbers>& units)
 {
     db::TransactionGuard transaction(workspace);
-    for (const UnitNumbers& unit : units) {
-        database.execute(QStringLiteral("UPDATE SerialSpirEquip SET SerialNumber = ") + SqlText(unit.serial) +
-                             QStringLiteral(", TAGNumber = ") + SqlText(unit.tag) +
-                             QStringLiteral(", OperatorEquipNumber = ") + SqlText(unit.location) +
-                             QStringLiteral(" WHERE SerialID = ?"),
-                         QVariantList{unit.serialId});
-    }
+    for (const UnitNumbers& unit : units)
+        UpdateUnitTexts(database, unit.serialId, unit.serial, unit.tag, unit.location);
     transaction.commit();
 }
 
@@ -129,43 +142,19 @@ QList<ParentUnit> ReadParentUnits(db::Database& database, qint32 equipId)
     return parents;
 }
 
-namespace {
-
-qint32 LastUnitOf(db::Database& database, qint32 equipId)
-{
-    const db::Recordset max = database.openRecordset(
-        QStringLiteral("Select Max(SerialID) As MaxSerial FROM SerialSpirEquip WHERE [SpirEquipID] = ?"), {equipId});
-    return max.eof() ? 0 : max.field(0).toInt();
-}
-
-void SetNumberUnitsBy(db::Database& database, qint32 equipId, int step)
-{
-    database.execute(QStringLiteral("UPDATE SPIREQUIP SET [NumberUnits] = [NumberUnits] + ? WHERE SPIREQUIPID = ?"),
-                     QVariantList{step, equipId});
-}
-
-} // namespace
-
 void StoreSubUnits(db::Database& database, db::Workspace& workspace, qint32 equipId, const QList<SubUnitRow>& rows)
 {
     db::TransactionGuard transaction(workspace);
     bool added = false;
     for (const SubUnitRow& row : rows) {
-        const QString serial = SqlText(row.serial);
-        const QString tag = SqlText(row.tag);
-        const QString location = SqlText(row.location);
         if (row.serialId != 0) {
-            database.execute(QStringLiteral("UPDATE SerialSpirEquip SET SerialNumber = ") + serial +
-                                 QStringLiteral(", TAGNumber = ") + tag + QStringLiteral(", OperatorEquipNumber = ") +
-                                 location + QStringLiteral(" WHERE SerialID = ?"),
-                             QVariantList{row.serialId});
+            UpdateUnitTexts(database, row.serialId, row.serial, row.tag, row.location);
             continue;
         }
         database.execute(QStringLiteral("INSERT INTO SerialSpirEquip (SerialNumber, TAGNumber, OperatorEquipNumber, "
-                                        "SpirEquipID, ParentID) VALUES (") +
-                             serial + QStringLiteral(", ") + tag + QStringLiteral(", ") + location +
-                             QStringLiteral(", ?, ?)"),
-                         QVariantList{equipId, row.parentId});
+                                        "SpirEquipID, ParentID) VALUES (?, ?, ?, ?, ?)"),
+                         QVariantList{SqlStoredText(row.serial), SqlStoredText(row.tag), SqlStoredText(row.location),
+                                      equipId, row.parentId});
         ToevoegenSerial(database, equipId, {LastUnitOf(database, equipId)}, row.tag);
         added = true;
     }

@@ -1,5 +1,6 @@
 #include "reports/Reports.h"
 
+#include "app/CApplication.h"
 #include "app/TextHelpers.h"
 #include "app/WorkbookWriter.h"
 #include "platform/runtime/Runtime.h"
@@ -39,6 +40,7 @@ private:
     void writeBlock();
 
     xl::Worksheet& m_sheet;
+    db::Database& m_db = *cdata().dbCurrent;
     const QList<SpirPart>& m_lines;
     bool m_preview;
     const QStringList& m_header;
@@ -56,7 +58,7 @@ void GenericRequisition::writeContent()
     PutCell(m_block, "H3", m_header.value(1));
     m_sheet.columns(QStringLiteral("J:J")).setNumberFormat(QStringLiteral("@"));
 
-    db::Recordset lines = OpenChosenLines(m_lines);
+    db::Recordset lines = OpenChosenLines(m_db, m_lines);
     int pageRow = 6;
     for (; !lines.eof(); lines.moveNext()) {
         if (pageRow > kLastItemRow) {
@@ -64,7 +66,7 @@ void GenericRequisition::writeContent()
             CheckPageCount(++m_pages);
             pageRow = 6;
         }
-        const db::Recordset part = OpenSparePart(lines.field(QStringLiteral("SparePartID")));
+        const db::Recordset part = OpenSparePart(m_db, lines.field(QStringLiteral("SparePartID")));
         QList<QVariant>& row = m_block[pageRow - 1];
         row[0] = NullToString(lines.field(QStringLiteral("SPIRItemNo")));
         row[1] = QString(QStringLiteral("  ") + NullToString(part.field(QStringLiteral("AdvArtNo"))));
@@ -121,7 +123,7 @@ void GenericRequisition::writePages()
 {
     NumberPages(m_sheet, m_pages, {kColumns, kColumns, true, false, kSheetPageRows - 1});
     layOut();
-    if (PlaceLogo(m_sheet, ChosenLinesLogo(m_lines), {"P1:P1", "N1:Q3", 41, 116}) != LogoResult::Placed)
+    if (PlaceLogo(m_sheet, ChosenLinesLogo(m_db, m_lines), {"P1:P1", "N1:Q3", 41, 116}) != LogoResult::Placed)
         m_sheet.range(QStringLiteral("O2")).setValue(QStringLiteral("Company Logo"));
     RepeatHeaderBlock(m_sheet, m_pages, {19, 13, 18, std::nullopt});
     m_sheet.columns(QStringLiteral("N:P")).setNumberFormat(QStringLiteral("#,##0"));

@@ -1,5 +1,6 @@
 #include "reports/Reports.h"
 
+#include "app/CApplication.h"
 #include "app/TextHelpers.h"
 #include "app/WorkbookWriter.h"
 #include "platform/runtime/Runtime.h"
@@ -63,6 +64,7 @@ private:
     void layOut();
 
     xl::Worksheet& m_sheet;
+    db::Database& m_db = *cdata().dbCurrent;
     qint32 m_spirId;
     bool m_preview;
     db::Recordset m_spir;
@@ -82,10 +84,10 @@ void OrderRequisition::writeContent()
         m_sheet.columns(QString::fromLatin1(column)).setNumberFormat(QStringLiteral("@"));
     PutLabels(m_block, kLabels);
 
-    m_spir = OpenSpirWithProject(m_spirId);
-    const db::Recordset form = OpenStockProposalForm(m_spir.field(QStringLiteral("SPIRID")));
-    db::Recordset lines = OpenSpirLines(m_spirId);
-    const std::optional<db::Recordset> originator = OpenChosenPerson(form.field(QStringLiteral("Originator")));
+    m_spir = OpenSpirWithProject(m_db, m_spirId);
+    const db::Recordset form = OpenStockProposalForm(m_db, m_spir.field(QStringLiteral("SPIRID")));
+    db::Recordset lines = OpenSpirLines(m_db, m_spirId);
+    const std::optional<db::Recordset> originator = OpenChosenPerson(m_db, form.field(QStringLiteral("Originator")));
 
     PutCell(m_block, "D2", NullToString(m_spir.field(QStringLiteral("SPIRDescrip"))));
     PutCell(m_block, "D3", NullToString(form.field(QStringLiteral("EquipmentNo"))));
@@ -109,8 +111,8 @@ void OrderRequisition::writeContent()
         }
         if (IsLineToOrder(lines.field(QStringLiteral("OrderQnty")), lines.field(QStringLiteral("Ordered")))) {
             written = true;
-            const db::Recordset part = OpenSparePart(lines.field(QStringLiteral("SparePartID")));
-            m_supplier = OpenSupplierRecord(lines.field(QStringLiteral("SupplierID")));
+            const db::Recordset part = OpenSparePart(m_db, lines.field(QStringLiteral("SparePartID")));
+            m_supplier = OpenSupplierRecord(m_db, lines.field(QStringLiteral("SupplierID")));
             QList<QVariant>& row = m_block[itemRow + 4];
             row[0] = NullToString(lines.field(QStringLiteral("SPIRItemNo")));
             row[1] = QString(QStringLiteral("  ") + NullToString(part.field(QStringLiteral("AdvArtNo"))));

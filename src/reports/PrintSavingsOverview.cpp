@@ -156,10 +156,7 @@ QVariant SavingsSheet::value(const QVariant& quantity, const db::Recordset& supp
     if (m_spirRate) {
         rate = *m_spirRate;
     } else {
-        const db::Recordset currency = cdata().dbCurrent->openRecordset(
-            QStringLiteral("SELECT EXCHANGERATE FROM Currencie WHERE ISOCODE = ?"),
-            {supplier.field(QStringLiteral("Currency"))});
-        rate = currency.field(0);
+        rate = StoredCurrency(*cdata().dbCurrent, supplier.field(QStringLiteral("Currency"))).rate;
     }
     if (price.isNull() || rate.isNull())
         return {};

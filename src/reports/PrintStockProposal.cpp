@@ -1,6 +1,7 @@
 #include "reports/Reports.h"
 
 #include "app/ErrorInfo.h"
+#include "app/CApplication.h"
 #include "app/TextHelpers.h"
 #include "app/WorkbookWriter.h"
 #include "platform/db/Error.h"
@@ -89,6 +90,7 @@ private:
     void writeReasonAndTotal(bool written, int lastItemRow);
 
     xl::Worksheet& m_sheet;
+    db::Database& m_db = *cdata().dbCurrent;
     qint32 m_spirId;
     bool m_preview;
     db::Recordset m_spir;
@@ -127,12 +129,12 @@ void StockProposal::writeHeader()
 
     PutLabels(m_block, kLabels);
 
-    m_spir = OpenSpirWithProject(m_spirId);
-    m_form = OpenStockProposalForm(m_spir.field(QStringLiteral("SPIRID")));
-    m_lines = OpenSpirLines(m_spirId);
+    m_spir = OpenSpirWithProject(m_db, m_spirId);
+    m_form = OpenStockProposalForm(m_db, m_spir.field(QStringLiteral("SPIRID")));
+    m_lines = OpenSpirLines(m_db, m_spirId);
     std::optional<db::Recordset> persons[4];
     for (int i = 0; i < 4; ++i)
-        persons[i] = OpenChosenPerson(m_form.field(QString::fromLatin1(kBoxes[i].person)));
+        persons[i] = OpenChosenPerson(m_db, m_form.field(QString::fromLatin1(kBoxes[i].person)));
 
     PutCell(m_block, "D2", NullToString(m_spir.field(QStringLiteral("SPIRDescrip"))));
     PutCell(m_block, "D3", NullToString(m_form.field(QStringLiteral("EquipmentNo"))));
@@ -210,10 +212,10 @@ void StockProposal::writeItems()
 
 void StockProposal::writeItem(int row, int arrayRow)
 {
-    const db::Recordset part = OpenSparePart(m_lines.field(QStringLiteral("SparePartID")));
+    const db::Recordset part = OpenSparePart(m_db, m_lines.field(QStringLiteral("SparePartID")));
     const QVariant code = part.field(QStringLiteral("TypeIndicator"));
-    const db::Recordset indicator = OpenTypeIndicator(code);
-    m_supplier = OpenSupplierRecord(m_lines.field(QStringLiteral("SupplierID")));
+    const db::Recordset indicator = OpenTypeIndicator(m_db, code);
+    m_supplier = OpenSupplierRecord(m_db, m_lines.field(QStringLiteral("SupplierID")));
 
     QList<QVariant>& first = m_block[arrayRow - 1];
     QList<QVariant>& second = m_block[arrayRow];

@@ -1,6 +1,5 @@
 #include "reports/RequisitionStore.h"
 
-#include "app/CApplication.h"
 #include "app/TextHelpers.h"
 #include "platform/db/Database.h"
 #include "reports/Reports.h"
@@ -9,9 +8,9 @@ namespace quorvel {
 
 namespace {
 
-db::Recordset open(const char* sql, const QVariantList& params)
+db::Recordset open(db::Database& db, const char* sql, const QVariantList& params)
 {
-    return cdata().dbCurrent->openRecordset(QString::fromLatin1(sql), params);
+    return db.openRecordset(QString::fromLatin1(sql), params);
 }
 
 // "WITH chosen(SpirID, PartID) AS (VALUES (?, ?), ...)" with the pairs bound.
@@ -31,61 +30,61 @@ QString chosenPairs(const QList<SpirPart>& lines, QVariantList& params)
 
 } // namespace
 
-db::Recordset OpenSpirWithProject(const QVariant& spirId)
+db::Recordset OpenSpirWithProject(db::Database& db, const QVariant& spirId)
 {
-    return open("SELECT * FROM SPIR INNER JOIN PROJECT ON SPIR.PROJECTCODE = PROJECT.PROJECTCODE WHERE SPIRID = ?",
+    return open(db, "SELECT * FROM SPIR INNER JOIN PROJECT ON SPIR.PROJECTCODE = PROJECT.PROJECTCODE WHERE SPIRID = ?",
                 {spirId});
 }
 
-db::Recordset OpenStockProposalForm(const QVariant& spirId)
+db::Recordset OpenStockProposalForm(db::Database& db, const QVariant& spirId)
 {
-    return open("SELECT * FROM StockProposfrm WHERE SPIRID = ?", {spirId});
+    return open(db, "SELECT * FROM StockProposfrm WHERE SPIRID = ?", {spirId});
 }
 
-db::Recordset OpenSpirLines(const QVariant& spirId)
+db::Recordset OpenSpirLines(db::Database& db, const QVariant& spirId)
 {
-    return open("SELECT * FROM SpirSpare WHERE SPIRID = ? ORDER BY SPIRItemNo ASC", {spirId});
+    return open(db, "SELECT * FROM SpirSpare WHERE SPIRID = ? ORDER BY SPIRItemNo ASC", {spirId});
 }
 
-std::optional<db::Recordset> OpenChosenPerson(const QVariant& personId)
+std::optional<db::Recordset> OpenChosenPerson(db::Database& db, const QVariant& personId)
 {
     if (personId.isNull() || personId.toLongLong() == 0)
         return std::nullopt;
-    return open("SELECT * FROM Person WHERE PERSONSID = ?", {personId});
+    return open(db, "SELECT * FROM Person WHERE PERSONSID = ?", {personId});
 }
 
-db::Recordset OpenSparePart(const QVariant& sparePartId)
+db::Recordset OpenSparePart(db::Database& db, const QVariant& sparePartId)
 {
-    return open("SELECT * FROM SparePart WHERE SparePartID = ?", {sparePartId});
+    return open(db, "SELECT * FROM SparePart WHERE SparePartID = ?", {sparePartId});
 }
 
-db::Recordset OpenSupplierRecord(const QVariant& spareSupplId)
+db::Recordset OpenSupplierRecord(db::Database& db, const QVariant& spareSupplId)
 {
-    return open("SELECT * FROM SpareSuppl WHERE SpareSupplID = ?", {spareSupplId});
+    return open(db, "SELECT * FROM SpareSuppl WHERE SpareSupplID = ?", {spareSupplId});
 }
 
-db::Recordset OpenTypeIndicator(const QVariant& code)
+db::Recordset OpenTypeIndicator(db::Database& db, const QVariant& code)
 {
-    return open("SELECT * FROM TypeIndicator WHERE [Index] = ?", {NullToString(code)});
+    return open(db, "SELECT * FROM TypeIndicator WHERE [Index] = ?", {NullToString(code)});
 }
 
-db::Recordset OpenChosenLines(const QList<SpirPart>& lines)
+db::Recordset OpenChosenLines(db::Database& db, const QList<SpirPart>& lines)
 {
     QVariantList params;
     const QString sql = chosenPairs(lines, params) +
                         QStringLiteral("SELECT * FROM SpirSpare WHERE EXISTS (SELECT 1 FROM chosen WHERE "
                                        "chosen.SpirID = SpirSpare.SPIRID AND chosen.PartID = SpirSpare.SparePartID) "
                                        "ORDER BY SPIRItemNo ASC");
-    return cdata().dbCurrent->openRecordset(sql, params);
+    return db.openRecordset(sql, params);
 }
 
-QString ChosenLinesLogo(const QList<SpirPart>& lines)
+QString ChosenLinesLogo(db::Database& db, const QList<SpirPart>& lines)
 {
     QVariantList params;
     const QString sql = chosenPairs(lines, params) +
                         QStringLiteral("SELECT PROJECT.LOGO FROM SPIR INNER JOIN PROJECT ON SPIR.PROJECTCODE = "
                                        "PROJECT.PROJECTCODE WHERE SPIR.SPIRID IN (SELECT SpirID FROM chosen)");
-    const db::Recordset logo = cdata().dbCurrent->openRecordset(sql, params);
+    const db::Recordset logo = db.openRecordset(sql, params);
     return logo.eof() ? QString() : NullToString(logo.field(0));
 }
 

@@ -1,6 +1,5 @@
 #include "reports/SearchStore.h"
 
-#include "app/CApplication.h"
 #include "app/TextHelpers.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
@@ -8,8 +7,6 @@
 #include "platform/db/Workspace.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Runtime.h"
-#include "platform/ui/Dialogs.h"
-#include "platform/ui/WaitCursor.h"
 #include "tables/Tables.h"
 
 #include <QSet>
@@ -64,7 +61,7 @@ struct Conditions {
 
 void NoMatch(SearchResult& result)
 {
-    result.messages.append({kNoMatch, ui::vbInformation});
+    result.messages.append({kNoMatch, true});
 }
 
 // Counts one more listed row; at the limit it says so and tells the loop to stop after this row.
@@ -73,7 +70,7 @@ bool ReachedRowLimit(int& count, SearchResult& result)
     if (++count < MaxSearchRows)
         return false;
     result.messages.append(
-        {QStringLiteral("There are more than 30000 items found.\nrespecify the searchcriteria"), ui::vbOKOnly});
+        {QStringLiteral("There are more than 30000 items found.\nrespecify the searchcriteria"), false});
     return true;
 }
 
@@ -106,7 +103,7 @@ std::optional<QList<qint64>> PreQueryIds(db::Database& db, const QString& sql, c
     rs.moveLast();
     const int count = rs.recordCount();
     if (count > MaxPreQueryRows) {
-        result.messages.append({tooManyBefore + QString::number(count) + tooManyAfter, ui::vbInformation});
+        result.messages.append({tooManyBefore + QString::number(count) + tooManyAfter, true});
         return std::nullopt;
     }
     QList<qint64> ids;
@@ -221,15 +218,14 @@ SearchResult RunSearch(db::Database& db, SearchKind kind, const SearchCriteria& 
         return result;
     switch (CheckCriteria(criteria.texts(kind))) {
     case CriteriaProblem::Empty:
-        result.messages.append({QStringLiteral("Enter at least one criteria"), ui::vbInformation});
+        result.messages.append({QStringLiteral("Enter at least one criteria"), true});
         return result;
     case CriteriaProblem::SingleAsterisk:
         result.messages.append(
-            {QStringLiteral("No single asterisks allowed for searchfield values"), ui::vbInformation});
+            {QStringLiteral("No single asterisks allowed for searchfield values"), true});
         return result;
     case CriteriaProblem::None: break;
     }
-    ui::WaitCursor wait;
     // One transaction for the speed of the work-table rows; it is committed also when a step fails, so
     // the rows stored before the failure stay, as when each row is stored on its own.
     db::Workspace workspace(db.shared_from_this());
@@ -323,7 +319,7 @@ void SearchEquipment(db::Database& db, const SearchCriteria& criteria, SearchRes
     // The current project by its code: the session's project name is that of the database's first
     // project row, which in a supplier's database is not the project its SPIRs belong to.
     conditions.texts << QStringLiteral("Spir.ProjectCode = ?");
-    conditions.params << cdata().strProjectCode;
+    conditions.params << criteria.projectCode;
 
     db::Recordset hits = db.openRecordset(
         QStringLiteral("SELECT Spir.[purchaseorder] AS purchaseorder, Project.[projectname] AS projectname, "

@@ -40,6 +40,8 @@ struct SearchCriteria {
     QString partDescription;
     QString partMaterialGroup;
     QString partUserDefined2;
+    // The current project: the equipment search lists its equipment alone.
+    QString projectCode;
 
     // The texts of one kind's frame, those that count for the criteria check.
     QStringList texts(SearchKind kind) const;
@@ -60,10 +62,10 @@ QStringList MaterialGroupDescriptions(db::Database& db);
 // Empties the three search work tables.
 void ClearSearchTables(db::Database& db);
 
-// A message for the user, with its message-box style (buttons and icon).
+// A message for the user: an information, or a plain notice without an icon.
 struct SearchMessage {
     QString text;
-    int style = 0;
+    bool information = true;
 };
 
 // What one Find produced, for the Find window to show: the result grid's headings and column widths

@@ -260,6 +260,7 @@ SearchCriteria mdiSearch::criteria() const
     c.partDescription = txtSPPARTDescription->Text();
     c.partMaterialGroup = cmbSPPARTMaterialGroup->Text();
     c.partUserDefined2 = txtSPPARTUserDefined2->Text();
+    c.projectCode = cdata().strProjectCode;
     return c;
 }
 
@@ -268,7 +269,12 @@ void mdiSearch::cmdFind_Click()
     ReportErrors([this] {
         const SearchKind kind = selectedKind();
         m_gridKind = kind;
-        ShowSearchResult(RunSearch(*cdata().dbCurrent, kind, criteria()), *grdResult);
+        SearchResult result;
+        {
+            ui::WaitCursor wait;
+            result = RunSearch(*cdata().dbCurrent, kind, criteria());
+        }
+        ShowSearchResult(result, *grdResult);
     });
 }
 
@@ -294,7 +300,7 @@ void ShowSearchResult(const SearchResult& result, ui::FlexGrid& grid)
         rows.append(SearchHitRow(row));
     grid.AddItems(rows);
     for (const SearchMessage& message : result.messages)
-        ui::MsgBox(message.text, message.style);
+        ui::MsgBox(message.text, message.information ? ui::vbInformation : ui::vbOKOnly);
     if (result.failure)
         std::rethrow_exception(result.failure);
 }

@@ -9,32 +9,32 @@ namespace quorvel {
 
 namespace {
 
-QString DrawNoLookUp(const QString& scope, const QString& drawNo)
+// "|" is stored as a blank.
+DrawNoLookUp LinesWithDrawNo(const QString& scope, QVariantList params, const QString& drawNo)
 {
-    return QStringLiteral("SELECT SSE.SpareSpirEquipID FROM SPARESPIREQUIP AS SSE INNER JOIN SPIREQUIP AS SE "
-                          "ON SE.SPIREQUIPID = SSE.SPIREQUIPID WHERE ") +
-           scope + QStringLiteral(" AND SSE.DRAWNO = ") + SqlText(drawNo) +
-           QStringLiteral(" ORDER BY SSE.SpareSpirEquipID");
+    params << SqlStoredText(drawNo);
+    return {QStringLiteral("SELECT SSE.SpareSpirEquipID FROM SPARESPIREQUIP AS SSE INNER JOIN SPIREQUIP AS SE "
+                           "ON SE.SPIREQUIPID = SSE.SPIREQUIPID WHERE ") +
+                scope + QStringLiteral(" AND SSE.DRAWNO = ? ORDER BY SSE.SpareSpirEquipID"),
+            params};
 }
 
 } // namespace
 
-QString GetSpirDrawNoParts(qint32 spirId, const QString& drawNo)
+DrawNoLookUp GetSpirDrawNoParts(qint32 spirId, const QString& drawNo)
 {
-    return DrawNoLookUp(QStringLiteral("SE.SPIRID = ") + QString::number(spirId), drawNo);
+    return LinesWithDrawNo(QStringLiteral("SE.SPIRID = ?"), {spirId}, drawNo);
 }
 
-QString GetEquipDrawNoParts(qint32 spirId, qint32 equipId, const QString& drawNo)
+DrawNoLookUp GetEquipDrawNoParts(qint32 spirId, qint32 equipId, const QString& drawNo)
 {
-    return DrawNoLookUp(QStringLiteral("SE.SPIRID = ") + QString::number(spirId) +
-                            QStringLiteral(" AND SE.SPIREQUIPID = ") + QString::number(equipId),
-                        drawNo);
+    return LinesWithDrawNo(QStringLiteral("SE.SPIRID = ? AND SE.SPIREQUIPID = ?"), {spirId, equipId}, drawNo);
 }
 
-QList<qint32> DrawNoLines(db::Database& database, const QString& lookUp)
+QList<qint32> DrawNoLines(db::Database& database, const DrawNoLookUp& lookUp)
 {
     QList<qint32> lines;
-    for (db::Recordset rs = database.openRecordset(lookUp); !rs.eof(); rs.moveNext())
+    for (db::Recordset rs = database.openRecordset(lookUp.sql, lookUp.params); !rs.eof(); rs.moveNext())
         lines << rs.field(0).toInt();
     return lines;
 }
@@ -42,9 +42,8 @@ QList<qint32> DrawNoLines(db::Database& database, const QString& lookUp)
 void UpdateLineDrawNo(db::Workspace& workspace, qint32 lineId, const QString& drawNo)
 {
     db::TransactionGuard transaction(workspace);
-    workspace.database()->execute(QStringLiteral("UPDATE SPARESPIREQUIP SET [DrawNo] = ") + SqlText(drawNo) +
-                                      QStringLiteral(" WHERE SPARESPIREQUIPID = ") + QString::number(lineId),
-                                  true);
+    workspace.database()->execute(QStringLiteral("UPDATE SPARESPIREQUIP SET [DrawNo] = ? WHERE SPARESPIREQUIPID = ?"),
+                                  {SqlStoredText(drawNo), lineId});
     transaction.commit();
 }
 

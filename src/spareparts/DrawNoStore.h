@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVariant>
 
 namespace quorvel::db {
 class Database;
@@ -12,13 +13,19 @@ class Workspace;
 // equipment.
 namespace quorvel {
 
+// A look-up of spare-part lines: its statement and the values bound to it.
+struct DrawNoLookUp {
+    QString sql;
+    QVariantList params;
+};
+
 // The look-up of the lines (SpareSpirEquipID) of SPIR spirId whose drawing number equals drawNo.
-QString GetSpirDrawNoParts(qint32 spirId, const QString& drawNo);
+DrawNoLookUp GetSpirDrawNoParts(qint32 spirId, const QString& drawNo);
 // The same for the lines of equipment equipId of SPIR spirId.
-QString GetEquipDrawNoParts(qint32 spirId, qint32 equipId, const QString& drawNo);
+DrawNoLookUp GetEquipDrawNoParts(qint32 spirId, qint32 equipId, const QString& drawNo);
 
 // The line ids a look-up finds, in stored order.
-QList<qint32> DrawNoLines(db::Database& database, const QString& lookUp);
+QList<qint32> DrawNoLines(db::Database& database, const DrawNoLookUp& lookUp);
 
 // Gives one line the drawing number in a transaction of its own; a refused update is rolled back
 // and raises.

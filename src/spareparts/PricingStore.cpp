@@ -7,6 +7,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/Workspace.h"
 #include "platform/runtime/Runtime.h"
+#include "tables/Tables.h"
 
 #include <cmath>
 
@@ -62,23 +63,6 @@ double ConvertAmount(double amount, double oldRate, double newRate)
     return amount / oldRate * newRate;
 }
 
-QStringList CurrencyCodes(db::Database& database)
-{
-    db::Recordset rs = database.openRecordset(QStringLiteral("SELECT * FROM Currencie"));
-    rs.moveFirst();
-    QStringList codes;
-    for (; !rs.eof(); rs.moveNext())
-        codes << rs[QStringLiteral("ISOCODE")].toString();
-    return codes;
-}
-
-QVariant CurrencyDescription(db::Database& database, const QString& isoCode)
-{
-    const db::Recordset rs =
-        database.openRecordset(QStringLiteral("SELECT * FROM [Currencie] WHERE [ISOCODE] = ?"), {isoCode});
-    return rs.eof() ? QVariant() : rs[QStringLiteral("Description")];
-}
-
 qint32 SpirOfNodeKey(db::Database& database, const QString& key)
 {
     const OverviewKey node = OverviewKey::parse(key);
@@ -106,10 +90,7 @@ namespace {
 // rate (3021); a rate of 0 or Null cannot take part in a conversion.
 double ExchangeRate(db::Database& database, const QVariant& isoCode)
 {
-    const db::Recordset rs =
-        database.openRecordset(QStringLiteral("SELECT * FROM [Currencie] WHERE [ISOCODE] = ?"), {isoCode});
-    const QVariant rate = rs[QStringLiteral("ExchangeRate")];
-    const double value = runtime::CDbl(rate);
+    const double value = runtime::CDbl(StoredCurrency(database, isoCode).rate);
     if (value == 0)
         throw runtime::Error(runtime::Error::DivisionByZero);
     return value;
@@ -121,9 +102,7 @@ int ConvertSpirCurrency(db::Workspace& workspace, const QString& nodeKey, const 
 {
     db::Database& database = *workspace.database();
     db::TransactionGuard transaction(workspace);
-    const db::Recordset target =
-        database.openRecordset(QStringLiteral("SELECT * FROM [Currencie] WHERE [ISOCODE] = ?"), {isoCode});
-    const QVariant targetCode = target[QStringLiteral("ISOCODE")];
+    const QString targetCode = StoredCurrency(database, isoCode).isoCode;
     const double newRate = ExchangeRate(database, targetCode);
 
     const qint32 spirId = SpirOfNodeKey(database, nodeKey);

@@ -58,11 +58,6 @@ std::optional<QVariant> SupplierDate(db::Database& database, qint32 sparePartId,
 // new currency (rates are units of a currency per US dollar).
 double ConvertAmount(double amount, double oldRate, double newRate);
 
-// The currency codes in the order the table gives them; raises 3021 when the table is empty.
-QStringList CurrencyCodes(db::Database& database);
-// The description of a currency; Null when the code is not stored.
-QVariant CurrencyDescription(db::Database& database, const QString& isoCode);
-
 // The SPIR of an overview node: "S" + SPIRID, "E" + SPIREQUIPID, "A" + SpareSpirEquipID; 0 for any
 // other key. Raises 3021 for an equipment or line that is not stored.
 qint32 SpirOfNodeKey(db::Database& database, const QString& key);

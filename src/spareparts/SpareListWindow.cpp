@@ -285,8 +285,7 @@ void SpareListWindow::editSelected(mdiSparePart* editor, const QString& missingM
     const QString supplId = selectedColumn(spareList ? 9 : 8);
     const std::optional<db::Recordset> part = LoadSparePartFields(*editor, partId.toInt());
     if (!partOnly || (part && !part->eof())) {
-        LoadSparePartSupplier(*editor, QStringLiteral("SELECT * FROM [SpareSUppl] WHERE [SPARESUPPLID] = ?"),
-                              {supplId.toInt()});
+        LoadSparePartSupplierRecord(*editor, supplId.toInt());
         editor->txtSparePartID->setText(partId);
         editor->txtSpareSuppl->setText(supplId);
         if (partId == QStringLiteral("0") || supplId == QStringLiteral("0")) {

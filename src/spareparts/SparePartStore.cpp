@@ -379,6 +379,14 @@ NewPartDefaults ReadNewPartDefaults(db::Database& database)
     return defaults;
 }
 
+std::optional<EditorDefaults> ReadEditorDefaults(db::Database& database)
+{
+    const db::Recordset row = database.openRecordset(QStringLiteral("SELECT * FROM DEFAULTS"));
+    if (row.eof())
+        return std::nullopt;
+    return EditorDefaults{row[QStringLiteral("Currency")], !NullToString(row[QStringLiteral("UserDefLabel1")]).isEmpty()};
+}
+
 std::vector<std::pair<SparePartControl, QString>> ManageCopyFields(db::Database& database, qint32 sparePartId,
                                                                    qint32 spareSupplId)
 {

@@ -167,6 +167,14 @@ struct NewPartDefaults {
 };
 NewPartDefaults ReadNewPartDefaults(db::Database& database);
 
+// What the editor opens with: the installation's currency (Null when none) and whether the first
+// user-defined field has a label; none without a DEFAULTS row.
+struct EditorDefaults {
+    QVariant currency;
+    bool extraInfo = false;
+};
+std::optional<EditorDefaults> ReadEditorDefaults(db::Database& database);
+
 // The fields the manage list's Copy puts on the editor, in order, read from the part, DEFAULTS and the
 // supplier record (whose fields are left out when it does not exist). Empty when the part does not
 // exist. The price is not copied.

@@ -123,7 +123,7 @@ void frmDrawNo::Form_Load()
     });
 }
 
-QString frmDrawNo::lookUp(bool spirScope, const QString& drawNo) const
+DrawNoLookUp frmDrawNo::lookUp(bool spirScope, const QString& drawNo) const
 {
     return spirScope ? GetSpirDrawNoParts(m_spirId, drawNo)
                      : GetEquipDrawNoParts(m_spirId, m_equipIds.value(0), drawNo);

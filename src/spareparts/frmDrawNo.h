@@ -1,5 +1,7 @@
 #pragma once
 
+#include "spareparts/DrawNoStore.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -48,7 +50,7 @@ public:
     void BuildDrawNoPrompt(bool spirScope);
 
 private:
-    QString lookUp(bool spirScope, const QString& drawNo) const;
+    DrawNoLookUp lookUp(bool spirScope, const QString& drawNo) const;
     int normalPromptHeight() const;
     void placeBelowPrompt(int extraTwips);
 

@@ -12,6 +12,7 @@
 #include "platform/ui/Twips.h"
 #include "spareparts/OverviewContext.h"
 #include "spareparts/PricingStore.h"
+#include "tables/Tables.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

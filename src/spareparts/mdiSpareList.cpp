@@ -20,6 +20,7 @@
 #include "platform/ui/Twips.h"
 #include "platform/ui/WaitCursor.h"
 #include "records/Records.h"
+#include "spareparts/SparePartStore.h"
 #include "spareparts/SparePartsLog.h"
 #include "spareparts/mdiSparePart.h"
 
@@ -275,8 +276,7 @@ void mdiSpareList::cmdCopy_Click()
         editor->txtSparePartID->setText(QStringLiteral("0"));
         editor->txtSpareSuppl->setText(QStringLiteral("0"));
         LoadSparePartFields(*editor, selectedColumn(SparePartColumn).toInt());
-        LoadSparePartSupplier(*editor, QStringLiteral("SELECT * FROM [SpareSUppl] WHERE [SPARESUPPLID] = ?"),
-                              {selectedColumn(SupplierColumn).toInt()});
+        LoadSparePartSupplierRecord(*editor, selectedColumn(SupplierColumn).toInt());
         // A copy starts without a price.
         editor->txtSPUnitPrice->setText(QString());
         ClearDirtyFlag(editor);
@@ -408,9 +408,7 @@ void mdiSpareList::showAddedLine(qint32 equipmentId, qint32 sparePartId)
         ui::TreeNode selected = overview->selectedNode();
         while (selected && selected.Children() > 0)
             tree->RemoveNode(selected.Child());
-        const db::Recordset equipment = cdata().dbCurrent->openRecordset(
-            QStringLiteral("SELECT SPIRID FROM SPIREQUIP WHERE SPIREQUIPID = ?"), {equipmentId});
-        int spirId = equipment.eof() ? 0 : equipment.field(0).toInt();
+        int spirId = SpirOfEquipment(*cdata().dbCurrent, equipmentId).value_or(0);
         overview->buildOneSpir(spirId, QString());
         const qint32 line = LineOfPartOnEquipment(*cdata().dbCurrent, equipmentId, sparePartId);
         if (ui::TreeNode node = tree->FindNode(QStringLiteral("A%1").arg(line)))

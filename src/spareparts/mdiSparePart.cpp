@@ -271,12 +271,10 @@ void mdiSparePart::Form_Load()
         Frame4->setFixedHeight(ui::twipsToPixels(2000));
         if (OpenDB(cdata().strDbName, false)) {
             fillLists();
-            const db::Recordset defaults = cdata().dbCurrent->openRecordset(QStringLiteral("SELECT * FROM DEFAULTS"));
-            if (!defaults.eof()) {
-                const QVariant currency = defaults[QStringLiteral("Currency")];
-                if (!IsNull(currency))
-                    cmbCurrency->setText(currency.toString());
-                if (!NullToString(defaults[QStringLiteral("UserDefLabel1")]).isEmpty()) {
+            if (const std::optional<EditorDefaults> defaults = ReadEditorDefaults(*cdata().dbCurrent)) {
+                if (!IsNull(defaults->currency))
+                    cmbCurrency->setText(defaults->currency.toString());
+                if (defaults->extraInfo) {
                     lblUserDef1->setText(QStringLiteral("Extra parts info:"));
                     lblUserDef1->show();
                     txtUserDef1->show();

@@ -169,6 +169,31 @@ std::optional<CurrencyAndRate> DefaultCurrencyRate(db::Database& db)
     return CurrencyAndRate{NullToString(rs.field(0)), rs.field(1)};
 }
 
+CurrencyAndRate StoredCurrency(db::Database& db, const QVariant& isoCode)
+{
+    const db::Recordset rs =
+        db.openRecordset(QStringLiteral("SELECT ISOCODE, EXCHANGERATE FROM Currencie WHERE ISOCODE = ?"), {isoCode});
+    return {rs.field(0).toString(), rs.field(1)};
+}
+
+QStringList CurrencyCodes(db::Database& db)
+{
+    // Every column, so that the rows come in stored order rather than in the order of the code's index.
+    db::Recordset rs = db.openRecordset(QStringLiteral("SELECT * FROM Currencie"));
+    rs.moveFirst();
+    QStringList codes;
+    for (; !rs.eof(); rs.moveNext())
+        codes << rs[QStringLiteral("ISOCODE")].toString();
+    return codes;
+}
+
+QVariant CurrencyDescription(db::Database& db, const QString& isoCode)
+{
+    const db::Recordset rs =
+        db.openRecordset(QStringLiteral("SELECT Description FROM Currencie WHERE ISOCODE = ?"), {isoCode});
+    return rs.eof() ? QVariant() : rs.field(0);
+}
+
 std::optional<QString> DefaultCurrency(db::Database& db)
 {
     const db::Recordset rs = db.openRecordset(QStringLiteral("SELECT Currency FROM DEFAULTS"));
@@ -241,6 +266,75 @@ std::optional<CodeEntry> FindCode(db::Database& db, CodeList list, const QString
 void InsertCode(db::Database& db, CodeList list, const QString& code, const QString& description)
 {
     InsertConfigRecord(db, configOf(list), code, description);
+}
+
+QStringList ClassificationDescriptions(db::Database& db)
+{
+    QStringList descriptions;
+    for (db::Recordset rs = db.openRecordset(QStringLiteral("SELECT CLASSIFDESCR FROM Classif")); !rs.eof();
+         rs.moveNext())
+        descriptions << NullToString(rs.field(0));
+    return descriptions;
+}
+
+std::optional<QString> ClassificationCodeOf(db::Database& db, const QString& description)
+{
+    return firstText(db, QStringLiteral("SELECT CLASSIFCODE FROM Classif WHERE CLASSIFDESCR = ?"), {description});
+}
+
+// ---- Manufacturer list ---------------------------------------------------------------------------
+
+std::optional<ManufacturerNames> ManufacturerListNames(db::Database& db, const QString& code)
+{
+    const db::Recordset rs =
+        db.openRecordset(QStringLiteral("SELECT AbbrevSupplName, FullName FROM Abbrevsuppl WHERE SupplCode = ?"), {code});
+    if (rs.eof())
+        return std::nullopt;
+    return ManufacturerNames{rs.field(0), rs.field(1)};
+}
+
+std::optional<QString> ManufacturerAbbreviation(db::Database& db, const QString& code)
+{
+    return firstText(db, QStringLiteral("SELECT AbbrevSupplName FROM Abbrevsuppl WHERE SupplCode = ?"), {code});
+}
+
+std::optional<QString> OriginalManufacturerAbbreviation(db::Database& db, const QString& name)
+{
+    return firstText(db,
+                     QStringLiteral("SELECT Abbrevsuppl.AbbrevSupplName FROM Abbrevsuppl INNER JOIN OrigSpareManuf "
+                                    "ON OrigSpareManuf.SupplierCode = Abbrevsuppl.SupplCode "
+                                    "WHERE OrigSpareManuf.CompanyName = ?"),
+                     {name});
+}
+
+std::optional<QString> CompanyAbbreviation(db::Database& db, qint64 companyId)
+{
+    return firstText(db,
+                     QStringLiteral("SELECT Abbrevsuppl.AbbrevSupplName FROM Abbrevsuppl INNER JOIN COMPANY "
+                                    "ON Abbrevsuppl.SupplCode = COMPANY.SupplierCode WHERE COMPANY.COMPANYID = ?"),
+                     {companyId});
+}
+
+QStringList ManufacturerAbbreviations(db::Database& db)
+{
+    QStringList names;
+    for (db::Recordset rs =
+             db.openRecordset(QStringLiteral("SELECT AbbrevSupplName FROM Abbrevsuppl ORDER BY AbbrevSupplName"));
+         !rs.eof(); rs.moveNext())
+        names << NullToString(rs.field(0));
+    return names;
+}
+
+std::optional<QString> ManufacturerCodeOfAbbreviation(db::Database& db, const QString& abbreviatedName)
+{
+    return firstText(db, QStringLiteral("SELECT SupplCode FROM Abbrevsuppl WHERE AbbrevSupplName = ?"),
+                     {abbreviatedName});
+}
+
+void AddAbbrevNames(db::Database& db, const QString& code, const QString& fullName, const QString& abbrevName)
+{
+    db.execute(QStringLiteral("INSERT INTO Abbrevsuppl (SupplCode, FullName, AbbrevSupplName) VALUES (?, ?, ?)"),
+               {code, fullName, abbrevName});
 }
 
 void RegisterOriginalManufacturer(db::Database& db, const QString& name, const QString& supplierCode)

@@ -97,6 +97,13 @@ struct CurrencyAndRate {
     QVariant rate;
 };
 std::optional<CurrencyAndRate> DefaultCurrencyRate(db::Database& db);
+// A stored currency (its code as stored) with its rate, for the windows and sheets that report a
+// missing currency: one that is not stored raises the engine's 3021 (no current record).
+CurrencyAndRate StoredCurrency(db::Database& db, const QVariant& isoCode);
+// The currency codes in the order the table gives them; raises 3021 when the table is empty.
+QStringList CurrencyCodes(db::Database& db);
+// The description of a currency; Null when the code is not stored.
+QVariant CurrencyDescription(db::Database& db, const QString& isoCode);
 // The default currency code of the installation, whether or not the currency table holds it ("" for
 // Null); none when there is no defaults row.
 std::optional<QString> DefaultCurrency(db::Database& db);
@@ -145,6 +152,32 @@ void InsertCode(db::Database& db, CodeList list, const QString& code, const QStr
 // Adds the original manufacturer of this name, with its supplier code (Null when empty), unless it is
 // stored already (an empty name is none); a stored one keeps its code.
 void RegisterOriginalManufacturer(db::Database& db, const QString& name, const QString& supplierCode = QString());
+
+// The descriptions of the classifications in stored order.
+QStringList ClassificationDescriptions(db::Database& db);
+// The code of the first classification (in stored order) with this description; none when no
+// classification has it.
+std::optional<QString> ClassificationCodeOf(db::Database& db, const QString& description);
+
+// ---- Manufacturer list ---------------------------------------------------------------------------
+
+// The abbreviated and full name of a manufacturer code in the manufacturer list; none without a row.
+struct ManufacturerNames {
+    QVariant abbreviated;
+    QVariant full;
+};
+std::optional<ManufacturerNames> ManufacturerListNames(db::Database& db, const QString& code);
+// The abbreviated name of the code's row, or of the code of the original manufacturer of this name
+// (as stored), or of the company's code ("" for Null); none when no row matches.
+std::optional<QString> ManufacturerAbbreviation(db::Database& db, const QString& code);
+std::optional<QString> OriginalManufacturerAbbreviation(db::Database& db, const QString& name);
+std::optional<QString> CompanyAbbreviation(db::Database& db, qint64 companyId);
+// The abbreviated names in alphabetical order, each row's ("" for Null).
+QStringList ManufacturerAbbreviations(db::Database& db);
+// The code of the first row (in stored order) with this abbreviated name; none when no row has it.
+std::optional<QString> ManufacturerCodeOfAbbreviation(db::Database& db, const QString& abbreviatedName);
+// Adds a code with its names, in the caller's transaction; a code already there raises db::Error.
+void AddAbbrevNames(db::Database& db, const QString& code, const QString& fullName, const QString& abbrevName);
 
 // ---- Unit-of-measure code update ---------------------------------------------------------------
 

@@ -20,9 +20,10 @@ qint32 FindOrAddSpirListCompany(db::Database& database, const QString& supplier)
 {
     if (const std::optional<qint32> id = FindCompanyByCleanName(database, supplier))
         return *id;
-    database.execute(QStringLiteral("INSERT INTO COMPANY ([Name], [FocalPoint], [CleanName]) VALUES (?, ' - ', ?)"),
-                     {supplier, CleanCode(supplier)});
-    return qint32(database.lastInsertId());
+    CompanyFields company;
+    company.Name = supplier;
+    company.FocalPoint = QStringLiteral(" - ");
+    return AddCompany(database, company);
 }
 
 void AddSpirListSpir(db::Database& database, qint32 spirId, qint32 companyId, const QString& description,

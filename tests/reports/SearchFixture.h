@@ -71,7 +71,11 @@ protected:
         return out;
     }
 
-    void find(SearchKind kind) { ShowSearchResult(RunSearch(*db, kind, criteria), grid); }
+    void find(SearchKind kind)
+    {
+        criteria.projectCode = cdata().strProjectCode;
+        ShowSearchResult(RunSearch(*db, kind, criteria), grid);
+    }
 
     TestSession session;
     std::shared_ptr<db::Database> db;

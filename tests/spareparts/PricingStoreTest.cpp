@@ -4,6 +4,7 @@
 #include "platform/db/Workspace.h"
 #include "platform/runtime/Error.h"
 #include "spareparts/PricingStore.h"
+#include "tables/Tables.h"
 #include "support/ScopedLocale.h"
 
 namespace quorvel::test {
