@@ -1,5 +1,7 @@
 #include "platform/ui/Dialogs.h"
 
+#include "platform/ui/WindowPlacement.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QInputDialog>
@@ -90,7 +92,7 @@ public:
     {
         const QList<int> answers = answersOf(style);
         const int closeAnswer = closeAnswerOf(style);
-        VbMessageBox box(closeAnswer != 0, QApplication::activeWindow());
+        VbMessageBox box(closeAnswer != 0, ownerWindow());
         box.setWindowTitle(title);
         box.setText(displayText(text));
         box.setTextFormat(Qt::PlainText);
@@ -113,7 +115,7 @@ public:
 
     QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) override
     {
-        QInputDialog dialog(QApplication::activeWindow());
+        QInputDialog dialog(ownerWindow());
         dialog.setWindowTitle(title);
         dialog.setLabelText(displayText(prompt));
         dialog.setInputMode(QInputDialog::TextInput);
