@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QShowEvent>
 
 namespace quorvel::ui {
 
@@ -29,6 +30,14 @@ public:
     }
 
 protected:
+    // The box settles its size as it shows, after Qt placed it for the size it had before; placed
+    // again here, before it appears, it stands over the middle of its owner.
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);
+        centreOver(this, parentWidget());
+    }
+
     void closeEvent(QCloseEvent* event) override
     {
         if (!m_closable) {
