@@ -126,6 +126,8 @@ mdiStockProposal::mdiStockProposal(QWidget* parent) : QWidget(parent)
     }
     form.place(form.nextRow(), 0, frmNormalReport, 2);
     form.place(form.nextRow(), 0, chkPreview, 2);
+    // Room to spare goes below the controls, which keep their own heights and stay together.
+    grid->setRowStretch(form.nextRow(), 1);
     grid->addLayout(ui::buttonColumn({cmdOK, cmdCancel}), 0, 2, 4, 1);
     for (QWidget* w : m_neverShown)
         w->hide();

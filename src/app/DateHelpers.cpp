@@ -6,8 +6,8 @@
 #include "platform/runtime/Locale.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/WindowPlacement.h"
 
-#include <QApplication>
 #include <QGroupBox>
 #include <array>
 
@@ -97,7 +97,7 @@ T converted(T& result, Convert&& convert)
 // Asks the user for the date order of the text; false (after the message) when none was chosen.
 bool askDateOrder(const QString& text)
 {
-    frmInvalidDateFormat dialog(QApplication::activeWindow());
+    frmInvalidDateFormat dialog(ui::ownerWindow());
     dialog.fraInvalidDate->setTitle(text);
     dialog.exec();
     if (storedOrder().isEmpty()) {

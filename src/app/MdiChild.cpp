@@ -110,7 +110,10 @@ void SizeWindowTwips(QWidget* form, int width, int height)
     QWidget* outer = OuterWindow(form);
     if (outer->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))
         return;
-    outer->resize(ui::twipsToPixels(width), ui::twipsToPixels(height));
+    // Never smaller than the window's controls need in the font they show in: a layout squeezed below
+    // its minimum cuts captions and makes text boxes too low for their letters.
+    const QSize wanted(ui::twipsToPixels(width), ui::twipsToPixels(height));
+    outer->resize(wanted.expandedTo(outer->minimumSizeHint()));
 }
 
 void WidenForAllCols(QWidget* form, const ui::FlexGrid& grid)

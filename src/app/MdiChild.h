@@ -20,7 +20,8 @@ void ShowMdiChild(QWidget* form);
 // window without a frame nothing is connected. Call it once the window is in its frame (when shown).
 void ConnectActivation(QWidget* form, const std::function<void()>& handler);
 
-// Sizes the window's outer frame (its MDI frame when it has one) in twips, when it is in its normal state.
+// Sizes the window's outer frame (its MDI frame when it has one) in twips, when it is in its normal state;
+// never below the size its laid-out controls need.
 void SizeWindowTwips(QWidget* form, int width, int height);
 
 // Widens the window's outer frame, when it is in its normal state, by what the grid lacks to show every

@@ -14,8 +14,8 @@
 #include "platform/ui/MultiLineTextBox.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/TreeView.h"
+#include "platform/ui/WindowPlacement.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -34,15 +34,6 @@ namespace {
 
 const QString kNoObject = QStringLiteral("Object variable or With block variable not set");
 const QString kNoProperty = QStringLiteral("Object doesn't support this property or method");
-
-QWidget* mainWindow()
-{
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->objectName() == QStringLiteral("mdiMainForm"))
-            return w;
-    }
-    return nullptr;
-}
 
 bool isOverflow(const runtime::Error& error)
 {
@@ -130,7 +121,7 @@ void CenterForm(QWidget* form)
         ShowShortErrorMessage(91, kNoObject);
         return;
     }
-    QWidget* main = mainWindow();
+    QWidget* main = ui::mainWindow();
     if (!main || main == form)
         return;
     // An MDI child is moved by its frame in the main window's MDI area.

@@ -3,6 +3,7 @@
 #include "app/ProgramInfo.h"
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/FormsRegistry.h"
+#include "platform/ui/WindowPlacement.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -20,6 +21,7 @@ frmBusy::frmBusy(QWidget* parent) : QWidget(parent, Qt::Window)
     lblStatus->setAlignment(Qt::AlignCenter);
     layout->addWidget(lblStatus);
     resize(TwipsToPixels(4500), TwipsToPixels(1200));
+    ui::centreWhenShown(this);
 }
 
 BusyStatus::BusyStatus(const QString& caption)

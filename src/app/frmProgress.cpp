@@ -1,6 +1,7 @@
 #include "app/frmProgress.h"
 
 #include "app/ProgramInfo.h"
+#include "platform/ui/WindowPlacement.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -44,6 +45,7 @@ frmProgress::frmProgress(QWidget* parent) : QWidget(parent, Qt::Window)
         ++r;
     }
     grid->setRowStretch(r, 1);
+    ui::centreWhenShown(this);
 
     Form_Load();
 }

@@ -1,6 +1,7 @@
 #include "app/frmSplash.h"
 
 #include "app/ProgramInfo.h"
+#include "platform/ui/WindowPlacement.h"
 
 #include <QLabel>
 
@@ -12,6 +13,7 @@ frmSplash::frmSplash(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::F
     // The main window alone keeps the program running.
     setAttribute(Qt::WA_QuitOnClose, false);
     setFixedSize(480, 280);
+    ui::centreWhenShown(this);
 
     Image2 = new QLabel(this);
     Image2->setObjectName(QStringLiteral("Image2"));

@@ -31,6 +31,7 @@
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/FormsRegistry.h"
 #include "platform/ui/WaitCursor.h"
+#include "platform/ui/WindowPlacement.h"
 
 #include <QAction>
 #include <QApplication>
@@ -87,6 +88,7 @@ mdiMainForm::mdiMainForm(QWidget* parent) : QMainWindow(parent)
     resize(1024, 720);
     buildMenus();
     ui::registerForm(this);
+    ui::setMainWindow(this);
     g_mainForm = this;
 }
 

@@ -35,9 +35,11 @@ namespace {
 
 // The expected failure of a SPIR without rows: the object-error base plus 10001.
 constexpr int kNoRows = -2147211503;
-// The buttons beside the frame are wide enough for their captions in the system's font.
+// The column of buttons and options beside the frame: at least this wide, and wider where a caption
+// needs it in the font the window shows.
+constexpr int kButtonLeft = 13560;
 constexpr int kButtonWidth = 2250;
-constexpr int kWindowWidth = 13560 + kButtonWidth + 240;
+constexpr int kRightMargin = 240;
 
 QString ruler()
 {
@@ -120,7 +122,24 @@ frmPartsDesc::frmPartsDesc(QWidget* parent) : QWidget(parent)
     connect(cmdSave, &QPushButton::clicked, this, &frmPartsDesc::cmdSave_Click);
     connect(cmdExport, &QPushButton::clicked, this, &frmPartsDesc::cmdExport_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmPartsDesc::cmdCancel_Click);
-    resize(ui::twipsToPixels(kWindowWidth), ui::twipsToPixels(6490));
+    fitButtonColumn();
+    resize(minimumWidth(), ui::twipsToPixels(6490));
+}
+
+int frmPartsDesc::buttonColumnWidth() const
+{
+    int width = kButtonWidth;
+    for (const QWidget* w :
+         std::initializer_list<const QWidget*>{cmdDescription, cmdPartNumber, cmdManufPartNumber, cmdExtra, chkAbbrev,
+                                               chkUpperCase, cmdExport, cmdClearAll, cmdSave, cmdCancel})
+        if (!w->isHidden())
+            width = std::max(width, ui::pixelsToTwips(w->sizeHint().width()));
+    return width;
+}
+
+void frmPartsDesc::fitButtonColumn()
+{
+    setMinimumWidth(ui::twipsToPixels(kButtonLeft + buttonColumnWidth() + kRightMargin));
 }
 
 QList<QPushButton*> frmPartsDesc::composingButtons() const
@@ -211,6 +230,7 @@ bool frmPartsDesc::Form_Load(const QString& buttonCaption)
         chkAbbrev->setChecked(options && options->abbreviatedName);
         chkUpperCase->setChecked(options && options->capitals);
     });
+    fitButtonColumn();
     Form_Resize();
     return open;
 }
@@ -235,17 +255,18 @@ void frmPartsDesc::Form_Resize()
                                    std::max(0, MSFlexGrid1->y() + MSFlexGrid1->height() - top - 2));
         guideLines[n]->raise();
     }
+    const int buttonWidth = buttonColumnWidth();
     int top2 = 360;
     for (QWidget* w : std::initializer_list<QWidget*>{cmdDescription, cmdPartNumber, cmdManufPartNumber}) {
-        ui::moveTwips(w, 13560, top2, kButtonWidth, 495);
+        ui::moveTwips(w, kButtonLeft, top2, buttonWidth, 495);
         top2 += 600;
     }
-    ui::moveTwips(cmdExtra, 13560, 2160, kButtonWidth, 495);
-    ui::moveTwips(chkAbbrev, 13560, 2160, kButtonWidth, 615);
-    ui::moveTwips(chkUpperCase, 13560, 2880, kButtonWidth, 495);
+    ui::moveTwips(cmdExtra, kButtonLeft, 2160, buttonWidth, 495);
+    ui::moveTwips(chkAbbrev, kButtonLeft, 2160, buttonWidth, 615);
+    ui::moveTwips(chkUpperCase, kButtonLeft, 2880, buttonWidth, 495);
     top2 = 3480;
     for (QWidget* w : std::initializer_list<QWidget*>{cmdExport, cmdClearAll, cmdSave, cmdCancel}) {
-        ui::moveTwips(w, 13560, top2, kButtonWidth, 495);
+        ui::moveTwips(w, kButtonLeft, top2, buttonWidth, 495);
         top2 += 600;
     }
 }

@@ -67,6 +67,10 @@ protected:
 
 private:
     void Form_Resize();
+    // The width of the button column in twips: the design's, or the widest shown caption's.
+    int buttonColumnWidth() const;
+    // The window is never narrower than its frame and a button column that shows every caption whole.
+    void fitButtonColumn();
     // One press of composing button n (1 to 4).
     void press(int button);
     void SaveDescriptionRow(int row);

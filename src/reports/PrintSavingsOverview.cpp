@@ -197,7 +197,8 @@ void SavingsSheet::writeLine(const db::Recordset& line)
     const int sheetLine = sheetRow(row);
     m_sheet.cells(sheetLine, 2).setHorizontalAlignment(xl::xlLeft);
     m_sheet.cells(sheetLine, 2).setWrapText(true);
-    m_sheet.range(sheetLine, 1, sheetLine, 12).setVerticalAlignment(xl::xlJustify);
+    // In the middle of its row: at the top, the first line's text would touch the headings' rule.
+    m_sheet.range(sheetLine, 1, sheetLine, 12).setVerticalAlignment(xl::xlCenter);
     m_lastLineRow = sheetLine;
     ++m_pageRow;
 }
@@ -240,6 +241,8 @@ void SavingsSheet::format()
     for (const QString& area :
          QStringList{QStringLiteral("A1:M") + QString::number(n), QStringLiteral("A2:M4"), QStringLiteral("A5:M5")})
         m_sheet.range(area).borderAround(xl::xlContinuous, xl::xlThin, 1);
+    // The headings clear the rule below them as the lines clear the rule above them.
+    m_sheet.range(QStringLiteral("A5:M5")).setVerticalAlignment(xl::xlCenter);
     m_sheet.range(QStringLiteral("I2:J3")).setHorizontalAlignment(xl::xlLeft);
     m_sheet.columns(QStringLiteral("D")).setHorizontalAlignment(xl::xlLeft);
 

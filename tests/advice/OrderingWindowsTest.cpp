@@ -3,6 +3,8 @@
 #include "advice/mdiExportStock.h"
 #include "advice/mdiRequisition.h"
 #include "advice/mdiStockProposal.h"
+#include "app/MdiChild.h"
+#include "app/mdiMainForm.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/FormsRegistry.h"
 #include "platform/ui/ListView.h"
@@ -10,7 +12,9 @@
 #include "support/DocumentRecorder.h"
 #include "support/FakeOverview.h"
 #include "support/ScopedClock.h"
+#include "support/ScopedLocale.h"
 #include "support/ScriptedDialogs.h"
+#include "support/WholeControls.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -218,6 +222,32 @@ TEST_F(OrderingWindowsTest, RequisitionPrintsAndMarksExactlyTheChosenLines)
     QApplication::processEvents();
     EXPECT_FALSE(ui::IsFormLoaded(QStringLiteral("mdiRequisition")));
     EXPECT_FALSE(ui::IsFormLoaded(QStringLiteral("mdiStockProposal")));
+}
+
+// In the main window, as the program shows them: every mode at its own size and maximised, with the
+// stock proposal's frame and the long preview caption, in an English and a German locale.
+TEST_F(OrderingWindowsTest, EveryModeShowsItsControlsWholeAtItsSizeAndMaximised)
+{
+    mdiMainForm main;
+    main.resize(1280, 900);
+    main.show();
+    for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::German, QLocale::Germany)}) {
+        const ScopedLocale scoped(locale);
+        for (const auto mode : {mdiStockProposal::OrderRequisition, mdiStockProposal::StockProposal,
+                                mdiStockProposal::GenericRequisition}) {
+            SCOPED_TRACE(locale.name().toStdString() + " mode " + std::to_string(mode));
+            mdiStockProposal* window = openProposal(mode);
+            if (mode != mdiStockProposal::GenericRequisition)
+                choose(window->cmbSPIR, QStringLiteral("PO-1 - Pumps"));
+            QApplication::processEvents();
+            EXPECT_EQ(CutControls(window), QStringList());
+            OuterWindow(window)->showMaximized();
+            QApplication::processEvents();
+            EXPECT_EQ(CutControls(window), QStringList()) << "maximised";
+            ui::UnloadForm(window);
+            QApplication::processEvents();
+        }
+    }
 }
 
 TEST_F(OrderingWindowsTest, TheExportChooserOpensOnceAndDoesNothing)

@@ -1,13 +1,16 @@
 #include "app/frmAbout.h"
+#include "app/frmBusy.h"
 #include "app/frmProgress.h"
 #include "app/frmQuestionYesNoYestoAll.h"
 #include "app/frmSplash.h"
+#include "app/mdiMainForm.h"
 #include "platform/runtime/Error.h"
 
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -75,6 +78,34 @@ TEST(frmProgress, StartsWithTwoVisibleCounterRowsOfDesignedCaptions)
                            progress.lblTeller5, progress.lblTeller55})
         EXPECT_FALSE(hidden->isVisible()) << hidden->objectName().toStdString();
     EXPECT_EQ(progress.lblTeller12->text(), QStringLiteral("0"));
+}
+
+// The status windows stand over the middle of the main window, not in the screen's corner; a caller
+// that places one itself keeps its place. Before the main window shows, the splash stands in the
+// middle of the screen.
+TEST(StatusWindows, StandOverTheMiddleOfTheMainWindowUnlessPlaced)
+{
+    const auto centred = [](const QWidget& w, const QRect& over) {
+        return (w.frameGeometry().center() - over.center()).manhattanLength() <= 2;
+    };
+    frmSplash splash;
+    splash.show();
+    EXPECT_TRUE(centred(splash, splash.screen()->availableGeometry()));
+
+    mdiMainForm main;
+    main.setGeometry(300, 200, 1000, 700);
+    main.show();
+    frmProgress progress;
+    progress.show();
+    EXPECT_TRUE(centred(progress, main.frameGeometry()));
+    frmBusy busy;
+    busy.show();
+    EXPECT_TRUE(centred(busy, main.frameGeometry()));
+
+    frmProgress placed;
+    placed.move(40, 30);
+    placed.show();
+    EXPECT_EQ(placed.pos(), QPoint(40, 30));
 }
 
 namespace {

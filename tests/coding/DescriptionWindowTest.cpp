@@ -1,6 +1,7 @@
 // The description window in both modes: loading, composing with the stored data, editing, OK and the
 // bill-of-material list workbooks read back.
 #include "CodingFixture.h"
+#include "app/MdiChild.h"
 #include "coding/BomListWorkbook.h"
 #include "coding/Coding.h"
 #include "coding/frmPartsDesc.h"
@@ -13,6 +14,8 @@
 #include "support/DocumentRecorder.h"
 #include "support/FullDisk.h"
 #include "support/ScopedClock.h"
+#include "support/ScopedLocale.h"
+#include "support/WholeControls.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -149,6 +152,30 @@ TEST_F(DescriptionWindow, BomTitlesInTreeOrderWithTheConfiguredButtons)
               QStringList({"pmp,A", "B", "mot,X", "Y"}));
     EXPECT_EQ(shownSheet(), QStringList({"Item|Equipment Description", "1EQ|B", "2EQ|pmp,A", "3SE|mot,X", "4SS|Y"}));
     EXPECT_EQ(QFileInfo(desktop.files().last()).completeBaseName(), "BoM_Equipments_List_PO-7_20240203140509");
+}
+
+// The buttons and options beside the grid show their captions whole, the configured BoM captions too,
+// at the window's size and maximised, in an English and a German locale.
+TEST_F(DescriptionWindow, EveryCaptionFitsItsButtonInBothModes)
+{
+    run("UPDATE DEFAULTS SET ObjButton1 = 'Manufacturer Model / Type Number of the Object'");
+    if (count("DEFAULTS") == 0)
+        run("INSERT INTO DEFAULTS (ObjButton1) VALUES ('Manufacturer Model / Type Number of the Object')");
+    run("INSERT INTO SPIREQUIP (SPIREQUIPID, SPIRID, ParentEquip, EquipModel, EquipType) VALUES (10, 7, 10, 'P', 'A')");
+    addLine(7, 301, 1);
+    for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::German, QLocale::Germany)}) {
+        const ScopedLocale scoped(locale);
+        for (const QString caption : {"Create BoM Parts List ", "Create BoM Title"}) {
+            SCOPED_TRACE(locale.name().toStdString() + " " + caption.toStdString());
+            ASSERT_TRUE(open(caption));
+            EXPECT_EQ(CutControls(window), QStringList());
+            OuterWindow(window)->showMaximized();
+            QApplication::processEvents();
+            EXPECT_EQ(CutControls(window), QStringList()) << "maximised";
+            ui::UnloadForm(window);
+            QApplication::processEvents();
+        }
+    }
 }
 
 TEST_F(DescriptionWindow, ASpirWithoutRowsOpensNoWindow)

@@ -105,6 +105,9 @@ TEST_F(SavingsOverviewSheetTest, ValuesSavingsAndTotalsOfTheLines)
     }
     EXPECT_EQ(s.range(QStringLiteral("A6")).horizontalAlignment(), xl::xlCenter);
     EXPECT_EQ(s.range(QStringLiteral("E6")).numberFormat(), QStringLiteral("#,##0"));
+    // Headings and lines stand in the middle of their rows, clear of the rule between them.
+    for (const char* cell : {"A5", "B5", "M5", "A6", "B6", "L6", "A10"})
+        EXPECT_EQ(s.range(QString::fromLatin1(cell)).verticalAlignment(), xl::xlCenter) << cell;
     EXPECT_EQ(s.manualHPageBreaks(), std::set<int>{36});
     EXPECT_EQ(s.manualVPageBreaks(), std::set<int>{14});
 }
@@ -154,6 +157,8 @@ TEST_F(SavingsOverviewSheetTest, PagesOf28LinesRepeatTheHeaderAndSumOverAllPages
                 EXPECT_EQ(at(s, QStringLiteral("D%1").arg(top + 2)).toString(), QStringLiteral("PO/12:A"));
                 EXPECT_EQ(at(s, QStringLiteral("A%1").arg(top + 6)), QVariant(28.0 * (p - 1) + 1));
                 EXPECT_EQ(s.range(QStringLiteral("A%1").arg(top + 6)).horizontalAlignment(), xl::xlCenter);
+                EXPECT_EQ(s.range(QStringLiteral("E%1").arg(top + 5)).verticalAlignment(), xl::xlCenter);
+                EXPECT_EQ(s.range(QStringLiteral("B%1").arg(top + 6)).verticalAlignment(), xl::xlCenter);
                 // The page before keeps its totals row empty.
                 EXPECT_FALSE(at(s, QStringLiteral("E%1").arg(top - 1)).isValid());
             }

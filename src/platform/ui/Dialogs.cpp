@@ -1,11 +1,14 @@
 #include "platform/ui/Dialogs.h"
 
+#include "platform/ui/WindowPlacement.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QShowEvent>
 
 namespace quorvel::ui {
 
@@ -27,6 +30,14 @@ public:
     }
 
 protected:
+    // The box settles its size as it shows, after Qt placed it for the size it had before; placed
+    // again here, before it appears, it stands over the middle of its owner.
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);
+        centreOver(this, parentWidget());
+    }
+
     void closeEvent(QCloseEvent* event) override
     {
         if (!m_closable) {
@@ -90,7 +101,7 @@ public:
     {
         const QList<int> answers = answersOf(style);
         const int closeAnswer = closeAnswerOf(style);
-        VbMessageBox box(closeAnswer != 0, QApplication::activeWindow());
+        VbMessageBox box(closeAnswer != 0, ownerWindow());
         box.setWindowTitle(title);
         box.setText(displayText(text));
         box.setTextFormat(Qt::PlainText);
@@ -113,7 +124,7 @@ public:
 
     QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) override
     {
-        QInputDialog dialog(QApplication::activeWindow());
+        QInputDialog dialog(ownerWindow());
         dialog.setWindowTitle(title);
         dialog.setLabelText(displayText(prompt));
         dialog.setInputMode(QInputDialog::TextInput);

@@ -1,7 +1,9 @@
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/WindowPlacement.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -132,6 +134,58 @@ TEST(DialogService, RealInputBoxReturnsTheTypedTextAndEmptyOnCancel)
 
     onNextModal([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
     EXPECT_EQ(InputBox(QStringLiteral("Purchase order?"), QString(), QStringLiteral("PO-1")), QString());
+}
+
+// Wherever the active window stands (a status window in the screen's corner, or none when the
+// window that was active has closed), a box stands over the middle of the main window; a modal
+// dialog in front owns the box. Input boxes go the same way.
+TEST(DialogService, RealBoxesStandOverTheMainWindowOrTheModalDialogInFront)
+{
+    const RealDialogs real;
+    QWidget main;
+    main.setGeometry(150, 100, 600, 450); // inside the test screen, which keeps boxes on it
+    main.show();
+    setMainWindow(&main);
+    QWidget status(nullptr, Qt::Window);
+    status.setGeometry(0, 0, 200, 90);
+    status.show();
+    status.activateWindow();
+    QApplication::processEvents();
+
+    const auto placed = [](const std::function<void()>& show) {
+        QWidget* parent = nullptr;
+        QPoint centre;
+        onNextModal([&](QWidget* w) {
+            parent = w->parentWidget();
+            centre = w->frameGeometry().center();
+            qobject_cast<QDialog*>(w)->reject();
+        });
+        show();
+        return std::make_pair(parent, centre);
+    };
+    const auto nearly = [](QPoint a, QPoint b) { return (a - b).manhattanLength() <= 2; };
+    const auto [boxParent, boxCentre] = placed([] { MsgBox(QStringLiteral("Import done")); });
+    EXPECT_EQ(boxParent, &main);
+    EXPECT_PRED2(nearly, boxCentre, main.frameGeometry().center());
+    const auto [inputParent, inputCentre] = placed([] { InputBox(QStringLiteral("Name?")); });
+    EXPECT_EQ(inputParent, &main);
+    EXPECT_PRED2(nearly, inputCentre, main.frameGeometry().center());
+
+    QDialog dialog(&main);
+    dialog.setGeometry(50, 60, 300, 200);
+    QTimer::singleShot(0, [&] {
+        const auto [parent, centre] = placed([] { MsgBox(QStringLiteral("Field required")); });
+        EXPECT_EQ(parent, &dialog);
+        EXPECT_PRED2(nearly, centre, dialog.frameGeometry().center());
+        dialog.reject();
+    });
+    dialog.exec();
+
+    // A hidden main window owns nothing: the box goes over the active window, else the screen's middle.
+    main.hide();
+    EXPECT_NE(ownerWindow(), &main);
+    setMainWindow(nullptr);
+    EXPECT_EQ(mainWindow(), nullptr);
 }
 
 TEST(DialogService, ScriptedServiceAnswersAYesNoQuestion)

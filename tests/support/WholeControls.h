@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStringList>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace quorvel::test {
+
+namespace detail {
+
+inline bool isControl(const QWidget* w)
+{
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
+           qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLabel*>(w) ||
+           qobject_cast<const QAbstractScrollArea*>(w);
+}
+
+inline QString nameOf(const QWidget* w)
+{
+    if (!w->objectName().isEmpty())
+        return w->objectName();
+    if (const auto* label = qobject_cast<const QLabel*>(w))
+        return QStringLiteral("label \"%1\"").arg(label->text());
+    return QString::fromLatin1(w->metaObject()->className());
+}
+
+} // namespace detail
+
+// What a user would find cut in the shown window as it stands: a text box or list lower than its
+// font's line needs, a caption (button, check box, label) narrower than its text, a control reaching
+// past the edge of the frame it stands in or of the window. Each fault is one line naming the
+// control; none gives an empty list. Parts inside a control (a combo box's edit line) count as
+// the control's.
+inline QStringList CutControls(const QWidget* window)
+{
+    QStringList faults;
+    // A window in an MDI frame shows only what the frame holds.
+    if (const QWidget* frame = window->parentWidget(); frame && !frame->rect().contains(window->geometry()))
+        faults << QStringLiteral("the window is %1 x %2 px, its frame shows less")
+                      .arg(window->width())
+                      .arg(window->height());
+    const QList<QWidget*> children = window->findChildren<QWidget*>();
+    for (const QWidget* w : children) {
+        if (!w->isVisibleTo(window) || w->isWindow() || !detail::isControl(w))
+            continue;
+        bool inner = false;
+        for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
+            inner = inner || detail::isControl(p);
+        if (inner)
+            continue;
+        const QString name = detail::nameOf(w);
+        const QSize need = w->minimumSizeHint();
+        const auto* label = qobject_cast<const QLabel*>(w);
+        const bool wraps = label && label->wordWrap();
+        if (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w)) {
+            if (w->height() < need.height())
+                faults << QStringLiteral("%1 is %2 px high, its text needs %3")
+                              .arg(name)
+                              .arg(w->height())
+                              .arg(need.height());
+        } else if (wraps) {
+            if (w->height() < label->heightForWidth(w->width()))
+                faults << QStringLiteral("%1 is too low for its wrapped text").arg(name);
+        } else if (!qobject_cast<const QAbstractScrollArea*>(w)) {
+            const QSize hint = w->sizeHint();
+            if (w->width() < hint.width() || w->height() < std::min(hint.height(), need.height()))
+                faults << QStringLiteral("%1 is %2 x %3 px, its caption needs %4 x %5")
+                              .arg(name)
+                              .arg(w->width())
+                              .arg(w->height())
+                              .arg(hint.width())
+                              .arg(hint.height());
+        }
+        if (!w->parentWidget()->rect().contains(w->geometry()))
+            faults << QStringLiteral("%1 reaches past the edge of its frame").arg(name);
+        const QRect inWindow(w->mapTo(window, QPoint(0, 0)), w->size());
+        if (!window->rect().contains(inWindow))
+            faults << QStringLiteral("%1 reaches past the edge of the window").arg(name);
+    }
+    return faults;
+}
+
+} // namespace quorvel::test
