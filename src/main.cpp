@@ -3,6 +3,7 @@
 #include "coding/CodingRegistration.h"
 #include "exchange/Exchange.h"
 #include "overview/OverviewRegistration.h"
+#include "platform/sys/NumericLocale.h"
 #include "records/RecordsRegistration.h"
 #include "reports/ReportsRegistration.h"
 #include "spareparts/SparePartsRegistration.h"
@@ -16,6 +17,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    quorvel::sys::UseCNumericLocale();
     QApplication::setApplicationName(QStringLiteral("Quorvel"));
     QApplication::setOrganizationName(QStringLiteral("Quorvel"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/quorvel.png")));

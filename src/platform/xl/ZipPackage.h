@@ -6,6 +6,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace quorvel::xl {
 
@@ -23,6 +24,14 @@ public:
 
     explicit ZipPackage(const QByteArray& data);
     bool has(const std::string& name) const { return m_entries.count(name) > 0; }
+    // The names of the entries, in order of name.
+    std::vector<std::string> names() const
+    {
+        std::vector<std::string> out;
+        for (const auto& entry : m_entries)
+            out.push_back(entry.first);
+        return out;
+    }
     // The entry's bytes; "" for a missing entry. A std::string keeps the terminating zero the XML
     // parser may look at past the end.
     std::string read(const std::string& name);
