@@ -2,6 +2,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/Workspace.h"
+#include "platform/sys/NumericLocale.h"
 #include "platform/ui/Dialogs.h"
 #include "schema/NewDatabase.h"
 
@@ -134,6 +135,7 @@ inline int RunWithWidgets(int argc, char** argv, const std::function<std::option
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    sys::UseCNumericLocale();
     SilentDialogs dialogs;
     ui::setDialogService(&dialogs);
     std::optional<int> result;

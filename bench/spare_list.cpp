@@ -4,6 +4,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Like.h"
 #include "platform/db/Workspace.h"
+#include "platform/sys/NumericLocale.h"
 #include "schema/NewDatabase.h"
 #include "spareparts/SparePartStore.h"
 
@@ -126,5 +127,6 @@ BENCHMARK(BareSpareListSearch)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    quorvel::sys::UseCNumericLocale();
     return bench::RunInterleaved(argc, argv);
 }

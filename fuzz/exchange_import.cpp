@@ -15,6 +15,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Workspace.h"
+#include "platform/sys/NumericLocale.h"
 #include "platform/sys/Settings.h"
 #include "platform/sys/WorkFolder.h"
 #include "platform/ui/Dialogs.h"
@@ -104,6 +105,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // Never destroyed: a window a form left behind outlives Qt's own teardown at exit.
     new QApplication(*argc, *argv);
+    sys::UseCNumericLocale();
     static SilentDialogs dialogs;
     ui::setDialogService(&dialogs);
     // A form of our own that asks (the date order of an ambiguous date) is closed as soon as it shows.

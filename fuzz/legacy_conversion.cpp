@@ -11,6 +11,7 @@
 #include "platform/db/RowReader.h"
 #include "platform/db/Values.h"
 #include "platform/runtime/Error.h"
+#include "platform/sys/NumericLocale.h"
 #include "platform/ui/Dialogs.h"
 #include "schema/NewDatabase.h"
 #include "upgrade/Conversion.h"
@@ -80,6 +81,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static QApplication app(*argc, *argv);
+    sys::UseCNumericLocale();
     static SilentDialogs dialogs;
     ui::setDialogService(&dialogs);
     fuzz::quiet();

@@ -1,5 +1,6 @@
 #include "app/mdiMainForm.h"
 #include "overview/OverviewRegistration.h"
+#include "platform/sys/NumericLocale.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -7,6 +8,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    quorvel::sys::UseCNumericLocale();
     QApplication::setApplicationName(QStringLiteral("Quorvel"));
     QApplication::setOrganizationName(QStringLiteral("Quorvel"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/quorvel.png")));

@@ -1,6 +1,7 @@
 // quorvel-admin: makes the files an installation needs, from the program's own declarations.
 #include "app/SupDrawTemplate.h"
 #include "platform/db/Error.h"
+#include "platform/sys/NumericLocale.h"
 #include "schema/Installation.h"
 #include "schema/NewDatabase.h"
 #include "schema/Workgroup.h"
@@ -98,6 +99,7 @@ int Usage()
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    quorvel::sys::UseCNumericLocale();
     QCoreApplication::setApplicationName(QStringLiteral("Quorvel"));
     QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty())

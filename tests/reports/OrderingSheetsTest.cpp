@@ -199,23 +199,40 @@ TEST_F(OrderingSheetsTest, OrderRequisitionCountsAFullPageFollowedByUnprintedLin
     EXPECT_EQ(formula(s, "R41"), QString());
 }
 
+// A logo of any size, shrunk to the box's limits, is centred in its box in the saved file, whatever the
+// heights of the rows it lies over.
 TEST_F(OrderingSheetsTest, TheLogoIsShrunkAndCentredInItsBox)
 {
-    projectLogo(300, 100);
     lines(1);
-
-    ASSERT_TRUE(PrintOrderRequisition(kSpir, true));
-    auto book = shown();
-    ASSERT_TRUE(book);
-    xl::Worksheet& s = book->worksheet(1);
-    ASSERT_EQ(s.pictures().size(), 1u);
-    const xl::Picture& p = s.pictures().front();
-    EXPECT_NEAR(p.width, 116, 0.5);
-    EXPECT_NEAR(p.height, 116.0 / 3, 0.5);
-    const xl::Range box = s.range(QStringLiteral("P1:S3"));
-    EXPECT_NEAR(s.pictureLeft(p) + p.width / 2, box.left() + box.width() / 2, 1);
-    EXPECT_NEAR(s.pictureTop(p) + p.height / 2, box.top() + box.height() / 2, 1);
-    EXPECT_EQ(text(s, "Q2"), QString());
+    struct Case {
+        int width, height;          // the picture's natural size
+        double shownW, shownH;      // its size on the sheet
+    } const cases[] = {
+        {300, 100, 116, 116.0 / 3}, // shrunk to the box's width
+        {50, 20, 50, 20},           // small: kept, low in its first row
+        {20, 10, 20, 10},
+        {100, 80, 41 * 100.0 / 80, 41}, // shrunk to the box's height
+        {116, 41, 116, 41},             // exactly the limits
+        {400, 30, 116, 30 * 116.0 / 400},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        projectLogo(c.width, c.height);
+        const qsizetype before = recorder.files().size();
+        ASSERT_TRUE(PrintOrderRequisition(kSpir, true));
+        ASSERT_EQ(recorder.files().size(), before + 1);
+        auto book = xl::Workbook::Open(recorder.files().last());
+        ASSERT_TRUE(book);
+        xl::Worksheet& s = book->worksheet(1);
+        ASSERT_EQ(s.pictures().size(), 1u);
+        const xl::Picture& p = s.pictures().front();
+        EXPECT_NEAR(p.width, c.shownW, 0.5);
+        EXPECT_NEAR(p.height, c.shownH, 0.5);
+        const xl::Range box = s.range(QStringLiteral("P1:S3"));
+        EXPECT_NEAR(s.pictureLeft(p) + p.width / 2, box.left() + box.width() / 2, 1);
+        EXPECT_NEAR(s.pictureTop(p) + p.height / 2, box.top() + box.height() / 2, 1);
+        EXPECT_EQ(text(s, "Q2"), QString());
+    }
 }
 
 TEST_F(OrderingSheetsTest, AFailedSheetIsReportedOnceAndNotProduced)

@@ -10,7 +10,7 @@
 namespace quorvel::test {
 
 // Takes the place of the desktop while it lives: records every document and link handed to it
-// instead of opening it.
+// instead of opening it. A workbook handed to it must hold its numbers with a point.
 class DocumentRecorder final : public sys::DocumentOpener {
 public:
     DocumentRecorder();
@@ -33,7 +33,8 @@ private:
 };
 
 // Takes the place of the printer while it lives: records every workbook file handed to it for
-// printing, with copies and collation, instead of printing it. The files stay readable
+// printing, with copies and collation, instead of printing it (checked as the DocumentRecorder checks
+// a workbook). The files stay readable
 // (xl::Workbook::Open) until the test's work folder goes.
 class PrintRecorder final : public xl::PrintService {
 public:

@@ -1,6 +1,9 @@
+#include "platform/sys/NumericLocale.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QApplication>
+#include <clocale>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 namespace {
@@ -28,6 +31,17 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    quorvel::sys::UseCNumericLocale();
+    // The writers' and readers' programs run a second time with the C library's numbers in a locale
+    // with a decimal comma: what they write and read must not change.
+    if (const QByteArray numeric = qgetenv("QUORVEL_TEST_C_NUMERIC"); !numeric.isEmpty()) {
+        if (!std::setlocale(LC_NUMERIC, numeric.constData())) {
+            std::printf("Skipped: the C library cannot make the locale %s (scripts/setup-deps generates it when "
+                        "run as root).\n",
+                        numeric.constData());
+            return 77;
+        }
+    }
     QApplication::setApplicationName(QStringLiteral("Quorvel"));
     ::testing::InitGoogleTest(&argc, argv);
     NoDialogs noDialogs;

@@ -13,6 +13,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedFileDialog.h"
 #include "support/TestSession.h"
+#include "support/WorkbookNumbers.h"
 #include "workbooks/AnswerQuestions.h"
 #include "support/ImportLogFile.h"
 
@@ -158,6 +159,7 @@ TEST_F(SerialTagTest, TheSelectionListExportsTheTickedSpirsInPurchaseOrder)
     ASSERT_EQ(files.requests.size(), 1u);
     EXPECT_TRUE(files.requests[0].fileName.endsWith(QStringLiteral("Tagnumbers_20260303140509")));
 
+    ExpectNumbersWithPoint(chosen);
     std::unique_ptr<xl::Workbook> book = xl::Workbook::Open(chosen);
     xl::Worksheet& sheet = book->worksheet(1);
     const QStringList headers{QStringLiteral("Supplier SPIR ref & SPIR description"),

@@ -2,6 +2,7 @@
 
 #include "platform/db/Error.h"
 #include "platform/db/Values.h"
+#include "platform/sys/NumericLocale.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -174,6 +175,8 @@ struct Handle {
 
 void readJetFile(const QString& path, sqlite3* target)
 {
+    // The library hands out Single and Double fields as text printed by the C library.
+    const sys::CNumericScope cNumbers;
     // A file cut off inside a page cannot be a whole Jet file.
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))

@@ -1,3 +1,4 @@
+#include "platform/sys/NumericLocale.h"
 #include "platform/xl/Workbook.h"
 #include "platform/xl/XlsCheck.h"
 #include "platform/xl/XlsxIO.h"
@@ -22,6 +23,7 @@ struct XlsHandle {
 // Legacy .xls files give back their values (texts, numbers, dates); their formats are not read.
 void ReadXls(const QString& path, Workbook& book)
 {
+    const sys::CNumericScope cNumbers;
     // The legacy reader trusts the lengths in the file: they are checked first.
     {
         QFile file(path);

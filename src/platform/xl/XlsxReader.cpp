@@ -1,3 +1,4 @@
+#include "platform/sys/NumericLocale.h"
 #include "platform/xl/Workbook.h"
 #include "platform/xl/XlsxIO.h"
 
@@ -1032,6 +1033,7 @@ Error CorruptFile(const QString& path)
 
 void ReadXlsx(const QString& path, Workbook& book)
 {
+    const sys::CNumericScope cNumbers;
     const QByteArray data = fileBytes(path);
     try {
         readXlsx(data, book);
@@ -1043,6 +1045,7 @@ void ReadXlsx(const QString& path, Workbook& book)
 
 bool ReadXlsxRows(const QString& path, const std::function<void(const Worksheet&, int)>& row)
 {
+    const sys::CNumericScope cNumbers;
     const QByteArray data = fileBytes(path);
     std::exception_ptr thrown;
     bool found = false;

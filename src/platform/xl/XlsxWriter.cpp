@@ -1,3 +1,4 @@
+#include "platform/sys/NumericLocale.h"
 #include "platform/xl/Workbook.h"
 #include "platform/xl/XlsxIO.h"
 #include "platform/xl/ZipPackage.h"
@@ -207,7 +208,7 @@ public:
 
 private:
     // The rows in order, each with its options, its cells and the empty cells of its merged areas:
-    // the library writes a row out to its file when the next one starts (its constant-memory mode),
+    // in its constant-memory mode the library writes a row out to its file when the next one starts,
     // so a large sheet is never held twice. The merged areas themselves are listed last.
     void writeRows(lxw_worksheet* ws, const Worksheet& s)
     {
@@ -494,15 +495,21 @@ bool packageComplete(const QString& file, const std::vector<qsizetype>& pictureS
 void writePackage(const Workbook& book, const QString& file, const QString& path)
 {
     const QByteArray filePath = QFile::encodeName(file);
+    Workbook& b = const_cast<Workbook&>(book);
+    bool pictures = false;
+    for (int i = 1; i <= b.worksheetCount() && !pictures; ++i)
+        pictures = !b.worksheet(i).pictures().empty();
     lxw_workbook_options options{};
-    options.constant_memory = LXW_TRUE;
+    // The library anchors a picture by the heights of the rows it holds when the file is closed; in its
+    // constant-memory mode it holds none by then and takes every row for one of the default height. A
+    // workbook with pictures (a report sheet and its logo) keeps its rows until the end.
+    options.constant_memory = pictures ? LXW_FALSE : LXW_TRUE;
     lxw_workbook* wb = workbook_new_opt(filePath.constData(), &options);
     if (!wb)
         throw fileNotWritten(path, 0);
     std::vector<qsizetype> pictureSizes;
     try {
         Writer w(book, wb);
-        Workbook& b = const_cast<Workbook&>(book);
         for (int i = 1; i <= b.worksheetCount(); ++i) {
             w.sheet(b.worksheet(i));
             for (const Picture& p : b.worksheet(i).pictures())
@@ -525,6 +532,7 @@ void writePackage(const Workbook& book, const QString& file, const QString& path
 
 void WriteXlsx(const Workbook& book, const QString& path)
 {
+    const sys::CNumericScope cNumbers; // the library prints every number of the file with the C library
     const QFileInfo target(path);
     const QDir dir = target.absoluteDir();
     if (!dir.exists())

@@ -1,6 +1,7 @@
 #include "DbFixture.h"
 
 #include "platform/db/Schema.h"
+#include "support/WorkbookNumbers.h"
 
 #include <QFile>
 
@@ -76,6 +77,20 @@ TEST(LegacyReader, ValuesKeepTheirTypes)
         error = e.number();
     }
     EXPECT_EQ(error, err::ReadOnlyDatabase);
+}
+
+// The library hands Single and Double fields out as text the C library prints: in a locale with a
+// decimal comma the fractions must come across all the same.
+TEST(LegacyReader, FractionsComeAcrossUnderADecimalCommaLocale)
+{
+    const QString sql = QStringLiteral("SELECT sum(Discount), count(*) FROM [Order Details] WHERE Discount <> 0 AND "
+                                       "Discount <> CAST(Discount AS INTEGER)");
+    const QStringList inC = Rows(*Database::open(nwind()), sql);
+    ASSERT_NE(inC, QStringList{QStringLiteral("<null>|0")});
+    quorvel::test::ScopedCNumericLocale comma(quorvel::test::kCommaLocale);
+    if (!comma.ok())
+        GTEST_SKIP() << quorvel::test::kCommaLocaleMissing;
+    EXPECT_EQ(Rows(*Database::open(nwind()), sql), inC);
 }
 
 TEST_F(DbTest, DamagedJetFilesAreRefused)

@@ -1,10 +1,14 @@
 #include "platform/xl/Workbook.h"
+#include "platform/xl/ZipPackage.h"
+#include "support/WorkbookNumbers.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <array>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -65,11 +69,9 @@ void expectSameSheet(Worksheet& a, Worksheet& b)
     EXPECT_EQ(a.passwordHash(), b.passwordHash());
 }
 
-} // namespace
-
-TEST(XlRoundTrip, EveryModelFeatureComesBack)
+// A workbook with every feature of the model.
+std::unique_ptr<Workbook> everyFeature()
 {
-    QTemporaryDir dir;
     auto book = Workbook::Add();
     Worksheet& s = book->worksheet(1);
     s.setName(QStringLiteral("Form"));
@@ -155,16 +157,130 @@ TEST(XlRoundTrip, EveryModelFeatureComesBack)
     second.pageSetup().zoom = 0;
     second.pageSetup().fitToPagesWide = 1;
     second.pageSetup().fitToPagesTall = 0;
+    return book;
+}
 
+void expectEveryFeatureBack()
+{
+    QTemporaryDir dir;
+    auto book = everyFeature();
     const QString path = book->saveAs(dir.filePath(QStringLiteral("round")));
     EXPECT_TRUE(path.endsWith(QLatin1String("round.xlsx")));
     EXPECT_TRUE(book->saved());
+    quorvel::test::ExpectNumbersWithPoint(path);
     auto back = Workbook::Open(path);
     ASSERT_EQ(back->worksheetCount(), 2);
     expectSameSheet(book->worksheet(1), back->worksheet(1));
     expectSameSheet(book->worksheet(2), back->worksheet(2));
     // Reading the file again keeps the numbering of new pictures going.
     EXPECT_EQ(back->worksheet(1).nextShapeNumber(), 3);
+}
+
+} // namespace
+
+TEST(XlRoundTrip, EveryModelFeatureComesBack)
+{
+    expectEveryFeatureBack();
+}
+
+// The C library's numbers in a locale with a decimal comma, as a program started in that locale has
+// them: margins, widths, heights, sizes and cell values keep their point in the file and are read
+// back as written.
+TEST(XlRoundTrip, EveryModelFeatureComesBackUnderADecimalCommaLocale)
+{
+    quorvel::test::ScopedCNumericLocale comma(quorvel::test::kCommaLocale);
+    if (!comma.ok())
+        GTEST_SKIP() << quorvel::test::kCommaLocaleMissing;
+    expectEveryFeatureBack();
+}
+
+namespace {
+
+// The corners a saved drawing anchors its pictures to, in points from the sheet's top-left corner
+// by the heights and widths of the given sheet: (left, top, right, bottom) for each picture.
+std::vector<std::array<double, 4>> drawingCorners(const QString& path, const Worksheet& sheet)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    ZipPackage package(file.readAll());
+    QXmlStreamReader xml(QByteArray::fromStdString(package.read("xl/drawings/drawing1.xml")));
+    std::vector<std::array<double, 4>> corners;
+    std::array<long long, 4> cell{}; // col, colOff, row, rowOff of the corner being read
+    bool from = true;
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement) {
+            const QStringView name = xml.name();
+            if (name == QLatin1String("from") || name == QLatin1String("to")) {
+                from = name == QLatin1String("from");
+                if (from)
+                    corners.emplace_back();
+            } else if (name == QLatin1String("col") || name == QLatin1String("colOff") ||
+                       name == QLatin1String("row") || name == QLatin1String("rowOff")) {
+                const int i = name == QLatin1String("col") ? 0 : name == QLatin1String("colOff") ? 1
+                              : name == QLatin1String("row")                                    ? 2
+                                                                                                : 3;
+                cell[size_t(i)] = xml.readElementText().toLongLong();
+                if (i == 3) {
+                    auto& c = corners.back();
+                    c[from ? 0 : 2] = sheet.columnLeft(int(cell[0]) + 1) + cell[1] / 12700.0;
+                    c[from ? 1 : 3] = sheet.rowTop(int(cell[2]) + 1) + cell[3] / 12700.0;
+                }
+            }
+        }
+    }
+    return corners;
+}
+
+} // namespace
+
+// A picture lies in the saved file where it was placed, whatever the heights of the rows above and
+// under it: rows taller and lower than the standard one, a hidden row, and offsets inside a row that
+// pass the standard row's height.
+TEST(XlRoundTrip, PicturesAreAnchoredWhereTheyWerePlaced)
+{
+    QTemporaryDir dir;
+    auto book = Workbook::Add();
+    Worksheet& s = book->worksheet(1);
+    s.setRowHeight(1, 30);
+    s.setRowHeight(2, 9.75);
+    s.setRowHeight(3, 40.5);
+    s.rows(5).setHidden(true);
+    s.setRowHeight(7, 60);
+    s.setColumnWidth(2, 30);
+    s.setColumnWidth(3, 2);
+    for (int r = 1; r <= 40; ++r)
+        s.cells(r, 1).setValue(r + 0.5);
+    struct Case {
+        double left, top, width, height;
+    };
+    const Case cases[] = {
+        {0, 0, 20, 10},    {5, 15.5, 50, 20},  {40, 25, 10, 4},  {100, 29.9, 30, 30}, {170, 31, 12, 60},
+        {30, 45, 25, 25},  {60, 70.5, 20, 20}, {10, 95, 20, 8},  {250, 120, 40, 90},  {45, 200, 300, 100},
+        {233, 5, 5, 5},    {80, 111, 16, 16},
+    };
+    const QByteArray png = pngOf(40, 20);
+    for (const Case& c : cases) {
+        Picture& p = s.addPicture(png, 1, 1, c.width, c.height);
+        s.setPictureLeft(p, c.left);
+        s.setPictureTop(p, c.top);
+    }
+    const QString path = book->saveAs(dir.filePath(QStringLiteral("anchors")));
+    auto back = Workbook::Open(path);
+    Worksheet& b = back->worksheet(1);
+    ASSERT_EQ(b.pictures().size(), std::size(cases));
+    const auto corners = drawingCorners(path, b);
+    ASSERT_EQ(corners.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        const Picture& p = b.pictures()[i];
+        EXPECT_NEAR(b.pictureLeft(p), c.left, 1) << i;
+        EXPECT_NEAR(b.pictureTop(p), c.top, 1) << i;
+        EXPECT_NEAR(p.width, c.width, 1) << i;
+        EXPECT_NEAR(p.height, c.height, 1) << i;
+        // The far corner, which spreadsheet programs draw the picture to.
+        EXPECT_NEAR(corners[i][2], c.left + c.width, 1) << i;
+        EXPECT_NEAR(corners[i][3], c.top + c.height, 1) << i;
+    }
 }
 
 TEST(XlRoundTrip, WorkbookFromTemplateIsANewUnsavedCopy)
