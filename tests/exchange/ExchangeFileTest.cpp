@@ -130,7 +130,8 @@ TEST(ExchangeFile, ShortRecordSaysWhichFieldItLacks)
 
 TEST(ExchangeFile, WrittenTextReadsBackWithItsSemicolons)
 {
-    const ExchangeRecord record(EncodeText(QStringLiteral("Bolt; M8\r\nzinc")) + u';', 1);
+    const QString line = EncodeText(QStringLiteral("Bolt; M8\r\nzinc")) + u';';
+    const ExchangeRecord record(line, 1);
     EXPECT_EQ(record.text(0), QStringLiteral("Bolt; M8zinc"));
 }
 
