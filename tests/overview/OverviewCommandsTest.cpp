@@ -2,6 +2,10 @@
 #include "app/StartUpWindows.h"
 #include "app/mdiMainForm.h"
 #include "overview/OverviewRegistration.h"
+#include "records/RecordsRegistration.h"
+#include "spareparts/SparePartsRegistration.h"
+#include "tables/TablesRegistration.h"
+#include "workbooks/WorkbooksRegistration.h"
 #include "overview/frmPopUpMenu.h"
 #include "overview/mdiProjInfo.h"
 #include "platform/db/Recordset.h"
@@ -552,11 +556,17 @@ TEST_F(OverviewCommandsTest, ExpandAllShowsItsProgressOnlyOnLongWalks)
         EXPECT_FALSE(w->objectName() == "frmProgress" && w->isVisible());
 }
 
-// A misspelt item in any subsystem's registration throws here, as it would at the program's start.
+// The exchange's registration runs in its own tests.
 TEST(SupplierMenu, EverySubsystemFindsEachItemItRegisters)
 {
     mdiMainForm main;
-    EXPECT_NO_THROW(RegisterProgram(main));
+    EXPECT_NO_THROW({
+        RegisterTables(main);
+        RegisterRecords(main);
+        RegisterSpareParts(main);
+        RegisterWorkbooks(main);
+        RegisterOverview(main);
+    });
     startUpWindows() = StartUpWindows{};
 }
 
