@@ -1,6 +1,9 @@
 #include "OverviewFixture.h"
+#include "advice/AdviceRegistration.h"
 #include "app/StartUpWindows.h"
 #include "app/mdiMainForm.h"
+#include "coding/CodingRegistration.h"
+#include "exchange/Exchange.h"
 #include "overview/OverviewRegistration.h"
 #include "records/RecordsRegistration.h"
 #include "spareparts/SparePartsRegistration.h"
@@ -12,6 +15,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/FormsRegistry.h"
 #include "platform/ui/TextBox.h"
+#include "reports/ReportsRegistration.h"
 #include "records/mdiEquipment.h"
 #include "spareparts/frmDrawNo.h"
 #include "spareparts/frmRemoveSparePartQuestion.h"
@@ -19,6 +23,7 @@
 #include "support/Queries.h"
 #include "support/ScriptedDialogs.h"
 #include "tables/mdiConfigCompany.h"
+#include "upgrade/UpgradeRegistration.h"
 
 #include <QApplication>
 #include <QFile>
@@ -556,7 +561,7 @@ TEST_F(OverviewCommandsTest, ExpandAllShowsItsProgressOnlyOnLongWalks)
         EXPECT_FALSE(w->objectName() == "frmProgress" && w->isVisible());
 }
 
-// The exchange's registration runs in its own tests.
+// Every registration the program's start runs: a misspelt item in any of them throws here.
 TEST(SupplierMenu, EverySubsystemFindsEachItemItRegisters)
 {
     mdiMainForm main;
@@ -564,8 +569,13 @@ TEST(SupplierMenu, EverySubsystemFindsEachItemItRegisters)
         RegisterTables(main);
         RegisterRecords(main);
         RegisterSpareParts(main);
+        RegisterExchange(main);
         RegisterWorkbooks(main);
+        RegisterCoding(main);
+        RegisterAdvice(main);
+        RegisterReports(main);
         RegisterOverview(main);
+        RegisterUpgrade(main);
     });
     startUpWindows() = StartUpWindows{};
 }
