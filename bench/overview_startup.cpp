@@ -45,7 +45,12 @@ std::unique_ptr<mdiMainForm> StartUp(const QString& location)
 {
     sys::SaveSetting(QStringLiteral("Database Supplier V600"), QStringLiteral("Location"), location);
     auto form = std::make_unique<mdiMainForm>();
-    RegisterProgram(*form);
+    RegisterTables(*form);
+    RegisterRecords(*form);
+    RegisterSpareParts(*form);
+    RegisterExchange(*form);
+    RegisterWorkbooks(*form);
+    RegisterOverview(*form);
     form->MDIForm_Load();
     QApplication::processEvents();
     benchmark::DoNotOptimize(form->grab());

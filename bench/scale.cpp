@@ -120,7 +120,12 @@ const std::map<QString, Operation>& Operations()
         {QStringLiteral("startup"), {false, [](const QString& folder, qint32) {
              sys::SaveSetting(QStringLiteral("Database Supplier V600"), QStringLiteral("Location"), DatabaseIn(folder));
              mdiMainForm form;
-             RegisterProgram(form);
+             RegisterTables(form);
+             RegisterRecords(form);
+             RegisterSpareParts(form);
+             RegisterExchange(form);
+             RegisterWorkbooks(form);
+             RegisterOverview(form);
              form.MDIForm_Load();
              QApplication::processEvents();
              const bool shown = !form.grab().isNull();

@@ -1,6 +1,5 @@
 #include "overview/OverviewRegistration.h"
 
-#include "advice/AdviceRegistration.h"
 #include "app/CApplication.h"
 #include "app/MdiChild.h"
 #include "app/MenuCommands.h"
@@ -8,8 +7,6 @@
 #include "app/StartUpWindows.h"
 #include "app/SupplierProject.h"
 #include "app/mdiMainForm.h"
-#include "coding/CodingRegistration.h"
-#include "exchange/Exchange.h"
 #include "overview/OverviewLog.h"
 #include "overview/OverviewSelection.h"
 #include "overview/OverviewStore.h"
@@ -20,12 +17,6 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormsRegistry.h"
 #include "platform/ui/TreeView.h"
-#include "records/RecordsRegistration.h"
-#include "reports/ReportsRegistration.h"
-#include "spareparts/SparePartsRegistration.h"
-#include "tables/TablesRegistration.h"
-#include "upgrade/UpgradeRegistration.h"
-#include "workbooks/WorkbooksRegistration.h"
 
 namespace quorvel {
 
@@ -144,20 +135,6 @@ void RegisterOverview(mdiMainForm& mainForm)
         {"mnuOptionsRefresh", mnuOptionsRefresh_Click},
     });
     startUpWindows().openOverview = showOverview;
-}
-
-void RegisterProgram(mdiMainForm& mainForm)
-{
-    RegisterTables(mainForm);
-    RegisterRecords(mainForm);
-    RegisterSpareParts(mainForm);
-    RegisterExchange(mainForm);
-    RegisterWorkbooks(mainForm);
-    RegisterCoding(mainForm);
-    RegisterAdvice(mainForm);
-    RegisterReports(mainForm);
-    RegisterOverview(mainForm);
-    RegisterUpgrade(mainForm);
 }
 
 } // namespace quorvel

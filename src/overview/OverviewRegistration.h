@@ -8,10 +8,6 @@ class mdiMainForm;
 // overview.
 void RegisterOverview(mdiMainForm& mainForm);
 
-// Connects every subsystem's menu commands and start-up windows to the main window, as the program
-// starts: each item a subsystem names must be in the menu.
-void RegisterProgram(mdiMainForm& mainForm);
-
 // The Supplier menu's commands.
 void mnuSpirOverview_Click();
 void mnuEquipment_Click();

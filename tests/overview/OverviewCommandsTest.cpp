@@ -1,14 +1,22 @@
 #include "OverviewFixture.h"
+#include "advice/AdviceRegistration.h"
 #include "app/StartUpWindows.h"
 #include "app/mdiMainForm.h"
+#include "coding/CodingRegistration.h"
+#include "exchange/Exchange.h"
 #include "overview/OverviewRegistration.h"
 #include "overview/OverviewSelection.h"
+#include "records/RecordsRegistration.h"
+#include "spareparts/SparePartsRegistration.h"
+#include "tables/TablesRegistration.h"
+#include "workbooks/WorkbooksRegistration.h"
 #include "overview/frmPopUpMenu.h"
 #include "overview/mdiProjInfo.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/FormsRegistry.h"
 #include "platform/ui/TextBox.h"
+#include "reports/ReportsRegistration.h"
 #include "records/mdiEquipment.h"
 #include "spareparts/frmDrawNo.h"
 #include "spareparts/frmRemoveSparePartQuestion.h"
@@ -16,6 +24,7 @@
 #include "support/Queries.h"
 #include "support/ScriptedDialogs.h"
 #include "tables/mdiConfigCompany.h"
+#include "upgrade/UpgradeRegistration.h"
 
 #include <QAction>
 #include <QApplication>
@@ -555,11 +564,22 @@ TEST_F(OverviewCommandsTest, ExpandAllShowsItsProgressOnlyOnLongWalks)
         EXPECT_FALSE(w->objectName() == "frmProgress" && w->isVisible());
 }
 
-// A misspelt item in any subsystem's registration throws here, as it would at the program's start.
+// Every registration the program's start runs: a misspelt item in any of them throws here.
 TEST(SupplierMenu, EverySubsystemFindsEachItemItRegisters)
 {
     mdiMainForm main;
-    EXPECT_NO_THROW(RegisterProgram(main));
+    EXPECT_NO_THROW({
+        RegisterTables(main);
+        RegisterRecords(main);
+        RegisterSpareParts(main);
+        RegisterExchange(main);
+        RegisterWorkbooks(main);
+        RegisterCoding(main);
+        RegisterAdvice(main);
+        RegisterReports(main);
+        RegisterOverview(main);
+        RegisterUpgrade(main);
+    });
     startUpWindows() = StartUpWindows{};
 }
 
