@@ -239,11 +239,7 @@ TEST_F(OrderingWindowsTest, EveryModeShowsItsControlsWholeAtItsSizeAndMaximised)
             mdiStockProposal* window = openProposal(mode);
             if (mode != mdiStockProposal::GenericRequisition)
                 choose(window->cmbSPIR, QStringLiteral("PO-1 - Pumps"));
-            QApplication::processEvents();
-            EXPECT_EQ(CutControls(window), QStringList());
-            OuterWindow(window)->showMaximized();
-            QApplication::processEvents();
-            EXPECT_EQ(CutControls(window), QStringList()) << "maximised";
+            ExpectWholeAtSizeAndMaximised(window);
             ui::UnloadForm(window);
             QApplication::processEvents();
         }

@@ -168,10 +168,7 @@ TEST_F(DescriptionWindow, EveryCaptionFitsItsButtonInBothModes)
         for (const QString caption : {"Create BoM Parts List ", "Create BoM Title"}) {
             SCOPED_TRACE(locale.name().toStdString() + " " + caption.toStdString());
             ASSERT_TRUE(open(caption));
-            EXPECT_EQ(CutControls(window), QStringList());
-            OuterWindow(window)->showMaximized();
-            QApplication::processEvents();
-            EXPECT_EQ(CutControls(window), QStringList()) << "maximised";
+            ExpectWholeAtSizeAndMaximised(window);
             ui::UnloadForm(window);
             QApplication::processEvents();
         }

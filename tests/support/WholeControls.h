@@ -1,12 +1,16 @@
 #pragma once
 
+#include "app/MdiChild.h"
+
 #include <QAbstractButton>
+#include <QApplication>
 #include <QAbstractScrollArea>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStringList>
 #include <QWidget>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 
@@ -84,6 +88,16 @@ inline QStringList CutControls(const QWidget* window)
             faults << QStringLiteral("%1 reaches past the edge of the window").arg(name);
     }
     return faults;
+}
+
+// Checks the window's controls whole at its size, then maximised.
+inline void ExpectWholeAtSizeAndMaximised(QWidget* window)
+{
+    QApplication::processEvents();
+    EXPECT_EQ(CutControls(window), QStringList());
+    OuterWindow(window)->showMaximized();
+    QApplication::processEvents();
+    EXPECT_EQ(CutControls(window), QStringList()) << "maximised";
 }
 
 } // namespace quorvel::test
