@@ -74,8 +74,7 @@ void EquipmentUnitsFrame::layoutColumns(bool subEquipment)
     grdSerialGrid->setRows(1);
 }
 
-void EquipmentUnitsFrame::layoutRows(const QList<UnitRow>& rows, bool subEquipment, bool serialDefault,
-                                     bool tagDefault)
+void EquipmentUnitsFrame::layoutRows(const QList<UnitRow>& rows, bool subEquipment, bool serialDefault, bool tagDefault)
 {
     if (grdSerialGrid->Rows() != rows.size() + 1) {
         grdSerialGrid->setRows(int(rows.size()) + 1);
@@ -107,8 +106,8 @@ QList<UnitRow> EquipmentUnitsFrame::units() const
 {
     QList<UnitRow> rows;
     for (int row = 1; row < grdSerialGrid->Rows(); ++row)
-        rows.append({grdSerialGrid->TextMatrix(row, 1), grdSerialGrid->TextMatrix(row, 2),
-                     grdSerialGrid->TextMatrix(row, 3)});
+        rows.append(
+            {grdSerialGrid->TextMatrix(row, 1), grdSerialGrid->TextMatrix(row, 2), grdSerialGrid->TextMatrix(row, 3)});
     return rows;
 }
 

@@ -192,9 +192,9 @@ void mdiEquipment::cmdOkfirst_Click()
             selectedKey = overview->selectedKey().format();
         if (!CheckFields())
             return;
-        if (!subEquipment() && EquipmentModelTypeExists(*cdata().dbCurrent, m_place->spirId,
-                                                        firstStep->txtEquipModel->Text(),
-                                                        firstStep->txtEquipType->Text())) {
+        if (!subEquipment() &&
+            EquipmentModelTypeExists(*cdata().dbCurrent, m_place->spirId, firstStep->txtEquipModel->Text(),
+                                     firstStep->txtEquipType->Text())) {
             wait.normal();
             ui::MsgBox(QStringLiteral("The selected SPIR already contains an equipment of this model and type"),
                        ui::vbInformation);
