@@ -1,4 +1,6 @@
 #include "app/CApplication.h"
+#include "app/MdiChild.h"
+#include "app/mdiMainForm.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/ComboBox.h"
@@ -18,7 +20,9 @@
 #include "support/Queries.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestSession.h"
+#include "support/ScopedLocale.h"
 #include "support/WholeColumns.h"
+#include "support/WholeControls.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -493,6 +497,30 @@ TEST_F(EquipmentWindow, TheObjectTypeButtonPicksIntoTheTypeBox)
     EXPECT_EQ(form->hiddenFields->txtObjectType->Text(), "");
     EXPECT_EQ(form->hiddenFields->lblObjectType->text(), "");
     ui::UnloadForm(form);
+}
+
+// In the main window, as the program shows it: both steps of main and sub-equipment at their size and
+// maximised, in an English and a German locale.
+TEST_F(EquipmentWindow, BothStepsShowTheirControlsWholeAtTheirSizeAndMaximised)
+{
+    mdiMainForm main;
+    main.resize(1280, 900);
+    main.show();
+    for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::German, QLocale::Germany)}) {
+        const ScopedLocale scoped(locale);
+        for (const QString& key : {QStringLiteral("S1"), QStringLiteral("E10")}) {
+            SCOPED_TRACE(locale.name().toStdString() + " " + key.toStdString());
+            mdiEquipment* form = OpenEquipmentWindow(key);
+            ExpectWholeAtSizeAndMaximised(form);
+            OuterWindow(form)->showNormal();
+            fill(form, QStringLiteral("Fan"), QStringLiteral("F"), QStringLiteral("2"));
+            form->firstStep->cmdOkfirst->click();
+            ASSERT_TRUE(form->fraSerialGrid->isVisibleTo(form));
+            ExpectWholeAtSizeAndMaximised(form);
+            ui::UnloadForm(form);
+            QApplication::processEvents();
+        }
+    }
 }
 
 } // namespace
