@@ -147,19 +147,19 @@ mdiConfigTable::mdiConfigTable(QWidget* parent)
     lblExtra->setBuddy(txtExtra);
 
     ui::moveTwips(lblCode, 240, 120, 1335, 255);
-    ui::moveTwips(txtCode, 1380, 120, 615, 285);
+    ui::placeTwips(txtCode, 1380, 120, 615, 285);
     ui::moveTwips(lblDescription, 240, 480, 1155, 255);
-    ui::moveTwips(txtDescription, 1380, 480, 2715, 315);
+    ui::placeTwips(txtDescription, 1380, 480, 2715, 315);
     ui::moveTwips(lblExtra, 240, 840, 1155, 255);
-    ui::moveTwips(txtExtra, 1380, 840, 1035, 315);
+    ui::placeTwips(txtExtra, 1380, 840, 1035, 315);
     ui::moveTwips(lblExRate, 2520, 900, 1575, 255);
-    ui::moveTwips(cmdOK, 4320, 120, 1095, 375);
-    ui::moveTwips(cmdCancel, 4320, 600, 1095, 375);
+    ui::placeTwips(cmdOK, 4320, 120, 1095, 375);
+    ui::placeTwips(cmdCancel, 4320, 600, 1095, 375);
     ui::moveTwips(Frame1, 120, 1320, 5415, 2415);
     ui::moveTwips(ConfigGrid, 120, 240, 3855, 2055);
-    ui::moveTwips(cmdAdd, 4200, 240, 1095, 375);
-    ui::moveTwips(cmdEdit, 4200, 720, 1095, 375);
-    ui::moveTwips(cmdDelete, 4200, 1920, 1095, 375);
+    ui::placeTwips(cmdAdd, 4200, 240, 1095, 375);
+    ui::placeTwips(cmdEdit, 4200, 720, 1095, 375);
+    ui::placeTwips(cmdDelete, 4200, 1920, 1095, 375);
     setTabOrder(txtCode, txtDescription);
     setTabOrder(txtDescription, txtExtra);
     setTabOrder(txtExtra, cmdOK);
@@ -218,7 +218,7 @@ void mdiConfigTable::applyLayout(const ConfigTableLayout& layout)
     txtCode->setMaxLength(layout.codeLength);
     txtDescription->setMaxLength(layout.descriptionLength);
     txtExtra->setMaxLength(layout.extraLength);
-    txtCode->resize(ui::twipsToPixels(layout.codeWidth), txtCode->height());
+    ui::placeTwips(txtCode, 1380, 120, layout.codeWidth, 285);
     if (!layout.extraNote.isEmpty()) {
         lblExRate->setText(layout.extraNote);
         lblExRate->adjustSize();
@@ -227,9 +227,9 @@ void mdiConfigTable::applyLayout(const ConfigTableLayout& layout)
     cmdAdd->setVisible(layout.add);
     cmdEdit->setVisible(layout.edit);
     cmdDelete->setVisible(layout.remove);
-    ui::moveTwips(cmdEdit, layout.editLeft, layout.editTop);
-    ui::moveTwips(cmdOK, layout.buttonsLeft, 120);
-    ui::moveTwips(cmdCancel, layout.buttonsLeft, 600);
+    ui::placeTwips(cmdEdit, layout.editLeft, layout.editTop, 1095, 375);
+    ui::placeTwips(cmdOK, layout.buttonsLeft, 120, 1095, 375);
+    ui::placeTwips(cmdCancel, layout.buttonsLeft, 600, 1095, 375);
     if (layout.listOnly) {
         // The fields stay out of view; the Close button stays above the frame.
         for (QWidget* w : std::initializer_list<QWidget*>{lblCode, txtCode, lblDescription, txtDescription, lblExtra,

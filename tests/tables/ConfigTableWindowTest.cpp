@@ -1,4 +1,5 @@
 #include "WindowFixture.h"
+#include "app/mdiMainForm.h"
 #include "platform/ui/ButtonRoles.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/FormsRegistry.h"
@@ -7,6 +8,7 @@
 #include "support/ScopedLocale.h"
 #include "support/ScriptedDialogs.h"
 #include "support/WholeColumns.h"
+#include "support/WholeControls.h"
 #include "tables/FormSupport.h"
 #include "tables/mdiConfigTable.h"
 
@@ -214,5 +216,26 @@ TEST_F(ConfigTableWindowTest, EachTableHasItsLengthsCaptionsAndButtons)
         EXPECT_EQ(form->Frame1->title(), codeTableConfig(c.table).TableDesc);
         ui::UnloadForm(form);
         QCoreApplication::processEvents();
+    }
+}
+
+// In the main window, as the program shows it: every table at its size and maximised, in an English and a
+// German locale.
+TEST_F(ConfigTableWindowTest, EveryTableShowsItsControlsWholeAtItsSizeAndMaximised)
+{
+    mdiMainForm main;
+    main.resize(1280, 900);
+    main.show();
+    for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::German, QLocale::Germany)}) {
+        const test::ScopedLocale scoped(locale);
+        for (const CodeTable table :
+             {CodeTable::Classification, CodeTable::Currency, CodeTable::MaterialGroup, CodeTable::PartIndicator,
+              CodeTable::SparePartIndicator, CodeTable::UnitsOfMeasure}) {
+            SCOPED_TRACE(locale.name().toStdString() + " " + codeTableConfig(table).TableDesc.toStdString());
+            mdiConfigTable* form = open(table);
+            test::ExpectWholeAtSizeAndMaximised(form);
+            ui::UnloadForm(form);
+            QCoreApplication::processEvents();
+        }
     }
 }
