@@ -135,7 +135,7 @@ CatalogueScan::CatalogueScan(CatalogueScan&&) noexcept = default;
 CatalogueScan& CatalogueScan::operator=(CatalogueScan&&) noexcept = default;
 CatalogueScan::~CatalogueScan() = default;
 
-void CatalogueScan::addRow(const xl::Worksheet& sheet, qint32 row)
+bool CatalogueScan::addRow(const xl::Worksheet& sheet, qint32 row)
 {
     if (row <= m_previous)
         m_inOrder = false;
@@ -143,15 +143,16 @@ void CatalogueScan::addRow(const xl::Worksheet& sheet, qint32 row)
     if (row == 2)
         m_header = IsCatalogueHeader(sheet);
     if (row < CatalogueFirstRow || m_ended)
-        return;
+        return false;
     // The data end before the first row from row 5 on whose column A is empty.
     if (row != m_next || CellText(sheet, row, A).isEmpty()) {
         m_ended = true;
-        return;
+        return false;
     }
     CheckRow(sheet, row, m_rowProblems);
     m_seen->add(sheet, row, m_duplicates);
     ++m_next;
+    return true;
 }
 
 std::vector<CatalogueProblem> CatalogueScan::problems() const
@@ -210,6 +211,71 @@ CatalogueRow ReadCatalogueRow(const xl::Worksheet& sheet, qint32 line)
         row.deliveryWeeks = runtime::CDbl(QVariant(weeks));
     row.material = Take(sheet, r, Q);
     return row;
+}
+
+namespace {
+
+constexpr QString CatalogueRow::* kRowTexts[] = {
+    &CatalogueRow::description,    &CatalogueRow::manufacturer, &CatalogueRow::manufacturerPartNo,
+    &CatalogueRow::unit,           &CatalogueRow::dimension,    &CatalogueRow::hazardous,
+    &CatalogueRow::shelfLife,      &CatalogueRow::supplierPartNo, &CatalogueRow::currency,
+    &CatalogueRow::companyName,    &CatalogueRow::userDef1,     &CatalogueRow::material,
+};
+
+} // namespace
+
+void CatalogueRows::add(const xl::Worksheet& sheet, qint32 line)
+{
+    Kept kept;
+    kept.line = line;
+    try {
+        const CatalogueRow row = ReadCatalogueRow(sheet, line);
+        qsizetype length = 0;
+        for (const auto text : kRowTexts)
+            length += (row.*text).size() + 1;
+        kept.texts.reserve(length);
+        for (std::size_t i = 0; i < std::size(kRowTexts); ++i) {
+            const QString& text = row.*kRowTexts[i];
+            kept.texts += text.toUtf8();
+            kept.texts += '\0';
+            if (text.isNull())
+                kept.nulls |= quint16(1u << i);
+        }
+        kept.price = row.price;
+        kept.deliveryWeeks = row.deliveryWeeks;
+    } catch (...) {
+        // A row that cannot be read stops the import when its turn comes, after the rows before it.
+        m_failures.emplace(m_rows.size(), std::current_exception());
+    }
+    m_rows.push_back(std::move(kept));
+}
+
+CatalogueRow CatalogueRows::row(std::size_t index) const
+{
+    if (const auto failure = m_failures.find(index); failure != m_failures.end())
+        std::rethrow_exception(failure->second);
+    const Kept& kept = m_rows.at(index);
+    CatalogueRow row;
+    row.line = kept.line;
+    qsizetype from = 0;
+    for (std::size_t i = 0; i < std::size(kRowTexts); ++i) {
+        const qsizetype end = kept.texts.indexOf('\0', from);
+        QString& text = row.*kRowTexts[i];
+        if (kept.nulls & (1u << i))
+            text = QString();
+        else
+            text = QString::fromUtf8(kept.texts.constData() + from, end - from);
+        from = end + 1;
+    }
+    row.price = kept.price;
+    row.deliveryWeeks = kept.deliveryWeeks;
+    return row;
+}
+
+void CatalogueRows::clear()
+{
+    m_rows.clear();
+    m_failures.clear();
 }
 
 QStringList ValidateCatalogueRow(CatalogueRow& row, const CatalogueCodes& codes)
