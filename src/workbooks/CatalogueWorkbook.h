@@ -101,8 +101,8 @@ struct CatalogueRow {
 CatalogueRow ReadCatalogueRow(const xl::Worksheet& sheet, qint32 line);
 
 // The data rows of a file as ReadCatalogueRow reads them, kept from the checks over the whole file
-// until they are written, so that the file is read once. A row's texts are kept in one piece of UTF-8,
-// one after the other, each ended by a zero (the cleaned texts hold none).
+// until they are written, so that the file is read once. A row's texts are kept as UTF-8, one after
+// the other, each ended by a zero (the cleaned texts hold none), in blocks shared by many rows.
 class CatalogueRows {
 public:
     // Reads the row of the line from the sheet; what the reading raises is kept for row().
@@ -114,13 +114,15 @@ public:
 
 private:
     struct Kept {
-        QByteArray texts;
+        quint32 block = 0;
+        quint32 offset = 0; // of the row's texts in the block
         double price = 0;
         std::optional<double> deliveryWeeks;
         qint32 line = 0;
         quint16 nulls = 0; // the texts that are null rather than empty
     };
     std::deque<Kept> m_rows; // grows without moving what it holds
+    std::vector<QByteArray> m_blocks;
     std::map<std::size_t, std::exception_ptr> m_failures;
 };
 
