@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <sys/resource.h>
 #include <vector>
 
 namespace quorvel::bench {
@@ -96,6 +97,27 @@ T& FixtureOfSize(int size)
     if (!found)
         found = std::make_unique<T>(size);
     return *found;
+}
+
+// The process's peak resident size so far, in KiB.
+inline long PeakKilobytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// Prints the line of one operation timed once in a process of its own, as bench/scale.sh reads it: the
+// operation, its milliseconds, the process's peak resident MiB and what the peak grew during the
+// operation (from `beforeKilobytes`), then the note. Returns the exit code: 0 when it was done.
+inline int PrintOnce(const char* operation, qint64 milliseconds, long beforeKilobytes, bool done,
+                     const QString& note = QString())
+{
+    const long after = PeakKilobytes();
+    std::printf("%-16s %10lld ms %10.1f MiB peak %+10.1f MiB%s%s\n", operation,
+                static_cast<long long>(milliseconds), double(after) / 1024, double(after - beforeKilobytes) / 1024,
+                done ? "" : "  FAILED", note.isEmpty() ? "" : qPrintable(QStringLiteral("  (") + note + u')'));
+    return done ? 0 : 1;
 }
 
 // Message boxes would stop a run: they are printed and answered at once.

@@ -6,8 +6,8 @@
 // often as the program commits, the keys taken from the program's counters and written back. Arguments: rows, then 1 for the filled catalogue.
 // Run as it stands, the two are measured alternately (random interleaving, 9 repetitions); compare
 // the medians. The 100,000-row cases take minutes: --benchmark_filter=/10000/ leaves them out.
-// Peak memory: `catalogue_import --peak-rss=ROWS` writes a workbook of ROWS rows in a child process,
-// imports it once and prints the process's peak resident size (run it for 1000 and 10000).
+// Once: `catalogue_import --peak-rss=ROWS` writes a workbook of ROWS rows in a child process, imports it
+// once and prints its time and the process's peak resident size as bench/scale.sh does.
 #include "BareSql.h"
 #include "BenchSupport.h"
 #include "Installation.h"
@@ -31,7 +31,6 @@
 #include <cstdio>
 #include <sqlite3.h>
 #include <string>
-#include <sys/resource.h>
 
 using namespace quorvel;
 using bench::CleanKey;
@@ -340,13 +339,6 @@ void BareReadOf10000Rows(benchmark::State& state)
 }
 BENCHMARK(BareReadOf10000Rows)->Unit(benchmark::kMillisecond);
 
-long PeakKilobytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
 // Writes the workbook in a child process (so its model does not count), then imports it once.
 int PeakRss(const QString& program, int rows)
 {
@@ -356,11 +348,12 @@ int PeakRss(const QString& program, int rows)
         return 1;
     sys::setSettingsFolder(dir.filePath(QStringLiteral("settings")));
     const QString database = bench::MakeInstallation(dir.filePath(QStringLiteral("install")));
-    const long before = PeakKilobytes();
+    const long before = bench::PeakKilobytes();
+    QElapsedTimer clock;
+    clock.start();
     const bool completed = ImportOnce(database, workbook);
-    std::printf("rows %d: peak RSS before the import %ld KiB, after it %ld KiB (%s, %d supplier records)\n", rows,
-                before, PeakKilobytes(), completed ? "completed" : "NOT completed", SupplierRecords(database));
-    return completed ? 0 : 1;
+    return bench::PrintOnce("catalogue-import", clock.elapsed(), before, completed,
+                            QStringLiteral("%1 rows, %2 supplier records").arg(rows).arg(SupplierRecords(database)));
 }
 
 } // namespace

@@ -19,7 +19,6 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <string>
-#include <sys/resource.h>
 
 using namespace quorvel;
 
@@ -134,13 +133,6 @@ void BareCopyOf1000Spirs(benchmark::State& state)
 }
 BENCHMARK(BareCopyOf1000Spirs)->Unit(benchmark::kMillisecond);
 
-long PeakKilobytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
 // Makes the source in a child process (so its filling does not count), then converts it once.
 int PeakRss(const QString& program, int spirs)
 {
@@ -150,11 +142,11 @@ int PeakRss(const QString& program, int spirs)
         return 1;
     const QString target = dir.filePath(QStringLiteral("New.mdb"));
     CreateTemplateDatabase(target);
-    const long before = PeakKilobytes();
+    const long before = bench::PeakKilobytes();
     const auto legacy = DatabaseSource(db::Database::open(source));
     const bool converted = ConvertFrom(*legacy, target);
     std::printf("SPIRs %d: peak RSS before the conversion %ld KiB, after it %ld KiB (%s, %d lines)\n", spirs, before,
-                PeakKilobytes(), converted ? "converted" : "NOT converted", Count(target, "SpirSpare"));
+                bench::PeakKilobytes(), converted ? "converted" : "NOT converted", Count(target, "SpirSpare"));
     return converted ? 0 : 1;
 }
 

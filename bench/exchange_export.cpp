@@ -1,6 +1,6 @@
 // Writing the supplier exchange file of a SPIR with 10,000 part lines (100 equipment, each with 10
-// units and 10 spare-part links) against a bare loop doing the same work with sqlite3, iconv and
-// stdio (the export's statements, Windows-1252, the file placed safely, the history row).
+// units and 10 spare-part links) against a bare loop doing the same work with sqlite3 and
+// stdio (the export's statements, the same file placed safely, the history row).
 // Run as it stands, the two are measured alternately (random interleaving, 9 repetitions); compare
 // the medians.
 #include "BenchSupport.h"
@@ -18,14 +18,16 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <cmath>
+#include <cstdlib>
 #include <fcntl.h>
 #include <functional>
-#include <iconv.h>
 #include <sqlite3.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_map>
+#include <utility>
 
 using namespace quorvel;
 
@@ -98,6 +100,18 @@ public:
     const SupplierExportInput input{QStringLiteral("EUR"), QStringLiteral("5"), QStringLiteral("Revision"),
                                     QStringLiteral("Project"), QStringLiteral("Company")};
 
+    // The two sides must write the same file: a run whose files differ fails (exit 1) and leaves both
+    // files in place for a look.
+    ~Fixture()
+    {
+        QFile program(file(QStringLiteral("supplier.asc"))), bare(file(QStringLiteral("bare.asc")));
+        if (program.open(QIODevice::ReadOnly) && bare.open(QIODevice::ReadOnly) && program.readAll() != bare.readAll()) {
+            std::fprintf(stderr, "error: the program and the bare loop wrote different files (%s, %s)\n",
+                         qPrintable(program.fileName()), qPrintable(bare.fileName()));
+            std::_Exit(1);
+        }
+    }
+
     QString path() const { return m_path; }
     QString file(const QString& name) const { return m_dir.filePath(name); }
     std::shared_ptr<db::Database> database;
@@ -151,44 +165,63 @@ private:
     sqlite3_stmt* m_stmt = nullptr;
 };
 
-// Column c of the row as text ("" for Null), with every ";" escaped as the file wants.
-void appendField(std::string& line, sqlite3_stmt* stmt, int c)
+// A text as the file holds it: printable ASCII without "$" (anything else dropped, so the file needs
+// no code page), each ";" escaped, blanks trimmed at both ends.
+void appendText(std::string& line, const char* text)
 {
-    if (const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c))) {
-        for (const char* p = text; *p; ++p) {
-            if (*p == ';')
-                line += "@#@#";
-            else
-                line += *p;
+    const size_t start = line.size();
+    size_t end = start;
+    for (const char* p = text; *p; ++p) {
+        const auto ch = static_cast<unsigned char>(*p);
+        if (ch == ';') {
+            line += "@#@#";
+            end = line.size();
+        } else if (ch >= 0x20 && ch <= 0x7E && ch != '$' && !(ch == ' ' && line.size() == start)) {
+            line += char(ch);
+            if (ch != ' ')
+                end = line.size();
         }
+    }
+    line.resize(end);
+}
+
+// A number in 15 significant digits with "." as the decimal point.
+void appendNumber(std::string& line, double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.15g", value);
+    line += text;
+}
+
+// Column c of the row as a field ("" or the text given for Null), closed by ";".
+void appendField(std::string& line, sqlite3_stmt* stmt, int c, const char* null = "")
+{
+    switch (sqlite3_column_type(stmt, c)) {
+    case SQLITE_NULL: line += null; break;
+    case SQLITE_FLOAT: appendNumber(line, sqlite3_column_double(stmt, c)); break;
+    default: appendText(line, reinterpret_cast<const char*>(sqlite3_column_text(stmt, c)));
     }
     line += ';';
 }
 
-// UTF-8 to Windows-1252 with iconv; a character the code page lacks becomes "?".
-void appendWindows1252(std::string& out, iconv_t cd, std::string& line)
+// Columns first..last of the row as fields.
+void appendFields(std::string& line, sqlite3_stmt* stmt, int first, int last)
 {
-    char* in = line.data();
-    size_t inLeft = line.size();
-    const size_t start = out.size();
-    out.resize(start + inLeft);
-    char* to = out.data() + start;
-    size_t toLeft = inLeft;
-    while (inLeft > 0 && iconv(cd, &in, &inLeft, &to, &toLeft) == size_t(-1)) {
-        *to++ = '?';
-        --toLeft;
-        do {
-            ++in;
-            --inLeft;
-        } while (inLeft > 0 && (static_cast<unsigned char>(*in) & 0xC0) == 0x80);
-    }
-    out.resize(size_t(to - out.data()));
+    for (int c = first; c <= last; ++c)
+        appendField(line, stmt, c);
 }
 
-// The same file written with sqlite3, iconv and stdio: the export's statements prepared once on one
-// connection, each part's fields kept for its lines, every line encoded in Windows-1252, the file
-// written beside the target, flushed to the disk, made read-only and renamed over it, and the
-// history row written in a transaction.
+// A whole number (Null as 0), closed by ";".
+void appendWhole(std::string& line, sqlite3_stmt* stmt, int c)
+{
+    line += std::to_string(std::llrint(sqlite3_column_double(stmt, c)));
+    line += ';';
+}
+
+// The same file written with sqlite3 and stdio: the export's statements prepared once on one
+// connection, each part's fields and converted price kept for its lines, the file written beside the
+// target, flushed to the disk, made read-only and renamed over it, and the history row written in a
+// transaction. Its text fields are cleaned to printable ASCII, so the file needs no code page.
 void BareLoopOf10000Lines(benchmark::State& state)
 {
     sqlite3* db = nullptr;
@@ -255,77 +288,136 @@ void BareLoopOf10000Lines(benchmark::State& state)
         for (int i = 1; i <= sqlite3_bind_parameter_count(stmt); ++i)
             sqlite3_bind_int(stmt, i, kSpir);
     };
+    const QDate now = QDate::currentDate();
+    const std::string isoToday = now.toString(QStringLiteral("yyyy-MM-dd")).toStdString();
+    const std::string today = now.toString(QStringLiteral("yyyy/MM/dd")).toStdString();
+    // The submission's choices, as the program's benchmark gives them.
+    const double adjustment = 5;
+    std::string oldRevision;
+    double eurRate = 0;
+    // The history row as the program writes it (the plant fields stay empty: the file's are).
     const auto history = [&](sqlite3_stmt* stmt) {
-        sqlite3_bind_text(stmt, 1, "2026-01-01", -1, SQLITE_STATIC);
-        for (int i = 2; i <= 9; ++i)
-            sqlite3_bind_text(stmt, i, "text", -1, SQLITE_STATIC);
-        sqlite3_bind_double(stmt, 5, 1.0);
-        sqlite3_bind_double(stmt, 10, 5.0);
+        const char* texts[] = {isoToday.c_str(), "Revision", oldRevision.c_str(), "EUR", nullptr,
+                               "Project",        "Company",  "",                  ""};
+        for (int i = 0; i < 9; ++i)
+            sqlite3_bind_text(stmt, i + 1, texts[i], -1, SQLITE_TRANSIENT);
+        sqlite3_bind_double(stmt, 5, eurRate);
+        sqlite3_bind_double(stmt, 10, adjustment);
         sqlite3_bind_int(stmt, 11, kSpir);
     };
     const auto none = [](sqlite3_stmt*) {};
-    const std::string today = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")).toStdString();
-    iconv_t cd = iconv_open("WINDOWS-1252", "UTF-8");
-    std::unordered_map<sqlite3_int64, std::string> partFields; // a part's fields, escaped, ";" after each
+    // A part's contribution to its lines, in three runs of fields (see the line below).
+    struct PartFields {
+        std::string first, second, third;
+    };
+    std::unordered_map<sqlite3_int64, PartFields> partFields;
+    const PartFields noPart{";;;;;;;;;0;;;;;;;", ";;;0;", ";;;;;;;;;;;"};
     std::unordered_map<std::string, double> currencyRates;
-    std::string line, encoded;
+    std::string line, out;
     int written = 0;
     size_t bytes = 0;
     for (auto _ : state) {
-        FILE* out = std::fopen(partName.constData(), "wb");
+        state.PauseTiming();
+        ::unlink(targetName.constData());
+        state.ResumeTiming();
+        FILE* file = std::fopen(partName.constData(), "wb");
         bytes = 0;
-        line = "0001;Version;7;0;\r\n";
+        out = "0001;Keldrax Version 7.0.0. Supplier;0006;6001;\r\n0010;";
+        bool plantSeen = false;
         plant.rows(spirId, [&](sqlite3_stmt* stmt) {
-            appendField(line, stmt, 0);
-            appendField(line, stmt, 1);
+            if (!std::exchange(plantSeen, true))
+                appendFields(out, stmt, 0, 1);
         });
-        double eurRate = 0;
+        if (!plantSeen)
+            out += ";;";
         rate.rows(none, [&](sqlite3_stmt* stmt) { eurRate = sqlite3_column_double(stmt, 0); });
-        line += "0010;;;Project;Company;" + std::to_string(eurRate * 1000) + ";EUR;Revision;";
-        order.rows(spirId, [&](sqlite3_stmt* stmt) { appendField(line, stmt, 0); });
-        line += "\r\n0020;";
+        out += "Project;Company;";
+        appendNumber(out, eurRate * 1000);
+        out += ";EUR;Revision;";
+        order.rows(spirId, [&](sqlite3_stmt* stmt) { appendField(out, stmt, 0); });
+        out += "\r\n0020;";
         spir.rows(spirId, [&](sqlite3_stmt* stmt) {
-            for (int c = 0, n = sqlite3_column_count(stmt); c < n; ++c)
-                appendField(line, stmt, c);
+            appendFields(out, stmt, 0, 3);
+            out += today + ';';
+            // The new revision: the whole part of the stored one plus one, its decimals kept.
+            const auto* stored = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 4));
+            oldRevision = stored ? stored : "";
+            const size_t point = oldRevision.find_first_of(".,");
+            appendNumber(out, std::atof(oldRevision.substr(0, point).c_str()) + 1);
+            out += '.' + (point == std::string::npos ? oldRevision : oldRevision.substr(point + 1)) + ';';
+            out += std::to_string(kSpir) + ';';
+            appendWhole(out, stmt, 5);
+            appendFields(out, stmt, 6, 14);
         });
-        line += today + ";\r\n";
-        encoded.clear();
-        appendWindows1252(encoded, cd, line);
-        partFields.clear();
-        parts.rows(spirId, [&](sqlite3_stmt* stmt) {
-            std::string& fields = partFields[sqlite3_column_int64(stmt, 0)];
-            if (!fields.empty())
-                return;
-            for (int c = 1, n = sqlite3_column_count(stmt); c < n; ++c)
-                appendField(fields, stmt, c);
-            // The converted price, in the chosen currency with the adjustment.
-            fields += std::to_string(sqlite3_column_double(stmt, 12) * 1.05) + ';';
-        });
+        out += "\r\n";
         currencyRates.clear();
         rates.rows(none, [&](sqlite3_stmt* stmt) {
             if (const auto* code = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)))
                 currencyRates[code] = sqlite3_column_double(stmt, 1);
         });
+        partFields.clear();
+        parts.rows(spirId, [&](sqlite3_stmt* stmt) {
+            auto [part, added] = partFields.try_emplace(sqlite3_column_int64(stmt, 0));
+            if (!added)
+                return;
+            // The price in the chosen currency with the adjustment, rounded to a whole number (half to
+            // even); a price of 0 keeps the part's currency.
+            const double thousandths = sqlite3_column_double(stmt, 12) * 1000;
+            std::string currency;
+            appendText(currency, reinterpret_cast<const char*>(sqlite3_column_text(stmt, 13)));
+            std::string& f = part->second.first;
+            appendFields(f, stmt, 1, 9);
+            if (thousandths == 0) {
+                f += "0;";
+            } else {
+                char text[32];
+                std::snprintf(text, sizeof text, "%.15g",
+                              thousandths * (eurRate * 1000) / (currencyRates.at(currency) * 1000));
+                const double converted = std::atof(text);
+                appendNumber(f, std::nearbyint(converted + adjustment / 100 * converted));
+                f += ';';
+                currency = "EUR";
+            }
+            appendFields(f, stmt, 14, 18);
+            f += currency + ';';
+            appendFields(part->second.second, stmt, 19, 21);
+            appendWhole(part->second.second, stmt, 22);
+            appendFields(part->second.third, stmt, 23, 31);
+            appendFields(part->second.third, stmt, 10, 11);
+        });
         written = 0;
         lines.rows(spirId, [&](sqlite3_stmt* stmt) {
-            line = "0030;";
-            for (int c = 0, n = sqlite3_column_count(stmt); c < n; ++c)
-                appendField(line, stmt, c);
-            const auto part = partFields.find(sqlite3_column_int64(stmt, 14));
-            if (part != partFields.end())
-                line += part->second;
-            line += today + ";\r\n";
-            appendWindows1252(encoded, cd, line);
-            if (encoded.size() > 65536) {
-                bytes += std::fwrite(encoded.data(), 1, encoded.size(), out);
-                encoded.clear();
+            const auto found = sqlite3_column_type(stmt, 14) == SQLITE_NULL
+                                   ? partFields.end()
+                                   : partFields.find(sqlite3_column_int64(stmt, 14));
+            const PartFields& part = found == partFields.end() ? noPart : found->second;
+            out += "0030;";
+            appendFields(out, stmt, 0, 0);
+            appendField(out, stmt, 1, "0");
+            appendFields(out, stmt, 2, 5);
+            appendFields(out, stmt, 9, 10);
+            out += part.first;
+            out += today + ';';
+            appendFields(out, stmt, 15, 17);
+            out += part.second;
+            appendWhole(out, stmt, 6);
+            appendWhole(out, stmt, 7);
+            appendFields(out, stmt, 21, 29);
+            out += part.third;
+            appendFields(out, stmt, 18, 20);
+            out += sqlite3_column_double(stmt, 8) != 0 ? "-1;" : "0;";
+            appendFields(out, stmt, 11, 12);
+            out += "\r\n";
+            if (out.size() > 65536) {
+                bytes += std::fwrite(out.data(), 1, out.size(), file);
+                out.clear();
             }
             ++written;
         });
-        bytes += std::fwrite(encoded.data(), 1, encoded.size(), out);
-        std::fflush(out);
-        ::fsync(::fileno(out));
-        std::fclose(out);
+        bytes += std::fwrite(out.data(), 1, out.size(), file);
+        std::fflush(file);
+        ::fsync(::fileno(file));
+        std::fclose(file);
         ::chmod(partName.constData(), 0444);
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         bool exists = false;
@@ -336,11 +428,7 @@ void BareLoopOf10000Lines(benchmark::State& state)
         ::fsync(folder);
         ::close(folder);
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-        state.PauseTiming();
-        ::unlink(targetName.constData());
-        state.ResumeTiming();
     }
-    iconv_close(cd);
     state.counters["lines"] = written;
     state.counters["bytes"] = double(bytes);
 }

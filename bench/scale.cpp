@@ -49,20 +49,12 @@
 #include <cstdio>
 #include <functional>
 #include <map>
-#include <sys/resource.h>
 
 using namespace quorvel;
 
 namespace {
 
 constexpr int kEquipmentPerSpir = 5;
-
-long PeakKilobytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
 
 QString DatabaseIn(const QString& folder)
 {
@@ -236,17 +228,13 @@ int Run(const QString& name, const QString& folder)
         const auto database = db::Database::open(DatabaseIn(folder));
         spir = (database->openRecordset(QStringLiteral("SELECT max(SPIRID) FROM SPIR")).field(0).toInt() + 1) / 2;
     }
-    const long before = PeakKilobytes();
+    const long before = bench::PeakKilobytes();
     QElapsedTimer clock;
     clock.start();
     const bool done = operation.run(folder, spir);
     const qint64 elapsed = clock.elapsed();
-    const long after = PeakKilobytes();
     sys::setDocumentOpener(nullptr);
-    std::printf("%-8s %10lld ms %10.1f MiB peak %+10.1f MiB%s\n", name.toUtf8().constData(),
-                static_cast<long long>(elapsed), double(after) / 1024, double(after - before) / 1024,
-                done ? "" : "  FAILED");
-    return done ? 0 : 1;
+    return bench::PrintOnce(name.toUtf8().constData(), elapsed, before, done);
 }
 
 } // namespace

@@ -28,7 +28,6 @@
 #include <cstdio>
 #include <map>
 #include <stdexcept>
-#include <sys/resource.h>
 #include <xlsxwriter.h>
 
 using namespace quorvel;
@@ -272,21 +271,14 @@ void BareLibxlsxwriterOf2000Lines(benchmark::State& state)
 }
 BENCHMARK(BareLibxlsxwriterOf2000Lines)->Unit(benchmark::kMillisecond);
 
-long PeakKilobytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
 // The peak memory of one form of `lines` lines, made after the database is filled.
 int PeakRss(int lines)
 {
     Fixture f(lines, false);
-    const long before = PeakKilobytes();
+    const long before = bench::PeakKilobytes();
     const bool made = !PrintSpirForm(f.header, kSpir, f.job).isEmpty();
     std::printf("lines %d: peak RSS before the form %ld KiB, after it %ld KiB (%s)\n", lines, before,
-                PeakKilobytes(), made ? "made" : "NOT made");
+                bench::PeakKilobytes(), made ? "made" : "NOT made");
     return made ? 0 : 1;
 }
 

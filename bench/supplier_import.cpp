@@ -7,8 +7,8 @@
 // sides must agree).
 // Run as it stands, the two are measured alternately (random interleaving, 9 repetitions); compare
 // the medians.
-// Peak memory: `supplier_import --peak-rss=LINES` writes a file of LINES part lines and imports it once
-// in a fresh process, printing the peak resident size (run it for 1000 and 100000).
+// Once: `supplier_import --peak-rss=LINES` writes a file of LINES part lines and imports it once in a
+// fresh process, printing its time and the peak resident size as bench/scale.sh does.
 #include "BareSql.h"
 #include "BenchSupport.h"
 #include "app/CApplication.h"
@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -28,7 +29,6 @@
 #include <sqlite3.h>
 #include <string>
 #include <string_view>
-#include <sys/resource.h>
 #include <unordered_map>
 #include <vector>
 
@@ -435,13 +435,6 @@ void BareLoaderOf10000Lines(benchmark::State& state)
 }
 BENCHMARK(BareLoaderOf10000Lines)->Unit(benchmark::kMillisecond);
 
-long PeakKilobytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
 // Writes a file of `lines` part lines and imports it once into a new database.
 int PeakRss(int lines)
 {
@@ -453,11 +446,12 @@ int PeakRss(int lines)
     CreateNewDatabase(database);
     db::Database::open(database)->execute(
         QStringLiteral("INSERT INTO Project (ProjectCode, ProjectName) VALUES ('####', 'Supplier')"));
-    const long before = PeakKilobytes();
+    const long before = bench::PeakKilobytes();
+    QElapsedTimer clock;
+    clock.start();
     const bool completed = ImportOnce(database, exchangeFile);
-    std::printf("lines %d: peak RSS before the import %ld KiB, after it %ld KiB (%s, %d SPIR lines)\n", lines, before,
-                PeakKilobytes(), completed ? "completed" : "NOT completed", SpirLines(database));
-    return completed ? 0 : 1;
+    return bench::PrintOnce("supplier-import", clock.elapsed(), before, completed,
+                            QStringLiteral("%1 lines, %2 SPIR lines").arg(lines).arg(SpirLines(database)));
 }
 
 } // namespace

@@ -4,17 +4,25 @@
 // fresh copy of a new installation's database (the supplier's project, one SPIR without equipment that a
 // file of the purchase order "PO123" overwrites). Message boxes answer OK, input boxes nothing, and any
 // other modal form is closed.
-// A finding is a crash, a sanitizer's report, or a run that breaks what the import promises:
+// Before the import every line of the file is also read by each record reader, in each version, as
+// if it stood where that record stands, so that the readers see every kind of line whatever the lines
+// before it hold.
+// A finding is a crash, a sanitizer's report, an error of a record reader other than the run-time's
+// conversion errors, or a run that breaks what the import promises:
 // - a file of one SPIR that does not complete changes no row;
 // - any run leaves no marked row, no file unit id and no broken reference.
 
 #include "FuzzSupport.h"
 #include "app/CApplication.h"
 #include "exchange/AdvisorImport.h"
+#include "exchange/AdvisorImportRecords.h"
+#include "exchange/ExchangeFile.h"
+#include "exchange/SupplierImportRecords.h"
 #include "exchange/SupplierImport.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Workspace.h"
+#include "platform/runtime/Error.h"
 #include "platform/sys/NumericLocale.h"
 #include "platform/sys/Settings.h"
 #include "platform/sys/WorkFolder.h"
@@ -93,6 +101,35 @@ QByteArray digest(db::Database& database)
     return hash.result();
 }
 
+// A record reader on the line: values it cannot convert raise the run-time's error, anything else is
+// a finding.
+template <class Read>
+void readRecord(const QString& line, int fieldCount, Read read)
+{
+    const ExchangeRecord record(line, fieldCount);
+    try {
+        read(record);
+    } catch (const runtime::Error&) {
+    }
+}
+
+void readEveryRecord(const QByteArray& file)
+{
+    using advisor::ImportVersion;
+    for (const QByteArray& bytes : file.split('\n')) {
+        const QString line = QString::fromLatin1(bytes).chopped(bytes.endsWith('\r') ? 1 : 0);
+        readRecord(line, ProjectRecordFields, [](const ExchangeRecord& r) { ReadSupplierProjectRecord(r); });
+        readRecord(line, SpirRecordFields, [](const ExchangeRecord& r) { ReadSupplierSpirRecord(r); });
+        readRecord(line, PartLineFields, [](const ExchangeRecord& r) { ReadSupplierPartLine(r); });
+        for (const ImportVersion version : {ImportVersion::V502, ImportVersion::V602, ImportVersion::V702}) {
+            readRecord(line, advisor::SpirRecordFieldCount(version),
+                       [&](const ExchangeRecord& r) { advisor::ReadAdvisorSpirRecord(r, version); });
+            readRecord(line, advisor::LineRecordFieldCount(version),
+                       [&](const ExchangeRecord& r) { advisor::ReadAdvisorPartLine(r, version); });
+        }
+    }
+}
+
 qint64 count(db::Database& database, const char* sql)
 {
     return database.openRecordset(QString::fromUtf8(sql)).field(0).toLongLong();
@@ -126,6 +163,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     Installation& setup = installation();
     const int kind = data[0] % 4;
+    readEveryRecord(QByteArray::fromRawData(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1)));
     const QString path = fuzz::scratchFile(data + 1, size - 1, QStringLiteral("asc"));
     cdata() = CApplication();
     QFile::remove(setup.work);

@@ -15,6 +15,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/FormsRegistry.h"
+#include "platform/ui/Twips.h"
 #include "platform/ui/WaitCursor.h"
 #include "platform/xl/Workbook.h"
 
@@ -101,12 +102,24 @@ void Finish(ImportFinish finish, bool imported)
 void ImportProgress::show()
 {
     m_window = ui::formInstance<frmProgress>(QStringLiteral("frmProgress"), [] { return new frmProgress; });
-    if (m_counting) {
+    switch (m_layout) {
+    case Layout::Plain:
+        break;
+    case Layout::Counting:
         m_window->setWindowTitle(m_caption);
         m_window->lblTeller1->setText(QStringLiteral("Importing data..."));
         m_window->lblTeller12->show();
         m_window->lblTeller2->show();
         m_window->lblTeller22->show();
+        break;
+    case Layout::Single:
+        m_window->setWindowTitle(m_caption);
+        m_window->lblTeller1->setText(m_label);
+        m_window->lblTeller12->setText(QStringLiteral("0"));
+        m_window->lblTeller2->hide();
+        m_window->lblTeller22->hide();
+        m_window->resize(m_window->width(), ui::twipsToPixels(m_heightTwips));
+        break;
     }
     m_window->show();
 }
@@ -164,6 +177,11 @@ ImportRun::ImportRun(ImportKind kind, ImportProgress progress, FailureOf failure
 {
 }
 
+ImportRun::ImportRun(ImportProgress progress, FailureOf failureOf)
+    : m_progress(std::move(progress)), m_failureOf(std::move(failureOf))
+{
+}
+
 ImportRun::~ImportRun()
 {
     if (m_log)
@@ -187,10 +205,10 @@ bool ImportRun::runBody(const QString* importedFile, const std::function<void()>
         ReportErrorsWith([this](int number, const QString& description) { fail(number, description); },
                          [&] {
                              m_progress.show();
-                             if (importedFile) {
-                                 if (RecordsLastImportLog(m_kind))
+                             if (importedFile && m_kind) {
+                                 if (RecordsLastImportLog(*m_kind))
                                      RecordLastImportLog(ImportLog::pathFor(*importedFile));
-                                 m_log.emplace(*importedFile, m_kind);
+                                 m_log.emplace(*importedFile, *m_kind);
                              }
                              body();
                              m_completed = true;

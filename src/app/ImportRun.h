@@ -57,9 +57,18 @@ class frmProgress;
 class ImportProgress {
 public:
     // The window as designed ("Imported:" and "Not imported:").
-    static ImportProgress plain() { return ImportProgress(QString(), false); }
+    static ImportProgress plain() { return ImportProgress(Layout::Plain, QString()); }
     // The caption, "Importing data..." on the first line and both counters shown.
-    static ImportProgress counting(const QString& caption) { return ImportProgress(caption, true); }
+    static ImportProgress counting(const QString& caption) { return ImportProgress(Layout::Counting, caption); }
+    // The caption, one counter under the label given (starting at "0"), the second counter hidden and
+    // the window as high as given (in twips).
+    static ImportProgress single(const QString& caption, const QString& label, int heightTwips)
+    {
+        ImportProgress progress(Layout::Single, caption);
+        progress.m_label = label;
+        progress.m_heightTwips = heightTwips;
+        return progress;
+    }
     // Each drawing of the counters also lets pending window messages run.
     ImportProgress yielding() &&
     {
@@ -78,11 +87,14 @@ public:
     frmProgress* window() const;
 
 private:
-    ImportProgress(const QString& caption, bool counting) : m_caption(caption), m_counting(counting) {}
+    enum class Layout { Plain, Counting, Single };
+    ImportProgress(Layout layout, const QString& caption) : m_layout(layout), m_caption(caption) {}
     void draw(bool now);
 
+    Layout m_layout;
     QString m_caption;
-    bool m_counting;
+    QString m_label;
+    int m_heightTwips = 0;
     bool m_yield = false;
     qint32 m_read = 0;
     qint32 m_refused = 0;
@@ -105,6 +117,8 @@ public:
     static FailureOf errorIn(const char* procedure);
 
     ImportRun(ImportKind kind, ImportProgress progress, FailureOf failureOf);
+    // A run of a file that writes no log (an update from a workbook): run() and scan() are alike.
+    ImportRun(ImportProgress progress, FailureOf failureOf);
     ~ImportRun();
     ImportRun(const ImportRun&) = delete;
     ImportRun& operator=(const ImportRun&) = delete;
@@ -157,7 +171,7 @@ private:
     void fail(int number, const QString& description);
     void message(const QString& text, int icon);
 
-    ImportKind m_kind;
+    std::optional<ImportKind> m_kind;
     ImportProgress m_progress;
     FailureOf m_failureOf;
     std::optional<ImportLog> m_log;

@@ -1,6 +1,9 @@
 #include "exchange/ImportedSpir.h"
 
+#include "app/DateHelpers.h"
+#include "app/ImportIdentity.h"
 #include "app/ImportLog.h"
+#include "app/ImportRun.h"
 #include "app/RecordIdentity.h"
 #include "app/ReportErrors.h"
 #include "app/TextHelpers.h"
@@ -8,8 +11,10 @@
 #include "platform/db/Recordset.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/Dialogs.h"
+#include "tables/Tables.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace quorvel {
 
@@ -35,7 +40,44 @@ QVariant codeOrNull(const QString& code)
     return code.isEmpty() ? QVariant() : QVariant(code);
 }
 
+// A stored value as the change lines show it: Null and "" as "", else its text as it stands.
+QString shown(const db::Recordset& rs, const char* field)
+{
+    return NullToString(rs.field(QString::fromLatin1(field)));
+}
+
+// The stored and the incoming text of a header value other than the submit date.
+std::pair<QString, QString> comparedTexts(SpirHeaderValue value, const SpirOldValues& old,
+                                          const ImportedSpirHeader& header)
+{
+    switch (value) {
+    case SpirHeaderValue::FocalPoint: return {old.focalPoint, header.focalPoint};
+    case SpirHeaderValue::SupplierRef: return {old.supplierRef, header.supplierRef};
+    case SpirHeaderValue::Description: return {old.description, header.description};
+    case SpirHeaderValue::Remarks: return {old.remarks, header.remarks};
+    case SpirHeaderValue::SparePartAdvisor: return {old.sparePartAdvisor, header.sparePartAdvisor};
+    case SpirHeaderValue::AdvSpirNo: return {old.advSpirNo, header.advSpirNo};
+    case SpirHeaderValue::LastRevision: return {old.lastRevision, header.lastRevision};
+    case SpirHeaderValue::SpirIdSuppl: return {old.spirIdSuppl, QString::number(header.spirIdSuppl)};
+    case SpirHeaderValue::SpareItems: return {old.spareItems, QString::number(header.spareItems)};
+    case SpirHeaderValue::SubmitDate: break;
+    }
+    return {};
+}
+
 } // namespace
+
+QString CorruptLineMessage(qint64 lineNo)
+{
+    return QStringLiteral("Line ") + QString::number(lineNo) + QStringLiteral(" in import file is corrupt");
+}
+
+std::optional<QString> StoredImportCode(const QString& value, const QStringList& codes)
+{
+    if (runtime::Trim(value).isEmpty())
+        return QString();
+    return MatchCode(value, codes);
+}
 
 bool InsertImportedSpir(db::Database& database, const ImportedSpirHeader& h)
 {
@@ -89,6 +131,47 @@ std::optional<FoundSpir> FindSpirByPurchaseOrder(db::Database& database, const Q
     return found;
 }
 
+SpirOldValues ReadSpirOldValues(db::Database& database, qint32 spirId)
+{
+    const db::Recordset rs = database.openRecordset(
+        QStringLiteral("SELECT FocalPointSuppl, SupplRef, SPIRDescrip, Remarks, SparePartAdvisor, SubmitDateSuppl, "
+                       "AdvSpirNo, LastRevision, SPIRIDSuppl, SpareItems FROM SPIR WHERE SPIRID = ?"),
+        {spirId});
+    SpirOldValues old;
+    if (rs.eof())
+        return old;
+    old.focalPoint = shown(rs, "FocalPointSuppl");
+    old.supplierRef = shown(rs, "SupplRef");
+    old.description = shown(rs, "SPIRDescrip");
+    old.remarks = shown(rs, "Remarks");
+    old.sparePartAdvisor = shown(rs, "SparePartAdvisor");
+    old.advSpirNo = shown(rs, "AdvSpirNo");
+    old.spareItems = IsNull(rs.field(QStringLiteral("SpareItems"))) ? QStringLiteral("0") : shown(rs, "SpareItems");
+    const QVariant date = rs.field(QStringLiteral("SubmitDateSuppl"));
+    old.submitDate = IsNull(date) ? QString() : runtime::CStr(date);
+    old.submitDateYMD = IsNull(date) ? QString() : FormatDateYMD(date);
+    old.lastRevision = shown(rs, "LastRevision");
+    old.spirIdSuppl = shown(rs, "SPIRIDSuppl");
+    return old;
+}
+
+void LogSpirHeaderChanges(ImportLog& log, const SpirOldValues& old, const ImportedSpirHeader& header,
+                          std::initializer_list<SpirHeaderChange> changes)
+{
+    for (const SpirHeaderChange& change : changes) {
+        const QString label = QString::fromLatin1(change.label);
+        if (change.value == SpirHeaderValue::SubmitDate) {
+            const bool none = IsNull(header.submitDate);
+            if (IsNotContained(old.submitDateYMD, none ? QString() : FormatDateYMD(header.submitDate)))
+                log.changeLine(label, old.submitDate, none ? QString() : runtime::CStr(header.submitDate));
+            continue;
+        }
+        const auto [stored, incoming] = comparedTexts(change.value, old, header);
+        if (IsNotContained(stored, incoming))
+            log.changeLine(label, stored, incoming);
+    }
+}
+
 bool InsertNewImportedSpir(db::Database& database, ImportedSpirHeader& header)
 {
     header.spirId = GetNextSpirID();
@@ -118,6 +201,49 @@ bool ConfirmRevisionOverwrite(const QString& storedRevision, const QString& inco
     ui::MsgBox(QStringLiteral("Quantities of items might be changed.\r\nPlease reconsider spare parts advice."),
                ui::vbInformation);
     return true;
+}
+
+SpirImportSteps::SpirImportSteps(db::Database& database, ImportRun& run) : m_db(database), m_run(run), m_log(run.log())
+{
+}
+
+void SpirImportSteps::stop(const QString& message)
+{
+    m_run.stop(message, ui::vbInformation);
+}
+
+void SpirImportSteps::stopQuietly()
+{
+    m_run.stop(QString(), 0);
+}
+
+QString SpirImportSteps::codeOrStop(const QString& value, const QStringList& codes, const QString& message)
+{
+    const std::optional<QString> code = StoredImportCode(value, codes);
+    if (!code)
+        stop(message);
+    return *code;
+}
+
+void SpirImportSteps::insertSpir(ImportedSpirHeader& header)
+{
+    if (!InsertNewImportedSpir(m_db, header))
+        stopQuietly();
+    m_spirId = header.spirId;
+}
+
+void SpirImportSteps::confirmRevisionOrStop(const QString& storedRevision, const QString& incomingRevision)
+{
+    if (ConfirmRevisionOverwrite(storedRevision, incomingRevision))
+        return;
+    m_stoppedByUser = true;
+    stopQuietly();
+}
+
+void SpirImportSteps::fillStoredSpir(qint32 spirId)
+{
+    m_spirId = spirId;
+    m_spirExisted = true;
 }
 
 } // namespace quorvel

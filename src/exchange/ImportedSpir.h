@@ -1,18 +1,27 @@
 #pragma once
 
+#include "app/ImportIdentity.h"
+#include "exchange/ImportRepair.h"
+#include "platform/runtime/Runtime.h"
+
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QtGlobal>
 
 #include <array>
+#include <initializer_list>
 #include <optional>
 
-// The SPIR header that an exchange file import has read, stored as a new SPIR or over an existing one,
-// and the lookup of a SPIR of the current project by its purchase order. Values are bound as read.
+// What the supplier and the advisor import share: the SPIR header that a file's SPIR record gives,
+// stored as a new SPIR or over an existing one, the stored values an overwrite compares with it, the
+// lookup of a SPIR of the current project by its purchase order, and the messages and checks both
+// imports stop with. Values are bound as read.
 namespace quorvel {
 
 class ImportLog;
+class ImportRun;
 namespace db {
 class Database;
 }
@@ -35,6 +44,41 @@ struct ImportedSpirHeader {
     QString orgCurrency;
     std::array<QString, 5> statuses; // the progress-control lines; all empty: none
 };
+
+// The header of a file's SPIR record: the record's own values, the SPIR supplier company the import
+// matched, the current project and the purchase order of the client data (trimmed). The advisor's
+// values (advisor SPIR number, spare-part advisor, statuses) are left to the caller.
+template <class SpirRecord>
+ImportedSpirHeader ImportedSpirHeaderOf(const SpirRecord& spir, qint32 supplier, const QString& projectCode,
+                                        const QString& purchaseOrder, const QString& orgCurrency)
+{
+    ImportedSpirHeader header;
+    header.equipmentSuppl = supplier;
+    header.focalPoint = spir.focalPoint;
+    header.supplierRef = spir.supplierRef;
+    header.description = spir.description;
+    header.remarks = spir.remarks;
+    header.submitDate = spir.submitDate;
+    header.lastRevision = spir.revision;
+    header.spirIdSuppl = spir.spirIdSuppl;
+    header.projectCode = projectCode;
+    header.purchaseOrder = runtime::Trim(purchaseOrder);
+    header.spareItems = spir.spareItems;
+    header.orgCurrency = orgCurrency;
+    return header;
+}
+
+// The longest purchase order a SPIR takes.
+inline constexpr qsizetype MaxImportedPurchaseOrder = 18;
+
+// The messages of a line whose fields are too few and of a record with another code than its place in
+// the file wants.
+QString CorruptLineMessage(qint64 lineNo);
+inline const QString ImportFileDamaged = QStringLiteral("Import file damaged");
+
+// The stored code of a code list that the file's value names: "" for an empty value (trimmed), none
+// when the list has no code that matches it (MatchCode).
+std::optional<QString> StoredImportCode(const QString& value, const QStringList& codes);
 
 // Writes a new SPIR row and, when a status is not empty, its progress-control row. A refused statement
 // shows "Error " + number + " : " + description (critical icon) and gives false; a refused
@@ -59,6 +103,45 @@ private:
 // without a question; otherwise the user is asked (No is the default) and a Yes is followed by the
 // warning that quantities may change. True for "0.00" and for Yes.
 bool ConfirmRevisionOverwrite(const QString& storedRevision, const QString& incomingRevision);
+// The values of a stored SPIR that the change lines of an overwrite show: Null and "" as "" (spare
+// items as "0"), a date in the user's short date form (and, for the comparison, as "yyyy/mm/dd").
+struct SpirOldValues {
+    QString focalPoint;
+    QString supplierRef;
+    QString description;
+    QString remarks;
+    QString sparePartAdvisor;
+    QString submitDate;    // as shown
+    QString submitDateYMD; // as compared
+    QString advSpirNo;
+    QString lastRevision;
+    QString spirIdSuppl;
+    QString spareItems;
+};
+SpirOldValues ReadSpirOldValues(db::Database& database, qint32 spirId);
+
+// A header value that an overwrite compares with the stored one, under the label of its change line.
+enum class SpirHeaderValue {
+    FocalPoint,
+    SupplierRef,
+    Description,
+    Remarks,
+    SparePartAdvisor,
+    SubmitDate,
+    AdvSpirNo,
+    LastRevision,
+    SpirIdSuppl,
+    SpareItems,
+};
+struct SpirHeaderChange {
+    const char* label;
+    SpirHeaderValue value;
+};
+// A change line, in the order given, for each value whose stored text does not contain the header's
+// (IsNotContained); the submit date is compared as "yyyy/mm/dd" and shown in the user's short date form.
+void LogSpirHeaderChanges(ImportLog& log, const SpirOldValues& old, const ImportedSpirHeader& header,
+                          std::initializer_list<SpirHeaderChange> changes);
+
 // Writes the header over SPIR header.spirId (its project code and purchase order stay) and, when a
 // status is not empty, over its progress-control statuses. Failure as InsertImportedSpir.
 bool UpdateImportedSpir(db::Database& database, const ImportedSpirHeader& header);
@@ -72,5 +155,43 @@ struct FoundSpir {
 };
 std::optional<FoundSpir> FindSpirByPurchaseOrder(db::Database& database, const QString& purchaseOrder,
                                                  const QString& projectCode);
+
+// What the steps of both imports share: the run they stop, the SPIR they fill and what they keep of
+// its equipment, units and reported duplicates while they read it.
+class SpirImportSteps {
+public:
+    // The SPIR being filled (0 before a SPIR record), whether it was stored before, and whether the
+    // user refused to overwrite its revision.
+    qint32 spirId() const { return m_spirId; }
+    bool spirExisted() const { return m_spirExisted; }
+    bool stoppedByUser() const { return m_stoppedByUser; }
+
+protected:
+    SpirImportSteps(db::Database& database, ImportRun& run);
+
+    // A check that ends the run with its message (information icon).
+    [[noreturn]] void stop(const QString& message);
+    // The user's decision, or a failure already told, ends the run without a message.
+    [[noreturn]] void stopQuietly();
+    // The stored code of the list that the value names (StoredImportCode); none ends the run with the
+    // message.
+    QString codeOrStop(const QString& value, const QStringList& codes, const QString& message);
+    // The header stored as a new SPIR, which the run fills from now on; a refused row ends the run.
+    void insertSpir(ImportedSpirHeader& header);
+    // The question of ConfirmRevisionOverwrite; the user's No ends the run.
+    void confirmRevisionOrStop(const QString& storedRevision, const QString& incomingRevision);
+    // The run fills the stored SPIR from now on.
+    void fillStoredSpir(qint32 spirId);
+
+    db::Database& m_db;
+    ImportRun& m_run;
+    ImportLog& m_log;
+    qint32 m_spirId = 0;
+    bool m_spirExisted = false;
+    bool m_stoppedByUser = false;
+    EquipmentIdMap m_equipment;
+    BulkUnitMarker m_bulkMarker;
+    PossibleDuplicates m_duplicates;
+};
 
 } // namespace quorvel

@@ -80,30 +80,6 @@ void DeleteMarkedRows(db::Database& database)
                          QStringLiteral(" WHERE CheckField <> 0"));
 }
 
-SpirOldValues ReadSpirOldValues(db::Database& database, qint32 spirId)
-{
-    const db::Recordset rs = database.openRecordset(
-        QStringLiteral("SELECT FocalPointSuppl, SupplRef, SPIRDescrip, Remarks, SparePartAdvisor, SubmitDateSuppl, "
-                       "AdvSpirNo, LastRevision, SPIRIDSuppl, SpareItems FROM SPIR WHERE SPIRID = ?"),
-        {spirId});
-    SpirOldValues old;
-    if (rs.eof())
-        return old;
-    old.focalPoint = shown(rs, "FocalPointSuppl");
-    old.supplierRef = shown(rs, "SupplRef");
-    old.description = shown(rs, "SPIRDescrip");
-    old.remarks = shown(rs, "Remarks");
-    old.sparePartAdvisor = shown(rs, "SparePartAdvisor");
-    old.advSpirNo = shown(rs, "AdvSpirNo");
-    old.spareItems = IsNull(rs.field(QStringLiteral("SpareItems"))) ? QStringLiteral("0") : shown(rs, "SpareItems");
-    const QVariant date = rs.field(QStringLiteral("SubmitDateSuppl"));
-    old.submitDate = IsNull(date) ? QString() : runtime::CStr(date);
-    old.submitDateYMD = IsNull(date) ? QString() : FormatDateYMD(date);
-    old.lastRevision = shown(rs, "LastRevision");
-    old.spirIdSuppl = shown(rs, "SPIRIDSuppl");
-    return old;
-}
-
 std::optional<FoundEquipment> FindImportedEquipment(db::Database& database, qint32 spirId, const QString& model,
                                                     const QString& type, std::optional<qint32> parentId)
 {

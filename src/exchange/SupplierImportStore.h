@@ -28,23 +28,6 @@ void MarkSpirRows(db::Database& database, qint32 spirId);
 // Deletes every marked row.
 void DeleteMarkedRows(db::Database& database);
 
-// The values of a SPIR that the overwrite's change lines show: Null and "" as "" (spare items as
-// "0"), a date in the user's short date form (and, for the comparison, as "yyyy/mm/dd").
-struct SpirOldValues {
-    QString focalPoint;
-    QString supplierRef;
-    QString description;
-    QString remarks;
-    QString sparePartAdvisor;
-    QString submitDate;    // as shown
-    QString submitDateYMD; // as compared
-    QString advSpirNo;
-    QString lastRevision;
-    QString spirIdSuppl;
-    QString spareItems;
-};
-SpirOldValues ReadSpirOldValues(db::Database& database, qint32 spirId);
-
 // --- Equipment and units ---------------------------------------------------------------------
 
 struct FoundEquipment {

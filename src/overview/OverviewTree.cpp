@@ -153,21 +153,23 @@ void OverviewTree::InitSpirTreeView(bool)
 
 void OverviewTree::AddSpirNodes(const std::vector<SpirNodeRow>& spirs)
 {
-    QList<ui::TreeView::NewNode> nodes;
+    const bool first = m_tree.topLevelItemCount() == 0;
+    ui::TreeView::Batch batch(m_tree, QString());
+    batch.reserve(qsizetype(spirs.size()));
+    m_withoutTotals.reserve(m_withoutTotals.size() + qsizetype(spirs.size()));
     std::vector<qint64> ids;
-    nodes.reserve(qsizetype(spirs.size()));
-    const bool first = m_tree.Count() == 0;
+    ids.reserve(spirs.size());
+    const QString received = QStringLiteral("SPIR_RECEIVED");
     for (const SpirNodeRow& spir : spirs) {
-        QString key = QStringLiteral("S") + QString::number(spir.spirId);
+        const QString key = QStringLiteral("S") + QString::number(spir.spirId);
         // A SPIR already in the tree keeps its node, children and icon.
         if (!first && m_tree.FindNode(key))
             continue;
-        ui::TreeView::NewNode node{key, NodeText(spir.supplRef, spir.description), QStringLiteral("SPIR_RECEIVED")};
+        batch.add(key, NodeText(spir.supplRef, spir.description), received);
         if (spir.hasChildren) {
-            node.children.push_back({kDummy + key, QString(), QString()});
+            batch.addChild(kDummy + key, QString());
             m_withoutTotals.insert(spir.spirId);
         }
-        nodes.append(std::move(node));
         ids.push_back(spir.spirId);
     }
     if (first) {
@@ -176,7 +178,7 @@ void OverviewTree::AddSpirNodes(const std::vector<SpirNodeRow>& spirs)
         std::iota(order.begin(), order.end(), 0);
         const auto top = order.begin() + std::min<std::ptrdiff_t>(kFirstSpirs, std::ssize(order));
         std::partial_sort(order.begin(), top, order.end(), [&](qsizetype a, qsizetype b) {
-            const int c = nodes[a].text.compare(nodes[b].text, Qt::CaseInsensitive);
+            const int c = batch.text(a).compare(batch.text(b), Qt::CaseInsensitive);
             return c < 0 || (c == 0 && a < b);
         });
         std::vector<qint64> topIds;
@@ -188,9 +190,9 @@ void OverviewTree::AddSpirNodes(const std::vector<SpirNodeRow>& spirs)
         for (auto i = order.begin(); i != top; ++i)
             if (const auto at = std::lower_bound(topIds.begin(), topIds.end(), ids[*i]);
                 at != topIds.end() && *at == ids[*i])
-                nodes[*i].imageKey = images[at - topIds.begin()];
+                batch.setImage(*i, images[at - topIds.begin()]);
     }
-    m_tree.AddChildren(QString(), nodes);
+    batch.finish();
     for (int i = 0; i < m_tree.topLevelItemCount(); ++i)
         ui::TreeNode(m_tree.topLevelItem(i)).setSorted(true);
 }
@@ -310,11 +312,16 @@ void OverviewTree::buildSpareParts(const QString& spirId, const QString& parentK
         return;
     ReportErrors([&] {
         // The lines join the tree together: an equipment can carry thousands.
-        QList<ui::TreeView::NewNode> nodes;
-        for (const SparePartLineNodeRow& line : SparePartLineNodeRows(*m_db, spirId.toLongLong(), idOf(parentKey)))
-            nodes.append({QStringLiteral("A") + QString::number(line.lineId),
-                          SparePartLineText(line.itemNo, line.description), lineImageKey(line.state)});
-        m_tree.AddChildren(parentKey, nodes);
+        const std::vector<SparePartLineNodeRow> lines =
+            SparePartLineNodeRows(*m_db, spirId.toLongLong(), idOf(parentKey));
+        if (lines.empty())
+            return;
+        ui::TreeView::Batch batch(m_tree, parentKey);
+        batch.reserve(qsizetype(lines.size()));
+        for (const SparePartLineNodeRow& line : lines)
+            batch.add(QStringLiteral("A") + QString::number(line.lineId),
+                      SparePartLineText(line.itemNo, line.description), lineImageKey(line.state));
+        batch.finish();
     });
 }
 

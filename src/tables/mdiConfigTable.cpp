@@ -37,7 +37,94 @@ bool isTableLocked(int number)
 
 } // namespace
 
-mdiConfigTable::mdiConfigTable(QWidget* parent) : QWidget(parent), m_roles(new ui::ButtonRoles(this))
+// What the editor shows differently for one table; the defaults are the window's design. Sizes in twips.
+struct ConfigTableLayout {
+    int codeLength = 4;
+    int descriptionLength = 50;
+    int extraLength = 8;
+    int codeWidth = 615;
+    QString codeCaption = {};        // replaces CodeLabel + ":"
+    QString descriptionCaption = {}; // replaces DescLabel + ":"
+    QString extraCaption = {};       // replaces ExtraLabel + ":"
+    QString extraNote = {};          // shown beside the third field
+    bool add = true;
+    bool edit = true;
+    bool remove = true;
+    // The frame with the grid covers the edit area, and the list takes the window's height.
+    bool listOnly = false;
+    int width = 5900;
+    int height = 4400;
+    int frameTop = 1320;
+    int frameWidth = 5415;
+    int gridWidth = 3855;
+    int listExtra = 0; // the frame and the grid are made this much taller
+    int buttonsLeft = 4320;
+    int editLeft = 4200;
+    int editTop = 720;
+    // Grid columns: the code, the description (0: 2450, or 1750 beside a third column of 700) and, when
+    // not 0, a date column after the third.
+    int codeColumn = 800;
+    int descriptionColumn = 0;
+    int dateColumn = 0;
+};
+
+namespace {
+
+// The tables with a layout of their own, by their upper-cased name.
+const ConfigTableLayout& layoutOf(const QString& tableName)
+{
+    static const QString description = QStringLiteral("De&scription:");
+    static const std::pair<QLatin1String, ConfigTableLayout> layouts[] = {
+        {QLatin1String("CURRENCIE"),
+         {.codeLength = 3,
+          .descriptionLength = 25,
+          .descriptionCaption = description,
+          .extraCaption = QStringLiteral("R&ate:"),
+          .extraNote = QStringLiteral("Versus 1 US Dollar"),
+          .add = false,
+          .remove = false,
+          .width = 6900,
+          .frameWidth = 6415,
+          .gridWidth = 4905,
+          .buttonsLeft = 5320,
+          .editLeft = 5200,
+          .editTop = 240, // where Add stands in the other tables
+          .dateColumn = 1050}},
+        {QLatin1String("MEASURE"),
+         {.descriptionLength = 20,
+          .descriptionCaption = description,
+          .add = false,
+          .edit = false,
+          .remove = false,
+          .listOnly = true,
+          .height = 3335 + 2800,
+          .frameTop = 120,
+          .listExtra = 2800}},
+        {QLatin1String("MATERIAL"),
+         {.codeLength = 9,
+          .descriptionLength = 20,
+          .codeWidth = 1215,
+          .codeCaption = QStringLiteral("&Group:"),
+          .descriptionCaption = description,
+          .codeColumn = 1200,
+          .descriptionColumn = 2050}},
+        {QLatin1String("CLASSIF"), {.codeLength = 2, .descriptionLength = 25, .descriptionCaption = description}},
+        {QLatin1String("PARTINDICATOR"), {.codeLength = 1, .descriptionLength = 25, .descriptionCaption = description}},
+        {QLatin1String("TYPEINDICATOR"), {.codeLength = 2, .descriptionLength = 20, .descriptionCaption = description}},
+    };
+    static const ConfigTableLayout design;
+    const QString key = tableName.toUpper();
+    for (const auto& [name, layout] : layouts) {
+        if (key == name)
+            return layout;
+    }
+    return design;
+}
+
+} // namespace
+
+mdiConfigTable::mdiConfigTable(QWidget* parent)
+    : QWidget(parent), m_roles(new ui::ButtonRoles(this)), m_layout(&layoutOf(QString()))
 {
     setObjectName(QStringLiteral("mdiConfigTable"));
 
@@ -60,19 +147,19 @@ mdiConfigTable::mdiConfigTable(QWidget* parent) : QWidget(parent), m_roles(new u
     lblExtra->setBuddy(txtExtra);
 
     ui::moveTwips(lblCode, 240, 120, 1335, 255);
-    ui::moveTwips(txtCode, 1380, 120, 615, 285);
+    ui::placeTwips(txtCode, 1380, 120, 615, 285);
     ui::moveTwips(lblDescription, 240, 480, 1155, 255);
-    ui::moveTwips(txtDescription, 1380, 480, 2715, 315);
+    ui::placeTwips(txtDescription, 1380, 480, 2715, 315);
     ui::moveTwips(lblExtra, 240, 840, 1155, 255);
-    ui::moveTwips(txtExtra, 1380, 840, 1035, 315);
+    ui::placeTwips(txtExtra, 1380, 840, 1035, 315);
     ui::moveTwips(lblExRate, 2520, 900, 1575, 255);
-    ui::moveTwips(cmdOK, 4320, 120, 1095, 375);
-    ui::moveTwips(cmdCancel, 4320, 600, 1095, 375);
+    ui::placeTwips(cmdOK, 4320, 120, 1095, 375);
+    ui::placeTwips(cmdCancel, 4320, 600, 1095, 375);
     ui::moveTwips(Frame1, 120, 1320, 5415, 2415);
     ui::moveTwips(ConfigGrid, 120, 240, 3855, 2055);
-    ui::moveTwips(cmdAdd, 4200, 240, 1095, 375);
-    ui::moveTwips(cmdEdit, 4200, 720, 1095, 375);
-    ui::moveTwips(cmdDelete, 4200, 1920, 1095, 375);
+    ui::placeTwips(cmdAdd, 4200, 240, 1095, 375);
+    ui::placeTwips(cmdEdit, 4200, 720, 1095, 375);
+    ui::placeTwips(cmdDelete, 4200, 1920, 1095, 375);
     setTabOrder(txtCode, txtDescription);
     setTabOrder(txtDescription, txtExtra);
     setTabOrder(txtExtra, cmdOK);
@@ -112,85 +199,55 @@ void mdiConfigTable::closeLater()
     QTimer::singleShot(0, this, [this] { ui::UnloadForm(this); });
 }
 
+// Captions, lengths, buttons and sizes of the table's layout, before the controls are anchored to the
+// window's size.
+void mdiConfigTable::applyLayout(const ConfigTableLayout& layout)
+{
+    setWindowTitle(TableDesc);
+    Frame1->setTitle(TableDesc);
+    const auto caption = [](const QString& own, const QString& label) {
+        return own.isEmpty() ? label + QStringLiteral(":") : own;
+    };
+    lblCode->setText(caption(layout.codeCaption, CodeLabel));
+    lblDescription->setText(caption(layout.descriptionCaption, DescLabel));
+    const bool extra = !ExtraField.isEmpty();
+    lblExtra->setVisible(extra);
+    txtExtra->setVisible(extra);
+    if (extra)
+        lblExtra->setText(caption(layout.extraCaption, ExtraLabel));
+    txtCode->setMaxLength(layout.codeLength);
+    txtDescription->setMaxLength(layout.descriptionLength);
+    txtExtra->setMaxLength(layout.extraLength);
+    ui::placeTwips(txtCode, 1380, 120, layout.codeWidth, 285);
+    if (!layout.extraNote.isEmpty()) {
+        lblExRate->setText(layout.extraNote);
+        lblExRate->adjustSize();
+        lblExRate->show();
+    }
+    cmdAdd->setVisible(layout.add);
+    cmdEdit->setVisible(layout.edit);
+    cmdDelete->setVisible(layout.remove);
+    ui::placeTwips(cmdEdit, layout.editLeft, layout.editTop, 1095, 375);
+    ui::placeTwips(cmdOK, layout.buttonsLeft, 120, 1095, 375);
+    ui::placeTwips(cmdCancel, layout.buttonsLeft, 600, 1095, 375);
+    if (layout.listOnly) {
+        // The fields stay out of view; the Close button stays above the frame.
+        for (QWidget* w : std::initializer_list<QWidget*>{lblCode, txtCode, lblDescription, txtDescription, lblExtra,
+                                                          txtExtra, lblExRate})
+            w->hide();
+        cmdOK->raise();
+        cmdCancel->raise();
+    }
+    ui::moveTwips(Frame1, 120, layout.frameTop, layout.frameWidth, 2415 + layout.listExtra);
+    ConfigGrid->resize(ui::twipsToPixels(layout.gridWidth), ui::twipsToPixels(2055 + layout.listExtra));
+    OuterWindow(this)->resize(ui::twipsToPixels(layout.width), ui::twipsToPixels(layout.height));
+}
+
 void mdiConfigTable::Form_Load()
 {
     ReportErrors([&] {
-        const QString table = TableName.toUpper();
-        int designWidth = 5900;
-        int designHeight = 4400;
-        int frameTop = 1320;
-        int listExtra = 0; // twips the list is made taller
-        int frameWidth = 5415;
-        int gridWidth = 3855;
-        setWindowTitle(TableDesc);
-        Frame1->setTitle(TableDesc);
-        lblCode->setText(CodeLabel + QStringLiteral(":"));
-        lblDescription->setText(DescLabel + QStringLiteral(":"));
-        const bool extra = !ExtraField.isEmpty();
-        lblExtra->setVisible(extra);
-        txtExtra->setVisible(extra);
-        if (extra)
-            lblExtra->setText(ExtraLabel + QStringLiteral(":"));
-
-        if (table == QLatin1String("CURRENCIE")) {
-            designWidth = 6900;
-            cmdEdit->move(ui::twipsToPixels(5200), cmdEdit->y());
-            cmdOK->move(ui::twipsToPixels(5320), cmdOK->y());
-            cmdCancel->move(ui::twipsToPixels(5320), cmdCancel->y());
-            frameWidth = 6415;
-            gridWidth = 4905;
-            txtCode->setMaxLength(3);
-            lblDescription->setText(QStringLiteral("De&scription:"));
-            txtDescription->setMaxLength(25);
-            lblExtra->setText(QStringLiteral("R&ate:"));
-            txtExtra->setMaxLength(8);
-            lblExRate->setText(QStringLiteral("Versus 1 US Dollar"));
-            lblExRate->adjustSize();
-            lblExRate->show();
-            cmdAdd->hide();
-            cmdEdit->move(cmdEdit->x(), cmdAdd->y());
-            cmdDelete->hide();
-        } else if (table == QLatin1String("MEASURE")) {
-            txtCode->setMaxLength(4);
-            lblDescription->setText(QStringLiteral("De&scription:"));
-            txtDescription->setMaxLength(20);
-            cmdAdd->hide();
-            cmdDelete->hide();
-            cmdEdit->hide();
-            // The frame with the grid covers the edit area, and the list takes the window's height.
-            frameTop = 120;
-            listExtra = 2800;
-            designHeight = 3335 + listExtra;
-        } else if (table == QLatin1String("MATERIAL")) {
-            txtCode->setMaxLength(9);
-            txtCode->resize(ui::twipsToPixels(1215), txtCode->height());
-            lblDescription->setText(QStringLiteral("De&scription:"));
-            lblCode->setText(QStringLiteral("&Group:"));
-            txtDescription->setMaxLength(20);
-        } else if (table == QLatin1String("CLASSIF")) {
-            txtCode->setMaxLength(2);
-            lblDescription->setText(QStringLiteral("De&scription:"));
-            txtDescription->setMaxLength(25);
-        } else if (table == QLatin1String("PARTINDICATOR")) {
-            txtCode->setMaxLength(1);
-            lblDescription->setText(QStringLiteral("De&scription:"));
-            txtDescription->setMaxLength(25);
-        } else if (table == QLatin1String("TYPEINDICATOR")) {
-            txtCode->setMaxLength(2);
-            lblDescription->setText(QStringLiteral("De&scription:"));
-            txtDescription->setMaxLength(20);
-        }
-        if (frameTop < 1320) {
-            // The fields stay out of view; the Close button stays above the frame.
-            for (QWidget* w : std::initializer_list<QWidget*>{lblCode, txtCode, lblDescription, txtDescription,
-                                                              lblExtra, txtExtra, lblExRate})
-                w->hide();
-            cmdOK->raise();
-            cmdCancel->raise();
-        }
-        ui::moveTwips(Frame1, 120, frameTop, frameWidth, 2415 + listExtra);
-        ConfigGrid->resize(ui::twipsToPixels(gridWidth), ui::twipsToPixels(2055 + listExtra));
-        OuterWindow(this)->resize(ui::twipsToPixels(designWidth), ui::twipsToPixels(designHeight));
+        m_layout = &layoutOf(TableName);
+        applyLayout(*m_layout);
         m_anchors.add(Frame1, Anchors::GrowWidth | Anchors::GrowHeight);
         m_anchors.add(ConfigGrid, Anchors::GrowWidth | Anchors::GrowHeight);
         for (QWidget* w : std::initializer_list<QWidget*>{cmdAdd, cmdEdit, cmdDelete, cmdOK, cmdCancel})
@@ -218,33 +275,29 @@ void mdiConfigTable::Form_Load()
 
 void mdiConfigTable::InitConfigGrid()
 {
-    const bool currency = isCurrencyTable(config());
+    const ConfigTableLayout& layout = *m_layout;
     ConfigGrid->setRows(0);
     ConfigGrid->setCols(FieldCount + 1);
     QStringList header{QStringLiteral(" "), CodeLabel.mid(1).left(20), DescLabel.mid(1).left(20)};
     if (!ExtraField.isEmpty())
         header << ExtraLabel.mid(1).left(20);
-    if (currency)
+    if (layout.dateColumn)
         header << QStringLiteral("&Date").mid(1).left(20);
     ConfigGrid->AddItem(header.join(QLatin1Char('\t')));
-    if (currency)
-        ConfigGrid->setColWidth(4, 1050);
+    if (layout.dateColumn)
+        ConfigGrid->setColWidth(4, layout.dateColumn);
     ConfigGrid->setRow(0);
     ConfigGrid->setRows(2);
     ConfigGrid->setFixedRows(1);
     ConfigGrid->setFixedCols(1);
     ConfigGrid->setRows(1);
     ConfigGrid->setColWidth(0, 250);
-    ConfigGrid->setColWidth(1, 800);
+    ConfigGrid->setColWidth(1, layout.codeColumn);
     if (ExtraField.isEmpty()) {
-        ConfigGrid->setColWidth(2, 2450);
+        ConfigGrid->setColWidth(2, layout.descriptionColumn ? layout.descriptionColumn : 2450);
     } else {
-        ConfigGrid->setColWidth(2, 1750);
+        ConfigGrid->setColWidth(2, layout.descriptionColumn ? layout.descriptionColumn : 1750);
         ConfigGrid->setColWidth(3, 700);
-    }
-    if (TableDesc == QLatin1String("Material Group")) {
-        ConfigGrid->setColWidth(1, 1200);
-        ConfigGrid->setColWidth(2, 2050);
     }
 }
 

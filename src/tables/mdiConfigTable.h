@@ -11,6 +11,8 @@ class QPushButton;
 
 namespace quorvel {
 
+struct ConfigTableLayout;
+
 namespace ui {
 class ButtonRoles;
 class FlexGrid;
@@ -68,6 +70,7 @@ private:
     enum Mode { EditMode = 0, AddMode = 1, BrowseMode = 2 };
 
     const CodeTableConfig& config() const { return *this; }
+    void applyLayout(const ConfigTableLayout& layout);
     QString selectedCode() const;
     // Back to browse after a save: fields emptied and disabled, the grid rebuilt (refilled or not).
     void browseAfterSave(bool keepTexts, bool refill);
@@ -76,6 +79,8 @@ private:
     void closeLater();
 
     ui::ButtonRoles* m_roles;
+    // What the table shows differently, chosen by its name when the window loads.
+    const ConfigTableLayout* m_layout;
     int m_mode = BrowseMode;
     bool m_loaded = false;
     bool m_closing = false;

@@ -3,21 +3,15 @@
 
 #include "app/CApplication.h"
 #include "app/ImportRun.h"
-#include "app/ReportErrors.h"
 #include "app/TextHelpers.h"
-#include "app/frmProgress.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Workspace.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/FormsRegistry.h"
-#include "platform/ui/Twips.h"
-#include "platform/ui/WaitCursor.h"
 #include "platform/xl/Workbook.h"
 
-#include <QLabel>
 #include <cmath>
 #include <QSet>
 
@@ -213,144 +207,181 @@ bool CheckObsoleteCurrency(const QString& oldCode, const QString& oldDescription
     return true;
 }
 
+namespace {
+
+// What the update takes from the workbook: every rate is read before anything changes, so a bad one
+// refuses the whole file.
+struct RateFile {
+    QDate date;
+    // The rows down to the first without a description: the rates loaded.
+    QList<RateRow> rows;
+    // The rates of the currencies that replaced retired codes (0 when the file has none).
+    double euroRate = 0;
+    double cdfRate = 0;
+};
+
+bool HasRateHeader(const xl::Worksheet& sheet)
+{
+    return CellValue(sheet, 1, 1).toUpper() == QLatin1String("SWIFT CODE") &&
+           CellValue(sheet, 1, 2).toUpper() == QLatin1String("CURRENCY") &&
+           CellValue(sheet, 1, 3).toUpper() == QLatin1String("EXCHANGE RATE");
+}
+
+RateFile ReadRateFile(const xl::Worksheet& sheet)
+{
+    RateFile file;
+    file.date = SheetDate(sheet);
+    // The successor rates are looked for down to the first row without a code.
+    for (const RateRow& r : ReadRateRows(sheet, true)) {
+        if (r.code == QLatin1String("EUR"))
+            file.euroRate = r.rate;
+        else if (r.code == QLatin1String("CDF"))
+            file.cdfRate = r.rate;
+    }
+    file.rows = ReadRateRows(sheet, false);
+    return file;
+}
+
+// Converts what still holds a code the euro or CDF replaced (asking where the user decides) and sets
+// the fixed descriptions; adds CDF when it is missing. False when the update stops: the user has been
+// told why, and what was converted before stays.
+bool RetireReplacedCurrencies(ImportRun& run, db::Database& database, const RateFile& file)
+{
+    bool cdfSeen = false;
+    for (db::Recordset rs = database.openRecordset(QStringLiteral("SELECT * from Currencie")); !rs.eof();
+         rs.moveNext()) {
+        const QString code = NullToString(rs.field("ISOCODE"));
+        const QString description = NullToString(rs.field("DESCRIPTION"));
+        const bool euro = std::any_of(std::begin(kEuroPredecessors), std::end(kEuroPredecessors),
+                                      [&](const char* c) { return code == QLatin1String(c); });
+        if (euro || code == QLatin1String("ZRN")) {
+            const QString successor = euro ? QStringLiteral("EUR") : QStringLiteral("CDF");
+            const double successorRate = euro ? file.euroRate : file.cdfRate;
+            if (successorRate == 0) {
+                // Converting into a rate of 0 would wipe the prices out.
+                run.tell(QStringLiteral("The import file holds no exchange rate for ") + successor +
+                             QStringLiteral(", so the currency ") + description +
+                             QStringLiteral(" cannot be converted into it. The exchange rates of the currencies "
+                                            "have not been updated."),
+                         ui::vbCritical, {});
+                return false;
+            }
+            if (IsNull(rs.field("EXCHANGERATE")))
+                throw runtime::Error(runtime::Error::InvalidUseOfNull);
+            if (!CheckObsoleteCurrency(code, description, runtime::CDbl(rs.field("EXCHANGERATE")), successor,
+                                       successorRate))
+                return false;
+        }
+        for (const auto& d : kDescriptions)
+            if (code == QLatin1String(d.code))
+                database.execute(QStringLiteral("Update Currencie Set [Description] = ? Where ISOCODE = ?"),
+                                 {QLatin1String(d.description), code});
+        if (code == QLatin1String("CDF"))
+            cdfSeen = true;
+    }
+    if (!cdfSeen)
+        database.execute(QStringLiteral("INSERT INTO Currencie ([ISOCODE], [DESCRIPTION], [CURRENCYDATE]) "
+                                        "VALUES ('CDF', 'CONGO DEMOCRATIC FR', ?)"),
+                         {QDate(1991, 1, 1)});
+    return true;
+}
+
+// Loads the rates: every workbook row is compared with every currency, the last match stands; a
+// currency dated after the file keeps its rate. Returns the currencies no row matched
+// ("description, code").
+QStringList LoadRates(ImportRun& run, db::Database& database, const RateFile& file)
+{
+    qint32 updated = 0;
+    QStringList notUpdated;
+    for (db::Recordset rs = database.openRecordset(QStringLiteral("SELECT * from Currencie")); !rs.eof();
+         rs.moveNext()) {
+        const QString code = NullToString(rs.field("ISOCODE"));
+        const QString description = NullToString(rs.field("DESCRIPTION"));
+        // A currency that never had a date takes any rate.
+        const QVariant date = rs.field("CURRENCYDATE");
+        bool matched = false;
+        for (const RateRow& r : file.rows) {
+            const bool sameCode = r.code == code, sameDescription = r.description == description;
+            if (sameCode && !sameDescription)
+                database.execute(QStringLiteral("Update Currencie Set [Description] = ? Where ISOCODE = ?"),
+                                 {r.description, code});
+            else if (!sameCode && sameDescription)
+                ReplaceCurrencyCode(code, r.code, r.description, r.rate, file.date);
+            else if (!sameCode)
+                continue;
+            matched = true;
+            if (!IsNull(date) && date.toDate() > file.date)
+                continue;
+            if (sameDescription)
+                database.execute(QStringLiteral("Update Currencie Set [Exchangerate] = ?, [Currencydate] = ? "
+                                                "Where description = ?"),
+                                 {r.rate, file.date, description});
+            else
+                database.execute(QStringLiteral("Update Currencie Set [Exchangerate] = ?, [Currencydate] = ? "
+                                                "Where ISOCODE = ?"),
+                                 {r.rate, file.date, code});
+            run.showRead(++updated);
+        }
+        if (!matched)
+            notUpdated.append(description + QStringLiteral(", ") + code);
+    }
+    return notUpdated;
+}
+
+// The codes of the rows whose description no currency has (compared case for case).
+QStringList UnknownCurrencies(db::Database& database, const QList<RateRow>& rows)
+{
+    QStringList unknown;
+    for (const RateRow& r : rows)
+        if (database
+                .openRecordset(QStringLiteral("SELECT ISOCODE from Currencie WHERE DESCRIPTION = ? COLLATE BINARY"),
+                               {r.description})
+                .eof())
+            unknown.append(r.code);
+    return unknown;
+}
+
+} // namespace
+
 bool StartUpdateCurrencies(const QString& path)
 {
-    frmProgress* progress = ui::formInstance<frmProgress>(QStringLiteral("frmProgress"), [] { return new frmProgress; });
-    progress->setWindowTitle(QStringLiteral("Updating currencies"));
-    progress->lblTeller1->setText(QStringLiteral("Currencies updated:"));
-    progress->lblTeller12->setText(QStringLiteral("0"));
-    progress->lblTeller2->hide();
-    progress->lblTeller22->hide();
-    progress->resize(progress->width(), ui::twipsToPixels(1550));
-    progress->show();
-
-    bool failed = false;
+    ImportRun run(ImportProgress::single(QStringLiteral("Updating currencies"), QStringLiteral("Currencies updated:"),
+                                         1550),
+                  ImportRun::errorIn("StartUpdateCurrencies"));
+    bool wrongHeader = false;
     bool emptyForm = false;
-    ReportErrorsIn("StartUpdateCurrencies", [&] {
+    run.run(path, [&] {
         const std::unique_ptr<xl::Workbook> book = xl::Workbook::Open(path);
         const xl::Worksheet& sheet = book->worksheet(1);
-        if (CellValue(sheet, 1, 1).toUpper() != QLatin1String("SWIFT CODE") ||
-            CellValue(sheet, 1, 2).toUpper() != QLatin1String("CURRENCY") ||
-            CellValue(sheet, 1, 3).toUpper() != QLatin1String("EXCHANGE RATE")) {
-            ui::MsgBox(QStringLiteral("Row 1 in import file is corrupt (wrong header)"), ui::vbExclamation);
-            failed = true;
-            return;
+        if (!HasRateHeader(sheet)) {
+            wrongHeader = true;
+            run.stop(QStringLiteral("Row 1 in import file is corrupt (wrong header)"), ui::vbExclamation);
         }
-        const QDate sheetDate = SheetDate(sheet);
-        // Every rate is read before anything changes: a bad one refuses the whole file.
-        const QList<RateRow> byCode = ReadRateRows(sheet, true);
-        const QList<RateRow> rows = ReadRateRows(sheet, false);
-        double euroRate = 0, cdfRate = 0;
-        for (const RateRow& r : byCode) {
-            if (r.code == QLatin1String("EUR"))
-                euroRate = r.rate;
-            else if (r.code == QLatin1String("CDF"))
-                cdfRate = r.rate;
-        }
+        const RateFile file = ReadRateFile(sheet);
 
         db::Database& database = *cdata().dbCurrent;
         db::TransactionGuard transaction(*cdata().wspCurrent);
-        const auto commitAndStop = [&] { transaction.commit(); };
-
-        // Retired codes and fixed descriptions.
-        bool cdfSeen = false;
-        for (db::Recordset rs = database.openRecordset(QStringLiteral("SELECT * from Currencie")); !rs.eof();
-             rs.moveNext()) {
-            const QString code = NullToString(rs.field("ISOCODE"));
-            const QString description = NullToString(rs.field("DESCRIPTION"));
-            const bool euro = std::any_of(std::begin(kEuroPredecessors), std::end(kEuroPredecessors),
-                                          [&](const char* c) { return code == QLatin1String(c); });
-            if (euro || code == QLatin1String("ZRN")) {
-                const QString successor = euro ? QStringLiteral("EUR") : QStringLiteral("CDF");
-                const double successorRate = euro ? euroRate : cdfRate;
-                if (successorRate == 0) {
-                    // Converting into a rate of 0 would wipe the prices out.
-                    ui::MsgBox(QStringLiteral("The import file holds no exchange rate for ") + successor +
-                                   QStringLiteral(", so the currency ") + description +
-                                   QStringLiteral(" cannot be converted into it. The exchange rates of the currencies "
-                                                  "have not been updated."),
-                               ui::vbCritical);
-                    return commitAndStop();
-                }
-                if (IsNull(rs.field("EXCHANGERATE")))
-                    throw runtime::Error(runtime::Error::InvalidUseOfNull);
-                if (!CheckObsoleteCurrency(code, description, runtime::CDbl(rs.field("EXCHANGERATE")), successor,
-                                           successorRate))
-                    return commitAndStop();
-            }
-            for (const auto& d : kDescriptions)
-                if (code == QLatin1String(d.code))
-                    database.execute(QStringLiteral("Update Currencie Set [Description] = ? Where ISOCODE = ?"),
-                                     {QLatin1String(d.description), code});
-            if (code == QLatin1String("CDF"))
-                cdfSeen = true;
+        if (!RetireReplacedCurrencies(run, database, file)) {
+            transaction.commit();
+            return;
         }
-        if (!cdfSeen)
-            database.execute(QStringLiteral("INSERT INTO Currencie ([ISOCODE], [DESCRIPTION], [CURRENCYDATE]) "
-                                            "VALUES ('CDF', 'CONGO DEMOCRATIC FR', ?)"),
-                             {QDate(1991, 1, 1)});
-
-        // Rates: every workbook row is compared with every currency; the last match stands.
-        qint16 updated = 0;
-        QStringList notUpdated;
-        for (db::Recordset rs = database.openRecordset(QStringLiteral("SELECT * from Currencie")); !rs.eof();
-             rs.moveNext()) {
-            const QString code = NullToString(rs.field("ISOCODE"));
-            const QString description = NullToString(rs.field("DESCRIPTION"));
-            // A currency that never had a date takes any rate.
-            const QVariant date = rs.field("CURRENCYDATE");
-            bool matched = false;
-            for (const RateRow& r : rows) {
-                const bool sameCode = r.code == code, sameDescription = r.description == description;
-                if (sameCode && !sameDescription)
-                    database.execute(QStringLiteral("Update Currencie Set [Description] = ? Where ISOCODE = ?"),
-                                     {r.description, code});
-                else if (!sameCode && sameDescription)
-                    ReplaceCurrencyCode(code, r.code, r.description, r.rate, sheetDate);
-                else if (!sameCode)
-                    continue;
-                matched = true;
-                if (!IsNull(date) && date.toDate() > sheetDate)
-                    continue;
-                if (sameDescription)
-                    database.execute(QStringLiteral("Update Currencie Set [Exchangerate] = ?, [Currencydate] = ? "
-                                                    "Where description = ?"),
-                                     {r.rate, sheetDate, description});
-                else
-                    database.execute(QStringLiteral("Update Currencie Set [Exchangerate] = ?, [Currencydate] = ? "
-                                                    "Where ISOCODE = ?"),
-                                     {r.rate, sheetDate, code});
-                ++updated;
-                progress->lblTeller12->setText(QString::number(updated));
-                progress->repaint();
-            }
-            if (!matched)
-                notUpdated.append(description + QStringLiteral(", ") + code);
-        }
+        const QStringList notUpdated = LoadRates(run, database, file);
         transaction.commit();
         if (!notUpdated.isEmpty())
-            ui::MsgBox(QStringLiteral("The exchange rate(s) ") + Listed(notUpdated) +
-                           QStringLiteral(" have not been updated."),
-                       ui::vbCritical);
-
-        QStringList unknown;
-        for (const RateRow& r : rows)
-            if (database
-                    .openRecordset(QStringLiteral("SELECT ISOCODE from Currencie WHERE DESCRIPTION = ? COLLATE BINARY"),
-                                   {r.description})
-                    .eof())
-                unknown.append(r.code);
-        if (!unknown.isEmpty())
-            ui::MsgBox(QStringLiteral("The currencie(s) ") + Listed(unknown) +
-                           QStringLiteral(" have not been updated, since they are not present in the database. Check if "
-                                          "the ISOcode(s) and the description(s) in the excel file are identical to the "
-                                          "one in the database."),
-                       ui::vbCritical);
-        emptyForm = rows.isEmpty();
+            run.tell(QStringLiteral("The exchange rate(s) ") + Listed(notUpdated) +
+                         QStringLiteral(" have not been updated."),
+                     ui::vbCritical, {});
+        if (const QStringList unknown = UnknownCurrencies(database, file.rows); !unknown.isEmpty())
+            run.tell(QStringLiteral("The currencie(s) ") + Listed(unknown) +
+                         QStringLiteral(" have not been updated, since they are not present in the database. Check "
+                                        "if the ISOcode(s) and the description(s) in the excel file are identical to "
+                                        "the one in the database."),
+                     ui::vbCritical, {});
+        emptyForm = file.rows.isEmpty();
     });
     if (emptyForm)
         ui::MsgBox(QStringLiteral("Excel form was empty"));
-    return !failed;
+    return !wrongHeader;
 }
 
 } // namespace quorvel

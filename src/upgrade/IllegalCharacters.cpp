@@ -5,8 +5,13 @@
 #include "app/TextHelpers.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/RowReader.h"
+#include "platform/db/Values.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/db/Schema.h"
 #include "platform/ui/Dialogs.h"
+
+#include <vector>
 
 namespace quorvel {
 
@@ -31,34 +36,40 @@ bool RemoveIllegalCharacters(const QString& stepText)
                         fields.append(f.name);
                 if (fields.isEmpty())
                     continue;
-                db::Recordset rs = database.openRecordset(QStringLiteral("SELECT [") +
-                                                          fields.join(QStringLiteral("], [")) +
-                                                          QStringLiteral("] FROM [") + table + QLatin1Char(']'));
-                if (rs.eof())
-                    continue;
-                rs.moveLast();
-                const int rows = rs.recordCount();
+                // The texts are read one row after the other and only what cleaning changes is
+                // written, after the table's read: tables hold hundreds of thousands of rows.
+                const QString columns = QStringLiteral("[") + fields.join(QStringLiteral("], [")) + QLatin1Char(']');
+                const int rows = runtime::CLng(
+                    database.openRecordset(QStringLiteral("SELECT count(*) FROM [") + table + QLatin1Char(']')).field(0));
+                struct Cleaned {
+                    qint64 rowid;
+                    int field;
+                    QString text;
+                };
+                std::vector<Cleaned> changes;
                 int shown = -1;
                 int r = 1;
-                for (rs.moveFirst(); !rs.eof(); rs.moveNext(), ++r) {
+                for (db::RowReader rs(database, QStringLiteral("SELECT rowid, ") + columns +
+                                                    QStringLiteral(" FROM [") + table + QLatin1Char(']'));
+                     rs.next(); ++r) {
                     // The window is given time only when the text changes: once per percent.
                     const int percent = ProgressPercent(r, rows);
                     if (percent != shown) {
                         SetPatchStatus(tableText + QStringLiteral("\rProces in current table: %1%").arg(percent));
                         shown = percent;
                     }
-                    for (const QString& field : std::as_const(fields)) {
-                        const QVariant value = rs.field(field);
-                        if (IsNull(value) || value.toString().isEmpty())
+                    for (int f = 0; f < fields.size(); ++f) {
+                        const QString value = rs.text(f + 1);
+                        if (value.isEmpty())
                             continue;
-                        const QString cleaned = CleanText(value.toString());
-                        if (cleaned != value.toString()) {
-                            rs.edit();
-                            rs.setField(field, cleaned);
-                            rs.update();
-                        }
+                        if (QString cleaned = CleanText(value); cleaned != value)
+                            changes.push_back({rs.integer(0), f, std::move(cleaned)});
                     }
                 }
+                for (const Cleaned& c : changes)
+                    database.execute(QStringLiteral("UPDATE ") + db::quotedName(table) + QStringLiteral(" SET ") +
+                                         db::quotedName(fields.at(c.field)) + QStringLiteral(" = ? WHERE rowid = ?"),
+                                     {c.text, c.rowid});
             }
         });
 }

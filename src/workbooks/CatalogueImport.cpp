@@ -9,7 +9,6 @@
 #include "workbooks/CatalogueImportStore.h"
 #include "workbooks/CatalogueWorkbook.h"
 
-#include <functional>
 #include <memory>
 
 namespace quorvel {
@@ -44,7 +43,29 @@ void CheckCatalogue(ImportRun& run, const CatalogueScan& scan)
     }
 }
 
-using RowVisitor = std::function<void(const xl::Worksheet&, int)>;
+// Reads the file once: the header, the checks over the whole file and the data rows, which are kept
+// until the checks have passed. The rows are read one at a time; a file whose rows are out of order
+// is read whole instead.
+CatalogueRows ReadCatalogue(ImportRun& run, const QString& fileName)
+{
+    CatalogueScan scan;
+    CatalogueRows rows;
+    const auto take = [&](const xl::Worksheet& sheet, int row) {
+        if (scan.addRow(sheet, row))
+            rows.add(sheet, row - CatalogueFirstRow + 1);
+    };
+    xl::ReadSheetRows(fileName, take);
+    if (!scan.inOrder()) {
+        scan = CatalogueScan();
+        rows.clear();
+        const std::unique_ptr<xl::Workbook> book = xl::Workbook::Open(fileName);
+        const xl::Worksheet& sheet = book->worksheet(1);
+        for (int row = 1; row <= sheet.lastRow(); ++row)
+            take(sheet, row);
+    }
+    CheckCatalogue(run, scan);
+    return rows;
+}
 
 void ImportCatalogue(ImportRun& run, const QString& fileName)
 {
@@ -52,44 +73,22 @@ void ImportCatalogue(ImportRun& run, const QString& fileName)
     CApplication& app = cdata();
     db::Database& database = *app.dbCurrent;
     const CatalogueCodes codes = ReadCatalogueCodes(database);
-    // The file is read twice, a row at a time: the checks over the whole file come before the first
-    // row is written. A file whose rows are out of order is read whole instead.
-    std::unique_ptr<xl::Workbook> book;
-    std::function<void(const RowVisitor&)> readRows = [&](const RowVisitor& visit) {
-        xl::ReadSheetRows(fileName, visit);
-    };
-    CatalogueScan scan;
-    readRows([&](const xl::Worksheet& sheet, int row) { scan.addRow(sheet, row); });
-    if (!scan.inOrder()) {
-        book = xl::Workbook::Open(fileName);
-        readRows = [&](const RowVisitor& visit) {
-            const xl::Worksheet& sheet = book->worksheet(1);
-            for (int row = 1; row <= sheet.lastRow(); ++row)
-                visit(sheet, row);
-        };
-        scan = CatalogueScan();
-        readRows([&](const xl::Worksheet& sheet, int row) { scan.addRow(sheet, row); });
-    }
-    CheckCatalogue(run, scan);
+    const CatalogueRows rows = ReadCatalogue(run, fileName);
     ui::DoEvents();
 
     // A kill loses at most the open batch.
     ImportBatches batches(*app.wspCurrent);
-    const qint32 lastRow = scan.lastRow();
     run.showRead(0);
-    readRows([&](const xl::Worksheet& sheet, int sheetRow) {
-        if (sheetRow < CatalogueFirstRow || sheetRow > lastRow)
-            return;
-        const qint32 line = sheetRow - CatalogueFirstRow + 1;
-        CatalogueRow row = ReadCatalogueRow(sheet, line);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        CatalogueRow row = rows.row(i);
         const QStringList faults = ValidateCatalogueRow(row, codes);
         if (faults.isEmpty())
             batches.row([&] { WriteCatalogueRow(database, row, run.log()); });
         else
             run.refuse(faults);
         // The rows imported so far; shown also when a row stops the run.
-        run.showRead(line - run.refused());
-    });
+        run.showRead(row.line - run.refused());
+    }
     batches.commit();
     run.complete();
 }

@@ -9,6 +9,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <cstring>
 
 namespace quorvel {
 
@@ -102,31 +103,52 @@ CatalogueProblem DuplicateProblem(const char* column, const char* logColumn, qin
 // row, and within a row by the earlier row of the pair, C before I. The rows already seen are kept
 // by value, so the pairs come out without comparing every pair.
 struct CatalogueScan::Seen {
-    QHash<QString, std::vector<qint32>> c, i;
+    // The rows that hold a part number: the first, and the later ones apart (they are rare).
+    struct Rows {
+        qint32 first = 0;
+        std::vector<qint32> later;
+    };
+    QHash<QString, Rows> c, i;
     // (earlier row, 0 for C or 1 for I) of the pairs the row makes.
     std::vector<std::pair<qint32, int>> pairs;
+
+    void collect(const QHash<QString, Rows>& seen, const QString& text, int kind)
+    {
+        if (text.isEmpty())
+            return;
+        const auto found = seen.constFind(text);
+        if (found == seen.cend())
+            return;
+        pairs.emplace_back(found->first, kind);
+        for (qint32 y : found->later)
+            pairs.emplace_back(y, kind);
+    }
+
+    static void remember(QHash<QString, Rows>& seen, const QString& text, qint32 x)
+    {
+        if (text.isEmpty())
+            return;
+        if (const auto found = seen.find(text); found != seen.end())
+            found->later.push_back(x);
+        else
+            seen.insert(text, {x, {}});
+    }
 
     void add(const xl::Worksheet& sheet, qint32 x, std::vector<CatalogueProblem>& problems)
     {
         const QString cText = CellText(sheet, x, C);
         const QString iText = CellText(sheet, x, I);
         pairs.clear();
-        if (!cText.isEmpty())
-            for (qint32 y : c.value(cText))
-                pairs.emplace_back(y, 0);
-        if (!iText.isEmpty())
-            for (qint32 y : i.value(iText))
-                pairs.emplace_back(y, 1);
+        collect(c, cText, 0);
+        collect(i, iText, 1);
         std::sort(pairs.begin(), pairs.end());
         for (const auto& [y, kind] : pairs)
             problems.push_back(
                 kind == 0
                     ? DuplicateProblem("Original Manufacturer Part No", "Original Manufacturer Part No.", x, cText)
                     : DuplicateProblem("Equip Man Part No.", "Equip Man Part No.", x, iText));
-        if (!cText.isEmpty())
-            c[cText].push_back(x);
-        if (!iText.isEmpty())
-            i[iText].push_back(x);
+        remember(c, cText, x);
+        remember(i, iText, x);
     }
 };
 
@@ -135,7 +157,7 @@ CatalogueScan::CatalogueScan(CatalogueScan&&) noexcept = default;
 CatalogueScan& CatalogueScan::operator=(CatalogueScan&&) noexcept = default;
 CatalogueScan::~CatalogueScan() = default;
 
-void CatalogueScan::addRow(const xl::Worksheet& sheet, qint32 row)
+bool CatalogueScan::addRow(const xl::Worksheet& sheet, qint32 row)
 {
     if (row <= m_previous)
         m_inOrder = false;
@@ -143,15 +165,16 @@ void CatalogueScan::addRow(const xl::Worksheet& sheet, qint32 row)
     if (row == 2)
         m_header = IsCatalogueHeader(sheet);
     if (row < CatalogueFirstRow || m_ended)
-        return;
+        return false;
     // The data end before the first row from row 5 on whose column A is empty.
     if (row != m_next || CellText(sheet, row, A).isEmpty()) {
         m_ended = true;
-        return;
+        return false;
     }
     CheckRow(sheet, row, m_rowProblems);
     m_seen->add(sheet, row, m_duplicates);
     ++m_next;
+    return true;
 }
 
 std::vector<CatalogueProblem> CatalogueScan::problems() const
@@ -210,6 +233,75 @@ CatalogueRow ReadCatalogueRow(const xl::Worksheet& sheet, qint32 line)
         row.deliveryWeeks = runtime::CDbl(QVariant(weeks));
     row.material = Take(sheet, r, Q);
     return row;
+}
+
+namespace {
+
+constexpr QString CatalogueRow::* kRowTexts[] = {
+    &CatalogueRow::description,    &CatalogueRow::manufacturer, &CatalogueRow::manufacturerPartNo,
+    &CatalogueRow::unit,           &CatalogueRow::dimension,    &CatalogueRow::hazardous,
+    &CatalogueRow::shelfLife,      &CatalogueRow::supplierPartNo, &CatalogueRow::currency,
+    &CatalogueRow::companyName,    &CatalogueRow::userDef1,     &CatalogueRow::material,
+};
+
+} // namespace
+
+void CatalogueRows::add(const xl::Worksheet& sheet, qint32 line)
+{
+    Kept kept;
+    kept.line = line;
+    try {
+        const CatalogueRow row = ReadCatalogueRow(sheet, line);
+        QByteArray texts;
+        for (std::size_t i = 0; i < std::size(kRowTexts); ++i) {
+            const QString& text = row.*kRowTexts[i];
+            texts += text.toUtf8();
+            texts += '\0';
+            if (text.isNull())
+                kept.nulls |= quint16(1u << i);
+        }
+        // Into the last block while it has room, so that the block never moves.
+        constexpr qsizetype kBlock = 1 << 20;
+        if (m_blocks.empty() || m_blocks.back().size() + texts.size() > m_blocks.back().capacity()) {
+            m_blocks.emplace_back();
+            m_blocks.back().reserve(std::max(kBlock, texts.size()));
+        }
+        kept.block = quint32(m_blocks.size() - 1);
+        kept.offset = quint32(m_blocks.back().size());
+        m_blocks.back() += texts;
+        kept.price = row.price;
+        kept.deliveryWeeks = row.deliveryWeeks;
+    } catch (...) {
+        // A row that cannot be read stops the import when its turn comes, after the rows before it.
+        m_failures.emplace(m_rows.size(), std::current_exception());
+    }
+    m_rows.push_back(kept);
+}
+
+CatalogueRow CatalogueRows::row(std::size_t index) const
+{
+    if (const auto failure = m_failures.find(index); failure != m_failures.end())
+        std::rethrow_exception(failure->second);
+    const Kept& kept = m_rows.at(index);
+    CatalogueRow row;
+    row.line = kept.line;
+    const char* text = m_blocks[kept.block].constData() + kept.offset;
+    for (std::size_t i = 0; i < std::size(kRowTexts); ++i) {
+        const qsizetype length = qsizetype(std::strlen(text));
+        if (!(kept.nulls & (1u << i)))
+            row.*kRowTexts[i] = QString::fromUtf8(text, length);
+        text += length + 1;
+    }
+    row.price = kept.price;
+    row.deliveryWeeks = kept.deliveryWeeks;
+    return row;
+}
+
+void CatalogueRows::clear()
+{
+    m_rows.clear();
+    m_blocks.clear();
+    m_failures.clear();
 }
 
 QStringList ValidateCatalogueRow(CatalogueRow& row, const CatalogueCodes& codes)

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+#include <deque>
+#include <exception>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -52,8 +56,9 @@ public:
     CatalogueScan(CatalogueScan&&) noexcept;
     CatalogueScan& operator=(CatalogueScan&&) noexcept;
     ~CatalogueScan();
-    // The sheet holds the row; rows the file leaves out are empty.
-    void addRow(const xl::Worksheet& sheet, qint32 row);
+    // The sheet holds the row; rows the file leaves out are empty. True when the row is one of the
+    // data rows.
+    bool addRow(const xl::Worksheet& sheet, qint32 row);
     bool isHeader() const { return m_header; }
     qint32 lastRow() const { return m_next - 1; }
     std::vector<CatalogueProblem> problems() const;
@@ -94,6 +99,32 @@ struct CatalogueRow {
 
 // The row's values from the sheet. A price that is no number raises runtime::Error 13.
 CatalogueRow ReadCatalogueRow(const xl::Worksheet& sheet, qint32 line);
+
+// The data rows of a file as ReadCatalogueRow reads them, kept from the checks over the whole file
+// until they are written, so that the file is read once. A row's texts are kept as UTF-8, one after
+// the other, each ended by a zero (the cleaned texts hold none), in blocks shared by many rows.
+class CatalogueRows {
+public:
+    // Reads the row of the line from the sheet; what the reading raises is kept for row().
+    void add(const xl::Worksheet& sheet, qint32 line);
+    std::size_t size() const { return m_rows.size(); }
+    // The row as ReadCatalogueRow gave it, or what reading it raised.
+    CatalogueRow row(std::size_t index) const;
+    void clear();
+
+private:
+    struct Kept {
+        quint32 block = 0;
+        quint32 offset = 0; // of the row's texts in the block
+        double price = 0;
+        std::optional<double> deliveryWeeks;
+        qint32 line = 0;
+        quint16 nulls = 0; // the texts that are null rather than empty
+    };
+    std::deque<Kept> m_rows; // grows without moving what it holds
+    std::vector<QByteArray> m_blocks;
+    std::map<std::size_t, std::exception_ptr> m_failures;
+};
 
 // The stored codes the unit and currency of a row must equal.
 struct CatalogueCodes {

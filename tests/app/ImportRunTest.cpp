@@ -6,6 +6,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Workspace.h"
 #include "platform/ui/FormsRegistry.h"
+#include "platform/ui/Twips.h"
 #include "platform/ui/WaitCursor.h"
 #include "support/Queries.h"
 #include "support/ScopedClock.h"
@@ -137,4 +138,24 @@ TEST_F(ImportRunTest, BatchesKeepTheRowsStoredBeforeAFailure)
         EXPECT_EQ(test::Scalar(database, QStringLiteral("SELECT SparePartID FROM Rec_Config_ID")).toInt(), c.kept);
         EXPECT_EQ(cdata().wspCurrent->level(), 0);
     }
+}
+
+TEST_F(ImportRunTest, AnUpdateShowsOneCounterAndWritesNoLog)
+{
+    ImportRun run(ImportProgress::single(QStringLiteral("Updating currencies"), QStringLiteral("Currencies updated:"),
+                                         1550),
+                  ImportRun::errorIn("StartUpdateCurrencies"));
+    EXPECT_TRUE(run.run(file, [&] {
+        for (qint32 n = 1; n <= 3; ++n)
+            run.showRead(n);
+    }));
+    EXPECT_FALSE(QFile::exists(file + QStringLiteral(".log")));
+    auto* progress = qobject_cast<frmProgress*>(ui::findForm(QStringLiteral("frmProgress")));
+    ASSERT_NE(progress, nullptr);
+    EXPECT_EQ(progress->windowTitle(), QStringLiteral("Updating currencies"));
+    EXPECT_EQ(progress->lblTeller1->text(), QStringLiteral("Currencies updated:"));
+    EXPECT_EQ(progress->lblTeller12->text(), QStringLiteral("3"));
+    EXPECT_FALSE(progress->lblTeller2->isVisibleTo(progress));
+    EXPECT_FALSE(progress->lblTeller22->isVisibleTo(progress));
+    EXPECT_EQ(progress->height(), ui::twipsToPixels(1550));
 }

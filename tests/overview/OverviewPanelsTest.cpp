@@ -15,6 +15,8 @@
 #include "platform/ui/MultiLineTextBox.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/TreeView.h"
+#include "records/EquipmentFirstStep.h"
+#include "records/EquipmentUnitsFrame.h"
 #include "records/mdiEquipment.h"
 #include "support/Queries.h"
 #include "support/ScopedLocale.h"
@@ -162,9 +164,9 @@ protected:
         overview->cmdAddEquipment->click();
         auto* equipment = qobject_cast<mdiEquipment*>(ui::findForm("mdiEquipment"));
         if (equipment) {
-            equipment->txtEquipModel->setText("Pump");
-            equipment->txtEquipType->setText("P1");
-            equipment->txtNumOfUnits->setText("1");
+            equipment->firstStep->txtEquipModel->setText("Pump");
+            equipment->firstStep->txtEquipType->setText("P1");
+            equipment->firstStep->txtNumOfUnits->setText("1");
         }
         return equipment;
     }
@@ -591,11 +593,11 @@ TEST_F(OverviewPanelsTest, PanelChangesTheCheckRefusesOutliveARebuildFromAnother
 {
     mdiEquipment* equipment = addEquipmentToSpir1();
     ASSERT_NE(equipment, nullptr);
-    equipment->cmdOkfirst->click();
-    equipment->grdSerialGrid->setTextMatrix(1, 2, "TAG-1");
+    equipment->firstStep->cmdOkfirst->click();
+    equipment->fraSerialGrid->grdSerialGrid->setTextMatrix(1, 2, "TAG-1");
     // A closed SPIR: the new equipment is opened to view after the rebuild.
     tree->Node("S1").setExpanded(false);
-    const QString newKey = refuseSpirChangesWhile([&] { equipment->cmdOK->click(); });
+    const QString newKey = refuseSpirChangesWhile([&] { equipment->fraSerialGrid->cmdOK->click(); });
     ASSERT_TRUE(tree->FindNode(newKey));
     EXPECT_EQ(tree->FindNode(newKey).Parent().Key(), "S1");
     EXPECT_EQ(scalar("SELECT SupplRef FROM SPIR WHERE SPIRID = 1").toString(), "R1");
@@ -654,7 +656,7 @@ TEST_F(OverviewPanelsTest, EquipmentWindowAsksBeforeItShowsThePanelAgain)
     {
         test::ScriptedDialogs dialogs;
         dialogs.expectMsgBox("Do you want to keep the changes ?", ui::vbYesNo | ui::vbQuestion, ui::vbNo);
-        equipment->cmdOkfirst->click();
+        equipment->firstStep->cmdOkfirst->click();
     }
     ui::UnloadForms("mdiEquipment");
     EXPECT_EQ(overview->fraSpir->txtSupplierRef->Text(), "R1");
@@ -667,8 +669,8 @@ TEST_F(OverviewPanelsTest, BulkEquipmentLeavesRefusedPanelChangesOnTheirNode)
 {
     mdiEquipment* equipment = addEquipmentToSpir1();
     ASSERT_NE(equipment, nullptr);
-    equipment->chkBulk->setChecked(true);
-    refuseSpirChangesWhile([&] { equipment->cmdOkfirst->click(); });
+    equipment->firstStep->chkBulk->setChecked(true);
+    refuseSpirChangesWhile([&] { equipment->firstStep->cmdOkfirst->click(); });
 }
 
 // The copy windows add a SPIR, rebuild the tree and show the selected node: with changes the check

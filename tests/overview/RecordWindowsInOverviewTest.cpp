@@ -9,6 +9,8 @@
 #include "platform/ui/MultiLineTextBox.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/TreeView.h"
+#include "records/EquipmentFirstStep.h"
+#include "records/EquipmentUnitsFrame.h"
 #include "records/mdiEquipment.h"
 #include "records/mdiSpir.h"
 #include "support/ScriptedDialogs.h"
@@ -55,12 +57,12 @@ TEST(RecordWindowsInOverview, NewSpirAndItsEquipmentAreSelectedInTheTree)
 
     auto* equipment = qobject_cast<mdiEquipment*>(ui::findForm(QStringLiteral("mdiEquipment")));
     ASSERT_NE(equipment, nullptr);
-    equipment->txtEquipModel->setText(QStringLiteral("Pump"));
-    equipment->txtEquipType->setText(QStringLiteral("P1"));
-    equipment->txtNumOfUnits->setText(QStringLiteral("1"));
-    equipment->cmdOkfirst->click();
-    equipment->grdSerialGrid->setTextMatrix(1, 2, QStringLiteral("TAG-1"));
-    equipment->cmdOK->click();
+    equipment->firstStep->txtEquipModel->setText(QStringLiteral("Pump"));
+    equipment->firstStep->txtEquipType->setText(QStringLiteral("P1"));
+    equipment->firstStep->txtNumOfUnits->setText(QStringLiteral("1"));
+    equipment->firstStep->cmdOkfirst->click();
+    equipment->fraSerialGrid->grdSerialGrid->setTextMatrix(1, 2, QStringLiteral("TAG-1"));
+    equipment->fraSerialGrid->cmdOK->click();
     const QString equipKey =
         QStringLiteral("E") + db.openRecordset(QStringLiteral("SELECT SPIREQUIPID FROM SPIREQUIP")).field(0).toString();
     ASSERT_TRUE(tree->SelectedItem());

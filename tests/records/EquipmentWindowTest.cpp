@@ -1,4 +1,6 @@
 #include "app/CApplication.h"
+#include "app/MdiChild.h"
+#include "app/mdiMainForm.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/ComboBox.h"
@@ -7,6 +9,10 @@
 #include "platform/ui/MultiLineTextBox.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/Twips.h"
+#include "records/EquipmentFirstStep.h"
+#include "records/EquipmentHiddenFields.h"
+#include "records/EquipmentSelectionArea.h"
+#include "records/EquipmentUnitsFrame.h"
 #include "records/Records.h"
 #include "records/mdiEquipNumbers.h"
 #include "records/mdiEquipment.h"
@@ -14,7 +20,9 @@
 #include "support/Queries.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestSession.h"
+#include "support/ScopedLocale.h"
 #include "support/WholeColumns.h"
+#include "support/WholeControls.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -76,14 +84,14 @@ protected:
     }
     static void fill(mdiEquipment* form, const QString& model, const QString& type, const QString& count)
     {
-        form->txtEquipModel->setText(model);
-        form->txtEquipType->setText(type);
-        form->txtNumOfUnits->setText(count);
+        form->firstStep->txtEquipModel->setText(model);
+        form->firstStep->txtEquipType->setText(type);
+        form->firstStep->txtNumOfUnits->setText(count);
     }
     static QStringList gridRows(const mdiEquipment* form)
     {
         QStringList rows;
-        const ui::FlexGrid* grid = form->grdSerialGrid;
+        const ui::FlexGrid* grid = form->fraSerialGrid->grdSerialGrid;
         for (int r = 1; r < grid->Rows(); ++r)
             rows << QStringLiteral("%1|%2|%3")
                         .arg(grid->TextMatrix(r, 1), grid->TextMatrix(r, 2),
@@ -101,23 +109,23 @@ TEST_F(EquipmentWindow, ModeFollowsTheKeyAndAnOpenWindowKeepsItsContext)
 {
     mdiEquipment* form = OpenEquipmentWindow(QStringLiteral("S1"));
     EXPECT_EQ(form->windowTitle(), "Equipment");
-    EXPECT_EQ(form->lblNoOfUnits->text(), "&Number of units:");
-    EXPECT_EQ(form->cmbEquipManuf->Text(), "Borg");
-    EXPECT_EQ(form->focusWidget(), form->txtEquipModel);
-    EXPECT_EQ(form->grdSerialGrid->Cols(), 4);
+    EXPECT_EQ(form->firstStep->lblNoOfUnits->text(), "&Number of units:");
+    EXPECT_EQ(form->firstStep->cmbEquipManuf->Text(), "Borg");
+    EXPECT_EQ(form->focusWidget(), form->firstStep->txtEquipModel);
+    EXPECT_EQ(form->fraSerialGrid->grdSerialGrid->Cols(), 4);
 
-    form->txtEquipModel->setText(QStringLiteral("typed"));
+    form->firstStep->txtEquipModel->setText(QStringLiteral("typed"));
     EXPECT_EQ(OpenEquipmentWindow(QStringLiteral("E10")), form);
     EXPECT_EQ(form->parentpart, "S1");
-    EXPECT_EQ(form->txtEquipModel->Text(), "typed");
+    EXPECT_EQ(form->firstStep->txtEquipModel->Text(), "typed");
     ui::UnloadForm(form);
 
     form = OpenEquipmentWindow(QStringLiteral("E10"));
     EXPECT_EQ(form->windowTitle(), "Sub-equipment");
-    EXPECT_EQ(form->lblNoOfUnits->text(), "&No. of units per main equipment:");
-    EXPECT_EQ(form->cmbEquipManuf->Text(), "Borg");
-    EXPECT_EQ(form->grdSerialGrid->Cols(), 5);
-    EXPECT_EQ(form->grdSerialGrid->TextMatrix(0, 3), "ParentTAG");
+    EXPECT_EQ(form->firstStep->lblNoOfUnits->text(), "&No. of units per main equipment:");
+    EXPECT_EQ(form->firstStep->cmbEquipManuf->Text(), "Borg");
+    EXPECT_EQ(form->fraSerialGrid->grdSerialGrid->Cols(), 5);
+    EXPECT_EQ(form->fraSerialGrid->grdSerialGrid->TextMatrix(0, 3), "ParentTAG");
 }
 
 TEST_F(EquipmentWindow, WithoutAKeyTheTreeSelectionIsTheParent)
@@ -135,31 +143,31 @@ TEST_F(EquipmentWindow, WithoutAKeyTheTreeSelectionIsTheParent)
     fill(form, QStringLiteral("Fan"), QStringLiteral("F"), QStringLiteral("1"));
     dialogs.expectMsgBox(QStringLiteral("Please build a SPIR first before adding an equipment"), ui::vbInformation,
                          ui::vbOK);
-    form->cmdOkfirst->click();
+    form->firstStep->cmdOkfirst->click();
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SPIREQUIP")).toInt(), 1);
 }
 
 TEST_F(EquipmentWindow, EmptyFieldsAreListedAndTheFocusEndsOnTheManufacturer)
 {
     mdiEquipment* form = OpenEquipmentWindow(QStringLiteral("S2"));
-    EXPECT_EQ(form->cmbEquipManuf->ListIndex(), -1);
-    EXPECT_EQ(form->focusWidget(), form->cmbEquipManuf);
-    form->txtEquipModel->setFocus();
+    EXPECT_EQ(form->firstStep->cmbEquipManuf->ListIndex(), -1);
+    EXPECT_EQ(form->focusWidget(), form->firstStep->cmbEquipManuf);
+    form->firstStep->txtEquipModel->setFocus();
     dialogs.expectMsgBox(QStringLiteral("The following field(s) are required or incorrect: \n"
                                         "Equipment manufacturer\nEquipment description\nManuf. Model/Type No.\n"
                                         "Number of units.\n"),
                          ui::vbInformation, ui::vbOK);
-    form->cmdOkfirst->click();
-    EXPECT_EQ(form->focusWidget(), form->cmbEquipManuf);
+    form->firstStep->cmdOkfirst->click();
+    EXPECT_EQ(form->focusWidget(), form->firstStep->cmbEquipManuf);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SPIREQUIP")).toInt(), 1);
 }
 
 TEST_F(EquipmentWindow, UnitsTakeDigitsOnly)
 {
     mdiEquipment* form = OpenEquipmentWindow(QStringLiteral("S1"));
-    form->txtNumOfUnits->setFocus();
-    QTest::keyClicks(form->txtNumOfUnits, QStringLiteral("1a-2"));
-    EXPECT_EQ(form->txtNumOfUnits->Text(), "12");
+    form->firstStep->txtNumOfUnits->setFocus();
+    QTest::keyClicks(form->firstStep->txtNumOfUnits, QStringLiteral("1a-2"));
+    EXPECT_EQ(form->firstStep->txtNumOfUnits->Text(), "12");
 }
 
 TEST_F(EquipmentWindow, ModelAndTypeMustBeNewInTheSpirAsStored)
@@ -168,14 +176,14 @@ TEST_F(EquipmentWindow, ModelAndTypeMustBeNewInTheSpirAsStored)
     fill(form, QStringLiteral("  P-100"), QStringLiteral(" A "), QStringLiteral("1"));
     dialogs.expectMsgBox(QStringLiteral("The selected SPIR already contains an equipment of this model and type"),
                          ui::vbInformation, ui::vbOK);
-    form->cmdOkfirst->click();
+    form->firstStep->cmdOkfirst->click();
     EXPECT_FALSE(form->fraSerialGrid->isVisibleTo(form));
     ui::UnloadForm(form);
 
     // As sub-equipment the same pair is accepted.
     form = OpenEquipmentWindow(QStringLiteral("E10"));
     fill(form, QStringLiteral("P-100"), QStringLiteral("A"), QStringLiteral("1"));
-    form->cmdOkfirst->click();
+    form->firstStep->cmdOkfirst->click();
     EXPECT_TRUE(form->fraSerialGrid->isVisibleTo(form));
 }
 
@@ -183,16 +191,16 @@ TEST_F(EquipmentWindow, MainEquipmentIsStoredWithOneUnitPerGridRow)
 {
     mdiEquipment* form = OpenEquipmentWindow(QStringLiteral("S1"));
     fill(form, QStringLiteral(" O'Neil pump "), QStringLiteral("X|1"), QStringLiteral("3"));
-    form->txtEquipSerial->setText(QStringLiteral("AB"));
-    form->txtDocumentName->setText(QStringLiteral(" doc.pdf "));
-    form->cmdOkfirst->click();
+    form->firstStep->txtEquipSerial->setText(QStringLiteral("AB"));
+    form->firstStep->txtDocumentName->setText(QStringLiteral(" doc.pdf "));
+    form->firstStep->cmdOkfirst->click();
     ASSERT_TRUE(form->fraSerialGrid->isVisibleTo(form));
     EXPECT_EQ(gridRows(form), QStringList({" AB||", " AB||", " AB||"}));
     EXPECT_EQ(overview->selectedKey().format(), "S1");
 
     for (int r = 1; r <= 3; ++r)
-        form->grdSerialGrid->setTextMatrix(r, 2, QStringLiteral(" TAG-%1 ").arg(r));
-    form->cmdOK->click();
+        form->fraSerialGrid->grdSerialGrid->setTextMatrix(r, 2, QStringLiteral(" TAG-%1 ").arg(r));
+    form->fraSerialGrid->cmdOK->click();
 
     const int id = scalar(QStringLiteral("SELECT MAX(SPIREQUIPID) FROM SPIREQUIP")).toInt();
     EXPECT_EQ(id, 11);
@@ -211,15 +219,15 @@ TEST_F(EquipmentWindow, MainEquipmentIsStoredWithOneUnitPerGridRow)
     EXPECT_EQ(overview->selectedKey().format(), "E11");
     EXPECT_TRUE(overview->calls.contains("UpdateTreeKey E11"));
     EXPECT_FALSE(form->fraSerialGrid->isVisibleTo(form));
-    EXPECT_EQ(form->txtEquipModel->Text(), "");
-    EXPECT_EQ(form->txtNumOfUnits->Text(), "");
-    EXPECT_EQ(form->cmbEquipManuf->Text(), "Borg");
+    EXPECT_EQ(form->firstStep->txtEquipModel->Text(), "");
+    EXPECT_EQ(form->firstStep->txtNumOfUnits->Text(), "");
+    EXPECT_EQ(form->firstStep->cmbEquipManuf->Text(), "Borg");
     EXPECT_EQ(form->parentpart, "S1");
 
     // The next equipment with as many units gets its own defaults in every row.
     fill(form, QStringLiteral("Second pump"), QStringLiteral("X2"), QStringLiteral("3"));
-    form->txtEquipTag->setText(QStringLiteral("P-2"));
-    form->cmdOkfirst->click();
+    form->firstStep->txtEquipTag->setText(QStringLiteral("P-2"));
+    form->firstStep->cmdOkfirst->click();
     EXPECT_EQ(gridRows(form), QStringList({"| P-2|", "| P-2|", "| P-2|"}));
 }
 
@@ -227,18 +235,18 @@ TEST_F(EquipmentWindow, SubEquipmentRowsPairWithParentUnitsInIdOrder)
 {
     mdiEquipment* form = OpenEquipmentWindow(QStringLiteral("E10"));
     fill(form, QStringLiteral("Motor"), QStringLiteral("M1"), QStringLiteral("2"));
-    form->txtEquipTag->setText(QStringLiteral("M"));
-    form->cmdOkfirst->click();
+    form->firstStep->txtEquipTag->setText(QStringLiteral("M"));
+    form->firstStep->cmdOkfirst->click();
     EXPECT_EQ(gridRows(form), QStringList({"| M|T-5", "| M|T-5", "| M|T-6", "| M|T-6", "| M|T-7", "| M|T-7"}));
-    form->grdSerialGrid->setRow(3);
-    form->grdSerialGrid->setCol(3);
-    EXPECT_EQ(form->grdSerialGrid->CellBackColor(), QColor(212, 208, 200));
+    form->fraSerialGrid->grdSerialGrid->setRow(3);
+    form->fraSerialGrid->grdSerialGrid->setCol(3);
+    EXPECT_EQ(form->fraSerialGrid->grdSerialGrid->CellBackColor(), QColor(212, 208, 200));
 
     const QStringList tags = {"M-51", "M-52", "M-61", "M-62", "M-71", "M-72"};
     for (int r = 1; r <= 6; ++r)
-        form->grdSerialGrid->setTextMatrix(r, 2, tags.at(r - 1));
-    form->grdSerialGrid->setTextMatrix(6, 3, QStringLiteral("edited"));
-    form->cmdOK->click();
+        form->fraSerialGrid->grdSerialGrid->setTextMatrix(r, 2, tags.at(r - 1));
+    form->fraSerialGrid->grdSerialGrid->setTextMatrix(6, 3, QStringLiteral("edited"));
+    form->fraSerialGrid->cmdOK->click();
 
     EXPECT_EQ(scalar(QStringLiteral("SELECT ParentEquip FROM SPIREQUIP WHERE SPIREQUIPID = 11")).toInt(), 10);
     EXPECT_EQ(scalar(QStringLiteral("SELECT SPIRID FROM SPIREQUIP WHERE SPIREQUIPID = 11")).toInt(), 1);
@@ -251,19 +259,19 @@ TEST_F(EquipmentWindow, ShortOrRepeatedTagsStopTheSaveBeforeAnIdIsTaken)
 {
     mdiEquipment* form = OpenEquipmentWindow(QStringLiteral("S1"));
     fill(form, QStringLiteral("Fan"), QStringLiteral("F"), QStringLiteral("2"));
-    form->cmdOkfirst->click();
+    form->firstStep->cmdOkfirst->click();
     const QVariant counter = scalar(QStringLiteral("SELECT SpirEquipID FROM Rec_Config_ID"));
-    form->grdSerialGrid->setTextMatrix(1, 2, QStringLiteral("T1"));
-    form->grdSerialGrid->setTextMatrix(2, 2, QStringLiteral("TAG-2"));
+    form->fraSerialGrid->grdSerialGrid->setTextMatrix(1, 2, QStringLiteral("T1"));
+    form->fraSerialGrid->grdSerialGrid->setTextMatrix(2, 2, QStringLiteral("TAG-2"));
     dialogs.expectMsgBox(QStringLiteral("Tag number(s) must be at least 3 characters long.\r\n"
                                         "Tag number is incorrect on [Row = 1].\r\n\r\n"
                                         "Please change the incorrect values."),
                          ui::vbExclamation, ui::vbOK);
-    form->cmdOK->click();
+    form->fraSerialGrid->cmdOK->click();
 
-    form->grdSerialGrid->setTextMatrix(1, 2, QStringLiteral(" TAG-2"));
+    form->fraSerialGrid->grdSerialGrid->setTextMatrix(1, 2, QStringLiteral(" TAG-2"));
     dialogs.expectMsgBox(QStringLiteral("ERROR:  Tag Number not unique"), ui::vbOKCancel | ui::vbInformation, ui::vbOK);
-    form->cmdOK->click();
+    form->fraSerialGrid->cmdOK->click();
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SPIREQUIP")).toInt(), 1);
     EXPECT_EQ(scalar(QStringLiteral("SELECT SpirEquipID FROM Rec_Config_ID")), counter);
     EXPECT_TRUE(form->fraSerialGrid->isVisibleTo(form));
@@ -273,8 +281,8 @@ TEST_F(EquipmentWindow, EnterOnTheGridEditsTheRowInTheUnitDialog)
 {
     mdiEquipment* form = OpenEquipmentWindow(QStringLiteral("S1"));
     fill(form, QStringLiteral("Fan"), QStringLiteral("F"), QStringLiteral("2"));
-    form->cmdOkfirst->click();
-    form->grdSerialGrid->setRow(2);
+    form->firstStep->cmdOkfirst->click();
+    form->fraSerialGrid->grdSerialGrid->setRow(2);
     QTimer::singleShot(0, [] {
         auto* dialog = qobject_cast<mdiEquipNumbers*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
@@ -282,7 +290,7 @@ TEST_F(EquipmentWindow, EnterOnTheGridEditsTheRowInTheUnitDialog)
         dialog->txtEQUIPTagNo->setText(QStringLiteral("TAG-2"));
         dialog->cmdOK->click();
     });
-    QTest::keyClick(form->grdSerialGrid, Qt::Key_Return);
+    QTest::keyClick(form->fraSerialGrid->grdSerialGrid, Qt::Key_Return);
     EXPECT_EQ(gridRows(form), QStringList({"||", " SN-2| TAG-2|"}));
     EXPECT_TRUE(form->fraSerialGrid->isVisibleTo(form)) << "Enter on the grid does not press OK";
 }
@@ -293,10 +301,10 @@ TEST_F(EquipmentWindow, FromTheKeyboardEnterGoesToTheUnitsAndOpensTheFirstUnit)
     fill(form, QStringLiteral("Fan"), QStringLiteral("F"), QStringLiteral("2"));
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form));
-    form->txtNumOfUnits->setFocus();
-    QTest::keyClick(form->txtNumOfUnits, Qt::Key_Return);
+    form->firstStep->txtNumOfUnits->setFocus();
+    QTest::keyClick(form->firstStep->txtNumOfUnits, Qt::Key_Return);
     ASSERT_TRUE(form->fraSerialGrid->isVisibleTo(form));
-    ASSERT_EQ(QApplication::focusWidget(), form->grdSerialGrid);
+    ASSERT_EQ(QApplication::focusWidget(), form->fraSerialGrid->grdSerialGrid);
     QTimer::singleShot(0, [] {
         auto* dialog = qobject_cast<mdiEquipNumbers*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
@@ -304,7 +312,7 @@ TEST_F(EquipmentWindow, FromTheKeyboardEnterGoesToTheUnitsAndOpensTheFirstUnit)
         dialog->txtEQUIPTagNo->setText(QStringLiteral("TAG-1"));
         dialog->cmdOK->click();
     });
-    QTest::keyClick(form->grdSerialGrid, Qt::Key_Return);
+    QTest::keyClick(form->fraSerialGrid->grdSerialGrid, Qt::Key_Return);
     EXPECT_EQ(gridRows(form), QStringList({" SN-1| TAG-1|", "||"}));
 }
 
@@ -313,16 +321,16 @@ TEST_F(EquipmentWindow, BulkItemIsStoredAtOnceAndTheTreeGoesBack)
     overview->tree->Node(QStringLiteral("E10")).setSelected(true);
     mdiEquipment* form = OpenEquipmentWindow(QStringLiteral("S1"));
     fill(form, QStringLiteral("Gaskets"), QStringLiteral("G"), QStringLiteral("4"));
-    form->chkBulk->setChecked(true);
-    EXPECT_EQ(form->txtEquipSerial->Text(), "-");
-    EXPECT_EQ(form->txtEquipTag->BackColor(), QColor(255, 255, 255));
-    form->cmdOkfirst->click();
+    form->firstStep->chkBulk->setChecked(true);
+    EXPECT_EQ(form->firstStep->txtEquipSerial->Text(), "-");
+    EXPECT_EQ(form->firstStep->txtEquipTag->BackColor(), QColor(255, 255, 255));
+    form->firstStep->cmdOkfirst->click();
 
     EXPECT_EQ(scalar(QStringLiteral("SELECT bulkIndicator FROM SPIREQUIP WHERE SPIREQUIPID = 11")).toInt(), -1);
     EXPECT_EQ(units(11), QStringList({"-|-|-|null", "-|-|-|null", "-|-|-|null", "-|-|-|null"}));
-    EXPECT_FALSE(form->chkBulk->isChecked());
-    EXPECT_EQ(form->txtEquipTag->BackColor(), QColor(235, 240, 250));
-    EXPECT_EQ(form->txtEquipModel->Text(), "");
+    EXPECT_FALSE(form->firstStep->chkBulk->isChecked());
+    EXPECT_EQ(form->firstStep->txtEquipTag->BackColor(), QColor(235, 240, 250));
+    EXPECT_EQ(form->firstStep->txtEquipModel->Text(), "");
     EXPECT_EQ(overview->selectedKey().format(), "E10");
     EXPECT_EQ(overview->calls.last(), "ShowOverviewDetails E10");
 }
@@ -338,39 +346,39 @@ TEST_F(EquipmentWindow, HiddenSelectionAndAdvisorFieldsFollowTheKey)
     db().execute(QStringLiteral("INSERT INTO DEFAULTS (Currency) VALUES ('EUR')"));
     mdiEquipment* form = OpenEquipmentWindow(QStringLiteral("S1"));
     for (QWidget* hidden : std::initializer_list<QWidget*>{
-             form->OptSpir, form->optEquipment, form->cmbSpirDesc, form->cmbEqTag, form->lblSpirSuppRef,
-             form->lblSpirRevision, form->lblEqOrderref, form->lblObjType, form->txtObjectType, form->cmdObjectType,
-             form->Label32, form->txtEquipOrderRef, form->frmAdvisor, form->txtPenaltyCosts, form->lblPenCosts})
+             form->selectionArea->OptSpir, form->selectionArea->optEquipment, form->selectionArea->cmbSpirDesc, form->selectionArea->cmbEqTag, form->selectionArea->lblSpirSuppRef,
+             form->selectionArea->lblSpirRevision, form->selectionArea->lblEqOrderref, form->hiddenFields->lblObjType, form->hiddenFields->txtObjectType, form->hiddenFields->cmdObjectType,
+             form->hiddenFields->Label32, form->hiddenFields->txtEquipOrderRef, form->hiddenFields->frmAdvisor, form->hiddenFields->txtPenaltyCosts, form->hiddenFields->lblPenCosts})
         EXPECT_FALSE(hidden->isVisibleTo(form)) << hidden->objectName().toStdString();
-    EXPECT_TRUE(form->OptSpir->isChecked());
-    EXPECT_TRUE(form->cmbSpirDesc->isEnabled());
-    EXPECT_FALSE(form->cmbEqTag->isEnabled());
-    EXPECT_EQ(form->cmbSpirDesc->Text(), "Pumps");
-    EXPECT_EQ(form->lblSpirRevision->text(), "3");
-    EXPECT_EQ(form->lblSpirSuppRef->text(), "R1");
-    EXPECT_FALSE(form->txtObjectType->isEnabled());
-    EXPECT_EQ(form->txtPenaltyCosts->Text(), "0");
-    EXPECT_EQ(form->lblPenCosts->text(), "EUR");
+    EXPECT_TRUE(form->selectionArea->OptSpir->isChecked());
+    EXPECT_TRUE(form->selectionArea->cmbSpirDesc->isEnabled());
+    EXPECT_FALSE(form->selectionArea->cmbEqTag->isEnabled());
+    EXPECT_EQ(form->selectionArea->cmbSpirDesc->Text(), "Pumps");
+    EXPECT_EQ(form->selectionArea->lblSpirRevision->text(), "3");
+    EXPECT_EQ(form->selectionArea->lblSpirSuppRef->text(), "R1");
+    EXPECT_FALSE(form->hiddenFields->txtObjectType->isEnabled());
+    EXPECT_EQ(form->hiddenFields->txtPenaltyCosts->Text(), "0");
+    EXPECT_EQ(form->hiddenFields->lblPenCosts->text(), "EUR");
     ui::UnloadForm(form);
 
     form = OpenEquipmentWindow(QStringLiteral("E12"));
-    EXPECT_TRUE(form->optEquipment->isChecked());
-    EXPECT_FALSE(form->cmbSpirDesc->isEnabled());
-    EXPECT_EQ(form->cmbEqTag->Text(), "Fan - F");
-    EXPECT_EQ(form->cmbSpirDesc->Text(), "Pumps");
-    EXPECT_EQ(form->lblEqOrderref->text(), "OR-1");
-    form->txtEquipOrderRef->setText(QStringLiteral("R"));
-    form->txtUnitNo->setText(QStringLiteral("U"));
-    form->txtPenaltyCosts->setText(QStringLiteral("12"));
+    EXPECT_TRUE(form->selectionArea->optEquipment->isChecked());
+    EXPECT_FALSE(form->selectionArea->cmbSpirDesc->isEnabled());
+    EXPECT_EQ(form->selectionArea->cmbEqTag->Text(), "Fan - F");
+    EXPECT_EQ(form->selectionArea->cmbSpirDesc->Text(), "Pumps");
+    EXPECT_EQ(form->selectionArea->lblEqOrderref->text(), "OR-1");
+    form->hiddenFields->txtEquipOrderRef->setText(QStringLiteral("R"));
+    form->hiddenFields->txtUnitNo->setText(QStringLiteral("U"));
+    form->hiddenFields->txtPenaltyCosts->setText(QStringLiteral("12"));
     fill(form, QStringLiteral("Seal"), QStringLiteral("S"), QStringLiteral("1"));
-    form->chkBulk->setChecked(true);
-    form->cmdOkfirst->click();
+    form->firstStep->chkBulk->setChecked(true);
+    form->firstStep->cmdOkfirst->click();
     EXPECT_EQ(scalar(QStringLiteral("SELECT ObjectType FROM SPIREQUIP WHERE EquipModel = 'Seal'")).toString(), "");
-    EXPECT_EQ(form->txtEquipOrderRef->Text(), "");
-    EXPECT_EQ(form->txtUnitNo->Text(), "");
-    EXPECT_EQ(form->txtPenaltyCosts->Text(), "0");
-    EXPECT_EQ(form->lblPenCosts->text(), "");
-    EXPECT_EQ(form->cmbEqTag->Text(), "Fan - F");
+    EXPECT_EQ(form->hiddenFields->txtEquipOrderRef->Text(), "");
+    EXPECT_EQ(form->hiddenFields->txtUnitNo->Text(), "");
+    EXPECT_EQ(form->hiddenFields->txtPenaltyCosts->Text(), "0");
+    EXPECT_EQ(form->hiddenFields->lblPenCosts->text(), "");
+    EXPECT_EQ(form->selectionArea->cmbEqTag->Text(), "Fan - F");
     ui::UnloadForm(form);
 
     // Sub-equipment of an equipment the list does not hold has no parent to go under.
@@ -379,7 +387,7 @@ TEST_F(EquipmentWindow, HiddenSelectionAndAdvisorFieldsFollowTheKey)
     dialogs.expectMsgBox(QStringLiteral("Please select Model/Type for equipment.\nIf there is nothing to select, "
                                         "please select add to SPIR."),
                          ui::vbInformation, ui::vbOK);
-    form->cmdOkfirst->click();
+    form->firstStep->cmdOkfirst->click();
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SPIREQUIP WHERE EquipModel = 'Ring'")).toInt(), 0);
 }
 
@@ -387,19 +395,19 @@ TEST_F(EquipmentWindow, RefusedUnitLeavesNothingAndTheGridAsTyped)
 {
     mdiEquipment* form = OpenEquipmentWindow(QStringLiteral("S1"));
     fill(form, QStringLiteral("Fan"), QStringLiteral("F"), QStringLiteral("2"));
-    form->cmdOkfirst->click();
-    form->grdSerialGrid->setTextMatrix(1, 2, QStringLiteral("TAG-1"));
-    form->grdSerialGrid->setTextMatrix(2, 2, QString(31, QLatin1Char('t'))); // longer than the column
+    form->firstStep->cmdOkfirst->click();
+    form->fraSerialGrid->grdSerialGrid->setTextMatrix(1, 2, QStringLiteral("TAG-1"));
+    form->fraSerialGrid->grdSerialGrid->setTextMatrix(2, 2, QString(31, QLatin1Char('t'))); // longer than the column
     dialogs.expectMsgBox(QStringLiteral("An error ocurred while writing Equipment data to database, please try again"),
                          ui::vbInformation, ui::vbOK);
-    form->cmdOK->click();
+    form->fraSerialGrid->cmdOK->click();
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SPIREQUIP")).toInt(), 1);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SerialSpirEquip")).toInt(), 3);
     EXPECT_TRUE(form->fraSerialGrid->isVisibleTo(form));
-    EXPECT_EQ(form->grdSerialGrid->TextMatrix(1, 2), "TAG-1");
+    EXPECT_EQ(form->fraSerialGrid->grdSerialGrid->TextMatrix(1, 2), "TAG-1");
 
-    form->grdSerialGrid->setTextMatrix(2, 2, QStringLiteral("TAG-2"));
-    form->cmdOK->click();
+    form->fraSerialGrid->grdSerialGrid->setTextMatrix(2, 2, QStringLiteral("TAG-2"));
+    form->fraSerialGrid->cmdOK->click();
     EXPECT_EQ(scalar(QStringLiteral("SELECT MAX(SPIREQUIPID) FROM SPIREQUIP")).toInt(), 12);
 }
 
@@ -408,29 +416,29 @@ TEST_F(EquipmentWindow, TreeErrorAfterTheCommitIsReportedAndTheWindowIsReset)
     overview->failBuild = true;
     mdiEquipment* form = OpenEquipmentWindow(QStringLiteral("S1"));
     fill(form, QStringLiteral("Valve"), QStringLiteral("V"), QStringLiteral("1"));
-    form->chkBulk->setChecked(true);
+    form->firstStep->chkBulk->setChecked(true);
     dialogs.expectMsgBox(QStringLiteral("Error 3000 : Tree broke"), ui::vbCritical, ui::vbOK);
-    form->cmdOkfirst->click();
+    form->firstStep->cmdOkfirst->click();
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SPIREQUIP WHERE EquipModel = 'Valve'")).toInt(), 1);
-    EXPECT_EQ(form->txtEquipModel->Text(), "");
+    EXPECT_EQ(form->firstStep->txtEquipModel->Text(), "");
 }
 
 TEST_F(EquipmentWindow, GridCancelKeepsTypedCellsForTheSameCount)
 {
     mdiEquipment* form = OpenEquipmentWindow(QStringLiteral("S1"));
     fill(form, QStringLiteral("Fan"), QStringLiteral("F"), QStringLiteral("2"));
-    form->cmdOkfirst->click();
-    form->grdSerialGrid->setTextMatrix(1, 1, QStringLiteral("kept"));
-    QTest::keyClick(form->grdSerialGrid, Qt::Key_Escape); // Escape answers the grid's Cancel
+    form->firstStep->cmdOkfirst->click();
+    form->fraSerialGrid->grdSerialGrid->setTextMatrix(1, 1, QStringLiteral("kept"));
+    QTest::keyClick(form->fraSerialGrid->grdSerialGrid, Qt::Key_Escape); // Escape answers the grid's Cancel
     EXPECT_FALSE(form->fraSerialGrid->isVisibleTo(form));
-    EXPECT_EQ(form->txtEquipModel->Text(), "Fan");
+    EXPECT_EQ(form->firstStep->txtEquipModel->Text(), "Fan");
 
-    form->cmdOkfirst->click();
-    EXPECT_EQ(form->grdSerialGrid->TextMatrix(1, 1), "kept");
-    form->cmdGoBack->click();
-    form->txtNumOfUnits->setText(QStringLiteral("3"));
-    form->txtEquipSerial->setText(QStringLiteral("S"));
-    form->cmdOkfirst->click();
+    form->firstStep->cmdOkfirst->click();
+    EXPECT_EQ(form->fraSerialGrid->grdSerialGrid->TextMatrix(1, 1), "kept");
+    form->fraSerialGrid->cmdGoBack->click();
+    form->firstStep->txtNumOfUnits->setText(QStringLiteral("3"));
+    form->firstStep->txtEquipSerial->setText(QStringLiteral("S"));
+    form->firstStep->cmdOkfirst->click();
     EXPECT_EQ(gridRows(form), QStringList({" S||", " S||", " S||"}));
 }
 
@@ -438,31 +446,31 @@ TEST_F(EquipmentWindow, LongNumbersShowWholeInAWindowWidenedForThem)
 {
     mdiEquipment* form = OpenEquipmentWindow(QStringLiteral("E10"));
     fill(form, QStringLiteral("Motor"), QStringLiteral("M1"), QStringLiteral("1"));
-    form->txtEquipSerial->setText(QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWWW"));
-    form->txtEquipTag->setText(QStringLiteral("M-WWWWWWWWWWWWWWWWWWWWW"));
-    form->cmdOkfirst->click();
-    ExpectWholeColumns(*form->grdSerialGrid);
+    form->firstStep->txtEquipSerial->setText(QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWWW"));
+    form->firstStep->txtEquipTag->setText(QStringLiteral("M-WWWWWWWWWWWWWWWWWWWWW"));
+    form->firstStep->cmdOkfirst->click();
+    ExpectWholeColumns(*form->fraSerialGrid->grdSerialGrid);
 }
 
 TEST_F(EquipmentWindow, ClickOnACellEditsItInPlace)
 {
     mdiEquipment* form = OpenEquipmentWindow(QStringLiteral("E10"));
     fill(form, QStringLiteral("Motor"), QStringLiteral("M1"), QStringLiteral("1"));
-    form->cmdOkfirst->click();
+    form->firstStep->cmdOkfirst->click();
     QApplication::setActiveWindow(form->window());
-    ui::FlexGrid* grid = form->grdSerialGrid;
+    ui::FlexGrid* grid = form->fraSerialGrid->grdSerialGrid;
     grid->setRow(1);
     grid->setCol(3);
-    form->grdSerialGrid_Click();
-    EXPECT_TRUE(form->txtGridEntry->isVisibleTo(form));
-    EXPECT_EQ(form->txtGridEntry->MaxLength(), 40);
-    EXPECT_EQ(form->txtGridEntry->Text(), "T-5");
-    form->txtGridEntry->setText(QStringLiteral("Loc$ 1 "));
+    form->fraSerialGrid->grdSerialGrid_Click();
+    EXPECT_TRUE(form->fraSerialGrid->txtGridEntry->isVisibleTo(form));
+    EXPECT_EQ(form->fraSerialGrid->txtGridEntry->MaxLength(), 40);
+    EXPECT_EQ(form->fraSerialGrid->txtGridEntry->Text(), "T-5");
+    form->fraSerialGrid->txtGridEntry->setText(QStringLiteral("Loc$ 1 "));
     grid->setCol(2);
     grid->setFocus();
-    form->grdSerialGrid_Click();
+    form->fraSerialGrid->grdSerialGrid_Click();
     EXPECT_EQ(grid->TextMatrix(1, 3), "Loc 1");
-    EXPECT_EQ(form->txtGridEntry->MaxLength(), 30);
+    EXPECT_EQ(form->fraSerialGrid->txtGridEntry->MaxLength(), 30);
 }
 
 // The hidden object-type button picks from the object types into the type box and its caption;
@@ -471,7 +479,7 @@ TEST_F(EquipmentWindow, TheObjectTypeButtonPicksIntoTheTypeBox)
 {
     db().execute(QStringLiteral("INSERT INTO ObjectType (ObjType, ObjText) VALUES ('P', 'Pump'), ('V', 'Valve')"));
     mdiEquipment* form = OpenEquipmentWindow(QStringLiteral("S1"));
-    form->cmdObjectType_Click();
+    form->hiddenFields->cmdObjectType_Click();
     QApplication::processEvents();
     auto* types = ui::findForm(QStringLiteral("frmAbbrevSupplName"));
     ASSERT_TRUE(types);
@@ -481,14 +489,38 @@ TEST_F(EquipmentWindow, TheObjectTypeButtonPicksIntoTheTypeBox)
     const QPoint at(5, ui::twipsToPixels(grid->RowPos(2)) - grid->viewport()->y() + 5);
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
     QApplication::processEvents();
-    EXPECT_EQ(form->txtObjectType->Text(), "V");
-    EXPECT_EQ(form->lblObjectType->text(), "V - Valve");
+    EXPECT_EQ(form->hiddenFields->txtObjectType->Text(), "V");
+    EXPECT_EQ(form->hiddenFields->lblObjectType->text(), "V - Valve");
     types->findChild<QPushButton*>(QStringLiteral("cmdClose"))->click();
     QApplication::processEvents();
     EXPECT_FALSE(ui::findForm(QStringLiteral("frmAbbrevSupplName")));
-    EXPECT_EQ(form->txtObjectType->Text(), "");
-    EXPECT_EQ(form->lblObjectType->text(), "");
+    EXPECT_EQ(form->hiddenFields->txtObjectType->Text(), "");
+    EXPECT_EQ(form->hiddenFields->lblObjectType->text(), "");
     ui::UnloadForm(form);
+}
+
+// In the main window, as the program shows it: both steps of main and sub-equipment at their size and
+// maximised, in an English and a German locale.
+TEST_F(EquipmentWindow, BothStepsShowTheirControlsWholeAtTheirSizeAndMaximised)
+{
+    mdiMainForm main;
+    main.resize(1280, 900);
+    main.show();
+    for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::German, QLocale::Germany)}) {
+        const ScopedLocale scoped(locale);
+        for (const QString& key : {QStringLiteral("S1"), QStringLiteral("E10")}) {
+            SCOPED_TRACE(locale.name().toStdString() + " " + key.toStdString());
+            mdiEquipment* form = OpenEquipmentWindow(key);
+            ExpectWholeAtSizeAndMaximised(form);
+            OuterWindow(form)->showNormal();
+            fill(form, QStringLiteral("Fan"), QStringLiteral("F"), QStringLiteral("2"));
+            form->firstStep->cmdOkfirst->click();
+            ASSERT_TRUE(form->fraSerialGrid->isVisibleTo(form));
+            ExpectWholeAtSizeAndMaximised(form);
+            ui::UnloadForm(form);
+            QApplication::processEvents();
+        }
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "platform/ui/FormsRegistry.h"
 #include "platform/ui/MultiLineTextBox.h"
 #include "platform/ui/TextBox.h"
+#include "records/EquipmentFirstStep.h"
 #include "records/mdiEquipment.h"
 #include "records/mdiSpir.h"
 #include "support/FakeOverview.h"
@@ -206,7 +207,7 @@ TEST_F(SpirWindow, OkStoresTheChosenCompanyAndOpensTheEquipmentWindow)
     auto* equipment = qobject_cast<mdiEquipment*>(ui::findForm(QStringLiteral("mdiEquipment")));
     ASSERT_NE(equipment, nullptr);
     EXPECT_EQ(equipment->parentpart, key);
-    EXPECT_EQ(equipment->cmbEquipManuf->ItemData(equipment->cmbEquipManuf->ListIndex()), acme2)
+    EXPECT_EQ(equipment->firstStep->cmbEquipManuf->ItemData(equipment->firstStep->cmbEquipManuf->ListIndex()), acme2)
         << "the manufacturer starts as the SPIR's supplier";
     EXPECT_EQ(overview->selectedKey().format(), key);
     EXPECT_EQ(overview->calls.last(), QStringLiteral("ShowOverviewDetails ") + key);

@@ -1,4 +1,5 @@
 #include "WindowFixture.h"
+#include "app/mdiMainForm.h"
 #include "platform/ui/ButtonRoles.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/FormsRegistry.h"
@@ -7,9 +8,11 @@
 #include "support/ScopedLocale.h"
 #include "support/ScriptedDialogs.h"
 #include "support/WholeColumns.h"
+#include "support/WholeControls.h"
 #include "tables/FormSupport.h"
 #include "tables/mdiConfigTable.h"
 
+#include <QGroupBox>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -180,4 +183,59 @@ TEST_F(ConfigTableWindowTest, CurrencyColumnsShowTheirWholeTextsAtTheWindowsNorm
                                "VALUES ('XWW', 'WWWWWWWWWWWWWWWWWWWWWWWWW', 12345.5, '2026-12-14')"));
     mdiConfigTable* form = open(CodeTable::Currency);
     test::ExpectWholeColumns(*form->ConfigGrid);
+}
+
+TEST_F(ConfigTableWindowTest, EachTableHasItsLengthsCaptionsAndButtons)
+{
+    struct Case {
+        CodeTable table;
+        int codeLength;
+        int descriptionLength;
+        const char* codeCaption;
+        bool add, edit, remove, fields;
+    };
+    const Case cases[] = {
+        {CodeTable::Classification, 2, 25, "&Code:", true, true, true, true},
+        {CodeTable::Currency, 3, 25, "&ISOCode:", false, true, false, true},
+        {CodeTable::MaterialGroup, 9, 20, "&Group:", true, true, true, true},
+        {CodeTable::PartIndicator, 1, 25, "&Code:", true, true, true, true},
+        {CodeTable::SparePartIndicator, 2, 20, "&Code:", true, true, true, true},
+        {CodeTable::UnitsOfMeasure, 4, 20, "&Code:", false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(codeTableConfig(c.table).TableDesc.toStdString());
+        mdiConfigTable* form = open(c.table);
+        EXPECT_EQ(form->txtCode->MaxLength(), c.codeLength);
+        EXPECT_EQ(form->txtDescription->MaxLength(), c.descriptionLength);
+        EXPECT_EQ(form->lblCode->text(), QString::fromLatin1(c.codeCaption));
+        EXPECT_EQ(form->lblDescription->text(), QStringLiteral("De&scription:"));
+        EXPECT_EQ(form->cmdAdd->isVisible(), c.add);
+        EXPECT_EQ(form->cmdEdit->isVisible(), c.edit);
+        EXPECT_EQ(form->cmdDelete->isVisible(), c.remove);
+        EXPECT_EQ(form->txtCode->isVisible(), c.fields);
+        EXPECT_EQ(form->Frame1->title(), codeTableConfig(c.table).TableDesc);
+        ui::UnloadForm(form);
+        QCoreApplication::processEvents();
+    }
+}
+
+// In the main window, as the program shows it: every table at its size and maximised, in an English and a
+// German locale.
+TEST_F(ConfigTableWindowTest, EveryTableShowsItsControlsWholeAtItsSizeAndMaximised)
+{
+    mdiMainForm main;
+    main.resize(1280, 900);
+    main.show();
+    for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::German, QLocale::Germany)}) {
+        const test::ScopedLocale scoped(locale);
+        for (const CodeTable table :
+             {CodeTable::Classification, CodeTable::Currency, CodeTable::MaterialGroup, CodeTable::PartIndicator,
+              CodeTable::SparePartIndicator, CodeTable::UnitsOfMeasure}) {
+            SCOPED_TRACE(locale.name().toStdString() + " " + codeTableConfig(table).TableDesc.toStdString());
+            mdiConfigTable* form = open(table);
+            test::ExpectWholeAtSizeAndMaximised(form);
+            ui::UnloadForm(form);
+            QCoreApplication::processEvents();
+        }
+    }
 }

@@ -186,6 +186,41 @@ TEST_F(CatalogueWorkbookTest, APriceThatIsNoNumberStopsTheRow)
     }
 }
 
+// Kept rows come back as they were read: every text with its null or empty state, the numbers, and a
+// row that could not be read raises when it is taken, not when it is kept.
+TEST_F(CatalogueWorkbookTest, KeptRowsComeBackAsReadAndAFailureWaitsForItsRow)
+{
+    test::FillCatalogueSheet(sheet, {With(GoodRow("P1"), {{'A', QStringLiteral("O'Ring | seal")},
+                                                          {'B', QVariant()},
+                                                          {'C', QVariant()},
+                                                          {'F', QStringLiteral("   ")},
+                                                          {'M', QVariant()},
+                                                          {'O', QStringLiteral("abc")}}),
+                                     With(GoodRow("P2"), {{'K', QStringLiteral("abc")}}),
+                                     With(GoodRow("P3"), {{'Q', QVariant()}, {'L', QString(300, QLatin1Char('x'))}})});
+    CatalogueRows rows;
+    for (qint32 line = 1; line <= 3; ++line)
+        ASSERT_NO_THROW(rows.add(sheet, line));
+    ASSERT_EQ(rows.size(), 3u);
+    const auto texts = [](const CatalogueRow& row) {
+        QStringList all;
+        for (const QString* text : {&row.description, &row.manufacturer, &row.manufacturerPartNo, &row.unit,
+                                    &row.dimension, &row.hazardous, &row.shelfLife, &row.supplierPartNo,
+                                    &row.currency, &row.companyName, &row.userDef1, &row.material})
+            all << (text->isNull() ? QStringLiteral("<null>") : *text);
+        return all;
+    };
+    for (const std::size_t index : {0u, 2u}) {
+        const CatalogueRow read = ReadCatalogueRow(sheet, qint32(index + 1));
+        const CatalogueRow kept = rows.row(index);
+        EXPECT_EQ(texts(kept), texts(read)) << index;
+        EXPECT_EQ(kept.line, read.line);
+        EXPECT_EQ(kept.price, read.price);
+        EXPECT_EQ(kept.deliveryWeeks, read.deliveryWeeks);
+    }
+    EXPECT_EQ(test::errorNumberOf([&] { rows.row(1); }), 13);
+}
+
 TEST_F(CatalogueWorkbookTest, RowValidationWritesItsLinesAndTakesTheStoredCodes)
 {
     const CatalogueCodes codes{{"EA", "SET", "M2"}, {"EUR", "USD"}};

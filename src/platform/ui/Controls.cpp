@@ -3,11 +3,14 @@
 #include "platform/ui/TextBox.h"
 #include "platform/ui/Twips.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -166,6 +169,22 @@ void FormGrid::place(int row, int column, QLayout* layout, int span)
 {
     m_grid->addLayout(layout, row, column, 1, span);
     used(row);
+}
+
+void placeTwips(QWidget* control, double left, double top, double width, double height)
+{
+    moveTwips(control, left, top, width, height);
+    QRect place = control->geometry();
+    const QSize need = control->minimumSizeHint();
+    if (qobject_cast<QLineEdit*>(control) || qobject_cast<QComboBox*>(control)) {
+        place.setHeight(std::max(place.height(), need.height()));
+    } else if (qobject_cast<QAbstractButton*>(control)) {
+        const QSize hint = control->sizeHint();
+        if (place.width() < hint.width())
+            place.setLeft(place.right() + 1 - hint.width());
+        place.setHeight(std::max(place.height(), std::min(hint.height(), need.height())));
+    }
+    control->setGeometry(place);
 }
 
 } // namespace quorvel::ui

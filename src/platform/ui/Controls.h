@@ -71,6 +71,11 @@ QBoxLayout* controlRow(std::initializer_list<QWidget*> controls);
 // The tab order of a window's controls, in the order given.
 void setTabOrder(std::initializer_list<QWidget*> controls);
 
+// Places a control where a design gives it in twips, though never smaller than its text needs in the font
+// it shows: a text box or list lower than its line grows downwards, a button narrower than its caption
+// grows to the left, so that its right edge stays where the design has it.
+void placeTwips(QWidget* control, double left, double top, double width, double height);
+
 // A form of captions and fields on a grid. Each caption stands in its column with its field in the
 // next one (spanning `span` columns) and is the field's buddy. addRow puts a caption and its field in
 // column 0 of the row below the last one used.

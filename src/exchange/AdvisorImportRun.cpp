@@ -1,0 +1,519 @@
+#include "exchange/AdvisorImportRun.h"
+
+#include "app/CApplication.h"
+#include "app/DateHelpers.h"
+#include "app/ImportLog.h"
+#include "app/ImportRun.h"
+#include "app/RecordIdentity.h"
+#include "app/TextHelpers.h"
+#include "exchange/AdvisorExportStore.h"
+#include "exchange/AdvisorRecords.h"
+#include "exchange/ExchangeFile.h"
+#include "exchange/ExchangeStore.h"
+#include "exchange/SupplierImportStore.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/ui/Dialogs.h"
+#include "tables/Tables.h"
+
+#include <optional>
+
+namespace quorvel {
+
+using advisor::AdvisorPartLine;
+using advisor::AdvisorSpirRecord;
+using advisor::ImportedCompany;
+using advisor::ImportVersion;
+
+namespace {
+
+// The version a header's code accepts, or the message that refuses it.
+struct VersionCheck {
+    std::optional<ImportVersion> version;
+    QString refusal;
+};
+VersionCheck checkVersion(int code)
+{
+    const QString notAdvisor = QStringLiteral("The selected import file is not an exported Quorvel Advisor SPIR.");
+    const QString advice = QStringLiteral(" You will not be able to import this file.\r\nPlease advice the supplier "
+                                          "concerned to upgrade to the newer version of the Quorvel Supplier program.");
+    switch (code) {
+    case 502: return {ImportVersion::V502, {}};
+    case 602: return {ImportVersion::V602, {}};
+    case 702: return {ImportVersion::V702, {}};
+    case 0: return {std::nullopt, QStringLiteral("The selected import file is not valid Quorvel file.")};
+    case 302:
+        return {std::nullopt,
+                QStringLiteral("The selected import file is version 3 or older Quorvel Advisor SPIR.") + advice};
+    case 402:
+        return {std::nullopt,
+                QStringLiteral("The selected import file is version 4 or older Quorvel Advisor SPIR.") + advice};
+    case 802:
+        return {std::nullopt, QStringLiteral("The selected import file is of a higher version then your application "
+                                             "is. You will have to upgrade to a new version before being able to "
+                                             "import this file.")};
+    default: return {std::nullopt, notAdvisor};
+    }
+}
+
+// A SPIR line's value changed: the two are not both empty, and the stored text does not contain the file's.
+bool lineChanged(const QString& stored, const QString& value)
+{
+    return !(stored.isEmpty() && value.isEmpty()) && IsNotContained(stored, value);
+}
+
+} // namespace
+
+AdvisorImportRun::AdvisorImportRun(db::Database& database, ImportRun& run, bool multiple, bool overwriteAll)
+    : SpirImportSteps(database, run), m_multiple(multiple), m_overwriteAll(overwriteAll),
+      m_currencies(CodeListCodes(database, CodeList::Currencies)),
+      m_measures(CodeListCodes(database, CodeList::UnitsOfMeasure)),
+      m_partIndicators(CodeListCodes(database, CodeList::PartIndicators)),
+      m_typeIndicators(CodeListCodes(database, CodeList::SparePartIndicators)),
+      m_materials(CodeListCodes(database, CodeList::MaterialGroups))
+{
+}
+
+void AdvisorImportRun::startGroup()
+{
+    m_equipment = EquipmentIdMap();
+    m_spirId = 0;
+    m_spirExisted = false;
+}
+
+void AdvisorImportRun::readHeader(const QString& line)
+{
+    const ExchangeRecord record(line, advisor::HeaderRecord::Count);
+    if (!record.complete())
+        stop(CorruptLineMessage(1));
+    const VersionCheck check =
+        checkVersion(GetImportFileVersion(record.code(), record.text(1), record.text(2), record.text(3)));
+    if (!check.version)
+        m_run.stop(check.refusal, ui::vbExclamation);
+    m_version = *check.version;
+}
+
+void AdvisorImportRun::readProject(const QString& line)
+{
+    const ExchangeRecord record(line, advisor::ProjectRecord::Count);
+    if (!record.complete())
+        stop(CorruptLineMessage(2));
+    m_project = ReadSupplierProjectRecord(record);
+    // The advisor's reason may hold several lines; the supplier file's reason is one line.
+    m_project.reason = record.lines(advisor::ProjectRecord::Reason);
+    m_log.print(QStringLiteral("Original Projectname: ") + m_project.projectName);
+    if (m_project.code != advisor::ProjectCode)
+        stop(ImportFileDamaged);
+    m_projectCode = runtime::Trim(cdata().strProjectCode);
+}
+
+void AdvisorImportRun::readSpir(const QString& line)
+{
+    const ExchangeRecord record(line, advisor::SpirRecordFieldCount(m_version));
+    if (!record.complete())
+        stop(CorruptLineMessage(3));
+    const AdvisorSpirRecord spir = advisor::ReadAdvisorSpirRecord(record, m_version);
+    m_log.file()
+        .text(QStringLiteral("Spir Description: ") + spir.description)
+        .zone()
+        .text(QStringLiteral("Eqpt.Purch.Order: ") + m_project.purchaseOrder)
+        .endLine();
+    if (spir.code != advisor::SpirCode)
+        stop(ImportFileDamaged);
+    const qint32 supplier = matchCompany(spir.supplier, ImportCompanyKind::SpirSupplier);
+    // Only a group without its client data has no project.
+    if (m_projectCode.isEmpty() || m_projectCode != runtime::Trim(cdata().strProjectCode))
+        stop(QStringLiteral("The data belongs to an other project. \rMake sure you are working in the right "
+                            "project "));
+    chooseSpir(spir, supplier);
+}
+
+void AdvisorImportRun::readPartLine(const QString& line, qint64 lineNo)
+{
+    AdvisorPartCodes codes;
+    const AdvisorPartLine l = checkedPartLine(line, lineNo, codes);
+    const qint32 manufacturer = matchCompany(l.manufacturer, ImportCompanyKind::EquipmentManufacturer);
+    const QString classifCode = importClassification(l);
+    const qint32 equipId = importEquipment(l, manufacturer, classifCode);
+    if (l.hasSparePart())
+        importSparePart(l, codes, equipId);
+}
+
+void AdvisorImportRun::finishGroup()
+{
+    if (m_spirId == 0)
+        return;
+    ResolveSerialParents(m_db, m_spirId);
+    DeleteMarkedRows(m_db);
+    WriteSubmissionHistory(m_db, m_spirId, ImportedSubmissionHistory(m_project, m_revision, m_project.currency));
+}
+
+qint32 AdvisorImportRun::matchCompany(const ImportedCompany& company, ImportCompanyKind kind)
+{
+    const qint32 id = MatchImportedCompany(m_db, company.fields, kind, m_log);
+    registerSupplierCode(company.fields.SupplierCode, company.fullName, company.abbrevName, company.fields.Name);
+    return id;
+}
+
+void AdvisorImportRun::registerSupplierCode(const QString& code, const QString& fullName, const QString& abbrevName,
+                                            const QString& companyName)
+{
+    if (m_version != ImportVersion::V502)
+        m_supplierCodes.registerCode(m_db, m_log, code, fullName, abbrevName, companyName);
+}
+
+// --- The SPIR ------------------------------------------------------------------------------
+
+void AdvisorImportRun::chooseSpir(const AdvisorSpirRecord& spir, qint32 supplier)
+{
+    ImportedSpirHeader header =
+        ImportedSpirHeaderOf(spir, supplier, m_projectCode, m_project.purchaseOrder,
+                             MatchCode(m_project.currency, m_currencies).value_or(m_project.currency));
+    header.advSpirNo = spir.advSpirNo;
+    header.sparePartAdvisor = spir.sparePartAdvisor;
+    header.statuses = spir.statuses;
+    m_revision = spir.revision;
+
+    const std::optional<FoundSpir> found = FindSpirByPurchaseOrder(m_db, header.purchaseOrder, header.projectCode);
+    if (!found) {
+        insertSpir(header);
+        return;
+    }
+    const bool overwriteAll = m_multiple && m_overwriteAll;
+    if (overwriteAll || !SpirHasEquipment(m_db, found->spirId)) {
+        overwrite(header, found->spirId, overwriteAll);
+        return;
+    }
+    header.purchaseOrder = askPurchaseOrder(header.projectCode);
+    insertSpir(header);
+}
+
+// Another purchase order for the new SPIR, asked until the project has no SPIR with it; an empty
+// answer ends the run.
+QString AdvisorImportRun::askPurchaseOrder(const QString& projectCode)
+{
+    QString order;
+    bool accepted = false;
+    do {
+        order = ui::InputBox(QStringLiteral("You cannot overwrite an existing SPIR, please enter an non-existing "
+                                            "Purchase Order Number, or change the old one."));
+        if (order.isEmpty())
+            stopQuietly();
+        accepted = true;
+        if (order.size() > MaxImportedPurchaseOrder) {
+            ui::MsgBox(QStringLiteral("Purchase Order Number cannot contain more then 18 characters."),
+                       ui::vbExclamation);
+            accepted = false;
+        }
+        if (!HasIllegalFileChars(order, 1)) {
+            ui::MsgBox(QStringLiteral("Purchase Order Number contains illegal characters."), ui::vbExclamation);
+            accepted = false;
+        }
+    } while (!accepted || FindSpirByPurchaseOrder(m_db, order, projectCode));
+    return order;
+}
+
+void AdvisorImportRun::overwrite(ImportedSpirHeader& header, qint32 spirId, bool overwriteAll)
+{
+    header.spirId = spirId;
+    const SpirOldValues old = ReadSpirOldValues(m_db, spirId);
+    if (!overwriteAll)
+        confirmRevisionOrStop(old.lastRevision, header.lastRevision);
+    fillStoredSpir(spirId);
+    LogSpirHeaderChanges(m_log, old, header,
+                         {
+                             {"Focal Point Supplier", SpirHeaderValue::FocalPoint},
+                             {"Supplier Reference", SpirHeaderValue::SupplierRef},
+                             {"SPIR Description", SpirHeaderValue::Description},
+                             {"Remarks", SpirHeaderValue::Remarks},
+                             {"Spare Part Advisor", SpirHeaderValue::SparePartAdvisor},
+                             {"Date Submitted Supplier", SpirHeaderValue::SubmitDate},
+                             {"Advisor SPIR No.", SpirHeaderValue::AdvSpirNo},
+                             {"Last Revision", SpirHeaderValue::LastRevision},
+                             {"Spare Items", SpirHeaderValue::SpareItems},
+                         });
+    VerwijderSerials(m_db, spirId);
+    MarkSpirRows(m_db, spirId);
+    if (!UpdateImportedSpir(m_db, header))
+        stopQuietly();
+}
+
+// --- A part line --------------------------------------------------------------------------------
+
+AdvisorPartLine AdvisorImportRun::checkedPartLine(const QString& line, qint64 lineNo, AdvisorPartCodes& codes)
+{
+    const ExchangeRecord record(line, advisor::LineRecordFieldCount(m_version));
+    if (!record.complete())
+        stop(CorruptLineMessage(lineNo));
+    AdvisorPartLine l = advisor::ReadAdvisorPartLine(record, m_version);
+    // Every field is read before the checks; the measure is told before the currency and the code.
+    codes.measure =
+        codeOrStop(l.measure, m_measures, QStringLiteral("Measure doesn't exist. Please add it to the table."));
+    codes.currency =
+        codeOrStop(l.currency, m_currencies, QStringLiteral("Currency doesn't exist. Please add it to the table."));
+    // Part lines of a group whose SPIR record was empty have no SPIR to go to.
+    if (l.code != advisor::LineCode || m_spirId == 0)
+        stop(ImportFileDamaged);
+    return l;
+}
+
+// --- Classification, equipment and units --------------------------------------------------
+
+// The stored classification code of the line ("" for none); a code the table lacks is added from
+// a file that describes it.
+QString AdvisorImportRun::importClassification(const AdvisorPartLine& l)
+{
+    if (runtime::Trim(l.classifCode).isEmpty())
+        return QString();
+    const std::optional<CodeEntry> stored = FindCode(m_db, CodeList::Classifications, l.classifCode);
+    if (!stored) {
+        if (m_version == ImportVersion::V502)
+            stop(QStringLiteral("Classification '") + l.classifCode +
+                 QStringLiteral("' doesn't exist. Please add it to the table."));
+        ui::MsgBox(QStringLiteral("Classification '") + l.classifCode +
+                       QStringLiteral("' doesn't exist. The classification has been added to the database."),
+                   ui::vbInformation);
+        InsertCode(m_db, CodeList::Classifications, l.classifCode, l.classifDescription);
+        m_log.print(QStringLiteral("The classification ") + l.classifCode + QStringLiteral(", ") +
+                    l.classifDescription + QStringLiteral(" has been added to the database."));
+        return l.classifCode;
+    }
+    if (m_version == ImportVersion::V502)
+        return stored->code;
+    const QString fileDescription = runtime::Trim(l.classifDescription).toUpper();
+    const QString storedDescription = runtime::Trim(stored->description).toUpper();
+    if (fileDescription.isEmpty() || storedDescription.isEmpty() || fileDescription == storedDescription ||
+        m_reportedDescriptions.contains(fileDescription))
+        return stored->code;
+    m_reportedDescriptions.insert(fileDescription);
+    ui::MsgBox(QStringLiteral("Classification '") + l.classifCode +
+                   QStringLiteral("' has another discription in the import file than in the database, therefore "
+                                  "the description in the import file is removed."),
+               ui::vbInformation);
+    m_log.print(QStringLiteral("The classification ") + l.classifCode + QStringLiteral(", ") + l.classifDescription +
+                QStringLiteral(" has been changed into ") + runtime::Trim(stored->code).toUpper() +
+                QStringLiteral(", ") + storedDescription + QStringLiteral("."));
+    return stored->code;
+}
+
+qint32 AdvisorImportRun::importEquipment(const AdvisorPartLine& l, qint32 manufacturer, const QString& classifCode)
+{
+    const AdvisorEquipmentValues values{m_spirId, manufacturer, classifCode};
+    const ImportedEquipment equipment = ResolveImportedEquipment(m_db, m_spirId, m_equipment, l.fileEquipId,
+                                                                 l.fileParentEquipId, l.equipModel, l.equipType);
+    const qint32 equipId = equipment.id;
+    if (!equipment.stored) {
+        InsertAdvisorEquipment(m_db, equipId, equipment.parentId, l, values);
+    } else {
+        const QStringList stored = ReadAdvisorEquipmentTexts(m_db, equipId);
+        const QString units = l.numberUnits.isNull() ? QString() : QString::number(l.numberUnits.toInt());
+        m_log.changeLines(IsNotContained, {
+                                              {"Number of Units", stored[0], units},
+                                              {"Order Reference", stored[1], l.orderRef},
+                                              {"Equipment Type", stored[2], l.equipType},
+                                              {"Equipment Model", stored[3], l.equipModel},
+                                              {"Unit No.", stored[4], l.unitNo},
+                                              {"Penalty Cost", stored[5], l.penaltyCost},
+                                              {"Path to Document", stored[6], l.pathToDoc},
+                                              {"Classification Code", stored[7], classifCode},
+                                              {"Equipment Manufacturer", stored[8], QString::number(manufacturer)},
+                                              {"BoM Title", stored[9], l.equipBoM},
+                                              {"Object Type", stored[10], l.objType},
+                                          });
+        UpdateAdvisorEquipment(m_db, equipId, l, values);
+    }
+    importObjectType(l);
+    const bool bulk = l.bulkIndicator == -1;
+    if (m_bulkMarker.addsBulkUnit(bulk, l.fileEquipId, l.supplierPartNo, l.manufacturer.fields.Name) ||
+        (!bulk && !ImportedUnitExists(m_db, equipId, l.serialNumber, l.tagNumber)))
+        InsertImportedUnit(m_db, equipId,
+                           {l.serialNumber, l.tagNumber, l.operatorEquipNumber, l.fileUnitId, l.fileParentUnitId});
+    return equipId;
+}
+
+void AdvisorImportRun::importObjectType(const AdvisorPartLine& l)
+{
+    if (l.objType.isEmpty())
+        return;
+    const std::optional<ObjectTypeEntry> stored = ObjectTypeOf(m_db, l.objType);
+    if (!stored) {
+        AddObjectType(m_db, l.objType, l.objText);
+    } else if (!IsNull(stored->text) && stored->text.toString() != l.objText) {
+        m_log.print(QStringLiteral("The Object Type '") + l.objType + QStringLiteral("' contains text '") +
+                    stored->text.toString() + QStringLiteral("' in your database and text '") + l.objText +
+                    QStringLiteral("' in the imported file. If you want to use the imported text, it has to be "
+                                   "changed manually."));
+    }
+}
+
+// --- Spare parts -----------------------------------------------------------------------------
+
+void AdvisorImportRun::importSparePart(const AdvisorPartLine& l, AdvisorPartCodes codes, qint32 equipId)
+{
+    const qint32 supplier = matchCompany(l.supplier, ImportCompanyKind::SparePartSupplier);
+    codes.material = registerCode(l.material, l.materialDescription, m_materials, CodeList::MaterialGroups);
+    codes.typeIndicator =
+        registerCode(l.typeIndicator, l.typeIndicatorDescription, m_typeIndicators, CodeList::SparePartIndicators);
+    bool duplicate = false;
+    qint32 partId = 0;
+    qint32 supplierRecord = 0;
+    if (const std::optional<KnownPart> known = FindKnownPart(m_db, m_spirId, supplier, l.supplierPartNo, l.itemNo)) {
+        partId = known->sparePartId;
+        supplierRecord = known->spareSupplId;
+        updateKnownPart(l, codes, partId, supplierRecord);
+    } else {
+        addPart(l, codes, supplier, partId, supplierRecord, duplicate);
+    }
+    importSpirLine(l, partId, supplierRecord, duplicate);
+    // The part indicator is checked once the SPIR line is written.
+    const QString partIndicator = codeOrStop(l.partIndic, m_partIndicators,
+                                             QStringLiteral("Part indicator '") + l.partIndic +
+                                                 QStringLiteral("' doesn't exist. Please add it to the table."));
+    importUsage(l, equipId, partId, partIndicator);
+}
+
+// The stored code the value names; a code the table lacks is added with its description and the
+// list read again. "" for an empty value.
+QString AdvisorImportRun::registerCode(const QString& value, const QString& description, QStringList& codes,
+                                       CodeList list)
+{
+    if (runtime::Trim(value).isEmpty())
+        return QString();
+    if (const std::optional<QString> code = MatchCode(value, codes))
+        return *code;
+    InsertCode(m_db, list, value, description);
+    codes = CodeListCodes(m_db, list);
+    return value;
+}
+
+void AdvisorImportRun::report(const AdvisorPartLine& l, const QString& text, bool& duplicate)
+{
+    if (m_duplicates.report(m_log, text, l.itemNo, l.description))
+        duplicate = true;
+}
+
+void AdvisorImportRun::addPart(const AdvisorPartLine& l, const AdvisorPartCodes& codes, qint32 supplier, qint32& partId,
+                               qint32& supplierRecord, bool& duplicate)
+{
+    partId = GetNextSparePartID();
+    InsertAdvisorPart(m_db, partId, l, codes);
+    if (!l.manufacturerPartNo.isEmpty() && OtherPartWithManufacturerPartNo(m_db, l.manufacturerPartNo, partId))
+        report(l,
+               QStringLiteral("Possible item with similar original manufacturer part no. identified (") +
+                   l.manufacturerPartNo + u')',
+               duplicate);
+    RegisterOriginalManufacturer(m_db, l.origManufacturer, l.origManufacturerCode);
+    registerSupplierCode(l.origManufacturerCode, l.origManufacturerFullName, l.origManufacturerAbbrev,
+                         l.origManufacturer);
+    InsertAdvisorSupplierRecord(m_db, GetNextSupplID(), partId, supplier, 0, l, codes);
+    supplierRecord = GetNextSupplID();
+    InsertAdvisorSupplierRecord(m_db, supplierRecord, partId, supplier, m_spirId, l, codes);
+
+    if (SupplierPartNoInCatalogue(m_db, m_spirId, l.supplierPartNo))
+        report(l,
+               QStringLiteral("Possible duplicate item imported, based on manufacturer partnumber (") +
+                   l.supplierPartNo + u')',
+               duplicate);
+    if (!l.manufacturerPartNo.isEmpty() &&
+        ManufacturerPartNoStoredAsSupplierPartNo(m_db, m_spirId, l.manufacturerPartNo))
+        report(l,
+               QStringLiteral("Possible duplicate item imported, Original Manuf.PartNo. in use as "
+                              "Equip.Manuf.PartNo. (") +
+                   l.manufacturerPartNo + u')',
+               duplicate);
+    if (!l.supplierPartNo.isEmpty() && SupplierPartNoStoredAsManufacturerPartNo(m_db, m_spirId, l.supplierPartNo))
+        report(l,
+               QStringLiteral("Possible duplicate item imported, Equip.Manuf.PartNo. in use as Original "
+                              "Manuf.PartNo. (") +
+                   l.supplierPartNo + u')',
+               duplicate);
+}
+
+void AdvisorImportRun::updateKnownPart(const AdvisorPartLine& l, const AdvisorPartCodes& codes, qint32 partId,
+                                       qint32 supplierRecord)
+{
+    const QStringList part = ReadAdvisorPartTexts(m_db, partId);
+    const auto number = [](const QVariant& value) { return IsNull(value) ? QString() : runtime::CStr(value); };
+    // An empty stock reads as a stored Null does.
+    const auto stock = [](const QVariant& value) { return IsNull(value) ? QStringLiteral("0") : runtime::CStr(value); };
+    m_log.changeLines(IsValueChanged, {
+                                          {"Spare Part Description", part[0], l.description},
+                                          {"Manufacturer", part[1], l.origManufacturer},
+                                          {"Manufacturer Part No.", part[2], l.manufacturerPartNo},
+                                          {"Advisor Article No.", part[3], l.advArtNo},
+                                          {"Measure", part[4], codes.measure},
+                                          {"Dimension", part[5], l.dimension},
+                                          {"Hazardous", part[6], l.hazardous},
+                                          {"Shelf Life", part[7], l.shelfLife},
+                                          {"User Field 1", part[8], l.userDef1},
+                                      });
+    // A multiple file does not tell the second user field.
+    if (!m_multiple && IsValueChanged(part[9], l.userDef2))
+        m_log.changeLine(QStringLiteral("User Field 2"), part[9], l.userDef2);
+    m_log.changeLines(IsValueChanged, {
+                                          {"Material", part[10], codes.material},
+                                          {"Type Indicator", part[11], codes.typeIndicator},
+                                          {"Minimal Stock", part[12], stock(l.minimalStock)},
+                                          {"Actual Stock", part[13], QString::number(l.actualStock)},
+                                      });
+    UpdateAdvisorPart(m_db, partId, l, codes);
+
+    const StoredAdvisorSupplier stored = ReadAdvisorSupplierTexts(m_db, supplierRecord);
+    const QString date = IsNull(l.supplierDate) ? QString() : FormatDateYMD(l.supplierDate);
+    m_log.changeLines(IsNotContained, {
+                                          {"Supplier Price", stored.price, runtime::CStr(QVariant(l.price))},
+                                          {"Supplier Order No.", stored.supplierPartNo, l.supplierPartNo},
+                                          {"Supplier Delivery Time", stored.deliveryTime, number(l.deliveryTime)},
+                                          {"Lead Time", stored.leadTime, QString::number(l.leadTime)},
+                                          {"Lead Time Type", stored.leadTimeType, l.leadTimeType},
+                                          {"Currency", stored.currency, codes.currency},
+                                          {"Supplier Date", stored.dateYMD, date},
+                                      });
+    UpdateAdvisorSupplierRecord(m_db, supplierRecord, l, codes);
+}
+
+// --- The SPIR line and the part's use --------------------------------------------------------
+
+void AdvisorImportRun::importSpirLine(const AdvisorPartLine& l, qint32 partId, qint32 supplierRecord, bool duplicate)
+{
+    const std::optional<QStringList> stored = FindAdvisorSpirLine(m_db, m_spirId, partId, supplierRecord);
+    if (!stored) {
+        InsertAdvisorSpirLine(m_db, m_spirId, partId, supplierRecord, l, duplicate);
+        return;
+    }
+    const QStringList& s = *stored;
+    const QString ordered = IsNull(l.ordered) ? QString() : FormatDateYMD(l.ordered);
+    m_log.changeLines(lineChanged, {
+                                       {"Supplier Com", s[0], l.supplCom},
+                                       {"Supplier Init", s[1], l.supplInit},
+                                       {"Supplier Norm", s[2], l.supplNorm},
+                                       {"Advisor Com", s[3], l.advCom},
+                                       {"Advisor Init", s[4], l.advInit},
+                                       {"Advisor Norm", s[5], l.advNorm},
+                                       {"SPIR Item No.", s[6], QString::number(l.itemNo)},
+                                       {"Order Quantity", s[7], l.orderQnty},
+                                       {"Total Units", s[8], QString::number(l.totalUnits)},
+                                       {"Ordered", s[9], ordered},
+                                       {"Spare Part Description", s[10], l.spirPartDescription},
+                                   });
+    UpdateAdvisorSpirLine(m_db, m_spirId, partId, supplierRecord, l);
+}
+
+void AdvisorImportRun::importUsage(const AdvisorPartLine& l, qint32 equipId, qint32 partId,
+                                   const QString& partIndicator)
+{
+    const std::optional<QStringList> stored = FindAdvisorUsage(m_db, equipId, partId);
+    if (!stored) {
+        InsertAdvisorUsage(m_db, equipId, partId, l, partIndicator);
+        return;
+    }
+    const QString perUnit = l.partsPerUnit.isNull() ? QString() : QString::number(l.partsPerUnit.toInt());
+    m_log.changeLines(IsNotContained, {
+                                          {"Drawing No.", (*stored)[0], l.drawNo},
+                                          {"Pos No.", (*stored)[1], l.posNo},
+                                          {"Parts per Unit", (*stored)[2], perUnit},
+                                          {"Part Indicator", (*stored)[3], partIndicator},
+                                      });
+    UpdateAdvisorUsage(m_db, equipId, partId, l, partIndicator);
+}
+
+} // namespace quorvel
