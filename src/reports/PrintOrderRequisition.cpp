@@ -216,15 +216,15 @@ bool IsLineToOrder(const QVariant& orderQnty, const QVariant& ordered)
         return false;
     if (orderQnty.typeId() != QMetaType::QString)
         return runtime::CDbl(orderQnty) != 0;
-    // The quantity is stored as text in the database's number form ("0.5"), whatever the user's locale.
+    // The quantity is text: an exchange import stores it in the file's number form ("0.5"), the spare-part
+    // information import as the user typed it ("0,5" with a decimal comma). The file's form is tried
+    // first; text that is a number in neither raises Type mismatch.
     const QString text = orderQnty.toString().trimmed();
     if (text.isEmpty())
         return false;
     bool ok = false;
     const double quantity = text.toDouble(&ok);
-    if (!ok)
-        throw runtime::Error(runtime::Error::TypeMismatch);
-    return quantity != 0;
+    return (ok ? quantity : runtime::CDbl(QVariant(text))) != 0;
 }
 
 bool PrintOrderRequisition(qint32 spirId, bool preview)

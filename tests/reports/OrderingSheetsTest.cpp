@@ -100,15 +100,19 @@ TEST_F(OrderingSheetsTest, LineToOrderReadsTheQuantityAsANumber)
         {QStringLiteral("2"), QDate(2024, 1, 1), false},
         {3, QVariant(), true},
     };
-    // The quantity is database text: the user's decimal comma does not change how it reads.
+    // The quantity is database text in the file's form: the user's decimal comma does not change how it
+    // reads.
     for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::German, QLocale::Germany)}) {
         ScopedLocale scoped(locale);
         SCOPED_TRACE(locale.name().toStdString());
         for (const auto& c : cases)
             EXPECT_EQ(IsLineToOrder(c.quantity, c.ordered), c.expected) << c.quantity.toString().toStdString();
         EXPECT_THROW(IsLineToOrder(QStringLiteral("two"), QVariant()), runtime::Error);
-        EXPECT_THROW(IsLineToOrder(QStringLiteral("0,5"), QVariant()), runtime::Error);
     }
+    // A quantity a German user typed into an imported workbook is stored in the user's form.
+    ScopedLocale german(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_TRUE(IsLineToOrder(QStringLiteral("0,5"), QVariant()));
+    EXPECT_FALSE(IsLineToOrder(QStringLiteral("0,0"), QVariant()));
 }
 
 TEST_F(OrderingSheetsTest, OrderRequisitionListsTheLinesToOrderWithValuesAndTotal)
