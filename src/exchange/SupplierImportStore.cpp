@@ -5,6 +5,7 @@
 #include "exchange/SupplierImportRecords.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/RowReader.h"
 #include "platform/runtime/Runtime.h"
 
 namespace quorvel {
@@ -61,6 +62,12 @@ bool SpirHasEquipment(db::Database& database, qint32 spirId)
 {
     return !database.openRecordset(QStringLiteral("SELECT SPIREQUIPID FROM SPIREQUIP WHERE SPIRID = ?"), {spirId})
                 .eof();
+}
+
+bool SpirHasSupplierRecords(db::Database& database, qint32 spirId)
+{
+    return db::RowReader(database, QStringLiteral("SELECT 1 FROM SpareSuppl WHERE SupplSpirID = ? LIMIT 1"), {spirId})
+        .next();
 }
 
 void MarkSpirRows(db::Database& database, qint32 spirId)

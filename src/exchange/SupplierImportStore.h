@@ -21,6 +21,8 @@ struct SupplierPartLine;
 
 // True when the SPIR has equipment.
 bool SpirHasEquipment(db::Database& database, qint32 spirId);
+// True when a supplier record is bound to the SPIR.
+bool SpirHasSupplierRecords(db::Database& database, qint32 spirId);
 
 // Marks the rows of an overwritten SPIR (its equipment, their uses, its lines and its supplier
 // records); the rows the file renews are unmarked, the rest deleted at the end.
