@@ -153,6 +153,9 @@ void SupplierImportRun::chooseSpir(const SupplierSpirRecord& spir, qint32 suppli
     }
     // A new SPIR starts without supplier records: its known parts are then the ones this run adds.
     m_tracksSpirRecords = !m_spirExisted && !SpirHasSupplierRecords(m_db, m_spirId);
+    // Ids given out above these have no SPIR line or use but the ones this run adds.
+    m_highestLineSupplier = HighestSpirLineSupplierId(m_db);
+    m_highestUsagePart = HighestUsagePartId(m_db);
 }
 
 // Another purchase order for the new SPIR: asked until the project has no SPIR with it; an empty answer
@@ -279,11 +282,20 @@ void SupplierImportRun::importSparePart(const SupplierPartLine& l, qint32 equipI
         partId = known->sparePartId;
         supplierRecord = known->spareSupplId;
         updateKnownPart(l, partId, supplierRecord, supplier);
-    } else {
-        addPart(l, supplier, partId, supplierRecord, duplicate);
+        importSpirLine(l, partId, supplierRecord, duplicate);
+        importUsage(l, equipId, partId);
+        return;
     }
-    importSpirLine(l, partId, supplierRecord, duplicate);
-    importUsage(l, equipId, partId);
+    addPart(l, supplier, partId, supplierRecord, duplicate);
+    // The new part's line and use, unless a row already names one of its new ids.
+    if (supplierRecord > m_highestLineSupplier)
+        InsertSpirLine(m_db, m_spirId, partId, supplierRecord, l, duplicate);
+    else
+        importSpirLine(l, partId, supplierRecord, duplicate);
+    if (partId > m_highestUsagePart)
+        InsertUsage(m_db, equipId, partId, l);
+    else
+        importUsage(l, equipId, partId);
 }
 
 QString SupplierImportRun::spirRecordKey(qint32 supplier, const QString& supplierPartNo)

@@ -86,6 +86,8 @@ private:
     // For a SPIR this run created: the supplier and clean part number of each supplier record it bound.
     bool m_tracksSpirRecords = false;
     QSet<QString> m_spirRecords;
+    qint32 m_highestLineSupplier = 0;
+    qint32 m_highestUsagePart = 0;
 };
 
 } // namespace quorvel

@@ -70,6 +70,18 @@ bool SpirHasSupplierRecords(db::Database& database, qint32 spirId)
         .next();
 }
 
+qint32 HighestSpirLineSupplierId(db::Database& database)
+{
+    db::RowReader row(database, QStringLiteral("SELECT MAX(SupplierID) FROM SpirSpare"));
+    return row.next() ? qint32(row.integer(0)) : 0;
+}
+
+qint32 HighestUsagePartId(db::Database& database)
+{
+    db::RowReader row(database, QStringLiteral("SELECT MAX(SparePartID) FROM SPARESPIREQUIP"));
+    return row.next() ? qint32(row.integer(0)) : 0;
+}
+
 void MarkSpirRows(db::Database& database, qint32 spirId)
 {
     database.execute(QStringLiteral("UPDATE SPIREQUIP SET CheckField = -1 WHERE SPIRID = ?"), {spirId});
