@@ -7,9 +7,16 @@
 #include "exchange/SupplierImportRecords.h"
 #include "tables/Tables.h"
 
+#include <optional>
+
 namespace quorvel {
 
-qint32 FindOrAddImportCompany(db::Database& database, const ImportCompany& c, ImportCompanyKind kind, ImportLog& log)
+namespace {
+
+// The one company of the name and contact person, or nullopt after logging the candidates and
+// adding one (its id in `added`).
+std::optional<qint32> findOrAdd(db::Database& database, const ImportCompany& c, ImportCompanyKind kind,
+                                ImportLog& log, qint32& added)
 {
     const QList<CompanyEntry> candidates = CompaniesByCleanNameAndFocalPoint(database, c.Name, c.FocalPoint);
     if (candidates.size() == 1)
@@ -46,7 +53,37 @@ qint32 FindOrAddImportCompany(db::Database& database, const ImportCompany& c, Im
             }
         }
     }
-    return AddCompany(database, c);
+    added = AddCompany(database, c);
+    return std::nullopt;
+}
+
+} // namespace
+
+qint32 FindOrAddImportCompany(db::Database& database, const ImportCompany& c, ImportCompanyKind kind, ImportLog& log)
+{
+    qint32 added = 0;
+    return findOrAdd(database, c, kind, log, added).value_or(added);
+}
+
+qint32 ImportCompanyLookup::findOrAdd(db::Database& database, const ImportCompany& c, ImportCompanyKind kind,
+                                      ImportLog& log)
+{
+    // A Null value binds as Null and matches no row: such a lookup is never kept.
+    const QString clean = CleanCode(c.Name, 30);
+    const bool keep = !clean.isNull() && !c.FocalPoint.isNull();
+    const QString key = clean + QChar(u'\0') + c.FocalPoint;
+    if (keep) {
+        if (const auto it = m_found.constFind(key); it != m_found.constEnd())
+            return *it;
+    }
+    qint32 added = 0;
+    if (const std::optional<qint32> id = quorvel::findOrAdd(database, c, kind, log, added)) {
+        if (keep)
+            m_found.insert(key, *id);
+        return *id;
+    }
+    m_found.clear();
+    return added;
 }
 
 } // namespace quorvel

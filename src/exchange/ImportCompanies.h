@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QtGlobal>
@@ -22,6 +23,18 @@ enum class ImportCompanyKind { SpirSupplier, EquipmentManufacturer, SparePartSup
 // one taken, so that every later line of the run finds the same one.
 qint32 FindOrAddImportCompany(db::Database& database, const CompanyFields& company, ImportCompanyKind kind,
                               ImportLog& log);
+
+// FindOrAddImportCompany for the lines of one run: a name and contact person that found exactly one
+// company is answered from memory until the run adds a company (an added row can change any lookup).
+// Only for a run in which nothing else adds, changes or removes companies.
+class ImportCompanyLookup {
+public:
+    qint32 findOrAdd(db::Database& database, const CompanyFields& company, ImportCompanyKind kind, ImportLog& log);
+
+private:
+    // The clean name and the contact person; a Null contact person (which matches no row) is never kept.
+    QHash<QString, qint32> m_found;
+};
 
 // The advisor file's rule: a company of the clean name entered without a contact person becomes this
 // one (that row alone takes every value); otherwise FindOrAddImportCompany.

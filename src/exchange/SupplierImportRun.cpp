@@ -38,12 +38,26 @@ std::optional<QString> versionRefusal(int version)
     }
 }
 
+// Equal when both bind alike: a Null text is not the empty one.
+bool same(const QString& a, const QString& b)
+{
+    return a == b && a.isNull() == b.isNull();
+}
+
 QString currencyMessage()
 {
     return QStringLiteral("Currency doesn't exist. Add  to table.");
 }
 
 } // namespace
+
+bool SupplierImportRun::EquipmentValues::operator==(const EquipmentValues& o) const
+{
+    return manufacturer == o.manufacturer && numberUnits.metaType() == o.numberUnits.metaType() &&
+           numberUnits.isNull() == o.numberUnits.isNull() && numberUnits == o.numberUnits &&
+           same(orderRef, o.orderRef) && same(type, o.type) && same(model, o.model) &&
+           same(pathToDoc, o.pathToDoc) && bulk == o.bulk;
+}
 
 SupplierImportRun::SupplierImportRun(db::Database& database, ImportRun& run)
     : SpirImportSteps(database, run), m_today(QDate::currentDate()),
@@ -88,7 +102,7 @@ void SupplierImportRun::readSpir(const QString& line)
     if (spir.code != QLatin1String("0020"))
         stop(ImportFileDamaged);
     m_orgCurrency = codeOrStop(m_project.currency, m_currencies, currencyMessage());
-    const qint32 supplier = FindOrAddImportCompany(m_db, spir.supplier, ImportCompanyKind::SpirSupplier, m_log);
+    const qint32 supplier = m_companies.findOrAdd(m_db, spir.supplier, ImportCompanyKind::SpirSupplier, m_log);
     chooseSpir(spir, supplier);
 }
 
@@ -96,7 +110,7 @@ void SupplierImportRun::readPartLine(const QString& line, qint64 lineNo)
 {
     const SupplierPartLine l = checkedPartLine(line, lineNo);
     const qint32 manufacturer =
-        FindOrAddImportCompany(m_db, l.manufacturer, ImportCompanyKind::EquipmentManufacturer, m_log);
+        m_companies.findOrAdd(m_db, l.manufacturer, ImportCompanyKind::EquipmentManufacturer, m_log);
     const qint32 equipId = importEquipment(l, manufacturer);
     importUnit(l, equipId);
     if (l.hasSparePart())
@@ -137,6 +151,11 @@ void SupplierImportRun::chooseSpir(const SupplierSpirRecord& spir, qint32 suppli
     } else {
         overwrite(header, found->spirId);
     }
+    // A new SPIR starts without supplier records: its known parts are then the ones this run adds.
+    m_tracksSpirRecords = !m_spirExisted && !SpirHasSupplierRecords(m_db, m_spirId);
+    // Ids given out above these have no SPIR line or use but the ones this run adds.
+    m_highestLineSupplier = HighestSpirLineSupplierId(m_db);
+    m_highestUsagePart = HighestUsagePartId(m_db);
 }
 
 // Another purchase order for the new SPIR: asked until the project has no SPIR with it; an empty answer
@@ -205,7 +224,11 @@ qint32 SupplierImportRun::importEquipment(const SupplierPartLine& l, qint32 manu
         InsertImportedEquipment(m_db, m_spirId, equipment.id, equipment.parentId, manufacturer, l);
         return equipment.id;
     }
-    const StoredEquipmentTexts stored = ReadEquipmentTexts(m_db, equipment.id);
+    // Nothing but the lines' own updates changes these values while the lines are read.
+    auto known = m_equipmentTexts.constFind(equipment.id);
+    if (known == m_equipmentTexts.constEnd())
+        known = m_equipmentTexts.insert(equipment.id, ReadEquipmentTexts(m_db, equipment.id));
+    const StoredEquipmentTexts stored = *known;
     const QString units = l.numberUnits.isNull() ? QString() : QString::number(l.numberUnits.toInt());
     m_log.changeLines(IsValueChanged, {
                                           {"Number of Units", stored.numberUnits, units},
@@ -214,33 +237,76 @@ qint32 SupplierImportRun::importEquipment(const SupplierPartLine& l, qint32 manu
                                           {"Equipment model", stored.model, l.equipModel},
                                           {"Path to document", stored.pathToDoc, l.pathToDoc},
                                       });
+    // An update that stores what this run's last update of the equipment stored changes nothing.
+    const EquipmentValues values{manufacturer, l.numberUnits, l.orderRef, l.equipType, l.equipModel, l.pathToDoc,
+                                 l.bulk};
+    if (const auto last = m_equipmentUpdates.constFind(equipment.id);
+        last != m_equipmentUpdates.constEnd() && *last == values)
+        return equipment.id;
     UpdateImportedEquipment(m_db, equipment.id, manufacturer, l);
+    m_equipmentUpdates.insert(equipment.id, values);
+    m_equipmentTexts.remove(equipment.id);
     return equipment.id;
 }
 
 void SupplierImportRun::importUnit(const SupplierPartLine& l, qint32 equipId)
 {
-    const bool add = m_bulkMarker.addsBulkUnit(l.bulk, l.fileEquipId, l.supplierPartNo, l.manufacturer.Name) ||
-                     (!l.bulk && !ImportedUnitExists(m_db, equipId, l.serialNumber, l.tagNumber));
-    if (add)
+    if (m_bulkMarker.addsBulkUnit(l.bulk, l.fileEquipId, l.supplierPartNo, l.manufacturer.Name)) {
         InsertImportedUnit(m_db, equipId, {l.serialNumber, l.tagNumber, QString(), l.fileUnitId, l.fileParentUnitId});
+        return;
+    }
+    if (l.bulk)
+        return;
+    // No unit goes while the lines are read, so a unit seen once still exists. A Null serial or tag
+    // number binds as Null and matches no row: such a unit is always looked up.
+    const bool keep = !l.serialNumber.isNull() && !l.tagNumber.isNull();
+    const QString key = QString::number(equipId) + QChar(u'\0') + l.serialNumber + QChar(u'\0') + l.tagNumber;
+    if (keep && m_units.contains(key))
+        return;
+    if (!ImportedUnitExists(m_db, equipId, l.serialNumber, l.tagNumber))
+        InsertImportedUnit(m_db, equipId, {l.serialNumber, l.tagNumber, QString(), l.fileUnitId, l.fileParentUnitId});
+    if (keep)
+        m_units.insert(key);
 }
 
 void SupplierImportRun::importSparePart(const SupplierPartLine& l, qint32 equipId)
 {
-    const qint32 supplier = FindOrAddImportCompany(m_db, l.supplier, ImportCompanyKind::SparePartSupplier, m_log);
+    const qint32 supplier = m_companies.findOrAdd(m_db, l.supplier, ImportCompanyKind::SparePartSupplier, m_log);
     bool duplicate = false;
     qint32 partId = 0;
     qint32 supplierRecord = 0;
-    if (const std::optional<KnownPart> known = FindKnownPart(m_db, m_spirId, supplier, l.supplierPartNo, l.itemNo)) {
+    const std::optional<KnownPart> known = mayBeKnown(supplier, l.supplierPartNo)
+                                               ? FindKnownPart(m_db, m_spirId, supplier, l.supplierPartNo, l.itemNo)
+                                               : std::nullopt;
+    if (known) {
         partId = known->sparePartId;
         supplierRecord = known->spareSupplId;
         updateKnownPart(l, partId, supplierRecord, supplier);
-    } else {
-        addPart(l, supplier, partId, supplierRecord, duplicate);
+        importSpirLine(l, partId, supplierRecord, duplicate);
+        importUsage(l, equipId, partId);
+        return;
     }
-    importSpirLine(l, partId, supplierRecord, duplicate);
-    importUsage(l, equipId, partId);
+    addPart(l, supplier, partId, supplierRecord, duplicate);
+    // The new part's line and use, unless a row already names one of its new ids.
+    if (supplierRecord > m_highestLineSupplier)
+        InsertSpirLine(m_db, m_spirId, partId, supplierRecord, l, duplicate);
+    else
+        importSpirLine(l, partId, supplierRecord, duplicate);
+    if (partId > m_highestUsagePart)
+        InsertUsage(m_db, equipId, partId, l);
+    else
+        importUsage(l, equipId, partId);
+}
+
+QString SupplierImportRun::spirRecordKey(qint32 supplier, const QString& supplierPartNo)
+{
+    return QString::number(supplier) + QChar(u'\0') + CleanCode(supplierPartNo);
+}
+
+// Whether a supplier record of the SPIR may carry the supplier and part number (FindKnownPart's key).
+bool SupplierImportRun::mayBeKnown(qint32 supplier, const QString& supplierPartNo) const
+{
+    return !m_tracksSpirRecords || m_spirRecords.contains(spirRecordKey(supplier, supplierPartNo));
 }
 
 void SupplierImportRun::warn(const SupplierPartLine& l, const QString& text, bool& duplicate)
@@ -257,10 +323,16 @@ void SupplierImportRun::addPart(const SupplierPartLine& l, qint32 supplier, qint
         warn(l, similar + l.manufacturerPartNo + u')', duplicate);
     partId = GetNextSparePartID();
     InsertImportedPart(m_db, partId, l);
-    RegisterOriginalManufacturer(m_db, l.origManufacturer);
+    // The list only grows during the run: a name registered once needs no second look.
+    if (!m_origManufacturers.contains(l.origManufacturer)) {
+        RegisterOriginalManufacturer(m_db, l.origManufacturer);
+        m_origManufacturers.insert(l.origManufacturer);
+    }
     InsertImportedSupplierRecord(m_db, GetNextSupplID(), partId, supplier, 0, l, m_today);
     supplierRecord = GetNextSupplID();
     InsertImportedSupplierRecord(m_db, supplierRecord, partId, supplier, m_spirId, l, m_today);
+    if (m_tracksSpirRecords)
+        m_spirRecords.insert(spirRecordKey(supplier, l.supplierPartNo));
     if (SupplierPartNoInCatalogue(m_db, m_spirId, l.supplierPartNo))
         warn(l, similar + l.supplierPartNo + u')', duplicate);
     if (SupplierPartNoStoredAsManufacturerPartNo(m_db, m_spirId, l.supplierPartNo))

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "exchange/ImportCompanies.h"
 #include "exchange/ImportedSpir.h"
 #include "exchange/SupplierImportRecords.h"
+#include "exchange/SupplierImportStore.h"
 
 #include <QDate>
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -45,10 +49,24 @@ private:
     // supplier records; its SPIR line and its use on the equipment.
     void importSparePart(const SupplierPartLine& l, qint32 equipId);
     void addPart(const SupplierPartLine& l, qint32 supplier, qint32& partId, qint32& supplierRecord, bool& duplicate);
+    static QString spirRecordKey(qint32 supplier, const QString& supplierPartNo);
+    bool mayBeKnown(qint32 supplier, const QString& supplierPartNo) const;
     void warn(const SupplierPartLine& l, const QString& text, bool& duplicate);
     void updateKnownPart(const SupplierPartLine& l, qint32 partId, qint32 supplierRecord, qint32 supplier);
     void importSpirLine(const SupplierPartLine& l, qint32 partId, qint32 supplierRecord, bool duplicate);
     void importUsage(const SupplierPartLine& l, qint32 equipId, qint32 partId);
+
+    // The values an equipment update stores.
+    struct EquipmentValues {
+        qint32 manufacturer = 0;
+        QVariant numberUnits;
+        QString orderRef;
+        QString type;
+        QString model;
+        QString pathToDoc;
+        bool bulk = false;
+        bool operator==(const EquipmentValues& other) const;
+    };
 
     QDate m_today;
     const QStringList m_measures;
@@ -56,6 +74,20 @@ private:
     SupplierProjectRecord m_project;
     QString m_orgCurrency;
     QString m_revision;
+    ImportCompanyLookup m_companies;
+    // Original manufacturers registered by this run.
+    QSet<QString> m_origManufacturers;
+    // The units of this run's equipment known to be stored: equipment id, serial and tag number.
+    QSet<QString> m_units;
+    // Per equipment id: its stored texts as last read, while no update of this run changed them, and
+    // the values of this run's last update.
+    QHash<qint32, StoredEquipmentTexts> m_equipmentTexts;
+    QHash<qint32, EquipmentValues> m_equipmentUpdates;
+    // For a SPIR this run created: the supplier and clean part number of each supplier record it bound.
+    bool m_tracksSpirRecords = false;
+    QSet<QString> m_spirRecords;
+    qint32 m_highestLineSupplier = 0;
+    qint32 m_highestUsagePart = 0;
 };
 
 } // namespace quorvel

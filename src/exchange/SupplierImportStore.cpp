@@ -5,6 +5,7 @@
 #include "exchange/SupplierImportRecords.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/RowReader.h"
 #include "platform/runtime/Runtime.h"
 
 namespace quorvel {
@@ -61,6 +62,24 @@ bool SpirHasEquipment(db::Database& database, qint32 spirId)
 {
     return !database.openRecordset(QStringLiteral("SELECT SPIREQUIPID FROM SPIREQUIP WHERE SPIRID = ?"), {spirId})
                 .eof();
+}
+
+bool SpirHasSupplierRecords(db::Database& database, qint32 spirId)
+{
+    return db::RowReader(database, QStringLiteral("SELECT 1 FROM SpareSuppl WHERE SupplSpirID = ? LIMIT 1"), {spirId})
+        .next();
+}
+
+qint32 HighestSpirLineSupplierId(db::Database& database)
+{
+    db::RowReader row(database, QStringLiteral("SELECT MAX(SupplierID) FROM SpirSpare"));
+    return row.next() ? qint32(row.integer(0)) : 0;
+}
+
+qint32 HighestUsagePartId(db::Database& database)
+{
+    db::RowReader row(database, QStringLiteral("SELECT MAX(SparePartID) FROM SPARESPIREQUIP"));
+    return row.next() ? qint32(row.integer(0)) : 0;
 }
 
 void MarkSpirRows(db::Database& database, qint32 spirId)

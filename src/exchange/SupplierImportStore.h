@@ -21,6 +21,11 @@ struct SupplierPartLine;
 
 // True when the SPIR has equipment.
 bool SpirHasEquipment(db::Database& database, qint32 spirId);
+// True when a supplier record is bound to the SPIR.
+bool SpirHasSupplierRecords(db::Database& database, qint32 spirId);
+// The highest supplier record id of any SPIR line and the highest part id of any use (0 for none).
+qint32 HighestSpirLineSupplierId(db::Database& database);
+qint32 HighestUsagePartId(db::Database& database);
 
 // Marks the rows of an overwritten SPIR (its equipment, their uses, its lines and its supplier
 // records); the rows the file renews are unmarked, the rest deleted at the end.

@@ -357,6 +357,40 @@ TEST_F(SupplierImportTest, APossibleDuplicateIsLoggedOnceAndItsLineMarked)
               "1|-1\n2|0");
 }
 
+TEST_F(SupplierImportTest, RepeatedLinesOfANewSpirCompareWithWhatTheEarlierLinesStored)
+{
+    // The first part line four times: its equipment's document path goes A, B, B, A and its part's
+    // description changes on the last; the part, its unit and its companies stay the same.
+    const auto field = [](const QString& line, int index, const QString& value) {
+        QStringList fields = line.split(u';');
+        fields[index] = value;
+        return fields.join(u';');
+    };
+    ScriptedDialogs dialogs;
+    ASSERT_EQ(import(file([&](QStringList& l) {
+                  const QString first = field(l[3], 5, QStringLiteral("DOC-A"));
+                  const QString second = field(first, 5, QStringLiteral("DOC-B"));
+                  l = l.mid(0, 3) << first << second << second << field(first, 9, QStringLiteral("Renewed"));
+              })),
+              SpirImportResult::Completed);
+    QStringList logged;
+    for (const QString& line : logLines())
+        if (line.contains(QStringLiteral("Path to document")) || line.contains(QStringLiteral("SpareDescription")))
+            logged << line;
+    EXPECT_EQ(text(logged), "Path to document  DOC-A  -->  DOC-B\nPath to document  DOC-B  -->  DOC-A\n"
+                            "SpareDescription  Impeller  -->  Renewed");
+    EXPECT_EQ(text(rows(QStringLiteral("SELECT e.PathToDoc, p.SpareDescr, COUNT(DISTINCT u.SerialID) FROM SPIREQUIP e "
+                                       "JOIN SpirSpare l ON l.SPIRID = e.SPIRID JOIN SparePart p ON p.SparePartID = "
+                                       "l.SparePartID LEFT JOIN SerialSpirEquip u ON u.SpirEquipID = e.SPIREQUIPID "
+                                       "WHERE e.SPIRID = ? GROUP BY e.SPIREQUIPID, p.SparePartID"),
+                        imported)),
+              "DOC-A|Impeller|1");
+    EXPECT_EQ(text(rows(QStringLiteral("SELECT CleanName FROM COMPANY WHERE ? IS NOT NULL GROUP BY CleanName, "
+                                       "FocalPoint HAVING COUNT(*) > 1"),
+                        1)),
+              "");
+}
+
 // Both exchange imports ask the same question before an existing revision is overwritten.
 TEST(RevisionOverwrite, OnlyAStoredRevisionOfExactlyZeroPointZeroZeroIsOverwrittenWithoutAsking)
 {
