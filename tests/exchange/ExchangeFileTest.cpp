@@ -135,6 +135,27 @@ TEST(ExchangeFile, WrittenTextReadsBackWithItsSemicolons)
     EXPECT_EQ(record.text(0), QStringLiteral("Bolt; M8zinc"));
 }
 
+TEST(ExchangeFile, ATextFieldIsDecodedAsTheProgramStoresIt)
+{
+    const struct {
+        const char* field;
+        const char* text;
+    } cases[] = {
+        {"Impeller seal ring 12", "Impeller seal ring 12"},
+        {"  Bolt M8  ", "Bolt M8"},
+        {"Pump Works@#@# Ltd", "Pump Works; Ltd"},
+        {"info@pump.example", "info@pump.example"},
+        {"a|b", "a b"},
+        {"Price $ 12", "Price  12"},
+        {"Tab\there", "Tabhere"},
+        {"Gr\xc3\xb6\xc3\x9f" "e", "Gre"},
+        {"|", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DecodeText(QString::fromUtf8(c.field)), QString::fromUtf8(c.text)) << c.field;
+}
+
 TEST(ExchangeFile, VersionCodeOfTheHeader)
 {
     const struct {
