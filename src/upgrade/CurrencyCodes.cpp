@@ -5,10 +5,12 @@
 #include "app/TextHelpers.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/RowReader.h"
 #include "platform/db/Workspace.h"
 #include "platform/runtime/Runtime.h"
 
 #include <cmath>
+#include <vector>
 
 namespace quorvel {
 
@@ -87,17 +89,26 @@ void ConvertCurrency(const QString& oldCode, double oldRate, const QString& newC
     const bool history =
         !database.openRecordset(QStringLiteral("SELECT Hist_Currency, SPIRID FROM HistSpir WHERE Hist_Currency = ?"), old)
              .eof();
-    db::Recordset prices = database.openRecordset(
-        QStringLiteral("SELECT SpareSupplId, SupplPrice, Currency FROM SPARESUPPL WHERE SpareSuppl.Currency = ?"), old);
+    // The supplier prices are converted as they are read and written after the read: a database holds
+    // millions of them, too many to keep as rows.
+    struct Price {
+        qint64 id;
+        double amount;
+    };
+    std::vector<Price> prices;
+    for (db::RowReader rows(database,
+                            QStringLiteral("SELECT SpareSupplId, SupplPrice FROM SPARESUPPL WHERE SpareSuppl.Currency = ?"),
+                            old);
+         rows.next();)
+        prices.push_back({rows.integer(0), converted(rows.value(1), oldRate, newRate, 2)});
     const bool spirs =
         !database.openRecordset(QStringLiteral("SELECT OrgCurrency FROM Spir WHERE OrgCurrency = ?"), old).eof();
 
     if (defaults)
         database.execute(QStringLiteral("UPDATE Defaults SET [Currency] = ? WHERE Currency = ?"), {newCode, oldCode});
-    for (; !prices.eof(); prices.moveNext())
+    for (const Price& price : prices)
         database.execute(QStringLiteral("UPDATE [SpareSuppl] SET [SupplPrice] = ?, [Currency] = ? WHERE [SpareSupplID] = ?"),
-                         {converted(prices.field("SupplPrice"), oldRate, newRate, 2), newCode,
-                          prices.field("SpareSupplId")});
+                         {price.amount, newCode, price.id});
     if (spirs)
         database.execute(QStringLiteral("UPDATE Spir SET [OrgCurrency] = ? WHERE OrgCurrency = ?"), {newCode, oldCode});
     if (history)
