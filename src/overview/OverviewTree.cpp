@@ -128,7 +128,7 @@ void OverviewTree::InitSpirTreeView(bool)
         m_tree.setSorted(true);
         AddSpirNodes(SpirNodeRows(*m_db, m_projectCode));
         readTotalsOfShownSpirs(false);
-        if (m_tree.Count() == 0)
+        if (m_tree.topLevelItemCount() == 0)
             return;
         ui::TreeNode first;
         const QString limit = QStringLiteral("ZZZZ");
@@ -155,7 +155,8 @@ void OverviewTree::AddSpirNodes(const std::vector<SpirNodeRow>& spirs)
 {
     const bool first = m_tree.topLevelItemCount() == 0;
     ui::TreeView::Batch batch(m_tree, QString());
-    batch.reserve(qsizetype(spirs.size()));
+    // A SPIR with children also keys its placeholder.
+    batch.reserve(2 * qsizetype(spirs.size()));
     m_withoutTotals.reserve(m_withoutTotals.size() + qsizetype(spirs.size()));
     std::vector<qint64> ids;
     ids.reserve(spirs.size());
