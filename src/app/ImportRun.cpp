@@ -379,6 +379,18 @@ QString CellText(const xl::Worksheet& sheet, int row, int column)
     return runtime::CStr(value);
 }
 
+qint32 CellKey(const xl::Worksheet& sheet, int row, int column)
+{
+    // A number's text is in the user's form, which Val would cut at a decimal comma.
+    const QVariant value = sheet.value(row, column);
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Int:
+    case QMetaType::LongLong: return runtime::CLng(value.toDouble());
+    default: return runtime::CLng(runtime::Val(CellText(sheet, row, column)));
+    }
+}
+
 void RunImportCommand(const ImportCommand& command, const std::function<bool(const QString&)>& import)
 {
     ReportErrorsWith(

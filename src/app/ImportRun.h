@@ -224,6 +224,9 @@ private:
 // user's form), a date in the user's short date form, an error as "#N/A" and the like, a text as it
 // stands.
 QString CellText(const xl::Worksheet& sheet, int row, int column);
+// The id a key cell holds, once its CellText passed IsNumeric: a number cell's value rounded to a whole
+// number (CLng), whatever the user's decimal separator; a text's leading number (Val).
+qint32 CellKey(const xl::Worksheet& sheet, int row, int column);
 
 // How a Data menu import command ends after its import returned. The progress window closes in each.
 enum class ImportFinish {

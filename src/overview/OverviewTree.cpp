@@ -153,24 +153,21 @@ void OverviewTree::InitSpirTreeView(bool)
 
 void OverviewTree::AddSpirNodes(const std::vector<SpirNodeRow>& spirs)
 {
-    const bool first = m_tree.topLevelItemCount() == 0;
-    ui::TreeView::Batch batch(m_tree, QString());
-    // A SPIR with children also keys its placeholder.
-    batch.reserve(2 * qsizetype(spirs.size()));
-    m_withoutTotals.reserve(m_withoutTotals.size() + qsizetype(spirs.size()));
+    QList<ui::TreeView::NewNode> nodes;
     std::vector<qint64> ids;
-    ids.reserve(spirs.size());
-    const QString received = QStringLiteral("SPIR_RECEIVED");
+    nodes.reserve(qsizetype(spirs.size()));
+    const bool first = m_tree.topLevelItemCount() == 0;
     for (const SpirNodeRow& spir : spirs) {
-        const QString key = QStringLiteral("S") + QString::number(spir.spirId);
+        QString key = QStringLiteral("S") + QString::number(spir.spirId);
         // A SPIR already in the tree keeps its node, children and icon.
         if (!first && m_tree.FindNode(key))
             continue;
-        batch.add(key, NodeText(spir.supplRef, spir.description), received);
+        ui::TreeView::NewNode node{key, NodeText(spir.supplRef, spir.description), QStringLiteral("SPIR_RECEIVED")};
         if (spir.hasChildren) {
-            batch.addChild(kDummy + key, QString());
+            node.children.push_back({kDummy + key, QString(), QString()});
             m_withoutTotals.insert(spir.spirId);
         }
+        nodes.append(std::move(node));
         ids.push_back(spir.spirId);
     }
     if (first) {
@@ -179,7 +176,7 @@ void OverviewTree::AddSpirNodes(const std::vector<SpirNodeRow>& spirs)
         std::iota(order.begin(), order.end(), 0);
         const auto top = order.begin() + std::min<std::ptrdiff_t>(kFirstSpirs, std::ssize(order));
         std::partial_sort(order.begin(), top, order.end(), [&](qsizetype a, qsizetype b) {
-            const int c = batch.text(a).compare(batch.text(b), Qt::CaseInsensitive);
+            const int c = nodes[a].text.compare(nodes[b].text, Qt::CaseInsensitive);
             return c < 0 || (c == 0 && a < b);
         });
         std::vector<qint64> topIds;
@@ -191,9 +188,9 @@ void OverviewTree::AddSpirNodes(const std::vector<SpirNodeRow>& spirs)
         for (auto i = order.begin(); i != top; ++i)
             if (const auto at = std::lower_bound(topIds.begin(), topIds.end(), ids[*i]);
                 at != topIds.end() && *at == ids[*i])
-                batch.setImage(*i, images[at - topIds.begin()]);
+                nodes[*i].imageKey = images[at - topIds.begin()];
     }
-    batch.finish();
+    m_tree.AddChildren(QString(), nodes);
     for (int i = 0; i < m_tree.topLevelItemCount(); ++i)
         ui::TreeNode(m_tree.topLevelItem(i)).setSorted(true);
 }
@@ -313,16 +310,11 @@ void OverviewTree::buildSpareParts(const QString& spirId, const QString& parentK
         return;
     ReportErrors([&] {
         // The lines join the tree together: an equipment can carry thousands.
-        const std::vector<SparePartLineNodeRow> lines =
-            SparePartLineNodeRows(*m_db, spirId.toLongLong(), idOf(parentKey));
-        if (lines.empty())
-            return;
-        ui::TreeView::Batch batch(m_tree, parentKey);
-        batch.reserve(qsizetype(lines.size()));
-        for (const SparePartLineNodeRow& line : lines)
-            batch.add(QStringLiteral("A") + QString::number(line.lineId),
-                      SparePartLineText(line.itemNo, line.description), lineImageKey(line.state));
-        batch.finish();
+        QList<ui::TreeView::NewNode> nodes;
+        for (const SparePartLineNodeRow& line : SparePartLineNodeRows(*m_db, spirId.toLongLong(), idOf(parentKey)))
+            nodes.append({QStringLiteral("A") + QString::number(line.lineId),
+                          SparePartLineText(line.itemNo, line.description), lineImageKey(line.state)});
+        m_tree.AddChildren(parentKey, nodes);
     });
 }
 

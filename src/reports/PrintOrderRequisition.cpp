@@ -214,9 +214,17 @@ bool IsLineToOrder(const QVariant& orderQnty, const QVariant& ordered)
 {
     if (!ordered.isNull() || orderQnty.isNull())
         return false;
-    if (orderQnty.typeId() == QMetaType::QString && orderQnty.toString().trimmed().isEmpty())
+    if (orderQnty.typeId() != QMetaType::QString)
+        return runtime::CDbl(orderQnty) != 0;
+    // The quantity is stored as text in the database's number form ("0.5"), whatever the user's locale.
+    const QString text = orderQnty.toString().trimmed();
+    if (text.isEmpty())
         return false;
-    return runtime::CDbl(orderQnty) != 0;
+    bool ok = false;
+    const double quantity = text.toDouble(&ok);
+    if (!ok)
+        throw runtime::Error(runtime::Error::TypeMismatch);
+    return quantity != 0;
 }
 
 bool PrintOrderRequisition(qint32 spirId, bool preview)

@@ -73,14 +73,14 @@ void ImportCatalogue(ImportRun& run, const QString& fileName)
     CApplication& app = cdata();
     db::Database& database = *app.dbCurrent;
     const CatalogueCodes codes = ReadCatalogueCodes(database);
-    const CatalogueRows rows = ReadCatalogue(run, fileName);
+    CatalogueRows rows = ReadCatalogue(run, fileName);
     ui::DoEvents();
 
     // A kill loses at most the open batch.
     ImportBatches batches(*app.wspCurrent);
     run.showRead(0);
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        CatalogueRow row = rows.row(i);
+    while (!rows.empty()) {
+        CatalogueRow row = rows.takeFirst();
         const QStringList faults = ValidateCatalogueRow(row, codes);
         if (faults.isEmpty())
             batches.row([&] { WriteCatalogueRow(database, row, run.log()); });

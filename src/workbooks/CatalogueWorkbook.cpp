@@ -273,16 +273,20 @@ void CatalogueRows::add(const xl::Worksheet& sheet, qint32 line)
         kept.deliveryWeeks = row.deliveryWeeks;
     } catch (...) {
         // A row that cannot be read stops the import when its turn comes, after the rows before it.
-        m_failures.emplace(m_rows.size(), std::current_exception());
+        kept.block = m_blocks.empty() ? 0 : quint32(m_blocks.size() - 1);
+        m_failures.emplace(m_added, std::current_exception());
     }
     m_rows.push_back(kept);
+    ++m_added;
 }
 
-CatalogueRow CatalogueRows::row(std::size_t index) const
+CatalogueRow CatalogueRows::takeFirst()
 {
-    if (const auto failure = m_failures.find(index); failure != m_failures.end())
+    const Kept kept = m_rows.front();
+    m_rows.pop_front();
+    const std::size_t number = m_taken++;
+    if (const auto failure = m_failures.find(number); failure != m_failures.end())
         std::rethrow_exception(failure->second);
-    const Kept& kept = m_rows.at(index);
     CatalogueRow row;
     row.line = kept.line;
     const char* text = m_blocks[kept.block].constData() + kept.offset;
@@ -294,14 +298,15 @@ CatalogueRow CatalogueRows::row(std::size_t index) const
     }
     row.price = kept.price;
     row.deliveryWeeks = kept.deliveryWeeks;
+    // A block whose last row is taken goes.
+    if (kept.block + 1 < m_blocks.size() && (m_rows.empty() || m_rows.front().block != kept.block))
+        m_blocks[kept.block] = QByteArray();
     return row;
 }
 
 void CatalogueRows::clear()
 {
-    m_rows.clear();
-    m_blocks.clear();
-    m_failures.clear();
+    *this = CatalogueRows();
 }
 
 QStringList ValidateCatalogueRow(CatalogueRow& row, const CatalogueCodes& codes)

@@ -107,9 +107,10 @@ class CatalogueRows {
 public:
     // Reads the row of the line from the sheet; what the reading raises is kept for row().
     void add(const xl::Worksheet& sheet, qint32 line);
-    std::size_t size() const { return m_rows.size(); }
-    // The row as ReadCatalogueRow gave it, or what reading it raised.
-    CatalogueRow row(std::size_t index) const;
+    bool empty() const { return m_rows.empty(); }
+    // Takes the first row kept, as ReadCatalogueRow gave it, or raises what reading it raised; the
+    // memory of the rows taken goes back as they are taken.
+    CatalogueRow takeFirst();
     void clear();
 
 private:
@@ -123,7 +124,9 @@ private:
     };
     std::deque<Kept> m_rows; // grows without moving what it holds
     std::vector<QByteArray> m_blocks;
-    std::map<std::size_t, std::exception_ptr> m_failures;
+    std::map<std::size_t, std::exception_ptr> m_failures; // by the number of the row
+    std::size_t m_added = 0;
+    std::size_t m_taken = 0;
 };
 
 // The stored codes the unit and currency of a row must equal.

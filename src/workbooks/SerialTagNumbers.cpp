@@ -311,7 +311,7 @@ TagSheetRow ReadTagSheetRow(const xl::Worksheet& sheet, qint32 row)
     if (read.keyText.isEmpty())
         return read;
     if (runtime::IsNumeric(read.keyText))
-        read.key = runtime::CLng(runtime::Val(read.keyText));
+        read.key = CellKey(sheet, row, 4);
     read.serial = CellText(sheet, row, 5);
     read.tag = CellText(sheet, row, 6);
     read.location = CellText(sheet, row, 7);

@@ -174,8 +174,8 @@ SpInfoSheetRow ReadSparePartInformationRow(const xl::Worksheet& sheet, qint32 ro
         }
     }
     SparePartInformationRow& data = read.data;
-    data.spirId = runtime::CLng(runtime::Val(spirText));
-    data.sparePartId = runtime::CLng(runtime::Val(partText));
+    data.spirId = CellKey(sheet, row, SpInfoSpirId);
+    data.sparePartId = CellKey(sheet, row, SpInfoSparePartId);
     const auto cleaned = [&](int column) { return CleanText(CellText(sheet, row, column)); };
     data.description = cleaned(SpInfoDescription);
     data.manufOrderNo = cleaned(SpInfoManufOrderNo);

@@ -4,6 +4,7 @@
 #include "advice/AdviceStockingPanel.h"
 #include "advice/mdiSpAdvice.h"
 #include "support/FakeOverview.h"
+#include "support/ScopedLocale.h"
 #include "support/ScriptedDialogs.h"
 
 #include "platform/ui/ComboBox.h"
@@ -73,6 +74,8 @@ protected:
 
 TEST_F(AdviceScreen, OpeningShowsTheSpirsPartsAndTheChosenPartsTotals)
 {
+    // The screen shows prices in the user's number format ("12.5").
+    test::ScopedLocale locale{QLocale::c()};
     exec("UPDATE SpirSpare SET SupplCom = '4' WHERE SparePartID = 5");
     mdiSpAdvice& w = open();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Spare part advice - [") + cdata().strProject + u']');

@@ -1,6 +1,7 @@
 #include "app/CApplication.h"
 #include "exchange/ExchangeStore.h"
 #include "platform/db/Database.h"
+#include "support/ScopedLocale.h"
 #include "support/TestSession.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@ namespace {
 TEST(SavingsParametersTest, TheSpirsCurrencyAndItsRateOrEmptyTexts)
 {
     TestSession session;
+    ScopedLocale locale{QLocale::c()}; // the rate is handed on as text in the user's number format
     db::Database& db = *cdata().dbCurrent;
     db.execute(QStringLiteral("INSERT INTO Currencie (ISOCODE, EXCHANGERATE) VALUES ('XXA', 2.5)"));
     db.execute(QStringLiteral("INSERT INTO HistSpir (SPIRID, Hist_Currency) VALUES (1, 'XXA'), (2, NULL)"));

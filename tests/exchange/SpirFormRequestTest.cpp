@@ -9,6 +9,7 @@
 #include "platform/xl/Workbook.h"
 #include "support/DocumentRecorder.h"
 #include "support/FakeOverview.h"
+#include "support/ScopedLocale.h"
 #include "support/ScriptedDialogs.h"
 
 namespace quorvel::test {
@@ -68,6 +69,8 @@ protected:
 
 TEST_F(SpirFormRequestTest, StoresTheSettingsPrintsTheFormAndDeletesItsRows)
 {
+    // The form's prices pass through the user's number format on their way to the sheet.
+    ScopedLocale locale{QLocale::c()};
     auto book = requestForm();
     ASSERT_TRUE(book);
     // The history row keeps its client data and takes the report settings.

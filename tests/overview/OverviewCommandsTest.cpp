@@ -22,6 +22,7 @@
 #include "spareparts/frmRemoveSparePartQuestion.h"
 #include "support/DocumentRecorder.h"
 #include "support/Queries.h"
+#include "support/ScopedLocale.h"
 #include "support/ScriptedDialogs.h"
 #include "tables/mdiConfigCompany.h"
 #include "upgrade/UpgradeRegistration.h"
@@ -496,6 +497,8 @@ TEST_F(OverviewCommandsTest, CompanyButtonOpensTheEditorOnTheShownCompany)
 
 TEST_F(OverviewCommandsTest, ProjectInformationOfTheSelectedSpir)
 {
+    // The window shows the exchange rate in the user's number format ("0.5").
+    test::ScopedLocale locale{QLocale::c()};
     db->execute("UPDATE SPIR SET PurchaseOrder = 'PO-77' WHERE SPIRID IN (1, 2)");
     db->execute("INSERT INTO HistSpir (SPIRID, dDate, OldRevision, Remark, Hist_Currency, Hist_ExchangeRate, "
                 "Price_adjustment) VALUES (1, '2026-03-04', '1.00', 'First issue', 'EUR', 0.5, NULL)");

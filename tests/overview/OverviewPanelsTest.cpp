@@ -19,6 +19,7 @@
 #include "records/EquipmentUnitsFrame.h"
 #include "records/mdiEquipment.h"
 #include "support/Queries.h"
+#include "support/ScopedLocale.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestSession.h"
 
@@ -326,6 +327,8 @@ TEST_F(OverviewPanelsTest, SparePartPanelShowsLineAndSupplierRecord)
 // panel shows it at once; unsaved changes of the panel are settled first.
 TEST_F(OverviewPanelsTest, LineShowsThePriceSavedInThePriceWindow)
 {
+    // The price is typed and shown in the user's number format ("7.25").
+    test::ScopedLocale locale{QLocale::c()};
     const struct {
         bool edited;
         QString price;

@@ -7,6 +7,7 @@
 #include "reports/Reports.h"
 #include "support/DocumentRecorder.h"
 #include "support/ScopedClock.h"
+#include "support/ScopedLocale.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestSession.h"
 
@@ -92,15 +93,22 @@ TEST_F(OrderingSheetsTest, LineToOrderReadsTheQuantityAsANumber)
         {QStringLiteral("-1"), QVariant(), true},
         {QStringLiteral("0"), QVariant(), false},
         {QStringLiteral("0.0"), QVariant(), false},
+        {QStringLiteral("0.5"), QVariant(), true},
         {QVariant(), QVariant(), false},
         {QStringLiteral(""), QVariant(), false},
         {QStringLiteral("  "), QVariant(), false},
         {QStringLiteral("2"), QDate(2024, 1, 1), false},
         {3, QVariant(), true},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(IsLineToOrder(c.quantity, c.ordered), c.expected) << c.quantity.toString().toStdString();
-    EXPECT_THROW(IsLineToOrder(QStringLiteral("two"), QVariant()), runtime::Error);
+    // The quantity is database text: the user's decimal comma does not change how it reads.
+    for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::German, QLocale::Germany)}) {
+        ScopedLocale scoped(locale);
+        SCOPED_TRACE(locale.name().toStdString());
+        for (const auto& c : cases)
+            EXPECT_EQ(IsLineToOrder(c.quantity, c.ordered), c.expected) << c.quantity.toString().toStdString();
+        EXPECT_THROW(IsLineToOrder(QStringLiteral("two"), QVariant()), runtime::Error);
+        EXPECT_THROW(IsLineToOrder(QStringLiteral("0,5"), QVariant()), runtime::Error);
+    }
 }
 
 TEST_F(OrderingSheetsTest, OrderRequisitionListsTheLinesToOrderWithValuesAndTotal)

@@ -1,6 +1,7 @@
 #include "app/CApplication.h"
 #include "platform/ui/TextBox.h"
 #include "reports/frmPrintOptions.h"
+#include "support/ScopedLocale.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestSession.h"
 
@@ -12,6 +13,7 @@ namespace {
 
 TEST(PrintOptionsTest, ChecksTheRangeAgainstTheLastPage)
 {
+    ScopedLocale locale{QLocale::c()};
     const struct {
         const char* start;
         const char* stop;
@@ -38,6 +40,11 @@ TEST(PrintOptionsTest, ChecksTheRangeAgainstTheLastPage)
         EXPECT_EQ(range.start, c.storedStart);
         EXPECT_EQ(range.stop, c.storedStop);
     }
+
+    // The pages are typed in the user's number format.
+    ScopedLocale german{QLocale(QLocale::German, QLocale::Germany)};
+    EXPECT_EQ(CheckPageRange(QStringLiteral("2,5"), QStringLiteral("3"), 12).start, 2);
+    EXPECT_EQ(CheckPageRange(QStringLiteral("2.5"), QStringLiteral("3"), 12).message, QStringLiteral("Startpage invalid"));
 }
 
 class PrintOptionsDialogTest : public ::testing::Test {

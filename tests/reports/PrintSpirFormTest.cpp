@@ -8,6 +8,7 @@
 #include "reports/SpirFormReportData.h"
 #include "support/DocumentRecorder.h"
 #include "support/ScopedClock.h"
+#include "support/ScopedLocale.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -60,6 +61,8 @@ protected:
     }
 
     ScopedClock clock{QDateTime(QDate(2024, 1, 31), QTime(15, 45, 2))};
+    // The form's quantities and prices are texts in the user's number format ("2.5" here).
+    ScopedLocale userLocale{QLocale::c()};
     DocumentRecorder recorder;
     QStringList header;
 };

@@ -11,6 +11,7 @@
 #include "spareparts/mdiSpareList.h"
 #include "spareparts/mdiSparePart.h"
 #include "support/FakeOverview.h"
+#include "support/ScopedLocale.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -53,6 +54,8 @@ protected:
 
 TEST_F(ListCommands, EditAndCopyOpenTheEditorOnTheSelectedRow)
 {
+    // The editor shows the price in the user's number format ("12.5").
+    test::ScopedLocale locale{QLocale::c()};
     mdiSpareList* list = openList(QString());
     select(list, 1);
     list->cmdEdit_Click();

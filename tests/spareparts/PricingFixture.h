@@ -6,6 +6,7 @@
 #include "platform/ui/FormsRegistry.h"
 #include "support/FakeOverview.h"
 #include "support/Queries.h"
+#include "support/ScopedLocale.h"
 #include "support/TestSession.h"
 
 #include <QCoreApplication>
@@ -109,6 +110,8 @@ protected:
         return qobject_cast<Form*>(ui::findForm(QString::fromLatin1(name), Qt::CaseSensitive));
     }
 
+    // The windows show and read prices in the user's number format: these tests type and expect "12.50".
+    ScopedLocale userLocale{QLocale::c()};
     std::unique_ptr<FakeOverview> overview;
 };
 

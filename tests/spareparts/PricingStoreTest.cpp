@@ -17,6 +17,7 @@ protected:
 
 TEST_F(PricingStoreTest, PriceChangeWritesOnlyTheChangedSideWithTodaysDate)
 {
+    ScopedLocale locale{QLocale::c()}; // the prices are typed as "55.5"
     const QDate today(2026, 12, 14);
     SavePriceChange(workspace(), 1, 10, std::nullopt, TypedPrice{"55.5", "4", " Months "}, today);
     EXPECT_EQ(record(2), "55.5|4|Months|2026-12-14");

@@ -11,6 +11,9 @@ namespace {
 
 class SparePartSave : public SparePartsFixture {
 protected:
+    // The typed values are in the user's number format: "12.50" unless a test says otherwise.
+    ScopedLocale userLocale{QLocale::c()};
+
     // A new part that passes every check.
     static SparePartInput valid()
     {

@@ -34,6 +34,10 @@ using ui::vbOK;
 
 class SpareWindows : public SparePartsFixture {
 protected:
+    // The editor's prices are typed and shown in the user's number format: "12.50" unless a test says
+    // otherwise.
+    ScopedLocale userLocale{QLocale::c()};
+
     void SetUp() override
     {
         SparePartsFixture::SetUp();

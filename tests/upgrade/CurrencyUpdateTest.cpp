@@ -117,6 +117,8 @@ TEST_F(CurrencyUpdateTest, ABadFileChangesNothing)
 
 TEST_F(CurrencyUpdateTest, ARetiredCurrencyStillInUseStopsTheUpdate)
 {
+    // The questions show the rate in the user's number format ("0.9").
+    test::ScopedLocale locale{QLocale::c()};
     exec("INSERT INTO Currencie (ISOCODE, DESCRIPTION, EXCHANGERATE, CURRENCYDATE) "
          "VALUES ('FRF', 'FRENCH FRANC', 6.5, '2001-01-01')");
     exec("INSERT INTO SPIR (SPIRID, ProjectCode, PurchaseOrder, SPIRDescrip, OrgCurrency) "

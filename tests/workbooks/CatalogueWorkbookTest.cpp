@@ -197,11 +197,15 @@ TEST_F(CatalogueWorkbookTest, KeptRowsComeBackAsReadAndAFailureWaitsForItsRow)
                                                           {'M', QVariant()},
                                                           {'O', QStringLiteral("abc")}}),
                                      With(GoodRow("P2"), {{'K', QStringLiteral("abc")}}),
-                                     With(GoodRow("P3"), {{'Q', QVariant()}, {'L', QString(300, QLatin1Char('x'))}})});
+                                     With(GoodRow("P3"), {{'Q', QVariant()}, {'L', QString(300, QLatin1Char('x'))}}),
+                                     // Rows that fill more than one block of kept text.
+                                     With(GoodRow("P4"), {{'Q', QString(400000, QLatin1Char('4'))}}),
+                                     With(GoodRow("P5"), {{'Q', QString(700000, QLatin1Char('5'))}}),
+                                     With(GoodRow("P6"), {{'Q', QString(1200000, QLatin1Char('6'))}}),
+                                     GoodRow("P7")});
     CatalogueRows rows;
-    for (qint32 line = 1; line <= 3; ++line)
+    for (qint32 line = 1; line <= 7; ++line)
         ASSERT_NO_THROW(rows.add(sheet, line));
-    ASSERT_EQ(rows.size(), 3u);
     const auto texts = [](const CatalogueRow& row) {
         QStringList all;
         for (const QString* text : {&row.description, &row.manufacturer, &row.manufacturerPartNo, &row.unit,
@@ -210,15 +214,18 @@ TEST_F(CatalogueWorkbookTest, KeptRowsComeBackAsReadAndAFailureWaitsForItsRow)
             all << (text->isNull() ? QStringLiteral("<null>") : *text);
         return all;
     };
-    for (const std::size_t index : {0u, 2u}) {
-        const CatalogueRow read = ReadCatalogueRow(sheet, qint32(index + 1));
-        const CatalogueRow kept = rows.row(index);
-        EXPECT_EQ(texts(kept), texts(read)) << index;
+    const auto expectAsRead = [&](const CatalogueRow& kept, qint32 line) {
+        const CatalogueRow read = ReadCatalogueRow(sheet, line);
+        EXPECT_EQ(texts(kept), texts(read)) << line;
         EXPECT_EQ(kept.line, read.line);
         EXPECT_EQ(kept.price, read.price);
         EXPECT_EQ(kept.deliveryWeeks, read.deliveryWeeks);
-    }
-    EXPECT_EQ(test::errorNumberOf([&] { rows.row(1); }), 13);
+    };
+    expectAsRead(rows.takeFirst(), 1);
+    EXPECT_EQ(test::errorNumberOf([&] { rows.takeFirst(); }), 13);
+    for (qint32 line = 3; line <= 7; ++line)
+        expectAsRead(rows.takeFirst(), line);
+    EXPECT_TRUE(rows.empty());
 }
 
 TEST_F(CatalogueWorkbookTest, RowValidationWritesItsLinesAndTakesTheStoredCodes)

@@ -10,6 +10,7 @@
 #include "support/DocumentRecorder.h"
 #include "support/FakeOverview.h"
 #include "support/ScopedClock.h"
+#include "support/ScopedLocale.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedFileDialog.h"
 #include "support/TestSession.h"
@@ -255,6 +256,8 @@ TEST_F(SerialTagTest, OverwriteQuestionsDecideWhichStoredNumbersChange)
 
 TEST_F(SerialTagTest, ARefusedRowIsCountedAndSkippedAndTheRunGoesOnInSheetOrder)
 {
+    // Under a decimal comma too, the number cell 200.7 is unit 201.
+    ScopedLocale german{QLocale(QLocale::German, QLocale::Germany)};
     const QString path = workbook({{QStringLiteral("12a"), QStringLiteral("X"), QString()},
                                    {QStringLiteral("101"), QStringLiteral("SN-2"), QStringLiteral("P-101")},
                                    {QStringLiteral("102"), QStringLiteral("NEW-102"), QString()},

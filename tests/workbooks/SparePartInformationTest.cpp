@@ -9,6 +9,7 @@
 #include "platform/ui/FormsRegistry.h"
 #include "platform/xl/Workbook.h"
 #include "support/FakeOverview.h"
+#include "support/ScopedLocale.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedFileDialog.h"
 #include "workbooks/SpInfoFixture.h"
@@ -239,6 +240,8 @@ TEST_F(SparePartInformationTest, AnEditedWorkbookComesBackIntoThePartsAndLines)
 
 TEST_F(SparePartInformationTest, RefusedRowsAreToldAndLoggedAndTheRestIsImported)
 {
+    // Under a decimal comma too, the number cell 5.7 is part 6.
+    ScopedLocale german{QLocale(QLocale::German, QLocale::Germany)};
     const QString path = session.filePath(QStringLiteral("Edited.xlsx"));
     {
         std::unique_ptr<xl::Workbook> book = xl::Workbook::Add();

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <mdbtools.h>
+#include <memory>
 #include <sqlite3.h>
 
 namespace quorvel::db {
@@ -48,16 +49,32 @@ QString columnType(const MdbColumn* col, bool jet3)
     }
 }
 
-// Whether the fields of the row just fetched are Null (text binding gives "" for both).
+// The row offsets of a data page carry flags in their top bits; the library strips them the same way.
+constexpr int kRowOffsetMask = 0x1fff;
+
+// Whether the fields of the row just fetched are Null (text binding gives "" for both). The row is
+// cracked again from its own page, with its start and length held to the page: a row that does not
+// fit is a damaged file.
 std::vector<bool> nullFlags(MdbTableDef* table)
 {
+    MdbHandle* mdb = table->entry->mdb;
     std::vector<bool> flags(table->num_cols, false);
+    if (table->cur_row == 0)
+        return flags;
+    if (mdb->cur_pg != table->cur_phys_pg && mdb_read_pg(mdb, table->cur_phys_pg) != mdb->fmt->pg_size)
+        unreadable(QString::fromUtf8(table->name));
     int start = 0;
     size_t length = 0;
-    if (table->cur_row == 0 || mdb_find_row(table->entry->mdb, int(table->cur_row) - 1, &start, &length) != 0)
-        return flags;
+    if (mdb_find_row(mdb, int(table->cur_row) - 1, &start, &length) != 0)
+        unreadable(QString::fromUtf8(table->name));
+    start &= kRowOffsetMask;
+    const auto pageSize = size_t(mdb->fmt->pg_size);
+    if (length == 0 || size_t(start) >= pageSize || length > pageSize - size_t(start))
+        unreadable(QString::fromUtf8(table->name));
     std::vector<MdbField> fields(table->num_cols + 1);
     const int n = mdb_crack_row(table, start, length, fields.data());
+    if (n < 0)
+        unreadable(QString::fromUtf8(table->name));
     for (int i = 0; i < n && i < int(table->num_cols); ++i)
         if (fields[i].colnum >= 0 && fields[i].colnum < int(table->num_cols))
             flags[fields[i].colnum] = fields[i].is_null != 0;
@@ -71,7 +88,8 @@ void bindText(sqlite3_stmt* stmt, int index, const char* text, int len)
 
 void copyTable(MdbHandle* mdb, MdbCatalogEntry* entry, sqlite3* target, bool jet3)
 {
-    MdbTableDef* table = mdb_read_table(entry);
+    const std::unique_ptr<MdbTableDef, decltype(&mdb_free_tabledef)> owned(mdb_read_table(entry), &mdb_free_tabledef);
+    MdbTableDef* table = owned.get();
     if (!table)
         unreadable(QString::fromUtf8(entry->object_name));
     mdb_read_columns(table);
@@ -97,6 +115,7 @@ void copyTable(MdbHandle* mdb, MdbCatalogEntry* entry, sqlite3* target, bool jet
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(target, insert.constData(), -1, &stmt, nullptr) != SQLITE_OK)
         throw mapSqliteError(sqlite3_extended_errcode(target), QString::fromUtf8(sqlite3_errmsg(target)));
+    const std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> statement(stmt, &sqlite3_finalize);
     mdb_rewind_table(table);
     while (mdb_fetch_row(table)) {
         const std::vector<bool> isNull = nullFlags(table);
@@ -152,14 +171,9 @@ void copyTable(MdbHandle* mdb, MdbCatalogEntry* entry, sqlite3* target, bool jet
         }
         const int rc = sqlite3_step(stmt);
         sqlite3_reset(stmt);
-        if (rc != SQLITE_DONE) {
-            sqlite3_finalize(stmt);
-            mdb_free_tabledef(table);
+        if (rc != SQLITE_DONE)
             throw mapSqliteError(sqlite3_extended_errcode(target), QString::fromUtf8(sqlite3_errmsg(target)));
-        }
     }
-    sqlite3_finalize(stmt);
-    mdb_free_tabledef(table);
 }
 
 struct Handle {

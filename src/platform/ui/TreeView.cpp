@@ -70,13 +70,10 @@ QString TreeNode::Image() const
 
 void TreeNode::setImage(const QString& imageKey)
 {
-    if (const TreeView* view = tree()) {
-        view->setItemImage(m_item, imageKey);
-        return;
-    }
     if (NodeItem* node = nodeItem(m_item))
         node->image = imageKey;
-    m_item->setIcon(0, QIcon());
+    const TreeView* view = tree();
+    m_item->setIcon(0, view && view->m_images ? view->m_images->Picture(imageKey) : QIcon());
 }
 
 int TreeNode::Children() const
@@ -241,74 +238,37 @@ QTreeWidgetItem* TreeView::newItem(const QString& key, const QString& text, cons
     return item;
 }
 
-void TreeView::setItemImage(QTreeWidgetItem* item, const QString& imageKey) const
+void TreeView::AddChildren(const QString& parentKey, const QList<NewNode>& nodes)
 {
-    if (NodeItem* node = nodeItem(item))
-        node->image = imageKey;
-    item->setIcon(0, m_images ? m_images->Picture(imageKey) : QIcon());
-}
-
-TreeView::Batch::Batch(TreeView& tree, const QString& parentKey)
-    : m_tree(tree), m_parent(parentKey.isEmpty() ? tree.invisibleRootItem() : tree.m_byKey.value(parentKey))
-{
-    if (!m_parent)
+    if (nodes.isEmpty())
+        return;
+    QTreeWidgetItem* parent = parentKey.isEmpty() ? invisibleRootItem() : m_byKey.value(parentKey);
+    if (!parent)
         throw runtime::Error(runtime::Error::ElementNotFound);
-}
-
-TreeView::Batch::~Batch()
-{
-    for (const Pending& p : m_added) {
-        m_tree.forget(p.item);
-        delete p.item;
+    struct Pending {
+        QString text;
+        QTreeWidgetItem* item;
+    };
+    std::vector<Pending> added;
+    added.reserve(nodes.size());
+    m_byKey.reserve(m_byKey.size() + nodes.size() * (nodes.constFirst().children.empty() ? 1 : 2));
+    // The nodes up to the first key in use, in the tree or earlier in the list.
+    bool keyInUse = false;
+    auto inUse = [this](const NewNode& node) { return !node.key.isEmpty() && m_byKey.contains(node.key); };
+    for (const NewNode& node : nodes) {
+        keyInUse = inUse(node) || std::any_of(node.children.cbegin(), node.children.cend(), inUse);
+        if (keyInUse)
+            break;
+        QTreeWidgetItem* item = newItem(node.key, node.text, node.imageKey);
+        for (const NewNode& child : node.children)
+            item->addChild(newItem(child.key, child.text, child.imageKey));
+        added.push_back({node.text, item});
     }
-}
 
-void TreeView::Batch::reserve(qsizetype nodes)
-{
-    m_added.reserve(std::size_t(nodes));
-    m_tree.m_byKey.reserve(m_tree.m_byKey.size() + nodes);
-}
-
-void TreeView::Batch::add(const QString& key, const QString& text, const QString& imageKey)
-{
-    if (m_keyInUse)
-        return;
-    if (!key.isEmpty() && m_tree.m_byKey.contains(key)) {
-        m_keyInUse = true;
-        return;
-    }
-    m_added.push_back({text, m_tree.newItem(key, text, imageKey)});
-}
-
-void TreeView::Batch::addChild(const QString& key, const QString& text, const QString& imageKey)
-{
-    if (m_keyInUse || m_added.empty())
-        return;
-    if (!key.isEmpty() && m_tree.m_byKey.contains(key)) {
-        m_keyInUse = true;
-        QTreeWidgetItem* node = m_added.back().item;
-        m_added.pop_back();
-        m_tree.forget(node);
-        delete node;
-        return;
-    }
-    m_added.back().item->addChild(m_tree.newItem(key, text, imageKey));
-}
-
-void TreeView::Batch::setImage(qsizetype node, const QString& imageKey)
-{
-    m_tree.setItemImage(m_added[std::size_t(node)].item, imageKey);
-}
-
-void TreeView::Batch::finish()
-{
-    std::vector<Pending> added = std::move(m_added);
-    m_added.clear();
-    QTreeWidgetItem* parent = m_parent;
     const int count = parent->childCount();
     QStringList present;
     bool inOrder = true;
-    const bool sorted = parent == m_tree.invisibleRootItem() ? m_tree.m_rootSorted : nodeOf(parent).sorted;
+    const bool sorted = parent == invisibleRootItem() ? m_rootSorted : nodeOf(parent).sorted;
     if (sorted) {
         present.reserve(count);
         for (int i = 0; i < count; ++i) {
@@ -325,7 +285,7 @@ void TreeView::Batch::finish()
     } else if (!inOrder) {
         // A level whose texts were changed out of order: each node finds its place as Add finds it.
         for (const Pending& p : added)
-            m_tree.insertSorted(parent, p.item, -1, true);
+            insertSorted(parent, p.item, -1, true);
     } else {
         // One after the other, each node would go after every node whose text is not greater: the
         // level ends up as a stable merge of the present children and the new ones sorted stably.
@@ -354,7 +314,7 @@ void TreeView::Batch::finish()
             from = to;
         }
     }
-    if (m_keyInUse)
+    if (keyInUse)
         throw runtime::Error(runtime::Error::KeyNotUnique);
 }
 

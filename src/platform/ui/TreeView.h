@@ -68,39 +68,18 @@ public:
     {
         return Add(QString(), tvwLast, key, text, imageKey);
     }
-    // Nodes below one parent (an empty key: the roots), made as they are added and joined to the tree
-    // together by finish(), placed as Add(parentKey, tvwChild, ...) would place them one after the
-    // other: a long list of nodes costs the view one insertion. A parent that does not exist raises
-    // error 35601 at once. A key in use stops the adding at its node (a child's key: at the node it
-    // would go below), and finish() raises error 35602 after joining the nodes before it. Nodes not
-    // joined go with the batch.
-    class Batch {
-    public:
-        Batch(TreeView& tree, const QString& parentKey);
-        ~Batch();
-        Batch(const Batch&) = delete;
-        Batch& operator=(const Batch&) = delete;
-
-        void reserve(qsizetype nodes);
-        // A node below the parent; its own children follow with addChild.
-        void add(const QString& key, const QString& text, const QString& imageKey = QString());
-        // A child of the node added last, after those added before it.
-        void addChild(const QString& key, const QString& text, const QString& imageKey = QString());
-        qsizetype size() const { return qsizetype(m_added.size()); }
-        const QString& text(qsizetype node) const { return m_added[std::size_t(node)].text; }
-        void setImage(qsizetype node, const QString& imageKey);
-        void finish();
-
-    private:
-        struct Pending {
-            QString text;
-            QTreeWidgetItem* item;
-        };
-        TreeView& m_tree;
-        QTreeWidgetItem* m_parent;
-        std::vector<Pending> m_added;
-        bool m_keyInUse = false;
+    // A node for AddChildren, with the nodes that go below it (in their order, without children).
+    struct NewNode {
+        QString key;
+        QString text;
+        QString imageKey;
+        std::vector<NewNode> children = {};
     };
+    // Adds the nodes as children of the node with parentKey (an empty key: as roots), as
+    // Add(parentKey, tvwChild, ...) would one after the other, but joins them to the tree at once: a
+    // long list of nodes costs the view one insertion. A key in use stops the adding there with error
+    // 35602, the nodes before it added.
+    void AddChildren(const QString& parentKey, const QList<NewNode>& nodes);
     // The node with a key; error 35601 when there is none.
     TreeNode Node(const QString& key) const;
     // The node with a key, or a null node.
@@ -143,7 +122,6 @@ protected:
 private:
     friend class TreeNode;
     QTreeWidgetItem* newItem(const QString& key, const QString& text, const QString& imageKey);
-    void setItemImage(QTreeWidgetItem* item, const QString& imageKey) const;
     void insertSorted(QTreeWidgetItem* parent, QTreeWidgetItem* item, int position, bool sorted);
     void forget(QTreeWidgetItem* item);
 

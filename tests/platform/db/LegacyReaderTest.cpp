@@ -4,6 +4,7 @@
 #include "support/WorkbookNumbers.h"
 
 #include <QFile>
+#include <QtEndian>
 
 using namespace quorvel::db;
 using quorvel::test::Rows;
@@ -108,4 +109,31 @@ TEST_F(DbTest, DamagedJetFilesAreRefused)
     const QString headerOnly = write(QStringLiteral("header.mdb"), bytes.left(2048));
     EXPECT_EQ(errorOf([&] { Database::open(cut); }), err::CorruptFile);
     EXPECT_EQ(errorOf([&] { Database::open(headerOnly); }), err::CorruptFile);
+}
+
+// A row offset of a data page carries flags in its top bits (the library ignores the lookup flag
+// 0x8000 and the unused 0x2000 when it reads the row). A row with such an offset reads as the same row,
+// and nothing is read beyond the page. Page 79 of the fixture is the first data page of Customers.
+TEST_F(DbTest, FlaggedRowOffsetsReadAsTheRowsTheyPointTo)
+{
+    QFile source(nwind());
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    QByteArray bytes = source.readAll();
+    const qsizetype page = 79 * 2048;
+    ASSERT_EQ(bytes.at(page), 1); // a data page
+    const int rows = qFromLittleEndian<quint16>(bytes.constData() + page + 8);
+    ASSERT_GT(rows, 2);
+    for (int i = 0; i < rows; ++i) {
+        char* offset = bytes.data() + page + 10 + 2 * i;
+        qToLittleEndian<quint16>(qFromLittleEndian<quint16>(offset) | (i % 2 ? 0x8000 : 0x2000), offset);
+    }
+    QFile flagged(file(QStringLiteral("flagged.mdb")));
+    ASSERT_TRUE(flagged.open(QIODevice::WriteOnly));
+    flagged.write(bytes);
+    flagged.close();
+
+    const QString sql = QStringLiteral("SELECT * FROM Customers ORDER BY CustomerID");
+    const QStringList intact = Rows(*Database::open(nwind()), sql);
+    ASSERT_TRUE(intact.join(QLatin1Char('\n')).contains(QStringLiteral("<null>")));
+    EXPECT_EQ(Rows(*Database::open(flagged.fileName()), sql), intact);
 }

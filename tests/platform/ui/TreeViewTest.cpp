@@ -29,26 +29,6 @@ QStringList keys(const QList<TreeNode>& nodes)
     return k;
 }
 
-// A node added in a batch, with the nodes that go below it.
-struct NewNode {
-    QString key;
-    QString text;
-    QString imageKey;
-    std::vector<NewNode> children = {};
-};
-
-// The nodes added below the parent in one batch.
-void addTogether(TreeView& tree, const QString& parentKey, const QList<NewNode>& nodes)
-{
-    TreeView::Batch batch(tree, parentKey);
-    for (const NewNode& node : nodes) {
-        batch.add(node.key, node.text, node.imageKey);
-        for (const NewNode& child : node.children)
-            batch.addChild(child.key, child.text, child.imageKey);
-    }
-    batch.finish();
-}
-
 // A SPIR node with an unbuilt equipment node below it, as the overview builds them lazily.
 struct LazyTree {
     TreeView tree;
@@ -214,21 +194,11 @@ TEST(TreeView, ImagesByKey)
     EXPECT_FALSE(node.item()->icon(0).isNull());
     node.setImage(QStringLiteral("UNKNOWN"));
     EXPECT_TRUE(node.item()->icon(0).isNull());
-
-    // An image set on a node of a batch before it joins the tree shows once joined.
-    TreeView::Batch batch(tree, QString());
-    batch.add(QStringLiteral("S2"), QStringLiteral("two"), QStringLiteral("UNKNOWN"));
-    batch.add(QStringLiteral("S3"), QStringLiteral("three"));
-    batch.setImage(0, QStringLiteral("SPIR_RECEIVED"));
-    batch.finish();
-    EXPECT_EQ(tree.Node(QStringLiteral("S2")).Image(), QStringLiteral("SPIR_RECEIVED"));
-    EXPECT_FALSE(tree.Node(QStringLiteral("S2")).item()->icon(0).isNull());
-    EXPECT_TRUE(tree.Node(QStringLiteral("S3")).item()->icon(0).isNull());
 }
 
 TEST(TreeView, ChildrenAddedTogetherLandAsAddedOneByOne)
 {
-    using Nodes = QList<NewNode>;
+    using Nodes = QList<TreeView::NewNode>;
     struct Case {
         const char* name;
         bool sorted;
@@ -255,9 +225,9 @@ TEST(TreeView, ChildrenAddedTogetherLandAsAddedOneByOne)
             if (c.scramble)
                 tree->Node(QStringLiteral("P1")).setText(QStringLiteral("e"));
         }
-        for (const NewNode& node : c.added)
+        for (const TreeView::NewNode& node : c.added)
             one.Add(QStringLiteral("E1"), TreeView::tvwChild, node.key, node.text, node.imageKey);
-        addTogether(all, QStringLiteral("E1"), c.added);
+        all.AddChildren(QStringLiteral("E1"), c.added);
         EXPECT_EQ(keys(all.Nodes()), keys(one.Nodes()));
         QStringList oneOrder;
         QStringList allOrder;
@@ -274,13 +244,13 @@ TEST(TreeView, ChildrenAddedTogetherStopAtAKeyInUse)
     TreeView tree;
     tree.Add(QStringLiteral("E1"), QStringLiteral("equipment")).setSorted(true);
     tree.Add(QStringLiteral("E1"), TreeView::tvwChild, QStringLiteral("A1"), QStringLiteral("one"));
-    const std::pair<QList<NewNode>, QStringList> cases[] = {
+    const std::pair<QList<TreeView::NewNode>, QStringList> cases[] = {
         {{{"A2", "two", {}}, {"A1", "again", {}}, {"A3", "three", {}}}, {"one", "two"}},
         {{{"A4", "four", {}}, {"A4", "twice", {}}}, {"four", "one", "two"}},
     };
     for (const auto& [added, texts] : cases) {
         try {
-            addTogether(tree, QStringLiteral("E1"), added);
+            tree.AddChildren(QStringLiteral("E1"), added);
             ADD_FAILURE() << "no error";
         } catch (const Error& e) {
             EXPECT_EQ(e.number(), 35602);
@@ -289,7 +259,7 @@ TEST(TreeView, ChildrenAddedTogetherStopAtAKeyInUse)
     }
     EXPECT_FALSE(tree.FindNode(QStringLiteral("A3")));
     try {
-        addTogether(tree, QStringLiteral("E9"), {{"A9", "nine", {}}});
+        tree.AddChildren(QStringLiteral("E9"), {{"A9", "nine", {}}});
         ADD_FAILURE() << "no error";
     } catch (const Error& e) {
         EXPECT_EQ(e.number(), 35601);
@@ -302,7 +272,7 @@ TEST(TreeView, RootsAddedTogetherWithTheirChildren)
     TreeView tree;
     tree.setSorted(true);
     tree.Add(QStringLiteral("S1"), QStringLiteral("m"));
-    addTogether(tree, QString(), {{"S3", "z", {}, {{"C3", "below z", {}}}}, {"S2", "a", {}, {}}});
+    tree.AddChildren(QString(), {{"S3", "z", {}, {{"C3", "below z", {}}}}, {"S2", "a", {}, {}}});
     QStringList roots;
     for (int i = 0; i < tree.topLevelItemCount(); ++i)
         roots << TreeNode(tree.topLevelItem(i)).Key();
@@ -312,28 +282,11 @@ TEST(TreeView, RootsAddedTogetherWithTheirChildren)
 
     // A child's key in use stops the adding at its node.
     try {
-        addTogether(tree, QString(), {{"S4", "b", {}, {}}, {"S5", "c", {}, {{"C3", "again", {}}}}});
+        tree.AddChildren(QString(), {{"S4", "b", {}, {}}, {"S5", "c", {}, {{"C3", "again", {}}}}});
         ADD_FAILURE() << "no error";
     } catch (const Error& e) {
         EXPECT_EQ(e.number(), 35602);
     }
     EXPECT_TRUE(tree.FindNode(QStringLiteral("S4")));
     EXPECT_FALSE(tree.FindNode(QStringLiteral("S5")));
-}
-
-// A batch left without finishing leaves nothing, its keys free again.
-TEST(TreeView, ABatchLeftUnfinishedLeavesNothing)
-{
-    TreeView tree;
-    tree.Add(QStringLiteral("S1"), QStringLiteral("one"));
-    {
-        TreeView::Batch batch(tree, QStringLiteral("S1"));
-        batch.add(QStringLiteral("A1"), QStringLiteral("line"));
-        batch.addChild(QStringLiteral("B1"), QStringLiteral("below"));
-    }
-    EXPECT_FALSE(tree.FindNode(QStringLiteral("A1")));
-    EXPECT_FALSE(tree.FindNode(QStringLiteral("B1")));
-    EXPECT_EQ(tree.Count(), 1);
-    tree.Add(QStringLiteral("S1"), TreeView::tvwChild, QStringLiteral("A1"), QStringLiteral("line"));
-    EXPECT_EQ(childTexts(tree.Node(QStringLiteral("S1"))), QStringList{"line"});
 }
