@@ -168,7 +168,7 @@ void frmPopUpMenu::mnuTVDelete_Click()
                     overview->fraSpir->hide();
                     overview->cmdAddEquipment->hide();
                     overview->cmdOK->setEnabled(false);
-                    if (tree.Count() == 0) {
+                    if (tree.topLevelItemCount() == 0) {
                         SetMenuItemEnabled(QStringLiteral("mnuSparePartAdvice"), false);
                         for (QPushButton* b : {overview->cmdFind, overview->cmdCodeSpPart, overview->cmdCreatePartsDesc,
                                                overview->cmdEquipDetails})
@@ -225,7 +225,7 @@ void frmPopUpMenu::mnuTVDelete_Click()
             }
         }
 
-        if (tree.Count() == 0) {
+        if (tree.topLevelItemCount() == 0) {
             for (QGroupBox* f :
                  std::initializer_list<QGroupBox*>{overview->fraEquipment, overview->fraSpir, overview->fraSpPart})
                 f->hide();

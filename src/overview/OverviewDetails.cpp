@@ -83,7 +83,7 @@ void mdiOverview::ShowOverviewDetails()
         selectPanelNode();
         return;
     }
-    if (m_treeView->Count() == 0 || !cdata().dbCurrent)
+    if (m_treeView->topLevelItemCount() == 0 || !cdata().dbCurrent)
         return;
     ui::WaitCursor wait;
     fraEquipment->keepUnitEdits();

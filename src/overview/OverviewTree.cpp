@@ -128,7 +128,7 @@ void OverviewTree::InitSpirTreeView(bool)
         m_tree.setSorted(true);
         AddSpirNodes(SpirNodeRows(*m_db, m_projectCode));
         readTotalsOfShownSpirs(false);
-        if (m_tree.Count() == 0)
+        if (m_tree.topLevelItemCount() == 0)
             return;
         ui::TreeNode first;
         const QString limit = QStringLiteral("ZZZZ");
@@ -156,7 +156,7 @@ void OverviewTree::AddSpirNodes(const std::vector<SpirNodeRow>& spirs)
     QList<ui::TreeView::NewNode> nodes;
     std::vector<qint64> ids;
     nodes.reserve(qsizetype(spirs.size()));
-    const bool first = m_tree.Count() == 0;
+    const bool first = m_tree.topLevelItemCount() == 0;
     for (const SpirNodeRow& spir : spirs) {
         QString key = QStringLiteral("S") + QString::number(spir.spirId);
         // A SPIR already in the tree keeps its node, children and icon.

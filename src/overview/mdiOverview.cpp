@@ -312,7 +312,7 @@ void mdiOverview::Form_Load()
             fraSpPart->showUserLabels(*labels);
         initcombos();
         InitSpirTreeView(true);
-        if (m_treeView->Count() > 0)
+        if (m_treeView->topLevelItemCount() > 0)
             cmdOK->setEnabled(true);
         else
             for (QPushButton* b : {cmdFind, cmdCodeSpPart, cmdCreatePartsDesc, cmdEquipDetails})
@@ -322,7 +322,7 @@ void mdiOverview::Form_Load()
              {"mnuReportS", "mnuExtern", "mnuManSpareParts", "mnuSearch", "mnuSPIR", "mnuOptionsRequisition"})
             setItemEnabled(item, true);
         setItemVisible("mnuCurrency", true);
-        if (m_treeView->Count() > 0)
+        if (m_treeView->topLevelItemCount() > 0)
             for (const char* item : {"mnuEquipment", "mnuSparePartAdvice", "mnuOptionDelete"})
                 setItemEnabled(item, true);
         setItemEnabled("mnuSpirOverview", false);
@@ -515,7 +515,7 @@ void mdiOverview::showSubEquipment(const QString& equipKey, qint32 subEquipId)
 
 void mdiOverview::setNodeMenuStates(const QString& key, bool rightClick)
 {
-    const int column = (rightClick && m_treeView->Count() == 0) ? 3 : nodeKind(key);
+    const int column = (rightClick && m_treeView->topLevelItemCount() == 0) ? 3 : nodeKind(key);
     if (column < 0)
         return;
     auto apply = [column](const auto& table) {
@@ -540,7 +540,7 @@ void mdiOverview::SpirTreeView_Click()
                 m_walkRefused = true;
             return;
         }
-        if (m_treeView->Count() == 0)
+        if (m_treeView->topLevelItemCount() == 0)
             return;
         const ui::TreeNode selected = m_treeView->SelectedItem();
         buildNodeOnce(selected);
@@ -713,7 +713,7 @@ void mdiOverview::SpirTreeView_KeyUp(int keyCode, int)
 void mdiOverview::SpirTreeView_MouseDown(int button, int, float, float)
 {
     ReportErrors([&] {
-        const bool hasNodes = m_treeView->Count() > 0;
+        const bool hasNodes = m_treeView->topLevelItemCount() > 0;
         const ui::TreeNode selected = m_treeView->SelectedItem();
         if (hasNodes) {
             if (!selected)
