@@ -93,13 +93,9 @@ QString CleanText(const QString& text, bool endOnly)
     return CleanText(copy, endOnly);
 }
 
-namespace {
-
-// True when cleaning and trimming would leave the text as it is: only allowed input that is no control
-// whitespace, and no blank at either end.
-bool isCleanAndTrimmed(const QString& text)
+bool IsCleanAndTrimmed(const QString& text)
 {
-    if (text.front() == u' ' || text.back() == u' ')
+    if (text.isEmpty() || text.front() == u' ' || text.back() == u' ')
         return false;
     for (const QChar c : text)
         if (isControlWhitespace(c) || !isAllowedInput(c))
@@ -107,14 +103,12 @@ bool isCleanAndTrimmed(const QString& text)
     return true;
 }
 
-} // namespace
-
 QString ReplaceText(const QString& text, const QString& find, const QString& replacement)
 {
     if (text.isEmpty() || find.isEmpty())
         return text;
     // Most texts hold nothing to replace or clean: they are handed back without a copy.
-    if (isCleanAndTrimmed(text) && !text.contains(find, Qt::CaseInsensitive))
+    if (IsCleanAndTrimmed(text) && !text.contains(find, Qt::CaseInsensitive))
         return text;
     QString result = text;
     qsizetype pos = result.indexOf(find, 0, Qt::CaseInsensitive);

@@ -26,6 +26,9 @@ QString SqlStoredText(const QString& text);
 QString CleanText(QString& text, bool endOnly = false);
 // The same for a text that need not be written back.
 QString CleanText(const QString& text, bool endOnly = false);
+// True when the text is not empty and CleanText and trimming would leave it as it is: only allowed input
+// that is no control whitespace, and no blank at either end.
+bool IsCleanAndTrimmed(const QString& text);
 
 // Every occurrence of `find` replaced by `replacement` (the first found without regard to case, each later
 // one case-sensitively after the inserted replacement), then CleanText and trimmed at both ends. An empty

@@ -116,27 +116,10 @@ qsizetype splitFields(QStringView line, QStringList& fields, int count, QStringV
 
 } // namespace
 
-namespace {
-
-// True when decoding leaves the field as it stands: printable ASCII without "$", ";", "|" and "@", and no
-// blank at either end. Most fields are such; they are handed back without a copy.
-bool decodesToItself(const QString& field)
-{
-    if (field.isEmpty() || field.front() == u' ' || field.back() == u' ')
-        return false;
-    for (const QChar c : field) {
-        const char16_t u = c.unicode();
-        if (u < 0x20 || u > 0x7E || u == u'$' || u == u';' || u == u'|' || u == u'@')
-            return false;
-    }
-    return true;
-}
-
-} // namespace
-
 QString DecodeText(const QString& field)
 {
-    if (decodesToItself(field))
+    // Most fields are clean already: they are handed back without a copy.
+    if (IsCleanAndTrimmed(field) && !field.contains(u'|') && !field.contains(ExchangeSemicolonEscape))
         return field;
     QString text = SqlStoredText(runtime::Trim(field));
     if (!text.isEmpty())
