@@ -67,6 +67,24 @@ QString lineImageKey(const SparePartLineState& line)
                                 QString(), QString(), line.status);
 }
 
+// Of the SPIR nodes' texts in the order the tree shows them, the one the tree opens on: the smallest
+// below "ZZZZ", compared with regard to case, the first of equal ones; -1 when none is below it.
+int openingSpir(int count, const std::function<QString(int)>& textAt)
+{
+    const QString limit = QStringLiteral("ZZZZ");
+    int opening = -1;
+    QString openingText;
+    for (int i = 0; i < count; ++i) {
+        const QString nodeText = textAt(i);
+        if (QString::compare(nodeText, limit, Qt::CaseSensitive) < 0 &&
+            (opening < 0 || QString::compare(nodeText, openingText, Qt::CaseSensitive) < 0)) {
+            opening = i;
+            openingText = nodeText;
+        }
+    }
+    return opening;
+}
+
 } // namespace
 
 bool QuantityFilled(const QVariant& quantity)
@@ -126,32 +144,26 @@ void OverviewTree::InitSpirTreeView(bool)
         if (!m_db)
             return;
         m_tree.setSorted(true);
-        AddSpirNodes(SpirNodeRows(*m_db, m_projectCode));
+        const QString openingKey = AddSpirNodes(SpirNodeRows(*m_db, m_projectCode));
         readTotalsOfShownSpirs(false);
         if (m_tree.topLevelItemCount() == 0)
             return;
         ui::TreeNode first;
-        const QString limit = QStringLiteral("ZZZZ");
-        // The SPIR nodes are the roots; equal texts stand in the order they were added.
-        for (int i = 0; i < m_tree.topLevelItemCount(); ++i) {
-            const ui::TreeNode node(m_tree.topLevelItem(i));
-            if (!isSpirKey(node.Key()))
-                continue;
-            const QString nodeText = node.Text();
-            if (QString::compare(nodeText, limit, Qt::CaseSensitive) >= 0)
-                continue;
-            if (!first || QString::compare(nodeText, first.Text(), Qt::CaseSensitive) < 0)
-                first = node;
+        if (!openingKey.isEmpty()) {
+            first = m_tree.Node(openingKey);
+        } else {
+            // The SPIR nodes are the roots, in the order they stand.
+            const int at = openingSpir(m_tree.topLevelItemCount(),
+                                       [&](int i) { return m_tree.topLevelItem(i)->text(0); });
+            first = at >= 0 ? ui::TreeNode(m_tree.topLevelItem(at)) : m_tree.Nodes().constFirst();
         }
-        if (!first)
-            first = m_tree.Nodes().constFirst();
         select(first);
         if (showDetails)
             showDetails();
     });
 }
 
-void OverviewTree::AddSpirNodes(const std::vector<SpirNodeRow>& spirs)
+QString OverviewTree::AddSpirNodes(const std::vector<SpirNodeRow>& spirs)
 {
     QList<ui::TreeView::NewNode> nodes;
     std::vector<qint64> ids;
@@ -163,8 +175,9 @@ void OverviewTree::AddSpirNodes(const std::vector<SpirNodeRow>& spirs)
         if (!first && m_tree.FindNode(key))
             continue;
         ui::TreeView::NewNode node{key, NodeText(spir.supplRef, spir.description), QStringLiteral("SPIR_RECEIVED")};
+        node.sorted = true;
         if (spir.hasChildren) {
-            node.children.push_back({kDummy + key, QString(), QString()});
+            node.placeholderKey = kDummy + key;
             m_withoutTotals.insert(spir.spirId);
         }
         nodes.append(std::move(node));
@@ -191,8 +204,11 @@ void OverviewTree::AddSpirNodes(const std::vector<SpirNodeRow>& spirs)
                 nodes[*i].imageKey = images[at - topIds.begin()];
     }
     m_tree.AddChildren(QString(), nodes);
-    for (int i = 0; i < m_tree.topLevelItemCount(); ++i)
-        ui::TreeNode(m_tree.topLevelItem(i)).setSorted(true);
+    if (!first || nodes.isEmpty())
+        return QString();
+    // The nodes were added in the order of the tree's equal texts.
+    const int at = openingSpir(int(nodes.size()), [&](int i) { return nodes[i].text; });
+    return nodes[at >= 0 ? at : 0].key;
 }
 
 std::vector<QString> OverviewTree::readTotals(const std::vector<qint64>& spirIds)
@@ -280,7 +296,7 @@ void OverviewTree::addEquipmentNode(const EquipmentNodeRow& row, const QString& 
     node.setSorted(true);
     if (placeholders) {
         if (EquipmentHasChildren(*m_db, spirId.toLongLong(), row.equipId, main))
-            m_tree.Add(key, ui::TreeView::tvwChild, kDummy + key, QString());
+            node.AddPlaceholder(kDummy + key);
     } else {
         buildSpareParts(spirId, key);
         buildEquipTest(spirId, key);

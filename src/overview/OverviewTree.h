@@ -70,7 +70,8 @@ public:
     void updateSparePartIcons();
 
 private:
-    void AddSpirNodes(const std::vector<SpirNodeRow>& spirs);
+    // Adds the SPIRs not in the tree yet; into an empty tree, gives the key of the SPIR it opens on.
+    QString AddSpirNodes(const std::vector<SpirNodeRow>& spirs);
     // The equipment directly under parentKey ("S..." for main equipment, "E..." for sub-equipment).
     void addEquipmentNodes(const QString& spirId, const QString& parentKey, bool withPlaceholders);
     void addEquipmentNode(const EquipmentNodeRow& row, const QString& spirId, const QString& parentKey,

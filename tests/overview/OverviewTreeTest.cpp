@@ -215,6 +215,37 @@ TEST_F(OverviewTreeTest, IconsOfManySpirsAreReadWhenTheyComeIntoView)
     EXPECT_EQ(shown("S399"), "SPIR_RECEIVED");
 }
 
+TEST_F(OverviewTreeTest, TheTreeOpensOnTheSmallestTextCaseByCaseBelowZZZZ)
+{
+    struct Case {
+        const char* refs[3]; // of SPIRs 1, 2 and 3, without descriptions
+        const char* opened;
+    };
+    const Case cases[] = {
+        {{"b", "B", "a"}, "S2"}, // capitals first, unlike the tree's own order
+        {{"a", "b", "a"}, "S1"}, // the first added of equal texts
+        {{"ZZZZ", "zz", "ZZZY"}, "S3"},
+        {{"ZZZZ", "zz", "ZZZZ"}, "S1"}, // none below "ZZZZ": the first added
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.opened);
+        for (int i = 0; i < 3; ++i)
+            db->execute("UPDATE SPIR SET SupplRef = ?, SPIRDescrip = NULL WHERE SPIRID = ?", {c.refs[i], i + 1});
+        tree->Clear();
+        overview->InitSpirTreeView();
+        EXPECT_EQ(tree->SelectedItem().Key(), c.opened);
+    }
+    // SPIRs added to a tree that has others open it on the smallest text of them all.
+    for (int i = 0; i < 3; ++i)
+        db->execute("UPDATE SPIR SET SupplRef = ? WHERE SPIRID = ?", {cases[0].refs[i], i + 1});
+    tree->Clear();
+    overview->InitSpirTreeView();
+    tree->Remove("S2");
+    tree->Remove("S3");
+    overview->InitSpirTreeView();
+    EXPECT_EQ(tree->SelectedItem().Key(), "S2");
+}
+
 TEST_F(OverviewTreeTest, RightAndLeftKeysOpenAndCloseTheSpir)
 {
     click("S1");

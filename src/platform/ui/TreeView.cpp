@@ -8,19 +8,21 @@
 #include <QSignalBlocker>
 #include <QTreeWidgetItemIterator>
 #include <algorithm>
+#include <utility>
 
 namespace quorvel::ui {
 
 namespace {
 
-// A node's key, image key, rank in the order of adding and whether its children are sorted, held as
-// members: a tree of thousands of nodes reads and sets them often.
+// A node's key, image key, rank in the order of adding, whether its children are sorted and the key of
+// its placeholder not made yet, held as members: a tree of thousands of nodes reads and sets them often.
 class NodeItem : public QTreeWidgetItem {
 public:
     static constexpr int Type = QTreeWidgetItem::UserType + 1;
     NodeItem() : QTreeWidgetItem(Type) {}
     QString key;
     QString image;
+    QString placeholder;
     quint64 order = 0;
     bool sorted = false;
 };
@@ -35,6 +37,13 @@ const NodeItem& nodeOf(const QTreeWidgetItem* item)
 {
     static const NodeItem none;
     return item->type() == NodeItem::Type ? *static_cast<const NodeItem*>(item) : none;
+}
+
+// The node shows its expand sign until its placeholder is made.
+void givePlaceholder(NodeItem* node, const QString& key)
+{
+    node->placeholder = key;
+    node->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
 }
 
 bool textBefore(const QTreeWidgetItem* a, const QTreeWidgetItem* b)
@@ -78,11 +87,23 @@ void TreeNode::setImage(const QString& imageKey)
 
 int TreeNode::Children() const
 {
+    tree()->makePlaceholder(m_item);
     return m_item->childCount();
 }
 TreeNode TreeNode::Child() const
 {
+    tree()->makePlaceholder(m_item);
     return TreeNode(m_item->child(0));
+}
+
+void TreeNode::AddPlaceholder(const QString& key)
+{
+    NodeItem* node = nodeItem(m_item);
+    if (!node || m_item->childCount() > 0 || !node->placeholder.isEmpty()) {
+        tree()->Add(Key(), TreeView::tvwChild, key, QString());
+        return;
+    }
+    givePlaceholder(node, key);
 }
 TreeNode TreeNode::Parent() const
 {
@@ -137,7 +158,7 @@ bool TreeNode::Expanded() const
 
 void TreeNode::setExpanded(bool expanded)
 {
-    if (expanded == m_item->isExpanded() || (expanded && m_item->childCount() == 0))
+    if (expanded == m_item->isExpanded() || (expanded && Children() == 0))
         return;
     m_item->setExpanded(expanded); // the view's expanded/collapsed signal runs the handler now
 }
@@ -190,7 +211,10 @@ TreeView::TreeView(QWidget* parent) : QTreeWidget(parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     // Every node is one line of text beside a small icon: the view need not measure each row.
     setUniformRowHeights(true);
-    connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) { Q_EMIT Expand(TreeNode(item)); });
+    connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
+        makePlaceholder(item); // the handler finds the node's children as they were added
+        Q_EMIT Expand(TreeNode(item));
+    });
     connect(this, &QTreeWidget::itemCollapsed, this,
             [this](QTreeWidgetItem* item) { Q_EMIT Collapse(TreeNode(item)); });
 }
@@ -238,6 +262,18 @@ QTreeWidgetItem* TreeView::newItem(const QString& key, const QString& text, cons
     return item;
 }
 
+void TreeView::makePlaceholder(QTreeWidgetItem* item)
+{
+    NodeItem* node = nodeItem(item);
+    if (!node || node->placeholder.isEmpty())
+        return;
+    if (m_byKey.contains(node->placeholder))
+        throw runtime::Error(runtime::Error::KeyNotUnique);
+    // It was the node's only child when it was given, so it stands first, as it would have.
+    item->insertChild(0, newItem(std::exchange(node->placeholder, QString()), QString(), QString()));
+    item->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
+}
+
 void TreeView::AddChildren(const QString& parentKey, const QList<NewNode>& nodes)
 {
     if (nodes.isEmpty())
@@ -251,17 +287,17 @@ void TreeView::AddChildren(const QString& parentKey, const QList<NewNode>& nodes
     };
     std::vector<Pending> added;
     added.reserve(nodes.size());
-    m_byKey.reserve(m_byKey.size() + nodes.size() * (nodes.constFirst().children.empty() ? 1 : 2));
+    m_byKey.reserve(m_byKey.size() + nodes.size());
     // The nodes up to the first key in use, in the tree or earlier in the list.
     bool keyInUse = false;
-    auto inUse = [this](const NewNode& node) { return !node.key.isEmpty() && m_byKey.contains(node.key); };
     for (const NewNode& node : nodes) {
-        keyInUse = inUse(node) || std::any_of(node.children.cbegin(), node.children.cend(), inUse);
+        keyInUse = !node.key.isEmpty() && m_byKey.contains(node.key);
         if (keyInUse)
             break;
-        QTreeWidgetItem* item = newItem(node.key, node.text, node.imageKey);
-        for (const NewNode& child : node.children)
-            item->addChild(newItem(child.key, child.text, child.imageKey));
+        auto* item = static_cast<NodeItem*>(newItem(node.key, node.text, node.imageKey));
+        item->sorted = node.sorted;
+        if (!node.placeholderKey.isEmpty())
+            givePlaceholder(item, node.placeholderKey);
         added.push_back({node.text, item});
     }
 

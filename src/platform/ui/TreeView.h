@@ -25,8 +25,13 @@ public:
     QString Image() const;
     void setImage(const QString& imageKey);
 
+    // A placeholder not made yet counts as a child and is made by Children and Child.
     int Children() const;
     TreeNode Child() const; // the first child
+    // Gives the node a child without text or image, as Add(Key(), tvwChild, key, "") would. On a node
+    // without children it is made only when asked for (Children, Child, expanding), and the node shows
+    // its expand sign until then: a tree of many unbuilt nodes costs one item each.
+    void AddPlaceholder(const QString& key);
     TreeNode Parent() const;
     TreeNode Next() const; // the next sibling
     TreeNode Previous() const;
@@ -68,12 +73,14 @@ public:
     {
         return Add(QString(), tvwLast, key, text, imageKey);
     }
-    // A node for AddChildren, with the nodes that go below it (in their order, without children).
+    // A node for AddChildren; with a placeholder key it gets its placeholder (TreeNode::AddPlaceholder),
+    // with sorted its children are kept sorted (TreeNode::setSorted).
     struct NewNode {
         QString key;
         QString text;
         QString imageKey;
-        std::vector<NewNode> children = {};
+        QString placeholderKey = {};
+        bool sorted = false;
     };
     // Adds the nodes as children of the node with parentKey (an empty key: as roots), as
     // Add(parentKey, tvwChild, ...) would one after the other, but joins them to the tree at once: a
@@ -84,7 +91,7 @@ public:
     TreeNode Node(const QString& key) const;
     // The node with a key, or a null node.
     TreeNode FindNode(const QString& key) const { return TreeNode(m_byKey.value(key)); }
-    // Every node in the order they were added.
+    // Every node in the order they were added (placeholders not made yet are not nodes yet).
     QList<TreeNode> Nodes() const;
     int Count() const;
     void Remove(const QString& key);
@@ -122,6 +129,7 @@ protected:
 private:
     friend class TreeNode;
     QTreeWidgetItem* newItem(const QString& key, const QString& text, const QString& imageKey);
+    void makePlaceholder(QTreeWidgetItem* item);
     void insertSorted(QTreeWidgetItem* parent, QTreeWidgetItem* item, int position, bool sorted);
     void forget(QTreeWidgetItem* item);
 

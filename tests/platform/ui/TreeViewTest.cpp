@@ -37,7 +37,7 @@ struct LazyTree {
     {
         tree.setSorted(true);
         tree.Add(QStringLiteral("S1"), QStringLiteral("REF - spir")).setSorted(true);
-        tree.Add(QStringLiteral("S1"), TreeView::tvwChild, QStringLiteral("dummyS1"), QString());
+        tree.Node(QStringLiteral("S1")).AddPlaceholder(QStringLiteral("dummyS1"));
         QObject::connect(&tree, &TreeView::Expand, [this](const TreeNode& node) {
             events << QStringLiteral("Expand ") + node.Key();
             if (node.Children() == 1 && node.Child().Key().startsWith(QStringLiteral("dummy"))) {
@@ -267,26 +267,42 @@ TEST(TreeView, ChildrenAddedTogetherStopAtAKeyInUse)
     EXPECT_FALSE(tree.FindNode(QStringLiteral("A9")));
 }
 
-TEST(TreeView, RootsAddedTogetherWithTheirChildren)
+
+TEST(TreeView, RootsAddedTogetherWithPlaceholdersMadeWhenAskedFor)
 {
     TreeView tree;
     tree.setSorted(true);
     tree.Add(QStringLiteral("S1"), QStringLiteral("m"));
-    tree.AddChildren(QString(), {{"S3", "z", {}, {{"C3", "below z", {}}}}, {"S2", "a", {}, {}}});
+    tree.AddChildren(QString(), {{"S3", "z", {}, "dummyS3", true}, {"S2", "a", {}}});
     QStringList roots;
     for (int i = 0; i < tree.topLevelItemCount(); ++i)
         roots << TreeNode(tree.topLevelItem(i)).Key();
     EXPECT_EQ(roots, (QStringList{"S2", "S1", "S3"}));
-    EXPECT_EQ(childTexts(tree.Node(QStringLiteral("S3"))), QStringList{"below z"});
-    EXPECT_EQ(tree.Node(QStringLiteral("C3")).Parent().Key(), QStringLiteral("S3"));
 
-    // A child's key in use stops the adding at its node.
+    // Until asked for, the placeholder is no node, but its node shows the expand sign.
+    TreeNode spir = tree.Node(QStringLiteral("S3"));
+    EXPECT_EQ(tree.Count(), 3);
+    EXPECT_FALSE(tree.FindNode(QStringLiteral("dummyS3")));
+    EXPECT_EQ(spir.item()->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+    EXPECT_EQ(spir.Children(), 1);
+    EXPECT_EQ(tree.Node(QStringLiteral("dummyS3")).Parent(), spir);
+    EXPECT_EQ(spir.Child().Key(), QStringLiteral("dummyS3"));
+    EXPECT_EQ(tree.Count(), 4);
+    // Its node keeps its children sorted, the empty placeholder first.
+    tree.Add(QStringLiteral("S3"), TreeView::tvwChild, QStringLiteral("E2"), QStringLiteral("b"));
+    tree.Add(QStringLiteral("S3"), TreeView::tvwChild, QStringLiteral("E1"), QStringLiteral("a"));
+    EXPECT_EQ(childTexts(spir), (QStringList{"", "a", "b"}));
+
+    // A node with children gets its placeholder at once; a key in use is an error when it is made.
+    tree.Add(QStringLiteral("E1"), TreeView::tvwChild, QStringLiteral("A1"), QStringLiteral("x"));
+    tree.Node(QStringLiteral("E1")).AddPlaceholder(QStringLiteral("dummyE1"));
+    EXPECT_TRUE(tree.FindNode(QStringLiteral("dummyE1")));
+    TreeNode other = tree.Node(QStringLiteral("E2"));
+    other.AddPlaceholder(QStringLiteral("A1"));
     try {
-        tree.AddChildren(QString(), {{"S4", "b", {}, {}}, {"S5", "c", {}, {{"C3", "again", {}}}}});
+        other.Children();
         ADD_FAILURE() << "no error";
     } catch (const Error& e) {
         EXPECT_EQ(e.number(), 35602);
     }
-    EXPECT_TRUE(tree.FindNode(QStringLiteral("S4")));
-    EXPECT_FALSE(tree.FindNode(QStringLiteral("S5")));
 }
