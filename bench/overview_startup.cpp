@@ -1,10 +1,11 @@
-// Start-up of the main window to the shown overview, on an installation whose supplier project has
-// 100 and 10,000 realistic SPIRs (200 lines each): the window is made, loads, opens the overview and
-// paints, then closes. Without arguments both sizes run alternately; compare their medians. With
-// "--once DATABASE" it starts once on that database and ends, for timing start-up as a whole process.
+// Start-up to the shown overview as the user gets it: a process of its own makes the main window on an
+// installation whose supplier project has 100 or 10,000 realistic SPIRs (200 lines each), loads it,
+// opens the overview, paints it and ends. Both sizes run alternately; compare their medians. With
+// "--once DATABASE" the program starts once on that database and ends: that is the process timed.
+// (Start-ups repeated inside one process would time how the allocator reuses the previous window's
+// memory rather than what a user waits for.)
 #include "BenchSupport.h"
 #include "Installation.h"
-#include "app/CApplication.h"
 #include "app/mdiMainForm.h"
 #include "exchange/Exchange.h"
 #include "overview/OverviewRegistration.h"
@@ -18,6 +19,7 @@
 #include "workbooks/WorkbooksRegistration.h"
 
 #include <QDir>
+#include <QProcess>
 
 using namespace quorvel;
 
@@ -61,19 +63,16 @@ void StartUpToTheShownOverview(benchmark::State& state)
 {
     const QString location = bench::FixtureOfSize<Installation>(int(state.range(0))).path();
     for (auto _ : state) {
-        state.PauseTiming();
-        cdata() = CApplication();
-        state.ResumeTiming();
-        auto form = StartUp(location);
-        state.PauseTiming();
-        form->CloseForm = true;
-        form->close();
-        form.reset();
-        cdata() = CApplication();
-        state.ResumeTiming();
+        QProcess process;
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--once"), location});
+        if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+            state.SkipWithError("the start-up failed");
+            break;
+        }
     }
 }
-BENCHMARK(StartUpToTheShownOverview)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(StartUpToTheShownOverview)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
