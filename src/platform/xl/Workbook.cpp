@@ -72,9 +72,11 @@ std::unique_ptr<Workbook> Workbook::Open(const QString& path)
 void ReadSheetRows(const QString& path, const std::function<void(const Worksheet&, int)>& row)
 {
     if (KindOfWorkbook(path) == FileKind::Xlsx) {
-        if (!ReadXlsxRows(path, row))
+        const RowsRead read = ReadXlsxRows(path, row);
+        if (read == RowsRead::NoWorksheet)
             throw NoWorksheet(path);
-        return;
+        if (read == RowsRead::Done)
+            return;
     }
     const std::unique_ptr<Workbook> book = Workbook::Open(path);
     const Worksheet& sheet = book->worksheet(1);

@@ -17,9 +17,10 @@ void WriteXlsx(const Workbook& book, const QString& path);
 // malformed file ends in CorruptFile's error).
 void ReadXlsx(const QString& path, Workbook& book);
 void ReadXls(const QString& path, Workbook& book);
-// The first worksheet's rows one at a time, as ReadSheetRows hands them out; false when the file
-// holds no worksheet.
-bool ReadXlsxRows(const QString& path, const std::function<void(const Worksheet&, int)>& row);
+// The first worksheet's rows one at a time, as ReadSheetRows hands them out. Stops at a cell whose
+// address lies outside the row that holds it: such a sheet must be read whole.
+enum class RowsRead { Done, NoWorksheet, NeedsWholeSheet };
+RowsRead ReadXlsxRows(const QString& path, const std::function<void(const Worksheet&, int)>& row);
 Error CorruptFile(const QString& path);
 // The natural size of a picture in points, as Excel shows it inserted; false for no picture.
 bool PictureNaturalSize(const QByteArray& data, double& width, double& height);

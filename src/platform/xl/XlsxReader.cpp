@@ -498,6 +498,8 @@ public:
     std::string drawingRid;
     // Called at the start and at the end of each row with its number.
     std::function<void(int)> rowBegun, rowDone;
+    // Called when a cell's address lies in another row than the row that holds it.
+    std::function<void()> cellOutsideItsRow;
 
     void start(sv name)
     {
@@ -609,8 +611,11 @@ private:
                 c = std::min(c * 26 + (ref[size_t(i++)] - 'A' + 1), kMaxCols + 1); // no wrap past the sheet
             const int r = toInt(ref.substr(size_t(i)), m_row);
             m_col = c;
-            if (r != m_row)
+            if (r != m_row) {
+                if (cellOutsideItsRow)
+                    cellOutsideItsRow();
                 m_row = r;
+            }
         } else {
             ++m_col;
         }
@@ -970,6 +975,9 @@ void readXlsx(const QByteArray& data, Workbook& book)
         book.activate(wb.activeTab + 1);
 }
 
+// A cell outside its row: the rows cannot be handed out one by one as the whole sheet holds them.
+struct CellOutsideItsRow {};
+
 // The first worksheet's rows, each handed out at its end and then dropped from the sheet; false when
 // the package holds no worksheet.
 bool readXlsxRows(const QByteArray& data, const std::function<void(const Worksheet&, int)>& row)
@@ -989,6 +997,7 @@ bool readXlsxRows(const QByteArray& data, const std::function<void(const Workshe
             if (widest > 0)
                 sheet.reserveRow(r, widest);
         };
+        sh.cellOutsideItsRow = [] { throw CellOutsideItsRow{}; };
         sh.rowDone = [&](int r) {
             widest = std::max(widest, sheet.lastColumn());
             row(sheet, r);
@@ -1043,7 +1052,7 @@ void ReadXlsx(const QString& path, Workbook& book)
     }
 }
 
-bool ReadXlsxRows(const QString& path, const std::function<void(const Worksheet&, int)>& row)
+RowsRead ReadXlsxRows(const QString& path, const std::function<void(const Worksheet&, int)>& row)
 {
     const sys::CNumericScope cNumbers;
     const QByteArray data = fileBytes(path);
@@ -1060,10 +1069,12 @@ bool ReadXlsxRows(const QString& path, const std::function<void(const Worksheet&
         });
     } catch (const RowHandlerThrew&) {
         std::rethrow_exception(thrown);
+    } catch (const CellOutsideItsRow&) {
+        return RowsRead::NeedsWholeSheet;
     } catch (const std::exception&) {
         throw CorruptFile(path);
     }
-    return found;
+    return found ? RowsRead::Done : RowsRead::NoWorksheet;
 }
 
 } // namespace quorvel::xl

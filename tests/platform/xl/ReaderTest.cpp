@@ -301,3 +301,28 @@ TEST(XlReader, SheetRowsComeOneAtATime)
     }
     EXPECT_EQ(rows, std::vector<int>{1});
 }
+
+// A row that holds a cell of another row (a writer's fault the whole reading puts where its address
+// says): the rows go out again from row 1 as the whole sheet holds them.
+TEST(XlReader, SheetRowsWithACellOutsideItsRowGoOutAsTheWholeSheetHoldsThem)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("stray.xlsx"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(quorvel::test::ZipOf(quorvel::test::WorkbookParts(quorvel::test::SheetXml(
+        "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>"
+        "<row r=\"2\"><c r=\"A2\"><v>2</v></c><c r=\"C3\"><v>9</v></c></row>"
+        "<row r=\"3\"><c r=\"A3\"><v>3</v></c></row>"))));
+    f.close();
+    const auto whole = Workbook::Open(path);
+    std::vector<int> rows;
+    ReadSheetRows(path, [&](const Worksheet& s, int row) {
+        rows.push_back(row);
+        for (int column : {1, 3})
+            if (rows.size() > 1)
+                EXPECT_EQ(s.value(row, column), whole->worksheet(1).value(row, column)) << row;
+    });
+    EXPECT_EQ(rows, (std::vector<int>{1, 1, 2, 3}));
+    EXPECT_EQ(whole->worksheet(1).value(3, 3), QVariant(9.0));
+}
