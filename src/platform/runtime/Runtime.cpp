@@ -182,13 +182,112 @@ double Int(double value)
 
 QString CStr(double value)
 {
+    return StoredNumberText(value).replace(QLatin1Char('.'), locale().decimalSeparator);
+}
+
+namespace {
+
+// [blanks][sign]digits[.digits][(e|E)[sign]digits][blanks], or with the digits after the point only.
+NumberParse readPointForm(const QString& text, double& result)
+{
+    std::string ascii;
+    ascii.reserve(size_t(text.size()));
+    const QString trimmed = text.trimmed();
+    qsizetype i = 0;
+    const auto digitAt = [&](qsizetype at) {
+        return at < trimmed.size() && trimmed.at(at).unicode() >= '0' && trimmed.at(at).unicode() <= '9';
+    };
+    const auto takeDigits = [&] {
+        const qsizetype start = i;
+        while (digitAt(i))
+            ascii.push_back(char(trimmed.at(i++).unicode()));
+        return i > start;
+    };
+    if (i < trimmed.size() && (trimmed.at(i) == u'-' || trimmed.at(i) == u'+')) {
+        if (trimmed.at(i) == u'-')
+            ascii.push_back('-');
+        ++i;
+    }
+    bool digits = takeDigits();
+    if (i < trimmed.size() && trimmed.at(i) == u'.') {
+        ascii.push_back('.');
+        ++i;
+        digits = takeDigits() || digits;
+    }
+    if (!digits)
+        return NumberParse::NotANumber;
+    if (i < trimmed.size() && (trimmed.at(i) == u'e' || trimmed.at(i) == u'E')) {
+        ascii.push_back('e');
+        ++i;
+        if (i < trimmed.size() && (trimmed.at(i) == u'-' || trimmed.at(i) == u'+'))
+            ascii.push_back(char(trimmed.at(i++).unicode()));
+        if (!takeDigits())
+            return NumberParse::NotANumber;
+    }
+    if (i != trimmed.size())
+        return NumberParse::NotANumber;
+    if (ascii.front() == '.' || (ascii.front() == '-' && ascii.size() > 1 && ascii[1] == '.'))
+        ascii.insert(ascii.front() == '-' ? 1 : 0, 1, '0');
+    return readAsciiNumber(ascii, result);
+}
+
+NumberParse readStored(const QVariant& value, double& result)
+{
+    if (isNull(value))
+        return NumberParse::NotANumber;
+    const int type = value.typeId();
+    if (type == QMetaType::Bool) {
+        result = value.toBool() ? -1.0 : 0.0;
+        return NumberParse::Ok;
+    }
+    if (isNumberType(type)) {
+        result = value.toDouble();
+        return NumberParse::Ok;
+    }
+    if (type != QMetaType::QString && type != QMetaType::QByteArray && type != QMetaType::QChar)
+        return NumberParse::NotANumber;
+    const QString text = value.toString();
+    const NumberParse point = readPointForm(text, result);
+    if (point != NumberParse::NotANumber)
+        return point;
+    return parseLocaleNumber(text, result);
+}
+
+} // namespace
+
+std::optional<double> ReadStoredNumber(const QVariant& value)
+{
+    double result = 0;
+    if (readStored(value, result) != NumberParse::Ok)
+        return std::nullopt;
+    return result;
+}
+
+double StoredDbl(const QVariant& value)
+{
+    if (isNull(value))
+        throw Error(Error::InvalidUseOfNull);
+    double result = 0;
+    switch (readStored(value, result)) {
+    case NumberParse::Ok: return result;
+    case NumberParse::Overflow: throw Error(Error::Overflow);
+    case NumberParse::NotANumber: break;
+    }
+    throw Error(Error::TypeMismatch);
+}
+
+bool IsStoredNumber(const QVariant& value)
+{
+    return ReadStoredNumber(value).has_value();
+}
+
+QString StoredNumberText(double value)
+{
     if (value == 0 || !std::isfinite(value))
         return QStringLiteral("0");
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
-    QString text = QString::fromLatin1(buffer, int(result.ptr - buffer));
-    text.replace(QLatin1Char('e'), QLatin1Char('E'));
-    return text.replace(QLatin1Char('.'), locale().decimalSeparator);
+    return QString::fromLatin1(buffer, int(result.ptr - buffer)).replace(QLatin1Char('e'), QLatin1Char('E'));
 }
 
 QVariant NotNull(const QVariant& value)

@@ -42,6 +42,26 @@ double Round(double value, int decimals = 0);
 // The largest whole number not above the value (Int(-2.5) is -3).
 double Int(double value);
 
+// --- Numbers kept as text ------------------------------------------------------------------
+// A number the program stores as text (a quantity column, a work-table row) or that a file holds is
+// written in the point form ("-1234.5": "." before the decimals, no grouping) and read back in that
+// form, whatever the user's locale; the user's form is read only as a fallback, for what older
+// versions and windows stored ("0,5" under a decimal comma). What the user types goes through CDbl.
+
+// The value as a Double: a number as it is, a text in the point form, else in the user's form.
+// None for Null, "" and a text that is a number in neither form.
+std::optional<double> ReadStoredNumber(const QVariant& value);
+
+// As ReadStoredNumber, raising as CDbl does: Null 94, a text that is no number 13, beyond the Double
+// range 6.
+double StoredDbl(const QVariant& value);
+
+// True when ReadStoredNumber reads the value as a number.
+bool IsStoredNumber(const QVariant& value);
+
+// The point form of a number, with CStr's 15 significant digits: what is stored as text.
+QString StoredNumberText(double value);
+
 // --- Text of values ------------------------------------------------------------------------
 
 // A Double as text: up to 15 significant digits, the user's decimal separator, no grouping,

@@ -298,3 +298,57 @@ TEST(Strings, TrimLeftRightMidInStr)
     EXPECT_EQ(errorNumberOf([] { Mid(QStringLiteral("abc"), 0); }), Error::InvalidProcedureCall);
     EXPECT_EQ(errorNumberOf([] { Left(QStringLiteral("abc"), -1); }), Error::InvalidProcedureCall);
 }
+
+TEST(StoredNumbers, ReadThePointFormFirstAndTheUserFormAsAFallback)
+{
+    const struct {
+        const LocaleValues* locale;
+        const char* text;
+        bool number;
+        double value;
+    } cases[] = {
+        {&english, "0.5", true, 0.5},      {&german, "0.5", true, 0.5},        {&german, "0,5", true, 0.5},
+        {&english, "0,5", false, 0},       {&german, "1234.5", true, 1234.5},  {&german, "11.275", true, 11.275},
+        {&german, "1.234,5", true, 1234.5}, {&english, "1,234.5", true, 1234.5}, {&german, " -3 ", true, -3},
+        {&german, "+2", true, 2},          {&german, ".5", true, 0.5},         {&german, "-.5", true, -0.5},
+        {&german, "5.", true, 5},          {&german, "1E3", true, 1000},       {&german, "1.5e-2", true, 0.015},
+        {&german, "3.00", true, 3},        {&german, "", false, 0},            {&german, "abc", false, 0},
+        {&german, ".", false, 0},          {&german, "1e", false, 0},          {&german, "inf", false, 0},
+        {&german, "nan", false, 0},        {&german, "1.2.3", false, 0},       {&german, "0x10", false, 0},
+    };
+    for (const auto& c : cases) {
+        ScopedLocale scoped(*c.locale);
+        const QVariant text(QString::fromUtf8(c.text));
+        const std::optional<double> read = ReadStoredNumber(text);
+        EXPECT_EQ(read.has_value(), c.number) << c.text;
+        EXPECT_EQ(IsStoredNumber(text), c.number) << c.text;
+        if (c.number) {
+            EXPECT_DOUBLE_EQ(*read, c.value) << c.text;
+            EXPECT_DOUBLE_EQ(StoredDbl(text), c.value) << c.text;
+        } else {
+            EXPECT_EQ(errorNumberOf([&] { StoredDbl(text); }), Error::TypeMismatch) << c.text;
+        }
+    }
+    ScopedLocale scoped(german);
+    EXPECT_FALSE(ReadStoredNumber(QVariant()).has_value());
+    EXPECT_EQ(errorNumberOf([] { StoredDbl(QVariant()); }), Error::InvalidUseOfNull);
+    EXPECT_EQ(errorNumberOf([] { StoredDbl(QVariant(QStringLiteral("1e400"))); }), Error::Overflow);
+    EXPECT_DOUBLE_EQ(StoredDbl(QVariant(2.5)), 2.5);
+    EXPECT_DOUBLE_EQ(StoredDbl(QVariant(7)), 7);
+}
+
+TEST(StoredNumbers, AreWrittenInThePointFormInEveryLocale)
+{
+    for (const LocaleValues* locale : {&english, &german}) {
+        ScopedLocale scoped(*locale);
+        EXPECT_EQ(StoredNumberText(0.5), QStringLiteral("0.5"));
+        EXPECT_EQ(StoredNumberText(-1234.5), QStringLiteral("-1234.5"));
+        EXPECT_EQ(StoredNumberText(3), QStringLiteral("3"));
+        EXPECT_EQ(StoredNumberText(0.1 + 0.2), QStringLiteral("0.3"));
+        EXPECT_EQ(StoredNumberText(1e20), QStringLiteral("1E+20"));
+        for (const double value : {0.5, 11.275, 1234.5, 1e-7, 123456789.125})
+            EXPECT_DOUBLE_EQ(StoredDbl(QVariant(StoredNumberText(value))), value);
+    }
+    ScopedLocale scoped(german);
+    EXPECT_EQ(CStr(1234.5), QStringLiteral("1234,5"));
+}
