@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 namespace quorvel::runtime {
 
@@ -16,19 +17,231 @@ bool isBlank(QChar c)
     return c == u' ' || c == u'\t' || c == QChar(0xA0) || c == QChar(0x202F);
 }
 
-// Consumes `token` at position i when it stands there.
-bool take(const QString& text, qsizetype& i, const QString& token)
+// A text without its leading and trailing blanks, read from left to right.
+class Reader {
+public:
+    explicit Reader(const QString& text)
+    {
+        qsizetype first = 0;
+        qsizetype end = text.size();
+        while (first < end && isBlank(text.at(first)))
+            ++first;
+        while (end > first && isBlank(text.at(end - 1)))
+            --end;
+        m_text = text.mid(first, end - first);
+    }
+
+    bool empty() const { return m_text.isEmpty(); }
+    bool atEnd() const { return m_at >= m_text.size(); }
+    QChar current() const { return m_text.at(m_at); }
+    bool digitAt(qsizetype at) const
+    {
+        return at < m_text.size() && m_text.at(at).isDigit() && m_text.at(at).unicode() < 128;
+    }
+    bool atDigit() const { return digitAt(m_at); }
+    bool atSign() const { return !atEnd() && (current() == u'-' || current() == u'+'); }
+    bool atOneOf(QLatin1StringView letters) const { return !atEnd() && letters.contains(current()); }
+    QStringView rest() const { return QStringView(m_text).mid(m_at); }
+
+    // Consumes the token when it stands here.
+    bool take(QStringView token)
+    {
+        if (token.isEmpty() || !rest().startsWith(token))
+            return false;
+        m_at += token.size();
+        return true;
+    }
+    // Copies the ASCII digits that stand here; false when none does.
+    bool takeDigits(std::string& ascii)
+    {
+        const qsizetype start = m_at;
+        while (atDigit())
+            ascii.push_back(char(m_text.at(m_at++).unicode()));
+        return m_at > start;
+    }
+    void skip(qsizetype count = 1) { m_at += count; }
+    void skipBlanks()
+    {
+        while (!atEnd() && isBlank(current()))
+            ++m_at;
+    }
+    qsizetype position() const { return m_at; }
+    void moveTo(qsizetype at) { m_at = at; }
+
+private:
+    QString m_text;
+    qsizetype m_at = 0;
+};
+
+// What may stand around the digits of a number in the user's form, each at most once.
+struct Affixes {
+    bool parentheses = false;
+    bool sign = false;
+    bool negative = false;
+    bool currency = false;
+
+    bool takeSign(Reader& r)
+    {
+        if (sign || !r.atSign())
+            return false;
+        negative = r.current() == u'-';
+        sign = true;
+        r.skip();
+        return true;
+    }
+    bool takeCurrency(Reader& r, const QString& symbol)
+    {
+        if (currency || !r.take(symbol))
+            return false;
+        currency = true;
+        return true;
+    }
+};
+
+// "&H" or "&O" and digits of that radix; nothing when the text is not written so.
+std::optional<NumberParse> readRadixNumber(const Reader& r, double& result)
 {
-    if (token.isEmpty() || !QStringView(text).mid(i).startsWith(token))
+    const QStringView s = r.rest();
+    if (s.size() <= 2 || s.at(0) != u'&')
+        return std::nullopt;
+    const QChar kind = s.at(1).toUpper();
+    if (kind != u'H' && kind != u'O')
+        return std::nullopt;
+    bool ok = false;
+    try {
+        result = radixValue(s.mid(2).toString().toStdString(), kind == u'H' ? 16 : 8, &ok);
+    } catch (const Error&) {
+        return NumberParse::Overflow;
+    }
+    return ok ? NumberParse::Ok : NumberParse::NotANumber;
+}
+
+// The leading part: "(", a sign and the currency symbol, in any order; "(" only first.
+void readLeadingPart(Reader& r, const QString& currency, Affixes& affixes)
+{
+    for (;;) {
+        r.skipBlanks();
+        if (!affixes.parentheses && !affixes.sign && !affixes.currency && r.take(u"("))
+            affixes.parentheses = true;
+        else if (!affixes.takeSign(r) && !affixes.takeCurrency(r, currency))
+            return;
+    }
+}
+
+// Grouping separators stand between groups of three digits only: "1,5" in a locale whose decimal
+// separator is "." is no number (never 15).
+class Grouping {
+public:
+    void digit() { ++m_digits; }
+    // A group ends at a separator (another group follows), at the decimal separator or at the end.
+    void endGroup(bool another)
+    {
+        if (m_grouped ? m_digits != 3 : (another && m_digits > 3))
+            m_ok = false;
+        m_grouped = m_grouped || another;
+        m_digits = 0;
+    }
+    bool ok() const { return m_ok; }
+
+private:
+    bool m_grouped = false;
+    int m_digits = 0;
+    bool m_ok = true;
+};
+
+// A grouping separator with a digit after it; a blank separator stands for any blank.
+bool takeGroupSeparator(Reader& r, const QString& thousands)
+{
+    if (thousands.isEmpty())
         return false;
-    i += token.size();
+    const qsizetype start = r.position();
+    if (!r.take(thousands)) {
+        if (!isBlank(thousands.at(0)) || !isBlank(r.current()))
+            return false;
+        r.skip();
+    }
+    if (r.atDigit())
+        return true;
+    r.moveTo(start);
+    return false;
+}
+
+// The digits with the user's grouping and decimal separator, copied to ascii in the point form.
+// False without a digit or with a misplaced grouping separator.
+bool readGroupedDigits(Reader& r, const LocaleValues& loc, std::string& ascii)
+{
+    Grouping grouping;
+    bool digits = false;
+    bool point = false;
+    while (!r.atEnd()) {
+        if (r.atDigit()) {
+            ascii.push_back(char(r.current().unicode()));
+            r.skip();
+            digits = true;
+            if (!point)
+                grouping.digit();
+        } else if (!point && r.take(loc.decimalSeparator)) {
+            grouping.endGroup(false);
+            ascii.push_back('.');
+            point = true;
+        } else if (!point && digits && takeGroupSeparator(r, loc.thousandSeparator)) {
+            grouping.endGroup(true);
+        } else {
+            break;
+        }
+    }
+    if (!point)
+        grouping.endGroup(false);
+    return digits && grouping.ok();
+}
+
+// An exponent: one of the letters, a sign, digits; copied to ascii as "e". False for a letter
+// without digits after it; true when no letter stands here.
+bool readExponent(Reader& r, QLatin1StringView letters, std::string& ascii)
+{
+    if (!r.atOneOf(letters))
+        return true;
+    const qsizetype start = r.position();
+    std::string exponent = "e";
+    r.skip();
+    if (r.atSign()) {
+        exponent.push_back(char(r.current().unicode()));
+        r.skip();
+    }
+    if (!r.takeDigits(exponent)) {
+        r.moveTo(start);
+        return false;
+    }
+    ascii += exponent;
     return true;
 }
 
-void skipBlanks(const QString& text, qsizetype& i)
+// The trailing part: the currency symbol and a sign in any order, then ")" when "(" led; false
+// when the parentheses do not close or close around a sign.
+bool readTrailingPart(Reader& r, const QString& currency, Affixes& affixes)
 {
-    while (i < text.size() && isBlank(text.at(i)))
-        ++i;
+    for (;;) {
+        r.skipBlanks();
+        if (!affixes.takeCurrency(r, currency) && !affixes.takeSign(r))
+            break;
+    }
+    if (!affixes.parentheses)
+        return true;
+    if (affixes.sign || !r.take(u")"))
+        return false;
+    affixes.negative = true;
+    r.skipBlanks();
+    return true;
+}
+
+NumberParse signedResult(const std::string& ascii, bool negative, double& result)
+{
+    double value = 0;
+    const NumberParse read = readAsciiNumber(ascii, value);
+    if (read != NumberParse::Ok)
+        return read;
+    result = value == 0 ? 0.0 : (negative ? -value : value);
+    return NumberParse::Ok;
 }
 
 } // namespace
@@ -62,138 +275,34 @@ double radixValue(const std::string& digits, int radix, bool* ok)
 NumberParse parseLocaleNumber(const QString& text, double& result)
 {
     const LocaleValues& loc = locale();
-    const QString& decimal = loc.decimalSeparator;
-    const QString& thousands = loc.thousandSeparator;
-    const QString& currency = loc.currencySymbol;
-
-    qsizetype i = 0;
-    skipBlanks(text, i);
-    qsizetype end = text.size();
-    while (end > i && isBlank(text.at(end - 1)))
-        --end;
-    const QString s = text.mid(i, end - i);
-    if (s.isEmpty())
+    Reader r(text);
+    if (r.empty())
         return NumberParse::NotANumber;
-
-    if (s.size() > 2 && s.at(0) == u'&') {
-        const QChar kind = s.at(1).toUpper();
-        if (kind == u'H' || kind == u'O') {
-            bool ok = false;
-            try {
-                result = radixValue(s.mid(2).toStdString(), kind == u'H' ? 16 : 8, &ok);
-            } catch (const Error&) {
-                return NumberParse::Overflow;
-            }
-            return ok ? NumberParse::Ok : NumberParse::NotANumber;
-        }
-    }
-
-    qsizetype p = 0;
-    bool negative = false;
-    bool parentheses = false;
-    bool signSeen = false;
-    bool currencySeen = false;
-    // Leading part: "(", a sign, the currency symbol, in any order, each once.
-    for (;;) {
-        skipBlanks(s, p);
-        if (!parentheses && !signSeen && !currencySeen && take(s, p, QStringLiteral("("))) {
-            parentheses = true;
-        } else if (!signSeen && p < s.size() && (s.at(p) == u'-' || s.at(p) == u'+')) {
-            negative = s.at(p) == u'-';
-            signSeen = true;
-            ++p;
-        } else if (!currencySeen && take(s, p, currency)) {
-            currencySeen = true;
-        } else {
-            break;
-        }
-    }
-
+    if (const std::optional<NumberParse> radix = readRadixNumber(r, result))
+        return *radix;
+    Affixes affixes;
     std::string ascii;
-    bool digits = false;
-    bool point = false;
-    // Grouping separators stand between groups of three digits only: "1,5" in a locale whose decimal
-    // separator is "." is no number (never 15).
-    bool grouped = false;
-    int groupDigits = 0;
-    bool groupsOk = true;
-    const auto endOfGroup = [&](bool another) {
-        if (grouped ? groupDigits != 3 : (another && groupDigits > 3))
-            groupsOk = false;
-        grouped = grouped || another;
-        groupDigits = 0;
-    };
-    const auto isAsciiDigit = [&](qsizetype at) {
-        return at < s.size() && s.at(at).isDigit() && s.at(at).unicode() < 128;
-    };
-    while (p < s.size()) {
-        const QChar c = s.at(p);
-        qsizetype next = p;
-        if (isAsciiDigit(p)) {
-            ascii.push_back(char(c.unicode()));
-            digits = true;
-            groupDigits += point ? 0 : 1;
-            ++p;
-        } else if (!point && take(s, p, decimal)) {
-            endOfGroup(false);
-            ascii.push_back('.');
-            point = true;
-        } else if (!point && digits && !thousands.isEmpty() &&
-                   (take(s, next, thousands) || (isBlank(thousands.at(0)) && isBlank(c) && ++next)) &&
-                   isAsciiDigit(next)) {
-            endOfGroup(true);
-            p = next;
-        } else {
-            break;
-        }
-    }
-    if (!point)
-        endOfGroup(false);
-    if (!digits || !groupsOk)
+    readLeadingPart(r, loc.currencySymbol, affixes);
+    if (!readGroupedDigits(r, loc, ascii) || !readExponent(r, QLatin1StringView("EeDd"), ascii) ||
+        !readTrailingPart(r, loc.currencySymbol, affixes) || !r.atEnd())
         return NumberParse::NotANumber;
-    if (p < s.size() && QStringLiteral("EeDd").contains(s.at(p))) {
-        qsizetype q = p + 1;
-        std::string exponent = "e";
-        if (q < s.size() && (s.at(q) == u'-' || s.at(q) == u'+'))
-            exponent.push_back(char(s.at(q++).unicode()));
-        bool expDigits = false;
-        while (q < s.size() && s.at(q).isDigit() && s.at(q).unicode() < 128) {
-            exponent.push_back(char(s.at(q++).unicode()));
-            expDigits = true;
-        }
-        if (!expDigits)
-            return NumberParse::NotANumber;
-        ascii += exponent;
-        p = q;
-    }
-    // Trailing part: the currency symbol, a sign, ")".
-    for (;;) {
-        skipBlanks(s, p);
-        if (!currencySeen && take(s, p, currency)) {
-            currencySeen = true;
-        } else if (!signSeen && p < s.size() && (s.at(p) == u'-' || s.at(p) == u'+')) {
-            negative = s.at(p) == u'-';
-            signSeen = true;
-            ++p;
-        } else {
-            break;
-        }
-    }
-    if (parentheses) {
-        if (signSeen || !take(s, p, QStringLiteral(")")))
-            return NumberParse::NotANumber;
-        negative = true;
-        skipBlanks(s, p);
-    }
-    if (p != s.size())
-        return NumberParse::NotANumber;
+    return signedResult(ascii, affixes.negative, result);
+}
 
-    double value = 0;
-    const NumberParse read = readAsciiNumber(ascii, value);
-    if (read != NumberParse::Ok)
-        return read;
-    result = value == 0 ? 0.0 : (negative ? -value : value);
-    return NumberParse::Ok;
+NumberParse parsePointNumber(const QString& text, double& result)
+{
+    Reader r(text.trimmed());
+    Affixes affixes;
+    affixes.takeSign(r);
+    std::string ascii = "0"; // ".5" reads as "0.5"
+    bool digits = r.takeDigits(ascii);
+    if (r.take(u".")) {
+        ascii.push_back('.');
+        digits = r.takeDigits(ascii) || digits;
+    }
+    if (!digits || !readExponent(r, QLatin1StringView("eE"), ascii) || !r.atEnd())
+        return NumberParse::NotANumber;
+    return signedResult(ascii, affixes.negative, result);
 }
 
 NumberParse readAsciiNumber(const std::string& ascii, double& result)

@@ -12,6 +12,10 @@ enum class NumberParse { Ok, NotANumber, Overflow };
 // A text in the user's number format as CDbl and IsNumeric read it.
 NumberParse parseLocaleNumber(const QString& text, double& result);
 
+// A number in the point form: [blanks][sign]digits[.digits][(e|E)[sign]digits][blanks], or with
+// digits after the point only; the way numbers are kept as text and written in files.
+NumberParse parsePointNumber(const QString& text, double& result);
+
 // A number written as [-]digits[.digits][e[+-]digits].
 NumberParse readAsciiNumber(const std::string& ascii, double& result);
 

@@ -187,50 +187,6 @@ QString CStr(double value)
 
 namespace {
 
-// [blanks][sign]digits[.digits][(e|E)[sign]digits][blanks], or with the digits after the point only.
-NumberParse readPointForm(const QString& text, double& result)
-{
-    std::string ascii;
-    ascii.reserve(size_t(text.size()));
-    const QString trimmed = text.trimmed();
-    qsizetype i = 0;
-    const auto digitAt = [&](qsizetype at) {
-        return at < trimmed.size() && trimmed.at(at).unicode() >= '0' && trimmed.at(at).unicode() <= '9';
-    };
-    const auto takeDigits = [&] {
-        const qsizetype start = i;
-        while (digitAt(i))
-            ascii.push_back(char(trimmed.at(i++).unicode()));
-        return i > start;
-    };
-    if (i < trimmed.size() && (trimmed.at(i) == u'-' || trimmed.at(i) == u'+')) {
-        if (trimmed.at(i) == u'-')
-            ascii.push_back('-');
-        ++i;
-    }
-    bool digits = takeDigits();
-    if (i < trimmed.size() && trimmed.at(i) == u'.') {
-        ascii.push_back('.');
-        ++i;
-        digits = takeDigits() || digits;
-    }
-    if (!digits)
-        return NumberParse::NotANumber;
-    if (i < trimmed.size() && (trimmed.at(i) == u'e' || trimmed.at(i) == u'E')) {
-        ascii.push_back('e');
-        ++i;
-        if (i < trimmed.size() && (trimmed.at(i) == u'-' || trimmed.at(i) == u'+'))
-            ascii.push_back(char(trimmed.at(i++).unicode()));
-        if (!takeDigits())
-            return NumberParse::NotANumber;
-    }
-    if (i != trimmed.size())
-        return NumberParse::NotANumber;
-    if (ascii.front() == '.' || (ascii.front() == '-' && ascii.size() > 1 && ascii[1] == '.'))
-        ascii.insert(ascii.front() == '-' ? 1 : 0, 1, '0');
-    return readAsciiNumber(ascii, result);
-}
-
 NumberParse readStored(const QVariant& value, double& result)
 {
     if (isNull(value))
@@ -247,7 +203,7 @@ NumberParse readStored(const QVariant& value, double& result)
     if (type != QMetaType::QString && type != QMetaType::QByteArray && type != QMetaType::QChar)
         return NumberParse::NotANumber;
     const QString text = value.toString();
-    const NumberParse point = readPointForm(text, result);
+    const NumberParse point = parsePointNumber(text, result);
     if (point != NumberParse::NotANumber)
         return point;
     return parseLocaleNumber(text, result);
