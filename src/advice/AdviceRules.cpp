@@ -101,16 +101,14 @@ double PurchaseCost(double price, double exchangeRate)
     return std::floor(price / exchangeRate);
 }
 
-std::optional<qint64> ParseQuantity(const QString& text)
+std::optional<double> ParseQuantity(const QString& text)
 {
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty() || trimmed.size() > 18)
+    if (!runtime::IsNumeric(QVariant(text)))
         return std::nullopt;
-    for (const QChar c : trimmed) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return std::nullopt;
-    }
-    return trimmed.toLongLong();
+    const double quantity = runtime::CDbl(QVariant(text));
+    if (quantity < 0)
+        return std::nullopt;
+    return quantity;
 }
 
 FieldCheckResult CheckFields(const QList<CheckedField>& fields)

@@ -40,8 +40,9 @@ int PurchaseCostItemFor(const QStringList& items, double cost);
 // currency per dollar). An exchange rate of 0 raises run-time error 11.
 double PurchaseCost(double price, double exchangeRate);
 
-// A supplier's quantity as stored: a non-negative whole number, or nothing for any other text.
-std::optional<qint64> ParseQuantity(const QString& text);
+// A supplier's quantity as typed in a box, in the user's form: a number not below 0, or nothing for
+// any other text.
+std::optional<double> ParseQuantity(const QString& text);
 
 // One box of a field check: its text and the name the check message gives it.
 struct CheckedField {

@@ -9,6 +9,7 @@
 #include "app/ReportErrors.h"
 #include "app/WindowHelpers.h"
 #include "platform/db/Database.h"
+#include "platform/runtime/BoxText.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Dialogs.h"
@@ -296,7 +297,7 @@ void AdviceStockingPanel::FillAdviceInputs(bool pass)
     ReportErrors([&] {
         const AdviceInputRecord record = LoadAdviceInputRecord(database(), m_screen.SparePartNo);
         if (!record.penaltyCost.isNull())
-            txtPenaltyCosts->setText(runtime::CStr(record.penaltyCost));
+            txtPenaltyCosts->setText(runtime::StoredTextForBox(record.penaltyCost));
         switch (record.missing) {
         case AdviceInputsMissing::Line: ui::MsgBox(QStringLiteral("Spare part not found"), ui::vbInformation); break;
         case AdviceInputsMissing::Part: ui::MsgBox(QStringLiteral("supplier not found"), ui::vbInformation); break;

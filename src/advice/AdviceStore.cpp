@@ -8,6 +8,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Workspace.h"
+#include "platform/runtime/BoxText.h"
 #include "platform/runtime/Runtime.h"
 
 #include "advice/AdviceLog.h"
@@ -168,7 +169,8 @@ std::optional<SupplierQuantities> LoadSupplierQuantities(db::Database& db, qint3
         {sparePartId, spirId});
     if (rs.eof())
         return std::nullopt;
-    return SupplierQuantities{text(rs["SUPPLCOM"]), text(rs["SUPPLINIT"]), text(rs["SUPPLNORM"])};
+    return SupplierQuantities{runtime::StoredTextForBox(rs["SUPPLCOM"]), runtime::StoredTextForBox(rs["SUPPLINIT"]),
+                              runtime::StoredTextForBox(rs["SUPPLNORM"])};
 }
 
 QList<SpareTotalsRow> SpareTotalsRows(db::Database& db, qint32 spareSpirEquipId, qint32 spirId)
@@ -214,7 +216,7 @@ QList<AdviceGridRow> AdviceGridRows(db::Database& db, qint32 spirId, qint32 spar
         row.spareSpirEquipId = rs["SpareSpirEquipID"].toInt();
         row.model = text(rs["EquipModel"]);
         row.units = text(rs["NumberUnits"]);
-        row.penaltyCost = text(rs["PenaltyCost"]);
+        row.penaltyCost = runtime::StoredTextForBox(rs["PenaltyCost"]);
         const QVariant rate = rs["ConsumsRate"];
         row.hasConsumption = !rate.isNull();
         if (!row.hasConsumption) {
@@ -292,10 +294,7 @@ AdviceInputRecord LoadAdviceInputRecord(db::Database& db, qint32 spareSpirEquipI
 
 std::optional<double> ExchangeRateOf(db::Database& db, const QString& isoCode)
 {
-    const QVariant rate = CurrencyRate(db, isoCode);
-    if (IsNull(rate))
-        return std::nullopt;
-    return rate.toDouble();
+    return runtime::ReadStoredNumber(CurrencyRate(db, isoCode));
 }
 
 bool StoreSupplierQuantities(db::Database& db, db::Workspace& workspace, const AdviceLineKey& line,
@@ -310,8 +309,8 @@ bool StoreSupplierQuantities(db::Database& db, db::Workspace& workspace, const A
         db::TransactionGuard transaction(workspace);
         db.execute(QStringLiteral("UPDATE SPIRSPARE SET [SupplCom] = ?, [SupplInit] = ?, [SupplNorm] = ?, "
                                   "[Status] = -1 WHERE [SPIRID] = ? AND [SPAREPARTID] = ?"),
-                   {QString::number(*commissioning), QString::number(*initial), QString::number(*normal), line.spirId,
-                    line.sparePartId});
+                   {runtime::StoredNumberText(*commissioning), runtime::StoredNumberText(*initial),
+                    runtime::StoredNumberText(*normal), line.spirId, line.sparePartId});
         transaction.commit();
     });
 }
@@ -345,7 +344,7 @@ bool StoreAdviceInputs(db::Database& db, db::Workspace& workspace, const QList<A
                        {rate.field(0), line});
             db.execute(QStringLiteral("UPDATE SPIREQUIP SET [PenaltyCost] = ? WHERE SPIREQUIPID = "
                                       "(SELECT SPIREQUIPID FROM SPARESPIREQUIP WHERE SPARESPIREQUIPID = ?)"),
-                       {SqlStoredText(row.penaltyCost.trimmed()), line});
+                       {SqlStoredText(runtime::StoredTextFromBox(row.penaltyCost.trimmed())), line});
         }
         const std::optional<AdviceLineKey> key = AdviceLineKeyOf(db, spareSpirEquipId);
         if (!key)

@@ -72,7 +72,8 @@ struct AdviceLineKey {
 };
 std::optional<AdviceLineKey> AdviceLineKeyOf(db::Database& db, qint32 spareSpirEquipId);
 
-// The supplier's three quantities of a part in a SPIR, as texts ("" for none); nothing without a line.
+// The supplier's three quantities of a part in a SPIR, as the boxes show them (a stored number in the
+// user's form, "" for none); nothing without a line.
 struct SupplierQuantities {
     QString commissioning, initial, normal;
 };
@@ -120,7 +121,8 @@ AdviceInputRecord LoadAdviceInputRecord(db::Database& db, qint32 spareSpirEquipI
 std::optional<double> ExchangeRateOf(db::Database& db, const QString& isoCode);
 
 // Stores the supplier's quantities of the line's part in its SPIR and marks the line advised, together.
-// False, with nothing stored, when a quantity is not a non-negative whole number or the update fails.
+// The quantities are typed in the user's form and stored in the point form. False, with nothing
+// stored, when a quantity is not a number at or above 0 or the update fails.
 bool StoreSupplierQuantities(db::Database& db, db::Workspace& workspace, const AdviceLineKey& line,
                              const SupplierQuantities& quantities);
 

@@ -248,7 +248,8 @@ QString GetSparePartImageKey(bool ignoreStatus, bool duplicate, const QString& s
         key = QStringLiteral("SPAREPART_RECEIVED");
     else if (orderQuantity.isEmpty())
         key = QStringLiteral("SPAREPART_ADVICE");
-    else if (!ordered.isEmpty() || runtime::Val(orderQuantity) == 0)
+    else if (!ordered.isEmpty() ||
+             runtime::ReadStoredNumber(orderQuantity).value_or(runtime::Val(orderQuantity)) == 0)
         key = QStringLiteral("SPAREPART_REQUISITION");
     else
         key = QStringLiteral("SPAREPART_ORDER_QUANTITY");

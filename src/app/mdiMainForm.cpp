@@ -296,16 +296,15 @@ void mdiMainForm::MDIForm_Load()
 
 void mdiMainForm::restorePosition()
 {
-    // Top and Left take the leading number of the text, Height and Width the locale's number or
-    // the screen's size. The store holds twips.
+    // Top and Left take the leading number of the text, Height and Width the stored number (the point
+    // form, else the user's) or the screen's size. The store holds twips.
     const QRect screen = (this->screen() ? this->screen() : QGuiApplication::primaryScreen())->geometry();
     const double top = runtime::Val(sys::GetSetting(kPosition, QStringLiteral("Top"), QStringLiteral("0")));
     const double left = runtime::Val(sys::GetSetting(kPosition, QStringLiteral("Left"), QStringLiteral("0")));
-    const QString heightText = sys::GetSetting(kPosition, QStringLiteral("Height"));
-    const QString widthText = sys::GetSetting(kPosition, QStringLiteral("Width"));
-    const double height =
-        runtime::IsNumeric(heightText) ? runtime::CDbl(heightText) : PixelsToTwips(screen.height()) - 200.0;
-    const double width = runtime::IsNumeric(widthText) ? runtime::CDbl(widthText) : PixelsToTwips(screen.width());
+    const double height = runtime::ReadStoredNumber(sys::GetSetting(kPosition, QStringLiteral("Height")))
+                              .value_or(PixelsToTwips(screen.height()) - 200.0);
+    const double width =
+        runtime::ReadStoredNumber(sys::GetSetting(kPosition, QStringLiteral("Width"))).value_or(PixelsToTwips(screen.width()));
     // Top and Left place the frame with its title bar, as the store's values are read back.
     resize(std::max(1, TwipsToPixels(width)), std::max(1, TwipsToPixels(height)));
     move(TwipsToPixels(left), TwipsToPixels(top));

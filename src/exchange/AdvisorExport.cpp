@@ -114,7 +114,7 @@ public:
         m_chosen = runtime::Left(m_input.currencyChoice, 3);
         if (!runtime::Trim(m_chosen).isEmpty()) {
             const QVariant rate = CurrencyRate(m_db, m_chosen);
-            m_chosenRate = IsNull(rate) ? 0 : runtime::CDbl(rate);
+            m_chosenRate = IsNull(rate) ? 0 : runtime::StoredDbl(rate);
         }
         const db::Recordset spir = AdvisorSpirRow(m_db, m_spirId);
         std::array<QVariant, 5> status;
@@ -184,7 +184,7 @@ private:
         text(LineRecord::EquipType, "EquipType");
         text(LineRecord::EquipModel, "EquipModel");
         text(LineRecord::UnitNo, "UnitNo");
-        text(LineRecord::PenaltyCost, "PenaltyCost");
+        l[LineRecord::PenaltyCost] = StoredNumberField(row.field(QStringLiteral("PenaltyCost")));
         text(LineRecord::PathToDoc, "PathToDoc");
         text(LineRecord::EquipmentId, "SPIREQUIPID");
         text(LineRecord::ParentEquip, "ParentEquip");
@@ -266,13 +266,16 @@ private:
         for (int i = 0; i < 9; ++i)
             l[LineRecord::SupplierName + i] =
                 TextField(part.field(QStringLiteral("Supplier_") + QLatin1String(CompanyColumns[i])));
-        text(LineRecord::SupplCom, "SupplCom");
-        text(LineRecord::SupplInit, "SupplInit");
-        text(LineRecord::SupplNorm, "SupplNorm");
-        text(LineRecord::AdvCom, "AdvCom");
-        text(LineRecord::AdvInit, "AdvInit");
-        text(LineRecord::AdvNorm, "AdvNorm");
-        text(LineRecord::OrderQnty, "OrderQnty");
+        const auto quantity = [&](int field, const char* column) {
+            l[field] = StoredNumberField(part.field(QLatin1String(column)));
+        };
+        quantity(LineRecord::SupplCom, "SupplCom");
+        quantity(LineRecord::SupplInit, "SupplInit");
+        quantity(LineRecord::SupplNorm, "SupplNorm");
+        quantity(LineRecord::AdvCom, "AdvCom");
+        quantity(LineRecord::AdvInit, "AdvInit");
+        quantity(LineRecord::AdvNorm, "AdvNorm");
+        quantity(LineRecord::OrderQnty, "OrderQnty");
         l[LineRecord::AdviceGiven] = WholeNumberField(part.field(QStringLiteral("Status")));
         l[LineRecord::TotalUnits] = advisor::NumberOrZero(part.field(QStringLiteral("TotalUnits")));
         l[LineRecord::ItemNo] = advisor::NumberOrZero(part.field(QStringLiteral("SPIRItemNo")));
@@ -285,7 +288,7 @@ private:
         const QVariant price = part.field(QStringLiteral("SupplPrice"));
         const QVariant currency = part.field(QStringLiteral("Currency"));
         const advisor::LinePrice linePrice = advisor::AdvisorLinePrice(
-            IsNull(price) ? 0 : runtime::CDbl(price), currency, partRate(currency), m_chosen, m_chosenRate,
+            IsNull(price) ? 0 : runtime::StoredDbl(price), currency, partRate(currency), m_chosen, m_chosenRate,
             m_adjustment, m_input.keepCurrency);
         l[LineRecord::Price] = NumberField(linePrice.thousandths);
         l[LineRecord::Currency] = EncodeText(linePrice.currency);
@@ -315,7 +318,7 @@ private:
         if (m_rates.isEmpty())
             m_rates = CurrencyRates(m_db);
         const QVariant rate = m_rates.value(currency.toString().toUpper());
-        return IsNull(rate) ? 0 : runtime::CDbl(rate);
+        return IsNull(rate) ? 0 : runtime::StoredDbl(rate);
     }
 
     // The description of a code of the list, as a text field; a code the list lacks stops the export.

@@ -5,6 +5,7 @@
 #include "app/TextHelpers.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Locale.h"
+#include "platform/runtime/NumberText.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/Dialogs.h"
 
@@ -52,6 +53,15 @@ QString DefaultText(const QVariant& value)
 QString TextField(const QVariant& value)
 {
     return IsNull(value) ? QString() : EncodeText(DefaultText(value));
+}
+
+QString StoredNumberField(const QVariant& value)
+{
+    double number = 0;
+    const bool userForm = value.typeId() == QMetaType::QString &&
+                          runtime::parsePointNumber(value.toString(), number) == runtime::NumberParse::NotANumber &&
+                          runtime::parseLocaleNumber(value.toString(), number) == runtime::NumberParse::Ok;
+    return userForm ? runtime::StoredNumberText(number) : TextField(value);
 }
 
 QString TextOrZeroField(const QVariant& value)
@@ -232,8 +242,8 @@ int GetImportFileVersion(const QString& code, const QString& title, const QStrin
                        ui::vbExclamation);
         },
         [&] {
-            const double majorNo = runtime::Int(runtime::CDbl(QVariant(major)));
-            const double buildNo = runtime::Int(runtime::CDbl(QVariant(build)));
+            const double majorNo = runtime::Int(runtime::StoredDbl(QVariant(major)));
+            const double buildNo = runtime::Int(runtime::StoredDbl(QVariant(build)));
             version = FileVersion(title, majorNo, buildNo);
         });
     return version;

@@ -31,6 +31,9 @@ QString DefaultText(const QVariant& value);
 
 // The field forms of the records. Null gives an empty field (text), "0" (text or 0, whole number).
 QString TextField(const QVariant& value);
+// A number kept as text (a quantity) in the point form: a text that is a number in the user's form
+// only, as older windows stored it, is written in the point form; any other text as TextField.
+QString StoredNumberField(const QVariant& value);
 QString TextOrZeroField(const QVariant& value);
 QString WholeNumberField(const QVariant& value);
 // "-1" for yes, "0" for no (and for Null).

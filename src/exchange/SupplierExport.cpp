@@ -56,9 +56,11 @@ QHash<qint32, PartData> loadParts(db::Database& database, qint32 spirId)
         PartData data;
         for (int column = part::SpareDescr; column < part::Count; ++column)
             data.fields[column] = TextField(rows->value(column));
+        for (const int column : {part::SupplCom, part::SupplInit, part::SupplNorm})
+            data.fields[column] = StoredNumberField(rows->value(column));
         data.itemNo = WholeNumberField(rows->value(part::SpirItemNo));
         const QVariant price = rows->value(part::SupplPrice);
-        data.price = IsNull(price) ? 0 : runtime::CDbl(price);
+        data.price = IsNull(price) ? 0 : runtime::StoredDbl(price);
         data.currency = NullToString(rows->value(part::Currency));
         data.description = NullToString(rows->value(part::SpareDescr));
         parts.insert(id, std::move(data));
@@ -70,12 +72,12 @@ QHash<qint32, PartData> loadParts(db::Database& database, qint32 spirId)
 double partRate(const QHash<QString, QVariant>& rates, const PartData& data, qint32 partId)
 {
     const QVariant rate = rates.value(data.currency.toUpper());
-    if (IsNull(rate) || runtime::CDbl(rate) == 0)
+    if (IsNull(rate) || runtime::StoredDbl(rate) == 0)
         throw ExportStopped{QStringLiteral("The export has been stopped: spare part '") + data.description +
                             QStringLiteral("' (id ") + QString::number(partId) + QStringLiteral(") has currency '") +
                             data.currency +
                             QStringLiteral("', which has no exchange rate (or a rate of 0) in the currency table.")};
-    return runtime::CDbl(rate);
+    return runtime::StoredDbl(rate);
 }
 
 class SupplierFileWriter {
@@ -98,7 +100,7 @@ public:
         m_history.currency = runtime::Left(m_input.currencyChoice, 3);
         if (!runtime::Trim(m_history.currency).isEmpty()) {
             const QVariant rate = CurrencyRate(m_db, m_history.currency);
-            m_history.exchangeRate = IsNull(rate) ? 0 : runtime::CDbl(rate);
+            m_history.exchangeRate = IsNull(rate) ? 0 : runtime::StoredDbl(rate);
         }
         m_currency = EncodeText(m_history.currency);
         m_history.priceAdjustment = runtime::CDbl(QVariant(m_input.priceAdjustment));

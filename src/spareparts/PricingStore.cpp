@@ -90,7 +90,7 @@ namespace {
 // rate (3021); a rate of 0 or Null cannot take part in a conversion.
 double ExchangeRate(db::Database& database, const QVariant& isoCode)
 {
-    const double value = runtime::CDbl(StoredCurrency(database, isoCode).rate);
+    const double value = runtime::StoredDbl(StoredCurrency(database, isoCode).rate);
     if (value == 0)
         throw runtime::Error(runtime::Error::DivisionByZero);
     return value;
@@ -113,7 +113,7 @@ int ConvertSpirCurrency(db::Workspace& workspace, const QString& nodeKey, const 
     int converted = 0;
     for (; !records.eof(); records.moveNext()) {
         const double oldRate = ExchangeRate(database, records[QStringLiteral("Currency")]);
-        const double amount = ConvertAmount(runtime::CDbl(records[QStringLiteral("SupplPrice")]), oldRate, newRate);
+        const double amount = ConvertAmount(runtime::StoredDbl(records[QStringLiteral("SupplPrice")]), oldRate, newRate);
         if (!std::isfinite(amount))
             throw runtime::Error(runtime::Error::Overflow);
         database.execute(

@@ -130,7 +130,7 @@ void UpdateConfigRecord(db::Database& db, db::Workspace& wsp, const CodeTableCon
     if (isCurrencyTable(config)) {
         // The rate is typed in the user's number format; the column holds the number.
         const double rate = runtime::CDbl(rateText);
-        if (IsNull(stored.extra) || stored.extra.toDouble() != rate) {
+        if (runtime::ReadStoredNumber(stored.extra) != rate) {
             sql += QStringLiteral(" ,") + bracket(config.ExtraField) + QStringLiteral(" = ?");
             params << rate;
         }

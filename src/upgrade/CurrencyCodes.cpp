@@ -32,10 +32,10 @@ QString relabelSql(const CodeColumn& c)
 }
 
 // An amount of the old currency in the new one, through the US dollar, rounded half to even. A Null
-// amount counts as 0; a text amount is read as the user typed it.
+// amount counts as 0; a text amount is read as a stored number.
 double converted(const QVariant& amount, double oldRate, double newRate, int decimals)
 {
-    const double value = IsNull(amount) ? 0.0 : runtime::CDbl(amount);
+    const double value = IsNull(amount) ? 0.0 : runtime::StoredDbl(amount);
     if (oldRate == 0.0)
         throw runtime::Error(runtime::Error::DivisionByZero);
     const double result = value / oldRate * newRate;
@@ -49,16 +49,16 @@ double converted(const QVariant& amount, double oldRate, double newRate, int dec
 void ConvertReportRows(db::Database& database, const QString& oldCode, double oldRate, const QString& newCode,
                        double newRate)
 {
-    // The report rows keep their amounts as the SPIR form writes them: the number's text.
+    // The report rows keep their amounts as text, in the point form.
     for (db::Recordset rows = database.openRecordset(QStringLiteral("SELECT PrintID2, UnitPrice, TotalPrice, "
                                                                     "TotalSparePrice FROM Temp_Report_2 WHERE Currency = ?"),
                                                      {oldCode});
          !rows.eof(); rows.moveNext())
         database.execute(QStringLiteral("UPDATE Temp_Report_2 SET [Currency] = ?, [UnitPrice] = ?, [TotalPrice] = ?, "
                                         "[TotalSparePrice] = ? WHERE PrintID2 = ?"),
-                         {newCode, runtime::CStr(converted(rows.field("UnitPrice"), oldRate, newRate, 2)),
-                          runtime::CStr(converted(rows.field("TotalPrice"), oldRate, newRate, 2)),
-                          runtime::CStr(converted(rows.field("TotalSparePrice"), oldRate, newRate, 0)),
+                         {newCode, runtime::StoredNumberText(converted(rows.field("UnitPrice"), oldRate, newRate, 2)),
+                          runtime::StoredNumberText(converted(rows.field("TotalPrice"), oldRate, newRate, 2)),
+                          runtime::StoredNumberText(converted(rows.field("TotalSparePrice"), oldRate, newRate, 0)),
                           rows.field("PrintID2")});
 }
 

@@ -268,7 +268,7 @@ bool RetireReplacedCurrencies(ImportRun& run, db::Database& database, const Rate
             }
             if (IsNull(rs.field("EXCHANGERATE")))
                 throw runtime::Error(runtime::Error::InvalidUseOfNull);
-            if (!CheckObsoleteCurrency(code, description, runtime::CDbl(rs.field("EXCHANGERATE")), successor,
+            if (!CheckObsoleteCurrency(code, description, runtime::StoredDbl(rs.field("EXCHANGERATE")), successor,
                                        successorRate))
                 return false;
         }

@@ -29,7 +29,7 @@ db::Recordset CurrencyRow(const QString& code)
 double RateOf(const QString& code)
 {
     const db::Recordset row = CurrencyRow(code);
-    return runtime::CDbl(runtime::NotNull(row.field(QStringLiteral("EXCHANGERATE"))));
+    return runtime::StoredDbl(row.field(QStringLiteral("EXCHANGERATE")));
 }
 
 void DeleteCurrency(const QString& code)
@@ -46,7 +46,7 @@ void ConvertInto(const QStringList& retired, const QString& target)
             continue;
         if (!targetRate)
             targetRate = RateOf(target);
-        ConvertCurrency(code, runtime::CDbl(runtime::NotNull(row.field(QStringLiteral("EXCHANGERATE")))), target,
+        ConvertCurrency(code, runtime::StoredDbl(row.field(QStringLiteral("EXCHANGERATE"))), target,
                         *targetRate);
         DeleteCurrency(code);
     }

@@ -225,12 +225,13 @@ CatalogueRow ReadCatalogueRow(const xl::Worksheet& sheet, qint32 line)
     row.shelfLife = Take(sheet, r, H, 18);
     row.supplierPartNo = Take(sheet, r, I);
     row.currency = Take(sheet, r, J, 3);
-    row.price = runtime::CDbl(QVariant(runtime::Left(CellText(sheet, r, K), 16))) / 100;
+    // A number cell's text is in the user's form; a text cell holds the point form or the user's.
+    row.price = runtime::StoredDbl(QVariant(runtime::Left(CellText(sheet, r, K), 16))) / 100;
     row.companyName = Take(sheet, r, L, 30);
     row.userDef1 = Take(sheet, r, M, 60);
     const QString weeks = runtime::Left(CellText(sheet, r, O), 3);
-    if (runtime::IsNumeric(QVariant(weeks)))
-        row.deliveryWeeks = runtime::CDbl(QVariant(weeks));
+    if (const std::optional<double> number = runtime::ReadStoredNumber(QVariant(weeks)))
+        row.deliveryWeeks = *number;
     row.material = Take(sheet, r, Q);
     return row;
 }

@@ -186,9 +186,14 @@ SpInfoSheetRow ReadSparePartInformationRow(const xl::Worksheet& sheet, qint32 ro
     data.hazardous = cleaned(SpInfoHazardous);
     data.shelfLife = cleaned(SpInfoShelfLife);
     data.userDef1 = cleaned(SpInfoUserDef1);
+    // A supplier quantity: a number cell, or a text cell with a number in the point form (the stored
+    // text the export wrote) or else in the user's form; kept in the point form.
     const auto quantity = [&](int column) {
-        const QString text = cleaned(column);
-        return runtime::IsNumeric(text) ? text : QString();
+        const QVariant cell = sheet.value(row, column);
+        const bool number = cell.typeId() == QMetaType::Double || cell.typeId() == QMetaType::Int ||
+                            cell.typeId() == QMetaType::LongLong;
+        const std::optional<double> read = runtime::ReadStoredNumber(number ? cell : QVariant(cleaned(column)));
+        return read ? runtime::StoredNumberText(*read) : QString();
     };
     data.supplCom = quantity(SpInfoSupplCom);
     data.supplInit = quantity(SpInfoSupplInit);

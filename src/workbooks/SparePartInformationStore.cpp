@@ -124,7 +124,7 @@ qint32 ProjectTotal(db::Database& database, const QString& projectCode, qint32 s
             if (equipment.eof())
                 break;
             visited.insert(equipment.field(0).toLongLong());
-            pieces = runtime::CLng(double(pieces) * runtime::CDbl(equipment.field(2)));
+            pieces = runtime::CLng(double(pieces) * runtime::StoredDbl(equipment.field(2)));
             const QVariant parent = equipment.field(1);
             if (parent.isNull() || parent.toLongLong() == equipment.field(0).toLongLong() ||
                 visited.contains(parent.toLongLong()))

@@ -1,5 +1,6 @@
 #include "advice/AdviceRules.h"
 #include "platform/runtime/Error.h"
+#include "support/ScopedLocale.h"
 #include "support/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
@@ -117,13 +118,22 @@ TEST(AdviceRules, PurchaseCostAndItsClass)
         EXPECT_EQ(PurchaseCostItemFor(purchaseCosts, c.cost), c.item) << c.cost;
 }
 
-TEST(AdviceRules, QuantitiesAreNonNegativeWholeNumbers)
+TEST(AdviceRules, QuantitiesAreNumbersNotBelowZeroInTheUsersForm)
 {
-    EXPECT_EQ(ParseQuantity(QStringLiteral("0")), 0);
-    EXPECT_EQ(ParseQuantity(QStringLiteral("007")), 7);
-    EXPECT_EQ(ParseQuantity(QStringLiteral(" 12 ")), 12);
-    for (const char* bad : {"", "-1", "1.5", "1,5", "12a", "1 2", "0; DROP TABLE SpirSpare"})
-        EXPECT_FALSE(ParseQuantity(QString::fromLatin1(bad)).has_value()) << bad;
+    const struct {
+        QLocale locale;
+        const char* typed;
+        std::optional<double> quantity;
+    } cases[] = {
+        {QLocale::c(), "0", 0},          {QLocale::c(), "007", 7},   {QLocale::c(), " 12 ", 12},
+        {QLocale::c(), "1.5", 1.5},      {QLocale::c(), "1,5", {}},  {QLocale::c(), "-1", {}},
+        {QLocale::c(), "", {}},          {QLocale::c(), "12a", {}},  {QLocale::c(), "0; DROP TABLE SpirSpare", {}},
+        {QLocale(QLocale::German), "1,5", 1.5},   {QLocale(QLocale::German), "1.5", {}}, {QLocale(QLocale::German), "1.000", 1000},
+    };
+    for (const auto& c : cases) {
+        const test::ScopedLocale locale(c.locale);
+        EXPECT_EQ(ParseQuantity(QString::fromLatin1(c.typed)), c.quantity) << c.typed;
+    }
 }
 
 TEST(AdviceRules, FieldChecksListFailuresInScreenOrderAndFocusTheTopmost)

@@ -156,6 +156,35 @@ TEST_F(AdviceScreen, QuantitiesAreCheckedThenSavedWithTheAdvisedIcons)
     EXPECT_FALSE(window); // OK closed the screen
 }
 
+// A stored quantity with decimals shows in the user's form and goes back in the point form, whichever
+// form it was stored in.
+TEST_F(AdviceScreen, QuantitiesWithDecimalsShowInTheUsersFormAndSaveInThePointForm)
+{
+    const struct {
+        QLocale locale;
+        const char* stored;
+        const char* shown;
+    } cases[] = {
+        {QLocale::c(), "0.5", "0.5"},
+        {QLocale(QLocale::German, QLocale::Germany), "0.5", "0,5"},
+        {QLocale(QLocale::German, QLocale::Germany), "0,5", "0,5"},
+    };
+    for (const auto& c : cases) {
+        const test::ScopedLocale locale(c.locale);
+        SCOPED_TRACE(c.locale.name().toStdString() + " " + c.stored);
+        database().execute(QStringLiteral("UPDATE SpirSpare SET SupplCom = ?, SupplInit = '1', SupplNorm = '2', "
+                                          "Status = 0 WHERE SparePartID = 5"),
+                           {QString::fromLatin1(c.stored)});
+        mdiSpAdvice& w = open();
+        EXPECT_EQ(w.txtSupCommis->Text(), QString::fromLatin1(c.shown));
+        w.bDirty = true;
+        w.cmdOK_Click();
+        EXPECT_EQ(spirLine(5), QStringLiteral("0.5|1|2|-1"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_FALSE(window); // saved and closed
+    }
+}
+
 TEST_F(AdviceScreen, ChoosingAnotherPartSavesTheQuantitiesAndMarksTheNode)
 {
     mdiSpAdvice& w = open();
@@ -193,8 +222,8 @@ TEST_F(AdviceScreen, ArrowKeysAskToKeepTheChanges)
     EXPECT_EQ(spirLine(5), QStringLiteral("|||0"));
     EXPECT_EQ(w.SparePartNo, bearing11);
 
-    // Yes with a value that is no whole number: nothing is stored, the edits and the part stay.
-    typeQuantities("1", "1.5", "1");
+    // Yes with a value that is no number: nothing is stored, the edits and the part stay.
+    typeQuantities("1", "1x", "1");
     w.SpTreeview->setSelectedItem(w.SpTreeview->Node(QStringLiteral("A5")));
     dialogs.expectMsgBox(AdviceKeepChangesQuestion, ui::vbYesNo | ui::vbQuestion, ui::vbYes);
     dialogs.expectMsgBox(QStringLiteral("An error ocurred while updating the database,please try again"),

@@ -158,13 +158,47 @@ TEST_F(AdviceStore, QuantitiesAreStoredWithTheAdvisedMarkOrNotAtAll)
     EXPECT_EQ(spirLine(6), QStringLiteral("|||0"));
 
     exec("UPDATE SpirSpare SET Status = 0 WHERE SparePartID = 5");
-    for (const char* bad : {"", "x", "-1", "2.5", "1); DELETE FROM SpirSpare; --"})
+    const test::ScopedLocale c(QLocale::c());
+    for (const char* bad : {"", "x", "-1", "2,5", "1); DELETE FROM SpirSpare; --"})
         EXPECT_FALSE(StoreSupplierQuantities(database(), *cdata().wspCurrent, key,
                                              {QStringLiteral("3"), QString::fromLatin1(bad), QStringLiteral("3")}))
             << bad;
     EXPECT_EQ(spirLine(5), QStringLiteral("1|7|0|0"));
 
     EXPECT_EQ(LinesOfPartInSpir(database(), 1, 5), (QList<qint32>{seal10, seal12}));
+}
+
+// A quantity stored in the point form (the imports) or in the user's form (older windows) shows in
+// the user's form, and the box's text saved again is stored in the point form.
+TEST_F(AdviceStore, StoredQuantitiesWithDecimalsShowAndSaveInEitherLocale)
+{
+    const struct {
+        QLocale locale;
+        const char* stored;
+        const char* shown;
+        const char* saved; // empty: the save is refused and the stored text stays
+    } cases[] = {
+        {QLocale::c(), "0.5", "0.5", "0.5"},
+        {QLocale::c(), "0,5", "0,5", ""},
+        {QLocale(QLocale::German), "0.5", "0,5", "0.5"},
+        {QLocale(QLocale::German), "0,5", "0,5", "0.5"},
+        {QLocale(QLocale::German), "1234.25", "1234,25", "1234.25"},
+    };
+    const AdviceLineKey key = *AdviceLineKeyOf(database(), seal12);
+    for (const auto& c : cases) {
+        const test::ScopedLocale locale(c.locale);
+        SCOPED_TRACE(c.locale.name().toStdString() + " " + c.stored);
+        database().execute("UPDATE SpirSpare SET SupplCom = ?, SupplInit = '2', SupplNorm = ? WHERE SparePartID = 5",
+                           {QString::fromLatin1(c.stored), QString::fromLatin1(c.stored)});
+        const SupplierQuantities shown = *LoadSupplierQuantities(database(), 1, 5);
+        EXPECT_EQ(shown.commissioning, QString::fromLatin1(c.shown));
+        EXPECT_EQ(shown.initial, QStringLiteral("2"));
+        const bool saved = *c.saved != 0;
+        EXPECT_EQ(StoreSupplierQuantities(database(), *cdata().wspCurrent, key, shown), saved);
+        const QString stored = QString::fromLatin1(saved ? c.saved : c.stored);
+        EXPECT_EQ(test::Rows(database(), "SELECT SupplCom, SupplInit, SupplNorm FROM SpirSpare WHERE SparePartID = 5"),
+                  QStringList({stored + "|2|" + stored}));
+    }
 }
 
 TEST_F(AdviceStore, StockingInputsGoToEachRowsEquipmentAndTheSpirSupplierRecord)

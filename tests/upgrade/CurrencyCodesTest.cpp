@@ -68,10 +68,10 @@ TEST_F(CurrencyCodesTest, ConvertRepricesThroughTheDollarRoundingHalfToEven)
     EXPECT_EQ(Rows(database(), "SELECT OrgCurrency FROM SPIR ORDER BY SPIRID"), QStringList({"EUR", "XXX"}));
     EXPECT_EQ(Rows(database(), "SELECT Hist_Currency, Hist_ExchangeRate FROM HistSpir ORDER BY SPIRID"),
               QStringList({"EUR|1", "XXX|3.5"}));
-    // The report rows keep their amounts as the SPIR form writes them, in the user's form.
+    // The report rows keep their amounts as text in the point form, whatever the user's form.
     EXPECT_EQ(Rows(database(), "SELECT Currency, UnitPrice, TotalPrice, TotalSparePrice FROM Temp_Report_2 "
                                "ORDER BY PrintID2"),
-              QStringList({"EUR|1,5|4,5|4", "EUR|0|0|6"}));
+              QStringList({"EUR|1.5|4.5|4", "EUR|0|0|6"}));
     EXPECT_EQ(CountRows(database(), "Currencie WHERE ISOCODE = 'DEM'"), 1);
 }
 

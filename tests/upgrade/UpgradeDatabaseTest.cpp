@@ -7,6 +7,7 @@
 #include "platform/ui/Dialogs.h"
 #include "schema/NewDatabase.h"
 #include "schema/SchemaTables.h"
+#include "support/ScopedLocale.h"
 #include "support/TestSession.h"
 #include "upgrade/UpgradeRegistration.h"
 
@@ -238,6 +239,46 @@ TEST_F(UpgradeDatabaseTest, Step13ReplacesRetiredCurrencyCodes)
                   .join(", ")
                   .toStdString(),
               "ARS|PESO|3.5|2001-02-03, CDF|CONGO DEMOCRATIC FR|560|2007-11-01");
+}
+
+// Old databases keep the report amounts as text in the point form, and those a window wrote under a
+// decimal-comma locale in that form: both are read as numbers under either locale.
+TEST_F(UpgradeDatabaseTest, OldDatabasesUpgradeUnderEitherLocale)
+{
+    const struct {
+        const char* name;
+        QLocale locale;
+        QStringList stored; // Temp_Report_2 rows: unit price, total price, total spare price, in DEM
+        QStringList after;
+    } cases[] = {
+        {"C", QLocale::c(), {"'3.00', '9.00', '9.00'"}, {"EUR|1.5|4.5|4"}},
+        {"de_DE",
+         QLocale(QLocale::German, QLocale::Germany),
+         {"'3.00', '9.00', '9.00'", "'1,50', '4,50', '11'", "'1.234,5', NULL, '0.5'"},
+         {"EUR|1.5|4.5|4", "EUR|0.75|2.25|6", "EUR|617.25|0|0"}},
+    };
+    for (const auto& c : cases) {
+        const ScopedLocale locale(c.locale);
+        for (int version : {0, 7, 8, 10, 11, 12}) {
+            SCOPED_TRACE(QStringLiteral("%1, version %2").arg(QLatin1String(c.name)).arg(version).toStdString());
+            makeVersion(version);
+            {
+                const auto old = db::Database::open(installation.path());
+                old->execute("UPDATE Currencie SET EXCHANGERATE = 1.0 WHERE ISOCODE = 'EUR'");
+                old->execute("INSERT INTO Currencie (ISOCODE, DESCRIPTION, EXCHANGERATE) VALUES ('DEM', 'MARK', 2.0)");
+                for (const QString& amounts : c.stored)
+                    old->execute("INSERT INTO Temp_Report_2 (Currency, UnitPrice, TotalPrice, TotalSparePrice) "
+                                 "VALUES ('DEM', " + amounts + ")");
+            }
+            expectUpgradeBoxes(version);
+            ASSERT_TRUE(open());
+            dialogs.verify();
+            EXPECT_EQ(versions(), QStringList({"15", "15"}));
+            EXPECT_EQ(Rows(database(), "SELECT Currency, UnitPrice, TotalPrice, TotalSparePrice FROM Temp_Report_2 "
+                                       "ORDER BY PrintID2"),
+                      c.after);
+        }
+    }
 }
 
 // Retired unit codes move to their successors everywhere they are used; a successor that is missing

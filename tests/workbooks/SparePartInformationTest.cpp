@@ -238,6 +238,42 @@ TEST_F(SparePartInformationTest, AnEditedWorkbookComesBackIntoThePartsAndLines)
         << log.toStdString();
 }
 
+// Quantities stored in the point form (the exchange imports) or in the user's form (older windows)
+// come back from an exported workbook in the point form; a text that is a number in neither form
+// leaves the three quantities as stored.
+TEST_F(SparePartInformationTest, StoredQuantitiesWithDecimalsComeBackInThePointForm)
+{
+    const struct {
+        QLocale locale;
+        const char* stored;
+        const char* after; // empty: the triple is ignored
+    } cases[] = {
+        {QLocale::c(), "0.5", "0.5"},
+        {QLocale::c(), "0,5", ""},
+        {QLocale(QLocale::German, QLocale::Germany), "0.5", "0.5"},
+        {QLocale(QLocale::German, QLocale::Germany), "0,5", "0.5"},
+        {QLocale(QLocale::German, QLocale::Germany), "1234.75", "1234.75"},
+    };
+    const qint32 set = storeSet(true);
+    int run = 0;
+    for (const auto& c : cases) {
+        const ScopedLocale locale(c.locale);
+        SCOPED_TRACE(c.locale.name().toStdString() + " " + c.stored);
+        const QString stored = QString::fromLatin1(c.stored);
+        cdata().dbCurrent->execute(QStringLiteral("UPDATE SpirSpare SET SupplCom = ?, SupplInit = '2', SupplNorm = ? "
+                                                  "WHERE SPIRID = 1"),
+                                   {stored, stored});
+        const QString path = exportSpir(set, QStringLiteral("Parts%1.xlsx").arg(++run));
+        const bool kept = *c.after == 0;
+        EXPECT_TRUE(import(path));
+        const QString after = kept ? stored : QString::fromLatin1(c.after);
+        EXPECT_EQ(value("SELECT SupplCom || '|' || SupplInit || '|' || SupplNorm FROM SpirSpare "
+                        "WHERE SPIRID = 1 AND SparePartID = 5"),
+                  QVariant(after + "|2|" + after));
+        EXPECT_EQ(test::ReadImportLog(path).contains(QStringLiteral("Advise ignored")), kept);
+    }
+}
+
 TEST_F(SparePartInformationTest, RefusedRowsAreToldAndLoggedAndTheRestIsImported)
 {
     // Under a decimal comma too, the number cell 5.7 is part 6.
