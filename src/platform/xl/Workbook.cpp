@@ -290,6 +290,9 @@ QVariant readTypedDate(const QString& t, QString* format)
 
 } // namespace
 
+// Read in the user's locale, as the spreadsheet program reads typed input there: the text a writer
+// makes with CStr reads back as the same number. Files are never read through it: a number in a file
+// has one form in every locale.
 QVariant ReadTypedText(const QString& text, QString* format)
 {
     if (format)

@@ -460,11 +460,8 @@ private:
 double DateToSerial(const QDateTime& dt);
 double DateToSerial(const QDate& d);
 QVariant SerialToDate(double serial); // QDate for a whole number, QDateTime otherwise
-// A text as Excel reads it when it is typed into a General cell in the user's locale: a number in
-// the user's form (decimal separator, thousands grouped by the user's separator or not at all), a
-// date in the user's short form or year first, a Boolean, or the text itself. `format` receives the
-// number format Excel would give the cell, if any. Files are never read through it: a number in a
-// file has one form in every locale.
+// A text as Excel reads it when it is typed into a General cell: a number, a date, a Boolean,
+// or the text itself. `format` receives the number format Excel would give the cell, if any.
 QVariant ReadTypedText(const QString& text, QString* format = nullptr);
 // Excel's legacy 16-bit hash of a sheet password.
 quint16 PasswordHash(const QString& password);
