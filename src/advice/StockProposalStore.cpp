@@ -4,6 +4,9 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Workspace.h"
+#include "platform/runtime/Runtime.h"
+
+#include <optional>
 
 namespace quorvel {
 
@@ -149,9 +152,14 @@ QList<RequisitionLine> RequisitionLines(db::Database& db)
         "SpareSuppl.SupplSPIRID) ON Company.COMPANYID = SpareSuppl.CompanyID) ON SparePart.SparePartID = "
         "SpareSuppl.SparePartID) INNER JOIN SpirSpare ON (Spir.SPIRID = SpirSpare.SpirID) AND "
         "(SparePart.SparePartID = SpirSpare.SparePartID)) LEFT JOIN OrigSpareManuf ON SparePart.Manufact = "
-        "OrigSpareManuf.CompanyName WHERE CAST(SpirSpare.OrderQnty AS REAL) > 0 AND SpirSpare.Ordered IS NULL"));
+        "OrigSpareManuf.CompanyName WHERE SpirSpare.OrderQnty IS NOT NULL AND SpirSpare.Ordered IS NULL"));
     QList<RequisitionLine> lines;
     for (; !rs.eof(); rs.moveNext()) {
+        // The quantity is kept as text, in the point form or, from older versions, the user's form; the
+        // list shows it in the user's form.
+        const std::optional<double> quantity = runtime::ReadStoredNumber(rs.field(QStringLiteral("OrderQnty")));
+        if (!quantity || *quantity <= 0)
+            continue;
         RequisitionLine line;
         line.sparePartId = rs.field(QStringLiteral("SparePartID")).toInt();
         line.spirId = rs.field(QStringLiteral("SpirID")).toInt();
@@ -160,7 +168,7 @@ QList<RequisitionLine> RequisitionLines(db::Database& db)
         line.description = NullToString(rs.field(QStringLiteral("SpareDescr")));
         line.origSupplierCode = NullToString(rs.field(QStringLiteral("OrigSuppCode")));
         line.origPartNo = NullToString(rs.field(QStringLiteral("ManufactOrderNo")));
-        line.orderQnty = NullToString(rs.field(QStringLiteral("OrderQnty")));
+        line.orderQnty = runtime::CStr(*quantity);
         for (const char* q : {"AdvInit", "AdvCom", "AdvNorm"})
             line.advised = line.advised || !NullToString(rs.field(QString::fromLatin1(q))).isEmpty();
         lines.append(line);

@@ -75,7 +75,7 @@ void GenericRequisition::writeContent()
         row[9] = part.field(QStringLiteral("ManufactOrderNo"));
         row[11] = NullToString(part.field(QStringLiteral("Measure")));
         row[13] = QString(7, QLatin1Char('_'));
-        row[15] = lines.field(QStringLiteral("OrderQnty"));
+        row[15] = StoredNumberCell(lines.field(QStringLiteral("OrderQnty")));
         const int sheetRow = SheetRow(m_pages, pageRow);
         m_sheet.cells(sheetRow, 2).setHorizontalAlignment(xl::xlLeft);
         m_sheet.cells(sheetRow, 1).setHorizontalAlignment(xl::xlCenter);

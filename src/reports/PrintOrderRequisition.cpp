@@ -119,7 +119,7 @@ void OrderRequisition::writeContent()
             row[4] = NullToString(part.field(QStringLiteral("SpareDescr")));
             row[7] = NullToString(m_supplier.field(QStringLiteral("SupplOrderNumb")));
             row[10] = NullToString(part.field(QStringLiteral("ManufactOrderNo")));
-            row[11] = NullToString(lines.field(QStringLiteral("OrderQnty")));
+            row[11] = StoredNumberCell(lines.field(QStringLiteral("OrderQnty")));
             row[13] = NullToString(part.field(QStringLiteral("Measure")));
             row[15] = m_supplier.field(QStringLiteral("SupplPrice"));
             m_values.append(CellNumber(row[15]) * CellNumber(row[11]));
@@ -214,17 +214,11 @@ bool IsLineToOrder(const QVariant& orderQnty, const QVariant& ordered)
 {
     if (!ordered.isNull() || orderQnty.isNull())
         return false;
-    if (orderQnty.typeId() != QMetaType::QString)
-        return runtime::CDbl(orderQnty) != 0;
-    // The quantity is text: an exchange import stores it in the file's number form ("0.5"), the spare-part
-    // information import as the user typed it ("0,5" with a decimal comma). The file's form is tried
-    // first; text that is a number in neither raises Type mismatch.
-    const QString text = orderQnty.toString().trimmed();
-    if (text.isEmpty())
+    // A quantity stored by an older version may be in the user's form ("0,5"); text that is a number
+    // in neither form raises Type mismatch.
+    if (orderQnty.typeId() == QMetaType::QString && orderQnty.toString().trimmed().isEmpty())
         return false;
-    bool ok = false;
-    const double quantity = text.toDouble(&ok);
-    return (ok ? quantity : runtime::CDbl(QVariant(text))) != 0;
+    return runtime::StoredDbl(orderQnty) != 0;
 }
 
 bool PrintOrderRequisition(qint32 spirId, bool preview)

@@ -219,7 +219,7 @@ void ProgressSheet::totalsAndBudget(const QVariant& budget)
         reportsheet::PutFormula(m_sheet, t + 1, 13, reportsheet::SumFormula(13, kFirstOrderRow, end), purchased);
     }
 
-    const double amount = budget.isNull() ? 0.0 : budget.toDouble();
+    const double amount = runtime::ReadStoredNumber(budget).value_or(0.0);
     if (amount == 0) {
         m_sheet.cells(t + 3, 10).setValue(QStringLiteral("No budget information available"));
         return;

@@ -149,7 +149,7 @@ void SavingsSheet::writeHeader(const db::Recordset& spir)
 
 QVariant SavingsSheet::value(const QVariant& quantity, const db::Recordset& supplier)
 {
-    const double amount = runtime::CDbl(quantity);
+    const double amount = runtime::StoredDbl(quantity);
     // A line without its supplier record fails here with no current record.
     const QVariant price = supplier.field(QStringLiteral("SupplPrice"));
     QVariant rate;
@@ -160,9 +160,10 @@ QVariant SavingsSheet::value(const QVariant& quantity, const db::Recordset& supp
     }
     if (price.isNull() || rate.isNull())
         return {};
-    if (rate.toDouble() == 0)
+    const double perDollar = runtime::StoredDbl(rate);
+    if (perDollar == 0)
         throw runtime::Error(runtime::Error::DivisionByZero);
-    return amount * price.toDouble() / rate.toDouble();
+    return amount * runtime::StoredDbl(price) / perDollar;
 }
 
 void SavingsSheet::writeLine(const db::Recordset& line)

@@ -241,7 +241,7 @@ void FormSheet::fillPage(int page, const db::Recordset& header, db::Recordset& l
         QList<QVariant>& second = parts[offset + 1];
         for (int k = 1; k <= 7; ++k)
             first[k - 1] = lines.field(QStringLiteral("NoEq") + QString::number(k));
-        first[7] = asText(lines.field(QStringLiteral("TotalNo")));
+        first[7] = StoredNumberCell(lines.field(QStringLiteral("TotalNo")));
         first[8] = lines.field(QStringLiteral("ItemNo"));
         first[9] = lines.field(QStringLiteral("PartDescription"));
         second[10] = QString(NullToString(lines.field(QStringLiteral("DrawNo"))) + QLatin1Char('/') +
@@ -251,11 +251,11 @@ void FormSheet::fillPage(int page, const db::Recordset& header, db::Recordset& l
         first[22] = asText(lines.field(QStringLiteral("PartNo")));
         second[23] = asText(lines.field(QStringLiteral("OrigPartNo")));
         first[27] = lines.field(QStringLiteral("UOM"));
-        first[30] = asText(lines.field(QStringLiteral("UnitPrice")));
+        first[30] = StoredNumberCell(lines.field(QStringLiteral("UnitPrice")));
         first[31] = lines.field(QStringLiteral("DelivTime"));
-        first[32] = lines.field(QStringLiteral("AdvComm"));
-        first[33] = lines.field(QStringLiteral("AdvInit"));
-        first[34] = lines.field(QStringLiteral("AdvNorm"));
+        first[32] = StoredNumberCell(lines.field(QStringLiteral("AdvComm")));
+        first[33] = StoredNumberCell(lines.field(QStringLiteral("AdvInit")));
+        first[34] = StoredNumberCell(lines.field(QStringLiteral("AdvNorm")));
         offset += 2;
     }
 

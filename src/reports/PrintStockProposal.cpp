@@ -232,7 +232,7 @@ void StockProposal::writeItem(int row, int arrayRow)
         second[14] = indicator.field(QStringLiteral("DESCRIPTION"));
     first[15] = NullToString(m_supplier.field(QStringLiteral("SupplDelivTime")));
     second[15] = QString(9, QLatin1Char(' '));
-    first[16] = m_lines.field(QStringLiteral("OrderQnty"));
+    first[16] = StoredNumberCell(m_lines.field(QStringLiteral("OrderQnty")));
     first[18] = m_supplier.field(QStringLiteral("SupplPrice"));
 
     const xl::Range description = m_sheet.range(row, 5, row + 1, 6);

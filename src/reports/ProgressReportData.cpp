@@ -96,10 +96,10 @@ void countItems(db::Database& database, qint32 spirId, Counters& counters)
     counters.spareWithArticle += withArticle;
 }
 
-// A quantity text as the value query reads it: a number when the text is one, else 0.
+// A quantity text as the value query reads it: the stored number when the text is one, else 0.
 double quantityOf(const QVariant& value)
 {
-    return runtime::IsNumeric(value) ? runtime::Val(value.toString()) : 0.0;
+    return runtime::ReadStoredNumber(value).value_or(0.0);
 }
 
 // A quantity's value in US dollars. A record without price, or in a currency that has no rate, is
@@ -108,10 +108,10 @@ double dollars(const QVariant& price, double quantity, const QVariant& rate)
 {
     if (IsNull(price) || IsNull(rate))
         return 0;
-    const double perDollar = rate.toDouble();
+    const double perDollar = runtime::StoredDbl(rate);
     if (perDollar == 0)
         throw runtime::Error(runtime::Error::DivisionByZero);
-    return price.toDouble() * quantity / perDollar;
+    return runtime::StoredDbl(price) * quantity / perDollar;
 }
 
 SpirValues valuesOf(db::Database& database, qint32 spirId)

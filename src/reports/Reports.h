@@ -97,9 +97,10 @@ struct SpirPart {
     qint32 sparePartId = 0;
 };
 
-// Whether a spare-part line is still to be ordered: its order quantity, read as a number in the
-// database's form ("0.5" in every locale), is not 0 (Null, empty or blank count as none) and it
-// carries no ordered date. A quantity that is no number raises the run-time's type mismatch.
+// Whether a spare-part line is still to be ordered: its order quantity, read as a stored number (the
+// point form, "0.5" in every locale; the user's form of older versions as a fallback), is not 0 (Null,
+// empty or blank count as none) and it carries no ordered date. A quantity that is no number raises
+// the run-time's type mismatch.
 bool IsLineToOrder(const QVariant& orderQnty, const QVariant& ordered);
 
 // The order requisition of a SPIR: its lines still to be ordered with price and value, and the total.

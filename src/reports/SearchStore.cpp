@@ -11,6 +11,7 @@
 
 #include <QSet>
 #include <limits>
+#include <optional>
 
 namespace quorvel {
 
@@ -30,10 +31,23 @@ QString AtStart(const QString& text)
     return QString(text).replace(QLatin1Char('|'), QLatin1Char(' ')) + QLatin1Char('*');
 }
 
-// A value as the work tables store it: Null as the empty text, otherwise its text form.
+// A value as the work tables store it: Null as the empty text, a number with decimals in the point
+// form, otherwise its text form.
 QString Stored(const QVariant& value)
 {
-    return IsNull(value) ? QString() : runtime::CStr(value);
+    if (IsNull(value))
+        return {};
+    const int type = value.typeId();
+    if (type == QMetaType::Double || type == QMetaType::Float)
+        return runtime::StoredNumberText(value.toDouble());
+    return runtime::CStr(value);
+}
+
+// A number a work table keeps as text, as the grid shows it: in the user's form.
+QVariant Shown(const QVariant& stored)
+{
+    const std::optional<double> number = runtime::ReadStoredNumber(stored);
+    return number ? QVariant(runtime::CStr(*number)) : stored;
 }
 
 // A visible cell of a hit row: one blank, then the value.
@@ -457,7 +471,8 @@ void SearchSpareParts(db::Database& db, const SearchCriteria& criteria, SearchRe
         stop = ReachedRowLimit(count, result);
         QVariantList values{rows.field(QStringLiteral("SpareSPIREQUIPID"))};
         for (const char* name : shown)
-            values << rows.field(QLatin1String(name));
+            values << (qstrcmp(name, "SupplPrice") == 0 ? Shown(rows.field(QLatin1String(name)))
+                                                        : rows.field(QLatin1String(name)));
         values << QString() << rows.field(QStringLiteral("QuantPur"));
         result.rows.append(values);
     }
@@ -512,7 +527,7 @@ qint32 GetInstalledQuantity(db::Database& db, const QString& projectCode, qint32
         QSet<qint64> visited;
         for (;;) {
             const db::Recordset equipment = db.openRecordset(equipmentSql, {equipmentId});
-            n = runtime::CLng(double(n) * runtime::CDbl(equipment.field(1)));
+            n = runtime::CLng(double(n) * runtime::StoredDbl(equipment.field(1)));
             const QVariant parent = equipment.field(2);
             const QVariant self = equipment.field(0);
             visited.insert(self.toLongLong());

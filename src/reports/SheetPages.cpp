@@ -1,14 +1,17 @@
 #include "reports/SheetPages.h"
 
 #include "app/ReportErrors.h"
+#include "app/TextHelpers.h"
 #include "app/WorkbookWriter.h"
 #include "platform/runtime/Error.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/xl/Workbook.h"
 #include "reports/ReportSheets.h"
 
 #include <QLoggingCategory>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace quorvel {
 
@@ -89,6 +92,13 @@ double CellNumber(const QVariant& value)
     bool ok = false;
     const double number = typed.toDouble(&ok);
     return ok && typed.typeId() != QMetaType::QString ? number : 0;
+}
+
+QVariant StoredNumberCell(const QVariant& value)
+{
+    if (const std::optional<double> number = runtime::ReadStoredNumber(value))
+        return *number;
+    return NullToString(value);
 }
 
 LogoResult PlaceLogo(xl::Worksheet& sheet, const QString& path, const LogoPlacement& where)

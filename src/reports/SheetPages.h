@@ -43,6 +43,10 @@ QString SheetArea(const QString& text);
 // A cell value as a formula of the sheet reads it: a text as Excel reads typed input, Null and
 // other text as 0.
 double CellNumber(const QVariant& value);
+// A number the program keeps as text (a quantity, a work-table value) as its cell receives it: the
+// number, read in the form it was stored in, so that the cell holds the same number in every locale;
+// a text that is no number ("**", "Err") as it stands, Null as the empty text.
+QVariant StoredNumberCell(const QVariant& value);
 
 // Where a logo goes: the cell selected for the insertion, the box it is centred in, and the largest
 // height and then width it may keep (points; each keeps the picture's proportions).

@@ -50,10 +50,12 @@ QString tableText(const QVariant& value)
     return SqlStoredText(NullToString(value));
 }
 
-// A supplier's quantity: the number its text begins with, in the user's number format.
+// A supplier's quantity as the work table keeps it, in the point form: the stored number (a window of
+// an older version may have stored the user's form), else the number its text begins with, else 0.
 QString quantityText(const QVariant& value)
 {
-    return runtime::CStr(runtime::Val(NullToString(value)));
+    const std::optional<double> stored = runtime::ReadStoredNumber(value);
+    return runtime::StoredNumberText(stored ? *stored : runtime::Val(NullToString(value)));
 }
 
 // One equipment column of a page group.
@@ -178,7 +180,7 @@ void FormBuilder::addLine(const db::Recordset& row, int column)
     if (CollectionContainsValue(m_itemsWritten, itemNo)) {
         totalNo = advInit = advComm = advNorm = QStringLiteral("**");
     } else {
-        totalNo = runtime::CStr(totalUnits);
+        totalNo = runtime::StoredNumberText(runtime::StoredDbl(totalUnits));
         advInit = quantityText(row.field(2));
         advComm = quantityText(row.field(3));
         advNorm = quantityText(row.field(4));
@@ -188,8 +190,9 @@ void FormBuilder::addLine(const db::Recordset& row, int column)
     double converted = 0;
     bool known = false;
     const QString unitPrice = priceText(row, converted, known);
-    const QString totalPrice = known ? runtime::CStr(converted * runtime::CDbl(totalUnits)) : unitPrice;
-    const qint32 delivery = DeliveryWeeks(runtime::CDbl(required(row.field(15))), NullToString(row.field(16)));
+    const QString totalPrice =
+        known ? runtime::StoredNumberText(converted * runtime::StoredDbl(totalUnits)) : unitPrice;
+    const qint32 delivery = DeliveryWeeks(runtime::StoredDbl(required(row.field(15))), NullToString(row.field(16)));
 
     m_db.execute(QStringLiteral("INSERT INTO TEMP_REPORT_2 (PrintJobID2, PageNumber, ") + noEq +
                      QStringLiteral(", TotalNo, ItemNo, DrawNo, PosNo, PartDescription, ManufName, OrigManufName, "
@@ -224,19 +227,19 @@ QString FormBuilder::priceText(const db::Recordset& row, double& converted, bool
     const auto own = m_rates.constFind(NullToString(row.field(14)).toUpper());
     if (own == m_rates.constEnd())
         return QStringLiteral("Err");
-    const double ownRate = runtime::CDbl(required(own.value()));
+    const double ownRate = runtime::StoredDbl(required(own.value()));
     if (ownRate == 0)
         throw runtime::Error(runtime::Error::DivisionByZero);
-    const double dollars = runtime::CDbl(required(row.field(13))) / ownRate;
+    const double dollars = runtime::StoredDbl(required(row.field(13))) / ownRate;
     const auto report = m_rates.constFind(m_currency.toUpper());
     if (report == m_rates.constEnd()) {
         m_unknownCurrency = true;
         throw runtime::Error(runtime::Error::InvalidProcedureCall, QStringLiteral("Unknown currency."));
     }
-    const double price = dollars * runtime::CDbl(required(report.value()));
+    const double price = dollars * runtime::StoredDbl(required(report.value()));
     converted = price + price * m_adjustment / 100;
     known = true;
-    return runtime::CStr(converted);
+    return runtime::StoredNumberText(converted);
 }
 
 void FormBuilder::completeGroup()

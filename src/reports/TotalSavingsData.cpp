@@ -18,13 +18,13 @@ namespace quorvel {
 
 namespace {
 
-// A quantity field's number: 0 when it is Null or blank, else the text read in the user's number
-// format (a text that is no number ends the run).
+// A quantity field's number: 0 when it is Null or blank, else the stored number (a text that is no
+// number ends the run).
 double quantityOf(const QVariant& value)
 {
     if (IsNull(value) || runtime::Trim(value.toString()).isEmpty())
         return 0;
-    return runtime::CDbl(value);
+    return runtime::StoredDbl(value);
 }
 
 struct Sums {
@@ -90,12 +90,12 @@ ReportRun WriteTotalSavingsData()
                 spirId = lineSpir;
             }
             const QVariant price = runtime::NotNull(lines[QStringLiteral("SupplPrice")]);
-            const double rate = lines[QStringLiteral("EXCHANGERATE")].toDouble();
+            const double rate = runtime::StoredDbl(lines[QStringLiteral("EXCHANGERATE")]);
             auto value = [&](const char* field) {
                 const double quantity = quantityOf(lines[QString::fromLatin1(field)]);
                 if (rate == 0)
                     throw runtime::Error(runtime::Error::DivisionByZero);
-                return quantity * price.toDouble() / rate;
+                return quantity * runtime::StoredDbl(price) / rate;
             };
             if (!NullToString(lines[QStringLiteral("AdvInit")]).isEmpty())
                 sums.advice = true;

@@ -1,5 +1,6 @@
 #include "AdviceFixture.h"
 
+#include "advice/StockProposalStore.h"
 #include "advice/mdiExportStock.h"
 #include "advice/mdiRequisition.h"
 #include "advice/mdiStockProposal.h"
@@ -222,6 +223,30 @@ TEST_F(OrderingWindowsTest, RequisitionPrintsAndMarksExactlyTheChosenLines)
     QApplication::processEvents();
     EXPECT_FALSE(ui::IsFormLoaded(QStringLiteral("mdiRequisition")));
     EXPECT_FALSE(ui::IsFormLoaded(QStringLiteral("mdiStockProposal")));
+}
+
+// The requisition list takes the lines whose stored quantity is above zero, in the point form or in
+// the user's form an older version stored, and shows it in the user's form.
+TEST_F(OrderingWindowsTest, RequisitionListReadsStoredQuantitiesInEitherForm)
+{
+    const struct {
+        const char* stored;
+        bool german;
+        const char* shown; // nullptr: not listed
+    } cases[] = {
+        {"0.5", false, "0.5"}, {"0.5", true, "0,5"},  {"0,5", true, "0,5"},   {"1234.5", true, "1234,5"},
+        {"0", true, nullptr},  {"-1", true, nullptr}, {"two", true, nullptr}, {"", false, nullptr},
+    };
+    for (const auto& c : cases) {
+        const ScopedLocale locale(c.german ? QLocale(QLocale::German, QLocale::Germany) : QLocale::c());
+        database().execute(QStringLiteral("UPDATE SpirSpare SET OrderQnty = ? WHERE SPIRID = 2"),
+                           {QString::fromLatin1(c.stored)});
+        QStringList listed;
+        for (const RequisitionLine& line : RequisitionLines(database()))
+            if (line.spirId == 2)
+                listed << line.orderQnty;
+        EXPECT_EQ(listed, c.shown ? QStringList{QString::fromLatin1(c.shown)} : QStringList()) << c.stored;
+    }
 }
 
 // In the main window, as the program shows them: every mode at its own size and maximised, with the

@@ -206,13 +206,14 @@ TEST_F(SearchStoreTest, SparePartSearchStoresOneRowPerUseWithTheInstalledQuantit
     // The part number ab-12 finds AB-12-X and the supplier's ab12z, not XAB12.
     criteria.partNo = QStringLiteral("ab-12");
     find(SearchKind::SparePart);
+    // The work table keeps the price in the point form; the grid shows it in the user's.
     EXPECT_EQ(rows("SELECT * FROM Temp_Report_8 ORDER BY SpareSPIREQUIPID"),
               (QStringList{"P1|500|P-100|Pump_skid 50%|ab12z|Nordic Pumps|AB-12-X|Nordic Seals|Seal "
-                           "50%|12,5|PO-1|1|1|<null>|14|<null>",
+                           "50%|12.5|PO-1|1|1|<null>|14|<null>",
                            "P1|501|Motor|Pump_skid 50%|ab12z|Nordic Pumps|AB-12-X|Nordic Seals|Seal "
-                           "50%|12,5|PO-1|1|1|<null>|14|<null>",
+                           "50%|12.5|PO-1|1|1|<null>|14|<null>",
                            "P2|503|P-900|Elsewhere pump|ab12z|Nordic Pumps|AB-12-X|Nordic Seals|Seal "
-                           "50%|12,5|PO-3|1|3|<null>|5|<null>"}));
+                           "50%|12.5|PO-3|1|3|<null>|5|<null>"}));
     QStringList listed = gridRows();
     listed.sort();
     EXPECT_EQ(listed.first(),

@@ -44,11 +44,12 @@ TEST_F(SpirFormReportDataTest, LaysOutEquipmentColumnsAndPartLines)
         rows("SELECT DISTINCT PrintJobID1 FROM Temp_Report_1 UNION SELECT DISTINCT PrintJobID2 FROM Temp_Report_2"),
         QStringList{"42"});
     // 100 at 2 per dollar is 50 dollars, 25 at 0.5 per dollar, 27.5 with 10 % added; four units 110.
+    // Prices and quantities are kept in the point form under the user's decimal comma too.
     EXPECT_EQ(rows(kLineColumns), (QStringList{
-                                      "1|2|~|5|4|1|D1|1|Part 11|Maker|Orig|M-11|0011|EA|27,5|110|XXB|2|2,5|1|0",
-                                      "1|~|1|~|6|2|D1|2|Part 12|Maker|Orig|M-12|0012|EA|8,8|52,8|XXB|3|2,5|1|0",
-                                      "1|~|1|~|**|2|D2|7|Part 12|Maker|Orig|M-12|0012|EA|8,8|52,8|XXB|3|**|**|**",
-                                      "1|~|~|1|1|3|1|2|Part 13|Maker|Orig|M-13|0013|EA|Err|Err|XXB|4|2,5|1|0",
+                                      "1|2|~|5|4|1|D1|1|Part 11|Maker|Orig|M-11|0011|EA|27.5|110|XXB|2|2.5|1|0",
+                                      "1|~|1|~|6|2|D1|2|Part 12|Maker|Orig|M-12|0012|EA|8.8|52.8|XXB|3|2.5|1|0",
+                                      "1|~|1|~|**|2|D2|7|Part 12|Maker|Orig|M-12|0012|EA|8.8|52.8|XXB|3|**|**|**",
+                                      "1|~|~|1|1|3|1|2|Part 13|Maker|Orig|M-13|0013|EA|Err|Err|XXB|4|2.5|1|0",
                                   }));
 }
 

@@ -1,12 +1,16 @@
 #include "platform/xl/Workbook.h"
 
+#include "platform/runtime/Locale.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/xl/SheetRows.h"
 #include "platform/xl/XlsxIO.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QRegularExpression>
 #include <cmath>
+#include <optional>
 
 namespace quorvel::xl {
 
@@ -208,6 +212,87 @@ QVariant SerialToDate(double serial)
 
 // Typed text.
 
+namespace {
+
+// A number as typed in the user's form: sign or parentheses, digits grouped by thousands with the
+// user's separator or not grouped, the user's decimal separator, an exponent, a percent sign.
+std::optional<double> readTypedNumber(const QString& t, QString* format)
+{
+    const runtime::LocaleValues& values = runtime::locale();
+    const QString point = values.decimalSeparator.isEmpty() ? QStringLiteral(".") : values.decimalSeparator;
+    const QString group = values.thousandSeparator == point ? QString() : values.thousandSeparator;
+    // The pattern of the separators last seen, made again only when the user's separators change.
+    thread_local QString patternPoint, patternGroup;
+    thread_local QRegularExpression number;
+    if (!number.isValid() || number.pattern().isEmpty() || patternPoint != point || patternGroup != group) {
+        const QString grouped = group.isEmpty() ? QString()
+                                                : QStringLiteral("\\d{1,3}(?:") + QRegularExpression::escape(group) +
+                                                      QStringLiteral("\\d{3})+|");
+        number.setPattern(QStringLiteral("^([-+]?)(\\()?(") + grouped + QStringLiteral("\\d*)(") +
+                          QRegularExpression::escape(point) + QStringLiteral("\\d*)?(?:[eE]([-+]?\\d+))?(\\))?(%)?$"));
+        patternPoint = point;
+        patternGroup = group;
+    }
+    const QRegularExpressionMatch n = number.match(t);
+    if (!n.hasMatch() || (n.captured(3).isEmpty() && n.captured(4).size() <= point.size()) ||
+        n.captured(2).isEmpty() != n.captured(6).isEmpty() || (n.captured(1).size() && n.captured(2).size()))
+        return std::nullopt;
+    QString digits = n.captured(3);
+    const bool isGrouped = !group.isEmpty() && digits.contains(group);
+    if (isGrouped)
+        digits.remove(group);
+    const QString decimals = n.captured(4).mid(point.size());
+    QString s = digits.isEmpty() ? QStringLiteral("0") : digits;
+    if (!decimals.isEmpty())
+        s += QLatin1Char('.') + decimals;
+    if (!n.captured(5).isEmpty())
+        s += QLatin1Char('e') + n.captured(5);
+    bool ok = false;
+    double v = QLocale::c().toDouble(s, &ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    if (n.captured(1) == QLatin1String("-") || !n.captured(2).isEmpty())
+        v = -v;
+    if (format) {
+        const bool withDecimals = !decimals.isEmpty();
+        if (!n.captured(7).isEmpty())
+            *format = withDecimals ? QStringLiteral("0.00%") : QStringLiteral("0%");
+        else if (isGrouped)
+            *format = withDecimals ? QStringLiteral("#,##0.00") : QStringLiteral("#,##0");
+        else if (!n.captured(5).isEmpty())
+            *format = QStringLiteral("0.00E+00");
+    }
+    return n.captured(7).isEmpty() ? v : v / 100.0;
+}
+
+// A date in the user's short form (or year first), optionally followed by a time of day.
+QVariant readTypedDate(const QString& t, QString* format)
+{
+    static const QRegularExpression withTime(QStringLiteral("^(\\S+)(?:[ T](\\d{1,2}):(\\d{2})(?::(\\d{2}))?)?$"));
+    const QRegularExpressionMatch m = withTime.match(t);
+    if (!m.hasMatch())
+        return {};
+    const std::optional<QDate> date = runtime::ReadShortDate(m.captured(1));
+    if (!date || date->year() < 1900)
+        return {};
+    if (m.captured(2).isEmpty()) {
+        if (format)
+            *format = QStringLiteral("m/d/yyyy");
+        return *date;
+    }
+    const QTime time(m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt());
+    if (!time.isValid())
+        return {};
+    if (format)
+        *format = QStringLiteral("m/d/yyyy h:mm");
+    return time == QTime(0, 0) ? QVariant(*date) : QVariant(QDateTime(*date, time));
+}
+
+} // namespace
+
+// Read in the user's locale, as the spreadsheet program reads typed input there: the text a writer
+// makes with CStr reads back as the same number. Files are never read through it: a number in a file
+// has one form in every locale.
 QVariant ReadTypedText(const QString& text, QString* format)
 {
     if (format)
@@ -219,77 +304,19 @@ QVariant ReadTypedText(const QString& text, QString* format)
     const QString t = text.trimmed();
     // Only a text that starts like a number or a date, or reads TRUE or FALSE, becomes a value.
     const QChar first = t.isEmpty() ? QChar() : t[0];
-    const bool numeric = first.isDigit() || first == u'-' || first == u'+' || first == u'.' || first == u'(';
+    const QString& point = runtime::locale().decimalSeparator;
+    const bool numeric =
+        first.isDigit() || first == u'-' || first == u'+' || first == u'(' || (!point.isEmpty() && t.startsWith(point));
     if (!numeric && first.toUpper() != u'T' && first.toUpper() != u'F')
         return text;
     if (t.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0)
         return true;
     if (t.compare(QLatin1String("FALSE"), Qt::CaseInsensitive) == 0)
         return false;
-
-    // Numbers: sign or parentheses, optional grouping by thousands, decimals, exponent, percent.
-    static const QRegularExpression number(
-        QStringLiteral("^([-+]?)(\\()?(\\d{1,3}(?:,\\d{3})+|\\d*)(\\.\\d*)?(?:[eE]([-+]?\\d+))?(\\))?(%)?$"));
-    const QRegularExpressionMatch n = number.match(t);
-    if (n.hasMatch() && (!n.captured(3).isEmpty() || n.captured(4).size() > 1) &&
-        n.captured(2).isEmpty() == n.captured(6).isEmpty() && !(n.captured(1).size() && n.captured(2).size())) {
-        QString digits = n.captured(3);
-        const bool grouped = digits.contains(QLatin1Char(','));
-        digits.remove(QLatin1Char(','));
-        QString s = digits + n.captured(4);
-        if (!n.captured(5).isEmpty())
-            s += QLatin1Char('e') + n.captured(5);
-        bool ok = false;
-        double v = s.toDouble(&ok);
-        if (ok && std::isfinite(v)) {
-            if (n.captured(1) == QLatin1String("-") || !n.captured(2).isEmpty())
-                v = -v;
-            const bool decimals = n.captured(4).size() > 1;
-            if (!n.captured(7).isEmpty()) {
-                v /= 100.0;
-                if (format)
-                    *format = decimals ? QStringLiteral("0.00%") : QStringLiteral("0%");
-            } else if (grouped && format) {
-                *format = decimals ? QStringLiteral("#,##0.00") : QStringLiteral("#,##0");
-            } else if (!n.captured(5).isEmpty() && format) {
-                *format = QStringLiteral("0.00E+00");
-            }
-            return v;
-        }
-    }
-
-    // Dates: ISO year-month-day or month/day/year, optionally with a time.
-    static const QRegularExpression date(QStringLiteral("^(?:(\\d{4})-(\\d{1,2})-(\\d{1,2})|(\\d{1,2})/(\\d{1,2})/"
-                                                        "(\\d{4}|\\d{2}))(?:[ T](\\d{1,2}):(\\d{2})(?::(\\d{2}))?)?$"));
-    const QRegularExpressionMatch d = date.match(t);
-    if (d.hasMatch()) {
-        int y, m, day;
-        if (!d.captured(1).isEmpty()) {
-            y = d.captured(1).toInt();
-            m = d.captured(2).toInt();
-            day = d.captured(3).toInt();
-        } else {
-            m = d.captured(4).toInt();
-            day = d.captured(5).toInt();
-            y = d.captured(6).toInt();
-            if (d.captured(6).size() == 2)
-                y += y < 30 ? 2000 : 1900;
-        }
-        const QDate qd(y, m, day);
-        if (qd.isValid() && y >= 1900) {
-            if (d.captured(7).isEmpty()) {
-                if (format)
-                    *format = QStringLiteral("m/d/yyyy");
-                return qd;
-            }
-            const QTime qt(d.captured(7).toInt(), d.captured(8).toInt(), d.captured(9).toInt());
-            if (qt.isValid()) {
-                if (format)
-                    *format = QStringLiteral("m/d/yyyy h:mm");
-                return qt == QTime(0, 0) ? QVariant(qd) : QVariant(QDateTime(qd, qt));
-            }
-        }
-    }
+    if (const std::optional<double> number = readTypedNumber(t, format))
+        return *number;
+    if (const QVariant date = readTypedDate(t, format); date.isValid())
+        return date;
     return text;
 }
 

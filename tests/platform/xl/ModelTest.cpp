@@ -1,4 +1,6 @@
+#include "platform/runtime/Runtime.h"
 #include "platform/xl/Workbook.h"
+#include "support/ScopedLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +63,7 @@ TEST(XlModel, BadAddressOrMissingSheetIsAnError)
 
 TEST(XlModel, TextTypedIntoGeneralCellIsReadAsExcelReadsIt)
 {
+    const quorvel::test::ScopedLocale english(quorvel::runtime::LocaleValues{".", ",", "M/d/yyyy", "h:mm:ss tt", "$"});
     struct Case {
         const char* typed;
         QVariant value;
@@ -92,6 +95,51 @@ TEST(XlModel, TextTypedIntoGeneralCellIsReadAsExcelReadsIt)
         EXPECT_EQ(cell.value(), c.value) << c.typed;
         EXPECT_EQ(cell.numberFormat(), QString::fromLatin1(c.format)) << c.typed;
     }
+}
+
+// A German user's spreadsheet program reads typed text with a decimal comma, a grouping point and
+// day.month.year dates; the text a writer makes with CStr there reads back as the same number.
+TEST(XlModel, TextTypedUnderADecimalCommaIsReadInTheUsersForm)
+{
+    const quorvel::test::ScopedLocale german(QLocale(QLocale::German, QLocale::Germany));
+    struct Case {
+        const char* typed;
+        QVariant value;
+        const char* format;
+    };
+    const Case cases[] = {
+        {"12,5", 12.5, "General"},
+        {"11,275", 11.275, "General"},
+        {"0,125", 0.125, "General"},
+        {"1234,5", 1234.5, "General"},
+        {"1.234,5", 1234.5, "#,##0.00"},
+        {"1.234", 1234.0, "#,##0"},
+        {"11.275", 11275.0, "#,##0"},
+        {" -1,5 ", -1.5, "General"},
+        {"(2,5)", -2.5, "General"},
+        {",5", 0.5, "General"},
+        {"12,5%", 0.125, "0.00%"},
+        {"1,5E+3", 1500.0, "0.00E+00"},
+        {"31.01.2024", QDate(2024, 1, 31), "m/d/yyyy"},
+        {"31.01.24", QDate(2024, 1, 31), "m/d/yyyy"},
+        {"31.01.2024 15:45", QDateTime(QDate(2024, 1, 31), QTime(15, 45)), "m/d/yyyy h:mm"},
+        {"2024-01-31", QDate(2024, 1, 31), "m/d/yyyy"},
+        {"31.02.2024", QStringLiteral("31.02.2024"), "General"},
+        {"12.5", QStringLiteral("12.5"), "General"},
+        {"1234.5", QStringLiteral("1234.5"), "General"},
+        {"1,234.50", QStringLiteral("1,234.50"), "General"},
+        {"'12,5", QStringLiteral("12,5"), "General"},
+        {"FALSE", false, "General"},
+    };
+    for (const Case& c : cases) {
+        auto book = Workbook::Add();
+        Range cell = book->worksheet(1).range(QStringLiteral("B2"));
+        cell.setValue(QString::fromUtf8(c.typed));
+        EXPECT_EQ(cell.value(), c.value) << c.typed;
+        EXPECT_EQ(cell.numberFormat(), QString::fromLatin1(c.format)) << c.typed;
+    }
+    for (const double number : {12.5, 11.275, 0.125, 1234.5, -0.001, 1e20})
+        EXPECT_EQ(ReadTypedText(quorvel::runtime::CStr(number)), QVariant(number)) << number;
 }
 
 TEST(XlModel, TextFormattedCellKeepsText)
