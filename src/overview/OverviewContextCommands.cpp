@@ -14,6 +14,7 @@
 #include "overview/OverviewTargets.h"
 #include "overview/OverviewTree.h"
 #include "overview/mdiOverview.h"
+#include "overview/OverviewWrites.h"
 #include "platform/db/Error.h"
 #include "platform/db/RequireRow.h"
 #include "platform/runtime/Runtime.h"
@@ -48,11 +49,12 @@ template <class Delete>
 bool deleteInTransaction(Delete&& cascade)
 {
     bool done = false;
-    IgnoreErrors<db::Error>(lcOverview(), [&] { done = RunCascadeDelete(*cdata().wspCurrent, cascade); });
+    const std::optional<QString> failure =
+        WriteFailure<db::Error>(kWriteFailed, [&] { done = RunCascadeDelete(*cdata().wspCurrent, cascade); });
     if (done)
         return true;
     ui::setMousePointer(ui::MousePointer::Default);
-    ui::MsgBox(kWriteFailed, ui::vbInformation);
+    ui::MsgBox(failure.value_or(kWriteFailed), ui::vbInformation);
     return false;
 }
 
@@ -298,9 +300,10 @@ void frmPopUpMenu::mnuSerialDelete_Click()
         const qint32 serialId = serial.toInt(&numeric);
         if (!numeric)
             throw runtime::Error(runtime::Error::TypeMismatch);
-        if (!IgnoreErrors<db::Error>(
-                lcOverview(), [&] { DeleteSubUnits(database(), *cdata().wspCurrent, equipmentId, {serialId}); })) {
-            ui::MsgBox(UpdateFailedMessage, ui::vbInformation);
+        if (const auto failure = WriteFailure<db::Error>(UpdateFailedMessage, [&] {
+                DeleteSubUnits(database(), *cdata().wspCurrent, equipmentId, {serialId});
+            })) {
+            ui::MsgBox(*failure, ui::vbInformation);
             return;
         }
         overview->fraEquipment->setUnitButtonsAtRest();

@@ -10,6 +10,7 @@
 #include "overview/OverviewSparePartPanel.h"
 #include "overview/OverviewSpirPanel.h"
 #include "overview/OverviewStore.h"
+#include "overview/OverviewWrites.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Recordset.h"
@@ -174,7 +175,7 @@ void mdiOverview::SaveOverviewDetails(const QString& requestedKey, bool& ok)
     db::Database& database = *cdata().dbCurrent;
     db::Workspace& workspace = *cdata().wspCurrent;
     const ProjectFrameInput project = fraProject->input();
-    const bool saved = IgnoreErrors<db::Error, runtime::Error>(lcOverview(), [&] {
+    const std::optional<QString> failure = WriteFailure<db::Error, runtime::Error>(UpdateFailedMessage, [&] {
         const qint32 spirId = spirIdOfKey(key);
         const OverviewKey node = OverviewKey::parse(key);
         const qint32 id = node.id();
@@ -194,9 +195,9 @@ void mdiOverview::SaveOverviewDetails(const QString& requestedKey, bool& ok)
             SaveProjectFrame(database, workspace, spirId, project);
         }
     });
-    if (!saved) {
+    if (failure) {
         wait.normal();
-        ui::MsgBox(UpdateFailedMessage, ui::vbInformation);
+        ui::MsgBox(*failure, ui::vbInformation);
         ok = false;
     }
 }

@@ -141,84 +141,87 @@ void OverviewTree::InitSpirTreeView(bool)
 {
     ui::WaitCursor wait;
     ReportErrors([&] {
-        if (!m_db)
-            return;
-        m_tree.setSorted(true);
-        const QString openingKey = AddSpirNodes(SpirNodeRows(*m_db, m_projectCode));
-        readTotalsOfShownSpirs(false);
-        if (m_tree.topLevelItemCount() == 0)
-            return;
-        ui::TreeNode first;
-        if (!openingKey.isEmpty()) {
-            first = m_tree.Node(openingKey);
-        } else {
-            // The SPIR nodes are the roots, in the order they stand.
-            const int at = openingSpir(m_tree.topLevelItemCount(),
-                                       [&](int i) { return m_tree.topLevelItem(i)->text(0); });
-            first = at >= 0 ? ui::TreeNode(m_tree.topLevelItem(at)) : m_tree.Nodes().constFirst();
-        }
-        select(first);
-        if (showDetails)
-            showDetails();
+        if (m_db)
+            showSpirLevel(readSpirLevel(m_tree.topLevelItemCount() == 0));
     });
 }
 
-QString OverviewTree::AddSpirNodes(const std::vector<SpirNodeRow>& spirs)
+OverviewTree::SpirLevel OverviewTree::readSpirLevel(bool intoEmptyTree) const
 {
-    QList<ui::TreeView::NewNode> nodes;
+    SpirLevel level;
     std::vector<qint64> ids;
-    nodes.reserve(qsizetype(spirs.size()));
-    const bool first = m_tree.topLevelItemCount() == 0;
-    for (const SpirNodeRow& spir : spirs) {
+    for (const SpirNodeRow& spir : SpirNodeRows(*m_db, m_projectCode)) {
         QString key = QStringLiteral("S") + QString::number(spir.spirId);
         // A SPIR already in the tree keeps its node, children and icon.
-        if (!first && m_tree.FindNode(key))
+        if (!intoEmptyTree && m_tree.FindNode(key))
             continue;
         ui::TreeView::NewNode node{key, NodeText(spir.supplRef, spir.description), QStringLiteral("SPIR_RECEIVED")};
         node.sorted = true;
         if (spir.hasChildren) {
             node.placeholderKey = kDummy + key;
-            m_withoutTotals.insert(spir.spirId);
+            level.withoutTotals.insert(spir.spirId);
         }
-        nodes.append(std::move(node));
+        level.nodes.append(std::move(node));
         ids.push_back(spir.spirId);
     }
-    if (first) {
-        // The first SPIRs of the new tree, in the order it shows them, join it with their icons.
-        std::vector<qsizetype> order(ids.size());
-        std::iota(order.begin(), order.end(), 0);
-        const auto top = order.begin() + std::min<std::ptrdiff_t>(kFirstSpirs, std::ssize(order));
-        std::partial_sort(order.begin(), top, order.end(), [&](qsizetype a, qsizetype b) {
-            const int c = nodes[a].text.compare(nodes[b].text, Qt::CaseInsensitive);
-            return c < 0 || (c == 0 && a < b);
-        });
-        std::vector<qint64> topIds;
-        for (auto i = order.begin(); i != top; ++i)
-            if (m_withoutTotals.contains(ids[*i]))
-                topIds.push_back(ids[*i]);
-        std::sort(topIds.begin(), topIds.end());
-        const std::vector<QString> images = readTotals(topIds);
-        for (auto i = order.begin(); i != top; ++i)
-            if (const auto at = std::lower_bound(topIds.begin(), topIds.end(), ids[*i]);
-                at != topIds.end() && *at == ids[*i])
-                nodes[*i].imageKey = images[at - topIds.begin()];
-    }
-    m_tree.AddChildren(QString(), nodes);
-    if (!first || nodes.isEmpty())
-        return QString();
-    // The nodes were added in the order of the tree's equal texts.
+    if (!intoEmptyTree || level.nodes.isEmpty())
+        return level;
+    QList<ui::TreeView::NewNode>& nodes = level.nodes;
+    // The first SPIRs of the new tree, in the order it shows them, join it with their icons.
+    std::vector<qsizetype> order(ids.size());
+    std::iota(order.begin(), order.end(), 0);
+    const auto top = order.begin() + std::min<std::ptrdiff_t>(kFirstSpirs, std::ssize(order));
+    std::partial_sort(order.begin(), top, order.end(), [&](qsizetype a, qsizetype b) {
+        const int c = nodes[a].text.compare(nodes[b].text, Qt::CaseInsensitive);
+        return c < 0 || (c == 0 && a < b);
+    });
+    std::vector<qint64> topIds;
+    for (auto i = order.begin(); i != top; ++i)
+        if (level.withoutTotals.contains(ids[*i]))
+            topIds.push_back(ids[*i]);
+    std::sort(topIds.begin(), topIds.end());
+    const std::vector<QString> images = readTotals(topIds);
+    for (qint64 id : topIds)
+        level.withoutTotals.remove(id);
+    for (auto i = order.begin(); i != top; ++i)
+        if (const auto at = std::lower_bound(topIds.begin(), topIds.end(), ids[*i]);
+            at != topIds.end() && *at == ids[*i])
+            nodes[*i].imageKey = images[at - topIds.begin()];
+    // The nodes are added in the order of the tree's equal texts.
     const int at = openingSpir(int(nodes.size()), [&](int i) { return nodes[i].text; });
-    return nodes[at >= 0 ? at : 0].key;
+    level.openingKey = nodes[at >= 0 ? at : 0].key;
+    return level;
 }
 
-std::vector<QString> OverviewTree::readTotals(const std::vector<qint64>& spirIds)
+void OverviewTree::showSpirLevel(const SpirLevel& level)
+{
+    m_tree.setSorted(true);
+    m_withoutTotals.unite(level.withoutTotals);
+    m_tree.AddChildren(QString(), level.nodes);
+    readTotalsOfShownSpirs(false);
+    if (m_tree.topLevelItemCount() == 0)
+        return;
+    ui::TreeNode first;
+    if (!level.openingKey.isEmpty()) {
+        first = m_tree.Node(level.openingKey);
+    } else {
+        // The SPIR nodes are the roots, in the order they stand.
+        const int at =
+            openingSpir(m_tree.topLevelItemCount(), [&](int i) { return m_tree.topLevelItem(i)->text(0); });
+        first = at >= 0 ? ui::TreeNode(m_tree.topLevelItem(at)) : m_tree.Nodes().constFirst();
+    }
+    select(first);
+    if (showDetails)
+        showDetails();
+}
+
+std::vector<QString> OverviewTree::readTotals(const std::vector<qint64>& spirIds) const
 {
     const std::vector<SpirTotals> totals = SpirLineTotals(*m_db, spirIds);
     std::vector<QString> images;
     images.reserve(spirIds.size());
     auto found = totals.cbegin();
     for (qint64 id : spirIds) {
-        m_withoutTotals.remove(id);
         while (found != totals.cend() && found->spirId < id)
             ++found;
         const bool read = found != totals.cend() && found->spirId == id;
@@ -230,9 +233,11 @@ std::vector<QString> OverviewTree::readTotals(const std::vector<qint64>& spirIds
 void OverviewTree::showTotals(const std::vector<qint64>& spirIds)
 {
     const std::vector<QString> images = readTotals(spirIds);
-    for (std::size_t i = 0; i < spirIds.size(); ++i)
+    for (std::size_t i = 0; i < spirIds.size(); ++i) {
+        m_withoutTotals.remove(spirIds[i]);
         if (ui::TreeNode node = m_tree.FindNode(QStringLiteral("S") + QString::number(spirIds[i])))
             node.setImage(images[i]);
+    }
 }
 
 void OverviewTree::readTotalsOfShownSpirs(bool onlyShown)
@@ -279,59 +284,106 @@ void OverviewTree::ExpandNode(const QString& spirId, const QString& key)
     }
 }
 
-void OverviewTree::addEquipmentNode(const EquipmentNodeRow& row, const QString& spirId, const QString& parentKey,
-                                    bool placeholders)
+namespace {
+
+bool unbuilt(const ui::TreeNode& node)
 {
-    const bool main = row.parentEquip == row.equipId;
-    QString parent;
-    if (main && isSpirKey(parentKey))
-        parent = QStringLiteral("S") + QString::number(row.spirId);
-    else if (!main)
-        parent = QStringLiteral("E") + QString::number(row.parentEquip);
-    else
+    return node && node.Children() == 1 && node.Child().Key().startsWith(kDummy);
+}
+
+} // namespace
+
+void OverviewTree::buildNodeOnce(const ui::TreeNode& node)
+{
+    if (!unbuilt(node))
         return;
-    const QString key = QStringLiteral("E") + QString::number(row.equipId);
-    ui::TreeNode node =
-        m_tree.Add(parent, ui::TreeView::tvwChild, key, NodeText(row.model, row.type), QStringLiteral("EQUIPMENT"));
-    node.setSorted(true);
-    if (placeholders) {
-        if (EquipmentHasChildren(*m_db, spirId.toLongLong(), row.equipId, main))
-            node.AddPlaceholder(kDummy + key);
-    } else {
-        buildSpareParts(spirId, key);
-        buildEquipTest(spirId, key);
+    ReportErrors([&] {
+        const QString key = node.Key();
+        addChildNodes({{key, readNodeChildren(QString::number(idOf(SpirNodeOf(node).Key())), key)}});
+    });
+}
+
+QList<ui::TreeView::NewNode> OverviewTree::readNodeChildren(const QString& spirId, const QString& key) const
+{
+    if (OverviewKey::parse(key).isEquipment())
+        return readEquipment(spirId, key, true) + readSpareParts(spirId, key);
+    if (isSpirKey(key))
+        return readEquipment(spirId, key, true);
+    return {};
+}
+
+void OverviewTree::addChildNodes(const std::vector<ChildNodes>& children)
+{
+    for (const ChildNodes& child : children) {
+        const ui::TreeNode parent = m_tree.FindNode(child.parentKey);
+        if (!parent)
+            continue; // deleted meanwhile
+        if (unbuilt(parent))
+            m_tree.RemoveNode(parent.Child());
+        m_tree.AddChildren(child.parentKey, child.nodes);
+    }
+}
+
+QList<ui::TreeView::NewNode> OverviewTree::readEquipment(const QString& spirId, const QString& parentKey,
+                                                         bool withPlaceholders) const
+{
+    const bool underSpir = isSpirKey(parentKey);
+    QList<ui::TreeView::NewNode> nodes;
+    for (const EquipmentNodeRow& row : EquipmentNodeRows(*m_db, spirId.toLongLong(), underSpir ? 0 : idOf(parentKey))) {
+        // Below an equipment the query also gives the equipment itself, when it is main equipment.
+        const bool main = row.parentEquip == row.equipId;
+        if (main && !underSpir)
+            continue;
+        const QString key = QStringLiteral("E") + QString::number(row.equipId);
+        ui::TreeView::NewNode node{key, NodeText(row.model, row.type), QStringLiteral("EQUIPMENT")};
+        node.sorted = true;
+        if (withPlaceholders && EquipmentHasChildren(*m_db, spirId.toLongLong(), row.equipId, main))
+            node.placeholderKey = kDummy + key;
+        nodes.append(std::move(node));
+    }
+    return nodes;
+}
+
+QList<ui::TreeView::NewNode> OverviewTree::readSpareParts(const QString& spirId, const QString& parentKey) const
+{
+    QList<ui::TreeView::NewNode> nodes;
+    if (isSpirKey(parentKey))
+        return nodes;
+    // The lines join the tree together: an equipment can carry thousands.
+    for (const SparePartLineNodeRow& line : SparePartLineNodeRows(*m_db, spirId.toLongLong(), idOf(parentKey)))
+        nodes.append({QStringLiteral("A") + QString::number(line.lineId),
+                      SparePartLineText(line.itemNo, line.description), lineImageKey(line.state)});
+    return nodes;
+}
+
+void OverviewTree::readSubtree(const QString& spirId, const QString& parentKey, std::vector<ChildNodes>& into) const
+{
+    into.push_back({parentKey, readEquipment(spirId, parentKey, false)});
+    // Each equipment's lines, then its sub-equipment.
+    const QList<ui::TreeView::NewNode> equipment = into.back().nodes;
+    for (const ui::TreeView::NewNode& node : equipment) {
+        into.push_back({node.key, readSpareParts(spirId, node.key)});
+        readSubtree(spirId, node.key, into);
     }
 }
 
 void OverviewTree::buildEquip(const QString& spirId, const QString& parentKey)
 {
-    ReportErrors([&] { addEquipmentNodes(spirId, parentKey, true); });
+    ReportErrors([&] { m_tree.AddChildren(parentKey, readEquipment(spirId, parentKey, true)); });
 }
 
 void OverviewTree::buildEquipTest(const QString& spirId, const QString& parentKey)
 {
-    addEquipmentNodes(spirId, parentKey, false);
-}
-
-void OverviewTree::addEquipmentNodes(const QString& spirId, const QString& parentKey, bool withPlaceholders)
-{
-    const qint64 parentEquipId = isSpirKey(parentKey) ? 0 : idOf(parentKey);
-    for (const EquipmentNodeRow& row : EquipmentNodeRows(*m_db, spirId.toLongLong(), parentEquipId))
-        addEquipmentNode(row, spirId, parentKey, withPlaceholders);
+    std::vector<ChildNodes> subtree;
+    readSubtree(spirId, parentKey, subtree);
+    addChildNodes(subtree);
 }
 
 void OverviewTree::buildSpareParts(const QString& spirId, const QString& parentKey)
 {
     if (isSpirKey(parentKey))
         return;
-    ReportErrors([&] {
-        // The lines join the tree together: an equipment can carry thousands.
-        QList<ui::TreeView::NewNode> nodes;
-        for (const SparePartLineNodeRow& line : SparePartLineNodeRows(*m_db, spirId.toLongLong(), idOf(parentKey)))
-            nodes.append({QStringLiteral("A") + QString::number(line.lineId),
-                          SparePartLineText(line.itemNo, line.description), lineImageKey(line.state)});
-        m_tree.AddChildren(parentKey, nodes);
-    });
+    ReportErrors([&] { m_tree.AddChildren(parentKey, readSpareParts(spirId, parentKey)); });
 }
 
 void OverviewTree::buildOneSpir(int& spirId, const QString& keyToSelect)
@@ -347,10 +399,13 @@ void OverviewTree::buildOneSpir(int& spirId, const QString& keyToSelect)
         }
         const QString key = QStringLiteral("S") + QString::number(spirId);
         ui::TreeNode node = m_tree.Node(key);
+        // The subtree is read before the shown one goes: a read that fails leaves it as it was.
+        std::vector<ChildNodes> subtree;
+        readSubtree(QString::number(spirId), key, subtree);
         select(node);
         while (node.Children() > 0)
             m_tree.RemoveNode(node.Child());
-        buildEquipTest(QString::number(spirId), key);
+        addChildNodes(subtree);
         UpdateSpirIcons(spirId);
         if (!keyToSelect.isEmpty()) {
             ui::TreeNode target = m_tree.Node(keyToSelect);
@@ -383,8 +438,23 @@ void OverviewTree::RefreshTree(bool rebuild)
                     path.append(node.Key());
                 }
             }
+            // What the rebuilt tree shows, down to the nodes opened again, is read before the tree is
+            // cleared: a read that fails (another program writing for longer than the busy timeout)
+            // leaves the tree as it was.
+            const SpirLevel spirs = readSpirLevel(true);
+            std::vector<ChildNodes> reopened;
+            if (!spirKey.isEmpty()) {
+                const QString spirId = QString::number(idOf(spirKey));
+                reopened.push_back({spirKey, readNodeChildren(spirId, spirKey)});
+                for (auto it = path.crbegin(); it != path.crend(); ++it)
+                    if (!OverviewKey::parse(*it).isSparePartLine())
+                        reopened.push_back({*it, readNodeChildren(spirId, *it)});
+            }
             m_tree.Clear();
-            InitSpirTreeView(true);
+            ReportErrors([&] {
+                showSpirLevel(spirs);
+                addChildNodes(reopened);
+            });
         }
         if (!selectedKey.isEmpty() && !rebuild)
             select(m_tree.Node(selectedKey));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/OverviewWindow.h"
+#include "platform/ui/TreeView.h"
 
 #include <QPointer>
 #include <QSet>
@@ -16,15 +17,8 @@ namespace quorvel::db {
 class Database;
 } // namespace quorvel::db
 
-namespace quorvel::ui {
-class TreeView;
-class TreeNode;
-} // namespace quorvel::ui
-
 namespace quorvel {
 
-struct SpirNodeRow;
-struct EquipmentNodeRow;
 
 // A quantity counts as filled in when it is neither Null nor empty text (a stored zero counts).
 bool QuantityFilled(const QVariant& quantity);
@@ -65,23 +59,46 @@ public:
     void buildEquipTest(const QString& spirId, const QString& parentKey);
     void buildOneSpir(int& spirId, const QString& keyToSelect);
     void ExpandNode(const QString& spirId, const QString& key);
+    // Builds the children of a node that still carries its placeholder. They are read before the
+    // placeholder goes, so that a node whose read fails keeps it and can be opened again.
+    void buildNodeOnce(const ui::TreeNode& node);
     // The icon of the SPIR from its lines; 0: of every SPIR.
     void UpdateSpirIcons(int spirId);
     void updateSparePartIcons();
 
 private:
-    // Adds the SPIRs not in the tree yet; into an empty tree, gives the key of the SPIR it opens on.
-    QString AddSpirNodes(const std::vector<SpirNodeRow>& spirs);
+    // The SPIR nodes read for the tree, ready to join it.
+    struct SpirLevel {
+        QList<ui::TreeView::NewNode> nodes;
+        QSet<qint64> withoutTotals; // SPIRs whose icons wait for their totals
+        QString openingKey;         // into an empty tree: the SPIR it opens on
+    };
+    // Children read for a node, ready to join it.
+    struct ChildNodes {
+        QString parentKey;
+        QList<ui::TreeView::NewNode> nodes;
+    };
+    // The SPIRs of the project; into a filled tree only those not in it yet. Into an empty tree the
+    // first SPIRs it shows come with their icons.
+    SpirLevel readSpirLevel(bool intoEmptyTree) const;
+    // Adds the SPIR nodes, then selects and shows the SPIR the tree opens on.
+    void showSpirLevel(const SpirLevel& level);
     // The equipment directly under parentKey ("S..." for main equipment, "E..." for sub-equipment).
-    void addEquipmentNodes(const QString& spirId, const QString& parentKey, bool withPlaceholders);
-    void addEquipmentNode(const EquipmentNodeRow& row, const QString& spirId, const QString& parentKey,
-                          bool placeholders);
+    QList<ui::TreeView::NewNode> readEquipment(const QString& spirId, const QString& parentKey,
+                                               bool withPlaceholders) const;
+    QList<ui::TreeView::NewNode> readSpareParts(const QString& spirId, const QString& parentKey) const;
+    // What the first opening of a node adds: sub-equipment, then spare-part lines.
+    QList<ui::TreeView::NewNode> readNodeChildren(const QString& spirId, const QString& key) const;
+    // The whole subtree below parentKey, parents before their children.
+    void readSubtree(const QString& spirId, const QString& parentKey, std::vector<ChildNodes>& into) const;
+    // Adds read children to their nodes; an unbuilt node loses its placeholder first.
+    void addChildNodes(const std::vector<ChildNodes>& children);
     void select(const ui::TreeNode& node);
     // Reads the totals of the SPIRs whose icons wait for them among the first of the tree or, when
     // onlyShown, of those in view.
     void readTotalsOfShownSpirs(bool onlyShown);
     // The icons of the SPIRs (in SPIRID order) from their totals; showTotals also sets them.
-    std::vector<QString> readTotals(const std::vector<qint64>& spirIds);
+    std::vector<QString> readTotals(const std::vector<qint64>& spirIds) const;
     void showTotals(const std::vector<qint64>& spirIds);
 
     ui::TreeView& m_tree;

@@ -6,6 +6,7 @@
 #include "app/ReportErrors.h"
 #include "overview/OverviewLog.h"
 #include "overview/frmPopUpMenu.h"
+#include "overview/OverviewWrites.h"
 
 #include "app/TextHelpers.h"
 #include "platform/db/Database.h"
@@ -181,10 +182,10 @@ void OverviewEquipmentPanel::txtEquipSerNumbers_LostFocus()
     }
     if (cWaardeOud == cWaardeNieuw || !cdata().dbCurrent)
         return;
-    if (!IgnoreErrors<db::Error>(
-            lcOverview(), [&] { UpdateUnits(*cdata().dbCurrent, *cdata().wspCurrent, {unitRow(nSerEditRow)}); })) {
-        ui::MsgBox(UpdateFailedMessage, ui::vbInformation);
-    }
+    if (const auto failure = WriteFailure<db::Error>(UpdateFailedMessage, [&] {
+            UpdateUnits(*cdata().dbCurrent, *cdata().wspCurrent, {unitRow(nSerEditRow)});
+        }))
+        ui::MsgBox(*failure, ui::vbInformation);
 }
 
 void OverviewEquipmentPanel::cmdAddSerial_Click()
@@ -227,12 +228,12 @@ void OverviewEquipmentPanel::cmdConfirmSerial_Click()
         const QString key = !strSerAddKey.isEmpty() ? strSerAddKey : m_host.selectedKey().format();
         const qint32 equipId = OverviewKey::parse(key).id();
         qint32 newId = 0;
-        if (!IgnoreErrors<db::Error>(lcOverview(), [&] {
+        if (const auto failure = WriteFailure<db::Error>(UpdateFailedMessage, [&] {
                 newId = StoreNewUnit(*cdata().dbCurrent, *cdata().wspCurrent, equipId,
                                      {QString(), grdEquipSerNumbers->TextMatrix(1, 1),
                                       grdEquipSerNumbers->TextMatrix(1, 2), grdEquipSerNumbers->TextMatrix(1, 3)});
             })) {
-            ui::MsgBox(UpdateFailedMessage, ui::vbInformation);
+            ui::MsgBox(*failure, ui::vbInformation);
             setUnitButtonsAtRest();
             return;
         }
@@ -296,9 +297,9 @@ void OverviewEquipmentPanel::DoNotSaveGrdEquipSerNr()
         return;
     // One unit at a time: a refused row stops the revert, the rows before it stay written back.
     for (const UnitGridRow& unit : std::as_const(arrSerSnapshot)) {
-        if (!IgnoreErrors<db::Error>(lcOverview(),
-                                     [&] { UpdateUnits(*cdata().dbCurrent, *cdata().wspCurrent, {unit}); })) {
-            ui::MsgBox(UpdateFailedMessage, ui::vbInformation);
+        if (const auto failure = WriteFailure<db::Error>(
+                UpdateFailedMessage, [&] { UpdateUnits(*cdata().dbCurrent, *cdata().wspCurrent, {unit}); })) {
+            ui::MsgBox(*failure, ui::vbInformation);
             return;
         }
     }

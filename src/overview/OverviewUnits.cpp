@@ -8,6 +8,7 @@
 #include "app/ReportErrors.h"
 #include "overview/OverviewLog.h"
 #include "overview/OverviewStore.h"
+#include "overview/OverviewWrites.h"
 #include "platform/db/Error.h"
 #include "platform/runtime/Error.h"
 #include "platform/ui/Dialogs.h"
@@ -28,10 +29,11 @@ void mdiOverview::Saveserials(QString& serial, QString& tag, qint32& serialid)
         const bool keep = !panelMayChange();
         const OverviewKey selected = selectedKey();
         const qint32 equipId = selected.isEquipment() ? selected.id() : 0;
-        if (!IgnoreErrors<db::Error>(lcOverview(), [&] {
-                StoreSerial(*cdata().dbCurrent, *cdata().wspCurrent, equipId, serialid, serial, tag);
-            })) {
-            ui::MsgBox(QStringLiteral("an error ocurred while updating the database"), ui::vbInformation);
+        if (const auto failure =
+                WriteFailure<db::Error>(QStringLiteral("an error ocurred while updating the database"), [&] {
+                    StoreSerial(*cdata().dbCurrent, *cdata().wspCurrent, equipId, serialid, serial, tag);
+                })) {
+            ui::MsgBox(*failure, ui::vbInformation);
             return;
         }
         // The panel that keeps its changes is not filled again: the unit's row takes the stored numbers.

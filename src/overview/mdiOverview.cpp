@@ -557,10 +557,7 @@ void mdiOverview::SpirTreeView_Click()
 
 void mdiOverview::buildNodeOnce(const ui::TreeNode& node)
 {
-    if (node && node.Children() == 1 && node.Child().Key().startsWith(QLatin1String("dummy"))) {
-        m_treeView->RemoveNode(node.Child());
-        m_tree->ExpandNode(QString::number(OverviewKey::parse(SpirNodeOf(node).Key()).id()), node.Key());
-    }
+    m_tree->buildNodeOnce(node);
 }
 
 void mdiOverview::SpirTreeView_Expand(const ui::TreeNode& node)

@@ -13,6 +13,9 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QtEndian>
+#include <algorithm>
+#include <atomic>
+#include <iterator>
 #include <sqlite3.h>
 
 namespace quorvel::db {
@@ -36,7 +39,29 @@ void Database::Cache::writePending(sqlite3* db)
 
 namespace {
 
-int g_busyTimeout = 5000;
+std::atomic<int> g_busyTimeout{5000};
+
+// Waits for another connection's lock, at most as long as the busy timeout says when it waits (so a
+// changed timeout holds for the connections already open too); short sleeps first, then longer ones,
+// as the engine's own busy timeout does. The engine calls it for every lock it may wait for; where
+// waiting could deadlock (a read lock held while asking for the write lock) it does not, and the
+// statement fails at once: transactions take their write lock first (Workspace).
+int waitForLock(void*, int count)
+{
+    static constexpr int delays[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    constexpr int known = int(std::size(delays));
+    int slept = 0;
+    for (int i = 0; i < std::min(count, known); ++i)
+        slept += delays[i];
+    const int delay = delays[std::min(count, known - 1)];
+    if (count > known)
+        slept += (count - known) * delay;
+    const int timeout = g_busyTimeout.load();
+    if (slept >= timeout)
+        return 0;
+    sqlite3_sleep(std::min(delay, timeout - slept));
+    return 1;
+}
 
 QByteArray readHeader(const QString& path)
 {
@@ -206,7 +231,7 @@ std::shared_ptr<Database> Database::openNative(const QString& path, bool readOnl
 void Database::configure()
 {
     sqlite3_extended_result_codes(m_db, 1);
-    sqlite3_busy_timeout(m_db, g_busyTimeout);
+    sqlite3_busy_handler(m_db, waitForLock, nullptr);
     installJetLike(m_db);
     if (!m_readOnly)
         exec(QStringLiteral("PRAGMA journal_mode = DELETE"));
@@ -509,6 +534,19 @@ void Database::executeSkippingRefusedReferences(const QString& sql, const QStrin
 // deleting row by row (DELETE).
 void Database::executeSkippingRefused(const QString& sql)
 {
+    if (sqlite3_get_autocommit(handle())) {
+        // A savepoint outside a transaction would begin one that reads before it writes.
+        exec(BeginTransaction(*this));
+        try {
+            executeSkippingRefused(sql);
+            exec(QStringLiteral("COMMIT"));
+        } catch (...) {
+            if (!sqlite3_get_autocommit(m_db))
+                exec(QStringLiteral("ROLLBACK"));
+            throw;
+        }
+        return;
+    }
     static const QRegularExpression insertOrUpdate(QStringLiteral("^(\\s*(?:INSERT|UPDATE))\\s+(?!OR\\b)"),
                                                    QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression target(
@@ -570,6 +608,15 @@ void Database::executeSkippingRefused(const QString& sql)
             undo();
         throw;
     }
+}
+
+QString BeginTransaction(const Database& db)
+{
+    // A transaction reads before it writes (whether a row exists, what to change). Begun deferred, its
+    // first write would find another program's write lock and fail at once, without waiting: the
+    // engine does not wait while it holds a read lock that the other program's commit waits for. So
+    // the write lock is taken at the start, where waiting for it within the busy timeout is safe.
+    return db.isReadOnly() ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE");
 }
 
 void Database::execute(const QString& sql, const QVariantList& params)

@@ -13,6 +13,9 @@
 
 namespace quorvel::db {
 
+// The statement that begins a transaction of the connection.
+QString BeginTransaction(const Database& db);
+
 struct Database::Cache {
     QHash<QString, sqlite3_stmt*> statements;
     QSet<QString> refused;

@@ -1,6 +1,7 @@
 #include "platform/db/Workspace.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/DatabaseCache.h"
 #include "platform/db/Error.h"
 
 #include <sqlite3.h>
@@ -35,7 +36,7 @@ void Workspace::beginTrans()
     if (sqlite3_get_autocommit(db.handle()))
         db.m_transLevel = 0; // the engine ended the transaction itself: no level is open any more
     if (db.m_transLevel == 0)
-        run(db, QStringLiteral("BEGIN"));
+        run(db, BeginTransaction(db));
     else
         run(db, QStringLiteral("SAVEPOINT ") + savepoint(db.m_transLevel + 1));
     ++db.m_transLevel;

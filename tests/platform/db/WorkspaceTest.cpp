@@ -1,6 +1,10 @@
 #include "DbFixture.h"
 
 #include "platform/db/Workspace.h"
+#include "support/HeldWriteLock.h"
+
+#include <QScopeGuard>
+#include <chrono>
 
 #include <sqlite3.h>
 
@@ -165,5 +169,62 @@ TEST_F(WorkspaceTest, StatementsOfTensOfMegabytesRunInsideATransactionAndASavepo
                       .toInt(),
                   rows)
             << levels;
+    }
+}
+
+// Another program writing holds its lock for a moment: a read waits for it, and so does a transaction
+// that reads before it writes (begun deferred, its first write would find the lock and fail at once,
+// as the engine does not wait while holding a read lock). Held longer than the busy timeout, both fail
+// with "currently locked", and the transaction leaves nothing behind.
+TEST_F(WorkspaceTest, ReadsAndTransactionsWaitForAnotherProgramsWriteLock)
+{
+    using quorvel::test::HeldWriteLock;
+    db->execute(QStringLiteral("INSERT INTO t VALUES (1)"));
+    const QString path = file(QStringLiteral("test.mdb"));
+    const int saved = Database::busyTimeout();
+    const auto restore = qScopeGuard([&] { Database::setBusyTimeout(saved); });
+    // A second connection of this program, waiting for a lock as long as the busy timeout says.
+    auto connect = [&](int timeout) {
+        Database::setBusyTimeout(timeout);
+        return Database::open(path);
+    };
+    using Step = std::function<void(const std::shared_ptr<Database>&)>;
+    const Step readThenWrite = [](const std::shared_ptr<Database>& other) {
+        Workspace workspace(other);
+        TransactionGuard transaction(workspace);
+        const int count = other->openRecordset(QStringLiteral("SELECT count(*) FROM t")).field(0).toInt();
+        other->execute(QStringLiteral("INSERT INTO t VALUES (?)"), QVariantList{count + 10});
+        transaction.commit();
+    };
+    const Step read = [](const std::shared_ptr<Database>& other) {
+        other->openRecordset(QStringLiteral("SELECT count(*) FROM t"));
+    };
+    const struct {
+        HeldWriteLock::Kind kind;
+        Step step;
+        int writes;
+        const char* name;
+    } cases[] = {
+        {HeldWriteLock::Reserved, readThenWrite, 1, "transaction, the other program writing"},
+        {HeldWriteLock::Exclusive, readThenWrite, 1, "transaction, the other program committing"},
+        {HeldWriteLock::Exclusive, read, 0, "read, the other program committing"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int rows = scalar(QStringLiteral("SELECT count(*) FROM t")).toInt();
+        {
+            const auto other = connect(5000);
+            HeldWriteLock lock(path, c.kind);
+            lock.releaseAfter(std::chrono::milliseconds(150));
+            EXPECT_EQ(errorOf([&] { c.step(other); }), 0);
+        }
+        EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM t")).toInt(), rows + c.writes);
+        {
+            const auto other = connect(50);
+            HeldWriteLock lock(path, c.kind);
+            EXPECT_EQ(errorOf([&] { c.step(other); }), err::Locked);
+            EXPECT_EQ(other->transactionLevel(), 0);
+        }
+        EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM t")).toInt(), rows + c.writes);
     }
 }

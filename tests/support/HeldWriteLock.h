@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QFile>
+#include <QString>
+#include <chrono>
+#include <thread>
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+namespace quorvel::test {
+
+// Another program's write lock on a database file, taken by a connection of its own while the object
+// lives (or until it is released). Reserved: the other program has written inside its transaction, so
+// others may still read. Exclusive: it is committing, or has moved its changes into the file, so
+// nobody may read either.
+//
+//     HeldWriteLock lock(path, HeldWriteLock::Exclusive);
+//     lock.releaseAfter(200ms);   // from another thread, while this one waits for the lock
+class HeldWriteLock {
+public:
+    enum Kind { Reserved, Exclusive };
+
+    HeldWriteLock(const QString& path, Kind kind)
+    {
+        EXPECT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &m_db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(m_db, kind == Exclusive ? "BEGIN EXCLUSIVE" : "BEGIN IMMEDIATE", nullptr, nullptr,
+                               nullptr),
+                  SQLITE_OK)
+            << sqlite3_errmsg(m_db);
+    }
+    ~HeldWriteLock()
+    {
+        if (m_releaser.joinable())
+            m_releaser.join();
+        release();
+        sqlite3_close(m_db);
+    }
+    HeldWriteLock(const HeldWriteLock&) = delete;
+    HeldWriteLock& operator=(const HeldWriteLock&) = delete;
+
+    void release()
+    {
+        if (!sqlite3_get_autocommit(m_db))
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    // Gives the lock up after the delay, from a thread of its own.
+    void releaseAfter(std::chrono::milliseconds delay)
+    {
+        m_releaser = std::thread([this, delay] {
+            std::this_thread::sleep_for(delay);
+            release();
+        });
+    }
+
+private:
+    sqlite3* m_db = nullptr;
+    std::thread m_releaser;
+};
+
+} // namespace quorvel::test
