@@ -47,6 +47,17 @@ TEST_F(SupplierExportTest, DecimalCommaLocaleWritesTheSameFile)
     EXPECT_EQ(contents(path), golden(QStringLiteral("supplier_spir.asc")));
 }
 
+// Quantities an older window stored in the user's form go out in the point form; other texts as stored.
+TEST_F(SupplierExportTest, QuantitiesStoredInTheUsersFormAreWrittenInThePointForm)
+{
+    ScopedLocale locale({QStringLiteral(","), QStringLiteral("."), QStringLiteral("d-M-yyyy"),
+                         QStringLiteral("H:mm:ss"), QStringLiteral("€")});
+    db->execute(QStringLiteral("UPDATE SpirSpare SET SupplCom = '0,5', SupplInit = '0.5', SupplNorm = '2.00' "
+                               "WHERE SparePartID = 1001"));
+    ASSERT_TRUE(exportTo(path));
+    EXPECT_TRUE(contents(path).contains(";0.5;0.5;2.00;")) << contents(path).toStdString();
+}
+
 TEST_F(SupplierExportTest, HistoryRowRecordsTheSubmission)
 {
     ASSERT_TRUE(exportTo(path));
