@@ -46,8 +46,12 @@ QString BuildSpirRecord(const SpirRecordFields& fields)
 QString BuildPartLineRecord(const PartLineFields& fields)
 {
     RecordLine line(QStringLiteral("0030"));
-    for (std::size_t i = 0; i < fields.size(); ++i)
-        line << (i == SerialField || i == TagField ? runtime::Trim(fields[i]) : fields[i]);
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i == SerialField || i == TagField)
+            line << runtime::Trim(fields[i]);
+        else
+            line << fields[i]; // not through a conditional, which would copy every field
+    }
     return line.text();
 }
 

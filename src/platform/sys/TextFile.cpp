@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace quorvel::sys {
@@ -38,28 +39,59 @@ QString fromWindows1252(const QByteArray& bytes)
     return text;
 }
 
-QByteArray toWindows1252(const QString& text)
+namespace {
+
+// A character outside ASCII: its byte, or "?" for one the code page lacks (a surrogate pair as one
+// character). Moves in past what it took.
+char nonAsciiByte(const char16_t*& in, const char16_t* end)
+{
+    const char16_t c = *in++;
+    if (c >= 0xA0 && c < 0x100)
+        return char(c);
+    for (int k = 0; k < 32; ++k)
+        if (kHighControls[k] == c)
+            return char(0x80 + k);
+    if (QChar::isHighSurrogate(c) && in != end && QChar::isLowSurrogate(*in))
+        ++in;
+    return '?';
+}
+
+constexpr qsizetype kBlock = 16;
+
+} // namespace
+
+void appendWindows1252(QByteArray& bytes, QStringView text)
 {
     // One byte per character at most: written in place, cut to what was written.
-    QByteArray bytes(text.size(), Qt::Uninitialized);
-    char* out = bytes.data();
-    const auto* in = reinterpret_cast<const char16_t*>(text.utf16());
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = in[i];
-        if (c < 0x80 || (c >= 0xA0 && c < 0x100)) {
-            *out++ = char(c);
-            continue;
+    const qsizetype start = bytes.size();
+    bytes.resize(start + text.size());
+    char* out = bytes.data() + start;
+    const char16_t* in = text.utf16();
+    const char16_t* const end = in + text.size();
+    while (in != end) {
+        // Most text is ASCII: a block of it is narrowed as it stands, in loops the compiler vectorises.
+        if (end - in >= kBlock) {
+            char16_t any = 0;
+            for (qsizetype k = 0; k < kBlock; ++k)
+                any |= in[k];
+            if (any < 0x80) {
+                for (qsizetype k = 0; k < kBlock; ++k)
+                    out[k] = char(in[k]);
+                in += kBlock;
+                out += kBlock;
+                continue;
+            }
         }
-        char byte = '?';
-        for (int k = 0; k < 32; ++k)
-            if (kHighControls[k] == c)
-                byte = char(0x80 + k);
-        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(in[i + 1]))
-            ++i; // one "?" for the whole character
-        *out++ = byte;
+        for (const char16_t* const blockEnd = in + std::min(kBlock, qsizetype(end - in)); in < blockEnd;)
+            *out++ = *in < 0x80 ? char(*in++) : nonAsciiByte(in, end);
     }
     bytes.truncate(out - bytes.constData());
+}
+
+QByteArray toWindows1252(const QString& text)
+{
+    QByteArray bytes;
+    appendWindows1252(bytes, text);
     return bytes;
 }
 
@@ -70,24 +102,38 @@ TextFileWriter::TextFileWriter(const QString& path, Mode mode) : file_(path)
         throw Error(Error::PathNotFound);
     if (info.isDir() || (info.exists() && !(info.permissions() & QFile::WriteOwner)))
         throw Error(Error::PathFileAccessError);
-    const QIODevice::OpenMode openMode =
-        mode == Mode::Append ? QIODevice::WriteOnly | QIODevice::Append : QIODevice::WriteOnly | QIODevice::Truncate;
+    // The writer buffers the encoded bytes itself.
+    const QIODevice::OpenMode openMode = QIODevice::WriteOnly | QIODevice::Unbuffered |
+                                         (mode == Mode::Append ? QIODevice::Append : QIODevice::Truncate);
     errno = 0;
     if (!file_.open(openMode))
         WriteFailed(errno); // a disk too full to hold one more file: 61
+    buffer_.reserve(kChunk + 1024);
 }
 
 TextFileWriter::~TextFileWriter()
 {
+    if (file_.isOpen() && !buffer_.isEmpty())
+        file_.write(buffer_);
     file_.close();
 }
 
-void TextFileWriter::write(const QString& text)
+bool TextFileWriter::writeBuffer()
 {
-    const QByteArray bytes = toWindows1252(text);
-    if (file_.write(bytes) != bytes.size())
-        WriteFailed(errno);
+    const bool written = file_.write(buffer_) == buffer_.size();
+    buffer_.truncate(0); // keeps its capacity
+    return written;
+}
+
+void TextFileWriter::write(QStringView text)
+{
+    appendWindows1252(buffer_, text);
     column_ += text.size();
+    if (buffer_.size() >= kChunk) {
+        errno = 0;
+        if (!writeBuffer())
+            WriteFailed(errno);
+    }
 }
 
 void TextFileWriter::print(const QString& line)
@@ -103,8 +149,10 @@ TextFileWriter& TextFileWriter::text(const QString& text)
 
 TextFileWriter& TextFileWriter::number(double value)
 {
-    const QString digits = runtime::CStr(value);
-    write(value < 0 ? QString(digits + u' ') : QString(u' ' + digits + u' '));
+    if (!(value < 0))
+        write(u" ");
+    write(runtime::CStr(value));
+    write(u" ");
     return *this;
 }
 
@@ -130,8 +178,7 @@ TextFileWriter& TextFileWriter::spaces(int count)
 
 TextFileWriter& TextFileWriter::endLine()
 {
-    if (file_.write("\r\n", 2) != 2)
-        WriteFailed(errno);
+    write(u"\r\n");
     column_ = 0;
     return *this;
 }
@@ -141,10 +188,10 @@ void TextFileWriter::close()
     if (!file_.isOpen())
         return;
     errno = 0;
-    const bool flushed = file_.flush();
+    const bool written = writeBuffer();
     const int error = errno;
     file_.close();
-    if (!flushed || file_.error() != QFileDevice::NoError)
+    if (!written || file_.error() != QFileDevice::NoError)
         WriteFailed(error);
 }
 

@@ -12,6 +12,8 @@ namespace quorvel::sys {
 // Windows-1252 to and from Unicode. A character the code page lacks is written as "?".
 QString fromWindows1252(const QByteArray& bytes);
 QByteArray toWindows1252(const QString& text);
+// The text in Windows-1252 appended to bytes.
+void appendWindows1252(QByteArray& bytes, QStringView text);
 
 // A file opened for output (an existing file is replaced) or for appending.
 // Opening fails with runtime::Error 76 when the folder is missing, 75 when the file is read-only
@@ -40,9 +42,11 @@ public:
     void close();
 
 private:
-    void write(const QString& text);
+    void write(QStringView text);
+    bool writeBuffer(); // hands the buffer to the file; false when the file took less
 
     QFile file_;
+    QByteArray buffer_; // the encoded bytes not yet handed to the file
     qsizetype column_ = 0;
 };
 

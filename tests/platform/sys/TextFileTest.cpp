@@ -66,6 +66,37 @@ TEST(Windows1252, AgreesWithIconvOnEveryDefinedByte)
               QByteArray("a???b"));
 }
 
+TEST(Windows1252, EveryKindOfCharacterAtEveryPlaceOfALongText)
+{
+    // ASCII is narrowed in blocks of characters: a character outside it gives the same byte wherever
+    // it stands, at a block's edge too, and a pair of surrogates split by that edge is still one "?".
+    const struct {
+        QString character;
+        QByteArray byte;
+    } cases[] = {
+        {QStringLiteral("x"), "x"},
+        {QStringLiteral("\u00e9"), "\xe9"},
+        {QStringLiteral("\u00a0"), "\xa0"},
+        {QStringLiteral("\u20ac"), "\x80"},
+        {QStringLiteral("\u0178"), "\x9f"},
+        {QStringLiteral("\u0080"), "?"},
+        {QStringLiteral("\u4e2d"), "?"},
+        {QString::fromUcs4(U"\U0001F600"), "?"},
+        {QString(QChar(0xD800)), "?"},
+    };
+    const QString ascii = QStringLiteral("0030;Impeller seal ring 12;Flowtec;FT-12;200 x 30 mm;EA;");
+    for (const auto& c : cases) {
+        for (qsizetype at = 0; at <= 40; ++at) {
+            const QString text = ascii.left(at) + c.character + ascii.mid(at);
+            EXPECT_EQ(toWindows1252(text), ascii.left(at).toLatin1() + c.byte + ascii.mid(at).toLatin1())
+                << c.byte.toHex().constData() << " at " << at;
+        }
+    }
+    QByteArray appended("0030;");
+    appendWindows1252(appended, QStringView(ascii).mid(5));
+    EXPECT_EQ(appended, ascii.toLatin1());
+}
+
 TEST_F(TextFileTest, PrintWritesWindows1252LinesWithCrLf)
 {
     {
@@ -78,6 +109,20 @@ TEST_F(TextFileTest, PrintWritesWindows1252LinesWithCrLf)
     EXPECT_EQ(contents(), QByteArray("Import Advisor Spir,  2026/12/13,  09:30:15\r\n"
                                      "Caf\xe9 \x96 5 \x80\r\n"
                                      "\r\n"));
+}
+
+TEST_F(TextFileTest, ALongFileIsWrittenWholeAcrossTheWriteBuffer)
+{
+    QByteArray expected;
+    {
+        TextFileWriter file(path);
+        for (int i = 0; i < 5000; ++i) {
+            file.text(QStringLiteral("0030;Caf\u00e9 ")).text(QString::number(i)).print(QStringLiteral(";\u20ac;"));
+            expected += "0030;Caf\xe9 " + QByteArray::number(i) + ";\x80;\r\n";
+        }
+    } // closed without close(): what is buffered is written all the same
+    EXPECT_GT(expected.size(), 64 * 1024);
+    EXPECT_EQ(contents(), expected);
 }
 
 TEST_F(TextFileTest, PrintItemsZonesAndNumbers)
