@@ -122,6 +122,8 @@ void ImportProgress::show()
         break;
     }
     m_window->show();
+    paint();
+    m_drawn.start();
 }
 
 void ImportProgress::setRead(qint32 count)
@@ -143,14 +145,26 @@ void ImportProgress::flush()
 
 void ImportProgress::draw(bool now)
 {
-    if (!m_window || (!now && m_drawn.isValid() && m_drawn.elapsed() < 100))
+    if (!m_window)
         return;
+    // The counters always hold the counts, so a message box (whose wait paints the window) and the
+    // end show them as they stand; only painting them waits.
     m_window->lblTeller12->setText(QString::number(m_read));
     m_window->lblTeller22->setText(QString::number(m_refused));
+    if (!now && m_drawn.isValid() && m_drawn.elapsed() < 100)
+        return;
+    paint();
+    m_drawn.start();
+}
+
+void ImportProgress::paint()
+{
     m_window->repaint();
+    // A window that is not yet on the screen, or was covered, is painted only when its messages run.
     if (m_yield)
         ui::DoEvents();
-    m_drawn.start();
+    else
+        ui::PaintPending();
 }
 
 frmProgress* ImportProgress::window() const
@@ -245,6 +259,7 @@ void ImportRun::message(const QString& text, int icon)
 {
     if (text.isEmpty())
         return;
+    m_progress.flush();
     const ui::MousePointer pointer = ui::mousePointer();
     NormalPointer();
     ui::MsgBox(text, ui::vbOKOnly | icon);

@@ -495,13 +495,18 @@ void mdiMainForm::mnuOpenDataBase_Click()
                     ShowErrorMessageIn(QStringLiteral("mnuOpenDataBase"), number, description);
             },
             [&] {
+                // The windows still open, by their captions: one may be hidden or behind another.
+                QStringList open;
                 for (QWidget* form : ui::loadedForms()) {
                     const QString name = form->objectName();
-                    if (name != QLatin1String("frmSplash") && name != QLatin1String("mdiMainForm")) {
-                        ui::MsgBox(QStringLiteral("Cannot open another database if not all forms are closed"),
-                                   ui::vbInformation);
-                        return;
-                    }
+                    if (name != QLatin1String("frmSplash") && name != QLatin1String("mdiMainForm"))
+                        open << (form->windowTitle().isEmpty() ? name : form->windowTitle());
+                }
+                if (!open.isEmpty()) {
+                    ui::MsgBox(QStringLiteral("Cannot open another database if not all forms are closed") +
+                                   QStringLiteral("\n\nStill open:\n") + open.join(QLatin1Char('\n')),
+                               ui::vbInformation);
+                    return;
                 }
                 CFileDlg dlg;
                 dlg.sethWnd(this);

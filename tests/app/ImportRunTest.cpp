@@ -5,6 +5,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Workspace.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/FormsRegistry.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/WaitCursor.h"
@@ -15,7 +16,9 @@
 #include "support/TestSession.h"
 #include "support/ImportLogFile.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QThread>
 #include <QLabel>
 #include <gtest/gtest.h>
 
@@ -44,6 +47,40 @@ protected:
 
 const std::string kFirst = "Import Material Groups,  2024/03/02,  2:05:09 PM\r\n";
 const std::string kClosing = "Import Material Groups imported corrrectly,  2024/03/02,  2:05:09 PM\r\n";
+
+// Notes what the progress window's counters read as each message box shows.
+class CountersAtEachMessage final : public ui::DialogService {
+public:
+    CountersAtEachMessage() : m_previous(ui::setDialogService(this)) {}
+    ~CountersAtEachMessage() override { ui::setDialogService(m_previous); }
+    CountersAtEachMessage(const CountersAtEachMessage&) = delete;
+    CountersAtEachMessage& operator=(const CountersAtEachMessage&) = delete;
+
+    int messageBox(const QString& text, int, const QString&) override
+    {
+        auto* progress = qobject_cast<frmProgress*>(ui::findForm(QStringLiteral("frmProgress")));
+        seen << text.section(QLatin1Char(' '), 0, 0) + QLatin1Char(' ') + progress->lblTeller12->text() +
+                    QLatin1Char('/') + progress->lblTeller22->text();
+        return ui::vbOK;
+    }
+    QString inputBox(const QString&, const QString&, const QString&) override { return QString(); }
+    void beep() override {}
+
+    QStringList seen;
+
+private:
+    ui::DialogService* m_previous;
+};
+
+// Stands for a message of the window system that waits to be handled (an expose, a paint).
+class PendingMessage final : public QObject {
+public:
+    bool handled = false;
+    void post() { handled = false; QCoreApplication::postEvent(this, new QEvent(QEvent::User)); }
+
+protected:
+    void customEvent(QEvent*) override { handled = true; }
+};
 
 } // namespace
 
@@ -158,4 +195,66 @@ TEST_F(ImportRunTest, AnUpdateShowsOneCounterAndWritesNoLog)
     EXPECT_FALSE(progress->lblTeller2->isVisibleTo(progress));
     EXPECT_FALSE(progress->lblTeller22->isVisibleTo(progress));
     EXPECT_EQ(progress->height(), ui::twipsToPixels(1550));
+}
+
+// The counters are drawn at most ten times a second, yet every message of the run, a question the
+// import asks itself, and the end show the counts as they stand.
+TEST_F(ImportRunTest, EveryMessageAndTheEndShowTheCountsAsTheyStand)
+{
+    struct Case {
+        const char* what;
+        std::function<void(ImportRun&)> last; // after rows 1 to 5 were read, one of them refused
+        QStringList seen;
+        const char* end;
+    };
+    const Case cases[] = {
+        {"a stop", [](ImportRun& run) { run.stop(QStringLiteral("Stopped"), ui::vbExclamation); },
+         {"Refused 3/0", "Stopped 5/1"}, "5/1"},
+        {"an error", [](ImportRun&) { throw db::Error(3022, QStringLiteral("Duplicate")); },
+         {"Refused 3/0", "Error 5/1"}, "5/1"},
+        {"a question of the import", [](ImportRun& run) {
+             ui::MsgBox(QStringLiteral("Overwrite?"), ui::vbYesNo);
+             run.showRead(6);
+         },
+         {"Refused 3/0", "Overwrite? 5/1"}, "6/1"},
+        {"a refusal", [](ImportRun& run) { run.refuse(QStringLiteral("Refused"), ui::vbExclamation, {}); },
+         {"Refused 3/0", "Refused 5/1"}, "5/2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CountersAtEachMessage dialogs;
+        ImportRun run(ImportKind::MaterialGroups, ImportProgress::counting(QStringLiteral("Importing")),
+                      ImportRun::errorIn("StartImport"));
+        run.run(file, [&] {
+            for (qint32 row = 1; row <= 5; ++row) {
+                run.showRead(row);
+                if (row == 3)
+                    run.refuse(QStringLiteral("Refused"), ui::vbExclamation, {});
+            }
+            c.last(run);
+        });
+        EXPECT_EQ(dialogs.seen, c.seen);
+        auto* progress = qobject_cast<frmProgress*>(ui::findForm(QStringLiteral("frmProgress")));
+        ASSERT_NE(progress, nullptr);
+        EXPECT_EQ(progress->lblTeller12->text() + QLatin1Char('/') + progress->lblTeller22->text(),
+                  QString::fromLatin1(c.end));
+        ui::UnloadForm(progress);
+    }
+}
+
+// The progress window is shown and painted while the import works: where the import reports its
+// progress, the window's pending messages run (ten times a second), the user's keys and clicks wait.
+TEST_F(ImportRunTest, TheProgressWindowPaintsWhileTheImportWorks)
+{
+    PendingMessage pending;
+    ImportRun run(ImportKind::MaterialGroups, ImportProgress::counting(QStringLiteral("Importing")),
+                  ImportRun::errorIn("StartImport"));
+    run.run(file, [&] {
+        pending.post();
+        QThread::msleep(120);
+        run.showRead(1);
+        EXPECT_TRUE(pending.handled);
+        pending.post();
+    });
+    EXPECT_TRUE(pending.handled); // the end draws the counters
 }

@@ -178,14 +178,26 @@ TEST_F(MainForm, SelectDatabaseIsRefusedWhileAWindowIsOpen)
     form.MDIForm_Load();
     auto* child = new QWidget;
     child->setObjectName(QStringLiteral("mdiOverview"));
+    child->setWindowTitle(QStringLiteral("Overview - Spare part"));
     form.mdiArea()->addSubWindow(child)->show();
     ui::registerForm(child);
-    dialogs.expectMsgBox(QStringLiteral("Cannot open another database if not all forms are closed"), ui::vbInformation,
-                         ui::vbOK);
+    // A window of its own counts too, hidden or without a caption; each is named.
+    QWidget list;
+    list.setObjectName(QStringLiteral("frmExportSpKeuzes"));
+    list.setWindowTitle(QStringLiteral("Export Spare Part Information"));
+    ui::registerForm(&list);
+    QWidget untitled;
+    untitled.setObjectName(QStringLiteral("frmPopUpMenu"));
+    ui::registerForm(&untitled);
+    dialogs.expectMsgBox(QStringLiteral("Cannot open another database if not all forms are closed\n\nStill open:\n"
+                                        "Overview - Spare part\nExport Spare Part Information\nfrmPopUpMenu"),
+                         ui::vbInformation, ui::vbOK);
     form.mnuOpenDataBase_Click();
     dialogs.verify();
 
     ASSERT_TRUE(ui::UnloadForm(child));
+    ASSERT_TRUE(ui::UnloadForm(&list));
+    ASSERT_TRUE(ui::UnloadForm(&untitled));
     ScriptedFileDialog files;
     files.cancel();
     dialogs.expectMsgBox(QStringLiteral("Open database cancelled"), ui::vbInformation, ui::vbOK);

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "app/MdiChild.h"
+#include "app/mdiMainForm.h"
+#include "platform/ui/FormsRegistry.h"
+#include "support/ScopedLocale.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -8,11 +11,15 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
+#include <QPointer>
 #include <QStringList>
 #include <QWidget>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace quorvel::test {
 
@@ -98,6 +105,42 @@ inline void ExpectWholeAtSizeAndMaximised(QWidget* window)
     OuterWindow(window)->showMaximized();
     QApplication::processEvents();
     EXPECT_EQ(CutControls(window), QStringList()) << "maximised";
+}
+
+// The window shows in front of the main window: the main window is its transient parent, which the
+// window system keeps it above, and its middle stands over the main window's middle.
+inline void ExpectOverMainWindow(const QWidget* window, const QWidget* main)
+{
+    ASSERT_TRUE(window->isWindow());
+    ASSERT_NE(window->windowHandle(), nullptr);
+    EXPECT_EQ(window->windowHandle()->transientParent(), main->windowHandle());
+    const QPoint offset = window->frameGeometry().center() - main->frameGeometry().center();
+    EXPECT_LE(offset.manhattanLength(), 2) << "the window's middle is " << offset.x() << ", " << offset.y()
+                                           << " px from the main window's";
+}
+
+// Opens a window of its own with open() as the program does, over a maximised main window, once in an
+// English and once in a German locale: it shows in front of the main window over its middle, then
+// (after more, when given) with its controls whole at its size and maximised; then it is unloaded.
+inline void ExpectShownOverMainWindowWhole(const std::function<QWidget*()>& open,
+                                           const std::function<void(QWidget*)>& more = {})
+{
+    mdiMainForm main;
+    main.showMaximized();
+    QApplication::processEvents();
+    for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::German, QLocale::Germany)}) {
+        SCOPED_TRACE(locale.name().toStdString());
+        const ScopedLocale scoped(locale);
+        const QPointer<QWidget> window = open();
+        ASSERT_TRUE(window);
+        QApplication::processEvents();
+        ExpectOverMainWindow(window, &main);
+        if (more)
+            more(window);
+        ExpectWholeAtSizeAndMaximised(window);
+        ui::UnloadForm(window);
+        QApplication::processEvents();
+    }
 }
 
 } // namespace quorvel::test

@@ -1,10 +1,13 @@
 #include "platform/ui/DoEvents.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 
 namespace quorvel::ui {
 
-void DoEvents()
+namespace {
+
+void runPending(QEventLoop::ProcessEventsFlags flags)
 {
     static bool running = false;
     if (running)
@@ -13,7 +16,19 @@ void DoEvents()
         Guard() { running = true; }
         ~Guard() { running = false; }
     } guard;
-    QCoreApplication::processEvents();
+    QCoreApplication::processEvents(flags);
+}
+
+} // namespace
+
+void DoEvents()
+{
+    runPending(QEventLoop::AllEvents);
+}
+
+void PaintPending()
+{
+    runPending(QEventLoop::ExcludeUserInputEvents);
 }
 
 } // namespace quorvel::ui

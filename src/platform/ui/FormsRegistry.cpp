@@ -1,5 +1,7 @@
 #include "platform/ui/FormsRegistry.h"
 
+#include "platform/ui/WindowPlacement.h"
+
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -104,6 +106,7 @@ QWidget* formInstance(const QString& name, const std::function<QWidget*()>& crea
     if (form->objectName().isEmpty())
         form->setObjectName(name);
     deleteOnClose(form);
+    keepOverMainWindow(form);
     registerForm(form);
     for (Entry& e : entries()) {
         if (e.form == form)

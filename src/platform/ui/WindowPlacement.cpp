@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 namespace quorvel::ui {
 
@@ -17,18 +18,37 @@ bool shown(const QWidget* w)
     return w && w->isVisible() && !w->isMinimized();
 }
 
-// Qt sends Show before the window appears, so the window appears in its place.
-class CentreWhenShown : public QObject {
+// Places a window of its own as it shows: Qt sends Show before the window appears, so it appears in
+// its place. A status window is centred also while there is no main window; a window of the forms
+// registry only in front of one.
+class OverMainWindow : public QObject {
 public:
-    using QObject::QObject;
+    OverMainWindow(QWidget* window, bool withoutMain) : QObject(window), m_withoutMain(withoutMain) {}
+
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         auto* window = static_cast<QWidget*>(watched);
-        if (event->type() == QEvent::Show && !window->testAttribute(Qt::WA_Moved))
-            centreOver(window, g_mainWindow);
+        QWidget* main = g_mainWindow.data();
+        if (event->type() != QEvent::Show || window == main || !window->isWindow() || (!main && !m_withoutMain))
+            return QObject::eventFilter(watched, event);
+        // The window system keeps a window in front of its transient parent; a status window shown
+        // before the main window appears stays on its own.
+        if (shown(main) && window->windowHandle() && main->windowHandle())
+            window->windowHandle()->setTransientParent(main->windowHandle());
+        if (!window->testAttribute(Qt::WA_Moved))
+            centreOver(window, main);
         return QObject::eventFilter(watched, event);
     }
+
+private:
+    bool m_withoutMain;
 };
+
+void placeWhenShown(QWidget* window, bool withoutMain)
+{
+    if (window && !window->findChild<OverMainWindow*>(QString(), Qt::FindDirectChildrenOnly))
+        window->installEventFilter(new OverMainWindow(window, withoutMain));
+}
 
 } // namespace
 
@@ -72,7 +92,12 @@ void centreOver(QWidget* window, QWidget* over)
 
 void centreWhenShown(QWidget* window)
 {
-    window->installEventFilter(new CentreWhenShown(window));
+    placeWhenShown(window, true);
+}
+
+void keepOverMainWindow(QWidget* window)
+{
+    placeWhenShown(window, false);
 }
 
 } // namespace quorvel::ui

@@ -19,9 +19,16 @@ QWidget* ownerWindow();
 // when that is null or not shown).
 void centreOver(QWidget* window, QWidget* over);
 
-// A status window of its own (progress, busy, splash) shows over the middle of the main window, or of
-// the screen while the main window is not shown, unless the program placed it before showing it.
-// Once placed, it keeps its place when it shows again.
+// A window the program shows beside its main window (a list, a report's choices): each time it shows
+// as a window of its own, it belongs to the shown main window, so the window system keeps it in
+// front of the main window (also of a maximised one the user clicks); the first time it stands over
+// the main window's middle, unless the program placed it. Once placed, it keeps its place when it
+// shows again. A window that shows inside the main window (an MDI child) is left alone; without a
+// main window nothing changes.
+void keepOverMainWindow(QWidget* window);
+
+// The same for a status window of its own (progress, busy, splash), which is also centred on the
+// screen while there is no main window or it is not shown.
 void centreWhenShown(QWidget* window);
 
 } // namespace quorvel::ui

@@ -1,4 +1,5 @@
 #include "platform/ui/FormsRegistry.h"
+#include "platform/ui/WindowPlacement.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -9,6 +10,7 @@
 #include <QPointer>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 using namespace quorvel::ui;
@@ -174,6 +176,60 @@ TEST(FormsRegistry, UnloadsEveryWindowWithThePrefixButTheExceptions)
     runDeferredDeletes();
     EXPECT_TRUE(loadedForms().isEmpty());
     EXPECT_TRUE(area.subWindowList().isEmpty());
+}
+
+// A window of the registry that shows on its own belongs to the main window, which the window system
+// keeps it in front of, and first shows over the main window's middle; a window the program placed
+// keeps its place, and so does one that shows again. A window that shows inside the main window's
+// area and a window without a main window are left alone.
+TEST(FormsRegistry, AWindowOfItsOwnShowsInFrontOfTheMainWindowOverItsMiddle)
+{
+    QWidget main;
+    main.setGeometry(150, 100, 600, 450);
+    main.show();
+    QMdiArea* area = new QMdiArea(&main);
+    setMainWindow(&main);
+    const auto make = [](QSize size) {
+        return [size]() -> QWidget* {
+            auto* w = new Window(QString());
+            w->setWindowFlag(Qt::Window);
+            w->resize(size);
+            return w;
+        };
+    };
+
+    QWidget* list = formInstance(QStringLiteral("frmExportSpirs"), make(QSize(200, 120)));
+    list->show();
+    ASSERT_TRUE(list->windowHandle());
+    EXPECT_EQ(list->windowHandle()->transientParent(), main.windowHandle());
+    EXPECT_LE((list->frameGeometry().center() - main.frameGeometry().center()).manhattanLength(), 2);
+    list->move(10, 20);
+    list->hide();
+    list->show();
+    EXPECT_EQ(list->pos(), QPoint(10, 20));
+
+    QWidget* placed = formInstance(QStringLiteral("frmPlaced"), make(QSize(100, 80)));
+    placed->move(30, 40);
+    placed->show();
+    EXPECT_EQ(placed->pos(), QPoint(30, 40));
+    EXPECT_EQ(placed->windowHandle()->transientParent(), main.windowHandle());
+
+    QWidget* child = formInstance(QStringLiteral("mdiChild"), [&]() -> QWidget* { return new Window(QString()); });
+    QMdiSubWindow* frame = area->addSubWindow(child);
+    frame->move(5, 6);
+    frame->show();
+    EXPECT_EQ(frame->pos(), QPoint(5, 6));
+    EXPECT_FALSE(child->isWindow());
+
+    setMainWindow(nullptr);
+    QWidget* alone = formInstance(QStringLiteral("frmAlone"), make(QSize(100, 80)));
+    alone->move(50, 60);
+    alone->show();
+    EXPECT_EQ(alone->pos(), QPoint(50, 60));
+    EXPECT_EQ(alone->windowHandle()->transientParent(), nullptr);
+
+    EXPECT_EQ(UnloadForms(QString()), 4);
+    runDeferredDeletes();
 }
 
 #include "FormsRegistryTest.moc"
