@@ -117,7 +117,6 @@ void WorkbookWriter::tellNotShown(const QString& savedPath)
 QString WorkbookWriter::previewEnding(const QString& workFileName)
 {
     m_book->setCaption(workFileName);
-    sys::makeWorkFolder();
     try {
         return xl::Preview(*m_book, workFileName);
     } catch (const xl::NotShownError& e) {
@@ -164,6 +163,19 @@ QString WorkbookWriter::exportEnding(const QString& prefix, const QString& key)
     if (sys::ShellOpen(saved) != sys::ShellResult::Opened)
         tellNotShown(saved);
     return saved;
+}
+
+void PrepareWorkFolder()
+{
+    const bool made = sys::makeWorkFolder();
+    const QString refusal = sys::workFolderRefusal();
+    if (refusal.isEmpty())
+        return;
+    ui::MsgBox(refusal + QStringLiteral("\r\n") +
+                   (made ? QStringLiteral("Workbooks to preview and print are saved in ") +
+                               QDir::toNativeSeparators(sys::workFolder()) + QStringLiteral(" until the program ends.")
+                         : QStringLiteral("No other folder could be made: workbooks cannot be previewed or printed.")),
+               ui::vbOKOnly | ui::vbExclamation);
 }
 
 void ShowWriterFailure(int number, const QString& description)

@@ -75,15 +75,16 @@ public:
 
     // --- Endings ---
     // Preview: the caption becomes the name, the workbook is saved into the work folder under it
-    // (made when missing; a failed save is ignored and a copy is shown) and shown by the desktop's
-    // spreadsheet program. Returns the file shown. When not even a copy can be saved, the writer
-    // fails with the save's error (61 "Disk full" on a full disk) and nothing is shown.
+    // (made when missing and checked to be the user's own; a failed save is ignored and a copy is
+    // shown) and shown by the desktop's spreadsheet program. Returns the file shown. When not even a
+    // copy can be saved, the writer fails with the save's error (61 "Disk full" on a full disk) and
+    // nothing is shown. When the desktop cannot show it, the user is told so and where it was saved.
     QString previewEnding(const QString& workFileName);
     // Export: the caption becomes the work-file name; a "Save Export As" dialog proposes the name
     // (built again from prefix and key) in the open database's folder. When the user confirms, the
     // workbook is saved under the chosen file, "Export completed" is shown and the file is opened; a
-    // file that cannot be written raises xl::Error 1004 (61 on a full disk) and nothing is told as done. When the user cancels, nothing is written or shown. Returns the saved
-    // file, "" after a cancel.
+    // file that cannot be written raises xl::Error 1004 (61 on a full disk) and nothing is told as done. When the user
+    // cancels, nothing is written or shown. Returns the saved file, "" after a cancel.
     QString exportEnding(const QString& prefix, const QString& key = QString());
 
 private:
@@ -106,6 +107,10 @@ bool RunWorkbookWriter(const QString& templatePath, const std::function<void(Wor
 // The same with a failure message of the writer's own (number, description).
 bool RunWorkbookWriter(const std::function<void(WorkbookWriter&)>& build,
                        const std::function<void(int, const QString&)>& showFailure);
+
+// Makes the work folder at the start. When the user's own cannot be used (a link, another user's, open
+// to others), the user is told why and where workbooks are saved instead, with the program's title.
+void PrepareWorkFolder();
 
 // The writers' failure message (see RunWorkbookWriter).
 void ShowWriterFailure(int number, const QString& description);

@@ -15,6 +15,7 @@
 #include "app/SupplierProject.h"
 #include "app/TextHelpers.h"
 #include "app/WindowHelpers.h"
+#include "app/WorkbookWriter.h"
 #include "app/frmAbout.h"
 #include "app/frmSplash.h"
 #include "platform/db/Database.h"
@@ -322,7 +323,7 @@ void mdiMainForm::savePosition()
 void mdiMainForm::makeWorkFolders()
 {
     // The preview workbooks of the reports are saved here.
-    sys::makeWorkFolder();
+    PrepareWorkFolder();
 }
 
 void mdiMainForm::updateCaption()
@@ -468,8 +469,11 @@ void mdiMainForm::MDIForm_QueryUnload(bool& cancel)
     }
     ReportErrors([&] {
         ui::UnloadForm(QStringLiteral("frmPopUpMenu"));
+        // Only a folder found to be the user's own is emptied.
         for (const char* pattern : {"/*.xls", "/*.xlsx"}) {
             IgnoreErrors<runtime::Error>(lcApp(), [&] {
+                if (!sys::makeWorkFolder())
+                    return;
                 if (!sys::Dir(sys::workFolder() + QLatin1String(pattern)).isEmpty())
                     sys::Kill(sys::workFolder() + QLatin1String(pattern));
             });

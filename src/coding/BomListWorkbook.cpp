@@ -39,8 +39,8 @@ QString ExportBoMList(qint32 spirId, DescWindowMode mode, const QList<QStringLis
         writer.writeList(headings, records);
         const QString name = WorkFileName(prefix, CleanedKey(purchaseOrder));
         // The copy in the work folder is what the user keeps working on: a save that fails is told.
-        sys::makeWorkFolder();
-        writer.workbook().saveAs(QDir(sys::workFolder()).filePath(name));
+        if (sys::makeWorkFolder())
+            writer.workbook().saveAs(QDir(sys::workFolder()).filePath(name));
         shown = writer.previewEnding(name);
     });
     return shown;

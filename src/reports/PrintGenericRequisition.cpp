@@ -133,14 +133,16 @@ void GenericRequisition::writePages()
 
 bool PrintGenericRequisition(const QList<SpirPart>& lines, bool preview, const QStringList& headerValues)
 {
-    return RunWorkbookWriter([&](WorkbookWriter& writer) {
+    bool printed = false;
+    const bool produced = RunWorkbookWriter([&](WorkbookWriter& writer) {
         GenericRequisition sheet(writer.sheet(), lines, preview, headerValues);
         writer.setUpPage(WriterPageSetup::Landscape05cm);
         sheet.writeContent();
         sheet.writePages();
         FitSheetPages(writer.sheet(), kColumns, sheet.pages());
-        OutputSheet(writer, preview, WorkFileName(QStringLiteral("Generic_Requisition_")));
+        OutputSheet(writer, preview, WorkFileName(QStringLiteral("Generic_Requisition_")), &printed);
     });
+    return preview ? produced : printed;
 }
 
 } // namespace quorvel

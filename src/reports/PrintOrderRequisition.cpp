@@ -223,14 +223,16 @@ bool IsLineToOrder(const QVariant& orderQnty, const QVariant& ordered)
 
 bool PrintOrderRequisition(qint32 spirId, bool preview)
 {
-    return RunWorkbookWriter([&](WorkbookWriter& writer) {
+    bool printed = false;
+    const bool produced = RunWorkbookWriter([&](WorkbookWriter& writer) {
         OrderRequisition sheet(writer.sheet(), spirId, preview);
         sheet.writeContent();
         writer.setUpPage(WriterPageSetup::Landscape05cm);
         sheet.writePages();
         FitSheetPages(writer.sheet(), kColumns, sheet.pages());
-        OutputSheet(writer, preview, WorkFileName(QStringLiteral("Order_requisition_"), CleanedKey(sheet.purchaseOrder())));
+        OutputSheet(writer, preview, WorkFileName(QStringLiteral("Order_requisition_"), CleanedKey(sheet.purchaseOrder())), &printed);
     });
+    return preview ? produced : printed;
 }
 
 } // namespace quorvel

@@ -316,7 +316,8 @@ void showFailure(int number, const QString& description)
 
 bool PrintStockProposal(qint32 spirId, bool preview)
 {
-    return RunWorkbookWriter(
+    bool printed = false;
+    const bool produced = RunWorkbookWriter(
         [&](WorkbookWriter& writer) {
             StockProposal sheet(writer.sheet(), spirId, preview);
             sheet.writeHeader();
@@ -325,9 +326,10 @@ bool PrintStockProposal(qint32 spirId, bool preview)
             writer.setUpPage(WriterPageSetup::Landscape05cm);
             FitSheetPages(writer.sheet(), kColumns, sheet.pages());
             OutputSheet(writer, preview,
-                        WorkFileName(QStringLiteral("Stock_Proposal_"), CleanedKey(sheet.purchaseOrder())));
+                        WorkFileName(QStringLiteral("Stock_Proposal_"), CleanedKey(sheet.purchaseOrder())), &printed);
         },
         showFailure);
+    return preview ? produced : printed;
 }
 
 } // namespace quorvel

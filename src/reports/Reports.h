@@ -88,8 +88,10 @@ void DeletePrintJobRows(qint32 job);
 
 // --- Ordering sheets ---
 // Each builds its sheet in a new workbook, prints one copy unless it is a preview, and shows it
-// (saved in the work folder). A failure is shown to the user and the workbook discarded. Each returns
-// whether the sheet was produced: only then may its caller mark the printed lines as ordered.
+// (saved in the work folder). A failure is shown to the user and the workbook discarded. Each returns,
+// for a print, whether the print system took it (a failure of the preview after it does not undo
+// that): only then may its caller mark the printed lines as ordered; for a preview, whether the sheet
+// was produced.
 
 // A spare-part line of a SPIR as the requisitions choose it.
 struct SpirPart {

@@ -210,10 +210,13 @@ void FitSheetPages(xl::Worksheet& sheet, int columns, int pages)
     reportsheet::FitAndBreakPages(sheet, columns, kSheetPageRows, breaks);
 }
 
-void OutputSheet(WorkbookWriter& writer, bool preview, const QString& workFileName)
+void OutputSheet(WorkbookWriter& writer, bool preview, const QString& workFileName, bool* printed)
 {
-    if (!preview)
+    if (!preview) {
         writer.printOut();
+        if (printed)
+            *printed = true;
+    }
     writer.sheet().select(QStringLiteral("A1:A1"));
     writer.previewEnding(workFileName);
 }

@@ -123,8 +123,10 @@ void RepeatHeaderBlock(xl::Worksheet& sheet, int pages, const HeaderBlock& heade
 void FitSheetPages(xl::Worksheet& sheet, int columns, int pages);
 
 // The output of a sheet: one collated copy printed unless it is a preview, A1 selected, then the
-// workbook captioned, saved in the work folder under the name and shown.
-void OutputSheet(WorkbookWriter& writer, bool preview, const QString& workFileName);
+// workbook captioned, saved in the work folder under the name and shown. printed, when given, is set
+// once the print system took the copy, so that a failure of the preview after it does not hide the
+// print.
+void OutputSheet(WorkbookWriter& writer, bool preview, const QString& workFileName, bool* printed = nullptr);
 
 // The 16-bit row arithmetic of the sheets: a page count whose rows pass 32767 is refused with the
 // run-time's overflow error.

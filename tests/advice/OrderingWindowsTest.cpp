@@ -6,6 +6,7 @@
 #include "advice/mdiStockProposal.h"
 #include "app/MdiChild.h"
 #include "app/mdiMainForm.h"
+#include "platform/sys/WorkFolder.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/FormsRegistry.h"
 #include "platform/ui/ListView.h"
@@ -19,6 +20,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QPushButton>
 
@@ -119,14 +121,51 @@ TEST_F(OrderingWindowsTest, NothingIsMarkedAfterAPreviewOrAFailedPrint)
     EXPECT_EQ(ordered(1, 5), QString());
     EXPECT_EQ(scalar(QStringLiteral("SELECT Preview FROM Project WHERE ProjectCode = '####'")).toInt(), -1);
 
-    window = openProposal(mdiStockProposal::StockProposal);
-    EXPECT_TRUE(window->chkPreview->isChecked());
+    // A print the printer did not take, of either sheet: said so, and nothing marked.
+    printer.failPrinting();
+    for (const auto mode : {mdiStockProposal::StockProposal, mdiStockProposal::OrderRequisition}) {
+        window = openProposal(mode);
+        choose(window->cmbSPIR, QStringLiteral("PO-1 - Pumps"));
+        window->chkPreview->setChecked(false);
+        dialogs.expectMsgBox(QStringLiteral("482: No program to print with."), ui::vbOKOnly | ui::vbCritical,
+                             ui::vbOK);
+        window->cmdOK_Click();
+        EXPECT_EQ(ordered(1, 5), QString());
+    }
+    EXPECT_TRUE(printer.jobs().isEmpty());
+}
+
+// A printer that takes the job, after which no folder of the user's own is left for the preview.
+class PrinterTakingTheWorkFolder final : public xl::PrintService {
+public:
+    PrinterTakingTheWorkFolder() : m_previous(xl::setPrintService(this)) {}
+    ~PrinterTakingTheWorkFolder() override { xl::setPrintService(m_previous); }
+    void print(const QString&, int, bool) override
+    {
+        ++jobs;
+        QFile::setPermissions(sys::userWorkFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                         QFile::WriteOther | QFile::ExeOther);
+        sys::setTempFolder(QStringLiteral("/proc/no-temporary-folder"));
+    }
+    int jobs = 0;
+
+private:
+    xl::PrintService* m_previous;
+};
+
+TEST_F(OrderingWindowsTest, APrintThePrinterTookMarksTheLinesAlsoWhenItsPreviewFails)
+{
+    mdiStockProposal* window = openProposal(mdiStockProposal::OrderRequisition);
     choose(window->cmbSPIR, QStringLiteral("PO-1 - Pumps"));
     window->chkPreview->setChecked(false);
-    printer.failPrinting();
-    dialogs.expectMsgBox(QStringLiteral("482: No program to print with."), ui::vbOKOnly | ui::vbCritical, ui::vbOK);
+    PrinterTakingTheWorkFolder printerThenNoFolder;
+    dialogs.expectMsgBox(QStringLiteral("Error accessing the destinationfile. Please check that the file isn't opened "
+                                        "by another application"),
+                         ui::vbOKOnly | ui::vbInformation, ui::vbOK);
     window->cmdOK_Click();
-    EXPECT_EQ(ordered(1, 5), QString());
+    EXPECT_EQ(printerThenNoFolder.jobs, 1);
+    EXPECT_TRUE(recorder.files().isEmpty());
+    EXPECT_EQ(ordered(1, 5), QStringLiteral("2024-03-05"));
 }
 
 TEST_F(OrderingWindowsTest, StockProposalLoadsAndSavesItsFieldsAndChoosingAnotherSpirClearsThem)

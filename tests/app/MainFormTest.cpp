@@ -171,6 +171,38 @@ TEST_F(MainForm, ExitQuestionNoKeepsEverythingAndYesCleansTheWorkFolder)
         QStringLiteral("none"));
 }
 
+// A work folder that another user could have made or reach into: the start says so, and the private
+// folder that stands in for it is what the shut-down empties; the refused folder is left alone.
+TEST_F(MainForm, AWorkFolderNotTheUsersOwnIsToldAndLeftAlone)
+{
+    const QString elsewhere = temp.filePath(QStringLiteral("elsewhere"));
+    ASSERT_TRUE(QDir().mkpath(elsewhere) && QDir().mkpath(sys::cacheFolder()));
+    ASSERT_TRUE(QFile::link(elsewhere, sys::cacheFolder() + QStringLiteral("/Quorvel")));
+    QFile planted(elsewhere + QStringLiteral("/Temp/Report.xlsx"));
+    ASSERT_TRUE(QDir().mkpath(elsewhere + QStringLiteral("/Temp")) && planted.open(QIODevice::WriteOnly));
+    planted.close();
+    ASSERT_TRUE(sys::makeWorkFolder());
+    const QString standIn = sys::workFolder();
+
+    ScriptedDialogs dialogs;
+    dialogs.expectMsgBox(QStringLiteral("The folder ") + sys::cacheFolder() +
+                             QStringLiteral("/Quorvel is a link to another place.\r\nWorkbooks to preview and print "
+                                            "are saved in ") +
+                             standIn + QStringLiteral(" until the program ends."),
+                         ui::vbOKOnly | ui::vbExclamation, ui::vbOK);
+    mdiMainForm form;
+    form.MDIForm_Load();
+    dialogs.verify();
+    QFile preview(standIn + QStringLiteral("/Report.xlsx"));
+    ASSERT_TRUE(preview.open(QIODevice::WriteOnly));
+    preview.close();
+
+    form.CloseForm = true;
+    EXPECT_TRUE(form.close());
+    EXPECT_FALSE(preview.exists());
+    EXPECT_TRUE(planted.exists());
+}
+
 TEST_F(MainForm, SelectDatabaseIsRefusedWhileAWindowIsOpen)
 {
     ScriptedDialogs dialogs;

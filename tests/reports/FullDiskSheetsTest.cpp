@@ -92,8 +92,8 @@ TEST_F(FullDiskSheetsTest, EveryWriterSaysSoAndHandsNothingOn)
         dialogs.verify();
         EXPECT_EQ(recorder.urls().size(), 0);
         EXPECT_EQ(printer.jobs().size(), 0);
-        // Nothing anywhere in the temporary folder, in which the work folder lies.
-        EXPECT_EQ(FilesLeft(sys::tempFolder()), QStringList());
+        // Nothing anywhere in the temporary folder or the work folder.
+        EXPECT_EQ(FilesLeft(sys::tempFolder()) + FilesLeft(sys::workFolder()), QStringList());
     }
 }
 

@@ -9,7 +9,8 @@
 
 namespace quorvel::test {
 
-TempFolder::TempFolder() : previousSettings_(sys::settingsFolder()), previousTemp_(sys::tempFolder())
+TempFolder::TempFolder()
+    : previousSettings_(sys::settingsFolder()), previousTemp_(sys::tempFolder()), previousCache_(sys::cacheFolder())
 {
     if (!dir_.isValid())
         throw std::runtime_error("cannot make a temporary folder");
@@ -17,12 +18,14 @@ TempFolder::TempFolder() : previousSettings_(sys::settingsFolder()), previousTem
     QDir(path()).mkpath(QStringLiteral("temp"));
     sys::setSettingsFolder(filePath(QStringLiteral("settings")));
     sys::setTempFolder(filePath(QStringLiteral("temp")));
+    sys::setCacheFolder(filePath(QStringLiteral("cache")));
 }
 
 TempFolder::~TempFolder()
 {
     sys::setSettingsFolder(previousSettings_);
     sys::setTempFolder(previousTemp_);
+    sys::setCacheFolder(previousCache_);
     // Files a test made read-only must not keep the folder from being removed.
     QDirIterator it(path(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     while (it.hasNext()) {

@@ -7,8 +7,9 @@
 namespace quorvel::test {
 
 // A new empty folder for one test, removed afterwards. While it lives, the settings store
-// (<path>/settings/Quorvel.ini) and the temporary folder (<path>/temp, so the work folder is
-// <path>/temp/Quorvel/Temp) lie inside it; the folders in use before are given back at the end.
+// (<path>/settings/Quorvel.ini), the temporary folder (<path>/temp) and the user's cache folder
+// (<path>/cache, made on first use, so the work folder is <path>/cache/Quorvel/Temp) lie inside it;
+// the folders in use before are given back at the end.
 class TempFolder {
 public:
     TempFolder();
@@ -25,6 +26,7 @@ private:
     QTemporaryDir dir_;
     QString previousSettings_;
     QString previousTemp_;
+    QString previousCache_;
 };
 
 // A test fixture with a TempFolder.

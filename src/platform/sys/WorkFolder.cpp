@@ -1,38 +1,163 @@
 #include "platform/sys/WorkFolder.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QLoggingCategory>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace quorvel::sys {
 
 namespace {
 
-QString& tempOverride()
+Q_LOGGING_CATEGORY(lcWorkFolder, "quorvel.sys.workfolder")
+
+struct WorkFolderState {
+    QString tempOverride;
+    QString cacheOverride;
+    QString refusal;                        // why the user's own folder is not used
+    std::unique_ptr<QTemporaryDir> standIn; // the private folder used in its place
+};
+
+WorkFolderState& state()
 {
-    static QString folder;
-    return folder;
+    static WorkFolderState s;
+    return s;
+}
+
+// Another temporary or cache folder makes the user's work folder count again from its next use.
+void forgetStandIn()
+{
+    state().refusal.clear();
+    state().standIn.reset();
+}
+
+bool standInReady()
+{
+    return state().standIn && state().standIn->isValid();
+}
+
+QString shown(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+// Makes the folder (mode 0700) when missing and checks that it is the user's own: a folder, no
+// link, the user's, and closed to everyone else. Returns why it cannot be used, empty when it can.
+QString ownFolder(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const auto failed = [&](const char* what) {
+        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+        return QStringLiteral("The folder %1 cannot be %2: %3.").arg(shown(path), QLatin1String(what), reason);
+    };
+    if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST)
+        return failed("made");
+    struct stat info {};
+    if (::lstat(name.constData(), &info) != 0)
+        return failed("read");
+    if (S_ISLNK(info.st_mode))
+        return QStringLiteral("The folder %1 is a link to another place.").arg(shown(path));
+    if (!S_ISDIR(info.st_mode))
+        return QStringLiteral("%1 is not a folder.").arg(shown(path));
+    if (info.st_uid != ::geteuid())
+        return QStringLiteral("The folder %1 belongs to another user.").arg(shown(path));
+    if ((info.st_mode & 077) != 0)
+        return QStringLiteral("Other users have access to the folder %1.").arg(shown(path));
+    // The user's own folder, closed to others: the user may always write in it.
+    if ((info.st_mode & 0700) != 0700 && ::chmod(name.constData(), 0700) != 0)
+        return QStringLiteral("The folder %1 cannot be written in.").arg(shown(path));
+    return {};
+}
+
+// Makes the missing folders of the path, each with mode 0700 as the cache folder is made.
+void makePrivatePath(const QString& path)
+{
+    const QString clean = QDir::cleanPath(path);
+    for (qsizetype slash = clean.indexOf(QLatin1Char('/'), 1);; slash = clean.indexOf(QLatin1Char('/'), slash + 1)) {
+        const QString part = slash < 0 ? clean : clean.left(slash);
+        ::mkdir(QFile::encodeName(part).constData(), 0700); // present already, or reported by the check
+        if (slash < 0)
+            return;
+    }
+}
+
+// Makes and checks the user's own work folder and its parent; why it cannot be used, empty when it can.
+QString prepareUserWorkFolder()
+{
+    const QString cache = cacheFolder();
+    if (cache.isEmpty() || QDir::isRelativePath(cache))
+        return QStringLiteral("No cache folder is known for the user.");
+    makePrivatePath(cache);
+    const QString root = cache + QStringLiteral("/Quorvel");
+    QString refusal = ownFolder(root);
+    if (refusal.isEmpty())
+        refusal = ownFolder(root + QStringLiteral("/Temp"));
+    return refusal;
 }
 
 } // namespace
 
 QString tempFolder()
 {
-    return tempOverride().isEmpty() ? QDir::tempPath() : tempOverride();
+    return state().tempOverride.isEmpty() ? QDir::tempPath() : state().tempOverride;
 }
 
 void setTempFolder(const QString& folder)
 {
-    tempOverride() = folder;
+    state().tempOverride = folder;
+    forgetStandIn();
+}
+
+QString cacheFolder()
+{
+    return state().cacheOverride.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
+                                           : state().cacheOverride;
+}
+
+void setCacheFolder(const QString& folder)
+{
+    state().cacheOverride = folder;
+    forgetStandIn();
+}
+
+QString userWorkFolder()
+{
+    return cacheFolder() + QStringLiteral("/Quorvel/Temp");
 }
 
 QString workFolder()
 {
-    return tempFolder() + QStringLiteral("/Quorvel/Temp");
+    return standInReady() ? state().standIn->path() : userWorkFolder();
 }
 
 bool makeWorkFolder()
 {
-    return QDir().mkpath(workFolder());
+    WorkFolderState& s = state();
+    if (standInReady())
+        return ownFolder(s.standIn->path()).isEmpty();
+    s.refusal = prepareUserWorkFolder();
+    if (s.refusal.isEmpty()) {
+        s.standIn.reset();
+        return true;
+    }
+    qCWarning(lcWorkFolder) << s.refusal;
+    // QTemporaryDir makes the folder with mode 0700 under a new name.
+    s.standIn = std::make_unique<QTemporaryDir>(QDir(tempFolder()).filePath(QStringLiteral("Quorvel-XXXXXX")));
+    return s.standIn->isValid();
+}
+
+QString workFolderRefusal()
+{
+    return state().refusal;
 }
 
 QString makeTempFileName(const QString& folder, const QString& prefix)
@@ -43,7 +168,7 @@ QString makeTempFileName(const QString& folder, const QString& prefix)
         const QString path =
             folder + QLatin1Char('/') + prefix + QString::number(unique, 16).toUpper() + QStringLiteral(".tmp");
         QFile file(path);
-        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner))
             return path;
         if (!QDir(folder).exists())
             return QString();

@@ -2,7 +2,15 @@
 
 #include <QString>
 
-// The temporary folder and the program's work folder in it, where previews are saved.
+// The temporary folder, and the program's work folder, where previews and prints are saved.
+//
+// The work folder is the user's own: <cache folder>/Quorvel/Temp, the cache folder being
+// XDG_CACHE_HOME or ~/.cache. It lies in the user's home, where no other user can make it first or
+// place links, and on the disk rather than in memory. Before each use the folder and its parent
+// Quorvel are made when missing (mode 0700) and checked: a folder that is a link, is no folder,
+// belongs to another user or lets other users in is never used. In its place the program then uses,
+// for the rest of the session, a new private folder (mode 0700, a name no one can foresee) in the
+// temporary folder, removed when the program ends.
 
 namespace quorvel::sys {
 
@@ -11,13 +19,26 @@ QString tempFolder();
 // Sets another temporary folder (tests); an empty text goes back to the system's.
 void setTempFolder(const QString& folder);
 
-// The work folder: tempFolder() + "/Quorvel/Temp".
-QString workFolder();
-// Makes the work folder (and its parents) when missing; false when it cannot be made.
-bool makeWorkFolder();
+// The user's cache folder (XDG_CACHE_HOME, else ~/.cache), unless one was set.
+QString cacheFolder();
+// Sets another cache folder (tests); an empty text goes back to the user's.
+void setCacheFolder(const QString& folder);
 
-// Makes a new empty file "<prefix><hex number>.tmp" in folder and gives its path, as the system's
-// temporary-file naming does; an empty text when no file could be made.
+// The user's own work folder: cacheFolder() + "/Quorvel/Temp".
+QString userWorkFolder();
+// The work folder in use: the user's own, or the private folder that stands in for it once it was
+// refused.
+QString workFolder();
+// Makes the work folder when missing and checks it (see above); true when workFolder() can be
+// written in. Only then may anything be saved in it, or removed from it.
+bool makeWorkFolder();
+// Why the user's own work folder is not used, as a sentence naming the folder at fault ("The folder
+// ... belongs to another user."); empty while it is used.
+QString workFolderRefusal();
+
+// Makes a new empty file "<prefix><hex number>.tmp" in folder, readable and writable by the user
+// alone, and gives its path, as the system's temporary-file naming does; an empty text when no file
+// could be made.
 QString makeTempFileName(const QString& folder, const QString& prefix);
 
 } // namespace quorvel::sys

@@ -20,11 +20,14 @@ void logIgnored(const Error& e)
     qCInfo(lcPreview) << "save failed, shown from a copy:" << e.number() << e.description();
 }
 
-// Saves a copy of the workbook into a new file of the temporary folder; raises the save's error when
-// even that fails (61 on a full disk), leaving no file.
+// Saves a copy of the workbook into a new file of the work folder; raises the save's error when even
+// that fails (61 on a full disk), leaving no file.
 QString saveCopy(const Workbook& book)
 {
-    const QString folder = sys::tempFolder();
+    if (!sys::makeWorkFolder())
+        throw Error(xlErrMethodFailed,
+                    QStringLiteral("No folder of the user's own can be made to save the workbook in."));
+    const QString folder = sys::workFolder();
     QTemporaryFile file(QDir(folder).filePath(QStringLiteral("Quorvel_XXXXXX.xlsx")));
     file.setAutoRemove(false);
     if (!file.open())
@@ -71,7 +74,7 @@ QString Show(Workbook& book, const QString& path)
 QString Preview(Workbook& book, const QString& folder, const QString& name)
 {
     QString saved;
-    if (!leadsOutOfFolder(name)) {
+    if (!folder.isEmpty() && !leadsOutOfFolder(name)) {
         try {
             saved = book.saveAs(QDir(folder).filePath(name));
         } catch (const Error& e) {
@@ -84,7 +87,9 @@ QString Preview(Workbook& book, const QString& folder, const QString& name)
 
 QString Preview(Workbook& book, const QString& name)
 {
-    return Preview(book, sys::workFolder(), name);
+    // A work folder that cannot be used is never saved in: the workbook is shown from a copy, which
+    // then fails as well.
+    return Preview(book, sys::makeWorkFolder() ? sys::workFolder() : QString(), name);
 }
 
 } // namespace quorvel::xl

@@ -341,8 +341,9 @@ public:
 
     // Prints the sheet on the default printer through printService(): a copy of the workbook is
     // saved in the work folder (the workbook's own name and saved state stay) and handed to the
-    // service, which prints every sheet of it (the writers that print fill one). Throws
-    // Error 1004 when the copy cannot be saved, xlErrPrinter when it cannot be printed.
+    // service, which prints every sheet of it (the writers that print fill one). Returns once the
+    // print system took the job. Throws Error 1004 when the copy cannot be saved (no work folder of
+    // the user's own, a full disk: 61), xlErrPrinter when it was not handed to a printer.
     void printOut(int copies = 1, bool collate = true);
 
     // Protection. The password is kept as Excel's 16-bit hash only.

@@ -94,34 +94,17 @@ TEST_F(SettingsTest, AStoreThatCannotBeWrittenIsAnError)
     EXPECT_THROW(SaveSetting(QStringLiteral("Position"), QStringLiteral("Top"), QStringLiteral("2")), runtime::Error);
 }
 
-TEST_F(SettingsTest, TheWorkFolderLiesInTheTemporaryFolder)
-{
-    EXPECT_EQ(workFolder(), temp.filePath(QStringLiteral("temp/Quorvel/Temp")));
-    EXPECT_FALSE(QFileInfo(workFolder()).isDir());
-    EXPECT_TRUE(makeWorkFolder());
-    EXPECT_TRUE(QFileInfo(workFolder()).isDir());
-    EXPECT_TRUE(makeWorkFolder());
-
-    const QString first = makeTempFileName(tempFolder(), QStringLiteral("QVL"));
-    const QString second = makeTempFileName(tempFolder(), QStringLiteral("QVL"));
-    EXPECT_NE(first, second);
-    for (const QString& name : {first, second}) {
-        EXPECT_TRUE(QFileInfo(name).isFile()) << name.toStdString();
-        EXPECT_TRUE(QFileInfo(name).fileName().startsWith(QStringLiteral("QVL")));
-        EXPECT_TRUE(name.endsWith(QStringLiteral(".tmp")));
-    }
-    EXPECT_EQ(makeTempFileName(temp.filePath(QStringLiteral("missing")), QStringLiteral("QVL")), QString());
-}
-
 TEST(TempFolder, RedirectsAndGivesBackTheFolders)
 {
     const QString settingsBefore = settingsFolder();
     const QString tempBefore = tempFolder();
+    const QString cacheBefore = cacheFolder();
     QString inside;
     {
         test::TempFolder folder;
         inside = folder.path();
         EXPECT_TRUE(settingsFolder().startsWith(inside));
+        EXPECT_TRUE(tempFolder().startsWith(inside));
         EXPECT_TRUE(workFolder().startsWith(inside));
         QFile file(folder.filePath(QStringLiteral("locked.txt")));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -130,5 +113,6 @@ TEST(TempFolder, RedirectsAndGivesBackTheFolders)
     }
     EXPECT_EQ(settingsFolder(), settingsBefore);
     EXPECT_EQ(tempFolder(), tempBefore);
+    EXPECT_EQ(cacheFolder(), cacheBefore);
     EXPECT_FALSE(QFileInfo::exists(inside));
 }

@@ -6,6 +6,7 @@
 #include "support/TempFolder.h"
 
 #include <QDir>
+#include <QFile>
 #include <functional>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -38,6 +39,7 @@ TEST(XlPreview, SavesUnderTheNameAndOpensTheFile)
 
 TEST(XlPreview, AWorkbookThatCannotBeSavedThereIsShownFromACopy)
 {
+    quorvel::test::TempFolder temp;
     QTemporaryDir dir;
     quorvel::test::DocumentRecorder desktop;
     auto book = Workbook::Add();
@@ -75,15 +77,25 @@ TEST(XlPreview, NoProgramToShowTheWorkbookRaisesError429)
     }
 }
 
-TEST(XlPreview, SavesIntoTheWorkFolder)
+TEST(XlPreview, SavesIntoTheWorkFolderOnlyWhileItIsTheUsersOwn)
 {
     quorvel::test::TempFolder temp;
     quorvel::test::DocumentRecorder desktop;
     auto book = Workbook::Add();
-    ASSERT_TRUE(quorvel::sys::makeWorkFolder());
-    const QString path = Preview(*book, QStringLiteral("BoM_Parts_List_PO1_20240131154502"));
-    EXPECT_EQ(QFileInfo(path).absolutePath(), QFileInfo(quorvel::sys::workFolder()).absoluteFilePath());
-    EXPECT_EQ(desktop.files().size(), 1);
+    const QString name = QStringLiteral("BoM_Parts_List_PO1_20240131154502");
+    const QString saved = Preview(*book, name);
+    EXPECT_EQ(saved, QDir(quorvel::sys::userWorkFolder()).filePath(name + QStringLiteral(".xlsx")));
+
+    // Opened to other users, it is not written in again: the private folder that stands in for it is.
+    ASSERT_TRUE(QFile::setPermissions(quorvel::sys::userWorkFolder(), QFile::ReadOwner | QFile::WriteOwner |
+                                                                          QFile::ExeOwner | QFile::WriteOther |
+                                                                          QFile::ExeOther));
+    const QString shown = Preview(*book, name);
+    EXPECT_NE(quorvel::sys::workFolder(), quorvel::sys::userWorkFolder());
+    EXPECT_EQ(shown, QDir(quorvel::sys::workFolder()).filePath(name + QStringLiteral(".xlsx")));
+    EXPECT_EQ(desktop.files(), (QStringList{saved, shown}));
+    EXPECT_EQ(QDir(quorvel::sys::userWorkFolder()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{name + QStringLiteral(".xlsx")});
 }
 
 // A disk too full for the workbook: the save is error 61 and leaves the file it would replace as it
