@@ -58,6 +58,17 @@ QString ChooseWorkbook(const QString& title)
     return dialog.FileName().isEmpty() ? QString() : dialog.PathFile();
 }
 
+// Paints the progress window. A window that is not yet on the screen, or was covered, is painted only
+// when its messages run; a yielding run lets every pending message run.
+void Paint(frmProgress& window, bool yield)
+{
+    window.repaint();
+    if (yield)
+        ui::DoEvents();
+    else
+        ui::PaintPending();
+}
+
 void Finish(ImportFinish finish, bool imported)
 {
     switch (finish) {
@@ -122,7 +133,7 @@ void ImportProgress::show()
         break;
     }
     m_window->show();
-    paint();
+    Paint(*m_window, m_yield);
     m_drawn.start();
 }
 
@@ -153,18 +164,8 @@ void ImportProgress::draw(bool now)
     m_window->lblTeller22->setText(QString::number(m_refused));
     if (!now && m_drawn.isValid() && m_drawn.elapsed() < 100)
         return;
-    paint();
+    Paint(*m_window, m_yield);
     m_drawn.start();
-}
-
-void ImportProgress::paint()
-{
-    m_window->repaint();
-    // A window that is not yet on the screen, or was covered, is painted only when its messages run.
-    if (m_yield)
-        ui::DoEvents();
-    else
-        ui::PaintPending();
 }
 
 frmProgress* ImportProgress::window() const

@@ -52,10 +52,8 @@ class frmProgress;
 // closes it on every path, after its closing message.
 
 // The progress window of an import: the loaded "frmProgress" (made and shown when none is), with two
-// counters: rows read (or handled) and rows refused. The counters always hold the counts; they are
-// painted at most ten times a second (painting them for each row takes longer than storing the row),
-// and always by flush(), before each message of the run and at its end. Painting lets the window's
-// pending painting run, so it shows while the import works.
+// counters: rows read and refused, always current; painted at most ten times a second (painting takes
+// longer than storing a row) with its pending messages run, and by flush(), before each message, at the end.
 class ImportProgress {
 public:
     // The window as designed ("Imported:" and "Not imported:").
@@ -92,7 +90,6 @@ private:
     enum class Layout { Plain, Counting, Single };
     ImportProgress(Layout layout, const QString& caption) : m_layout(layout), m_caption(caption) {}
     void draw(bool now);
-    void paint();
 
     Layout m_layout;
     QString m_caption;

@@ -65,29 +65,31 @@ void OverviewSparePartPanel::layOut()
     grid->addLayout(ui::beside(txtSPDrawNo, cmdDrawNo), 1, 1, 1, 3);
     grid->addWidget(ui::caption(this, QStringLiteral("Description:")), 2, 0);
     grid->addWidget(lblSpDescription, 2, 1, 1, 3);
+    // A company's name takes the row's width (a name of 20 characters and more shows whole), its
+    // part number the row below.
     grid->addWidget(ui::caption(this, QStringLiteral("Orig. manufacturer:")), 3, 0);
-    grid->addLayout(ui::beside(lblSPOrgManuName, CmdOrigManuf), 3, 1);
-    grid->addWidget(ui::caption(this, QStringLiteral("Part no.:")), 3, 2);
-    grid->addWidget(lblSPOrgManuPartNo, 3, 3);
-    grid->addWidget(ui::caption(this, QStringLiteral("Supplier:")), 4, 0);
-    grid->addLayout(ui::beside(lblSPEquipManuName, CmdEquipManuf), 4, 1);
-    grid->addWidget(ui::caption(this, QStringLiteral("Part no.:")), 4, 2);
-    grid->addWidget(lblSPEquipManuPartNo, 4, 3);
+    grid->addLayout(ui::beside(lblSPOrgManuName, CmdOrigManuf), 3, 1, 1, 3);
+    grid->addWidget(ui::caption(this, QStringLiteral("Part no.:")), 4, 0);
+    grid->addWidget(lblSPOrgManuPartNo, 4, 1);
+    grid->addWidget(ui::caption(this, QStringLiteral("Supplier:")), 5, 0);
+    grid->addLayout(ui::beside(lblSPEquipManuName, CmdEquipManuf), 5, 1, 1, 3);
+    grid->addWidget(ui::caption(this, QStringLiteral("Part no.:")), 6, 0);
+    grid->addWidget(lblSPEquipManuPartNo, 6, 1);
     auto* price = new QHBoxLayout;
     price->addWidget(lblSpUnitPrice, 2);
     price->addWidget(lblCurrency, 1);
-    grid->addWidget(ui::caption(this, QStringLiteral("Unit price:")), 5, 0);
-    grid->addLayout(price, 5, 1);
-    grid->addWidget(ui::caption(this, QStringLiteral("Unit of meas.:")), 5, 2);
-    grid->addWidget(lblUnitsofMes, 5, 3);
+    grid->addWidget(ui::caption(this, QStringLiteral("Unit price:")), 6, 2);
+    grid->addLayout(price, 6, 3);
+    grid->addWidget(ui::caption(this, QStringLiteral("Unit of meas.:")), 4, 2);
+    grid->addWidget(lblUnitsofMes, 4, 3);
     auto* delivery = new QHBoxLayout;
     delivery->addWidget(lblSpDeliveryTime, 1);
     delivery->addWidget(lblDeliveTimeType, 2);
-    grid->addWidget(ui::caption(this, QStringLiteral("Delivery time:")), 6, 0);
-    grid->addLayout(delivery, 6, 1);
-    grid->addWidget(buildOptionalFrame(), 7, 0, 1, 4);
-    grid->addWidget(buildLinksFrame(), 8, 0, 1, 4);
-    grid->setRowStretch(9, 1);
+    grid->addWidget(ui::caption(this, QStringLiteral("Delivery time:")), 7, 0);
+    grid->addLayout(delivery, 7, 1);
+    grid->addWidget(buildOptionalFrame(), 8, 0, 1, 4);
+    grid->addWidget(buildLinksFrame(), 9, 0, 1, 4);
+    grid->setRowStretch(10, 1);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
 }

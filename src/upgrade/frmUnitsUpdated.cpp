@@ -10,12 +10,14 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/Twips.h"
 #include "platform/ui/WaitCursor.h"
 
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace quorvel {
@@ -63,7 +65,20 @@ frmUnitsUpdated::frmUnitsUpdated(QWidget* parent) : QDialog(parent)
     connect(cmdOK, &QPushButton::clicked, this, &frmUnitsUpdated::cmdOK_Click);
     connect(cmdExport, &QPushButton::clicked, this, &frmUnitsUpdated::cmdExport_Click);
     Form_Load();
-    resize(grdSerialGrid->widthForAllCols() / 15 + 60, 360);
+    sizeToGrid();
+}
+
+// As wide as the six columns whole need, with room for the scroll bar of a long list.
+void frmUnitsUpdated::sizeToGrid()
+{
+    const int height = ui::twipsToPixels(5400);
+    resize(ui::twipsToPixels(6000), height);
+    layout()->activate();
+    const int around = width() - grdSerialGrid->width();
+    int grid = grdSerialGrid->widthForAllCols();
+    if (grdSerialGrid->verticalScrollBar()->maximum() == 0)
+        grid += grdSerialGrid->verticalScrollBar()->sizeHint().width();
+    resize(grid + around, height);
 }
 
 void frmUnitsUpdated::Form_Load()

@@ -26,6 +26,9 @@ public:
     void Form_Load();
     void cmdOK_Click();
     void cmdExport_Click();
+
+private:
+    void sizeToGrid();
 };
 
 // Writes the list to path: a heading line, an empty line and one line per unit, the values joined

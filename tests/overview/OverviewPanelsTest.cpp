@@ -22,6 +22,7 @@
 #include "support/ScopedLocale.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestSession.h"
+#include "support/WholeControls.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -31,6 +32,8 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -321,6 +324,29 @@ TEST_F(OverviewPanelsTest, SparePartPanelShowsLineAndSupplierRecord)
     click("A2");
     EXPECT_EQ(overview->fraSpPart->lblSpUnitPrice->text(), QString(QLocale().decimalPoint()) + "50");
     EXPECT_EQ(overview->fraSpPart->lblCurrency->text(), "");
+}
+
+// At the window's load size a line whose supplier and manufacturer have names of 20 characters (of
+// the widest letter) shows them whole, without scrolling the panel, in an English and a German locale.
+TEST_F(OverviewPanelsTest, TheSparePartPanelShowsLongNamesWithoutScrolling)
+{
+    const QString supplier(20, QLatin1Char('W'));
+    db->execute("UPDATE COMPANY SET Name = ? WHERE COMPANYID = 2", {supplier});
+    db->execute("UPDATE SparePart SET Manufact = 'HYDRAULIK WERKE GMBH' WHERE SparePartID = 1");
+    auto* scroll = overview->findChild<QScrollArea*>("panelScroll");
+    ASSERT_TRUE(scroll);
+    for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::German, QLocale::Germany)}) {
+        SCOPED_TRACE(locale.name().toStdString());
+        const test::ScopedLocale scoped(locale);
+        click("S1");
+        click("A1");
+        QApplication::processEvents();
+        EXPECT_EQ(overview->fraSpPart->lblSPEquipManuName->text(), supplier);
+        EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+        EXPECT_FALSE(scroll->verticalScrollBar()->isVisible());
+        for (const QLabel* name : {overview->fraSpPart->lblSPEquipManuName, overview->fraSpPart->lblSPOrgManuName})
+            EXPECT_GE(name->width(), name->sizeHint().width()) << name->objectName().toStdString();
+    }
 }
 
 // The price window, opened from the spare-part editor on the shown line, saves the SPIR's price: the

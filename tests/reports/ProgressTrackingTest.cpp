@@ -1,5 +1,6 @@
 #include "ReportDataFixture.h"
 
+#include "platform/ui/FormsRegistry.h"
 #include "platform/ui/TextBox.h"
 #include "platform/xl/Workbook.h"
 #include "reports/ProgressTracking.h"
@@ -7,6 +8,7 @@
 #include "support/DocumentRecorder.h"
 #include "support/ScopedClock.h"
 #include "support/ScopedLocale.h"
+#include "support/WholeControls.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -249,6 +251,15 @@ TEST_F(TrackingWindowTest, ADateBoxRewritesADateAndRefusesAnythingElse)
     dialogs.expectMsgBox(QStringLiteral("Date must be a valid date format"), ui::vbOKOnly, ui::vbOK);
     Q_EMIT window->txtAnd->LostFocus();
     EXPECT_EQ(window->txtAnd->Text(), QStringLiteral("soon"));
+}
+
+// As the program shows it, over a maximised main window, in an English and a German locale.
+TEST_F(ProgressTrackingTest, TheWindowShowsOverTheMainWindowWhole)
+{
+    ExpectShownOverMainWindowWhole([] {
+        frmSPIRTracking::open();
+        return ui::findForm(QStringLiteral("frmSPIRTracking"));
+    });
 }
 
 } // namespace

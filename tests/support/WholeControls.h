@@ -52,7 +52,8 @@ inline QStringList CutControls(const QWidget* window)
 {
     QStringList faults;
     // A window in an MDI frame shows only what the frame holds.
-    if (const QWidget* frame = window->parentWidget(); frame && !frame->rect().contains(window->geometry()))
+    if (const QWidget* frame = window->parentWidget();
+        frame && !window->isWindow() && !frame->rect().contains(window->geometry()))
         faults << QStringLiteral("the window is %1 x %2 px, its frame shows less")
                       .arg(window->width())
                       .arg(window->height());

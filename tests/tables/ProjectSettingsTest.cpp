@@ -3,9 +3,11 @@
 #include "platform/db/Error.h"
 #include "platform/sys/PasswordKey.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/FormsRegistry.h"
 #include "platform/ui/TextBox.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedFileDialog.h"
+#include "support/WholeControls.h"
 #include "tables/ProjectLogo.h"
 #include "tables/ProjectPasswordStore.h"
 #include "tables/frmUpdateUoM.h"
@@ -175,4 +177,13 @@ TEST_F(ProjectSettingsTest, TheUnitWindowCarriesOutTheTickedReplacementsInOrder)
     EXPECT_EQ(value(QStringLiteral("SELECT Measure FROM SparePart WHERE SparePartID = 2")).toString(),
               QStringLiteral("DRM"));
     EXPECT_FALSE(ui::IsFormLoaded(QStringLiteral("frmUpdateUoM")));
+}
+
+// As the program shows it, over a maximised main window, in an English and a German locale.
+TEST_F(ProjectSettingsTest, TheUnitWindowShowsOverTheMainWindowWhole)
+{
+    test::ExpectShownOverMainWindowWhole([] {
+        ShowUpdateUoM();
+        return ui::findForm(QStringLiteral("frmUpdateUoM"));
+    });
 }

@@ -7,6 +7,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FlexGrid.h"
 #include "support/ScriptedFileDialog.h"
+#include "support/WholeControls.h"
 #include "upgrade/Patch.h"
 #include "upgrade/frmUnitsUpdated.h"
 
@@ -119,6 +120,9 @@ TEST_F(LinkUnitsTest, EveryParentUnitGetsItsOwnSetOfSubUnitsDownTheLevels)
     OnNextModal([&](QWidget* modal) {
         auto* list = qobject_cast<frmUnitsUpdated*>(modal);
         ASSERT_NE(list, nullptr);
+        // The six columns show side by side, the controls whole.
+        EXPECT_LE(list->grdSerialGrid->widthForAllCols(), list->grdSerialGrid->width());
+        ExpectWholeAtSizeAndMaximised(list);
         for (int row = 0; row < list->grdSerialGrid->Rows(); ++row) {
             QStringList cells;
             for (int col = 0; col < list->grdSerialGrid->Cols(); ++col)

@@ -3,10 +3,12 @@
 #include "workbooks/frmExportSpKeuzes.h"
 
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/FormsRegistry.h"
 #include "platform/ui/TextBox.h"
 #include "support/FakeOverview.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedFileDialog.h"
+#include "support/WholeControls.h"
 #include "workbooks/SpInfoFixture.h"
 
 #include <QApplication>
@@ -168,6 +170,31 @@ TEST_F(ColumnSetsTest, AddStoresANewSetFromTheDialogAndCancelStoresNothing)
     ASSERT_EQ(window.grdSets->Rows(), 1);
     EXPECT_EQ(value("SELECT Measure FROM ExportSpSets").toInt(), -1);
     EXPECT_EQ(window.chosenSet(), -1);
+}
+
+// As the program shows them, over a maximised main window, in an English and a German locale: the list
+// stands over the main window's middle, its "Detail for set" over the list's, both whole.
+TEST_F(ColumnSetsTest, TheListAndItsDetailDialogShowOverTheMainWindowWhole)
+{
+    storeSet(QStringLiteral("Prices"), {{QStringLiteral("SupplPrice"), true}});
+    ExpectShownOverMainWindowWhole(
+        [] {
+            mnuDataExportSparePartInformation_Click();
+            return ui::findForm(QStringLiteral("frmExportSpKeuzes"));
+        },
+        [](QWidget* window) {
+            auto* list = qobject_cast<frmExportSpKeuzes*>(window);
+            onNextModal([list](QWidget* modal) {
+                auto* dialog = qobject_cast<frmExportSpKeuze_Supplier*>(modal);
+                ASSERT_TRUE(dialog);
+                EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Detail for set"));
+                const QPoint offset = dialog->frameGeometry().center() - list->frameGeometry().center();
+                EXPECT_LE(offset.manhattanLength(), 2);
+                EXPECT_EQ(CutControls(dialog), QStringList());
+                dialog->cmdCancel->click();
+            });
+            list->cmdEdit_Click();
+        });
 }
 
 } // namespace

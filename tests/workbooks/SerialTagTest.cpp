@@ -14,6 +14,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedFileDialog.h"
 #include "support/TestSession.h"
+#include "support/WholeControls.h"
 #include "support/WorkbookNumbers.h"
 #include "workbooks/AnswerQuestions.h"
 #include "support/ImportLogFile.h"
@@ -422,6 +423,17 @@ TEST_F(SerialTagTest, BulkFollowsShortOrSharedNumbers)
         CheckBulk({20});
         EXPECT_EQ(bulk().endsWith(QStringLiteral("20B")), c.bulk);
     }
+}
+
+// As the program shows it, over a maximised main window, in an English and a German locale.
+TEST_F(SerialTagTest, TheSelectionListShowsOverTheMainWindowWhole)
+{
+    FakeOverview overview;
+    overview.RefreshTree(true);
+    ExpectShownOverMainWindowWhole([] {
+        StartExportTAGNumbers();
+        return ui::findForm(QStringLiteral("frmExportSpirs"));
+    });
 }
 
 } // namespace

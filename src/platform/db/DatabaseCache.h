@@ -37,6 +37,11 @@ struct Database::Cache {
     std::optional<Sequence> pending;
     // Writes the pending number to its table's sequence; the sequence never goes down.
     void writePending(sqlite3* db);
+
+    // What the outermost transaction found when it began: the rows the connection had changed and the
+    // schema's version. Unchanged at its commit, the transaction wrote nothing.
+    qint64 changesAtBegin = 0;
+    qint64 schemaAtBegin = 0;
 };
 
 } // namespace quorvel::db

@@ -15,6 +15,17 @@ QString savepoint(int level)
     return QStringLiteral("q_level%1").arg(level);
 }
 
+qint64 schemaVersion(sqlite3* db)
+{
+    sqlite3_stmt* stmt = nullptr;
+    qint64 version = -1;
+    if (sqlite3_prepare_v2(db, "PRAGMA schema_version", -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW)
+        version = sqlite3_column_int64(stmt, 0);
+    sqlite3_finalize(stmt);
+    return version;
+}
+
 } // namespace
 
 // A transaction statement is prepared once: an import opens and ends a level for every row.
@@ -35,9 +46,11 @@ void Workspace::beginTrans()
     Database& db = *m_db;
     if (sqlite3_get_autocommit(db.handle()))
         db.m_transLevel = 0; // the engine ended the transaction itself: no level is open any more
-    if (db.m_transLevel == 0)
+    if (db.m_transLevel == 0) {
         run(db, BeginTransaction(db));
-    else
+        db.m_cache->changesAtBegin = sqlite3_total_changes64(db.m_db);
+        db.m_cache->schemaAtBegin = schemaVersion(db.m_db);
+    } else
         run(db, QStringLiteral("SAVEPOINT ") + savepoint(db.m_transLevel + 1));
     ++db.m_transLevel;
 }
@@ -57,7 +70,17 @@ void Workspace::commitTrans()
             run(db, QStringLiteral("COMMIT"));
         else
             run(db, QStringLiteral("RELEASE ") + savepoint(db.m_transLevel));
-    } catch (const Error&) {
+    } catch (const Error& e) {
+        // A transaction holds the write lock from its start, and its commit waits for other programs'
+        // reads to end. One that wrote nothing has nothing to commit: when a read outlasts the wait it
+        // ends by rolling back, which gives the same.
+        if (e.number() == err::Locked && db.m_transLevel == 1 && !sqlite3_get_autocommit(db.m_db) &&
+            sqlite3_total_changes64(db.m_db) == db.m_cache->changesAtBegin &&
+            schemaVersion(db.m_db) == db.m_cache->schemaAtBegin) {
+            db.exec(QStringLiteral("ROLLBACK"));
+            db.m_transLevel = 0;
+            return;
+        }
         // A failed commit (a full disk, a refused write) may have ended the transaction in the
         // engine; the levels follow what the engine holds. A transaction still open stays at its
         // level for the caller's rollback.

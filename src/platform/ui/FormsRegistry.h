@@ -27,7 +27,6 @@ bool FormExists(const QString& name);
 
 // The one instance of a window: the loaded one of that name, else a new one from the factory,
 // registered, named (when the factory left its objectName empty) and deleted when it is closed.
-// Shown as a window of its own, it stays in front of the main window (keepOverMainWindow).
 // Not shown: the caller sets what it needs and shows it.
 QWidget* formInstance(const QString& name, const std::function<QWidget*()>& create);
 template <class Form, class Factory>

@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace quorvel::ui {
 
 namespace {
@@ -46,7 +48,13 @@ private:
 
 void placeWhenShown(QWidget* window, bool withoutMain)
 {
-    if (window && !window->findChild<OverMainWindow*>(QString(), Qt::FindDirectChildrenOnly))
+    if (!window)
+        return;
+    // Placed once: the first request decides. (findChild would take any child for this class without
+    // a meta-object of its own.)
+    const QObjectList& children = window->children();
+    if (std::none_of(children.begin(), children.end(),
+                     [](const QObject* child) { return dynamic_cast<const OverMainWindow*>(child); }))
         window->installEventFilter(new OverMainWindow(window, withoutMain));
 }
 

@@ -3,6 +3,7 @@
 #include "platform/db/Workspace.h"
 #include "support/HeldWriteLock.h"
 
+#include <QFile>
 #include <QScopeGuard>
 #include <chrono>
 
@@ -227,4 +228,31 @@ TEST_F(WorkspaceTest, ReadsAndTransactionsWaitForAnotherProgramsWriteLock)
         }
         EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM t")).toInt(), rows + c.writes);
     }
+}
+
+// A transaction holds the write lock from its start, so its commit waits for another program's read.
+// One that wrote nothing ends all the same when the read outlasts the busy timeout; one that wrote
+// reports the lock and can be rolled back.
+TEST_F(WorkspaceTest, ATransactionThatWroteNothingEndsWhileAnotherProgramReads)
+{
+    const int saved = Database::busyTimeout();
+    const auto restore = qScopeGuard([&] { Database::setBusyTimeout(saved); });
+    Database::setBusyTimeout(50);
+    sqlite3* reader = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(file(QStringLiteral("test.mdb"))).constData(), &reader), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM t", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    ws->beginTrans();
+    db->openRecordset(QStringLiteral("SELECT count(*) FROM t"));
+    EXPECT_EQ(errorOf([&] { ws->commitTrans(); }), 0);
+    EXPECT_EQ(ws->level(), 0);
+
+    ws->beginTrans();
+    db->execute(QStringLiteral("INSERT INTO t VALUES (7)"));
+    EXPECT_EQ(errorOf([&] { ws->commitTrans(); }), err::Locked);
+    EXPECT_EQ(ws->level(), 1);
+    ws->rollback();
+    sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(reader);
+    EXPECT_EQ(values(), QString());
 }

@@ -192,7 +192,7 @@ TEST(FormsRegistry, AWindowOfItsOwnShowsInFrontOfTheMainWindowOverItsMiddle)
     const auto make = [](QSize size) {
         return [size]() -> QWidget* {
             auto* w = new Window(QString());
-            w->setWindowFlag(Qt::Window);
+            new QLineEdit(w);
             w->resize(size);
             return w;
         };
