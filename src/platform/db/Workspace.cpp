@@ -31,11 +31,21 @@ int Workspace::level() const
 
 void Workspace::beginTrans()
 {
+    begin(QStringLiteral("BEGIN"));
+}
+
+void Workspace::beginWriteTrans()
+{
+    begin(QStringLiteral("BEGIN IMMEDIATE"));
+}
+
+void Workspace::begin(const QString& outermost)
+{
     Database& db = *m_db;
     if (sqlite3_get_autocommit(db.handle()))
         db.m_transLevel = 0; // the engine ended the transaction itself: no level is open any more
     if (db.m_transLevel == 0)
-        run(db, QStringLiteral("BEGIN"));
+        run(db, outermost);
     else
         run(db, QStringLiteral("SAVEPOINT ") + savepoint(db.m_transLevel + 1));
     ++db.m_transLevel;
@@ -85,9 +95,12 @@ void Workspace::rollback()
     --db.m_transLevel;
 }
 
-TransactionGuard::TransactionGuard(Workspace& workspace) : m_workspace(workspace)
+TransactionGuard::TransactionGuard(Workspace& workspace, Begin begin) : m_workspace(workspace)
 {
-    m_workspace.beginTrans();
+    if (begin == Begin::ForWriting)
+        m_workspace.beginWriteTrans();
+    else
+        m_workspace.beginTrans();
 }
 
 TransactionGuard::~TransactionGuard()
