@@ -6,6 +6,8 @@
 #include "app/TextHelpers.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "platform/sys/FileSystem.h"
+#include "platform/sys/SafeWrite.h"
 #include "platform/sys/TextFile.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/DoEvents.h"
@@ -76,8 +78,34 @@ QString logPath()
     return folder + QStringLiteral("Patchlogs/CompanyCleanUp.log");
 }
 
+// The log is written under a name of its own and takes its name when the run ends (with the
+// upgrade's step, when the patch runs it), so that a run that is killed, or undone with its step,
+// leaves no log for the next run to ask about. Lines written before an error are kept.
+struct Log {
+    std::unique_ptr<sys::SafeWrite> write;
+    std::unique_ptr<sys::TextFileWriter> file;
+
+    void open(const QString& path)
+    {
+        // A read-only log is not replaced.
+        if (QFileInfo::exists(path) && (sys::GetAttr(path) & sys::vbReadOnly))
+            throw runtime::Error(runtime::Error::PathFileAccessError);
+        write = std::make_unique<sys::SafeWrite>(path);
+        file = std::make_unique<sys::TextFileWriter>(write->path());
+    }
+    void print(const QString& line) { file->print(line); }
+    void keep()
+    {
+        if (!file)
+            return;
+        file->close();
+        file.reset();
+        UpgradeStep::keep(std::move(write));
+    }
+};
+
 // The walk itself; errors go to the caller.
-void cleanUp(bool showMessages, bool showProgress, ui::WaitCursor& wait, std::unique_ptr<sys::TextFileWriter>& log)
+void cleanUp(bool showMessages, bool showProgress, ui::WaitCursor& wait, Log& log)
 {
     db::Database& database = *cdata().dbCurrent;
     db::Recordset candidates = database.openRecordset(kCandidates);
@@ -99,7 +127,7 @@ void cleanUp(bool showMessages, bool showProgress, ui::WaitCursor& wait, std::un
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir(folder).exists() && !QDir().mkpath(folder))
         throw runtime::Error(runtime::Error::PathNotFound);
-    log = std::make_unique<sys::TextFileWriter>(path);
+    log.open(path);
 
     candidates.moveLast();
     const int total = candidates.recordCount();
@@ -110,15 +138,15 @@ void cleanUp(bool showMessages, bool showProgress, ui::WaitCursor& wait, std::un
         ++walked;
         const qint64 id = candidates.field("COMPANYID").toLongLong();
         if (!database.openRecordset(kInUse, {id}).eof()) {
-            log->print(logLine(QStringLiteral("Skipped (is in use):  "), candidates));
+            log.print(logLine(QStringLiteral("Skipped (is in use):  "), candidates));
         } else {
             db::Recordset row = database.openRecordset(QStringLiteral("SELECT * FROM Company WHERE COMPANYID = ?"), {id});
             if (!row.eof()) {
                 if (hasTwin(database, row, id)) {
-                    log->print(logLine(QStringLiteral("Deleting: "), row));
+                    log.print(logLine(QStringLiteral("Deleting: "), row));
                     row.remove();
                 } else {
-                    log->print(logLine(QStringLiteral("Skipped(last occurence of duplicate): "), row));
+                    log.print(logLine(QStringLiteral("Skipped(last occurence of duplicate): "), row));
                 }
             }
         }
@@ -143,15 +171,23 @@ bool CompanyCleanUp(bool showMessages, bool showProgress)
         return true;
     }
     ui::WaitCursor wait;
-    std::unique_ptr<sys::TextFileWriter> log;
-    const bool ok = ReportErrorsWith(
+    Log log;
+    const bool ok = ReportPatchErrorsWith(
         [&](int number, const QString& description) {
             wait.normal();
             ui::MsgBox(QString::number(number) + QStringLiteral(" - ") +
                            (number == runtime::Error::PathFileAccessError ? kUnableToOpenLog : description),
                        ui::vbInformation);
         },
-        [&] { cleanUp(showMessages, showProgress, wait, log); });
+        [&] {
+            try {
+                cleanUp(showMessages, showProgress, wait, log);
+            } catch (...) {
+                log.keep();
+                throw;
+            }
+            log.keep();
+        });
     return ok;
 }
 

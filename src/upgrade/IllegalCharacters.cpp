@@ -20,7 +20,7 @@ bool RemoveIllegalCharacters(const QString& stepText)
     if (!cdata().dbCurrent)
         return true;
     db::Database& database = *cdata().dbCurrent;
-    return ReportErrorsWith(
+    return ReportPatchErrorsWith(
         [](int number, const QString& description) { ShowShortErrorMessage(number, description, ui::vbExclamation); },
         [&] {
             const QStringList tables = db::tableNames(database);

@@ -16,7 +16,7 @@ namespace {
 template <class Step>
 bool reportLinkErrors(Step&& step)
 {
-    return ReportErrorsWith(
+    return ReportPatchErrorsWith(
         [](int number, const QString& description) { ShowShortErrorMessage(number, description, ui::vbExclamation); },
         std::forward<Step>(step));
 }

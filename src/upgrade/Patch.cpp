@@ -8,6 +8,8 @@
 #include "platform/db/Schema.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/sys/FileSystem.h"
+#include "platform/sys/SafeWrite.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/FormsRegistry.h"
@@ -38,29 +40,21 @@ void patchStep(Step&& step)
     try {
         step();
     } catch (const db::Error& e) {
+        if (IsStepLock(e))
+            throw;
         ReportPatchError(QString::number(e.number()) + QLatin1Char(':') + e.description());
     } catch (const runtime::Error& e) {
         ReportPatchError(QString::number(e.number()) + QLatin1Char(':') + e.description());
     }
 }
 
+UpgradeStep* g_step = nullptr;
+
 void makeFolder(const QString& path)
 {
     if (!QDir(path).exists() && !QDir().mkdir(path))
         throw runtime::Error(runtime::Error::PathFileAccessError,
                              QStringLiteral("Path/File access error: %1").arg(QDir::toNativeSeparators(path)));
-}
-
-// A backup path that names no file yet: the database's name, then " (2)", " (3)", ... before its
-// extension when earlier backups are there.
-QString freeBackupPath(const QString& folder, const QString& fileName)
-{
-    const QFileInfo name(fileName);
-    QString path = folder + fileName;
-    for (int n = 2; QFileInfo::exists(path); ++n)
-        path = folder + name.completeBaseName() + QStringLiteral(" (%1)").arg(n) +
-               (name.suffix().isEmpty() ? QString() : QLatin1Char('.') + name.suffix());
-    return path;
 }
 
 void widenText(db::Database& database, const QString& table, const QString& column, int size)
@@ -92,6 +86,47 @@ void addLinkField(db::Database& database, const QString& table, const QString& n
 
 } // namespace
 
+UpgradeStep::UpgradeStep()
+{
+    g_step = this;
+}
+
+UpgradeStep::~UpgradeStep()
+{
+    g_step = nullptr;
+}
+
+void UpgradeStep::placeFiles()
+{
+    for (const auto& file : m_files)
+        file->place();
+}
+
+void UpgradeStep::committed()
+{
+    for (const auto& file : m_files)
+        file->commit();
+    m_files.clear();
+}
+
+bool UpgradeStep::running()
+{
+    return g_step != nullptr;
+}
+
+void UpgradeStep::keep(std::unique_ptr<sys::SafeWrite> write)
+{
+    if (g_step)
+        g_step->m_files.push_back(std::move(write));
+    else
+        write->commit();
+}
+
+bool IsStepLock(const db::Error& error)
+{
+    return error.number() == db::err::Locked && UpgradeStep::running();
+}
+
 void ReportPatchError(const QString& text)
 {
     bPatchError = true;
@@ -108,12 +143,20 @@ void CreatePatchLogFolder()
 void BackupDatabaseV4()
 {
     patchStep([] {
-        db::Database& database = *cdata().dbCurrent;
+        const db::Database& database = *cdata().dbCurrent;
+        const QString path = database.path();
         PatchDbFolder = databaseFolder();
         const QString folder = PatchDbFolder + QStringLiteral("BackupV4");
         makeFolder(folder);
-        // A consistent copy of the database as it stands, taken through the engine.
-        database.compactInto(freeBackupPath(folder + QLatin1Char('/'), GetFileNameFromPath(database.path())));
+        // A consistent copy of the database as it stands, taken through the engine on a connection of
+        // its own: the session's may be inside the step's transaction, which holds off other writers
+        // while the copy is taken. What a killed copy left is removed first.
+        const QString backup = folder + QLatin1Char('/') + GetFileNameFromPath(path);
+        if (QFileInfo::exists(backup) && (sys::GetAttr(backup) & sys::vbReadOnly))
+            throw runtime::Error(runtime::Error::PathFileAccessError);
+        sys::SafeWrite write(backup);
+        database.openAnother(true)->compactInto(write.path());
+        write.commit();
     });
 }
 

@@ -1,6 +1,17 @@
 #pragma once
 
+#include "app/ReportErrors.h"
+#include "platform/db/Error.h"
+
 #include <QString>
+
+#include <exception>
+#include <memory>
+#include <vector>
+
+namespace quorvel::sys {
+class SafeWrite;
+}
 
 // The version-8 patch and the procedures it runs, with the state they share for the process.
 namespace quorvel {
@@ -14,8 +25,8 @@ extern QString PatchDbFolder;
 
 // "Patchlogs" beside the open database.
 void CreatePatchLogFolder();
-// A copy of the database file in "BackupV4" beside it; an earlier backup is kept and the new one gets
-// a name of its own.
+// A copy of the database file in "BackupV4" beside it, under the database's file name, replacing
+// an earlier one. The copy takes that name only when it is whole.
 void BackupDatabaseV4();
 // Widens the patched text columns, adds the unit-link columns of SerialSpirEquip and makes the work
 // table Temp_Units_Updated and the version table.
@@ -33,6 +44,58 @@ bool LinkSubEquipmentUnits(qint64 equipmentId);
 // Passes every stored Text value through CleanText and writes back what changes. stepText leads the
 // progress text. False when an error was reported.
 bool RemoveIllegalCharacters(const QString& stepText);
+
+// A step of the upgrade while it runs. Another program may be upgrading the same database at the
+// same moment: a lock it holds ends the patch procedures without their error messages and goes to
+// the step, which is undone and run again once the other program lets go. The files the procedures
+// write take their names together with the step's changes, so that a step that is undone, or
+// killed, leaves none of them under its name.
+class UpgradeStep {
+public:
+    UpgradeStep();
+    // Not committed: the files written are dropped.
+    ~UpgradeStep();
+    UpgradeStep(const UpgradeStep&) = delete;
+    UpgradeStep& operator=(const UpgradeStep&) = delete;
+
+    // Puts the step's files in place, before its changes are committed (a failure raises and the
+    // step is undone).
+    void placeFiles();
+    // The step's changes are committed: its files stay.
+    void committed();
+
+    static bool running();
+    // A file written in full under write.path(): it takes its name with the running step, or at once
+    // when no step runs.
+    static void keep(std::unique_ptr<sys::SafeWrite> write);
+
+private:
+    std::vector<std::unique_ptr<sys::SafeWrite>> m_files;
+};
+
+// True for an engine error that the running step of the upgrade waits out: a lock held by another
+// program.
+bool IsStepLock(const db::Error& error);
+
+// ReportErrorsWith for the patch procedures: a lock met while a step of the upgrade runs goes on to
+// the step, unreported.
+template <class Show, class Step>
+bool ReportPatchErrorsWith(Show&& show, Step&& step)
+{
+    std::exception_ptr locked;
+    const bool ok = ReportErrorsWith(std::forward<Show>(show), [&] {
+        try {
+            step();
+        } catch (const db::Error& e) {
+            if (!IsStepLock(e))
+                throw;
+            locked = std::current_exception();
+        }
+    });
+    if (locked)
+        std::rethrow_exception(locked);
+    return ok;
+}
 
 // Sets the progress text of the patch's status window when it is shown, and lets pending window
 // messages run.

@@ -14,12 +14,15 @@
 #include "platform/db/Workspace.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/DoEvents.h"
 #include "platform/ui/WaitCursor.h"
 #include "schema/SchemaTables.h"
 #include "tables/Tables.h"
 
 #include <QElapsedTimer>
 #include <QThread>
+
+#include <optional>
 
 namespace quorvel {
 
@@ -146,20 +149,89 @@ int VersionOf(const db::Recordset& rs)
     return int(runtime::Round(runtime::Val(NullToString(rs.field(0)))));
 }
 
-int ReadVersion()
+int VersionInTable()
 {
+    return VersionOf(Db().openRecordset(QStringLiteral("SELECT dbVersion FROM defaults_dbVersion")));
+}
+
+// What the two stores hold: steps 1 to 7 record their version in DEFAULTS only, the later steps in
+// the version table too.
+struct StoredVersions {
+    int defaults = 0;
+    int table = 0;
+    bool operator==(const StoredVersions&) const = default;
+    int of(int step) const { return step < 8 ? defaults : table; }
+};
+
+StoredVersions ReadStores()
+{
+    StoredVersions stores;
+    if (db::fieldExists(Db(), QStringLiteral("defaults"), QStringLiteral("dbVersion")))
+        stores.defaults = VersionOf(Db().openRecordset(QStringLiteral("SELECT max(dbVersion) FROM defaults")));
     if (TableExists(QStringLiteral("Defaults_dbVersion")))
-        return VersionOf(Db().openRecordset(QStringLiteral("SELECT dbVersion FROM defaults_dbVersion")));
-    const int version = VersionOf(Db().openRecordset(QStringLiteral("SELECT dbVersion FROM defaults")));
+        stores.table = VersionInTable();
+    return stores;
+}
+
+// The version the upgrade starts from, and the stores as they stood when it was read.
+struct Start {
+    int version = 0;
+    StoredVersions seen;
+};
+
+// Another program may open the database at the same moment: the version table is made, and DEFAULTS
+// given its version column, inside a transaction that holds the database for writing, after looking
+// again whether the other program has made them.
+Start ReadStart()
+{
     db::Workspace workspace(cdata().dbCurrent);
-    db::TransactionGuard transaction(workspace);
-    db::createTable(Db(), db::TableDef{QStringLiteral("Defaults_dbVersion"),
-                                       {FieldDef{QStringLiteral("dbVersion"), FieldType::Double}},
-                                       {},
-                                       {}});
-    Db().execute(QStringLiteral("INSERT INTO DEFAULTS_DBVERSION (DBVERSION) VALUES (?)"), {double(version)});
+    {
+        db::TransactionGuard reading(workspace);
+        if (TableExists(QStringLiteral("Defaults_dbVersion"))) {
+            const Start start{VersionInTable(), ReadStores()};
+            reading.commit();
+            return start;
+        }
+    }
+    db::TransactionGuard transaction(workspace, db::TransactionGuard::Begin::ForWriting);
+    if (!TableExists(QStringLiteral("Defaults_dbVersion"))) {
+        // DEFAULTS without its version column: added, and read as Null (0).
+        if (!db::fieldExists(Db(), QStringLiteral("defaults"), QStringLiteral("dbVersion")))
+            db::addField(Db(), QStringLiteral("defaults"), FieldDef{QStringLiteral("dbVersion"), FieldType::Long});
+        const int version = VersionOf(Db().openRecordset(QStringLiteral("SELECT dbVersion FROM defaults")));
+        db::createTable(Db(), db::TableDef{QStringLiteral("Defaults_dbVersion"),
+                                           {FieldDef{QStringLiteral("dbVersion"), FieldType::Double}},
+                                           {},
+                                           {}});
+        Db().execute(QStringLiteral("INSERT INTO DEFAULTS_DBVERSION (DBVERSION) VALUES (?)"), {double(version)});
+    }
+    const Start start{VersionInTable(), ReadStores()};
     transaction.commit();
-    return version;
+    return start;
+}
+
+// How long the upgrade waits for another program that holds the database for writing: most often one
+// that upgrades the same database at the same moment, whose user reads the upgrade's messages.
+constexpr qint64 kWaitForOtherProgram = 10 * 60 * 1000;
+
+// Runs work, and runs it again while it meets a lock that another program holds.
+template <class Work>
+void WaitingForOtherPrograms(Work&& work)
+{
+    QElapsedTimer waiting;
+    waiting.start();
+    for (;;) {
+        try {
+            work();
+            return;
+        } catch (const db::Error& e) {
+            if (e.number() != db::err::Locked || waiting.elapsed() >= kWaitForOtherProgram)
+                throw;
+            LogIgnoredError(lcUpgrade(), e);
+            ui::DoEvents();
+            QThread::msleep(100);
+        }
+    }
 }
 
 // ---- The steps ------------------------------------------------------------------------------
@@ -290,14 +362,15 @@ void ReplaceUnitCodes()
     }
 }
 
-void Step13(int version)
+// notify shows a message of the step.
+template <class Notify>
+void Step13(int version, Notify&& notify)
 {
     if (version < 13)
-        ui::MsgBox(QStringLiteral("\rIn the latest version of Quorvel, new Units of Measure and new currency ISO codes\n"
+        notify(QStringLiteral("\rIn the latest version of Quorvel, new Units of Measure and new currency ISO codes\n"
                                   "are added to your database in line with most Customer used abbreviations. \n"
                                   "The old Units of Measure and currency ISO codes will be automatically converted to "
-                                  "the new ones."),
-                   ui::vbInformation);
+                                  "the new ones."));
     if (!FieldExists(QStringLiteral("SpirSpare"), QStringLiteral("sparepartdescr")))
         AddColumn(QStringLiteral("SpirSpare"), QStringLiteral("sparepartdescr"), FieldType::Text, 100);
     for (const char* column : {"AbbrevName", "UCaseDescr", "Preview"})
@@ -435,111 +508,133 @@ void reportStepFailure(int step, const std::exception& e)
                ui::vbCritical);
 }
 
-// The version a step records, as its store holds it now: steps 1 to 7 write DEFAULTS only.
-int RecordedVersion(int step)
-{
-    if (step >= 8 && TableExists(QStringLiteral("Defaults_dbVersion")))
-        return VersionOf(Db().openRecordset(QStringLiteral("SELECT dbVersion FROM defaults_dbVersion")));
-    return VersionOf(Db().openRecordset(QStringLiteral("SELECT max(dbVersion) FROM defaults")));
-}
+// One run of the upgrade. Another program may upgrade the same database at the same moment: each
+// step holds the database for writing from its start, and passes over a step that the other program
+// has recorded meanwhile, so that every step runs once, with its messages.
+class UpgradeRun {
+public:
+    explicit UpgradeRun(const Start& start) : m_version(start.version), m_seen(start.seen) {}
 
-// Runs one step in a transaction of its own and records its version with it. A failing step is
-// undone and shown; false then.
-// A step that finds the database locked by another program (which may be upgrading it at the same
-// moment) is undone and tried again for a while; a step the other program has recorded meanwhile is
-// not done again, except the last, whose every statement finds by itself what is left to do.
-template <class Body>
-bool RunStep(int step, Body&& body)
-{
-    QElapsedTimer waiting;
-    waiting.start();
-    for (bool retry = false;; retry = true) {
-        db::Workspace workspace(cdata().dbCurrent);
+    int version() const { return m_version; }
+
+    // Runs one step in a transaction of its own and records its version with it. A failing step is
+    // undone and shown; false then. A step that meets a lock is undone and run again once the lock
+    // is gone.
+    // A step that another program has recorded meanwhile is passed over. A step above the version read
+    // at the start holds the database for writing from its start; one that runs again on a database
+    // that carries its version takes it only when it writes, so that opening a current database does
+    // not wait for other users' reads.
+    template <class Body>
+    bool step(int n, Body&& body)
+    {
+        const bool upgrading = n > m_version;
         try {
-            db::TransactionGuard transaction(workspace);
-            if (!(retry && step < SchemaVersion && RecordedVersion(step) >= step))
+            WaitingForOtherPrograms([&] {
+                db::Workspace workspace(cdata().dbCurrent);
+                UpgradeStep files;
+                db::TransactionGuard transaction(workspace, upgrading ? db::TransactionGuard::Begin::ForWriting
+                                                                      : db::TransactionGuard::Begin::Deferred);
+                if (doneByAnotherProgram(n))
+                    return; // nothing written: undone
                 body();
-            transaction.commit();
+                const StoredVersions written = ReadStores();
+                files.placeFiles();
+                transaction.commit();
+                files.committed();
+                m_seen = written;
+            });
             return true;
         } catch (const PatchFailed&) {
             return false;
-        } catch (const db::Error& e) {
-            if (e.number() == db::err::Locked && waiting.elapsed() < db::Database::busyTimeout()) {
-                LogIgnoredError(lcUpgrade(), e);
-                QThread::msleep(100);
-                continue;
-            }
-            reportStepFailure(step, e);
-            return false;
         } catch (const std::exception& e) {
-            reportStepFailure(step, e);
+            reportStepFailure(n, e);
             return false;
         }
     }
-}
 
-bool PatchStep8()
-{
-    ui::MsgBox(PatchNotice(), ui::vbInformation);
-    bool ok = true;
+    // A message of a step, shown once in a run, also when the step runs again after a lock.
+    void notify(const QString& text)
     {
+        if (m_shown.contains(text))
+            return;
+        m_shown.append(text);
+        ui::MsgBox(text, ui::vbInformation);
+    }
+
+private:
+    // The stores have changed since this program last wrote them (or read them at the start), and hold
+    // the step.
+    bool doneByAnotherProgram(int n) const
+    {
+        const StoredVersions now = ReadStores();
+        return now != m_seen && now.of(n) >= n;
+    }
+
+    int m_version;
+    StoredVersions m_seen;
+    QStringList m_shown;
+};
+
+bool PatchStep8(UpgradeRun& run)
+{
+    const bool ok = run.step(8, [&] {
+        run.notify(PatchNotice());
         BusyStatus busy(QStringLiteral("Applying the patch"));
         const auto label = [&](int n, const char* suffix) {
             busy.setStatus(QStringLiteral("Step %1 of 6").arg(n) + QLatin1String(suffix));
         };
-        // The backup is taken before the step changes anything.
         label(1, " (Creating Logfolder)");
         CreatePatchLogFolder();
-        if (!bPatchError) {
-            label(2, " (Making backup database)");
-            BackupDatabaseV4();
-        }
-        ok = !bPatchError && RunStep(8, [&] {
-            label(3, " (Making modifications database)");
-            PatchTablesV8();
-            RequirePatch(true);
-            label(4, " (Company Cleanup)");
-            RequirePatch(CompanyCleanUp(true, true));
-            label(5, " (Making relations Main/Sub-equipments)");
-            RequirePatch(MakeMainSubRelations());
-            label(6, " (Removing illegal characters)");
-            RequirePatch(RemoveIllegalCharacters(QStringLiteral("Step 6 of 6")));
-            busy.unload();
-            ui::MsgBox(kPatched, ui::vbInformation);
-            RecordInBoth(8);
-        });
-    }
+        RequirePatch(true);
+        // The backup is taken before the step changes anything.
+        label(2, " (Making backup database)");
+        BackupDatabaseV4();
+        RequirePatch(true);
+        label(3, " (Making modifications database)");
+        PatchTablesV8();
+        RequirePatch(true);
+        label(4, " (Company Cleanup)");
+        RequirePatch(CompanyCleanUp(true, true));
+        label(5, " (Making relations Main/Sub-equipments)");
+        RequirePatch(MakeMainSubRelations());
+        label(6, " (Removing illegal characters)");
+        RequirePatch(RemoveIllegalCharacters(QStringLiteral("Step 6 of 6")));
+        busy.unload();
+        run.notify(kPatched);
+        RecordInBoth(8);
+    });
     ui::setMousePointer(ui::MousePointer::Default);
     return ok;
 }
 
-bool PatchStep9()
+bool PatchStep9(UpgradeRun& run)
 {
-    BusyStatus busy(QStringLiteral("Applying the patch"));
-    busy.setStatus(QStringLiteral("Step 1 of 1 (Removing illegal characters)"));
-    return RunStep(9, [&] {
+    return run.step(9, [&] {
+        BusyStatus busy(QStringLiteral("Applying the patch"));
+        busy.setStatus(QStringLiteral("Step 1 of 1 (Removing illegal characters)"));
         RequirePatch(RemoveIllegalCharacters(QStringLiteral("Step 1 of 1")));
         busy.unload();
-        ui::MsgBox(kPatched, ui::vbInformation);
+        run.notify(kPatched);
         RecordInBoth(9);
     });
 }
 
-bool Steps(int v)
+bool Steps(UpgradeRun& run)
 {
+    const int v = run.version();
     void (*const early[])() = {Step1, Step2, Step3, Step4, Step5, Step6, Step7};
     for (int n = 1; n <= 7; ++n)
-        if ((n == 1 ? v == 0 : v < n) && !RunStep(n, [&] {
+        if ((n == 1 ? v == 0 : v < n) && !run.step(n, [&] {
                 early[n - 1]();
                 RecordInDefaults(n);
             }))
             return false;
-    if (v < 8 && !PatchStep8())
+    if (v < 8 && !PatchStep8(run))
         return false;
-    if (v == 8 && !PatchStep9())
+    if (v == 8 && !PatchStep9(run))
         return false;
     const auto later = [&](int n, auto body) {
-        return RunStep(n, [&] {
+        return run.step(n, [&] {
             body();
             RecordInBoth(n);
         });
@@ -550,7 +645,7 @@ bool Steps(int v)
         return false;
     if (v <= 13 && !later(12, Step12))
         return false;
-    if (v <= 13 && !later(13, [&] { Step13(v); }))
+    if (v <= 13 && !later(13, [&] { Step13(v, [&](const QString& text) { run.notify(text); }); }))
         return false;
     if (v <= 14 && !later(14, Step14))
         return false;
@@ -574,23 +669,12 @@ bool RunUpgrade()
     if (!cdata().dbCurrent)
         return true;
     bPatchError = false;
-    int version = 0;
-    const bool read = ReportErrors([&] {
-        try {
-            version = ReadVersion();
-        } catch (const db::Error& e) {
-            if (e.number() != db::err::TooFewParameters)
-                throw;
-            // DEFAULTS without its version column: added, and the version read again (Null: 0).
-            db::addField(Db(), QStringLiteral("defaults"), FieldDef{QStringLiteral("dbVersion"), FieldType::Long});
-            version = ReadVersion();
-        }
-    });
-    if (!read)
+    std::optional<UpgradeRun> run;
+    if (!ReportErrors([&] { WaitingForOtherPrograms([&] { run.emplace(ReadStart()); }); }))
         return false;
-    if (version > SchemaVersion)
+    if (run->version() > SchemaVersion)
         return true;
-    return Steps(version);
+    return Steps(*run);
 }
 
 } // namespace quorvel

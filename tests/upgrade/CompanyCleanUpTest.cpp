@@ -3,6 +3,7 @@
 #include "platform/db/Database.h"
 #include "platform/sys/TextFile.h"
 #include "platform/ui/Dialogs.h"
+#include "support/FullDisk.h"
 #include "upgrade/Patch.h"
 #include "upgrade/Upgrade.h"
 
@@ -110,6 +111,29 @@ TEST_F(CompanyCleanUpTest, TheLogFollowsTheFolderThePatchBackedUp)
     EXPECT_TRUE(CompanyCleanUp(false, false));
     EXPECT_TRUE(QFile::exists(other + "Patchlogs/CompanyCleanUp.log"));
     EXPECT_EQ(companies(), QStringList({"2"}));
+}
+
+// Inside a step of the upgrade the log takes its name with the step's changes: a step that is undone
+// (or killed) leaves no log for the next run to ask about, and no half-written file.
+TEST_F(CompanyCleanUpTest, InsideAnUpgradeStepTheLogTakesItsNameWithTheStep)
+{
+    company(1, "ACME", "Street 1");
+    company(2, "ACME", "Street 1");
+    {
+        UpgradeStep undone;
+        EXPECT_TRUE(CompanyCleanUp(false, false));
+        EXPECT_FALSE(QFile::exists(logPath()));
+    }
+    EXPECT_EQ(FilesLeft(installation.filePath("Patchlogs")), QStringList());
+    company(1, "ACME", "Street 1"); // the step's deletion undone
+    {
+        UpgradeStep committed;
+        EXPECT_TRUE(CompanyCleanUp(false, false));
+        committed.placeFiles();
+        committed.committed();
+    }
+    EXPECT_EQ(FilesLeft(installation.filePath("Patchlogs")), QStringList({logPath()}));
+    EXPECT_EQ(log().size(), 2);
 }
 
 } // namespace

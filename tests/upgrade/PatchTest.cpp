@@ -6,6 +6,8 @@
 #include "platform/sys/TextFile.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FlexGrid.h"
+#include "support/AnsweringDialogs.h"
+#include "support/FullDisk.h"
 #include "support/ScriptedFileDialog.h"
 #include "support/WholeControls.h"
 #include "upgrade/Patch.h"
@@ -65,20 +67,37 @@ TEST_F(PatchTest, AFailingStatementIsAPatchErrorAndEndsTheStep)
     EXPECT_FALSE(db::fieldExists(database(), "SerialSpirEquip", "ParentID"));
 }
 
-TEST_F(PatchTest, ABackupNeverReplacesAnEarlierOne)
+// The backup takes its name only when it is whole: one that fails part-way leaves nothing under the
+// name, and one that a killed run was writing is removed by the next. A later backup replaces it.
+TEST_F(PatchTest, TheBackupTakesItsNameOnlyWhenWholeAndReplacesTheEarlierOne)
 {
     CreatePatchLogFolder();
-    BackupDatabaseV4();
     EXPECT_TRUE(QDir(installation.filePath("Patchlogs")).exists());
+    const QString folder = installation.filePath("BackupV4");
+    {
+        AnsweringDialogs failure;
+        {
+            FullDisk full(16 * 1024);
+            BackupDatabaseV4();
+        }
+        ASSERT_EQ(failure.shown.size(), 1);
+        EXPECT_TRUE(failure.shown[0].startsWith("\r\nAn error occured.")) << failure.shown[0].toStdString();
+    }
+    EXPECT_TRUE(bPatchError);
     EXPECT_EQ(PatchDbFolder, installation.folder() + "/");
+    EXPECT_EQ(FilesLeft(folder), QStringList());
+
+    bPatchError = false;
+    QFile source(installation.path()), killed(folder + "/.Quorvel.mdb.part");
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly) && killed.open(QIODevice::WriteOnly));
+    killed.write(source.read(4096));
+    killed.close();
+    BackupDatabaseV4();
     exec("INSERT INTO COMPANY (Name) VALUES ('after the first backup')");
     BackupDatabaseV4();
     EXPECT_FALSE(bPatchError);
-    const QString first = installation.filePath("BackupV4/Quorvel.mdb");
-    const QString second = installation.filePath("BackupV4/Quorvel (2).mdb");
-    ASSERT_TRUE(QFile::exists(second));
-    EXPECT_EQ(CountRows(*db::Database::open(first), "COMPANY"), 0);
-    EXPECT_EQ(CountRows(*db::Database::open(second), "COMPANY"), 1);
+    EXPECT_EQ(FilesLeft(folder), QStringList({folder + "/Quorvel.mdb"}));
+    EXPECT_EQ(CountRows(*db::Database::open(folder + "/Quorvel.mdb"), "COMPANY"), 1);
 }
 
 class LinkUnitsTest : public UpgradeFixture {

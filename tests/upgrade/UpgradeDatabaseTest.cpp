@@ -7,10 +7,12 @@
 #include "platform/ui/Dialogs.h"
 #include "schema/NewDatabase.h"
 #include "schema/SchemaTables.h"
+#include "support/FullDisk.h"
 #include "support/ScopedLocale.h"
 #include "support/TestSession.h"
 #include "upgrade/UpgradeRegistration.h"
 
+#include <QDir>
 #include <QFile>
 #include <chrono>
 #include <sqlite3.h>
@@ -211,6 +213,43 @@ TEST_F(UpgradeDatabaseTest, AFailedPatchLeavesTheDatabaseAtItsVersion)
     EXPECT_EQ(Rows(*kept, "SELECT dbVersion FROM Defaults_dbVersion"), QStringList({"7"}));
     EXPECT_EQ(db::readTableDef(*kept, "COMPANY").field("Phone")->size, 20);
     EXPECT_TRUE(QFile::exists(installation.filePath("BackupV4/Quorvel.mdb")));
+}
+
+// A patch that resumes after a kill finds only the files that its killed runs were writing: they are
+// removed, one whole backup and one log are made, and nothing asks about them.
+TEST_F(UpgradeDatabaseTest, APatchThatResumesAfterAKillReplacesWhatTheKilledRunLeft)
+{
+    makeVersion(7);
+    {
+        const auto old = db::Database::open(installation.path());
+        for (int id : {1, 2})
+            old->execute("INSERT INTO COMPANY (COMPANYID, Name, CleanName) VALUES (?, 'ACME', 'ACME')", {id});
+    }
+    QDir().mkpath(installation.filePath("BackupV4"));
+    QDir().mkpath(installation.filePath("Patchlogs"));
+    // An earlier run that got past the backup, then runs killed while they wrote the backup and the log.
+    QFile::copy(installation.path(), installation.filePath("BackupV4/Quorvel.mdb"));
+    for (const char* torn : {"BackupV4/.Quorvel.mdb.part", "Patchlogs/.CompanyCleanUp.log.part"}) {
+        QFile file(installation.filePath(torn));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(1000, 'x'));
+    }
+    {
+        const auto old = db::Database::open(installation.path());
+        old->execute("INSERT INTO COMPANY (COMPANYID, Name, CleanName) VALUES (3, 'BETA', 'BETA')");
+    }
+    dialogs.expectMsgBox(patchNotice(), ui::vbInformation, ui::vbOK);
+    dialogs.expectMsgBox("There were 2 duplicate companies found in this database.", ui::vbInformation, ui::vbOK);
+    dialogs.expectMsgBox(kPatchDone, ui::vbInformation, ui::vbOK);
+    dialogs.expectMsgBox(kStep13Notice, ui::vbInformation, ui::vbOK);
+    ASSERT_TRUE(open());
+    dialogs.verify();
+    EXPECT_EQ(FilesLeft(installation.filePath("BackupV4")), QStringList({installation.filePath("BackupV4/Quorvel.mdb")}));
+    EXPECT_EQ(FilesLeft(installation.filePath("Patchlogs")),
+              QStringList({installation.filePath("Patchlogs/CompanyCleanUp.log")}));
+    const auto backup = db::Database::open(installation.filePath("BackupV4/Quorvel.mdb"));
+    EXPECT_EQ(Rows(*backup, "SELECT COMPANYID FROM COMPANY ORDER BY 1"), QStringList({"1", "2", "3"}));
+    EXPECT_EQ(Rows(*backup, "SELECT dbVersion FROM Defaults_dbVersion"), QStringList({"7"}));
 }
 
 TEST_F(UpgradeDatabaseTest, Step13ReplacesRetiredCurrencyCodes)

@@ -182,6 +182,13 @@ std::shared_ptr<Database> Database::open(const QString& path, bool readOnly)
     throw Error(err::UnrecognizedFormat, errorText(err::UnrecognizedFormat, path));
 }
 
+std::shared_ptr<Database> Database::openAnother(bool readOnly) const
+{
+    if (m_legacy)
+        throw Error(err::CannotOpenForWriting, errorText(err::CannotOpenForWriting, m_path));
+    return openNative(m_path, readOnly || m_readOnly, false);
+}
+
 std::shared_ptr<Database> Database::create(const QString& path)
 {
     if (QFileInfo::exists(path))

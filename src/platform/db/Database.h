@@ -20,6 +20,10 @@ public:
     // Opens an existing file. A legacy Jet file is recognised by its header and opened read-only.
     // Errors: 3024 missing file, 3051 read-only or locked file, 3343 unrecognised format, 3049 damaged file.
     static std::shared_ptr<Database> open(const QString& path, bool readOnly = false);
+    // Another connection to this native database's file, for work beside a transaction of this one
+    // (it sees what is committed). Opened by the engine alone: a file opened and closed by other code
+    // of the process gives up the locks that the process's connections hold on it.
+    std::shared_ptr<Database> openAnother(bool readOnly) const;
     // Creates a new, empty native file; 3204 when the file exists.
     static std::shared_ptr<Database> create(const QString& path);
 

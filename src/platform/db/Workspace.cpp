@@ -43,11 +43,21 @@ int Workspace::level() const
 
 void Workspace::beginTrans()
 {
+    begin(QString());
+}
+
+void Workspace::beginWriteTrans()
+{
+    begin(QStringLiteral("BEGIN IMMEDIATE"));
+}
+
+void Workspace::begin(const QString& outermost)
+{
     Database& db = *m_db;
     if (sqlite3_get_autocommit(db.handle()))
         db.m_transLevel = 0; // the engine ended the transaction itself: no level is open any more
     if (db.m_transLevel == 0) {
-        run(db, BeginTransaction(db));
+        run(db, outermost.isEmpty() ? BeginTransaction(db) : outermost);
         db.m_cache->changesAtBegin = sqlite3_total_changes64(db.m_db);
         db.m_cache->schemaAtBegin = schemaVersion(db.m_db);
     } else
@@ -109,9 +119,12 @@ void Workspace::rollback()
     --db.m_transLevel;
 }
 
-TransactionGuard::TransactionGuard(Workspace& workspace) : m_workspace(workspace)
+TransactionGuard::TransactionGuard(Workspace& workspace, Begin begin) : m_workspace(workspace)
 {
-    m_workspace.beginTrans();
+    if (begin == Begin::ForWriting)
+        m_workspace.beginWriteTrans();
+    else
+        m_workspace.beginTrans();
 }
 
 TransactionGuard::~TransactionGuard()

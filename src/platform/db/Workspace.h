@@ -17,6 +17,10 @@ public:
     const std::shared_ptr<Database>& database() const { return m_db; }
 
     void beginTrans();
+    // As beginTrans, but the outermost level holds the database for writing from its start: it waits
+    // (within the busy timeout) while another connection writes, and other writers wait for it until
+    // it ends. 3218 when the wait runs out. Nested, a savepoint as beginTrans.
+    void beginWriteTrans();
     // 3034 without a transaction.
     void commitTrans();
     // 3034 without a transaction.
@@ -25,6 +29,7 @@ public:
 
 private:
     static void run(Database& db, const QString& sql);
+    void begin(const QString& outermost);
 
     std::shared_ptr<Database> m_db;
 };
@@ -32,7 +37,8 @@ private:
 // A transaction for the length of a scope: rolled back unless commit() was called.
 class TransactionGuard {
 public:
-    explicit TransactionGuard(Workspace& workspace);
+    enum class Begin { Deferred, ForWriting };
+    explicit TransactionGuard(Workspace& workspace, Begin begin = Begin::Deferred);
     ~TransactionGuard();
     TransactionGuard(const TransactionGuard&) = delete;
     TransactionGuard& operator=(const TransactionGuard&) = delete;

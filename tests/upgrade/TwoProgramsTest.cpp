@@ -1,0 +1,166 @@
+#include "OldDatabase.h"
+
+#include "app/CApplication.h"
+#include "app/OpenDB.h"
+#include "platform/db/Database.h"
+#include "platform/db/Schema.h"
+#include "platform/ui/Dialogs.h"
+#include "schema/SchemaTables.h"
+#include "support/AnsweringDialogs.h"
+#include "support/Queries.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TestDatabase.h"
+#include "support/TestSession.h"
+#include "upgrade/Patch.h"
+#include "upgrade/UpgradeRegistration.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
+
+namespace quorvel::test {
+namespace {
+
+const char* const kChildDatabase = "QUORVEL_TEST_OPEN_DATABASE";
+const char* const kChildStart = "QUORVEL_TEST_OPEN_WHEN";
+
+// A box's text on one line of the program's output.
+QString OneLine(QString text)
+{
+    return text.replace('\\', "\\\\").replace('\r', "\\r").replace('\n', "\\n");
+}
+
+// The program that the two-program test starts twice: it waits until the start file exists, opens
+// the database (upgrading it), and writes each box it showed and the result on a line of its own.
+TEST(OpenedByAnotherProgram, OpensTheDatabase)
+{
+    const QString path = qEnvironmentVariable(kChildDatabase);
+    if (path.isEmpty())
+        GTEST_SKIP() << "run by the test of two programs";
+    TempFolder settings;
+    RegisterUpgrade();
+    AnsweringDialogs dialogs;
+    const QString start = qEnvironmentVariable(kChildStart);
+    QElapsedTimer waited;
+    waited.start();
+    while (!QFile::exists(start) && waited.elapsed() < 30000)
+        QThread::msleep(1);
+    const bool opened = OpenDB(path, true);
+    for (const QString& text : dialogs.shown)
+        std::printf("box: %s\n", qPrintable(OneLine(text)));
+    std::printf("opened: %d\n", int(opened));
+    std::fflush(stdout);
+    ResetSession();
+    EXPECT_TRUE(opened);
+}
+
+// What a test compares of two databases: every declared table with its columns and rows (the
+// version stores apart).
+QStringList Content(db::Database& database)
+{
+    QStringList content;
+    for (const db::TableDef& declared : SchemaTables()) {
+        if (declared.name.compare("Defaults_dbVersion", Qt::CaseInsensitive) == 0)
+            continue;
+        if (!db::tableExists(database, declared.name)) {
+            content << declared.name + " missing";
+            continue;
+        }
+        QStringList columns;
+        for (const db::FieldDef& f : db::readTableDef(database, declared.name).fields)
+            columns << QStringLiteral("%1 %2(%3)").arg(f.name.toLower()).arg(int(f.type)).arg(f.size);
+        columns.sort();
+        QStringList names;
+        for (const db::FieldDef& f : declared.fields)
+            names << "[" + f.name + "]";
+        content << declared.name + ": " + columns.join("; ") + " | " +
+                       Rows(database, "SELECT " + names.join(',') + " FROM [" + declared.name + "] ORDER BY 1, 2")
+                           .join("; ");
+    }
+    return content;
+}
+
+// A version-7 database with work for the patch's clean-up and for step 13.
+void MakeOldDatabase(const QString& path)
+{
+    CreateOldDatabase(path, 7);
+    const auto old = db::Database::open(path);
+    for (int id : {11, 12})
+        old->execute("INSERT INTO COMPANY (COMPANYID, Name, CleanName, ADDRESS1) VALUES (?, 'ACME', 'ACME', 'Quay 1')",
+                     {id});
+    old->execute("INSERT INTO Measure (MEASURECODE, DESCRIPTION) VALUES ('PC', 'PIECE')");
+    old->execute("INSERT INTO SparePart (SparePartID, Measure) VALUES (1, 'PC')");
+}
+
+QStringList FilesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+// Two programs open the same old database at the same moment: both get in, the upgrade runs once
+// (each box of an upgrade shows once, in one of them), and the data is that of one upgrade.
+TEST(TwoPrograms, OpeningAnOldDatabaseTogetherUpgradesItOnce)
+{
+    RegisterUpgrade();
+    // One program alone, for comparison.
+    QStringList wanted, boxes;
+    {
+        TestDatabase alone;
+        MakeOldDatabase(alone.path());
+        AnsweringDialogs dialogs;
+        ResetSession();
+        ASSERT_TRUE(OpenDB(alone.path(), true));
+        wanted = Content(*cdata().dbCurrent);
+        ResetSession();
+        for (const QString& box : dialogs.shown)
+            boxes << OneLine(box).replace(alone.path(), "<database>");
+    }
+    boxes.sort();
+    ASSERT_EQ(boxes.size(), 4); // the patch's notice, the clean-up's count, the patch's end, step 13's notice
+
+    for (int trial = 0; trial < 3; ++trial) {
+        SCOPED_TRACE(trial);
+        TestDatabase installation;
+        MakeOldDatabase(installation.path());
+        const QString start = installation.filePath("start");
+        QProcess programs[2];
+        for (QProcess& program : programs) {
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(kChildDatabase, installation.path());
+            environment.insert(kChildStart, start);
+            program.setProcessEnvironment(environment);
+            program.setProcessChannelMode(QProcess::MergedChannels);
+            program.start(QCoreApplication::applicationFilePath(),
+                          {"--gtest_filter=OpenedByAnotherProgram.OpensTheDatabase"});
+            ASSERT_TRUE(program.waitForStarted(10000));
+        }
+        QFile(start).open(QIODevice::WriteOnly);
+        QStringList shown;
+        QString outputs;
+        for (QProcess& program : programs) {
+            ASSERT_TRUE(program.waitForFinished(120000));
+            const QString output = QString::fromUtf8(program.readAllStandardOutput());
+            outputs += output;
+            EXPECT_EQ(program.exitCode(), 0) << output.toStdString();
+            EXPECT_TRUE(output.contains("opened: 1")) << output.toStdString();
+            for (const QString& line : output.split('\n'))
+                if (line.startsWith("box: "))
+                    shown << line.mid(5);
+        }
+        shown.replaceInStrings(installation.path(), "<database>");
+        shown.sort();
+        EXPECT_EQ(shown.join("\n").toStdString(), boxes.join("\n").toStdString()) << outputs.toStdString();
+        const auto database = db::Database::open(installation.path());
+        EXPECT_EQ(Rows(*database, "SELECT dbVersion FROM DEFAULTS"), QStringList({"15"}));
+        EXPECT_EQ(Rows(*database, "SELECT dbVersion FROM Defaults_dbVersion"), QStringList({"15"}));
+        EXPECT_EQ(Content(*database), wanted);
+        EXPECT_EQ(FilesIn(installation.filePath("BackupV4")), QStringList({"Quorvel.mdb"}));
+        EXPECT_EQ(FilesIn(installation.filePath("Patchlogs")), QStringList({"CompanyCleanUp.log"}));
+    }
+}
+
+} // namespace
+} // namespace quorvel::test
