@@ -26,6 +26,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace quorvel::test {
 namespace {
 
@@ -257,8 +259,9 @@ TEST_F(SerialTagTest, OverwriteQuestionsDecideWhichStoredNumbersChange)
 
 TEST_F(SerialTagTest, ARefusedRowIsCountedAndSkippedAndTheRunGoesOnInSheetOrder)
 {
-    // Under a decimal comma too, the number cell 200.7 is unit 201.
-    ScopedLocale german{QLocale(QLocale::German, QLocale::Germany)};
+    // Under a decimal comma too, the number cell 200.7 is unit 201. The sheet is typed in an English
+    // locale, so that 200.7 lands in its cell as a number.
+    std::optional<ScopedLocale> english{std::in_place, QLocale(QLocale::English, QLocale::UnitedStates)};
     const QString path = workbook({{QStringLiteral("12a"), QStringLiteral("X"), QString()},
                                    {QStringLiteral("101"), QStringLiteral("SN-2"), QStringLiteral("P-101")},
                                    {QStringLiteral("102"), QStringLiteral("NEW-102"), QString()},
@@ -268,6 +271,8 @@ TEST_F(SerialTagTest, ARefusedRowIsCountedAndSkippedAndTheRunGoesOnInSheetOrder)
                                    {QStringLiteral("200.7"), QStringLiteral("CCC"), QStringLiteral("BBB")},
                                    {QString(), QStringLiteral("X"), QString()},
                                    {QStringLiteral("112"), QStringLiteral("Never"), QString()}});
+    english.reset();
+    ScopedLocale german{QLocale(QLocale::German, QLocale::Germany)};
     exec("INSERT INTO SerialSpirEquip (SerialID, SpirEquipID, SerialNumber, TAGNumber) VALUES (200, 20, NULL, NULL)");
     // 201 alone had distinct numbers; 200.7 is unit 201.
     ScriptedDialogs dialogs;

@@ -289,7 +289,10 @@ TEST_F(SparePartInformationTest, RefusedRowsAreToldAndLoggedAndTheRestIsImported
         int row = 3;
         for (const auto& r : rows) {
             sheet.cells(row, 1).setValue(QString::fromLatin1(r[0]));
-            sheet.cells(row, 6).setValue(QString::fromLatin1(r[1]));
+            // A number goes into its cell as a number, whatever the locale types.
+            bool number = false;
+            const double value = QString::fromLatin1(r[1]).toDouble(&number);
+            sheet.cells(row, 6).setValue(number ? QVariant(value) : QVariant(QString::fromLatin1(r[1])));
             sheet.cells(row, 7).setValue(QString::fromLatin1(r[2]));
             ++row;
         }
