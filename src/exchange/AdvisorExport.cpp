@@ -10,6 +10,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Recordset.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/sys/FileSystem.h"
 #include "platform/sys/SafeWrite.h"
 #include "platform/sys/TextFile.h"
 #include "platform/ui/Dialogs.h"
@@ -367,7 +368,7 @@ bool ExportAdvisorSpir(db::Database& database, const QString& path, const Adviso
                            ui::vbExclamation);
         },
         [&] {
-            RefuseReadOnlyTarget(path);
+            sys::RefuseReadOnlyTarget(path);
             sys::SafeWrite safe(path);
             const bool appending = append && QFile::exists(path);
             if (appending) {

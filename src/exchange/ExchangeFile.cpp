@@ -9,7 +9,6 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/Dialogs.h"
 
-#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -82,14 +81,6 @@ QString FlagField(const QVariant& value)
 QString DateField(const QDate& date)
 {
     return FormatDateYMD(date);
-}
-
-void RefuseReadOnlyTarget(const QString& path)
-{
-    const QFileInfo target(path);
-    constexpr auto writeBits = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
-    if (target.exists() && (!target.isWritable() || !(target.permissions() & writeBits)))
-        throw runtime::Error(runtime::Error::PathFileAccessError);
 }
 
 RecordLine::RecordLine(const QString& code)

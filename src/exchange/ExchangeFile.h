@@ -41,10 +41,6 @@ QString FlagField(const QVariant& value);
 // "yyyy/mm/dd".
 QString DateField(const QDate& date);
 
-// An export never replaces a file that an earlier export left read-only: raises runtime::Error 75 for
-// such a target.
-void RefuseReadOnlyTarget(const QString& path);
-
 // One record line: the record code and the fields, each followed by ";".
 class RecordLine {
 public:

@@ -11,6 +11,7 @@
 #include "platform/db/RowReader.h"
 #include "platform/db/Workspace.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/sys/FileSystem.h"
 #include "platform/sys/SafeWrite.h"
 #include "platform/sys/TextFile.h"
 #include "platform/ui/Dialogs.h"
@@ -277,7 +278,7 @@ bool ExportSupplierSpir(db::Database& database, const QString& path, const Suppl
                     ui::MsgBox(ErrorMessageIn(QStringLiteral("StartBatch"), number, description), ui::vbExclamation);
             },
             [&] {
-                RefuseReadOnlyTarget(path);
+                sys::RefuseReadOnlyTarget(path);
                 // Written beside the target; it takes the target's place with the history row.
                 sys::SafeWrite safe(path);
                 SupplierFileWriter writer(database, exportSpirId, input);

@@ -88,8 +88,7 @@ struct Log {
     void open(const QString& path)
     {
         // A read-only log is not replaced.
-        if (QFileInfo::exists(path) && (sys::GetAttr(path) & sys::vbReadOnly))
-            throw runtime::Error(runtime::Error::PathFileAccessError);
+        sys::RefuseReadOnlyTarget(path);
         write = std::make_unique<sys::SafeWrite>(path);
         file = std::make_unique<sys::TextFileWriter>(write->path());
     }

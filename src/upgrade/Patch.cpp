@@ -15,7 +15,6 @@
 #include "platform/ui/FormsRegistry.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QLabel>
 
 namespace quorvel {
@@ -124,7 +123,7 @@ void UpgradeStep::keep(std::unique_ptr<sys::SafeWrite> write)
 
 bool IsStepLock(const db::Error& error)
 {
-    return error.number() == db::err::Locked && UpgradeStep::running();
+    return error.busy() && UpgradeStep::running();
 }
 
 void ReportPatchError(const QString& text)
@@ -152,8 +151,7 @@ void BackupDatabaseV4()
         // its own: the session's may be inside the step's transaction, which holds off other writers
         // while the copy is taken. What a killed copy left is removed first.
         const QString backup = folder + QLatin1Char('/') + GetFileNameFromPath(path);
-        if (QFileInfo::exists(backup) && (sys::GetAttr(backup) & sys::vbReadOnly))
-            throw runtime::Error(runtime::Error::PathFileAccessError);
+        sys::RefuseReadOnlyTarget(backup);
         sys::SafeWrite write(backup);
         database.openAnother(true)->compactInto(write.path());
         write.commit();

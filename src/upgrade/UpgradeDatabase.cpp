@@ -186,14 +186,14 @@ Start ReadStart()
 {
     db::Workspace workspace(cdata().dbCurrent);
     {
-        db::TransactionGuard reading(workspace);
+        db::TransactionGuard reading(workspace, db::TransactionGuard::Begin::ForReading);
         if (TableExists(QStringLiteral("Defaults_dbVersion"))) {
             const Start start{VersionInTable(), ReadStores()};
             reading.commit();
             return start;
         }
     }
-    db::TransactionGuard transaction(workspace, db::TransactionGuard::Begin::ForWriting);
+    db::TransactionGuard transaction(workspace);
     if (!TableExists(QStringLiteral("Defaults_dbVersion"))) {
         // DEFAULTS without its version column: added, and read as Null (0).
         if (!db::fieldExists(Db(), QStringLiteral("defaults"), QStringLiteral("dbVersion")))
@@ -225,10 +225,10 @@ void WaitingForOtherPrograms(Work&& work)
             work();
             return;
         } catch (const db::Error& e) {
-            if (e.number() != db::err::Locked || waiting.elapsed() >= kWaitForOtherProgram)
+            if (!e.busy() || waiting.elapsed() >= kWaitForOtherProgram)
                 throw;
             LogIgnoredError(lcUpgrade(), e);
-            ui::DoEvents();
+            ui::PaintPending();
             QThread::msleep(100);
         }
     }
@@ -523,7 +523,7 @@ public:
     // A step that another program has recorded meanwhile is passed over. A step above the version read
     // at the start holds the database for writing from its start; one that runs again on a database
     // that carries its version takes it only when it writes, so that opening a current database does
-    // not wait for other users' reads.
+    // not wait while another program writes.
     template <class Body>
     bool step(int n, Body&& body)
     {
@@ -533,7 +533,7 @@ public:
                 db::Workspace workspace(cdata().dbCurrent);
                 UpgradeStep files;
                 db::TransactionGuard transaction(workspace, upgrading ? db::TransactionGuard::Begin::ForWriting
-                                                                      : db::TransactionGuard::Begin::Deferred);
+                                                                      : db::TransactionGuard::Begin::ForReading);
                 if (doneByAnotherProgram(n))
                     return; // nothing written: undone
                 body();

@@ -384,27 +384,32 @@ private:
     std::thread m_release;
 };
 
-// Opening a database that is at the current version writes nothing, so that a second user who reads
-// it at the same moment (here one whose read lock would make any write wait and fail) does not stop
-// the open, and the file is left as it was.
-TEST_F(UpgradeDatabaseTest, OpeningACurrentDatabaseWritesNothing)
+// Opening a database that is at the current version writes nothing and takes no write lock: neither a
+// second user who reads it at the same moment (whose read lock would make any write wait and fail) nor
+// one who writes (an import holding the database for its whole run) stops or delays the open, and the
+// file is left as it was.
+TEST_F(UpgradeDatabaseTest, OpeningACurrentDatabaseWritesNothingAndWaitsForNoOne)
 {
     makeVersion(15);
     ASSERT_TRUE(open()); // brings the made database to the declaration once
     ResetSession();
-    const QByteArray before = ChangeCounter(installation.path());
-    OtherUser other(installation.path());
-    ASSERT_EQ(other.exec("BEGIN; SELECT count(*) FROM SPIR"), SQLITE_OK);
-    const int saved = db::Database::busyTimeout();
-    db::Database::setBusyTimeout(100);
-    const bool opened = open();
-    db::Database::setBusyTimeout(saved);
-    ASSERT_TRUE(opened);
-    dialogs.verify();
-    EXPECT_EQ(versions(), QStringList({"15", "15"}));
-    ResetSession();
-    EXPECT_EQ(ChangeCounter(installation.path()), before);
-    other.exec("COMMIT");
+    for (const char* otherUserHolds :
+         {"BEGIN; SELECT count(*) FROM SPIR", "BEGIN IMMEDIATE; UPDATE SPIR SET Remarks = Remarks"}) {
+        SCOPED_TRACE(otherUserHolds);
+        const QByteArray before = ChangeCounter(installation.path());
+        OtherUser other(installation.path());
+        ASSERT_EQ(other.exec(otherUserHolds), SQLITE_OK);
+        const int saved = db::Database::busyTimeout();
+        db::Database::setBusyTimeout(100);
+        const bool opened = open();
+        db::Database::setBusyTimeout(saved);
+        ASSERT_TRUE(opened);
+        dialogs.verify();
+        EXPECT_EQ(versions(), QStringList({"15", "15"}));
+        ResetSession();
+        EXPECT_EQ(ChangeCounter(installation.path()), before);
+        EXPECT_EQ(other.exec("ROLLBACK"), SQLITE_OK);
+    }
 }
 
 // An open that finds the file locked by another user's write waits for it and gets in: a lock held

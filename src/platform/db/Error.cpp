@@ -6,9 +6,9 @@
 
 namespace quorvel::db {
 
-Error::Error(int number, QString description)
+Error::Error(int number, QString description, bool busy)
     : m_number(number), m_description(std::move(description)),
-      m_what(QStringLiteral("%1: %2").arg(number).arg(m_description).toUtf8())
+      m_what(QStringLiteral("%1: %2").arg(number).arg(m_description).toUtf8()), m_busy(busy)
 {
 }
 
@@ -161,7 +161,7 @@ Error mapSqliteError(int extendedCode, const QString& message, const QString& st
 {
     switch (extendedCode & 0xff) {
     case SQLITE_CONSTRAINT: return mapConstraint(extendedCode, message, statement, object);
-    case SQLITE_BUSY:
+    case SQLITE_BUSY: return Error(err::Locked, errorText(err::Locked, object), true);
     case SQLITE_LOCKED: return make(err::Locked, object);
     case SQLITE_READONLY: return make(err::ReadOnlyDatabase, object);
     case SQLITE_CANTOPEN:

@@ -8,9 +8,12 @@ namespace quorvel::db {
 // An engine error: the Jet error number the program reacts to and its description.
 class Error : public std::exception {
 public:
-    Error(int number, QString description);
+    Error(int number, QString description, bool busy = false);
 
     int number() const { return m_number; }
+    // 3218 because another connection (another program) holds the database, which may let go: not a
+    // lock of this connection's own statements.
+    bool busy() const { return m_busy; }
     QString description() const { return m_description; }
     const char* what() const noexcept override { return m_what.constData(); }
 
@@ -18,6 +21,7 @@ private:
     int m_number;
     QString m_description;
     QByteArray m_what;
+    bool m_busy = false;
 };
 
 // The engine error numbers the program uses.

@@ -46,9 +46,9 @@ void Workspace::beginTrans()
     begin(QString());
 }
 
-void Workspace::beginWriteTrans()
+void Workspace::beginReadTrans()
 {
-    begin(QStringLiteral("BEGIN IMMEDIATE"));
+    begin(QStringLiteral("BEGIN"));
 }
 
 void Workspace::begin(const QString& outermost)
@@ -121,8 +121,8 @@ void Workspace::rollback()
 
 TransactionGuard::TransactionGuard(Workspace& workspace, Begin begin) : m_workspace(workspace)
 {
-    if (begin == Begin::ForWriting)
-        m_workspace.beginWriteTrans();
+    if (begin == Begin::ForReading)
+        m_workspace.beginReadTrans();
     else
         m_workspace.beginTrans();
 }

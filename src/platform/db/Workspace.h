@@ -16,11 +16,14 @@ public:
 
     const std::shared_ptr<Database>& database() const { return m_db; }
 
-    void beginTrans();
-    // As beginTrans, but the outermost level holds the database for writing from its start: it waits
+    // The outermost level of a writable database holds it for writing from its start: it waits
     // (within the busy timeout) while another connection writes, and other writers wait for it until
-    // it ends. 3218 when the wait runs out. Nested, a savepoint as beginTrans.
-    void beginWriteTrans();
+    // it ends; 3218 when the wait runs out.
+    void beginTrans();
+    // As beginTrans, but the outermost level takes the database for writing only at its first write,
+    // for work that mostly reads: it does not wait for another connection's writing at its start, and
+    // a write it makes while another connection writes fails at once with 3218.
+    void beginReadTrans();
     // 3034 without a transaction.
     void commitTrans();
     // 3034 without a transaction.
@@ -37,8 +40,8 @@ private:
 // A transaction for the length of a scope: rolled back unless commit() was called.
 class TransactionGuard {
 public:
-    enum class Begin { Deferred, ForWriting };
-    explicit TransactionGuard(Workspace& workspace, Begin begin = Begin::Deferred);
+    enum class Begin { ForWriting, ForReading };
+    explicit TransactionGuard(Workspace& workspace, Begin begin = Begin::ForWriting);
     ~TransactionGuard();
     TransactionGuard(const TransactionGuard&) = delete;
     TransactionGuard& operator=(const TransactionGuard&) = delete;

@@ -74,6 +74,17 @@ bool isReadOnly(const QFileInfo& info)
     return info.isFile() && !(info.permissions() & QFile::WriteOwner);
 }
 
+} // namespace
+
+void RefuseReadOnlyTarget(const QString& path)
+{
+    const QFileInfo target(path);
+    if (isReadOnly(target) || (target.exists() && !target.isWritable()))
+        throw Error(Error::PathFileAccessError);
+}
+
+namespace {
+
 bool exists(const QString& path)
 {
     return QFileInfo::exists(path) || QFileInfo(path).isSymLink();
@@ -197,8 +208,9 @@ void FileCopy(const QString& source, const QString& destination)
         throw Error(Error::FileNotFound);
     requireFolderOf(destination);
     const QFileInfo target(destination);
-    if (target.isDir() || isReadOnly(target))
+    if (target.isDir())
         throw Error(Error::PathFileAccessError);
+    RefuseReadOnlyTarget(destination);
     // Copied beside the destination first, so a failed copy leaves the old file as it was.
     SafeWrite write(destination);
     copyContents(source, write.path());

@@ -27,6 +27,10 @@ void Kill(const QString& pathPattern);
 // Renames or moves a file or folder. The old one missing: 53; the new one present: 58.
 void Name(const QString& oldPath, const QString& newPath);
 
+// A file there that the user may not write, or that is read-only (no write permission for its
+// owner, as the read-only attribute, which holds for the superuser too), is not replaced: raises 75.
+void RefuseReadOnlyTarget(const QString& path);
+
 // Copies a file, replacing the destination unless it is read-only (75). The copy keeps the
 // read-only attribute of the source. A full disk: 61, the destination as it was.
 void FileCopy(const QString& source, const QString& destination);
