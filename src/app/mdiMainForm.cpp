@@ -297,15 +297,16 @@ void mdiMainForm::MDIForm_Load()
 
 void mdiMainForm::restorePosition()
 {
-    // Top and Left take the leading number of the text, Height and Width the stored number (the point
-    // form, else the user's) or the screen's size. The store holds twips.
+    // Top and Left take the leading number of the text, Height and Width the locale's number or
+    // the screen's size. The store holds twips.
     const QRect screen = (this->screen() ? this->screen() : QGuiApplication::primaryScreen())->geometry();
     const double top = runtime::Val(sys::GetSetting(kPosition, QStringLiteral("Top"), QStringLiteral("0")));
     const double left = runtime::Val(sys::GetSetting(kPosition, QStringLiteral("Left"), QStringLiteral("0")));
-    const double height = runtime::ReadStoredNumber(sys::GetSetting(kPosition, QStringLiteral("Height")))
-                              .value_or(PixelsToTwips(screen.height()) - 200.0);
-    const double width =
-        runtime::ReadStoredNumber(sys::GetSetting(kPosition, QStringLiteral("Width"))).value_or(PixelsToTwips(screen.width()));
+    const QString heightText = sys::GetSetting(kPosition, QStringLiteral("Height"));
+    const QString widthText = sys::GetSetting(kPosition, QStringLiteral("Width"));
+    const double height =
+        runtime::IsNumeric(heightText) ? runtime::CDbl(heightText) : PixelsToTwips(screen.height()) - 200.0;
+    const double width = runtime::IsNumeric(widthText) ? runtime::CDbl(widthText) : PixelsToTwips(screen.width());
     // Top and Left place the frame with its title bar, as the store's values are read back.
     resize(std::max(1, TwipsToPixels(width)), std::max(1, TwipsToPixels(height)));
     move(TwipsToPixels(left), TwipsToPixels(top));
@@ -470,13 +471,13 @@ void mdiMainForm::MDIForm_QueryUnload(bool& cancel)
     ReportErrors([&] {
         ui::UnloadForm(QStringLiteral("frmPopUpMenu"));
         // Only a folder found to be the user's own is emptied.
-        for (const char* pattern : {"/*.xls", "/*.xlsx"}) {
-            IgnoreErrors<runtime::Error>(lcApp(), [&] {
-                if (!sys::makeWorkFolder())
-                    return;
-                if (!sys::Dir(sys::workFolder() + QLatin1String(pattern)).isEmpty())
-                    sys::Kill(sys::workFolder() + QLatin1String(pattern));
-            });
+        if (const std::optional<QString> folder = sys::usableWorkFolder()) {
+            for (const char* pattern : {"/*.xls", "/*.xlsx"}) {
+                IgnoreErrors<runtime::Error>(lcApp(), [&] {
+                    if (!sys::Dir(*folder + QLatin1String(pattern)).isEmpty())
+                        sys::Kill(*folder + QLatin1String(pattern));
+                });
+            }
         }
         savePosition();
         if (!cdata().strDbName.isEmpty())
@@ -508,7 +509,7 @@ void mdiMainForm::mnuOpenDataBase_Click()
                 }
                 if (!open.isEmpty()) {
                     ui::MsgBox(QStringLiteral("Cannot open another database if not all forms are closed") +
-                                   QStringLiteral("\n\nStill open:\n") + open.join(QLatin1Char('\n')),
+                                   QStringLiteral("\r\n\r\nStill open:\r\n") + open.join(QStringLiteral("\r\n")),
                                ui::vbInformation);
                     return;
                 }

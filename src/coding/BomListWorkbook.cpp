@@ -39,8 +39,8 @@ QString ExportBoMList(qint32 spirId, DescWindowMode mode, const QList<QStringLis
         writer.writeList(headings, records);
         const QString name = WorkFileName(prefix, CleanedKey(purchaseOrder));
         // The copy in the work folder is what the user keeps working on: a save that fails is told.
-        if (sys::makeWorkFolder())
-            writer.workbook().saveAs(QDir(sys::workFolder()).filePath(name));
+        if (const std::optional<QString> folder = sys::usableWorkFolder())
+            writer.workbook().saveAs(QDir(*folder).filePath(name));
         shown = writer.previewEnding(name);
     });
     return shown;

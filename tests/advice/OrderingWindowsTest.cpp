@@ -125,6 +125,8 @@ TEST_F(OrderingWindowsTest, NothingIsMarkedAfterAPreviewOrAFailedPrint)
     printer.failPrinting();
     for (const auto mode : {mdiStockProposal::StockProposal, mdiStockProposal::OrderRequisition}) {
         window = openProposal(mode);
+        if (mode == mdiStockProposal::StockProposal)
+            EXPECT_TRUE(window->chkPreview->isChecked()); // the choice of the preview is kept
         choose(window->cmbSPIR, QStringLiteral("PO-1 - Pumps"));
         window->chkPreview->setChecked(false);
         dialogs.expectMsgBox(QStringLiteral("482: No program to print with."), ui::vbOKOnly | ui::vbCritical,
@@ -159,9 +161,8 @@ TEST_F(OrderingWindowsTest, APrintThePrinterTookMarksTheLinesAlsoWhenItsPreviewF
     choose(window->cmbSPIR, QStringLiteral("PO-1 - Pumps"));
     window->chkPreview->setChecked(false);
     PrinterTakingTheWorkFolder printerThenNoFolder;
-    dialogs.expectMsgBox(QStringLiteral("Error accessing the destinationfile. Please check that the file isn't opened "
-                                        "by another application"),
-                         ui::vbOKOnly | ui::vbInformation, ui::vbOK);
+    dialogs.expectMsgBox(QStringLiteral("75: No folder of the user's own can be made to save the workbook in."),
+                         ui::vbOKOnly | ui::vbCritical, ui::vbOK);
     window->cmdOK_Click();
     EXPECT_EQ(printerThenNoFolder.jobs, 1);
     EXPECT_TRUE(recorder.files().isEmpty());

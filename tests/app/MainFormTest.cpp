@@ -221,8 +221,8 @@ TEST_F(MainForm, SelectDatabaseIsRefusedWhileAWindowIsOpen)
     QWidget untitled;
     untitled.setObjectName(QStringLiteral("frmPopUpMenu"));
     ui::registerForm(&untitled);
-    dialogs.expectMsgBox(QStringLiteral("Cannot open another database if not all forms are closed\n\nStill open:\n"
-                                        "Overview - Spare part\nExport Spare Part Information\nfrmPopUpMenu"),
+    dialogs.expectMsgBox(QStringLiteral("Cannot open another database if not all forms are closed\r\n\r\nStill open:\r\n"
+                                        "Overview - Spare part\r\nExport Spare Part Information\r\nfrmPopUpMenu"),
                          ui::vbInformation, ui::vbOK);
     form.mnuOpenDataBase_Click();
     dialogs.verify();

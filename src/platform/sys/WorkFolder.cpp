@@ -155,6 +155,13 @@ bool makeWorkFolder()
     return s.standIn->isValid();
 }
 
+std::optional<QString> usableWorkFolder()
+{
+    if (!makeWorkFolder())
+        return std::nullopt;
+    return workFolder();
+}
+
 QString workFolderRefusal()
 {
     return state().refusal;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 // The temporary folder, and the program's work folder, where previews and prints are saved.
 //
@@ -32,6 +33,8 @@ QString workFolder();
 // Makes the work folder when missing and checks it (see above); true when workFolder() can be
 // written in. Only then may anything be saved in it, or removed from it.
 bool makeWorkFolder();
+// makeWorkFolder(), then the folder to save in: none when it cannot be used.
+std::optional<QString> usableWorkFolder();
 // Why the user's own work folder is not used, as a sentence naming the folder at fault ("The folder
 // ... belongs to another user."); empty while it is used.
 QString workFolderRefusal();

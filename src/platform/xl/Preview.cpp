@@ -1,5 +1,6 @@
 #include "platform/xl/Preview.h"
 
+#include "platform/runtime/Error.h"
 #include "platform/sys/ShellOpen.h"
 #include "platform/sys/WorkFolder.h"
 #include "platform/xl/Workbook.h"
@@ -24,10 +25,11 @@ void logIgnored(const Error& e)
 // that fails (61 on a full disk), leaving no file.
 QString saveCopy(const Workbook& book)
 {
-    if (!sys::makeWorkFolder())
-        throw Error(xlErrMethodFailed,
+    const std::optional<QString> usable = sys::usableWorkFolder();
+    if (!usable)
+        throw Error(runtime::Error::PathFileAccessError,
                     QStringLiteral("No folder of the user's own can be made to save the workbook in."));
-    const QString folder = sys::workFolder();
+    const QString folder = *usable;
     QTemporaryFile file(QDir(folder).filePath(QStringLiteral("Quorvel_XXXXXX.xlsx")));
     file.setAutoRemove(false);
     if (!file.open())
@@ -89,7 +91,7 @@ QString Preview(Workbook& book, const QString& name)
 {
     // A work folder that cannot be used is never saved in: the workbook is shown from a copy, which
     // then fails as well.
-    return Preview(book, sys::makeWorkFolder() ? sys::workFolder() : QString(), name);
+    return Preview(book, sys::usableWorkFolder().value_or(QString()), name);
 }
 
 } // namespace quorvel::xl

@@ -65,12 +65,12 @@ public:
         QFile::remove(pdf);
         const QString profile =
             QString::fromUtf8(QUrl::fromLocalFile(folder + QStringLiteral("/.print-profile")).toEncoded());
-        runProgram(calc,
+        const Run laidOut = runProgram(calc,
                    {QStringLiteral("-env:UserInstallation=") + profile, QStringLiteral("--headless"),
                     QStringLiteral("--norestore"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
                     QStringLiteral("--outdir"), folder, workbook.absoluteFilePath()},
                    180000);
-        if (QFileInfo(pdf).size() <= 0) {
+        if (!laidOut.ok || QFileInfo(pdf).size() <= 0) {
             QFile::remove(pdf);
             throw notPrinted(QStringLiteral("LibreOffice Calc could not lay it out for the printer"));
         }
@@ -109,11 +109,11 @@ void Worksheet::printOut(int copies, bool collate)
 {
     if (copies < 1)
         return;
-    if (!sys::makeWorkFolder())
-        throw Error(xlErrMethodFailed,
-                    QStringLiteral("No folder of the user's own can be made to save the copy to print in."));
+    const std::optional<QString> folder = sys::usableWorkFolder();
+    if (!folder)
+        throw notPrinted(QStringLiteral("no folder of the user's own can be made to save the copy to print in"));
     // The copy stays until the work folder is emptied: the printing program may read it later.
-    QTemporaryFile file(QDir(sys::workFolder()).filePath(QStringLiteral("Print_XXXXXX.xlsx")));
+    QTemporaryFile file(QDir(*folder).filePath(QStringLiteral("Print_XXXXXX.xlsx")));
     file.setAutoRemove(false);
     if (!file.open())
         throw Error(xlErrMethodFailed, QStringLiteral("The copy to print cannot be saved in the work folder."));
