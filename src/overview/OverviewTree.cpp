@@ -196,7 +196,11 @@ OverviewTree::SpirLevel OverviewTree::readSpirLevel(bool intoEmptyTree) const
 void OverviewTree::showSpirLevel(const SpirLevel& level)
 {
     m_tree.setSorted(true);
-    m_withoutTotals.unite(level.withoutTotals);
+    // A new or cleared tree forgets the SPIRs it showed before.
+    if (m_tree.topLevelItemCount() == 0)
+        m_withoutTotals = level.withoutTotals;
+    else
+        m_withoutTotals.unite(level.withoutTotals);
     m_tree.AddChildren(QString(), level.nodes);
     readTotalsOfShownSpirs(false);
     if (m_tree.topLevelItemCount() == 0)
@@ -419,6 +423,9 @@ void OverviewTree::buildOneSpir(int& spirId, const QString& keyToSelect)
 
 void OverviewTree::RefreshTree(bool rebuild)
 {
+    // The window stays open when its database could not be opened: there is nothing to read then.
+    if (!m_db)
+        return;
     ui::WaitCursor wait;
     ReportErrors([&] {
         QString selectedKey;

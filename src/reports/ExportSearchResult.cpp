@@ -5,6 +5,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/xl/Workbook.h"
+#include "reports/SheetPages.h"
 
 #include <QHash>
 #include <QList>
@@ -18,6 +19,8 @@ struct Column {
     const char* field;
     const char* heading = nullptr;
     bool hidden = false;
+    // A number the table keeps as text goes to its cell as a number, the same under every locale.
+    bool number = false;
 };
 
 struct ListLayout {
@@ -71,7 +74,7 @@ const QHash<QString, ListLayout>& Layouts()
            {"ManufactOrderNo", "Org. manuf. no."},
            {"Manufact", "Org. manuf. name"},
            {"SpareDescr", "Description"},
-           {"SupplPrice", "Unit price"},
+           {"SupplPrice", "Unit price", false, true},
            {"Purchaseorder", "Purch. Order"},
            {"SPAREPARTID", "SPAREPARTID", true},
            {"SPIRID", "SPIRID", true},
@@ -109,7 +112,7 @@ void ExportSearchResult(const QString& mode)
             QList<QVariant> row(fields);
             for (int col = 0; col < fields; ++col) {
                 if (sources[col] >= 0)
-                    row[col] = rs.field(sources[col]);
+                    row[col] = columns[col].number ? StoredNumberCell(rs.field(sources[col])) : rs.field(sources[col]);
             }
             records.append(row);
         }

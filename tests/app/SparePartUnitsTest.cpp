@@ -3,6 +3,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/Dialogs.h"
+#include "support/AnsweringDialogs.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestSession.h"
 
@@ -54,23 +55,6 @@ protected:
 };
 
 // Answers every message box and keeps its text.
-class RecordedMessages final : public ui::DialogService {
-public:
-    RecordedMessages() : m_previous(ui::setDialogService(this)) {}
-    ~RecordedMessages() override { ui::setDialogService(m_previous); }
-    int messageBox(const QString& text, int, const QString&) override
-    {
-        texts.append(text);
-        return ui::vbOK;
-    }
-    QString inputBox(const QString&, const QString&, const QString&) override { return {}; }
-    void beep() override {}
-
-    QStringList texts;
-
-private:
-    ui::DialogService* m_previous;
-};
 
 } // namespace
 
@@ -146,7 +130,7 @@ TEST_F(SparePartUnits, TheSpirsTotalsAtOnceMatchTheUseByUseCounts)
 
     QStringList oneByOne;
     {
-        RecordedMessages messages;
+        test::AnsweringDialogs messages;
         for (db::Recordset uses = database().openRecordset(QStringLiteral(
                  "SELECT SpareSpirEquipID FROM SPARESPIREQUIP WHERE SPIREQUIPID IN (SELECT SPIREQUIPID FROM "
                  "SPIREQUIP WHERE SPIRID = 1)"));
@@ -155,7 +139,7 @@ TEST_F(SparePartUnits, TheSpirsTotalsAtOnceMatchTheUseByUseCounts)
             if (GetLinkUnits(1, uses.field(0).toInt(), total, units, spare))
                 UpdateSpirSpareTotalUnits(uses.field(0).toInt(), total);
         }
-        oneByOne = messages.texts;
+        oneByOne = messages.shown;
     }
     const QList<QVariantList> expected = stored();
     EXPECT_EQ(expected.at(0), (QVariantList{5, 6 + 6 + 24}));
@@ -166,8 +150,8 @@ TEST_F(SparePartUnits, TheSpirsTotalsAtOnceMatchTheUseByUseCounts)
                                    "94: Invalid use of Null"}));
 
     database().execute(QStringLiteral("UPDATE SpirSpare SET TotalUnits = NULL"));
-    RecordedMessages messages;
+    test::AnsweringDialogs messages;
     UpdateSpirTotalUnits(1);
     EXPECT_EQ(stored(), expected);
-    EXPECT_EQ(messages.texts, oneByOne);
+    EXPECT_EQ(messages.shown, oneByOne);
 }

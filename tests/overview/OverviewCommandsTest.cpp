@@ -20,6 +20,7 @@
 #include "records/mdiEquipment.h"
 #include "spareparts/frmDrawNo.h"
 #include "spareparts/frmRemoveSparePartQuestion.h"
+#include "support/AnsweringDialogs.h"
 #include "support/DocumentRecorder.h"
 #include "support/Queries.h"
 #include "support/ScopedLocale.h"
@@ -69,24 +70,6 @@ void answerRemoveQuestion(int answer, QStringList* captions = nullptr)
         question->cmdOK->click();
     });
 }
-
-// Answers every box Yes or OK and keeps the texts: for failures whose wording is the engine's.
-class AnsweringDialogs final : public ui::DialogService {
-public:
-    AnsweringDialogs() : m_previous(ui::setDialogService(this)) {}
-    ~AnsweringDialogs() override { ui::setDialogService(m_previous); }
-    int messageBox(const QString& text, int style, const QString&) override
-    {
-        shown << text;
-        return ui::answersOf(style).contains(ui::vbYes) ? ui::vbYes : ui::vbOK;
-    }
-    QString inputBox(const QString&, const QString&, const QString&) override { return {}; }
-    void beep() override {}
-    QStringList shown;
-
-private:
-    ui::DialogService* m_previous;
-};
 
 class OverviewCommandsTest : public test::OverviewFixture {
 protected:
@@ -288,7 +271,7 @@ TEST_F(OverviewCommandsTest, AFailedCascadeStepRollsTheWholeDeleteBack)
     db->execute("CREATE TRIGGER refuse BEFORE DELETE ON SpirEquip WHEN OLD.SPIREQUIPID = 10 "
                 "BEGIN SELECT RAISE(ABORT, 'refused'); END");
     select("E10");
-    AnsweringDialogs dialogs;
+    test::AnsweringDialogs dialogs(test::AnsweringDialogs::Answer::YesOrOk);
     answerRemoveQuestion(2);
     deleteSelected();
     // The sub-equipment and the lines went before the refused step: all of it is back.
@@ -444,7 +427,7 @@ TEST_F(OverviewCommandsTest, UnitDeleteRemovesTheStoredUnitButNeverTheLast)
     EXPECT_EQ(test::Scalar(*db, "SELECT NumberUnits FROM SpirEquip WHERE SPIREQUIPID = 11").toInt(), 1);
     ASSERT_EQ(grid->Rows(), 2);
 
-    AnsweringDialogs dialogs;
+    test::AnsweringDialogs dialogs(test::AnsweringDialogs::Answer::YesOrOk);
     grid->setRow(1);
     frmPopUpMenu::instance()->mnuSerialDelete_Click();
     ASSERT_EQ(dialogs.shown.size(), 1);

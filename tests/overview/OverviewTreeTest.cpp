@@ -328,4 +328,15 @@ TEST(OverviewEmpty, ProjectWithoutSpirs)
     EXPECT_FALSE(overview.cmdFind->isVisibleTo(&overview));
 }
 
+// The window stays open when its database could not be opened; a refresh then has nothing to read.
+TEST(OverviewEmpty, RefreshWithoutADatabaseLeavesTheTreeEmpty)
+{
+    ui::TreeView view;
+    OverviewTree tree(view);
+    test::ScriptedDialogs noMessage;
+    tree.RefreshTree(true);
+    tree.RefreshTree(false);
+    EXPECT_EQ(view.Count(), 0);
+}
+
 } // namespace

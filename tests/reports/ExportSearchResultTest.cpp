@@ -4,8 +4,10 @@
 #include "platform/xl/Workbook.h"
 #include "support/DocumentRecorder.h"
 #include "support/ScopedClock.h"
+#include "support/ScopedLocale.h"
 
 #include <QFileInfo>
+#include <optional>
 
 namespace quorvel::test {
 namespace {
@@ -97,6 +99,36 @@ TEST_F(ExportSearchResultTest, EachListHasItsHeadingsAndHiddenColumns)
                   QStringLiteral("Search_Result_") + QLatin1String(c.mode) + QStringLiteral("20240203140509"));
         EXPECT_TRUE(sheet.styleOf(1, 1).font.bold);
         EXPECT_EQ(sheet.styleOf(2, columns).numberFormat, QStringLiteral("@"));
+    }
+}
+
+// The unit price is kept as text in the point form (an older version kept the user's form): the sheet
+// gets the number, which every locale reads alike.
+TEST_F(ExportSearchResultTest, TheUnitPriceIsANumberUnderEveryLocale)
+{
+    const struct {
+        const char* stored;
+        bool german;
+    } cases[] = {{"1234.5", false}, {"1234.5", true}, {"1234,5", true}, {"", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.stored) + (c.german ? " de_DE" : " C"));
+        std::optional<ScopedLocale> locale;
+        if (c.german)
+            locale.emplace(QLocale(QLocale::German, QLocale::Germany));
+        else
+            locale.emplace(QLocale(QLocale::English, QLocale::UnitedStates));
+        exec("DELETE FROM Temp_Report_8");
+        db->execute(QStringLiteral("INSERT INTO Temp_Report_8 VALUES ('P1', '500', 'P-100', 'Skid', 'ab12z', "
+                                   "'Nordic', 'AB-12-X', 'Seals', 'Seal', ?, 'PO-1', '1', '7', NULL, 14, NULL)"),
+                    {QString::fromLatin1(c.stored)});
+        ExportSearchResult(QStringLiteral("A"));
+        auto book = shown();
+        ASSERT_TRUE(book);
+        const QVariant price = book->worksheet(1).value(2, 11);
+        if (*c.stored)
+            EXPECT_EQ(price, QVariant(1234.5));
+        else
+            EXPECT_EQ(price.toString(), QString());
     }
 }
 

@@ -291,7 +291,7 @@ NumberParse parseLocaleNumber(const QString& text, double& result)
 
 NumberParse parsePointNumber(const QString& text, double& result)
 {
-    Reader r(text.trimmed());
+    Reader r(text);
     Affixes affixes;
     affixes.takeSign(r);
     std::string ascii = "0"; // ".5" reads as "0.5"

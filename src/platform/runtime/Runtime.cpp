@@ -106,37 +106,62 @@ double Val(const QString& text)
     return parseAsciiNumber(number);
 }
 
-bool IsNumeric(const QVariant& value)
+namespace {
+
+using TextReader = NumberParse (*)(const QString&, double&);
+
+// A value as a number: True is -1, a number is itself, a text is read by readText; Null and any
+// other value are no number.
+NumberParse readValue(const QVariant& value, TextReader readText, double& result)
 {
     if (isNull(value))
-        return false;
+        return NumberParse::NotANumber;
     const int type = value.typeId();
-    if (isNumberType(type) || type == QMetaType::Bool)
-        return true;
+    if (type == QMetaType::Bool) {
+        result = value.toBool() ? -1.0 : 0.0;
+        return NumberParse::Ok;
+    }
+    if (isNumberType(type)) {
+        result = value.toDouble();
+        return NumberParse::Ok;
+    }
     if (type != QMetaType::QString && type != QMetaType::QByteArray && type != QMetaType::QChar)
-        return false;
-    double ignored = 0;
-    return parseLocaleNumber(value.toString(), ignored) == NumberParse::Ok;
+        return NumberParse::NotANumber;
+    return readText(value.toString(), result);
 }
 
-double CDbl(const QVariant& value)
+// As readValue, raising: Null 94, no number 13, beyond the Double range 6.
+double valueOrRaise(const QVariant& value, TextReader readText)
 {
     if (isNull(value))
         throw Error(Error::InvalidUseOfNull);
-    const int type = value.typeId();
-    if (type == QMetaType::Bool)
-        return value.toBool() ? -1.0 : 0.0;
-    if (isNumberType(type))
-        return value.toDouble();
-    if (type != QMetaType::QString && type != QMetaType::QByteArray && type != QMetaType::QChar)
-        throw Error(Error::TypeMismatch);
     double result = 0;
-    switch (parseLocaleNumber(value.toString(), result)) {
+    switch (readValue(value, readText, result)) {
     case NumberParse::Ok: return result;
     case NumberParse::Overflow: throw Error(Error::Overflow);
     case NumberParse::NotANumber: break;
     }
     throw Error(Error::TypeMismatch);
+}
+
+// The point form first; the user's form only for a text that is no number in the point form.
+NumberParse readStoredText(const QString& text, double& result)
+{
+    const NumberParse point = parsePointNumber(text, result);
+    return point != NumberParse::NotANumber ? point : parseLocaleNumber(text, result);
+}
+
+} // namespace
+
+bool IsNumeric(const QVariant& value)
+{
+    double ignored = 0;
+    return readValue(value, parseLocaleNumber, ignored) == NumberParse::Ok;
+}
+
+double CDbl(const QVariant& value)
+{
+    return valueOrRaise(value, parseLocaleNumber);
 }
 
 int CInt(double value)
@@ -185,51 +210,17 @@ QString CStr(double value)
     return StoredNumberText(value).replace(QLatin1Char('.'), locale().decimalSeparator);
 }
 
-namespace {
-
-NumberParse readStored(const QVariant& value, double& result)
-{
-    if (isNull(value))
-        return NumberParse::NotANumber;
-    const int type = value.typeId();
-    if (type == QMetaType::Bool) {
-        result = value.toBool() ? -1.0 : 0.0;
-        return NumberParse::Ok;
-    }
-    if (isNumberType(type)) {
-        result = value.toDouble();
-        return NumberParse::Ok;
-    }
-    if (type != QMetaType::QString && type != QMetaType::QByteArray && type != QMetaType::QChar)
-        return NumberParse::NotANumber;
-    const QString text = value.toString();
-    const NumberParse point = parsePointNumber(text, result);
-    if (point != NumberParse::NotANumber)
-        return point;
-    return parseLocaleNumber(text, result);
-}
-
-} // namespace
-
 std::optional<double> ReadStoredNumber(const QVariant& value)
 {
     double result = 0;
-    if (readStored(value, result) != NumberParse::Ok)
+    if (readValue(value, readStoredText, result) != NumberParse::Ok)
         return std::nullopt;
     return result;
 }
 
 double StoredDbl(const QVariant& value)
 {
-    if (isNull(value))
-        throw Error(Error::InvalidUseOfNull);
-    double result = 0;
-    switch (readStored(value, result)) {
-    case NumberParse::Ok: return result;
-    case NumberParse::Overflow: throw Error(Error::Overflow);
-    case NumberParse::NotANumber: break;
-    }
-    throw Error(Error::TypeMismatch);
+    return valueOrRaise(value, readStoredText);
 }
 
 bool IsStoredNumber(const QVariant& value)
