@@ -105,6 +105,12 @@ void centreWhenShown(QWidget* window)
 
 void keepOverMainWindow(QWidget* window)
 {
+    // The window system keeps only a dialog in front of its transient parent (X11 writes
+    // WM_TRANSIENT_FOR for no other kind of window); it keeps its buttons and stays modeless. A window
+    // that later goes into the main window's area loses the kind with its parent.
+    if (window && !window->parentWidget() && window->windowType() == Qt::Window)
+        window->setWindowFlags((window->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog |
+                               Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     placeWhenShown(window, false);
 }
 

@@ -90,6 +90,14 @@ bool IsDateFormat(const QString& format)
     return false;
 }
 
+int BuiltinDateFormatId(const QString& format)
+{
+    for (const int id : {14, 22})
+        if (format == BuiltinNumberFormat(id))
+            return id;
+    return 0;
+}
+
 QString BuiltinNumberFormat(int id)
 {
     switch (id) {
@@ -110,7 +118,9 @@ QString BuiltinNumberFormat(int id)
         return QStringLiteral("# ?"
                               "?/?"
                               "?");
-    case 14: return QStringLiteral("m/d/yy");
+    // The short date and time, shown in the user's own date order and separators; these are
+    // their forms in the English one.
+    case 14: return QStringLiteral("m/d/yyyy");
     case 15: return QStringLiteral("d-mmm-yy");
     case 16: return QStringLiteral("d-mmm");
     case 17: return QStringLiteral("mmm-yy");
@@ -118,7 +128,7 @@ QString BuiltinNumberFormat(int id)
     case 19: return QStringLiteral("h:mm:ss AM/PM");
     case 20: return QStringLiteral("h:mm");
     case 21: return QStringLiteral("h:mm:ss");
-    case 22: return QStringLiteral("m/d/yy h:mm");
+    case 22: return QStringLiteral("m/d/yyyy h:mm");
     case 37: return QStringLiteral("(#,##0_);(#,##0)");
     case 38: return QStringLiteral("(#,##0_);[Red](#,##0)");
     case 39: return QStringLiteral("(#,##0.00_);(#,##0.00)");

@@ -68,5 +68,9 @@ private:
 bool IsDateFormat(const QString& format);
 // The format code of one of Excel's built-in number format ids; empty when unknown.
 QString BuiltinNumberFormat(int id);
+// The built-in id of the short date (14) or short date and time (22) when the format is one of them,
+// else 0: saved by its id, such a cell shows in the reader's own date order (31.01.2024 on a German
+// desktop), which a format code of its own would not.
+int BuiltinDateFormatId(const QString& format);
 
 } // namespace quorvel::xl

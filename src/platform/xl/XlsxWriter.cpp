@@ -114,7 +114,9 @@ public:
             return f;
         const Style& s = m_book.styles().at(id);
         f = workbook_add_format(m_wb);
-        if (s.numberFormat != QLatin1String("General"))
+        if (const int builtin = BuiltinDateFormatId(s.numberFormat))
+            format_set_num_format_index(f, uint8_t(builtin));
+        else if (s.numberFormat != QLatin1String("General"))
             format_set_num_format(f, s.numberFormat.toUtf8().constData());
         const Style def;
         if (s.font.name != def.font.name)

@@ -202,6 +202,10 @@ TEST(FormsRegistry, AWindowOfItsOwnShowsInFrontOfTheMainWindowOverItsMiddle)
     list->show();
     ASSERT_TRUE(list->windowHandle());
     EXPECT_EQ(list->windowHandle()->transientParent(), main.windowHandle());
+    // Only a dialog is kept in front of its transient parent by the X11 window system.
+    EXPECT_EQ(list->windowType(), Qt::Dialog);
+    EXPECT_TRUE(list->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_FALSE(list->isModal());
     EXPECT_LE((list->frameGeometry().center() - main.frameGeometry().center()).manhattanLength(), 2);
     list->move(10, 20);
     list->hide();
@@ -220,6 +224,7 @@ TEST(FormsRegistry, AWindowOfItsOwnShowsInFrontOfTheMainWindowOverItsMiddle)
     frame->show();
     EXPECT_EQ(frame->pos(), QPoint(5, 6));
     EXPECT_FALSE(child->isWindow());
+    EXPECT_EQ(frame->windowType(), Qt::SubWindow);
 
     setMainWindow(nullptr);
     QWidget* alone = formInstance(QStringLiteral("frmAlone"), make(QSize(100, 80)));

@@ -299,6 +299,33 @@ TEST(XlRoundTrip, WorkbookFromTemplateIsANewUnsavedCopy)
     EXPECT_THROW(book->save(), Error);
 }
 
+// A short date (and date with time) is saved as the spreadsheet's built-in format, which shows in the
+// reader's own date order (31.01.2024 on a German desktop), not as a format code of its own, which
+// would show month first everywhere; it reads back as the same format.
+TEST(XlRoundTrip, ShortDatesAreSavedAsTheBuiltInDateFormats)
+{
+    QTemporaryDir dir;
+    auto book = Workbook::Add();
+    Worksheet& sheet = book->worksheet(1);
+    sheet.range(QStringLiteral("A1")).setValue(QDate(2024, 1, 31));
+    sheet.range(QStringLiteral("A2")).setValue(QDateTime(QDate(2024, 1, 31), QTime(15, 45)));
+    sheet.range(QStringLiteral("A3")).setValue(1.5);
+    sheet.range(QStringLiteral("A3")).setNumberFormat(QStringLiteral("dd.mm.yyyy"));
+    const QString path = book->saveAs(dir.filePath(QStringLiteral("dates")));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray styles = QByteArray::fromStdString(ZipPackage(file.readAll()).read("xl/styles.xml"));
+    EXPECT_TRUE(styles.contains(R"(numFmtId="14")"));
+    EXPECT_TRUE(styles.contains(R"(numFmtId="22")"));
+    EXPECT_FALSE(styles.contains("m/d/yyyy"));
+    EXPECT_TRUE(styles.contains("dd.mm.yyyy"));
+    auto back = Workbook::Open(path);
+    EXPECT_EQ(back->worksheet(1).styleOf(1, 1).numberFormat, QStringLiteral("m/d/yyyy"));
+    EXPECT_EQ(back->worksheet(1).styleOf(2, 1).numberFormat, QStringLiteral("m/d/yyyy h:mm"));
+    EXPECT_EQ(back->worksheet(1).styleOf(3, 1).numberFormat, QStringLiteral("dd.mm.yyyy"));
+    EXPECT_EQ(back->worksheet(1).value(1, 1), QVariant(QDate(2024, 1, 31)));
+}
+
 TEST(XlRoundTrip, FailedSaveLeavesNoFileAndReportsError1004)
 {
     QTemporaryDir dir;
