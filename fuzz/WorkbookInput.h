@@ -6,6 +6,7 @@
 // works on the XML itself.
 
 #include "FuzzSupport.h"
+#include "platform/xl/Workbook.h"
 #include "support/ZipParts.h"
 
 #include <algorithm>
@@ -37,6 +38,22 @@ inline QString workbookFile(const uint8_t* data, size_t size)
     const QByteArray bytes = asIs ? input : workbookPackage(input);
     return scratchFile(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()),
                        QStringLiteral("xlsx"));
+}
+
+// Opens the input as a workbook and hands its first sheet to check. A workbook refused with Error 1004
+// is passed over; any other workbook error is a finding.
+template <typename Check>
+void checkFirstSheet(const uint8_t* data, size_t size, Check check)
+{
+    quiet();
+    const QString path = workbookFile(data, size);
+    try {
+        auto book = xl::Workbook::Open(path);
+        check(book->worksheet(1));
+    } catch (const xl::Error& e) {
+        if (e.number() != 1004)
+            fail("workbook error");
+    }
 }
 
 } // namespace quorvel::fuzz

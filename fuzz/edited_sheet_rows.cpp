@@ -37,11 +37,7 @@ bool conversionError(const runtime::Error& e)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    fuzz::quiet();
-    const QString path = fuzz::workbookFile(data, size);
-    try {
-        auto book = xl::Workbook::Open(path);
-        const xl::Worksheet& sheet = book->worksheet(1);
+    fuzz::checkFirstSheet(data, size, [](const xl::Worksheet& sheet) {
         bool partsEnded = false;
         bool tagsEnded = false;
         for (qint32 row = 3; row < 3 + 500 && !(partsEnded && tagsEnded); ++row) {
@@ -66,9 +62,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 }
             }
         }
-    } catch (const xl::Error& e) {
-        if (e.number() != 1004)
-            fuzz::fail("error");
-    }
+    });
     return 0;
 }

@@ -37,11 +37,7 @@ void checkQuestions(const std::vector<ImportQuestion>& questions, size_t rows)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    fuzz::quiet();
-    const QString path = fuzz::workbookFile(data, size);
-    try {
-        auto book = xl::Workbook::Open(path);
-        const xl::Worksheet& sheet = book->worksheet(1);
+    fuzz::checkFirstSheet(data, size, [](const xl::Worksheet& sheet) {
         (void)ListHeaderIs(sheet, {QStringLiteral("MFR CODE"), QStringLiteral("MANUFACTURER NAME"),
                                    QStringLiteral("ABBREV. MFR NAME")});
         const std::vector<QStringList> rows = ReadListRows(sheet, 3);
@@ -59,9 +55,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const std::vector<StoredObjectType> types = {{QStringLiteral("A"), QStringLiteral("a")},
                                                      {QStringLiteral("1"), QString()}};
         checkQuestions(ObjectTypeQuestions(ReadListRows(sheet, 2), types), rows.size());
-    } catch (const xl::Error& e) {
-        if (e.number() != 1004)
-            std::abort();
-    }
+    });
     return 0;
 }

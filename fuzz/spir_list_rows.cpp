@@ -25,11 +25,7 @@ void check(const QString& value, int width)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    fuzz::quiet();
-    const QString path = fuzz::workbookFile(data, size);
-    try {
-        auto book = xl::Workbook::Open(path);
-        const xl::Worksheet& sheet = book->worksheet(1);
+    fuzz::checkFirstSheet(data, size, [](const xl::Worksheet& sheet) {
         (void)(CellText(sheet, 2, 3) == QLatin1String("Purch Order No"));
         for (qint32 r = 5; r < 5 + 500; ++r) {
             const std::optional<SpirListRow> row = ReadSpirListRow(sheet, r);
@@ -39,9 +35,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             check(row->description, SpirListDescriptionWidth);
             check(row->purchaseOrder, SpirListPurchaseOrderWidth);
         }
-    } catch (const xl::Error& e) {
-        if (e.number() != 1004)
-            std::abort();
-    }
+    });
     return 0;
 }
