@@ -133,16 +133,14 @@ void GenericRequisition::writePages()
 
 bool PrintGenericRequisition(const QList<SpirPart>& lines, bool preview, const QStringList& headerValues)
 {
-    bool printed = false;
-    const bool produced = RunWorkbookWriter([&](WorkbookWriter& writer) {
+    return PrintOrPreviewSheet(preview, [&](WorkbookWriter& writer) {
         GenericRequisition sheet(writer.sheet(), lines, preview, headerValues);
         writer.setUpPage(WriterPageSetup::Landscape05cm);
         sheet.writeContent();
         sheet.writePages();
         FitSheetPages(writer.sheet(), kColumns, sheet.pages());
-        OutputSheet(writer, preview, WorkFileName(QStringLiteral("Generic_Requisition_")), &printed);
+        return WorkFileName(QStringLiteral("Generic_Requisition_"));
     });
-    return preview ? produced : printed;
 }
 
 } // namespace quorvel

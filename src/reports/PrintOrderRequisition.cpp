@@ -223,16 +223,14 @@ bool IsLineToOrder(const QVariant& orderQnty, const QVariant& ordered)
 
 bool PrintOrderRequisition(qint32 spirId, bool preview)
 {
-    bool printed = false;
-    const bool produced = RunWorkbookWriter([&](WorkbookWriter& writer) {
+    return PrintOrPreviewSheet(preview, [&](WorkbookWriter& writer) {
         OrderRequisition sheet(writer.sheet(), spirId, preview);
         sheet.writeContent();
         writer.setUpPage(WriterPageSetup::Landscape05cm);
         sheet.writePages();
         FitSheetPages(writer.sheet(), kColumns, sheet.pages());
-        OutputSheet(writer, preview, WorkFileName(QStringLiteral("Order_requisition_"), CleanedKey(sheet.purchaseOrder())), &printed);
+        return WorkFileName(QStringLiteral("Order_requisition_"), CleanedKey(sheet.purchaseOrder()));
     });
-    return preview ? produced : printed;
 }
 
 } // namespace quorvel

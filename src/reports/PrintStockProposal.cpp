@@ -316,8 +316,8 @@ void showFailure(int number, const QString& description)
 
 bool PrintStockProposal(qint32 spirId, bool preview)
 {
-    bool printed = false;
-    const bool produced = RunWorkbookWriter(
+    return PrintOrPreviewSheet(
+        preview,
         [&](WorkbookWriter& writer) {
             StockProposal sheet(writer.sheet(), spirId, preview);
             sheet.writeHeader();
@@ -325,11 +325,9 @@ bool PrintStockProposal(qint32 spirId, bool preview)
             sheet.writePages();
             writer.setUpPage(WriterPageSetup::Landscape05cm);
             FitSheetPages(writer.sheet(), kColumns, sheet.pages());
-            OutputSheet(writer, preview,
-                        WorkFileName(QStringLiteral("Stock_Proposal_"), CleanedKey(sheet.purchaseOrder())), &printed);
+            return WorkFileName(QStringLiteral("Stock_Proposal_"), CleanedKey(sheet.purchaseOrder()));
         },
         showFailure);
-    return preview ? produced : printed;
 }
 
 } // namespace quorvel

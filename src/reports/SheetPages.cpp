@@ -210,15 +210,27 @@ void FitSheetPages(xl::Worksheet& sheet, int columns, int pages)
     reportsheet::FitAndBreakPages(sheet, columns, kSheetPageRows, breaks);
 }
 
-void OutputSheet(WorkbookWriter& writer, bool preview, const QString& workFileName, bool* printed)
+bool PrintOrPreviewSheet(bool preview, const std::function<QString(WorkbookWriter&)>& build,
+                         const std::function<void(int, const QString&)>& showFailure)
 {
-    if (!preview) {
-        writer.printOut();
-        if (printed)
-            *printed = true;
-    }
-    writer.sheet().select(QStringLiteral("A1:A1"));
-    writer.previewEnding(workFileName);
+    bool printed = false;
+    const bool produced = RunWorkbookWriter(
+        [&](WorkbookWriter& writer) {
+            const QString workFileName = build(writer);
+            if (!preview) {
+                writer.printOut();
+                printed = true;
+            }
+            writer.sheet().select(QStringLiteral("A1:A1"));
+            writer.previewEnding(workFileName);
+        },
+        showFailure);
+    return preview ? produced : printed;
+}
+
+bool PrintOrPreviewSheet(bool preview, const std::function<QString(WorkbookWriter&)>& build)
+{
+    return PrintOrPreviewSheet(preview, build, ShowWriterFailure);
 }
 
 } // namespace quorvel

@@ -122,11 +122,14 @@ void RepeatHeaderBlock(xl::Worksheet& sheet, int pages, const HeaderBlock& heade
 // used columns, centred on the paper.
 void FitSheetPages(xl::Worksheet& sheet, int columns, int pages);
 
-// The output of a sheet: one collated copy printed unless it is a preview, A1 selected, then the
-// workbook captioned, saved in the work folder under the name and shown. printed, when given, is set
-// once the print system took the copy, so that a failure of the preview after it does not hide the
-// print.
-void OutputSheet(WorkbookWriter& writer, bool preview, const QString& workFileName, bool* printed = nullptr);
+// Runs the writer of a sheet that is printed or previewed (see RunWorkbookWriter): build writes the
+// sheet and gives its work file name; then one collated copy is printed unless it is a preview, A1 is
+// selected, and the workbook captioned, saved in the work folder under that name and shown. True once
+// a preview was shown, or once the print system took the print, also when its preview fails after
+// it: then its lines count as printed. A failure is told through showFailure.
+bool PrintOrPreviewSheet(bool preview, const std::function<QString(WorkbookWriter&)>& build,
+                         const std::function<void(int, const QString&)>& showFailure);
+bool PrintOrPreviewSheet(bool preview, const std::function<QString(WorkbookWriter&)>& build);
 
 // The 16-bit row arithmetic of the sheets: a page count whose rows pass 32767 is refused with the
 // run-time's overflow error.
