@@ -64,6 +64,17 @@ protected:
         overview->SpirTreeView_Click();
     }
 
+    // What a refresh must bring back: SPIR 1 and its equipment open and line A4 selected; then a SPIR
+    // is added that the tree does not show yet.
+    void openLineA4AndAddASpir()
+    {
+        tree->Node("S1").setExpanded(true);
+        tree->Node("E10").setExpanded(true);
+        tree->Node("E12").setExpanded(true);
+        click("A4");
+        db->execute("INSERT INTO SPIR (SPIRID, ProjectCode, SupplRef, SPIRDescrip) VALUES (5, 'P1', 'R5', 'New')");
+    }
+
     test::TestSession session;
     std::shared_ptr<db::Database> db;
     QPointer<mdiOverview> overview;

@@ -49,11 +49,7 @@ protected:
 
 TEST_F(OverviewLocksTest, RefreshWaitsForAnotherProgramsWriteAndLeavesTheTreeWhenTheLockLasts)
 {
-    tree->Node("S1").setExpanded(true);
-    tree->Node("E10").setExpanded(true);
-    tree->Node("E12").setExpanded(true);
-    click("A4");
-    db->execute("INSERT INTO SPIR (SPIRID, ProjectCode, SupplRef, SPIRDescrip) VALUES (5, 'P1', 'R5', 'New')");
+    openLineA4AndAddASpir();
     const QStringList before = treeShown();
 
     db::Database::setBusyTimeout(50);

@@ -139,11 +139,7 @@ TEST_F(OverviewTreeTest, ExpandingFromCodeBuildsBeforeTheChildrenShow)
 
 TEST_F(OverviewTreeTest, RebuildingRefreshRestoresTheSelectedLine)
 {
-    tree->Node("S1").setExpanded(true);
-    tree->Node("E10").setExpanded(true);
-    tree->Node("E12").setExpanded(true);
-    click("A4");
-    db->execute("INSERT INTO SPIR (SPIRID, ProjectCode, SupplRef, SPIRDescrip) VALUES (5, 'P1', 'R5', 'New')");
+    openLineA4AndAddASpir();
 
     overview->RefreshTree(false);
     EXPECT_FALSE(tree->FindNode("S5"));
