@@ -80,7 +80,9 @@ QString logPath()
 
 // The log is written under a name of its own and takes its name when the run ends (with the
 // upgrade's step, when the patch runs it), so that a run that is killed, or undone with its step,
-// leaves no log for the next run to ask about. Lines written before an error are kept.
+// leaves no log for the next run to ask about; one killed inside its step's commit leaves the log
+// placed but not committed, which the next run undoes before it asks. Lines written before an error
+// are kept.
 struct Log {
     std::unique_ptr<sys::SafeWrite> write;
     std::unique_ptr<sys::TextFileWriter> file;
@@ -103,8 +105,15 @@ struct Log {
     }
 };
 
-// The walk itself; errors go to the caller.
-void cleanUp(bool showMessages, bool showProgress, ui::WaitCursor& wait, Log& log)
+// A log kept on No ends an upgrade's step: the step would otherwise be recorded without its clean-up.
+const QString kLogKeptInStep = QStringLiteral(
+    "The existing log was kept, so the company clean-up did not run and the database was not upgraded: it was "
+    "left at the version before the patch and is not opened. Copy the log to another folder to keep it, and "
+    "open the database again.");
+
+// The walk itself; errors go to the caller. False when the user kept an existing log: nothing was
+// written or deleted.
+bool cleanUp(bool showMessages, bool showProgress, ui::WaitCursor& wait, Log& log)
 {
     db::Database& database = *cdata().dbCurrent;
     db::Recordset candidates = database.openRecordset(kCandidates);
@@ -113,14 +122,20 @@ void cleanUp(bool showMessages, bool showProgress, ui::WaitCursor& wait, Log& lo
             wait.normal();
             ui::MsgBox(QStringLiteral("No duplicate companies are found in this database."), ui::vbInformation, kTitle);
         }
-        return;
+        return true;
     }
     const QString path = logPath();
+    // A log that a killed run placed with an upgrade step that was then undone is no log of the user's:
+    // it goes before anything asks about it.
+    sys::SafeWrite::undoKilledRun(path);
     if (showMessages && QFileInfo::exists(path)) {
         wait.normal();
         if (ui::MsgBox(path + QStringLiteral(" already exists. Do you want to replace it?"),
-                       ui::vbYesNo | ui::vbExclamation, QStringLiteral("Company Cleanup")) == ui::vbNo)
-            return;
+                       ui::vbYesNo | ui::vbExclamation, QStringLiteral("Company Cleanup")) == ui::vbNo) {
+            if (UpgradeStep::running())
+                ui::MsgBox(kLogKeptInStep, ui::vbExclamation, QStringLiteral("Company Cleanup"));
+            return false;
+        }
         ui::setMousePointer(ui::MousePointer::Hourglass);
     }
     const QString folder = QFileInfo(path).absolutePath();
@@ -156,6 +171,7 @@ void cleanUp(bool showMessages, bool showProgress, ui::WaitCursor& wait, Log& lo
         ui::MsgBox(QStringLiteral("There were %1 duplicate companies found in this database.").arg(walked),
                    ui::vbInformation, kTitle);
     }
+    return true;
 }
 
 } // namespace
@@ -171,6 +187,7 @@ bool CompanyCleanUp(bool showMessages, bool showProgress)
     }
     ui::WaitCursor wait;
     Log log;
+    bool ran = true;
     const bool ok = ReportPatchErrorsWith(
         [&](int number, const QString& description) {
             wait.normal();
@@ -180,14 +197,14 @@ bool CompanyCleanUp(bool showMessages, bool showProgress)
         },
         [&] {
             try {
-                cleanUp(showMessages, showProgress, wait, log);
+                ran = cleanUp(showMessages, showProgress, wait, log);
             } catch (...) {
                 log.keep();
                 throw;
             }
             log.keep();
         });
-    return ok;
+    return ok && ran;
 }
 
 } // namespace quorvel

@@ -49,7 +49,8 @@ bool RemoveIllegalCharacters(const QString& stepText);
 // same moment: a lock it holds ends the patch procedures without their error messages and goes to
 // the step, which is undone and run again once the other program lets go. The files the procedures
 // write take their names together with the step's changes, so that a step that is undone, or
-// killed, leaves none of them under its name.
+// killed, leaves none of them under its name (a kill inside the commit leaves them placed but not
+// committed, and the next write of such a file gives it up first: sys::SafeWrite).
 class UpgradeStep {
 public:
     UpgradeStep();

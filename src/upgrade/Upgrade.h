@@ -11,7 +11,9 @@ namespace quorvel {
 // that the version-8 patch backed up in this run, else under the open database's folder).
 // showMessages allows the question about an existing log and the closing messages; showProgress the
 // progress text of the patch's status window. A legacy Jet file is refused with a message.
-// Returns false when an error was reported (the deletions made before it stay).
+// Returns false when an error was reported (the deletions made before it stay), and when the user
+// kept an existing log: nothing is written or deleted then, and inside a step of the upgrade, which is
+// undone, the user is told so.
 bool CompanyCleanUp(bool showMessages, bool showProgress);
 
 // Moves every reference to oldCode onto newCode (DEFAULTS, HistSpir, SpareSuppl, SPIR, Temp_Report_2),

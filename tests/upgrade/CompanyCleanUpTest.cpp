@@ -88,7 +88,7 @@ TEST_F(CompanyCleanUpTest, AnExistingLogIsKeptOnNoAndAReadOnlyLogStopsTheRun)
     }
     dialogs.expectMsgBox(logPath() + " already exists. Do you want to replace it?", ui::vbYesNo | ui::vbExclamation,
                          ui::vbNo, "Company Cleanup");
-    EXPECT_TRUE(CompanyCleanUp(true, false));
+    EXPECT_FALSE(CompanyCleanUp(true, false)); // the clean-up did not run
     EXPECT_EQ(log(), QStringList({"earlier run"}));
     EXPECT_EQ(companies().size(), 2);
 

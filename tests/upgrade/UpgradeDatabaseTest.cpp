@@ -4,17 +4,22 @@
 #include "app/OpenDB.h"
 #include "platform/db/Database.h"
 #include "platform/db/Schema.h"
+#include "platform/sys/TextFile.h"
 #include "platform/ui/Dialogs.h"
 #include "schema/NewDatabase.h"
 #include "schema/SchemaTables.h"
+#include "support/AnsweringDialogs.h"
 #include "support/FullDisk.h"
 #include "support/ScopedLocale.h"
 #include "support/TestSession.h"
 #include "upgrade/UpgradeRegistration.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <chrono>
+#include <csignal>
 #include <sqlite3.h>
 #include <thread>
 
@@ -250,6 +255,140 @@ TEST_F(UpgradeDatabaseTest, APatchThatResumesAfterAKillReplacesWhatTheKilledRunL
     const auto backup = db::Database::open(installation.filePath("BackupV4/Quorvel.mdb"));
     EXPECT_EQ(Rows(*backup, "SELECT COMPANYID FROM COMPANY ORDER BY 1"), QStringList({"1", "2", "3"}));
     EXPECT_EQ(Rows(*backup, "SELECT dbVersion FROM Defaults_dbVersion"), QStringList({"7"}));
+}
+
+const char* const kKilledDatabase = "QUORVEL_TEST_KILL_INSIDE_COMMIT";
+
+// What the program killed inside a commit watches: the boxes it showed, and where the clean-up's log is.
+struct KillWatch {
+    const AnsweringDialogs* dialogs = nullptr;
+    QString log;
+} g_kill;
+
+// A commit of any connection of the program, once the clean-up has counted its candidates (the
+// version-8 step's commit, as nothing else commits until then): the program is killed inside it,
+// after telling whether the log has its name.
+int KillAfterTheCleanUp(void*)
+{
+    for (const QString& box : g_kill.dialogs->shown)
+        if (box.startsWith("There were ")) {
+            std::printf("log under its name: %d\n", int(QFile::exists(g_kill.log)));
+            std::fflush(stdout);
+            std::raise(SIGKILL);
+        }
+    return 0;
+}
+
+int WatchCommits(sqlite3* db, const char**, const sqlite3_api_routines*)
+{
+    sqlite3_commit_hook(db, KillAfterTheCleanUp, nullptr);
+    return SQLITE_OK;
+}
+
+// The program that the kill test starts: it opens the database, upgrading it with Yes to every
+// question, and is killed inside the version-8 step's commit.
+TEST(KilledInsideTheCommit, OpensTheDatabase)
+{
+    const QString path = qEnvironmentVariable(kKilledDatabase);
+    if (path.isEmpty())
+        GTEST_SKIP() << "run by the test of a kill inside the commit";
+    TempFolder settings;
+    RegisterUpgrade();
+    AnsweringDialogs dialogs(AnsweringDialogs::Answer::YesOrOk);
+    g_kill = {&dialogs, QFileInfo(path).absolutePath() + "/Patchlogs/CompanyCleanUp.log"};
+    sqlite3_auto_extension(reinterpret_cast<void (*)()>(WatchCommits));
+    OpenDB(path, true);
+    ADD_FAILURE() << "not killed";
+}
+
+QStringList LogLines(const QString& path)
+{
+    QStringList lines;
+    sys::TextFileReader reader(path);
+    while (!reader.atEnd())
+        lines.append(reader.lineInput());
+    return lines;
+}
+
+// A kill inside the version-8 step's commit, after the clean-up's log took its name: the step is
+// undone, and the next open replaces the log it left without asking and ends as an uninterrupted
+// upgrade does. An earlier log of the user's comes back; keeping it (No) leaves the step undone and
+// the database unopened, and Yes then upgrades it.
+TEST_F(UpgradeDatabaseTest, AKillInsideTheCleanUpsCommitLeavesNoLogToAskAbout)
+{
+    const auto makeOld = [](const QString& path) {
+        CreateOldDatabase(path, 7);
+        const auto old = db::Database::open(path);
+        int id = 0;
+        for (const char* name : {"ACME", "ACME", "ACME", "BETA", "BETA", "ZETA"})
+            old->execute("INSERT INTO COMPANY (COMPANYID, Name, CleanName, ADDRESS1) VALUES (?, ?, ?, 'Quay 1')",
+                         {++id, QString(name), QString(name)});
+    };
+    QStringList wanted, wantedLog;
+    {
+        TestDatabase alone;
+        ResetSession();
+        makeOld(alone.path());
+        AnsweringDialogs answering;
+        ASSERT_TRUE(OpenDB(alone.path(), true));
+        wanted = Shape(database());
+        wantedLog = LogLines(alone.filePath("Patchlogs/CompanyCleanUp.log"));
+        ResetSession();
+    }
+    ASSERT_EQ(wantedLog.size(), 5);
+    const QString log = installation.filePath("Patchlogs/CompanyCleanUp.log");
+    const QString question = log + " already exists. Do you want to replace it?";
+    const auto expectTheRest = [&] {
+        dialogs.expectMsgBox("There were 5 duplicate companies found in this database.", ui::vbInformation, ui::vbOK);
+        dialogs.expectMsgBox(kPatchDone, ui::vbInformation, ui::vbOK);
+        dialogs.expectMsgBox(kStep13Notice, ui::vbInformation, ui::vbOK);
+    };
+
+    for (const bool earlierLog : {false, true}) {
+        SCOPED_TRACE(earlierLog ? "an earlier log" : "no earlier log");
+        ResetSession();
+        QDir(installation.filePath("Patchlogs")).removeRecursively();
+        makeOld(installation.path());
+        if (earlierLog) {
+            QDir().mkpath(installation.filePath("Patchlogs"));
+            sys::TextFileWriter(log).print("earlier run");
+        }
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(kKilledDatabase, installation.path());
+        program.setProcessEnvironment(environment);
+        program.setProcessChannelMode(QProcess::MergedChannels);
+        program.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=KilledInsideTheCommit.OpensTheDatabase"});
+        ASSERT_TRUE(program.waitForFinished(120000));
+        const QString output = QString::fromUtf8(program.readAll());
+        ASSERT_EQ(program.exitStatus(), QProcess::CrashExit) << output.toStdString();
+        ASSERT_TRUE(output.contains("log under its name: 1")) << output.toStdString();
+
+        if (earlierLog) {
+            dialogs.expectMsgBox(patchNotice(), ui::vbInformation, ui::vbOK);
+            dialogs.expectMsgBox(question, ui::vbYesNo | ui::vbExclamation, ui::vbNo, "Company Cleanup");
+            dialogs.expectMsgBox("The existing log was kept, so the company clean-up did not run and the database "
+                                 "was not upgraded: it was left at the version before the patch and is not opened. "
+                                 "Copy the log to another folder to keep it, and open the database again.",
+                                 ui::vbExclamation, ui::vbOK, "Company Cleanup");
+            EXPECT_FALSE(open());
+            dialogs.verify();
+            EXPECT_EQ(LogLines(log), QStringList({"earlier run"}));
+            const auto kept = db::Database::open(installation.path());
+            EXPECT_EQ(Rows(*kept, "SELECT dbVersion FROM Defaults_dbVersion"), QStringList({"7"}));
+            EXPECT_EQ(CountRows(*kept, "COMPANY"), 6);
+        }
+        dialogs.expectMsgBox(patchNotice(), ui::vbInformation, ui::vbOK);
+        if (earlierLog)
+            dialogs.expectMsgBox(question, ui::vbYesNo | ui::vbExclamation, ui::vbYes, "Company Cleanup");
+        expectTheRest();
+        ASSERT_TRUE(open());
+        dialogs.verify();
+        EXPECT_EQ(versions(), QStringList({"15", "15"}));
+        EXPECT_EQ(Shape(database()), wanted);
+        EXPECT_EQ(LogLines(log), wantedLog);
+        EXPECT_EQ(FilesLeft(installation.filePath("Patchlogs")), QStringList({log}));
+    }
 }
 
 TEST_F(UpgradeDatabaseTest, Step13ReplacesRetiredCurrencyCodes)

@@ -41,16 +41,55 @@ void keepAside(const QString& target, const QString& kept)
         WriteFailed(error);
 }
 
+// The names a write of a target uses beside it: the file being written, the target's earlier file while
+// the placed one is not committed, and the note that the target held nothing before it.
+struct Beside {
+    explicit Beside(const QFileInfo& target)
+        : temporary(hiddenBeside(target, QLatin1StringView(".part"))),
+          kept(hiddenBeside(target, QLatin1StringView(".keep"))),
+          noneKept(hiddenBeside(target, QLatin1StringView(".none")))
+    {
+    }
+    QString temporary;
+    QString kept;
+    QString noneKept;
+};
+
+// An empty file whose name alone tells something.
+void makeNote(const QString& path)
+{
+    QFile note(path);
+    if (!note.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        WriteFailed(errno);
+}
+
 } // namespace
 
 SafeWrite::SafeWrite(const QString& target)
 {
     const QFileInfo info(target);
+    const Beside beside(info);
     m_target = info.absoluteFilePath();
-    m_temporary = hiddenBeside(info, QLatin1StringView(".part"));
-    m_kept = hiddenBeside(info, QLatin1StringView(".keep"));
-    // What a killed run left: a file being written, or the file it was replacing.
-    for (const QString& leftover : {m_temporary, m_kept})
+    m_temporary = beside.temporary;
+    m_kept = beside.kept;
+    m_noneKept = beside.noneKept;
+    undoKilledRun(m_target);
+}
+
+void SafeWrite::undoKilledRun(const QString& target)
+{
+    const QFileInfo info(target);
+    const Beside beside(info);
+    // The file being written still under its own name: the run was killed before it placed it, and the
+    // target is as it was. Otherwise a note beside the target tells that the run placed its file and
+    // never committed it.
+    if (!present(beside.temporary)) {
+        if (present(beside.kept))
+            std::rename(native(beside.kept).constData(), native(info.absoluteFilePath()).constData());
+        else if (present(beside.noneKept))
+            ::unlink(native(info.absoluteFilePath()).constData());
+    }
+    for (const QString& leftover : {beside.temporary, beside.kept, beside.noneKept})
         if (present(leftover))
             QFile::remove(leftover);
 }
@@ -79,10 +118,12 @@ void SafeWrite::place(QFile::Permissions permissions)
     m_hadTarget = present(m_target);
     if (m_hadTarget)
         keepAside(m_target, m_kept);
+    else
+        makeNote(m_noneKept);
+    const QString& note = m_hadTarget ? m_kept : m_noneKept;
     if (std::rename(native(m_temporary).constData(), native(m_target).constData()) != 0) {
         const int error = errno;
-        if (m_hadTarget)
-            ::unlink(native(m_kept).constData());
+        ::unlink(native(note).constData());
         WriteFailed(error);
     }
     m_placed = true;
@@ -92,18 +133,19 @@ void SafeWrite::place(QFile::Permissions permissions)
 void SafeWrite::commit()
 {
     place();
-    if (m_hadTarget)
-        ::unlink(native(m_kept).constData());
+    ::unlink(native(m_hadTarget ? m_kept : m_noneKept).constData());
     m_committed = true;
 }
 
 void SafeWrite::restore() noexcept
 {
     if (m_placed) {
-        if (m_hadTarget)
+        if (m_hadTarget) {
             std::rename(native(m_kept).constData(), native(m_target).constData());
-        else
+        } else {
             ::unlink(native(m_target).constData());
+            ::unlink(native(m_noneKept).constData());
+        }
         m_placed = false;
     }
     ::unlink(native(m_temporary).constData());

@@ -7,7 +7,7 @@
 // its place only when complete, so that a failure or a kill never leaves a half-written file under the
 // target's name.
 //
-//     sys::SafeWrite write(path);              // removes what a killed run left for this target
+//     sys::SafeWrite write(path);              // undoes what a killed run left for this target
 //     sys::TextFileWriter file(write.path());  // write the whole file under the temporary name
 //     ...
 //     file.close();
@@ -15,13 +15,17 @@
 //     ... the last step that may still fail (a database commit) ...
 //     write.commit();                          // the target stays; without it the old one comes back
 //
+// A run killed between place() and commit() (inside the database commit) leaves a note beside the
+// target, so that the next write of the target, or undoKilledRun(), gives the target back what it held
+// before: a file placed but never committed does not stay under the target's name.
+//
 // Failures raise runtime::Error: 61 "Disk full" when the disk or the user's quota is full, else 75.
 
 namespace quorvel::sys {
 
 class SafeWrite {
 public:
-    // Removes the temporary and kept files that an earlier, killed run left beside target.
+    // Undoes what an earlier, killed run left for target (undoKilledRun).
     explicit SafeWrite(const QString& target);
     // Not committed: a placed file gives way to what the target held before (nothing, when it held
     // nothing) and the temporary file is removed.
@@ -42,12 +46,18 @@ public:
     // Keeps the placed file for good. Without place() it places the file first.
     void commit();
 
+    // What an earlier run that was killed while it wrote target left beside it is removed, and a file
+    // it placed without committing gives way to what the target held before (nothing, when it held
+    // nothing). For a caller that looks at the target before it writes.
+    static void undoKilledRun(const QString& target);
+
 private:
     void restore() noexcept;
 
     QString m_target;
     QString m_temporary;
-    QString m_kept; // the target's earlier file while the placed one is not committed
+    QString m_kept;   // the target's earlier file while the placed one is not committed
+    QString m_noneKept; // a note: the target held nothing before the placed, uncommitted file
     bool m_placed = false;
     bool m_hadTarget = false;
     bool m_committed = false;

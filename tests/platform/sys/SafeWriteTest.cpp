@@ -7,6 +7,9 @@
 #include <QDir>
 #include <QFile>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace quorvel;
 using namespace quorvel::sys;
 using quorvel::test::errorNumberOf;
@@ -100,6 +103,47 @@ TEST_F(SafeWriteTest, NextWriteRemovesWhatAKilledRunLeft)
     }
     EXPECT_EQ(contents(target), QByteArray("new\r\n"));
     EXPECT_EQ(names(), (QStringList{QStringLiteral(".other.asc.part"), QStringLiteral("S12.asc")}));
+}
+
+// A run killed after it wrote its file, or after it placed it (inside the commit that place() is
+// there for), leaves the target for the next write, or for undoKilledRun(), to give back as it was.
+TEST_F(SafeWriteTest, AFileAKilledRunPlacedGivesWayToWhatTheTargetHeldBefore)
+{
+    for (const bool hadTarget : {false, true})
+        for (const bool placed : {false, true})
+            for (const bool byWrite : {false, true}) {
+                SCOPED_TRACE(testing::Message() << "earlier file " << hadTarget << ", placed " << placed
+                                                << ", undone by the next write " << byWrite);
+                if (hadTarget)
+                    put(target, "old\r\n");
+                const pid_t child = fork();
+                ASSERT_NE(child, -1);
+                if (child == 0) { // the killed run: no destructor runs
+                    try {
+                        SafeWrite safe(target);
+                        write(safe, QStringLiteral("new"));
+                        if (placed)
+                            safe.place();
+                        _exit(0);
+                    } catch (...) {
+                        _exit(1);
+                    }
+                }
+                int status = 0;
+                ASSERT_EQ(waitpid(child, &status, 0), child);
+                ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+                if (placed) {
+                    EXPECT_EQ(contents(target), QByteArray("new\r\n"));
+                }
+
+                if (byWrite)
+                    SafeWrite next(target);
+                else
+                    SafeWrite::undoKilledRun(target);
+                EXPECT_EQ(contents(target), hadTarget ? QByteArray("old\r\n") : QByteArray("<missing>"));
+                EXPECT_EQ(names(), hadTarget ? QStringList{QStringLiteral("S12.asc")} : QStringList{});
+                QFile::remove(target);
+            }
 }
 
 TEST_F(SafeWriteTest, PlacingFailsWithoutAWrittenFileOrIntoAMissingFolder)
