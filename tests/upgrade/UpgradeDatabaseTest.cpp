@@ -324,25 +324,21 @@ TEST_F(UpgradeDatabaseTest, AKillInsideTheCleanUpsCommitLeavesNoLogToAskAbout)
             old->execute("INSERT INTO COMPANY (COMPANYID, Name, CleanName, ADDRESS1) VALUES (?, ?, ?, 'Quay 1')",
                          {++id, QString(name), QString(name)});
     };
-    QStringList wanted, wantedLog;
+    std::string wanted;
+    QStringList wantedLog;
     {
         TestDatabase alone;
         ResetSession();
         makeOld(alone.path());
         AnsweringDialogs answering;
         ASSERT_TRUE(OpenDB(alone.path(), true));
-        wanted = Shape(database());
+        wanted = Shape(database()).join("\n").toStdString();
         wantedLog = LogLines(alone.filePath("Patchlogs/CompanyCleanUp.log"));
         ResetSession();
     }
     ASSERT_EQ(wantedLog.size(), 5);
     const QString log = installation.filePath("Patchlogs/CompanyCleanUp.log");
     const QString question = log + " already exists. Do you want to replace it?";
-    const auto expectTheRest = [&] {
-        dialogs.expectMsgBox("There were 5 duplicate companies found in this database.", ui::vbInformation, ui::vbOK);
-        dialogs.expectMsgBox(kPatchDone, ui::vbInformation, ui::vbOK);
-        dialogs.expectMsgBox(kStep13Notice, ui::vbInformation, ui::vbOK);
-    };
 
     for (const bool earlierLog : {false, true}) {
         SCOPED_TRACE(earlierLog ? "an earlier log" : "no earlier log");
@@ -373,7 +369,7 @@ TEST_F(UpgradeDatabaseTest, AKillInsideTheCleanUpsCommitLeavesNoLogToAskAbout)
                                  ui::vbExclamation, ui::vbOK, "Company Cleanup");
             EXPECT_FALSE(open());
             dialogs.verify();
-            EXPECT_EQ(LogLines(log), QStringList({"earlier run"}));
+            EXPECT_EQ(LogLines(log).join("\n").toStdString(), "earlier run");
             const auto kept = db::Database::open(installation.path());
             EXPECT_EQ(Rows(*kept, "SELECT dbVersion FROM Defaults_dbVersion"), QStringList({"7"}));
             EXPECT_EQ(CountRows(*kept, "COMPANY"), 6);
@@ -381,12 +377,14 @@ TEST_F(UpgradeDatabaseTest, AKillInsideTheCleanUpsCommitLeavesNoLogToAskAbout)
         dialogs.expectMsgBox(patchNotice(), ui::vbInformation, ui::vbOK);
         if (earlierLog)
             dialogs.expectMsgBox(question, ui::vbYesNo | ui::vbExclamation, ui::vbYes, "Company Cleanup");
-        expectTheRest();
+        dialogs.expectMsgBox("There were 5 duplicate companies found in this database.", ui::vbInformation, ui::vbOK);
+        dialogs.expectMsgBox(kPatchDone, ui::vbInformation, ui::vbOK);
+        dialogs.expectMsgBox(kStep13Notice, ui::vbInformation, ui::vbOK);
         ASSERT_TRUE(open());
         dialogs.verify();
         EXPECT_EQ(versions(), QStringList({"15", "15"}));
-        EXPECT_EQ(Shape(database()), wanted);
-        EXPECT_EQ(LogLines(log), wantedLog);
+        EXPECT_EQ(Shape(database()).join("\n").toStdString(), wanted);
+        EXPECT_EQ(LogLines(log).join("\n").toStdString(), wantedLog.join("\n").toStdString());
         EXPECT_EQ(FilesLeft(installation.filePath("Patchlogs")), QStringList({log}));
     }
 }
