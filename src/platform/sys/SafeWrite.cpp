@@ -2,6 +2,7 @@
 
 #include "platform/runtime/Error.h"
 #include "platform/sys/FileSystem.h"
+#include "platform/sys/WorkFolder.h"
 
 #include <QFileInfo>
 
@@ -102,7 +103,9 @@ SafeWrite::~SafeWrite()
 
 void SafeWrite::place()
 {
-    if (present(m_target))
+    if (isWorkFile(m_target))
+        place(QFile::ReadOwner | QFile::WriteOwner);
+    else if (present(m_target))
         place(QFile::permissions(m_target));
     else
         place(QFile::permissions(m_temporary));

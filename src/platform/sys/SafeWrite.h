@@ -38,8 +38,8 @@ public:
     const QString& target() const { return m_target; }
 
     // Flushes the written file to the disk, gives it the permissions (by default those of the file it
-    // replaces, or a new file's), renames it over the target and flushes the folder. The target's
-    // earlier file is kept aside until commit().
+    // replaces, or a new file's; the user's alone in the work folder), renames it over the target and
+    // flushes the folder. The target's earlier file is kept aside until commit().
     void place();
     void place(QFile::Permissions permissions);
 

@@ -3,8 +3,8 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <cerrno>
@@ -119,8 +119,11 @@ void setTempFolder(const QString& folder)
 
 QString cacheFolder()
 {
-    return state().cacheOverride.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
-                                           : state().cacheOverride;
+    if (!state().cacheOverride.isEmpty())
+        return state().cacheOverride;
+    // The base-directory rules: a relative path in the variable is ignored, as an unset one is.
+    const QString cache = QFile::decodeName(qgetenv("XDG_CACHE_HOME"));
+    return QDir::isAbsolutePath(cache) ? QDir::cleanPath(cache) : QDir::homePath() + QStringLiteral("/.cache");
 }
 
 void setCacheFolder(const QString& folder)
@@ -165,6 +168,21 @@ std::optional<QString> usableWorkFolder()
 QString workFolderRefusal()
 {
     return state().refusal;
+}
+
+bool isWorkFile(const QString& path)
+{
+    const QFileInfo file(path);
+    const QString folder = QDir::cleanPath(file.absolutePath());
+    for (const QString& work : {workFolder(), userWorkFolder()}) {
+        if (folder == QDir::cleanPath(QFileInfo(work).absoluteFilePath()))
+            return true;
+        // The same folder reached through a link on the way.
+        const QString canonical = QFileInfo(work).canonicalFilePath();
+        if (!canonical.isEmpty() && canonical == QFileInfo(folder).canonicalFilePath())
+            return true;
+    }
+    return false;
 }
 
 QString makeTempFileName(const QString& folder, const QString& prefix)

@@ -10,6 +10,8 @@
 #include <QTemporaryFile>
 #include <QUrl>
 
+#include <sys/stat.h>
+
 namespace quorvel::xl {
 
 namespace {
@@ -24,6 +26,9 @@ Run runProgram(const QString& program, const QStringList& arguments, int timeout
 {
     QProcess process;
     process.setStandardInputFile(QProcess::nullDevice());
+    // What it writes into the work folder (Calc's PDF file and profile) is the user's alone, as every
+    // work file is.
+    process.setChildProcessModifier([] { ::umask(077); });
     process.start(program, arguments);
     const bool finished = process.waitForFinished(timeoutMs);
     const QString errors = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();

@@ -265,10 +265,12 @@ std::optional<double> readTypedNumber(const QString& t, QString* format)
     return n.captured(7).isEmpty() ? v : v / 100.0;
 }
 
-// A date in the user's short form (or year first), optionally followed by a time of day.
+// A date in the user's short form, whatever it holds (blanks and month names too), or year first;
+// optionally followed by a time of day.
 QVariant readTypedDate(const QString& t, QString* format)
 {
-    static const QRegularExpression withTime(QStringLiteral("^(\\S+)(?:[ T](\\d{1,2}):(\\d{2})(?::(\\d{2}))?)?$"));
+    static const QRegularExpression withTime(
+        QStringLiteral("^(.+?)(?:(?:\\s+|T)(\\d{1,2}):(\\d{2})(?::(\\d{2}))?)?$"));
     const QRegularExpressionMatch m = withTime.match(t);
     if (!m.hasMatch())
         return {};
@@ -286,6 +288,15 @@ QVariant readTypedDate(const QString& t, QString* format)
     if (format)
         *format = QStringLiteral("m/d/yyyy h:mm");
     return time == QTime(0, 0) ? QVariant(*date) : QVariant(QDateTime(*date, time));
+}
+
+// Whether the user's short date form begins with a name (of a day or month) or other text rather
+// than digits.
+bool shortDateMayStartWithText()
+{
+    const QString pattern = runtime::locale().shortDateFormat.trimmed();
+    return pattern.startsWith(u'\'') || pattern.startsWith(QLatin1String("ddd")) ||
+           pattern.startsWith(QLatin1String("MMM"));
 }
 
 } // namespace
@@ -307,14 +318,16 @@ QVariant ReadTypedText(const QString& text, QString* format)
     const QString& point = runtime::locale().decimalSeparator;
     const bool numeric =
         first.isDigit() || first == u'-' || first == u'+' || first == u'(' || (!point.isEmpty() && t.startsWith(point));
-    if (!numeric && first.toUpper() != u'T' && first.toUpper() != u'F')
-        return text;
-    if (t.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0)
-        return true;
-    if (t.compare(QLatin1String("FALSE"), Qt::CaseInsensitive) == 0)
-        return false;
-    if (const std::optional<double> number = readTypedNumber(t, format))
+    if (!numeric) {
+        if (t.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0)
+            return true;
+        if (t.compare(QLatin1String("FALSE"), Qt::CaseInsensitive) == 0)
+            return false;
+        if (!shortDateMayStartWithText())
+            return text;
+    } else if (const std::optional<double> number = readTypedNumber(t, format)) {
         return *number;
+    }
     if (const QVariant date = readTypedDate(t, format); date.isValid())
         return date;
     return text;

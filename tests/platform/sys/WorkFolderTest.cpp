@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <functional>
+#include <optional>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -53,6 +54,31 @@ bool makeFolder(const QString& path, mode_t mode)
 // Not the user the tests run as. Only root can give a folder to it: for another user the cases that
 // need it are passed over.
 constexpr uid_t kOtherUser = 4242;
+
+// An environment variable set (or, given none, unset) while the object lives.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const std::optional<QByteArray>& value)
+        : m_name(name), m_previous(qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt)
+    {
+        set(value);
+    }
+    ~ScopedVariable() { set(m_previous); }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+    void set(const std::optional<QByteArray>& value) const
+    {
+        if (value)
+            qputenv(m_name, *value);
+        else
+            qunsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    std::optional<QByteArray> m_previous;
+};
 
 bool giveAway(const QString& path)
 {
@@ -169,5 +195,39 @@ TEST(WorkFolder, AFolderThatIsNotTheUsersOwnIsNeverUsed)
         EXPECT_TRUE(makeWorkFolder());
         EXPECT_EQ(workFolder(), userWorkFolder());
         EXPECT_EQ(workFolderRefusal(), QString());
+    }
+}
+
+// The base-directory rules: a cache folder given by a relative path is ignored as an unset one is,
+// and the user's own ~/.cache holds the work folder.
+TEST(WorkFolder, ACacheFolderGivenByARelativePathGivesWayToTheOneInTheHome)
+{
+    TempFolder temp; // gives back the cache folder in use before
+    const QString home = temp.filePath(QStringLiteral("home"));
+    ASSERT_TRUE(QDir().mkpath(home));
+    const ScopedVariable homeVariable("HOME", QFile::encodeName(home));
+    const ScopedVariable cacheVariable("XDG_CACHE_HOME", std::nullopt);
+    const QString absolute = temp.filePath(QStringLiteral("xdg-cache"));
+    const QString own = home + QStringLiteral("/.cache");
+    const struct {
+        std::optional<QByteArray> variable; // none: unset
+        QString cache;
+    } cases[] = {
+        {std::nullopt, own},
+        {QByteArray(""), own},
+        {QByteArray("cache"), own},
+        {QByteArray("./.cache/"), own},
+        {QByteArray("~/.cache"), own},
+        {QFile::encodeName(absolute + QLatin1Char('/')), absolute},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.variable.value_or("unset").toStdString());
+        cacheVariable.set(c.variable);
+        setCacheFolder(QString());
+        EXPECT_EQ(cacheFolder(), c.cache);
+        ASSERT_TRUE(makeWorkFolder());
+        EXPECT_EQ(workFolderRefusal(), QString());
+        EXPECT_EQ(workFolder(), c.cache + QStringLiteral("/Quorvel/Temp"));
+        expectPrivateFolder(workFolder());
     }
 }

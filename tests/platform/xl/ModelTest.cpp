@@ -3,6 +3,8 @@
 #include "support/ScopedLocale.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 using namespace quorvel::xl;
 
@@ -140,6 +142,78 @@ TEST(XlModel, TextTypedUnderADecimalCommaIsReadInTheUsersForm)
     }
     for (const double number : {12.5, 11.275, 0.125, 1234.5, -0.001, 1e20})
         EXPECT_EQ(ReadTypedText(quorvel::runtime::CStr(number)), QVariant(number)) << number;
+}
+
+// A date typed in the desktop's own short form becomes a date in a General cell, whatever the form
+// holds: blanks and month names under C ("31 Dec 2026"), points under German, a leading month name.
+TEST(XlModel, TextTypedInTheDesktopsShortDateFormIsADate)
+{
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    const quorvel::runtime::LocaleValues monthFirst{QStringLiteral("."), QStringLiteral(","),
+                                                    QStringLiteral("MMM d, yyyy"), QStringLiteral("h:mm:ss tt"),
+                                                    QStringLiteral("$")};
+    const QDate date(2026, 12, 31);
+    const QDateTime withTime(date, QTime(15, 45));
+    struct Case {
+        const char* typed;
+        QVariant value; // invalid: the text stays as typed
+    };
+    const struct {
+        const char* desktop;
+        QLocale locale;
+        std::optional<quorvel::runtime::LocaleValues> values; // none: the locale's own
+        std::vector<Case> cases;
+    } desktops[] = {
+        {"C",
+         QLocale::c(),
+         std::nullopt,
+         {{"31 Dec 2026", date},
+          {" 31  dec 2026 ", date},
+          {"31 December 2026", date},
+          {"31\u00a0Dec\u00a02026", date},
+          {"31 Dec 26", date},
+          {"31 Dec 2026 15:45", withTime},
+          {"2026-12-31", date},
+          {"31 Feb 2026", {}},
+          {"31 Dez 2026", {}},
+          {"31.12.2026", {}},
+          {"Dec 31 2026", {}},
+          {"31 Dec 2026 x", {}}}},
+        {"de_DE",
+         QLocale(QLocale::German, QLocale::Germany),
+         std::nullopt,
+         {{"31.12.2026", date},
+          {"31.12.26", date},
+          {"31.12.2026 15:45", withTime},
+          {"2026-12-31", date},
+          {"31 Dec 2026", {}},
+          {"31. Dez. 2026", {}}}},
+        {"a month first",
+         english,
+         monthFirst,
+         {{"Dec 31, 2026", date},
+          {"december 31 , 2026", date},
+          {"Dec 31, 2026 15:45", withTime},
+          {"Decimal 31, 2026", {}},
+          {"Dec 31", {}},
+          {"TRUE", true}}},
+    };
+    for (const auto& d : desktops) {
+        SCOPED_TRACE(d.desktop);
+        const quorvel::test::ScopedLocale locale(d.locale);
+        std::optional<quorvel::test::ScopedLocale> values;
+        if (d.values)
+            values.emplace(*d.values);
+        for (const Case& c : d.cases) {
+            const QString typed = QString::fromUtf8(c.typed);
+            auto book = Workbook::Add();
+            Range cell = book->worksheet(1).range(QStringLiteral("C3"));
+            cell.setValue(typed);
+            EXPECT_EQ(cell.value(), c.value.isValid() ? c.value : QVariant(typed)) << c.typed;
+            const bool isDate = c.value.typeId() == QMetaType::QDate || c.value.typeId() == QMetaType::QDateTime;
+            EXPECT_EQ(cell.numberFormat().contains(QLatin1String("yyyy")), isDate) << c.typed;
+        }
+    }
 }
 
 TEST(XlModel, TextFormattedCellKeepsText)

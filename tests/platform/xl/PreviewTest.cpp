@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace quorvel::xl;
 
 namespace {
@@ -18,6 +20,13 @@ namespace {
 QVariant firstCell(const QString& path)
 {
     return Workbook::Open(path)->worksheet(1).value(1, 1);
+}
+
+// The permission bits of a file.
+mode_t modeOf(const QString& path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : mode_t(-1);
 }
 
 } // namespace
@@ -96,6 +105,39 @@ TEST(XlPreview, SavesIntoTheWorkFolderOnlyWhileItIsTheUsersOwn)
     EXPECT_EQ(desktop.files(), (QStringList{saved, shown}));
     EXPECT_EQ(QDir(quorvel::sys::userWorkFolder()).entryList(QDir::Files | QDir::Hidden),
               QStringList{name + QStringLiteral(".xlsx")});
+}
+
+// Every file of the work folder is the user's alone, whatever the umask or the file it replaces; a
+// workbook saved elsewhere is given a new file's permissions.
+TEST(XlPreview, EveryWorkFileIsTheUsersAlone)
+{
+    quorvel::test::TempFolder temp;
+    quorvel::test::DocumentRecorder desktop;
+    quorvel::test::PrintRecorder printer;
+    const mode_t umask = ::umask(022);
+    auto book = Workbook::Add();
+    book->worksheet(1).range(QStringLiteral("A1")).setValue(QStringLiteral("requisition"));
+    const QString preview = Preview(*book, QStringLiteral("Order_requisition_PO1"));
+    ASSERT_TRUE(quorvel::sys::isWorkFile(preview));
+    // An earlier preview of the same name, open to all, is replaced by one that is not.
+    const QString older = QDir(quorvel::sys::workFolder()).filePath(QStringLiteral("BoM_Parts_List_PO1.xlsx"));
+    {
+        QFile file(older);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QFile::setPermissions(older, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                                 QFile::ReadOther | QFile::WriteOther));
+    book->saveAs(older);
+    const QString copy = Preview(*book, temp.path(), QStringLiteral("Report")); // not a work file
+    book->worksheet(1).printOut();
+    ::umask(umask);
+
+    ASSERT_EQ(printer.jobs().size(), 1);
+    for (const QString& path : {preview, older, printer.jobs()[0].path})
+        EXPECT_EQ(modeOf(path), mode_t(0600)) << path.toStdString();
+    EXPECT_FALSE(quorvel::sys::isWorkFile(copy));
+    EXPECT_EQ(modeOf(copy), mode_t(0644));
+    EXPECT_EQ(firstCell(older), QVariant(QStringLiteral("requisition")));
 }
 
 // A disk too full for the workbook: the save is error 61 and leaves the file it would replace as it

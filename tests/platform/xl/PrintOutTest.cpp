@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace quorvel::xl;
 
 TEST(XlPrintOut, PrintsASavedCopyThroughThePrintService)
@@ -48,7 +50,8 @@ namespace {
 
 // Programs put in the place of LibreOffice Calc and the print system's lp on the PATH. Each notes its
 // arguments in "calls" beside it. Calc writes the PDF file it is asked for unless "no-pages" lies
-// beside it, and fails after writing it when "fails" does; lp takes a PDF file that is there unless "no-printer" lies beside it.
+// beside it, and fails after writing it when "fails" does; lp takes a PDF file that is there unless
+// "no-printer" lies beside it, and notes the file's permissions in "pdf-mode".
 const char* const kCalc = R"sh(#!/bin/sh
 echo "soffice $*" >> "${0%/*}/calls"
 [ -e "${0%/*}/no-pages" ] && exit 0
@@ -62,6 +65,7 @@ const char* const kLp = R"sh(#!/bin/sh
 echo "lp $*" >> "${0%/*}/calls"
 for a; do last=$a; done
 [ -s "$last" ] || { echo "lp: Error - unable to access \"$last\"" >&2; exit 1; }
+command -p stat -c %a "$last" > "${0%/*}/pdf-mode"
 [ -e "${0%/*}/no-printer" ] && { echo "lp: Error - no default destination available." >&2; exit 1; }
 echo "request id is Office-7 (1 file(s))"
 )sh";
@@ -120,12 +124,14 @@ TEST(XlPrintOut, AWorkbookCountsAsPrintedOnlyOnceThePrintSystemTookIt)
         QString error;
         {
             const quorvel::test::ScopedPath path(bin);
+            const mode_t umask = ::umask(022);
             try {
                 book->worksheet(1).printOut(2, false);
             } catch (const Error& e) {
                 EXPECT_EQ(e.number(), xlErrPrinter);
                 error = e.description();
             }
+            ::umask(umask);
         }
         EXPECT_EQ(error, c.error);
         QFile log(calls);
@@ -142,5 +148,11 @@ TEST(XlPrintOut, AWorkbookCountsAsPrintedOnlyOnceThePrintSystemTookIt)
             }
         }
         EXPECT_EQ(quorvel::test::FilesLeft(quorvel::sys::workFolder(), {QStringLiteral("*.pdf")}), QStringList());
+        if (c.error.isEmpty()) {
+            // Calc's file in the work folder is the user's alone, whatever the umask.
+            QFile mode(bin + QStringLiteral("/pdf-mode"));
+            ASSERT_TRUE(mode.open(QIODevice::ReadOnly));
+            EXPECT_EQ(mode.readAll().trimmed(), QByteArray("600"));
+        }
     }
 }
