@@ -274,8 +274,14 @@ void Database::configure()
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_busy_handler(m_db, waitForLock, nullptr);
     installJetLike(m_db);
-    if (!m_readOnly)
+    if (!m_readOnly) {
         exec(QStringLiteral("PRAGMA journal_mode = DELETE"));
+        // A transaction whose changed pages outgrow the page cache moves them into the file and keeps
+        // every other program from reading until it commits. With SQLite's own 2 MB an import of
+        // 30,000 lines kept readers out for 23-27 s of its 25-29 s; with 64 MB only for its commit
+        // (0.1-0.2 s). The cache grows only as far as a connection uses it.
+        exec(QStringLiteral("PRAGMA cache_size = -65536"));
+    }
     exec(QStringLiteral("PRAGMA synchronous = FULL"));
     exec(QStringLiteral("PRAGMA foreign_keys = ON"));
 }
