@@ -1,4 +1,5 @@
 #include "advice/AdviceRegistration.h"
+#include "app/BusyWait.h"
 #include "app/mdiMainForm.h"
 #include "coding/CodingRegistration.h"
 #include "exchange/Exchange.h"
@@ -22,6 +23,8 @@ int main(int argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("Quorvel"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/quorvel.png")));
 
+    // Waits for another program's write show in a window of their own, with Cancel.
+    quorvel::InstallBusyWait();
     quorvel::mdiMainForm mainForm;
     // Each subsystem connects the handlers of its menu items and fills in the start-up's windows here.
     quorvel::RegisterTables(mainForm);

@@ -1,4 +1,5 @@
 #include "app/ErrorInfo.h"
+#include "app/BusyWait.h"
 #include "app/ReportErrors.h"
 
 #include "platform/db/Error.h"
@@ -27,6 +28,8 @@ int ErrorNumber(const std::exception& e)
 void ShowUnexpectedError(const std::exception& e, const QString& title)
 {
     const ErrorInfo info = ErrorInfoOf(e);
+    if (SaidDatabaseBusy(info.number))
+        return;
     ui::MsgBox(QStringLiteral("Error ") + QString::number(info.number) + QStringLiteral(" : ") + info.description,
                ui::vbCritical, title);
 }

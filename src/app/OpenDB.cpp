@@ -1,5 +1,6 @@
 #include "app/OpenDB.h"
 
+#include "app/BusyWait.h"
 #include "app/CApplication.h"
 #include "app/GetSqlValue.h"
 #include "app/ReportErrors.h"
@@ -119,6 +120,9 @@ bool OpenDB(const QString& path, bool reopen)
             case 3051:
                 ui::MsgBox(QStringLiteral("The database file is read-only and cannot be accessed"), ui::vbInformation);
                 break;
+            // Another program writing, for longer than the open could wait: not a read-only file.
+            case db::err::ReadLocked:
+            case db::err::Locked: ShowDatabaseBusyMessage(); break;
             case 3024:
             case 91: break;
             default: ShowErrorMessageIn(QStringLiteral("OpenDB"), number, description);

@@ -1,4 +1,5 @@
 #include "app/TextHelpers.h"
+#include "app/BusyWait.h"
 
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/Dialogs.h"
@@ -283,6 +284,8 @@ QString CheckArticleMask(const QString& value, const QString& mask)
 
 void ShowErrorMessage(int number, const QString& description, int icon)
 {
+    if (SaidDatabaseBusy(number))
+        return;
     ui::MsgBox(QStringLiteral("Error ") + QString::number(number) + QStringLiteral(" : ") + description, icon);
 }
 
@@ -294,11 +297,15 @@ QString ErrorMessageIn(const QString& procedure, int number, const QString& desc
 
 void ShowErrorMessageIn(const QString& procedure, int number, const QString& description)
 {
+    if (SaidDatabaseBusy(number))
+        return;
     ui::MsgBox(ErrorMessageIn(procedure, number, description), ui::vbCritical);
 }
 
 void ShowShortErrorMessage(int number, const QString& description, int icon)
 {
+    if (SaidDatabaseBusy(number))
+        return;
     ui::MsgBox(QString::number(number) + QStringLiteral(": ") + description, icon);
 }
 

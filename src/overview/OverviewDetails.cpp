@@ -92,7 +92,7 @@ void mdiOverview::ShowOverviewDetails()
     const QString key = node ? node.Key() : QString();
     m_panelKey = key;
     fraEquipment->closeUnitEditor();
-    ReportErrorsWith(
+    const bool read = ReportErrorsWith(
         [&](int number, const QString& description) {
             wait.normal();
             if (number == 3021)
@@ -112,6 +112,16 @@ void mdiOverview::ShowOverviewDetails()
             else if (shown.isSparePartLine())
                 showSparePartPanel(shown.id());
         });
+    // A record that could not be read (another program writing for longer than the program could wait)
+    // shows nothing, and nothing can be typed in its place: a save then writes nothing, never blanks.
+    m_panelUnread = !read;
+    fraProject->setEnabled(read);
+    if (!read) {
+        clearPanel();
+        for (QWidget* frame :
+             {static_cast<QWidget*>(fraSpir), static_cast<QWidget*>(fraEquipment), static_cast<QWidget*>(fraSpPart)})
+            frame->hide();
+    }
     ClearDirtyFlag(this);
 }
 
@@ -167,6 +177,8 @@ void mdiOverview::SaveOverviewDetails(const QString& requestedKey, bool& ok)
 {
     // The panel is written to the record it shows.
     const QString key = m_panelKey.isEmpty() ? requestedKey : m_panelKey;
+    if (m_panelUnread)
+        return;
     if (!CheckOverviewFields(key) || !cdata().dbCurrent) {
         ok = false;
         return;

@@ -194,6 +194,7 @@ private:
     void dropUnitEdits();
 
     QString m_panelKey; // the node whose record the panel shows
+    bool m_panelUnread = false; // its record could not be read: the panel shows nothing
     void setNodeMenuStates(const QString& key, bool rightClick);
     void createCommandButtons();
     void expandAllFrom(const ui::TreeNode& start);

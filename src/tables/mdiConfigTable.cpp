@@ -32,7 +32,7 @@ namespace {
 // Engine errors that mean another user holds the table: the Jet number and the engine's lock.
 bool isTableLocked(int number)
 {
-    return number == 3261 || number == db::err::Locked;
+    return number == 3261 || number == db::err::Locked || number == db::err::ReadLocked;
 }
 
 } // namespace

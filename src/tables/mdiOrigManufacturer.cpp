@@ -156,7 +156,7 @@ bool mdiOrigManufacturer::FillOrigManufGrid()
         return false;
     }
     const auto report = [this](int number, const QString& description) {
-        if (number == 3261 || number == db::err::Locked) {
+        if (number == 3261 || number == db::err::Locked || number == db::err::ReadLocked) {
             ui::MsgBox(QStringLiteral("Original Manufacturer is locked bij another user please try again later"),
                        ui::vbInformation);
             QPointer<mdiOrigManufacturer> self(this);

@@ -3,6 +3,7 @@
 #include "upgrade/UpgradeLog.h"
 #include "upgrade/UpgradeSteps.h"
 
+#include "app/BusyWait.h"
 #include "app/CApplication.h"
 #include "app/ReportErrors.h"
 #include "app/TextHelpers.h"
@@ -20,6 +21,7 @@
 #include "tables/Tables.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QThread>
 
 #include <optional>
@@ -210,25 +212,23 @@ Start ReadStart()
     return start;
 }
 
-// How long the upgrade waits for another program that holds the database for writing: most often one
-// that upgrades the same database at the same moment, whose user reads the upgrade's messages.
-constexpr qint64 kWaitForOtherProgram = 10 * 60 * 1000;
-
-// Runs work, and runs it again while it meets a lock that another program holds.
+// Runs work, and runs it again while it meets a lock that another program holds: most often one that
+// upgrades the same database at the same moment, whose user reads the upgrade's messages. It waits as
+// long as the program waits for another program's write, in the same window.
 template <class Work>
 void WaitingForOtherPrograms(Work&& work)
 {
     QElapsedTimer waiting;
     waiting.start();
+    const auto endWait = qScopeGuard([] { EndWaitForOtherProgram(); });
     for (;;) {
         try {
             work();
             return;
         } catch (const db::Error& e) {
-            if (!e.busy() || waiting.elapsed() >= kWaitForOtherProgram)
+            if (!e.busy() || !WaitForOtherProgram(int(waiting.elapsed())))
                 throw;
             LogIgnoredError(lcUpgrade(), e);
-            ui::PaintPending();
             QThread::msleep(100);
         }
     }
@@ -501,6 +501,11 @@ void reportStepFailure(int step, const std::exception& e)
 {
     const ErrorInfo info = ErrorInfoOf(e);
     ui::setMousePointer(ui::MousePointer::Default);
+    // Another program held the database for longer than this one could wait: nothing is wrong with it.
+    if (const auto* engine = dynamic_cast<const db::Error*>(&e); engine && engine->busy()) {
+        ShowDatabaseBusyMessage();
+        return;
+    }
     ui::MsgBox(QStringLiteral("Error ") + QString::number(info.number) + QStringLiteral(" : ") + info.description +
                    QStringLiteral("\r\n\r\nThe database could not be brought to version %1; it was left at the "
                                   "version before it and is not opened.")

@@ -1,4 +1,5 @@
 #include "OverviewFixture.h"
+#include "app/BusyWait.h"
 #include "overview/OverviewSpirPanel.h"
 #include "overview/OverviewTree.h"
 #include "platform/db/Database.h"
@@ -8,6 +9,7 @@
 #include "support/Queries.h"
 #include "support/ScriptedDialogs.h"
 
+#include <QCoreApplication>
 #include <chrono>
 #include <gtest/gtest.h>
 
@@ -17,7 +19,6 @@ using test::HeldWriteLock;
 
 namespace {
 
-const QString kLocked = "Error 3218 : Could not update; currently locked.";
 
 // Another program writing to the database while the overview reads or saves. The lock it holds "for a
 // moment" goes after 150 ms, within the busy timeout of 5 s; "too long" outlasts a timeout of 50 ms.
@@ -56,7 +57,7 @@ TEST_F(OverviewLocksTest, RefreshWaitsForAnotherProgramsWriteAndLeavesTheTreeWhe
     {
         HeldWriteLock lock(db->path(), HeldWriteLock::Exclusive);
         test::ScriptedDialogs dialogs;
-        dialogs.expectMsgBox(kLocked, ui::vbCritical, ui::vbOK);
+        dialogs.expectMsgBox(kDatabaseBusyMessage, ui::vbInformation, ui::vbOK);
         overview->RefreshTree(true);
     }
     EXPECT_EQ(treeShown(), before);
@@ -87,11 +88,12 @@ TEST_F(OverviewLocksTest, NodesReadWhileLockedKeepWhatTheyShowed)
     {
         HeldWriteLock lock(db->path(), HeldWriteLock::Exclusive);
         test::ScriptedDialogs dialogs;
-        dialogs.expectMsgBox(kLocked, ui::vbCritical, ui::vbOK);
+        dialogs.expectMsgBox(kDatabaseBusyMessage, ui::vbInformation, ui::vbOK);
         built.buildNodeOnce(view.Node("S1"));
     }
     EXPECT_EQ(view.Node("S1").Children(), 1);
     EXPECT_EQ(view.Node("S1").Child().Key(), "dummyS1");
+    QCoreApplication::processEvents(); // the next command says so again
     built.buildNodeOnce(view.Node("S1"));
     built.buildNodeOnce(view.Node("E10"));
     ASSERT_TRUE(view.FindNode("A1"));
@@ -99,7 +101,7 @@ TEST_F(OverviewLocksTest, NodesReadWhileLockedKeepWhatTheyShowed)
     {
         HeldWriteLock lock(db->path(), HeldWriteLock::Exclusive);
         test::ScriptedDialogs dialogs;
-        dialogs.expectMsgBox(kLocked, ui::vbCritical, ui::vbOK);
+        dialogs.expectMsgBox(kDatabaseBusyMessage, ui::vbInformation, ui::vbOK);
         int spirId = 1;
         built.buildOneSpir(spirId, QString());
     }

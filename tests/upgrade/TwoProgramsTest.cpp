@@ -1,5 +1,6 @@
 #include "OldDatabase.h"
 
+#include "app/BusyWait.h"
 #include "app/CApplication.h"
 #include "app/OpenDB.h"
 #include "platform/db/Database.h"
@@ -43,6 +44,11 @@ TEST(OpenedByAnotherProgram, OpensTheDatabase)
     TempFolder settings;
     RegisterUpgrade();
     AnsweringDialogs dialogs;
+    // As the program waits: in the wait window, as long as the other program's upgrade runs; the
+    // busy timeout alone is far shorter than the upgrade.
+    db::Database::setBusyTimeout(100);
+    SetBusyWaitTimes({100, 60000});
+    InstallBusyWait();
     const QString start = qEnvironmentVariable(kChildStart);
     QElapsedTimer waited;
     waited.start();
@@ -54,6 +60,7 @@ TEST(OpenedByAnotherProgram, OpensTheDatabase)
     std::printf("opened: %d\n", int(opened));
     std::fflush(stdout);
     ResetSession();
+    RemoveBusyWait();
     EXPECT_TRUE(opened);
 }
 
@@ -100,8 +107,9 @@ QStringList FilesIn(const QString& folder)
     return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
 
-// Two programs open the same old database at the same moment: both get in, the upgrade runs once
-// (each box of an upgrade shows once, in one of them), and the data is that of one upgrade.
+// Two programs open the same old database at the same moment: both get in (the one that meets the
+// other's upgrade waits for it), the upgrade runs once (each box of an upgrade shows once, in one of
+// them), and the data is that of one upgrade.
 TEST(TwoPrograms, OpeningAnOldDatabaseTogetherUpgradesItOnce)
 {
     RegisterUpgrade();

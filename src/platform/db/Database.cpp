@@ -1,5 +1,6 @@
 #include "platform/db/Database.h"
 
+#include "platform/db/BusyWait.h"
 #include "platform/db/DatabaseCache.h"
 #include "platform/db/Error.h"
 #include "platform/db/LegacyReader.h"
@@ -15,7 +16,10 @@
 #include <QtEndian>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <iterator>
+#include <limits>
+#include <utility>
 #include <sqlite3.h>
 
 namespace quorvel::db {
@@ -40,16 +44,32 @@ void Database::Cache::writePending(sqlite3* db)
 namespace {
 
 std::atomic<int> g_busyTimeout{5000};
+std::atomic<BusyWaitObserver*> g_observer{nullptr};
+// The observer was told of the wait of this thread's statement, and not yet of its end.
+thread_local bool t_observed = false;
+thread_local std::chrono::steady_clock::time_point t_waitStarted;
 
 // Waits for another connection's lock, at most as long as the busy timeout says when it waits (so a
 // changed timeout holds for the connections already open too); short sleeps first, then longer ones,
-// as the engine's own busy timeout does. The engine calls it for every lock it may wait for; where
-// waiting could deadlock (a read lock held while asking for the write lock) it does not, and the
-// statement fails at once: transactions take their write lock first (Workspace).
+// as the engine's own busy timeout does. With an observer, the observer says how long. The engine
+// calls it for every lock it may wait for; where waiting could deadlock (a read lock held while asking
+// for the write lock) it does not, and the statement fails at once: transactions take their write lock
+// first (Workspace).
 int waitForLock(void*, int count)
 {
     static constexpr int delays[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
     constexpr int known = int(std::size(delays));
+    if (BusyWaitObserver* observer = g_observer.load()) {
+        const auto now = std::chrono::steady_clock::now();
+        if (count == 0)
+            t_waitStarted = now;
+        t_observed = true;
+        const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(now - t_waitStarted).count();
+        if (!observer->waiting(int(std::min<qint64>(waited, std::numeric_limits<int>::max()))))
+            return 0;
+        sqlite3_sleep(delays[std::min(count, known - 1)]);
+        return 1;
+    }
     int slept = 0;
     for (int i = 0; i < std::min(count, known); ++i)
         slept += delays[i];
@@ -109,6 +129,19 @@ QString errorMessage(sqlite3* db)
 }
 
 } // namespace
+
+void setBusyWaitObserver(BusyWaitObserver* observer)
+{
+    g_observer = observer;
+}
+
+void endBusyWait()
+{
+    if (!std::exchange(t_observed, false))
+        return;
+    if (BusyWaitObserver* observer = g_observer.load())
+        observer->waitOver();
+}
 
 FileKind fileKindOf(const QByteArray& header)
 {
@@ -226,7 +259,8 @@ std::shared_ptr<Database> Database::openNative(const QString& path, bool readOnl
         db->exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
     } catch (const Error& e) {
         db->close();
-        if (e.number() == err::Locked || e.number() == err::ReadOnlyDatabase)
+        // Another program writing is not a read-only file: its busy error goes to the caller as it is.
+        if ((e.number() == err::Locked && !e.busy()) || e.number() == err::ReadOnlyDatabase)
             throw Error(err::CannotOpenForWriting, errorText(err::CannotOpenForWriting, path));
         if (e.number() == err::UnrecognizedFormat || e.number() == err::CorruptFile)
             throw Error(e.number(), errorText(e.number(), path));
@@ -240,8 +274,14 @@ void Database::configure()
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_busy_handler(m_db, waitForLock, nullptr);
     installJetLike(m_db);
-    if (!m_readOnly)
+    if (!m_readOnly) {
         exec(QStringLiteral("PRAGMA journal_mode = DELETE"));
+        // A transaction whose changed pages outgrow the page cache moves them into the file and keeps
+        // every other program from reading until it commits. With SQLite's own 2 MB an import of
+        // 30,000 lines kept readers out for 23-27 s of its 25-29 s; with 64 MB only for its commit
+        // (0.1-0.2 s). The cache grows only as far as a connection uses it.
+        exec(QStringLiteral("PRAGMA cache_size = -65536"));
+    }
     exec(QStringLiteral("PRAGMA synchronous = FULL"));
     exec(QStringLiteral("PRAGMA foreign_keys = ON"));
 }
@@ -296,6 +336,7 @@ void Database::exec(const QString& sql)
 {
     char* message = nullptr;
     const int rc = sqlite3_exec(handle(), sql.toUtf8().constData(), nullptr, nullptr, &message);
+    endBusyWait();
     sqlite3_free(message);
     if (rc != SQLITE_OK)
         raise(sqlite3_extended_errcode(m_db), sql);
@@ -317,8 +358,10 @@ sqlite3_stmt* Database::cachedStatement(const QString& sql)
     const QByteArray text = sql.toUtf8();
     sqlite3_stmt* stmt = nullptr;
     const char* tail = nullptr;
-    if (sqlite3_prepare_v3(db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &stmt, &tail) !=
-        SQLITE_OK)
+    const int prepared =
+        sqlite3_prepare_v3(db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &stmt, &tail);
+    endBusyWait();
+    if (prepared != SQLITE_OK)
         raise(sqlite3_extended_errcode(db), sql);
     if (!stmt) // only blanks or comments
         throw Error(err::SyntaxError, errorText(err::SyntaxError, sql));
@@ -407,6 +450,7 @@ int Database::runStatement(sqlite3_stmt* stmt, const QString& sql)
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     }
+    endBusyWait();
     if (rc != SQLITE_DONE) {
         const int code = sqlite3_extended_errcode(m_db);
         const QString message = errorMessage(m_db);
@@ -435,7 +479,9 @@ void Database::executeText(const QString& sql, bool failOnError)
     while (rest < end) {
         sqlite3_stmt* stmt = nullptr;
         const char* tail = nullptr;
-        if (sqlite3_prepare_v2(db, rest, int(end - rest), &stmt, &tail) != SQLITE_OK)
+        const int prepared = sqlite3_prepare_v2(db, rest, int(end - rest), &stmt, &tail);
+        endBusyWait();
+        if (prepared != SQLITE_OK)
             raise(sqlite3_extended_errcode(db), sql);
         if (!stmt)
             break;

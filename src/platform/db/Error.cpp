@@ -52,6 +52,7 @@ QString errorText(int number, const QString& object)
         {3163, "The field is too small to accept the amount of data you attempted to add. Try inserting or "
                "pasting less data."},
         {3167, "Record is deleted."},
+        {3187, "Could not read; currently locked by another user or program."},
         {3200, "The record cannot be deleted or changed because table '|' includes related records."},
         {3201, "You cannot add or change a record because a related record is required in table '|'."},
         {3204, "Database already exists."},
@@ -155,13 +156,27 @@ Error mapConstraint(int extendedCode, const QString& message, const QString& sta
     }
 }
 
+// Whether a statement that waited for a lock only reads (opening a file reads its schema).
+bool reads(const QString& statement)
+{
+    const QString verb = firstWord(statement);
+    if (verb == QLatin1String("BEGIN"))
+        return !statement.contains(QLatin1String("IMMEDIATE"), Qt::CaseInsensitive) &&
+               !statement.contains(QLatin1String("EXCLUSIVE"), Qt::CaseInsensitive);
+    return verb.isEmpty() || verb == QLatin1String("SELECT") || verb == QLatin1String("WITH") ||
+           verb == QLatin1String("PRAGMA") || verb == QLatin1String("VALUES");
+}
+
 } // namespace
 
 Error mapSqliteError(int extendedCode, const QString& message, const QString& statement, const QString& object)
 {
     switch (extendedCode & 0xff) {
     case SQLITE_CONSTRAINT: return mapConstraint(extendedCode, message, statement, object);
-    case SQLITE_BUSY: return Error(err::Locked, errorText(err::Locked, object), true);
+    case SQLITE_BUSY: {
+        const int number = reads(statement) ? err::ReadLocked : err::Locked;
+        return Error(number, errorText(number, object), true);
+    }
     case SQLITE_LOCKED: return make(err::Locked, object);
     case SQLITE_READONLY: return make(err::ReadOnlyDatabase, object);
     case SQLITE_CANTOPEN:

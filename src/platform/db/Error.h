@@ -11,8 +11,8 @@ public:
     Error(int number, QString description, bool busy = false);
 
     int number() const { return m_number; }
-    // 3218 because another connection (another program) holds the database, which may let go: not a
-    // lock of this connection's own statements.
+    // 3218 (a write) or 3187 (a read) because another connection (another program) holds the database,
+    // which may let go: not a lock of this connection's own statements.
     bool busy() const { return m_busy; }
     QString description() const { return m_description; }
     const char* what() const noexcept override { return m_what.constData(); }
@@ -47,6 +47,8 @@ constexpr int RelatedRecordRequired = 3201;
 constexpr int DatabaseExists = 3204;
 constexpr int UpdateWithoutAddNew = 3020;
 constexpr int Locked = 3218;
+// A read that waited for another program's write for longer than it may.
+constexpr int ReadLocked = 3187;
 constexpr int NotUpdatable = 3251;
 constexpr int ItemNotFound = 3265;
 constexpr int FieldRequired = 3314;

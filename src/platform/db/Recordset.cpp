@@ -1,5 +1,6 @@
 #include "platform/db/Recordset.h"
 
+#include "platform/db/BusyWait.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseCache.h"
 #include "platform/db/Error.h"
@@ -196,6 +197,7 @@ Recordset Database::openRecordset(const QString& sql, const QVariantList& params
         if (withRowid)
             d->rowids.push_back(sqlite3_column_int64(stmt, 0));
     }
+    endBusyWait();
     if (rc != SQLITE_DONE) {
         const int code = sqlite3_extended_errcode(db);
         const QString message = QString::fromUtf8(sqlite3_errmsg(db));
@@ -441,6 +443,7 @@ void Recordset::addNew()
             number = sqlite3_column_int64(take, 0);
             rc = sqlite3_step(take);
         }
+        endBusyWait();
         const int code = sqlite3_extended_errcode(db.handle());
         sqlite3_reset(take);
         if (rc != SQLITE_DONE)
@@ -498,7 +501,9 @@ bool Recordset::reloadRow(qint64 rowid, int row)
     }
     sqlite3_stmt* stmt = d->db->cachedStatement(d->rowSql);
     sqlite3_bind_int64(stmt, 1, rowid);
-    if (sqlite3_step(stmt) != SQLITE_ROW) {
+    const int rc = sqlite3_step(stmt);
+    endBusyWait();
+    if (rc != SQLITE_ROW) {
         sqlite3_reset(stmt);
         return false;
     }

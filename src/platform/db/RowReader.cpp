@@ -1,5 +1,6 @@
 #include "platform/db/RowReader.h"
 
+#include "platform/db/BusyWait.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Values.h"
@@ -12,7 +13,9 @@ RowReader::RowReader(Database& database, const QString& sql, const QVariantList&
 {
     sqlite3* db = m_db.handle();
     const QByteArray text = sql.toUtf8();
-    if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &m_stmt, nullptr) != SQLITE_OK)
+    const int prepared = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &m_stmt, nullptr);
+    endBusyWait();
+    if (prepared != SQLITE_OK)
         m_db.raise(sqlite3_extended_errcode(db), sql);
     if (!m_stmt)
         throw Error(err::SyntaxError, errorText(err::SyntaxError, sql));
@@ -35,6 +38,7 @@ RowReader::~RowReader()
 bool RowReader::next()
 {
     const int rc = sqlite3_step(m_stmt);
+    endBusyWait();
     if (rc == SQLITE_ROW)
         return true;
     if (rc != SQLITE_DONE)

@@ -1,7 +1,11 @@
 #include "DbFixture.h"
+#include "platform/db/BusyWait.h"
+#include "support/HeldWriteLock.h"
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
+#include <chrono>
 #include <sqlite3.h>
 
 using namespace quorvel::db;
@@ -31,6 +35,7 @@ TEST_F(DbTest, CreatedFileReopensWithItsRows)
     EXPECT_EQ(pragma("PRAGMA journal_mode").toString(), QStringLiteral("delete"));
     EXPECT_EQ(pragma("PRAGMA synchronous").toInt(), 2);
     EXPECT_EQ(pragma("PRAGMA foreign_keys").toInt(), 1);
+    EXPECT_EQ(pragma("PRAGMA cache_size").toInt(), -65536);
 }
 
 TEST_F(DbTest, BadFilesGiveTheirEngineErrorAndAreLeftAlone)
@@ -75,22 +80,80 @@ TEST_F(DbTest, BadFilesGiveTheirEngineErrorAndAreLeftAlone)
     EXPECT_EQ(errorOf([&] { ro->execute(QStringLiteral("DELETE FROM t")); }), err::ReadOnlyDatabase);
 }
 
-TEST_F(DbTest, FileHeldExclusivelyByAnotherConnectionCannotBeOpened)
+namespace {
+
+// An observer that waits until it has waited givesUpAfter milliseconds, counting what it is told.
+struct FakeObserver : BusyWaitObserver {
+    explicit FakeObserver(int givesUpAfter) : givesUpAfter(givesUpAfter) { setBusyWaitObserver(this); }
+    ~FakeObserver() override { setBusyWaitObserver(nullptr); }
+    bool waiting(int waitedMs) override
+    {
+        ++calls;
+        longest = std::max(longest, waitedMs);
+        return waitedMs < givesUpAfter;
+    }
+    void waitOver() override { ++over; }
+    int givesUpAfter;
+    int calls = 0;
+    int longest = 0;
+    int over = 0;
+};
+
+} // namespace
+
+// Another program writing is no read-only file: a read that waits too long for it fails with the read's
+// own busy error (an open reads the schema), a write with 3218; both say that the lock may go. An
+// observer, not the busy timeout, then says how long they wait, and hears once that the wait is over.
+TEST_F(DbTest, WaitsForAnotherProgramsWriteAsTheObserverSays)
 {
     db->execute(QStringLiteral("CREATE TABLE t (a TEXT)"));
-    db->close();
-    const QByteArray path = QFile::encodeName(file(QStringLiteral("test.mdb")));
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(path.constData(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; INSERT INTO t VALUES (1);",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    const QString path = file(QStringLiteral("test.mdb"));
     const int saved = Database::busyTimeout();
+    const auto restore = qScopeGuard([&] { Database::setBusyTimeout(saved); });
     Database::setBusyTimeout(50);
-    EXPECT_EQ(errorOf([&] { Database::open(file(QStringLiteral("test.mdb"))); }), err::CannotOpenForWriting);
-    Database::setBusyTimeout(saved);
-    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(other);
+    auto busyError = [](const std::function<void()>& call) {
+        try {
+            call();
+        } catch (const Error& e) {
+            return QStringLiteral("%1%2").arg(e.number()).arg(e.busy() ? " busy" : "");
+        }
+        return QStringLiteral("none");
+    };
+    const QString readBusy = QStringLiteral("3187 busy");
+    const QString writeBusy = QStringLiteral("3218 busy");
+    {
+        quorvel::test::HeldWriteLock lock(path, quorvel::test::HeldWriteLock::Exclusive);
+        // Without an observer: the busy timeout.
+        EXPECT_EQ(busyError([&] { Database::open(path); }), readBusy);
+        EXPECT_EQ(busyError([&] { db->openRecordset(QStringLiteral("SELECT * FROM t")); }), readBusy);
+        EXPECT_EQ(busyError([&] { db->execute(QStringLiteral("INSERT INTO t VALUES ('x')")); }), writeBusy);
+        // An observer that gives up.
+        FakeObserver givesUp(120);
+        EXPECT_EQ(busyError([&] { Database::open(path); }), readBusy);
+        EXPECT_GE(givesUp.longest, 120) << "the observer, not the busy timeout, ends the wait";
+        EXPECT_EQ(givesUp.over, 1);
+        EXPECT_EQ(busyError([&] { db->openRecordset(QStringLiteral("SELECT * FROM t")); }), readBusy);
+        EXPECT_EQ(givesUp.over, 2);
+    }
+    for (const bool writing : {false, true}) {
+        SCOPED_TRACE(writing ? "write" : "read");
+        quorvel::test::HeldWriteLock lock(path, quorvel::test::HeldWriteLock::Exclusive);
+        lock.releaseAfter(std::chrono::milliseconds(300));
+        FakeObserver waitsOn(60000);
+        if (writing) {
+            EXPECT_EQ(busyError([&] { db->execute(QStringLiteral("INSERT INTO t VALUES ('x')")); }), "none");
+        } else {
+            std::shared_ptr<Database> opened;
+            EXPECT_EQ(busyError([&] { opened = Database::open(path); }), "none");
+            EXPECT_EQ(opened->openRecordset(QStringLiteral("SELECT count(*) FROM t")).field(0).toInt(), 0);
+        }
+        EXPECT_GE(waitsOn.longest, 200);
+        EXPECT_EQ(waitsOn.over, 1);
+    }
+    // Without a lock nobody waits and the observer hears nothing.
+    FakeObserver untold(0);
+    EXPECT_EQ(db->openRecordset(QStringLiteral("SELECT count(*) FROM t")).field(0).toInt(), 1);
+    EXPECT_EQ(untold.calls + untold.over, 0);
 }
 
 TEST_F(DbTest, FileCopiedInTheMiddleOfAWriteOpensAsLastCommitted)

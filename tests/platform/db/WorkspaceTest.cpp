@@ -176,7 +176,7 @@ TEST_F(WorkspaceTest, StatementsOfTensOfMegabytesRunInsideATransactionAndASavepo
 // Another program writing holds its lock for a moment: a read waits for it, and so does a transaction
 // that reads before it writes (begun deferred, its first write would find the lock and fail at once,
 // as the engine does not wait while holding a read lock). Held longer than the busy timeout, both fail
-// with "currently locked", and the transaction leaves nothing behind.
+// ("currently locked", the read with its own number), and the transaction leaves nothing behind.
 TEST_F(WorkspaceTest, ReadsAndTransactionsWaitForAnotherProgramsWriteLock)
 {
     using quorvel::test::HeldWriteLock;
@@ -204,11 +204,12 @@ TEST_F(WorkspaceTest, ReadsAndTransactionsWaitForAnotherProgramsWriteLock)
         HeldWriteLock::Kind kind;
         Step step;
         int writes;
+        int error;
         const char* name;
     } cases[] = {
-        {HeldWriteLock::Reserved, readThenWrite, 1, "transaction, the other program writing"},
-        {HeldWriteLock::Exclusive, readThenWrite, 1, "transaction, the other program committing"},
-        {HeldWriteLock::Exclusive, read, 0, "read, the other program committing"},
+        {HeldWriteLock::Reserved, readThenWrite, 1, err::Locked, "transaction, the other program writing"},
+        {HeldWriteLock::Exclusive, readThenWrite, 1, err::Locked, "transaction, the other program committing"},
+        {HeldWriteLock::Exclusive, read, 0, err::ReadLocked, "read, the other program committing"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -223,7 +224,7 @@ TEST_F(WorkspaceTest, ReadsAndTransactionsWaitForAnotherProgramsWriteLock)
         {
             const auto other = connect(50);
             HeldWriteLock lock(path, c.kind);
-            EXPECT_EQ(errorOf([&] { c.step(other); }), err::Locked);
+            EXPECT_EQ(errorOf([&] { c.step(other); }), c.error);
             EXPECT_EQ(other->transactionLevel(), 0);
         }
         EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM t")).toInt(), rows + c.writes);

@@ -1,0 +1,203 @@
+#include "app/BusyWait.h"
+
+#include "platform/db/BusyWait.h"
+#include "platform/db/Database.h"
+#include "platform/db/Error.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/DoEvents.h"
+#include "platform/ui/WindowPlacement.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QThread>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace quorvel {
+
+frmWaitForDatabase::frmWaitForDatabase(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmWaitForDatabase"));
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setWindowTitle(QCoreApplication::applicationName());
+    // The program's other windows paint while it waits, but take no clicks or keys.
+    setWindowModality(Qt::ApplicationModal);
+    auto* layout = new QVBoxLayout(this);
+    lblMessage = ui::label(this, "lblMessage",
+                           QStringLiteral("Another user or program is writing to the database.\n"
+                                          "Please wait until it has finished, or press Cancel."));
+    lblMessage->setAlignment(Qt::AlignCenter);
+    layout->addWidget(lblMessage);
+    cmdCancel = ui::button(this, "cmdCancel", QStringLiteral("Cancel"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdCancel);
+    buttons->addStretch();
+    layout->addLayout(buttons);
+    // Cancel, Esc and the close box all give the wait up.
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(this, &QDialog::rejected, this, [this] { cancelled = true; });
+    ui::centreWhenShown(this);
+}
+
+namespace {
+
+BusyWaitTimes g_times;
+bool g_givenUp = false; // a wait of the running command was given up
+bool g_told = false;    // the running command has said that the database is busy
+bool g_resetPending = false;
+
+// Clears what one command remembers of its waits once the program waits for the user again: at the
+// event loop that ran the command, not in a message box that the command shows.
+void resetWhenIdle(int level, int delay)
+{
+    QTimer::singleShot(delay, QCoreApplication::instance(), [level] {
+        if (QThread::currentThread()->loopLevel() > level) {
+            resetWhenIdle(level, 50);
+            return;
+        }
+        g_givenUp = false;
+        g_told = false;
+        g_resetPending = false;
+    });
+}
+
+void rememberForCommand()
+{
+    if (g_resetPending || !QCoreApplication::instance())
+        return;
+    g_resetPending = true;
+    resetWhenIdle(QThread::currentThread()->loopLevel(), 0);
+}
+
+bool onWindowThread()
+{
+    return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+
+class WaitWindow final : public db::BusyWaitObserver {
+public:
+    ~WaitWindow() override { close(); }
+
+    bool waiting(int waitedMs) override
+    {
+        if (!onWindowThread())
+            return waitedMs < db::Database::busyTimeout();
+        if (g_givenUp)
+            return false;
+        // A statement that what the window lets run (a timer) begins while the outer one waits: it
+        // waits as without a window, so that it cannot hold the outer wait up.
+        if (m_inside)
+            return waitedMs < db::Database::busyTimeout();
+        if (waitedMs >= g_times.longest || (m_window && m_window->cancelled))
+            return giveUp();
+        if (!m_window && waitedMs >= g_times.showAfter) {
+            m_window = new frmWaitForDatabase;
+            m_window->show();
+        }
+        if (m_window) {
+            m_inside = true;
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            m_inside = false;
+            if (!m_window || m_window->cancelled)
+                return giveUp();
+        }
+        return true;
+    }
+
+    void waitOver() override
+    {
+        if (!m_inside)
+            close();
+    }
+
+    void close()
+    {
+        if (m_window) {
+            m_window->hide();
+            delete m_window.data();
+        }
+        m_window = nullptr;
+    }
+
+private:
+    bool giveUp()
+    {
+        g_givenUp = true;
+        close();
+        rememberForCommand();
+        return false;
+    }
+
+    QPointer<frmWaitForDatabase> m_window;
+    bool m_inside = false;
+};
+
+std::unique_ptr<WaitWindow> g_window;
+
+} // namespace
+
+void SetBusyWaitTimes(const BusyWaitTimes& times)
+{
+    g_times = times;
+}
+
+BusyWaitTimes GetBusyWaitTimes()
+{
+    return g_times;
+}
+
+void InstallBusyWait()
+{
+    if (!g_window)
+        g_window = std::make_unique<WaitWindow>();
+    db::setBusyWaitObserver(g_window.get());
+}
+
+void RemoveBusyWait()
+{
+    db::setBusyWaitObserver(nullptr);
+    g_window.reset();
+}
+
+bool WaitForOtherProgram(int waitedMs)
+{
+    if (g_window)
+        return g_window->waiting(waitedMs);
+    ui::PaintPending();
+    return !g_givenUp && waitedMs < g_times.longest;
+}
+
+void EndWaitForOtherProgram()
+{
+    if (g_window)
+        g_window->close();
+}
+
+bool BusyWaitGivenUp()
+{
+    return g_givenUp;
+}
+
+void ShowDatabaseBusyMessage()
+{
+    if (g_told)
+        return;
+    g_told = true;
+    ui::MsgBox(kDatabaseBusyMessage, ui::vbInformation);
+    rememberForCommand();
+}
+
+bool SaidDatabaseBusy(int errorNumber)
+{
+    if (errorNumber != db::err::ReadLocked)
+        return false;
+    ShowDatabaseBusyMessage();
+    return true;
+}
+
+} // namespace quorvel
