@@ -103,7 +103,8 @@ inline QStringList CutControls(const QWidget* window)
 
 // Whether a text box, combo box or label shows a text whole at its present width, in its font: the
 // text fits the box's text area (QLineEdit keeps two pixels free at either side, its cursor one
-// more), the combo box's edit field, the label as it measures the text itself.
+// more), the combo box's edit field (a pixel inside it at either side), the label as it measures the
+// text itself.
 inline bool ShowsWhole(QWidget* control, const QString& text)
 {
     const int need = control->fontMetrics().horizontalAdvance(text);
@@ -128,7 +129,7 @@ inline bool ShowsWhole(QWidget* control, const QString& text)
         option.editable = combo->isEditable();
         option.frame = combo->hasFrame();
         return combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo).width() >=
-               need;
+               need + 2;
     }
     ADD_FAILURE() << "no text box, combo box or label: " << detail::nameOf(control).toStdString();
     return false;

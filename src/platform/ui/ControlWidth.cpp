@@ -4,7 +4,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
+
+#include <algorithm>
 
 namespace quorvel::ui {
 
@@ -28,6 +31,19 @@ int lineEditWidth(const QLineEdit* box, int textWidth)
         .width();
 }
 
+// The width of a combo box whose edit field shows textWidth pixels; the style draws a list's text one
+// pixel inside the field at each side.
+int comboWidth(const QComboBox* combo, int textWidth)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.editable = combo->isEditable();
+    option.frame = combo->hasFrame();
+    option.rect = QRect(0, 0, 2 * textWidth + 100, combo->sizeHint().height());
+    const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+    return textWidth + 2 + option.rect.width() - field.width();
+}
+
 // The width a label needs for a text, as QLabel measures its own.
 int labelWidth(QLabel* label, const QString& text)
 {
@@ -42,12 +58,13 @@ int labelWidth(QLabel* label, const QString& text)
 
 void showCharacters(QWidget* control, int characters)
 {
+    const QString sample(characters, QLatin1Char('X'));
     if (auto* combo = qobject_cast<QComboBox*>(control)) {
         combo->setMinimumContentsLength(characters);
-        control->setMinimumWidth(combo->minimumSizeHint().width());
+        const int text = control->fontMetrics().horizontalAdvance(sample);
+        control->setMinimumWidth(std::max(combo->minimumSizeHint().width(), comboWidth(combo, text)));
         return;
     }
-    const QString sample(characters, QLatin1Char('X'));
     if (auto* box = qobject_cast<QLineEdit*>(control))
         control->setMinimumWidth(lineEditWidth(box, control->fontMetrics().horizontalAdvance(sample)));
     else if (auto* label = qobject_cast<QLabel*>(control))
