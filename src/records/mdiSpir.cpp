@@ -62,7 +62,7 @@ mdiSpir::mdiSpir(QWidget* parent) : QWidget(parent)
     });
     connect(cmbSpPArtAdvisor, &ui::ComboBox::KeyDown, this,
             [this](int& keyCode, int) { limitLength(cmbSpPArtAdvisor, kAdvisorMaxLength, keyCode); });
-    resize(ui::twipsToPixels(9920), ui::twipsToPixels(4235));
+    resize(QSize(ui::twipsToPixels(9920), ui::twipsToPixels(4235)).expandedTo(minimumSizeHint()));
 }
 
 void mdiSpir::buildFields()

@@ -95,7 +95,9 @@ void mdiDefault::showEvent(QShowEvent* event)
 
 void mdiDefault::Form_Load()
 {
-    OuterWindow(this)->resize(ui::twipsToPixels(5735), ui::twipsToPixels(2100));
+    // No smaller than its controls need: the operator company shows a whole name.
+    QWidget* outer = OuterWindow(this);
+    outer->resize(QSize(ui::twipsToPixels(5735), ui::twipsToPixels(2100)).expandedTo(outer->minimumSizeHint()));
     LoadDefaultCombos();
     m_changed = false;
 }

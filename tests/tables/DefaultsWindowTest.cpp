@@ -4,6 +4,7 @@
 #include "platform/ui/TextBox.h"
 #include "support/ScriptedDialogs.h"
 #include "support/WholeControls.h"
+#include "app/mdiMainForm.h"
 #include "tables/FormSupport.h"
 #include "tables/mdiDefault.h"
 
@@ -100,10 +101,14 @@ TEST_F(DefaultsWindowTest, TheOperatorCompanyShowsItsLongestName)
 {
     const QString longest = QStringLiteral("INTERNATIONAL PUMPS & VALVES L");
     addCompany(longest, QStringLiteral("J. Smith"));
+    mdiMainForm main;
+    main.resize(1000, 700);
+    main.show();
     mdiDefault* form = open();
     form->cmbSupplier->setText(longest);
     QCoreApplication::processEvents();
     EXPECT_TRUE(test::ShowsWhole(form->cmbSupplier, longest));
     EXPECT_TRUE(test::ShowsWhole(form->cmbSupplier, QString(30, QLatin1Char('X'))));
     EXPECT_EQ(test::CutControls(form), QStringList());
+    ui::UnloadForm(form);
 }
