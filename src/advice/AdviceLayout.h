@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/ControlWidth.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Twips.h"
 
@@ -23,9 +24,12 @@ inline QGroupBox* frame(QWidget* parent, const char* name, const QString& title,
     return at(ui::frame(parent, name, title), left, top, width, height);
 }
 
+// A caption at its place, wider than the design where its text needs it.
 inline QLabel* caption(QWidget* parent, const QString& text, int left, int top, int width, QWidget* buddy = nullptr)
 {
-    return at(ui::caption(parent, text, buddy), left, top, width, 255);
+    QLabel* label = at(ui::caption(parent, text, buddy), left, top, width, 255);
+    ui::fitCaption(label);
+    return label;
 }
 
 inline QLabel* valueLabel(QWidget* parent, const char* name, int left, int top, int width)

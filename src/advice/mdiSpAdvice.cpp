@@ -17,6 +17,7 @@
 #include "platform/db/Error.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/ControlWidth.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FlexGrid.h"
@@ -33,6 +34,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+
+#include <algorithm>
+#include <initializer_list>
 
 namespace quorvel {
 
@@ -68,11 +72,12 @@ mdiSpAdvice::mdiSpAdvice(QWidget* parent) : QWidget(parent)
     wireAdvisorFrame();
     fraStockingAdvice = new AdviceStockingPanel(*this, fraAdvisor);
     buildButtons();
+    fitManufacturerNames();
     fraSupplier->hide();
     fraAdvisor->hide();
     fraStockingAdvice->hide();
     EnableStockAdvice();
-    resize(ui::twipsToPixels(12905), ui::twipsToPixels(6915));
+    resize(ui::twipsToPixels(12905) + m_extraWidth, ui::twipsToPixels(6915));
     anchorControls();
     ui::setTabOrder({cmbSpirDescription, SpTreeview, txtSupCommis, txtSupInitial, txtSupNormOper,
                      fraStockingAdvice->cmbCrate, fraStockingAdvice->cmbPurcostsval, fraStockingAdvice->txtLeadTime,
@@ -154,6 +159,33 @@ void mdiSpAdvice::buildInfoFrame()
     lblLastPriceUpdate = valueLabel(Frame3, "lblLastPriceUpdate", 1950, 1660, 1800);
     caption(Frame3, QStringLiteral("Total spare parts installed:"), 4000, 1660, 2500);
     lblTotalSpares = valueLabel(Frame3, "lblTotalSpares", 6550, 1660, 1200);
+}
+
+// The manufacturers' names show whole, as long as COMPANY.Name and SparePart.Manufact hold them: the
+// equipment manufacturer's column moves right as far as the original manufacturer's name needs, and the
+// frames on the right, their full-width controls and the window grow by what the information frame
+// then lacks.
+void mdiSpAdvice::fitManufacturerNames()
+{
+    constexpr int kNameLength = 30;
+    const auto controls = [this] { return Frame3->findChildren<QWidget*>(Qt::FindDirectChildrenOnly); };
+    ui::showCharacters(lblOrgmanName, kNameLength);
+    const int equipmentColumn = ui::twipsToPixels(4000);
+    const int shift = std::max(0, lblOrgmanName->geometry().right() + ui::twipsToPixels(150) - equipmentColumn);
+    for (QWidget* control : controls())
+        if (control->x() >= equipmentColumn)
+            control->move(control->x() + shift, control->y());
+    ui::showCharacters(lblEQmanName, kNameLength);
+    int right = 0;
+    for (QWidget* control : controls())
+        right = std::max(right, control->geometry().right());
+    m_extraWidth = std::max(0, right + ui::twipsToPixels(120) - Frame3->width());
+    for (QWidget* wider : std::initializer_list<QWidget*>{Frame3, lblSpDescription, fraSupplier, grdSparePartSup, Frame1,
+                                                          fraAdvisor, fraAdvisor->Frame4, fraAdvisor->grdSparePartAdv,
+                                                          fraStockingAdvice, fraStockingAdvice->grdAdvice})
+        wider->resize(wider->width() + m_extraWidth, wider->height());
+    for (QWidget* b : {cmdOK, cmdCancel})
+        b->move(b->x() + m_extraWidth, b->y());
 }
 
 void mdiSpAdvice::wireQuantityBox(ui::TextBox* box, bool changeMarks)
@@ -252,7 +284,7 @@ void mdiSpAdvice::Form_Load()
     ReportErrors([&] {
         QWidget* outer = OuterWindow(this);
         if (!(outer->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized))) {
-            outer->resize(ui::twipsToPixels(13025), ui::twipsToPixels(7395));
+            outer->resize(ui::twipsToPixels(13025) + m_extraWidth, ui::twipsToPixels(7395));
             CenterForm(this);
             outer->move(outer->x(), 0);
         }

@@ -112,6 +112,7 @@ private:
     void buildSupplierFrame();
     void wireAdvisorFrame();
     void buildButtons();
+    void fitManufacturerNames();
     void wireQuantityBox(ui::TextBox* box, bool changeMarks);
     void anchorControls();
     static void NumericKeyFilter(int& keyAscii);
@@ -135,6 +136,7 @@ private:
     bool m_leftForDialog = false;
     QString sPartNodeKey;
     Anchors m_anchors;
+    int m_extraWidth = 0; // pixels the window is wider than its design, for the manufacturers' names
 };
 
 inline const QString AdviceKeepChangesQuestion = QStringLiteral("Do you want to keep the changes ?");

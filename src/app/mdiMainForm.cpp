@@ -500,17 +500,23 @@ void mdiMainForm::mnuOpenDataBase_Click()
                     ShowErrorMessageIn(QStringLiteral("mnuOpenDataBase"), number, description);
             },
             [&] {
-                // The windows still open, by their captions: one may be hidden or behind another.
+                // Any loaded window holds the database, shown or not; the message names those the
+                // user can see and close (one may be behind another), by their captions.
+                bool loaded = false;
                 QStringList open;
                 for (QWidget* form : ui::loadedForms()) {
                     const QString name = form->objectName();
-                    if (name != QLatin1String("frmSplash") && name != QLatin1String("mdiMainForm"))
+                    if (name == QLatin1String("frmSplash") || name == QLatin1String("mdiMainForm"))
+                        continue;
+                    loaded = true;
+                    if (ui::isShownForm(form))
                         open << (form->windowTitle().isEmpty() ? name : form->windowTitle());
                 }
-                if (!open.isEmpty()) {
-                    ui::MsgBox(QStringLiteral("Cannot open another database if not all forms are closed") +
-                                   QStringLiteral("\r\n\r\nStill open:\r\n") + open.join(QStringLiteral("\r\n")),
-                               ui::vbInformation);
+                if (loaded) {
+                    QString text = QStringLiteral("Cannot open another database if not all forms are closed");
+                    if (!open.isEmpty())
+                        text += QStringLiteral("\r\n\r\nStill open:\r\n") + open.join(QStringLiteral("\r\n"));
+                    ui::MsgBox(text, ui::vbInformation);
                     return;
                 }
                 CFileDlg dlg;

@@ -86,9 +86,13 @@ void mdiOverview::ShowOverviewDetails()
     }
     if (m_treeView->topLevelItemCount() == 0 || !cdata().dbCurrent)
         return;
+    showPanelOf(m_treeView->SelectedItem());
+}
+
+void mdiOverview::showPanelOf(const ui::TreeNode& node)
+{
     ui::WaitCursor wait;
     fraEquipment->keepUnitEdits();
-    const ui::TreeNode node = m_treeView->SelectedItem();
     const QString key = node ? node.Key() : QString();
     m_panelKey = key;
     fraEquipment->closeUnitEditor();

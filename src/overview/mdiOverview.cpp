@@ -400,9 +400,14 @@ void mdiOverview::buildOneSpir(int& spirId, const QString& keyToSelect)
 void mdiOverview::RefreshTree(bool rebuild)
 {
     // Changes that stay in the panel keep their node selected: its path is the one opened again.
+    const bool changed = bDirty;
     const bool keep = !panelMayChange();
     if (keep)
         selectPanelNode();
+    else if (changed && !m_treeView->SelectedItem() && cdata().dbCurrent)
+        // With no node selected the refresh shows no record again: the panel reads its own back, so
+        // that changes the user dropped do not stay in view.
+        showPanelOf(m_treeView->FindNode(m_panelKey));
     m_tree->RefreshTree(rebuild);
     if (keep)
         selectPanelNode();

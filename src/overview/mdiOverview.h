@@ -179,6 +179,8 @@ private:
 
     // Detail panel (OverviewDetails.cpp).
     void clearPanel();
+    // Fills the panel from the database with the record of a node (none: the panel is emptied).
+    void showPanelOf(const ui::TreeNode& node);
     bool checkShownPanel(const QString& key);
     void fillCompanyCombos();
     void showSpirPanel(qint32 spirId);

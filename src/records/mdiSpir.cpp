@@ -12,6 +12,7 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/ButtonRoles.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/ControlWidth.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormsRegistry.h"
@@ -41,6 +42,7 @@ namespace {
 const QString kSpaceTitle = QStringLiteral(" Quorvel");
 
 constexpr int kAdvisorMaxLength = 18;
+constexpr int kCompanyLength = 20; // HistSpir.Hist_Oper_Company
 
 } // namespace
 
@@ -60,7 +62,7 @@ mdiSpir::mdiSpir(QWidget* parent) : QWidget(parent)
     });
     connect(cmbSpPArtAdvisor, &ui::ComboBox::KeyDown, this,
             [this](int& keyCode, int) { limitLength(cmbSpPArtAdvisor, kAdvisorMaxLength, keyCode); });
-    resize(ui::twipsToPixels(9920), ui::twipsToPixels(4235));
+    resize(QSize(ui::twipsToPixels(9920), ui::twipsToPixels(4235)).expandedTo(minimumSizeHint()));
 }
 
 void mdiSpir::buildFields()
@@ -104,6 +106,9 @@ void mdiSpir::buildFields()
     grid->setColumnStretch(3, 1);
     grid->setRowStretch(7, 1);
     txtRemarks->setMinimumHeight(txtProjectName->sizeHint().height() * 2);
+    // The company and description show whole what their columns hold.
+    ui::showCharacters(txtOperatingCompany, kCompanyLength);
+    ui::showCharacters(txtSpirDescription, txtSpirDescription->MaxLength());
 
     ui::setTabOrder({txtProjectName, cmbEquipSupp, cmbFocalPoint, txtSupplierRef, txtPlant, txtPlantNo,
                      txtClientEquipmentPurchaseorder, txtRemarks, txtOperatingCompany, txtSpirDescription, cmdOK,

@@ -3,9 +3,13 @@
 #include "app/CApplication.h"
 #include "app/TextHelpers.h"
 #include "app/WorkbookWriter.h"
+#include "platform/runtime/NumberText.h"
 #include "platform/runtime/Runtime.h"
 #include "reports/RequisitionStore.h"
 #include "reports/SheetPages.h"
+
+#include <optional>
+#include <utility>
 
 namespace quorvel {
 
@@ -14,6 +18,20 @@ namespace {
 constexpr int kColumns = 17;      // A to Q
 constexpr int kBlockColumns = 18; // A to R reach the sheet from the page block
 constexpr int kLastItemRow = 33;
+
+// The format of a quantity with decimals in the quantity column, whose "#,##0" would round it (0.5
+// printed as 1): as many decimals as it has of CStr's 15 significant digits. None for a whole
+// quantity, which keeps the column's format and prints without a separator after it.
+std::optional<QString> DecimalQuantityFormat(const QVariant& cell)
+{
+    if (cell.typeId() != QMetaType::Double)
+        return std::nullopt;
+    const runtime::DecimalDigits number = runtime::decimalDigits(cell.toDouble());
+    const int decimals = int(number.digits.size()) - number.pointPosition;
+    if (decimals <= 0)
+        return std::nullopt;
+    return QStringLiteral("#,##0.") + QString(decimals, QLatin1Char('#'));
+}
 
 const SheetLabel kLabels[] = {
     {"B3", "Date required"}, {"C3", ":"},           {"F3", "Requisitioner"},
@@ -44,6 +62,7 @@ private:
     const QList<SpirPart>& m_lines;
     bool m_preview;
     const QStringList& m_header;
+    QList<std::pair<int, QString>> m_quantityFormats; // sheet row, format of a quantity with decimals
     PageBlock m_block = EmptyPageBlock(kSheetPageRows, kBlockColumns);
     int m_pages = 1;
 };
@@ -77,6 +96,8 @@ void GenericRequisition::writeContent()
         row[13] = QString(7, QLatin1Char('_'));
         row[15] = StoredNumberCell(lines.field(QStringLiteral("OrderQnty")));
         const int sheetRow = SheetRow(m_pages, pageRow);
+        if (const std::optional<QString> format = DecimalQuantityFormat(row[15]))
+            m_quantityFormats.append({sheetRow, *format});
         m_sheet.cells(sheetRow, 2).setHorizontalAlignment(xl::xlLeft);
         m_sheet.cells(sheetRow, 1).setHorizontalAlignment(xl::xlCenter);
         ++pageRow;
@@ -127,6 +148,8 @@ void GenericRequisition::writePages()
         m_sheet.range(QStringLiteral("O2")).setValue(QStringLiteral("Company Logo"));
     RepeatHeaderBlock(m_sheet, m_pages, {19, 13, 18, std::nullopt});
     m_sheet.columns(QStringLiteral("N:P")).setNumberFormat(QStringLiteral("#,##0"));
+    for (const auto& [row, format] : m_quantityFormats)
+        m_sheet.cells(row, 16).setNumberFormat(format);
 }
 
 } // namespace

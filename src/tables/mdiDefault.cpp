@@ -10,6 +10,7 @@
 #include "platform/db/Database.h"
 #include "platform/ui/ButtonRoles.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/ControlWidth.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormsRegistry.h"
@@ -26,6 +27,8 @@
 namespace quorvel {
 
 namespace {
+
+constexpr int kCompanyNameLength = 30; // COMPANY.Name
 
 // A value of the DEFAULTS row counts as empty when its text is.
 bool isEmpty(const QVariant& value)
@@ -53,6 +56,8 @@ mdiDefault::mdiDefault(QWidget* parent) : QWidget(parent)
     cmbUnitDescrip->hide();
     cmdOK = ui::button(this, "cmdOK", QStringLiteral("OK"));
     cmdCancel = ui::button(this, "cmdCancel", QStringLiteral("Cancel"));
+
+    ui::showCharacters(cmbSupplier, kCompanyNameLength);
 
     auto* grid = new QGridLayout;
     ui::FormGrid form(grid);
@@ -90,7 +95,9 @@ void mdiDefault::showEvent(QShowEvent* event)
 
 void mdiDefault::Form_Load()
 {
-    OuterWindow(this)->resize(ui::twipsToPixels(5735), ui::twipsToPixels(2100));
+    // No smaller than its controls need: the operator company shows a whole name.
+    QWidget* outer = OuterWindow(this);
+    outer->resize(QSize(ui::twipsToPixels(5735), ui::twipsToPixels(2100)).expandedTo(outer->minimumSizeHint()));
     LoadDefaultCombos();
     m_changed = false;
 }

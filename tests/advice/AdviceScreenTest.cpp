@@ -1,4 +1,5 @@
 #include "advice/Advice.h"
+#include "advice/AdviceAdvisorFrame.h"
 #include "advice/AdviceFixture.h"
 #include "advice/AdviceRules.h"
 #include "advice/AdviceStockingPanel.h"
@@ -6,6 +7,7 @@
 #include "support/FakeOverview.h"
 #include "support/ScopedLocale.h"
 #include "support/ScriptedDialogs.h"
+#include "support/WholeControls.h"
 
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/FlexGrid.h"
@@ -389,4 +391,39 @@ TEST_F(AdviceScreen, CancelAsksBeforeDroppingChangesAndClosingAlwaysRefreshesThe
     EXPECT_TRUE(w.close());
     EXPECT_TRUE(overview->calls.contains(QStringLiteral("RefreshTree")));
     EXPECT_EQ(spirLine(5), QStringLiteral("|||0"));
+}
+
+// The column captions show whole, and so do the manufacturers' names as long as their columns hold,
+// with the frames on the right and the window grown for them.
+TEST_F(AdviceScreen, CaptionsAndManufacturerNamesShowWhole)
+{
+    const QString supplier = QStringLiteral("INTERNATIONAL PUMPS & VALVES L");
+    const QString maker = QStringLiteral("Worldwide Mechanical Seals Ltd");
+    exec("UPDATE COMPANY SET Name = 'INTERNATIONAL PUMPS & VALVES L' WHERE COMPANYID = 3");
+    exec("UPDATE SparePart SET Manufact = 'Worldwide Mechanical Seals Ltd' WHERE SparePartID = 5");
+    mdiSpAdvice& w = open();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.lblEQmanName->text(), supplier);
+    const struct {
+        QWidget* control;
+        QString text;
+    } cases[] = {
+        {w.lblEQmanName, supplier}, {w.lblEQmanName, QString(30, QLatin1Char('X'))},
+        {w.lblOrgmanName, maker},   {w.lblOrgmanName, QString(30, QLatin1Char('X'))},
+    };
+    for (const auto& c : cases)
+        EXPECT_TRUE(test::ShowsWhole(c.control, c.text)) << c.control->objectName().toStdString();
+    for (QWidget* frame : {static_cast<QWidget*>(w.fraSupplier), static_cast<QWidget*>(w.fraAdvisor)}) {
+        w.fraSupplier->setVisible(frame == w.fraSupplier);
+        w.fraAdvisor->setVisible(frame == w.fraAdvisor);
+        QCoreApplication::processEvents();
+        // The captions and values, and every control's edges.
+        QStringList cut = test::CutControls(&w);
+        cut.removeIf([](const QString& fault) {
+            return !fault.startsWith(QStringLiteral("label ")) && !fault.startsWith(QStringLiteral("lbl")) &&
+                   !fault.contains(QStringLiteral("past the edge"));
+        });
+        EXPECT_EQ(cut, QStringList()) << frame->objectName().toStdString();
+    }
+    w.fraAdvisor->hide();
 }

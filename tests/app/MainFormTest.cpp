@@ -213,23 +213,45 @@ TEST_F(MainForm, SelectDatabaseIsRefusedWhileAWindowIsOpen)
     child->setWindowTitle(QStringLiteral("Overview - Spare part"));
     form.mdiArea()->addSubWindow(child)->show();
     ui::registerForm(child);
-    // A window of its own counts too, hidden or without a caption; each is named.
+    auto* minimized = new QWidget;
+    minimized->setObjectName(QStringLiteral("mdiSearch"));
+    minimized->setWindowTitle(QStringLiteral("Find"));
+    form.mdiArea()->addSubWindow(minimized)->showMinimized();
+    ui::registerForm(minimized);
+    // A window of its own counts too, behind the main window or without a caption; each is named.
     QWidget list;
     list.setObjectName(QStringLiteral("frmExportSpKeuzes"));
     list.setWindowTitle(QStringLiteral("Export Spare Part Information"));
     ui::registerForm(&list);
+    list.show();
+    list.lower();
     QWidget untitled;
-    untitled.setObjectName(QStringLiteral("frmPopUpMenu"));
+    untitled.setObjectName(QStringLiteral("frmIconless"));
     ui::registerForm(&untitled);
+    untitled.show();
+    // The overview's pop-up menus live on a window that is never shown: it is not named.
+    QWidget menus;
+    menus.setObjectName(QStringLiteral("frmPopUpMenu"));
+    menus.setWindowTitle(QStringLiteral("Menu"));
+    ui::registerForm(&menus);
     dialogs.expectMsgBox(QStringLiteral("Cannot open another database if not all forms are closed\r\n\r\nStill open:\r\n"
-                                        "Overview - Spare part\r\nExport Spare Part Information\r\nfrmPopUpMenu"),
+                                        "Overview - Spare part\r\nFind\r\nExport Spare Part Information\r\n"
+                                        "frmIconless"),
                          ui::vbInformation, ui::vbOK);
     form.mnuOpenDataBase_Click();
     dialogs.verify();
 
+    // A loaded window still holds the database when none is left to name.
     ASSERT_TRUE(ui::UnloadForm(child));
+    ASSERT_TRUE(ui::UnloadForm(minimized));
     ASSERT_TRUE(ui::UnloadForm(&list));
     ASSERT_TRUE(ui::UnloadForm(&untitled));
+    dialogs.expectMsgBox(QStringLiteral("Cannot open another database if not all forms are closed"),
+                         ui::vbInformation, ui::vbOK);
+    form.mnuOpenDataBase_Click();
+    dialogs.verify();
+
+    ASSERT_TRUE(ui::UnloadForm(&menus));
     ScriptedFileDialog files;
     files.cancel();
     dialogs.expectMsgBox(QStringLiteral("Open database cancelled"), ui::vbInformation, ui::vbOK);

@@ -673,6 +673,36 @@ TEST_F(OverviewPanelsTest, RedisplaysFromOtherWindowsAskToKeepThePanelChanges)
     }
 }
 
+// With no node selected a refresh (F5) shows no node again: the panel shows what is stored, also
+// after the user dropped its changes.
+TEST_F(OverviewPanelsTest, RefreshWithNoNodeSelectedShowsWhatIsStored)
+{
+    const struct {
+        int answer;
+        QString stored;
+    } answers[] = {{ui::vbYes, "NEW"}, {ui::vbNo, "R1"}};
+    for (const bool rebuild : {true, false}) {
+        for (const auto& a : answers) {
+            SCOPED_TRACE(std::string(rebuild ? "rebuild" : "refresh") + (a.answer == ui::vbYes ? " Yes" : " No"));
+            db->execute("UPDATE SPIR SET SupplRef = 'R1', SPIRDescrip = 'Pumps' WHERE SPIRID = 1");
+            click("S1");
+            overview->fraSpir->txtSupplierRef->setText("NEW");
+            overview->fraSpir->txtSpirDescription->setText("Valves");
+            tree->setSelectedItem(ui::TreeNode());
+            {
+                test::ScriptedDialogs dialogs;
+                dialogs.expectMsgBox("Do you want to keep the changes ?", ui::vbYesNo | ui::vbQuestion, a.answer);
+                LoadedOverview()->RefreshTree(rebuild);
+            }
+            EXPECT_EQ(scalar("SELECT SupplRef FROM SPIR WHERE SPIRID = 1").toString(), a.stored);
+            EXPECT_EQ(overview->fraSpir->txtSupplierRef->Text(), a.stored);
+            EXPECT_EQ(overview->fraSpir->txtSpirDescription->Text(),
+                      scalar("SELECT SPIRDescrip FROM SPIR WHERE SPIRID = 1").toString());
+            EXPECT_FALSE(overview->bDirty);
+        }
+    }
+}
+
 // The equipment window shows the overview's node again after its first OK.
 TEST_F(OverviewPanelsTest, EquipmentWindowAsksBeforeItShowsThePanelAgain)
 {

@@ -14,6 +14,7 @@
 #include "support/Queries.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestSession.h"
+#include "support/WholeControls.h"
 #include "tables/mdiPersons.h"
 
 #include <QCoreApplication>
@@ -98,6 +99,30 @@ TEST_F(SpirWindow, LoadTakesTheDefaultSupplierAndItsContact)
 }
 
 // The persons window's Close shows the persons added in the meantime in the open SPIR form's advisor list.
+// The company and the SPIR description show whole what their columns hold, in either locale.
+TEST_F(SpirWindow, CompanyAndDescriptionShowTheirLongestValues)
+{
+    for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::German, QLocale::Germany)}) {
+        const ScopedLocale scoped(locale);
+        mdiSpir* form = openWindow();
+        ASSERT_NE(form, nullptr);
+        QCoreApplication::processEvents();
+        const struct {
+            QWidget* box;
+            QString text;
+        } cases[] = {
+            {form->txtOperatingCompany, QString(20, QLatin1Char('X'))},
+            {form->txtOperatingCompany, QStringLiteral("NEDERLANDSE GASUNIE")},
+            {form->txtSpirDescription, QString(18, QLatin1Char('X'))},
+            {form->txtSpirDescription, QStringLiteral("PUMPS AND SKIDS 18")},
+        };
+        for (const auto& c : cases)
+            EXPECT_TRUE(ShowsWhole(c.box, c.text)) << c.box->objectName().toStdString() << " " << c.text.toStdString();
+        EXPECT_EQ(CutControls(form), QStringList());
+        ui::UnloadForm(form);
+    }
+}
+
 TEST_F(SpirWindow, ClosingThePersonsWindowRefreshesTheAdvisorList)
 {
     db().execute(QStringLiteral("INSERT INTO PERSON (PersonsName, Department, Phone) VALUES ('Bob', 'ENG', '1')"));

@@ -422,6 +422,36 @@ TEST_F(OrderingSheetsTest, GenericRequisitionPrintsExactlyTheChosenLines)
     EXPECT_EQ(s.manualVPageBreaks(), (std::set<int>{18}));
 }
 
+// A quantity with decimals prints with them; a whole one as before, without a separator after it.
+TEST_F(OrderingSheetsTest, GenericRequisitionPrintsTheDecimalsOfAQuantity)
+{
+    const struct {
+        const char* stored;
+        QVariant value;
+        const char* format;
+    } cases[] = {
+        {"0.5", 0.5, "#,##0.#"},         {"2", 2.0, "#,##0"},          {"3.0", 3.0, "#,##0"},
+        {"1234.25", 1234.25, "#,##0.##"}, {"-0.125", -0.125, "#,##0.###"}, {"**", QStringLiteral("**"), "#,##0"},
+    };
+    QList<SpirPart> chosen;
+    int item = 1;
+    for (const auto& c : cases) {
+        line(1000 + item, item, QString::fromLatin1(c.stored));
+        chosen.append({kSpir, 1000 + item++});
+    }
+    ASSERT_TRUE(PrintGenericRequisition(chosen, true, {QString(), QString()}));
+    auto book = shown();
+    ASSERT_TRUE(book);
+    xl::Worksheet& s = book->worksheet(1);
+    int row = 6;
+    for (const auto& c : cases) {
+        const QString cell = QStringLiteral("P") + QString::number(row++);
+        EXPECT_EQ(at(s, cell), c.value) << c.stored;
+        EXPECT_EQ(s.range(cell).numberFormat(), QString::fromLatin1(c.format)) << c.stored;
+    }
+    EXPECT_EQ(s.range(QStringLiteral("P40")).numberFormat(), QStringLiteral("#,##0"));
+}
+
 TEST_F(OrderingSheetsTest, GenericRequisitionPages)
 {
     lines(57);

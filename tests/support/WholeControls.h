@@ -14,6 +14,9 @@
 #include <QLocale>
 #include <QPointer>
 #include <QStringList>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
 #include <QWidget>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -96,6 +99,40 @@ inline QStringList CutControls(const QWidget* window)
             faults << QStringLiteral("%1 reaches past the edge of the window").arg(name);
     }
     return faults;
+}
+
+// Whether a text box, combo box or label shows a text whole at its present width, in its font: the
+// text fits the box's text area (QLineEdit keeps two pixels free at either side, its cursor one
+// more), the combo box's edit field (a pixel inside it at either side), the label as it measures the
+// text itself.
+inline bool ShowsWhole(QWidget* control, const QString& text)
+{
+    const int need = control->fontMetrics().horizontalAdvance(text);
+    if (auto* label = qobject_cast<QLabel*>(control)) {
+        const QString shown = label->text();
+        label->setText(text);
+        const bool whole = label->sizeHint().width() <= label->width();
+        label->setText(shown);
+        return whole;
+    }
+    if (auto* box = qobject_cast<QLineEdit*>(control)) {
+        QStyleOptionFrame option;
+        option.initFrom(box);
+        option.lineWidth = box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box) : 0;
+        const QRect area =
+            box->style()->subElementRect(QStyle::SE_LineEditContents, &option, box).marginsRemoved(box->textMargins());
+        return area.width() - 2 * 2 - 1 >= need;
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(control)) {
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.editable = combo->isEditable();
+        option.frame = combo->hasFrame();
+        return combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo).width() >=
+               need + 2;
+    }
+    ADD_FAILURE() << "no text box, combo box or label: " << detail::nameOf(control).toStdString();
+    return false;
 }
 
 // Checks the window's controls whole at its size, then maximised.

@@ -3,6 +3,8 @@
 #include "platform/ui/FormsRegistry.h"
 #include "platform/ui/TextBox.h"
 #include "support/ScriptedDialogs.h"
+#include "support/WholeControls.h"
+#include "app/mdiMainForm.h"
 #include "tables/FormSupport.h"
 #include "tables/mdiDefault.h"
 
@@ -92,4 +94,21 @@ TEST_F(DefaultsWindowTest, ALaterSaveChangesEveryRowAndKeepsTheOtherSettings)
     EXPECT_EQ(count(QStringLiteral("DEFAULTS")), 1);
     EXPECT_EQ(value(QStringLiteral("SELECT FocalPointName FROM DEFAULTS")).toString(), QStringLiteral("J. Smith"));
     EXPECT_EQ(value(QStringLiteral("SELECT ArticleMask FROM DEFAULTS")).toString(), QStringLiteral("##-##"));
+}
+
+// The operator company shows a name as long as the companies' column holds, whole.
+TEST_F(DefaultsWindowTest, TheOperatorCompanyShowsItsLongestName)
+{
+    const QString longest = QStringLiteral("INTERNATIONAL PUMPS & VALVES L");
+    addCompany(longest, QStringLiteral("J. Smith"));
+    mdiMainForm main;
+    main.resize(1000, 700);
+    main.show();
+    mdiDefault* form = open();
+    form->cmbSupplier->setText(longest);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(test::ShowsWhole(form->cmbSupplier, longest));
+    EXPECT_TRUE(test::ShowsWhole(form->cmbSupplier, QString(30, QLatin1Char('X'))));
+    EXPECT_EQ(test::CutControls(form), QStringList());
+    ui::UnloadForm(form);
 }

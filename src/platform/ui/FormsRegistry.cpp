@@ -77,6 +77,13 @@ QList<QWidget*> loadedForms()
     return forms;
 }
 
+bool isShownForm(const QWidget* form)
+{
+    if (const auto* frame = qobject_cast<const QMdiSubWindow*>(form->parentWidget()))
+        return frame->isVisible();
+    return form->isVisible();
+}
+
 QWidget* findForm(const QString& name, Qt::CaseSensitivity cs)
 {
     for (const Entry& e : entries()) {

@@ -17,6 +17,9 @@ namespace quorvel::ui {
 // Adds a window to the loaded windows; a second registration of the same window does nothing.
 void registerForm(QWidget* form);
 QList<QWidget*> loadedForms();
+// Whether the user sees a loaded window and can close it: shown, or an MDI child whose frame is
+// minimized. A window hidden, or never shown (one that only carries pop-up menus), is not.
+bool isShownForm(const QWidget* form);
 
 // The first loaded window with this name.
 QWidget* findForm(const QString& name, Qt::CaseSensitivity cs = Qt::CaseInsensitive);
