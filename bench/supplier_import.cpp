@@ -1,4 +1,4 @@
-// Importing a supplier exchange file of 10,000 part lines (100 equipment of 100 lines, 10 units each,
+// Importing a supplier exchange file of 10,000 and 100,000 part lines (equipment of 100 lines, 10 units each,
 // every part new, one manufacturer and one supplier company) into a new database, against a bare
 // loader: the same lines split with std::string_view and the import's statements for a new SPIR
 // (lookups and inserts), prepared once and bound, in one transaction on one sqlite3 connection; at its
@@ -39,7 +39,6 @@ using bench::Statement;
 
 namespace {
 
-constexpr int kLines = 10000;
 constexpr int kLinesPerEquipment = 100;
 constexpr int kUnitsPerEquipment = 10;
 
@@ -71,14 +70,15 @@ void WriteSupplierFile(const QString& path, int lines)
     }
 }
 
-// The file, a new database with the supplier's project, and a copy of it to restore before each run.
+// The file of `lines` part lines, a new database with the supplier's project, and a copy of it to restore
+// before each run.
 class Fixture {
 public:
-    Fixture()
+    explicit Fixture(int lines)
     {
         sys::setSettingsFolder(file(QStringLiteral("settings")));
         exchangeFile = file(QStringLiteral("supplier.asc"));
-        WriteSupplierFile(exchangeFile, kLines);
+        WriteSupplierFile(exchangeFile, lines);
         const QString empty = file(QStringLiteral("empty.mdb"));
         CreateNewDatabase(empty);
         db::Database::open(empty)->execute(
@@ -102,10 +102,15 @@ private:
     QTemporaryDir m_dir;
 };
 
-Fixture& fixture()
+Fixture& fixture(benchmark::State& state)
 {
-    static Fixture f;
-    return f;
+    return bench::FixtureOfSize<Fixture>(int(state.range(0)));
+}
+
+// The part lines of the file.
+void Sizes(benchmark::internal::Benchmark* b)
+{
+    b->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 }
 
 int SpirLines(const QString& path)
@@ -144,19 +149,20 @@ bool ImportOnce(const QString& databasePath, const QString& exchangeFile)
     return completed;
 }
 
-void ProgramImportOf10000Lines(benchmark::State& state)
+void ProgramImport(benchmark::State& state)
 {
+    Fixture& f = fixture(state);
     QString path;
     for (auto _ : state) {
         state.PauseTiming();
-        path = fixture().freshDatabase(fixture().file(QStringLiteral("program.mdb")));
+        path = f.freshDatabase(f.file(QStringLiteral("program.mdb")));
         state.ResumeTiming();
-        if (!ImportOnce(path, fixture().exchangeFile))
+        if (!ImportOnce(path, f.exchangeFile))
             state.SkipWithError("the import did not complete");
     }
     CountStored(state, path);
 }
-BENCHMARK(ProgramImportOf10000Lines)->Unit(benchmark::kMillisecond);
+BENCHMARK(ProgramImport)->Apply(Sizes);
 
 // The bare side.
 std::vector<std::string_view> Split(std::string_view line)
@@ -419,21 +425,22 @@ int BareLoad(const QString& databasePath, const QString& exchangeFile)
     return stored;
 }
 
-void BareLoaderOf10000Lines(benchmark::State& state)
+void BareLoader(benchmark::State& state)
 {
+    Fixture& f = fixture(state);
     QString path;
     int lines = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        path = fixture().freshDatabase(fixture().file(QStringLiteral("bare.mdb")));
+        path = f.freshDatabase(f.file(QStringLiteral("bare.mdb")));
         state.ResumeTiming();
-        lines = BareLoad(path, fixture().exchangeFile);
+        lines = BareLoad(path, f.exchangeFile);
     }
-    if (lines != kLines)
+    if (lines != state.range(0))
         state.SkipWithError("the bare loader read another number of lines");
     CountStored(state, path);
 }
-BENCHMARK(BareLoaderOf10000Lines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BareLoader)->Apply(Sizes);
 
 // Writes a file of `lines` part lines and imports it once into a new database.
 int PeakRss(int lines)

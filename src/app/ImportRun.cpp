@@ -12,6 +12,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Workspace.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/ui/BeforeBox.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/FormsRegistry.h"
@@ -20,6 +21,7 @@
 #include "platform/xl/Workbook.h"
 
 #include <QLabel>
+#include <QScopeGuard>
 #include <sqlite3.h>
 
 namespace quorvel {
@@ -132,6 +134,7 @@ void ImportProgress::show()
         m_window->resize(m_window->width(), ui::twipsToPixels(m_heightTwips));
         break;
     }
+    showCounts();
     m_window->show();
     Paint(*m_window, m_yield);
     m_drawn.start();
@@ -156,16 +159,19 @@ void ImportProgress::flush()
 
 void ImportProgress::draw(bool now)
 {
-    if (!m_window)
+    if (!m_window || (!now && m_drawn.isValid() && m_drawn.elapsed() < 100))
         return;
-    // The counters always hold the counts, so a message box (whose wait paints the window) and the
-    // end show them as they stand; only painting them waits.
-    m_window->lblTeller12->setText(QString::number(m_read));
-    m_window->lblTeller22->setText(QString::number(m_refused));
-    if (!now && m_drawn.isValid() && m_drawn.elapsed() < 100)
-        return;
+    showCounts();
     Paint(*m_window, m_yield);
     m_drawn.start();
+}
+
+void ImportProgress::showCounts()
+{
+    if (!m_window)
+        return;
+    m_window->lblTeller12->setText(QString::number(m_read));
+    m_window->lblTeller22->setText(QString::number(m_refused));
 }
 
 frmProgress* ImportProgress::window() const
@@ -216,6 +222,9 @@ bool ImportRun::scan(const std::function<void()>& body)
 
 bool ImportRun::runBody(const QString* importedFile, const std::function<void()>& body)
 {
+    // A box the body shows itself (a question of the import) stands over the counts as they are.
+    const std::function<void()> outerBeforeBox = ui::setBeforeBox([this] { m_progress.showCounts(); });
+    const auto restoreBeforeBox = qScopeGuard([&] { ui::setBeforeBox(outerBeforeBox); });
     try {
         ReportErrorsWith([this](int number, const QString& description) { fail(number, description); },
                          [&] {
@@ -374,6 +383,7 @@ bool OverwriteQuestion::ask(const QString& question)
 {
     if (m_overwriteAll)
         return true;
+    ui::BeforeBox();
     frmQuestionYesNoYestoAll window;
     window.strVraag = question;
     const ui::MousePointer pointer = ui::mousePointer();

@@ -52,8 +52,10 @@ class frmProgress;
 // closes it on every path, after its closing message.
 
 // The progress window of an import: the loaded "frmProgress" (made and shown when none is), with two
-// counters: rows read and refused, always current; painted at most ten times a second (painting takes
-// longer than storing a row) with its pending messages run, and by flush(), before each message, at the end.
+// counters: rows read and refused. The counters' texts are written, and the window painted with its
+// pending messages run, at most ten times a second (a text written lays the window out and paints it
+// anew, which takes longer than storing a row), and by flush(): before each message of the run and at
+// its end; before any other box of the run (ui::BeforeBox) the texts are written.
 class ImportProgress {
 public:
     // The window as designed ("Imported:" and "Not imported:").
@@ -83,6 +85,8 @@ public:
     void setRefused(qint32 count);
     // Draws the counters now.
     void flush();
+    // Writes the counts into the counters' texts, without painting.
+    void showCounts();
     void close();
     frmProgress* window() const;
 

@@ -3,6 +3,7 @@
 #include "app/ProgramInfo.h"
 #include "platform/ui/WindowPlacement.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 
@@ -48,6 +49,16 @@ frmProgress::frmProgress(QWidget* parent) : QWidget(parent, Qt::Window)
     ui::centreWhenShown(this);
 
     Form_Load();
+}
+
+void frmProgress::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowTitleChange) {
+        setMinimumWidth(ui::titleBarWidth(windowTitle()));
+        if (width() < minimumWidth())
+            resize(minimumWidth(), height());
+    }
 }
 
 void frmProgress::Form_Load()

@@ -7,7 +7,8 @@ class QLabel;
 namespace quorvel {
 
 // The status window of long commands: up to five counter rows, each a caption and a count.
-// The caller shows it, writes the captions and counts it needs and closes it when done.
+// The caller shows it, writes the captions and counts it needs and closes it when done. The window is
+// kept wide enough for its title.
 class frmProgress : public QWidget {
     Q_OBJECT
 public:
@@ -23,6 +24,9 @@ public:
     QLabel* lblTeller44 = nullptr;
     QLabel* lblTeller5 = nullptr;
     QLabel* lblTeller55 = nullptr;
+
+protected:
+    void changeEvent(QEvent* event) override;
 
 private:
     void Form_Load();

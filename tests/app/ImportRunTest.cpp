@@ -9,6 +9,7 @@
 #include "platform/ui/FormsRegistry.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/WaitCursor.h"
+#include "platform/ui/WindowPlacement.h"
 #include "support/Queries.h"
 #include "support/ScopedClock.h"
 #include "support/ScopedLocale.h"
@@ -17,6 +18,7 @@
 #include "support/ImportLogFile.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
 #include <QLabel>
@@ -257,4 +259,51 @@ TEST_F(ImportRunTest, TheProgressWindowPaintsWhileTheImportWorks)
         pending.post();
     });
     EXPECT_TRUE(pending.handled); // the end draws the counters
+}
+
+namespace {
+
+// Counts the paints of a widget.
+class PaintCount final : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+// Rows come far faster than the eye reads a counter, and the exchange imports let pending messages run
+// after every row: the counters are still written and painted at most ten times a second, and the end
+// shows the last count. The window is wide enough for its title.
+TEST_F(ImportRunTest, TheCountersArePaintedAtMostTenTimesASecondHoweverFastTheRowsCome)
+{
+    const QString title = QStringLiteral("Importing Spare Part Information");
+    ImportRun run(ImportKind::MaterialGroups, ImportProgress::counting(title), ImportRun::errorIn("StartImport"));
+    PaintCount count;
+    constexpr qint32 kRows = 20000;
+    qint64 elapsed = 0;
+    run.run(file, [&] {
+        run.progress().window()->lblTeller12->installEventFilter(&count);
+        QElapsedTimer clock;
+        clock.start();
+        for (qint32 row = 1; row <= kRows; ++row) {
+            run.showRead(row);
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        }
+        elapsed = clock.elapsed();
+    });
+    auto* progress = qobject_cast<frmProgress*>(ui::findForm(QStringLiteral("frmProgress")));
+    ASSERT_NE(progress, nullptr);
+    EXPECT_EQ(progress->lblTeller12->text(), QString::number(kRows));
+    EXPECT_GE(count.paints, 1);
+    // A drawing may paint the counter twice (painted at once, then its pending update).
+    EXPECT_LE(count.paints, 2 * (2 + elapsed / 100)) << elapsed << " ms";
+    EXPECT_GE(progress->width(), ui::titleBarWidth(title));
 }

@@ -1,5 +1,6 @@
 #include "platform/ui/Dialogs.h"
 
+#include "platform/ui/BeforeBox.h"
 #include "platform/ui/WindowPlacement.h"
 
 #include <QApplication>
@@ -9,6 +10,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QShowEvent>
+
+#include <utility>
 
 namespace quorvel::ui {
 
@@ -35,6 +38,10 @@ protected:
     void showEvent(QShowEvent* event) override
     {
         QMessageBox::showEvent(event);
+        // The box fixes its size as it shows, for its text and buttons: a short text would leave too
+        // little of the title bar for the title.
+        if (const int titled = titleBarWidth(windowTitle()); width() < titled)
+            setFixedWidth(titled);
         centreOver(this, parentWidget());
     }
 
@@ -129,6 +136,7 @@ public:
         dialog.setLabelText(displayText(prompt));
         dialog.setInputMode(QInputDialog::TextInput);
         dialog.setTextValue(defaultText);
+        dialog.setMinimumWidth(titleBarWidth(title));
         ArrowPointer arrow;
         if (dialog.exec() != QDialog::Accepted)
             return QString();
@@ -145,6 +153,12 @@ QtDialogService& realService()
 }
 
 DialogService* g_service = nullptr;
+
+std::function<void()>& beforeBox()
+{
+    static std::function<void()> action;
+    return action;
+}
 
 } // namespace
 
@@ -193,13 +207,26 @@ QString programTitle()
     return QStringLiteral("Quorvel");
 }
 
+std::function<void()> setBeforeBox(std::function<void()> action)
+{
+    return std::exchange(beforeBox(), std::move(action));
+}
+
+void BeforeBox()
+{
+    if (beforeBox())
+        beforeBox()();
+}
+
 int MsgBox(const QString& text, int style, const QString& title)
 {
+    BeforeBox();
     return dialogService().messageBox(text, style, title.isEmpty() ? programTitle() : title);
 }
 
 QString InputBox(const QString& prompt, const QString& title, const QString& defaultText)
 {
+    BeforeBox();
     return dialogService().inputBox(prompt, title.isEmpty() ? programTitle() : title, defaultText);
 }
 

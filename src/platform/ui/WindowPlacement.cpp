@@ -2,8 +2,12 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QPointer>
 #include <QScreen>
+#include <QStyle>
 #include <QWidget>
 #include <QWindow>
 
@@ -96,6 +100,17 @@ void centreOver(QWidget* window, QWidget* over)
     const QRect own = window->frameGeometry();
     // A top-level window's position is that of its frame.
     window->move(area.center() - QPoint(own.width() / 2, own.height() / 2));
+}
+
+int titleBarWidth(const QString& title)
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    font.setBold(true);
+    // The icon and the three buttons, each about as wide as the bar is high, and the frame's edges.
+    const int bar = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    const int width = QFontMetrics(font).horizontalAdvance(title) + 5 * std::max(bar, QFontMetrics(font).height() + 8);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? std::min(width, screen->availableGeometry().width()) : width;
 }
 
 void centreWhenShown(QWidget* window)

@@ -1,5 +1,6 @@
 #pragma once
 
+class QString;
 class QWidget;
 
 // Where the windows that stand over the program go: message boxes, input boxes and status windows
@@ -30,5 +31,10 @@ void keepOverMainWindow(QWidget* window);
 // The same for a status window of its own (progress, busy, splash), which is also centred on the
 // screen while there is no main window or it is not shown.
 void centreWhenShown(QWidget* window);
+
+// The width a window needs for the window system to show its title whole in the title bar: the title
+// in the title font, set bold as many window systems draw it, with room for the window's icon and its
+// buttons; no wider than the screen.
+int titleBarWidth(const QString& title);
 
 } // namespace quorvel::ui

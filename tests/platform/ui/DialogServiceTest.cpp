@@ -87,6 +87,8 @@ TEST(DialogService, RealMessageBoxShowsIconButtonsAndDefaultAndAnswersInVbTerms)
             EXPECT_EQ(box->icon(), c.icon);
             EXPECT_EQ(box->standardButtons(), c.buttons);
             EXPECT_EQ(box->standardButton(box->defaultButton()), c.defaultButton);
+            // However short its text, the box leaves room for its title.
+            EXPECT_GE(box->width(), titleBarWidth(box->windowTitle()));
             if (c.press == QMB::NoButton)
                 box->close();
             else
@@ -95,6 +97,12 @@ TEST(DialogService, RealMessageBoxShowsIconButtonsAndDefaultAndAnswersInVbTerms)
         EXPECT_EQ(MsgBox(QStringLiteral("Saved.\r\nGo on?"), c.style), c.answer);
         EXPECT_TRUE(seen);
     }
+    // A short message under a longer title.
+    onNextModal([](QWidget* w) {
+        EXPECT_GE(w->width(), titleBarWidth(w->windowTitle()));
+        qobject_cast<QDialog*>(w)->reject();
+    });
+    MsgBox(QStringLiteral("Import failed"), vbOKOnly | vbInformation, QStringLiteral("Importing Spare Part Information"));
 }
 
 TEST(DialogService, RealYesNoBoxCannotBeClosedWithoutAnAnswer)
