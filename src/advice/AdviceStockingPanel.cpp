@@ -354,7 +354,7 @@ void AdviceStockingPanel::grdAdvice_Click()
 
 bool AdviceStockingPanel::CheckAdviceInputs()
 {
-    FieldCheckResult result = CheckFields({{txtPenaltyCosts->Text(), QStringLiteral("Penalty costs")},
+    FieldCheckResult result = CheckFields({{txtPenaltyCosts->Text(), PenaltyCostsField},
                                            {txtLeadTime->Text(), QStringLiteral("Lead time")}});
     QWidget* focus = result.focus == 0 ? static_cast<QWidget*>(txtPenaltyCosts) : txtLeadTime;
     grdAdvice->setCol(ColLine);

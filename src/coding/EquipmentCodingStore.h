@@ -32,6 +32,9 @@ QStringList ReadClassifications(db::Database& db);
 std::optional<QString> ObjectTextOfType(db::Database& db, const QString& code);
 std::optional<QString> ObjectTypeOfText(db::Database& db, const QString& text);
 
+// The penalty cost is shown in the user's form and kept in the point form (runtime/BoxText.h); a text
+// that is no number stays as it is.
+
 // Writes a grid row's object type, plant unit code, penalty cost and (when the description names a
 // classification) its classification code to its equipment, in a transaction of its own. A row without
 // an equipment id is skipped. A failure rolls the row back and raises.
