@@ -1,7 +1,6 @@
 #include "advice/AdviceRules.h"
 
 #include "advice/Advice.h"
-
 #include "app/WindowHelpers.h"
 #include "platform/runtime/Runtime.h"
 

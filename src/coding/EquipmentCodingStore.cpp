@@ -40,8 +40,8 @@ QList<QStringList> ReadEquipmentCodingRows(db::Database& db, qint32 spirId)
          rs.next();) {
         nodes.append({rs.integer(0), rs.integer(6), rs.text(1), rs.text(2)});
         rows.append({rs.text(1), rs.text(2), rs.text(3), rs.text(8), rs.text(4), rs.text(7),
-                     runtime::StoredTextForBox(rs.text(5)),
-                     QString::number(rs.integer(0)), QString(), QString(), QString()});
+                     runtime::StoredTextForBox(rs.text(5)), QString::number(rs.integer(0)), QString(), QString(),
+                     QString()});
     }
     const QList<EquipmentPlace> places = EquipmentTreePlaces(nodes);
     for (qsizetype r = 0; r < rows.size(); ++r) {

@@ -111,7 +111,7 @@ TEST_F(EquipmentCoding, APenaltyCostIsKeptInThePointFormAndShownInTheUsersForm)
         const char* stored;
         const char* shown;
     } cases[] = {
-        {QLocale::c(), "12.5", "12.5", "12.5"}, {kGerman, "12,5", "12.5", "12,5"},
+        {QLocale::c(), "12.5", "12.5", "12.5"},  {kGerman, "12,5", "12.5", "12,5"},
         {QLocale::c(), "1,500", "1500", "1500"}, {kGerman, "1.500", "1500", "1500"},
         {kGerman, "it's 9", "it's 9", "it's 9"},
     };

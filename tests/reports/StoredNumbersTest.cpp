@@ -195,10 +195,11 @@ TEST_F(StoredNumbersTest, ReportsReadTheStoredQuantitiesWhicheverDesktopStoredTh
             // Total savings: the five sums of the SPIR.
             const ReportRun savings = WriteTotalSavingsData();
             ASSERT_EQ(savings.outcome, ReportRun::Written);
-            EXPECT_EQ(rows(QStringLiteral("SELECT SupplInit, SupplNorm, AdvInit, AdvNorm, SavingsInit FROM Temp_Report_5 "
-                                          "WHERE PrintJobId = %1")
-                               .arg(savings.job)),
-                      QStringList{QStringList(5, QString::number(money)).join(QLatin1Char('|'))});
+            EXPECT_EQ(
+                rows(QStringLiteral("SELECT SupplInit, SupplNorm, AdvInit, AdvNorm, SavingsInit FROM Temp_Report_5 "
+                                    "WHERE PrintJobId = %1")
+                         .arg(savings.job)),
+                QStringList{QStringList(5, QString::number(money)).join(QLatin1Char('|'))});
             DeletePrintJobRows(savings.job);
 
             // Progress report: the supplier's initial spares and the spares on order.
@@ -215,8 +216,7 @@ TEST_F(StoredNumbersTest, ReportsReadTheStoredQuantitiesWhicheverDesktopStoredTh
             for (int i = 0; i < int(std::size(kPrices)); ++i) {
                 const QString row = QString::number(6 + i);
                 EXPECT_EQ(requisition.value(row + QStringLiteral(":12")), QVariant(kQuantities[i])) << i;
-                EXPECT_DOUBLE_EQ(requisition.value(row + QStringLiteral(":18")).toDouble(),
-                                 kQuantities[i] * kPrices[i])
+                EXPECT_DOUBLE_EQ(requisition.value(row + QStringLiteral(":18")).toDouble(), kQuantities[i] * kPrices[i])
                     << i;
             }
             EXPECT_DOUBLE_EQ(requisition.value(QStringLiteral("34:18")).toDouble(), value);
@@ -233,8 +233,7 @@ TEST_F(StoredNumbersTest, ReportsReadTheStoredQuantitiesWhicheverDesktopStoredTh
             const QMap<QString, QVariant> form = spirForm();
             for (int i = 0; i < int(std::size(kPrices)); ++i)
                 for (int column : {33, 34, 35})
-                    EXPECT_EQ(form.value(QStringLiteral("%1:%2").arg(15 + 2 * i).arg(column)),
-                              QVariant(kQuantities[i]))
+                    EXPECT_EQ(form.value(QStringLiteral("%1:%2").arg(15 + 2 * i).arg(column)), QVariant(kQuantities[i]))
                         << i << " " << column;
         }
     }
