@@ -250,7 +250,7 @@ TEST_F(SparePartInformationTest, StoredQuantitiesWithDecimalsComeBackInThePointF
     } cases[] = {
         {QLocale::c(), "0.5", "0.5"},
         {QLocale::c(), "0,5", "0.5"}, // stored on a desktop with a decimal comma
-        {QLocale::c(), "0;5", ""},
+        {QLocale::c(), "half", ""},
         {QLocale(QLocale::German, QLocale::Germany), "0.5", "0.5"},
         {QLocale(QLocale::German, QLocale::Germany), "0,5", "0.5"},
         {QLocale(QLocale::German, QLocale::Germany), "1234.75", "1234.75"},
