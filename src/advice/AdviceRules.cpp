@@ -1,5 +1,6 @@
 #include "advice/AdviceRules.h"
 
+#include "advice/Advice.h"
 #include "app/WindowHelpers.h"
 #include "platform/runtime/Runtime.h"
 
@@ -12,6 +13,13 @@ namespace {
 double numberOf(const QString& text)
 {
     return runtime::Val(text);
+}
+
+// A box's number, as the program fills it and the user types it: in the user's form; a text that is
+// no number there by the number it begins with.
+double typedNumber(const QString& text)
+{
+    return runtime::IsNumeric(QVariant(text)) ? runtime::CDbl(QVariant(text)) : numberOf(text);
 }
 
 // The lower and upper bound around the first separator; nothing when the text lacks it.
@@ -46,7 +54,7 @@ QString AdviceText(int state)
 
 int LeadTimeItemFor(const QStringList& items, const QString& typed)
 {
-    const double value = numberOf(typed);
+    const double value = typedNumber(typed);
     for (int i = 0; i < items.size(); ++i) {
         const QString& item = items.at(i);
         const int at = item.indexOf(QLatin1String("<="));
@@ -67,7 +75,7 @@ int LeadTimeItemFor(const QStringList& items, const QString& typed)
 
 int PenaltyCostItemFor(const QStringList& items, const QString& typed)
 {
-    const double value = numberOf(typed);
+    const double value = typedNumber(typed);
     for (int i = 0; i < items.size(); ++i) {
         if (items.at(i).contains(QLatin1String("above")))
             return i;
@@ -129,6 +137,14 @@ FieldCheckResult CheckFields(const QList<CheckedField>& fields)
         result.focus = i;
     }
     return result;
+}
+
+std::optional<QString> PenaltyCostRefusal(const QString& typed)
+{
+    const FieldCheckResult result = CheckFields({{typed, PenaltyCostsField}});
+    if (!result.failed())
+        return std::nullopt;
+    return AdviceRequiredLead + QLatin1Char('\n') + result.message;
 }
 
 } // namespace quorvel

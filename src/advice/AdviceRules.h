@@ -23,6 +23,9 @@ int StockingAdviceState(int consumption, int leadTime, int purchaseCost, int pen
 // a null text for any other value (the label keeps its text).
 QString AdviceText(int state);
 
+// A typed lead time or penalty cost is read in the user's form (as the screen fills its boxes, so
+// 14.5 is one value on every desktop); a text that is no number there by its leading number (Val).
+
 // The lead-time item a typed lead time in days falls in. Items of the form "[>]lower <= upper day..."
 // take the value when lower <= value <= upper, the first such item wins; other items are passed over.
 // When no item takes it the last item is chosen; -1 for an empty list.
@@ -58,5 +61,10 @@ struct FieldCheckResult {
     bool failed() const { return focus >= 0; }
 };
 FieldCheckResult CheckFields(const QList<CheckedField>& fields);
+
+// The message of failed field checks leads with this line.
+inline const QString AdviceRequiredLead = QStringLiteral("The following field(s) are required: ");
+// The name the field checks give the penalty cost box.
+inline const QString PenaltyCostsField = QStringLiteral("Penalty costs");
 
 } // namespace quorvel

@@ -354,8 +354,8 @@ void AdviceStockingPanel::grdAdvice_Click()
 
 bool AdviceStockingPanel::CheckAdviceInputs()
 {
-    FieldCheckResult result = CheckFields({{txtPenaltyCosts->Text(), QStringLiteral("Penalty costs")},
-                                           {txtLeadTime->Text(), QStringLiteral("Lead time")}});
+    FieldCheckResult result =
+        CheckFields({{txtPenaltyCosts->Text(), PenaltyCostsField}, {txtLeadTime->Text(), QStringLiteral("Lead time")}});
     QWidget* focus = result.focus == 0 ? static_cast<QWidget*>(txtPenaltyCosts) : txtLeadTime;
     grdAdvice->setCol(ColLine);
     if (grdAdvice->Text().isEmpty() || !currentAdviceRow()) {

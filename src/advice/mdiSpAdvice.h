@@ -142,6 +142,5 @@ private:
 inline const QString AdviceKeepChangesQuestion = QStringLiteral("Do you want to keep the changes ?");
 inline const QString AdviceSaveChangedQuestion = QStringLiteral("Do you want to save the changed data?");
 inline const QString AdviceStockChangedQuestion = QStringLiteral("Stock data has changed, save it now?");
-inline const QString AdviceRequiredLead = QStringLiteral("The following field(s) are required: ");
 
 } // namespace quorvel

@@ -5,6 +5,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/RowReader.h"
 #include "platform/db/Workspace.h"
+#include "platform/runtime/BoxText.h"
 #include "platform/runtime/Runtime.h"
 #include "tables/Tables.h"
 
@@ -38,8 +39,9 @@ QList<QStringList> ReadEquipmentCodingRows(db::Database& db, qint32 spirId)
                           {spirId});
          rs.next();) {
         nodes.append({rs.integer(0), rs.integer(6), rs.text(1), rs.text(2)});
-        rows.append({rs.text(1), rs.text(2), rs.text(3), rs.text(8), rs.text(4), rs.text(7), rs.text(5),
-                     QString::number(rs.integer(0)), QString(), QString(), QString()});
+        rows.append({rs.text(1), rs.text(2), rs.text(3), rs.text(8), rs.text(4), rs.text(7),
+                     runtime::StoredTextForBox(rs.text(5)), QString::number(rs.integer(0)), QString(), QString(),
+                     QString()});
     }
     const QList<EquipmentPlace> places = EquipmentTreePlaces(nodes);
     for (qsizetype r = 0; r < rows.size(); ++r) {
@@ -81,7 +83,7 @@ void SaveEquipmentCodingRow(db::Database& db, db::Workspace& wsp, const QStringL
     db::TransactionGuard transaction(wsp);
     const auto classif = ClassificationCodeOf(db, SqlStoredText(runtime::Trim(cells[Classification])));
     QVariantList values{SqlStoredText(cells[ObjectType]), SqlStoredText(cells[UnitNo]),
-                        SqlStoredText(cells[PenaltyCost])};
+                        SqlStoredText(runtime::StoredTextFromBox(cells[PenaltyCost]))};
     QString sql = QStringLiteral("UPDATE SpirEquip SET ObjectType = ?, UnitNo = ?, PenaltyCost = ?");
     if (classif) {
         sql += QStringLiteral(", ClassifCode = ?");

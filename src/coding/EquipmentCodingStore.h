@@ -21,7 +21,7 @@ inline constexpr int Count = 11;
 } // namespace equipcol
 
 // The grid rows of the SPIR's equipment in id order: 11 cells each, the description led by its level
-// prefix and the three tree-order keys last.
+// prefix, a stored penalty cost that is a number in the user's form, the three tree-order keys last.
 QList<QStringList> ReadEquipmentCodingRows(db::Database& db, qint32 spirId);
 
 // The object types (code, text) in text order.
@@ -33,8 +33,9 @@ std::optional<QString> ObjectTextOfType(db::Database& db, const QString& code);
 std::optional<QString> ObjectTypeOfText(db::Database& db, const QString& text);
 
 // Writes a grid row's object type, plant unit code, penalty cost and (when the description names a
-// classification) its classification code to its equipment, in a transaction of its own. A row without
-// an equipment id is skipped. A failure rolls the row back and raises.
+// classification) its classification code to its equipment, in a transaction of its own; a penalty
+// cost that is a number in the user's form is kept in the point form, any other text as it stands.
+// A row without an equipment id is skipped. A failure rolls the row back and raises.
 void SaveEquipmentCodingRow(db::Database& db, db::Workspace& wsp, const QStringList& cells);
 
 } // namespace quorvel

@@ -1,5 +1,6 @@
 #include "coding/frmCodeEquip.h"
 
+#include "advice/Advice.h"
 #include "app/CApplication.h"
 #include "app/OverviewWindow.h"
 #include "app/ReportErrors.h"
@@ -64,6 +65,7 @@ frmCodeEquip::frmCodeEquip(QWidget* parent) : QWidget(parent)
 
     m_textEditor = new ui::GridEditor(MSFGEquip, txtCodeEquip);
     m_textEditor->clean = [](const QString& text) { return CleanText(text); };
+    m_textEditor->mayLeave = [this] { return txtCodeEquip_MayLeave(); };
 
     new ui::ButtonRoles(this, nullptr, cmdCancel);
     ui::keepEnter({txtCodeEquip});
@@ -159,6 +161,9 @@ void frmCodeEquip::Form_Resize()
 
 void frmCodeEquip::MSFGEquip_Click()
 {
+    // A click while a refused penalty cost keeps its editor opens nothing.
+    if (m_textEditor->isOpen())
+        return;
     ReportErrors([&] {
         ui::FlexGrid* grid = MSFGEquip;
         if (grid->MouseRow() < grid->FixedRows()) {
@@ -218,6 +223,19 @@ void frmCodeEquip::openList(ui::ComboBox* list, const QStringList& entries)
     list->show();
     list->raise();
     list->setFocus();
+}
+
+// A typed penalty cost is one the advice screen takes; an empty cell is none.
+bool frmCodeEquip::txtCodeEquip_MayLeave()
+{
+    if (m_textEditor->col() != PenaltyCost)
+        return true;
+    const QString typed = CleanText(txtCodeEquip->Text());
+    const std::optional<QString> refusal = typed.isEmpty() ? std::nullopt : PenaltyCostRefusal(typed);
+    if (!refusal)
+        return true;
+    ui::MsgBox(*refusal, ui::vbInformation);
+    return false;
 }
 
 void frmCodeEquip::cmbCodeEquip_LostFocus()

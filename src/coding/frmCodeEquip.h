@@ -53,6 +53,7 @@ private:
     void cmbCodeEquip_LostFocus();
     void cmbObjComb_LostFocus();
     void cmdObjectTable_LostFocus();
+    bool txtCodeEquip_MayLeave();
 
     ui::GridEditor* m_textEditor;
     QList<std::pair<QString, QString>> m_objectTypes;

@@ -1,5 +1,6 @@
 #include "advice/AdviceRules.h"
 #include "platform/runtime/Error.h"
+#include "platform/runtime/Runtime.h"
 #include "support/ScopedLocale.h"
 #include "support/ScriptedDialogs.h"
 
@@ -100,6 +101,26 @@ TEST(AdviceRules, PenaltyCostClassOfATypedPenaltyCost)
     // A value no item takes keeps the class.
     const QStringList closed{QStringLiteral("0 - 100"), QStringLiteral("plain")};
     EXPECT_EQ(PenaltyCostItemFor(closed, QStringLiteral("500")), -1);
+}
+
+// The screen fills its boxes in the user's form (CStr); a lead time or penalty cost with decimals
+// falls in the same class on a desktop with a decimal point and on one with a decimal comma.
+TEST(AdviceRules, ClassesOfABoxFilledInTheUsersFormAreTheSameOnEveryDesktop)
+{
+    const struct {
+        double value;
+        int leadTime, penaltyCost;
+    } cases[] = {{14.5, 1, 0}, {60.5, 2, 0}, {100.5, 2, 1}, {1000.5, 3, 2}};
+    for (const QLocale& desktop : {QLocale::c(), QLocale(QLocale::German, QLocale::Germany)}) {
+        const test::ScopedLocale locale(desktop);
+        for (const auto& c : cases) {
+            const QString box = runtime::CStr(c.value);
+            SCOPED_TRACE(box.toStdString());
+            EXPECT_EQ(LeadTimeItemFor(leadTimes, box), c.leadTime);
+            EXPECT_EQ(PenaltyCostItemFor(penaltyCosts, box), c.penaltyCost);
+        }
+        EXPECT_EQ(PenaltyCostItemFor(penaltyCosts, desktop == QLocale::c() ? "1,500" : "1.500"), 2);
+    }
 }
 
 TEST(AdviceRules, PurchaseCostAndItsClass)

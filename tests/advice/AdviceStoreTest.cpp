@@ -179,7 +179,8 @@ TEST_F(AdviceStore, StoredQuantitiesWithDecimalsShowAndSaveInEitherLocale)
         const char* saved; // empty: the save is refused and the stored text stays
     } cases[] = {
         {QLocale::c(), "0.5", "0.5", "0.5"},
-        {QLocale::c(), "0,5", "0,5", ""},
+        {QLocale::c(), "0,5", "0.5", "0.5"}, // stored on a desktop with a decimal comma
+        {QLocale::c(), "0;5", "0;5", ""},
         {QLocale(QLocale::German), "0.5", "0,5", "0.5"},
         {QLocale(QLocale::German), "0,5", "0,5", "0.5"},
         {QLocale(QLocale::German), "1234.25", "1234,25", "1234.25"},

@@ -10,6 +10,7 @@
 #include "platform/ui/FormsRegistry.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/Twips.h"
+#include "support/ScopedLocale.h"
 #include "tables/frmAbbrevSupplName.h"
 
 #include <QPushButton>
@@ -96,6 +97,85 @@ TEST_F(EquipmentCoding, ASaveKeepsAnUnknownClassificationAndRollsBackAFailure)
 
     row[Id] = ""; // the empty row of a SPIR without equipment
     SaveEquipmentCodingRow(db(), workspace(), row);
+}
+
+const QLocale kGerman(QLocale::German, QLocale::Germany);
+
+// A penalty cost typed in the user's form is kept in the point form and shown in the user's form
+// again; a text that is no number (kept by an older version) stays as it is.
+TEST_F(EquipmentCoding, APenaltyCostIsKeptInThePointFormAndShownInTheUsersForm)
+{
+    const struct {
+        QLocale locale;
+        const char* typed;
+        const char* stored;
+        const char* shown;
+    } cases[] = {
+        {QLocale::c(), "12.5", "12.5", "12.5"},  {kGerman, "12,5", "12.5", "12,5"},
+        {QLocale::c(), "1,500", "1500", "1500"}, {kGerman, "1.500", "1500", "1500"},
+        {kGerman, "it's 9", "it's 9", "it's 9"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale.name().toStdString() + " " + c.typed);
+        const ScopedLocale locale(c.locale);
+        QStringList row = ReadEquipmentCodingRows(db(), 7)[2];
+        row[PenaltyCost] = QString::fromUtf8(c.typed);
+        SaveEquipmentCodingRow(db(), workspace(), row);
+        EXPECT_EQ(scalar("SELECT PenaltyCost FROM SPIREQUIP WHERE SPIREQUIPID = 12"), QString::fromUtf8(c.stored));
+        EXPECT_EQ(ReadEquipmentCodingRows(db(), 7)[2][PenaltyCost], QString::fromUtf8(c.shown));
+    }
+    // What a desktop with a decimal point stored shows in the German form.
+    const ScopedLocale locale(kGerman);
+    run("UPDATE SPIREQUIP SET PenaltyCost = '0.25' WHERE SPIREQUIPID = 12");
+    EXPECT_EQ(ReadEquipmentCodingRows(db(), 7)[2][PenaltyCost], "0,25");
+}
+
+// The grid refuses a typed penalty cost the advice screen would refuse, with its message, and keeps
+// the editor open; a number in the user's form goes into the cell and OK keeps it in the point form.
+TEST_F(EquipmentCoding, TheWindowRefusesAPenaltyCostThatIsNoNumber)
+{
+    const struct {
+        QLocale locale;
+        const char* refused;
+        const char* typed;
+        const char* stored;
+    } cases[] = {{kGerman, "12.5", "1.500,5", "1500.5"}, {QLocale::c(), "12,5", "1,500.5", "1500.5"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale.name().toStdString());
+        const ScopedLocale locale(c.locale);
+        ShowEquipmentCoding();
+        QApplication::processEvents();
+        QPointer<frmCodeEquip> window = qobject_cast<frmCodeEquip*>(ui::findForm("frmCodeEquip"));
+        ASSERT_TRUE(window);
+        ui::FlexGrid* grid = window->MSFGEquip;
+        ASSERT_EQ(grid->TextMatrix(1, Description), "A1");
+        EXPECT_EQ(grid->TextMatrix(1, PenaltyCost), "50");
+
+        clickCell(grid, 1, PenaltyCost);
+        ASSERT_TRUE(window->txtCodeEquip->isVisible());
+        for (const char* refused : {c.refused, "-5"}) {
+            window->txtCodeEquip->setText(QString::fromUtf8(refused));
+            dialogs.expectMsgBox(QStringLiteral("The following field(s) are required: \nPenalty costs must be ") +
+                                     (refused[0] == '-' ? "positive\n" : "numeric\n"),
+                                 ui::vbInformation, ui::vbOK);
+            clickCell(grid, 1, UnitNo);
+            EXPECT_TRUE(window->txtCodeEquip->isVisible()) << refused;
+            EXPECT_EQ(grid->TextMatrix(1, PenaltyCost), "50") << refused;
+        }
+        window->txtCodeEquip->setText(QString::fromUtf8(c.typed));
+        clickCell(grid, 2, PenaltyCost);
+        EXPECT_EQ(grid->TextMatrix(1, PenaltyCost), QString::fromUtf8(c.typed));
+        ASSERT_TRUE(window->txtCodeEquip->isVisible());
+        clickCell(grid, 2, Description); // an empty cell is no penalty cost: nothing is said
+        EXPECT_FALSE(window->txtCodeEquip->isVisible());
+        EXPECT_EQ(grid->TextMatrix(2, PenaltyCost), "");
+
+        window->cmdOK_Click();
+        QApplication::processEvents();
+        EXPECT_FALSE(window);
+        EXPECT_EQ(scalar("SELECT PenaltyCost FROM SPIREQUIP WHERE SPIREQUIPID = 12"), QString::fromUtf8(c.stored));
+        run("UPDATE SPIREQUIP SET PenaltyCost = '50' WHERE SPIREQUIPID = 12");
+    }
 }
 
 TEST_F(EquipmentCoding, TheWindowPicksAnObjectTypeWithItsTextAndOkSavesEveryRow)

@@ -1,5 +1,6 @@
 #include "SpirFormFixture.h"
 
+#include "platform/runtime/Runtime.h"
 #include "platform/xl/Workbook.h"
 #include "reports/PrintJobs.h"
 #include "reports/PrintSpirForm.h"
@@ -155,67 +156,86 @@ TEST_F(StoredNumbersTest, SheetsHoldTheSameNumbersUnderEveryLocale)
     EXPECT_TRUE(std::any_of(numbers.cbegin(), numbers.cend(), [&](double v) { return std::abs(v - total) < 1e-9; }));
 }
 
-TEST_F(StoredNumbersTest, AQuantityAnOlderVersionStoredInTheUsersFormLandsAsTheSameNumber)
-{
-    ScopedLocale locale(kGerman);
-    storeQuantities(QStringLiteral("0,5"));
-    const QMap<QString, QVariant> requisition = orderRequisition();
-    EXPECT_EQ(requisition.value(QStringLiteral("6:12")), QVariant(0.5));
-    EXPECT_DOUBLE_EQ(requisition.value(QStringLiteral("6:18")).toDouble(), kPrices[0] * 0.5);
-    const QMap<QString, QVariant> form = spirForm();
-    for (const char* cell : {"15:33", "15:34", "15:35"})
-        EXPECT_EQ(form.value(QString::fromLatin1(cell)), QVariant(0.5)) << cell;
-}
+// A database from a desktop with a decimal comma, another from one with a decimal point: each line
+// of the SPIR has its own quantity (one below 0, one with a whole number).
+const QStringList kCommaQuantities{"0,5", "-0,5", "1,5", "2"};
+const QStringList kPointQuantities{"0.5", "-0.5", "1.5", "2"};
+const double kQuantities[] = {0.5, -0.5, 1.5, 2};
 
-// The report data read a stored quantity in the form it was stored in, and one an older version
-// stored in the user's form as a fallback, under every locale.
-TEST_F(StoredNumbersTest, ReportDataReadTheStoredQuantitiesInEitherForm)
+// The report data and the requisition read the stored quantities in the form they were stored in, on
+// a desktop with a decimal point and on one with a decimal comma alike.
+TEST_F(StoredNumbersTest, ReportsReadTheStoredQuantitiesWhicheverDesktopStoredThem)
 {
-    const struct {
-        QString stored;
-        bool german;
-    } cases[] = {{QStringLiteral("0.5"), false}, {QStringLiteral("0.5"), true}, {QStringLiteral("0,5"), true}};
-    // Each line's quantity of 0.5 at its price in XXA, 2 per dollar.
-    double dollars = 0;
-    for (double price : kPrices)
-        dollars += 0.5 * price / 2;
+    double dollars = 0, value = 0;
+    for (int i = 0; i < int(std::size(kPrices)); ++i) {
+        dollars += kQuantities[i] * kPrices[i] / 2; // XXA is 2 per dollar
+        value += kQuantities[i] * kPrices[i];
+    }
     const double money = std::round(dollars * 100) / 100;
-    for (const auto& c : cases) {
-        std::optional<ScopedLocale> locale;
-        if (c.german)
-            locale.emplace(kGerman);
-        else
-            locale.emplace(kEnglish);
-        SCOPED_TRACE(c.stored.toStdString() + (c.german ? " de_DE" : " C"));
-        storeQuantities(c.stored);
+    QStringList formRows;
+    for (int i = 0; i < int(std::size(kPrices)); ++i)
+        formRows << QStringLiteral("3|%1|%2|%3|%3|%3")
+                        .arg(runtime::StoredNumberText(kPrices[i]), runtime::StoredNumberText(3 * kPrices[i]),
+                             runtime::StoredNumberText(kQuantities[i]));
 
-        // Total savings: the five sums of the SPIR.
-        const ReportRun savings = WriteTotalSavingsData();
-        ASSERT_EQ(savings.outcome, ReportRun::Written);
-        EXPECT_EQ(rows(QStringLiteral("SELECT SupplInit, SupplNorm, AdvInit, AdvNorm, SavingsInit FROM Temp_Report_5 "
-                                      "WHERE PrintJobId = %1")
-                           .arg(savings.job)),
-                  QStringList{QStringList(5, QString::number(money)).join(QLatin1Char('|'))});
-        DeletePrintJobRows(savings.job);
+    for (const QStringList* stored : {&kCommaQuantities, &kPointQuantities}) {
+        for (const bool german : {false, true}) {
+            std::optional<ScopedLocale> locale;
+            if (german)
+                locale.emplace(kGerman);
+            else
+                locale.emplace(kEnglish);
+            SCOPED_TRACE(stored->join(QLatin1Char(' ')).toStdString() + (german ? " de_DE" : " C"));
+            for (int i = 0; i < stored->size(); ++i)
+                exec(QStringLiteral("UPDATE SpirSpare SET SupplCom = ?, SupplInit = ?, SupplNorm = ?, AdvInit = ?, "
+                                    "AdvNorm = ?, OrderQnty = ? WHERE SparePartID = ?"),
+                     {stored->at(i), stored->at(i), stored->at(i), stored->at(i), stored->at(i), stored->at(i),
+                      101 + i});
 
-        // Progress report: the supplier's initial spares and the spares on order.
-        ASSERT_EQ(WriteProgressReportData().outcome, ReportRun::Written);
-        EXPECT_EQ(rows("SELECT SupplierPurchased, SupplierValue FROM Temp_Report_4"),
-                  QStringList{QString::number(money) + QLatin1Char('|') + QString::number(money)});
+            // Total savings: the five sums of the SPIR.
+            const ReportRun savings = WriteTotalSavingsData();
+            ASSERT_EQ(savings.outcome, ReportRun::Written);
+            EXPECT_EQ(
+                rows(QStringLiteral("SELECT SupplInit, SupplNorm, AdvInit, AdvNorm, SavingsInit FROM Temp_Report_5 "
+                                    "WHERE PrintJobId = %1")
+                         .arg(savings.job)),
+                QStringList{QStringList(5, QString::number(money)).join(QLatin1Char('|'))});
+            DeletePrintJobRows(savings.job);
 
-        // Requisition and stock proposal: every line is still to be ordered.
-        for (const QString& quantity : {c.stored, QString(QStringLiteral(" ") + c.stored)})
-            EXPECT_TRUE(IsLineToOrder(quantity, QVariant())) << quantity.toStdString();
+            // Progress report: the supplier's initial spares and the spares on order.
+            ASSERT_EQ(WriteProgressReportData().outcome, ReportRun::Written);
+            EXPECT_EQ(rows("SELECT SupplierPurchased, SupplierValue FROM Temp_Report_4"),
+                      QStringList{QString::number(money) + QLatin1Char('|') + QString::number(money)});
 
-        // SPIR form: the supplier's quantities and the total units in the work table, in the point form.
-        const qint32 job = BuildSpirFormReportData(kSpir, QStringLiteral("XXA"), 0, false);
-        ASSERT_NE(job, 0);
-        EXPECT_EQ(rows(QStringLiteral("SELECT TotalNo, UnitPrice, TotalPrice, AdvInit, AdvComm, AdvNorm "
-                                      "FROM Temp_Report_2 WHERE PrintJobID2 = %1 ORDER BY ItemNo")
-                           .arg(job)),
-                  (QStringList{"3|11.275|33.825|0.5|0.5|0.5", "3|0.125|0.375|0.5|0.5|0.5",
-                               "3|1234.5|3703.5|0.5|0.5|0.5", "3|12.5|37.5|0.5|0.5|0.5"}));
-        DeletePrintJobRows(job);
+            // Order requisition: every line is to be ordered, with its quantity (L) and item value (R)
+            // on row 6 + i, and the total.
+            for (const QString& quantity : *stored)
+                EXPECT_TRUE(IsLineToOrder(QString(QStringLiteral(" ") + quantity), QVariant()))
+                    << quantity.toStdString();
+            const QMap<QString, QVariant> requisition = orderRequisition();
+            for (int i = 0; i < int(std::size(kPrices)); ++i) {
+                const QString row = QString::number(6 + i);
+                EXPECT_EQ(requisition.value(row + QStringLiteral(":12")), QVariant(kQuantities[i])) << i;
+                EXPECT_DOUBLE_EQ(requisition.value(row + QStringLiteral(":18")).toDouble(), kQuantities[i] * kPrices[i])
+                    << i;
+            }
+            EXPECT_DOUBLE_EQ(requisition.value(QStringLiteral("34:18")).toDouble(), value);
+
+            // SPIR form: the supplier's quantities and the total units in the work table, in the point form.
+            const qint32 job = BuildSpirFormReportData(kSpir, QStringLiteral("XXA"), 0, false);
+            ASSERT_NE(job, 0);
+            EXPECT_EQ(rows(QStringLiteral("SELECT TotalNo, UnitPrice, TotalPrice, AdvInit, AdvComm, AdvNorm "
+                                          "FROM Temp_Report_2 WHERE PrintJobID2 = %1 ORDER BY ItemNo")
+                               .arg(job)),
+                      formRows);
+            DeletePrintJobRows(job);
+            // The SPIR form sheet: the supplier's quantities (AG-AI) of line i on row 15 + 2i.
+            const QMap<QString, QVariant> form = spirForm();
+            for (int i = 0; i < int(std::size(kPrices)); ++i)
+                for (int column : {33, 34, 35})
+                    EXPECT_EQ(form.value(QStringLiteral("%1:%2").arg(15 + 2 * i).arg(column)), QVariant(kQuantities[i]))
+                        << i << " " << column;
+        }
     }
 }
 

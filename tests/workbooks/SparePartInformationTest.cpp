@@ -238,8 +238,8 @@ TEST_F(SparePartInformationTest, AnEditedWorkbookComesBackIntoThePartsAndLines)
         << log.toStdString();
 }
 
-// Quantities stored in the point form (the exchange imports) or in the user's form (older windows)
-// come back from an exported workbook in the point form; a text that is a number in neither form
+// Quantities stored in the point form (the exchange imports) or with a decimal comma (older windows)
+// come back from an exported workbook in the point form on every desktop; a text that is no number
 // leaves the three quantities as stored.
 TEST_F(SparePartInformationTest, StoredQuantitiesWithDecimalsComeBackInThePointForm)
 {
@@ -249,7 +249,8 @@ TEST_F(SparePartInformationTest, StoredQuantitiesWithDecimalsComeBackInThePointF
         const char* after; // empty: the triple is ignored
     } cases[] = {
         {QLocale::c(), "0.5", "0.5"},
-        {QLocale::c(), "0,5", ""},
+        {QLocale::c(), "0,5", "0.5"}, // stored on a desktop with a decimal comma
+        {QLocale::c(), "half", ""},
         {QLocale(QLocale::German, QLocale::Germany), "0.5", "0.5"},
         {QLocale(QLocale::German, QLocale::Germany), "0,5", "0.5"},
         {QLocale(QLocale::German, QLocale::Germany), "1234.75", "1234.75"},

@@ -3,6 +3,8 @@
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Locale.h"
 
+#include <QList>
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -301,6 +303,52 @@ NumberParse parsePointNumber(const QString& text, double& result)
         digits = r.takeDigits(ascii) || digits;
     }
     if (!digits || !readExponent(r, QLatin1StringView("eE"), ascii) || !r.atEnd())
+        return NumberParse::NotANumber;
+    return signedResult(ascii, affixes.negative, result);
+}
+
+NumberParse parseSeparatedNumber(const QString& text, double& result)
+{
+    Reader r(text);
+    Affixes affixes;
+    affixes.takeSign(r);
+    std::string digits;       // every digit, in order
+    QList<qsizetype> runs{0}; // the number of digits before, between and after the separators
+    QString separators;
+    while (!r.atEnd()) {
+        if (r.atDigit()) {
+            digits.push_back(char(r.current().unicode()));
+            ++runs.last();
+        } else if (r.current() == u',' || r.current() == u'.') {
+            separators.append(r.current());
+            runs.append(0);
+        } else {
+            break;
+        }
+        r.skip();
+    }
+    if (separators.isEmpty())
+        return NumberParse::NotANumber;
+    // The last separator is the decimal one when it stands once; one kind standing more than once
+    // groups a whole number.
+    const QChar last = separators.back();
+    const bool decimal = separators.count(last) == 1;
+    if (!decimal && separators.count(last) != separators.size())
+        return NumberParse::NotANumber;
+    const qsizetype groups = decimal ? separators.size() - 1 : separators.size();
+    if (runs.first() == 0 || (decimal && runs.last() == 0))
+        return NumberParse::NotANumber;
+    if (groups > 0) {
+        if (runs.first() > 3)
+            return NumberParse::NotANumber;
+        for (qsizetype i = 1; i <= groups; ++i)
+            if (runs.at(i) != 3)
+                return NumberParse::NotANumber;
+    }
+    std::string ascii = digits;
+    if (decimal)
+        ascii.insert(ascii.size() - size_t(runs.last()), 1, '.');
+    if (!readExponent(r, QLatin1StringView("eE"), ascii) || !r.atEnd())
         return NumberParse::NotANumber;
     return signedResult(ascii, affixes.negative, result);
 }

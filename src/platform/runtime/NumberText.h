@@ -16,6 +16,14 @@ NumberParse parseLocaleNumber(const QString& text, double& result);
 // digits after the point only; the way numbers are kept as text and written in files.
 NumberParse parsePointNumber(const QString& text, double& result);
 
+// A number written with "," or "." between its whole part and its decimals, whichever the desktop
+// that wrote it used: [blanks][sign]digits[(e|E)[sign]digits][blanks] with separators among the
+// digits. A separator that stands once and last, with digits on both sides, is the decimal separator
+// ("0,5", "1,500" and "1.5" are 0.5, 1.5 and 1.5); separators of the other kind before it, or of one
+// kind only standing more than once, group the whole part by three ("1.234,5" and "1,234.5" are
+// 1234.5, "1.234.567" is 1234567). Any other text is no number here.
+NumberParse parseSeparatedNumber(const QString& text, double& result);
+
 // A number written as [-]digits[.digits][e[+-]digits].
 NumberParse readAsciiNumber(const std::string& ascii, double& result);
 

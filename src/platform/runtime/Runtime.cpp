@@ -144,11 +144,16 @@ double valueOrRaise(const QVariant& value, TextReader readText)
     throw Error(Error::TypeMismatch);
 }
 
-// The point form first; the user's form only for a text that is no number in the point form.
+// The point form first, then a decimal comma or digits grouped by either separator, whatever the
+// user's own locale; the user's form only for a text that is no number in these forms.
 NumberParse readStoredText(const QString& text, double& result)
 {
-    const NumberParse point = parsePointNumber(text, result);
-    return point != NumberParse::NotANumber ? point : parseLocaleNumber(text, result);
+    for (const TextReader read : {parsePointNumber, parseSeparatedNumber}) {
+        const NumberParse parse = read(text, result);
+        if (parse != NumberParse::NotANumber)
+            return parse;
+    }
+    return parseLocaleNumber(text, result);
 }
 
 } // namespace

@@ -44,12 +44,15 @@ double Int(double value);
 
 // --- Numbers kept as text ------------------------------------------------------------------
 // A number the program stores as text (a quantity column, a work-table row) or that a file holds is
-// written in the point form ("-1234.5": "." before the decimals, no grouping) and read back in that
-// form, whatever the user's locale; the user's form is read only as a fallback, for what older
-// versions and windows stored ("0,5" under a decimal comma). What the user types goes through CDbl.
+// written in the point form ("-1234.5": "." before the decimals, no grouping). Older versions wrote
+// it with the decimal separator of the desktop they ran on, and a database moves between desktops,
+// so it is read the same whatever the user's locale: a single "," or "." among digits is the decimal
+// separator ("0,5", "1,500" and "1.5" are 0.5, 1.5 and 1.5), and of "," and "." together the last
+// one ("1.234,5" and "1,234.5" are 1234.5). Only a text that is no number so is read in the user's
+// form (a currency symbol, parentheses). What the user types goes through CDbl.
 
-// The value as a Double: a number as it is, a text in the point form, else in the user's form.
-// None for Null, "" and a text that is a number in neither form.
+// The value as a Double: a number as it is, a text as above. None for Null, "" and a text that is no
+// number.
 std::optional<double> ReadStoredNumber(const QVariant& value);
 
 // As ReadStoredNumber, raising as CDbl does: Null 94, a text that is no number 13, beyond the Double

@@ -299,40 +299,83 @@ TEST(Strings, TrimLeftRightMidInStr)
     EXPECT_EQ(errorNumberOf([] { Left(QStringLiteral("abc"), -1); }), Error::InvalidProcedureCall);
 }
 
-TEST(StoredNumbers, ReadThePointFormFirstAndTheUserFormAsAFallback)
+TEST(StoredNumbers, ReadTheSameOnEveryDesktop)
 {
     const struct {
-        const LocaleValues* locale;
         const char* text;
         bool number;
         double value;
     } cases[] = {
-        {&english, "0.5", true, 0.5},      {&german, "0.5", true, 0.5},        {&german, "0,5", true, 0.5},
-        {&english, "0,5", false, 0},       {&german, "1234.5", true, 1234.5},  {&german, "11.275", true, 11.275},
-        {&german, "1.234,5", true, 1234.5}, {&english, "1,234.5", true, 1234.5}, {&german, " -3 ", true, -3},
-        {&german, "+2", true, 2},          {&german, ".5", true, 0.5},         {&german, "-.5", true, -0.5},
-        {&german, "5.", true, 5},          {&german, "1E3", true, 1000},       {&german, "1.5e-2", true, 0.015},
-        {&german, "3.00", true, 3},        {&german, "", false, 0},            {&german, "abc", false, 0},
-        {&german, ".", false, 0},          {&german, "1e", false, 0},          {&german, "inf", false, 0},
-        {&german, "nan", false, 0},        {&german, "1.2.3", false, 0},       {&german, "0x10", false, 0},
+        {"0.5", true, 0.5},
+        {"0,5", true, 0.5},
+        {"-0,5", true, -0.5},
+        {"1,5", true, 1.5},
+        {"1,500", true, 1.5},
+        {"1.500", true, 1.5},
+        {"11.275", true, 11.275},
+        {"1234,5", true, 1234.5},
+        {"1.234,5", true, 1234.5},
+        {"1,234.5", true, 1234.5},
+        {"-1.234.567,25", true, -1234567.25},
+        {"1,234,567.25", true, 1234567.25},
+        {"1.234.567", true, 1234567},
+        {"1,234,567", true, 1234567},
+        {" -3 ", true, -3},
+        {"+2", true, 2},
+        {".5", true, 0.5},
+        {"-.5", true, -0.5},
+        {"5.", true, 5},
+        {"1E3", true, 1000},
+        {"1.5e-2", true, 0.015},
+        {"1,5E3", true, 1500},
+        {"3.00", true, 3},
+        {"", false, 0},
+        {"abc", false, 0},
+        {".", false, 0},
+        {",", false, 0},
+        {"1e", false, 0},
+        {"inf", false, 0},
+        {"nan", false, 0},
+        {"0x10", false, 0},
+        {"1.2.3", false, 0},
+        {"1,2,3", false, 0},
+        {"12,345,6", false, 0},
+        {"1,2.5", false, 0},
+        {"1.234,5,6", false, 0},
+        {"1.234.5", false, 0},
+        {"1,5 kg", false, 0},
     };
-    for (const auto& c : cases) {
-        ScopedLocale scoped(*c.locale);
-        const QVariant text(QString::fromUtf8(c.text));
-        const std::optional<double> read = ReadStoredNumber(text);
-        EXPECT_EQ(read.has_value(), c.number) << c.text;
-        EXPECT_EQ(IsStoredNumber(text), c.number) << c.text;
-        if (c.number) {
-            EXPECT_DOUBLE_EQ(*read, c.value) << c.text;
-            EXPECT_DOUBLE_EQ(StoredDbl(text), c.value) << c.text;
-        } else {
-            EXPECT_EQ(errorNumberOf([&] { StoredDbl(text); }), Error::TypeMismatch) << c.text;
+    for (const LocaleValues* locale : {&english, &german}) {
+        ScopedLocale scoped(*locale);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.text) + (locale == &german ? " de" : " en"));
+            const QVariant text(QString::fromUtf8(c.text));
+            const std::optional<double> read = ReadStoredNumber(text);
+            EXPECT_EQ(read.has_value(), c.number);
+            EXPECT_EQ(IsStoredNumber(text), c.number);
+            if (c.number) {
+                EXPECT_DOUBLE_EQ(*read, c.value);
+                EXPECT_DOUBLE_EQ(StoredDbl(text), c.value);
+            } else {
+                EXPECT_EQ(errorNumberOf([&] { StoredDbl(text); }), Error::TypeMismatch);
+            }
         }
+    }
+    // What is a number in the user's form only still reads so: a currency symbol, parentheses.
+    {
+        ScopedLocale scoped(german);
+        EXPECT_EQ(ReadStoredNumber(QStringLiteral("1,5 €")).value_or(0), 1.5);
+        EXPECT_EQ(ReadStoredNumber(QStringLiteral("(1,5)")).value_or(0), -1.5);
+    }
+    {
+        ScopedLocale scoped(english);
+        EXPECT_EQ(ReadStoredNumber(QStringLiteral("$1.5")).value_or(0), 1.5);
     }
     ScopedLocale scoped(german);
     EXPECT_FALSE(ReadStoredNumber(QVariant()).has_value());
     EXPECT_EQ(errorNumberOf([] { StoredDbl(QVariant()); }), Error::InvalidUseOfNull);
     EXPECT_EQ(errorNumberOf([] { StoredDbl(QVariant(QStringLiteral("1e400"))); }), Error::Overflow);
+    EXPECT_EQ(errorNumberOf([] { StoredDbl(QVariant(QStringLiteral("1,5e400"))); }), Error::Overflow);
     EXPECT_DOUBLE_EQ(StoredDbl(QVariant(2.5)), 2.5);
     EXPECT_DOUBLE_EQ(StoredDbl(QVariant(7)), 7);
 }
