@@ -425,5 +425,12 @@ TEST_F(AdviceScreen, CaptionsAndManufacturerNamesShowWhole)
         });
         EXPECT_EQ(cut, QStringList()) << frame->objectName().toStdString();
     }
+    // The column captions above the advisor's and supplier's quantities stand apart.
+    const QList<QLabel*> captions = w.fraAdvisor->Frame4->findChildren<QLabel*>();
+    for (const QLabel* a : captions)
+        for (const QLabel* b : captions)
+            if (a != b && a->isVisibleTo(w.fraAdvisor) && b->isVisibleTo(w.fraAdvisor))
+                EXPECT_FALSE(a->geometry().intersects(b->geometry()))
+                    << a->text().toStdString() << " / " << b->text().toStdString();
     w.fraAdvisor->hide();
 }
