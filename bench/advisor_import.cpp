@@ -1,9 +1,9 @@
 // Importing an advisor exchange file of 10,000 and 100,000 part lines (equipment of 100 lines, 10 units
 // each, every part new, one manufacturer and one supplier company) into a new database, against a bare
 // loader: the same lines split with std::string_view and the advisor import's statements for a new SPIR
-// (lookups, inserts and the key counters advanced row by row, as the import asks for its keys), prepared
-// once and bound, in one transaction on one sqlite3 connection. The "lines", "units" and "parts"
-// counters of both sides must agree.
+// (lookups and inserts; the key counters read once and written once, as the import takes a group's keys
+// from memory), prepared once and bound, in one transaction on one sqlite3 connection. The "lines",
+// "units", "parts" and "keys" counters of both sides must agree.
 // Run as it stands, the two are measured alternately (random interleaving, 9 repetitions); compare
 // the medians.
 #include "BareSql.h"
@@ -165,6 +165,7 @@ void CountStored(benchmark::State& state, const QString& path)
     state.counters["lines"] = Count(db, "SELECT COUNT(*) FROM SpirSpare");
     state.counters["units"] = Count(db, "SELECT COUNT(*) FROM SerialSpirEquip");
     state.counters["parts"] = Count(db, "SELECT COUNT(*) FROM SparePart");
+    state.counters["keys"] = Count(db, "SELECT SpirEquipID + SparePartID + SupplId FROM Rec_Config_ID");
     sqlite3_close(db);
 }
 
@@ -227,20 +228,18 @@ int BareLoad(const QString& databasePath, const QString& exchangeFile)
     sqlite3* db = nullptr;
     sqlite3_open_v2(databasePath.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     sqlite3_exec(db, "PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON; BEGIN", nullptr, nullptr, nullptr);
-    // Each key read from its counter and the counter advanced, as the import asks for its keys.
-    const auto counter = [&](const char* column) {
-        return std::make_pair(std::make_unique<Statement>(db, std::string("SELECT ") + column + " FROM Rec_Config_ID"),
-                              std::make_unique<Statement>(db, std::string("UPDATE Rec_Config_ID SET ") + column +
-                                                                  " = " + column + " + 1"));
-    };
-    auto spirCounter = counter("SpirId"), equipmentCounter = counter("SpirEquipID"),
-         partCounter = counter("SparePartID"), recordCounter = counter("SupplId");
-    const auto next = [](auto& c) {
-        sqlite3_int64 value = 0;
-        c.first->step(&value);
-        c.second->step();
-        return value + 1;
-    };
+    // The counters, read once and written once at the end, as the import takes a group's keys.
+    sqlite3_int64 equipmentCounter = 0, partCounter = 0, spirCounter = 0, recordCounter = 0;
+    {
+        Statement counters(db, "SELECT SpirEquipID, SparePartID, SpirId, SupplId FROM Rec_Config_ID");
+        counters.step([&](sqlite3_stmt* row) {
+            equipmentCounter = sqlite3_column_int64(row, 0);
+            partCounter = sqlite3_column_int64(row, 1);
+            spirCounter = sqlite3_column_int64(row, 2);
+            recordCounter = sqlite3_column_int64(row, 3);
+        });
+    }
+    const auto next = [](sqlite3_int64& counter) { return ++counter; };
     const sqlite3_int64 spirId = next(spirCounter);
     const auto sql = [&](std::string text) {
         for (size_t at = text.find("$SPIR"); at != std::string::npos; at = text.find("$SPIR"))
@@ -448,6 +447,8 @@ int BareLoad(const QString& databasePath, const QString& exchangeFile)
                          "(SELECT SPIREQUIPID FROM SPIREQUIP WHERE SPIRID = $SPIR)")
                          .c_str(),
                  nullptr, nullptr, nullptr);
+    Statement setCounters(db, "UPDATE Rec_Config_ID SET SpirEquipID = ?, SparePartID = ?, SpirId = ?, SupplId = ?");
+    setCounters.integer(1, equipmentCounter).integer(2, partCounter).integer(3, spirCounter).integer(4, recordCounter).step();
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(db);
     return stored;

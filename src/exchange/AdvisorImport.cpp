@@ -3,6 +3,7 @@
 #include "app/CApplication.h"
 #include "app/DateHelpers.h"
 #include "app/ImportRun.h"
+#include "app/RecordIdentity.h"
 #include "exchange/AdvisorImportRun.h"
 #include "exchange/ExchangeGroupLines.h"
 #include "exchange/ImportRepair.h"
@@ -56,6 +57,8 @@ SpirImportResult StartImportAdvisorSpir(const QString& fileName, bool multiple, 
         sys::TextFileReader file(fileName);
         db::Workspace workspace(database.shared_from_this());
         std::optional<db::TransactionGuard> transaction;
+        // The keys of a group's new rows come from memory; the counters are written once, with its rows.
+        std::optional<CounterBlock> counters;
         AdvisorImportRun reader(database, run, multiple, overwriteAll);
         const auto remember = qScopeGuard([&] {
             current = reader.spirId();
@@ -67,14 +70,15 @@ SpirImportResult StartImportAdvisorSpir(const QString& fileName, bool multiple, 
             if (!transaction)
                 return;
             reader.finishGroup();
+            counters->write();
             transaction->commit();
             transaction.reset();
+            counters.reset();
             if (reader.spirId() != 0)
                 stored = reader.spirId();
         };
         qint64 lineNo = 0;
         while (!file.atEnd()) {
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             ++lineNo;
             const QString line = file.lineInput();
             const bool empty = runtime::Trim(line).isEmpty();
@@ -87,6 +91,7 @@ SpirImportResult StartImportAdvisorSpir(const QString& fileName, bool multiple, 
                 continue;
             if (!transaction) {
                 transaction.emplace(workspace);
+                counters.emplace();
                 ClearImportedUnitIds(database);
             }
             HandGroupLine(reader, run, lineNo, line);
@@ -99,6 +104,7 @@ SpirImportResult StartImportAdvisorSpir(const QString& fileName, bool multiple, 
         // A log that cannot be written to its end fails the run before the last group is kept.
         run.log().close();
         if (transaction) {
+            counters->write();
             transaction->commit();
             if (reader.spirId() != 0)
                 stored = reader.spirId();

@@ -175,11 +175,23 @@ std::optional<KnownPart> FindKnownPart(db::Database& database, qint32 spirId, qi
 
 bool ManufacturerPartNoStored(db::Database& database, qint32 spirId, const QString& manufacturerPartNo)
 {
+    // Most part numbers are new: up to two rows, without the distinct rows' sort, settle those.
+    const QVariantList key{CleanCode(manufacturerPartNo), spirId};
+    db::Recordset some = database.openRecordset(
+        QStringLiteral("SELECT SpareSuppl.SupplSpirID FROM SparePart INNER JOIN SpareSuppl ON SparePart.SparePartID = "
+                       "SpareSuppl.SparePartID WHERE SparePart.ManufactOrderNoClean = ? AND SpareSuppl.SupplSpirID <> "
+                       "? LIMIT 2"),
+        key);
+    if (some.eof())
+        return false;
+    some.moveLast();
+    if (some.recordCount() == 1)
+        return runtime::CLng(Nz(some.field(0), 0)) == 0 || IsNull(some.field(0));
     db::Recordset rs = database.openRecordset(
         QStringLiteral("SELECT DISTINCT SparePart.SparePartID, SpareSuppl.SupplSpirID FROM SparePart INNER JOIN "
                        "SpareSuppl ON SparePart.SparePartID = SpareSuppl.SparePartID WHERE "
                        "SparePart.ManufactOrderNoClean = ? AND SpareSuppl.SupplSpirID <> ?"),
-        {CleanCode(manufacturerPartNo), spirId});
+        key);
     if (rs.eof())
         return false;
     const bool catalogue = runtime::CLng(Nz(rs.field(1), 0)) == 0 || IsNull(rs.field(1));
@@ -189,6 +201,12 @@ bool ManufacturerPartNoStored(db::Database& database, qint32 spirId, const QStri
 
 bool SupplierPartNoInCatalogue(db::Database& database, qint32 spirId, const QString& supplierPartNo)
 {
+    // Fewer than two rows have fewer than two distinct ones: most part numbers end here, without the sort.
+    if (rowCount(database,
+                 QStringLiteral("SELECT SparePartID FROM SpareSuppl WHERE SupplOrderNumbClean = ? AND SupplSpirID <> ? "
+                                "AND SupplSpirID = 0 LIMIT 2"),
+                 {CleanCode(supplierPartNo), spirId}) < 2)
+        return false;
     return rowCount(database,
                     QStringLiteral("SELECT DISTINCT SupplOrderNumb, SupplSpirID, CompanyID, SparePartID, SupplPrice, "
                                    "Currency FROM SpareSuppl WHERE SupplOrderNumbClean = ? AND SupplSpirID <> ? AND "

@@ -4,6 +4,7 @@
 #include "exchange/SupplierExport.h"
 #include "exchange/ImportedSpir.h"
 #include "exchange/SupplierImport.h"
+#include "exchange/SupplierImportStore.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ImportLogFile.h"
 
@@ -355,6 +356,51 @@ TEST_F(SupplierImportTest, APossibleDuplicateIsLoggedOnceAndItsLineMarked)
               " 1 : Impeller");
     EXPECT_EQ(text(rows(QStringLiteral("SELECT SPIRItemNo, Dubbele FROM SpirSpare WHERE SPIRID = ?"), imported)),
               "1|-1\n2|0");
+}
+
+TEST_F(SupplierImportTest, TheDuplicateChecksCountDistinctRowsOfOtherSpirs)
+{
+    const auto part = [&](int id, const char* manufacturerNo) {
+        db->execute(QStringLiteral("INSERT INTO SparePart (SparePartID, SpareDescr, ManufactOrderNoClean) VALUES (?, "
+                                   "'Part', ?)"),
+                    {id, QString::fromLatin1(manufacturerNo)});
+    };
+    int nextRecord = 3100;
+    const auto record = [&](int partId, int spirId, const char* supplierNo) {
+        db->execute(QStringLiteral("INSERT INTO SpareSuppl (SpareSupplID, SparePartID, SupplSpirID, CompanyID, "
+                                   "SupplOrderNumb, SupplOrderNumbClean) VALUES (?, ?, ?, 13, ?, ?)"),
+                    {nextRecord++, partId, spirId, QString::fromLatin1(supplierNo), QString::fromLatin1(supplierNo)});
+    };
+    const auto manufacturerNoStored = [&](const char* no) {
+        return ManufacturerPartNoStored(*db, 7, QString::fromLatin1(no));
+    };
+    const auto inCatalogue = [&](const char* no) { return SupplierPartNoInCatalogue(*db, 7, QString::fromLatin1(no)); };
+
+    // A manufacturer part number: stored only in this SPIR, then in one other, then also in the catalogue.
+    part(3001, "MX1");
+    EXPECT_FALSE(manufacturerNoStored("MX1"));
+    record(3001, 7, "S1");
+    EXPECT_FALSE(manufacturerNoStored("MX1"));
+    record(3001, 8, "S1");
+    EXPECT_FALSE(manufacturerNoStored("MX1"));
+    record(3001, 0, "S1");
+    EXPECT_TRUE(manufacturerNoStored("MX1"));
+    // Two records of one part in one other SPIR are one distinct row, not in the catalogue.
+    part(3002, "MX2");
+    record(3002, 9, "S2");
+    record(3002, 9, "S2");
+    EXPECT_FALSE(manufacturerNoStored("MX2"));
+
+    // A supplier part number in the catalogue: once, twice alike (one distinct row), then for another part.
+    part(3003, "MX3");
+    record(3003, 0, "CN1");
+    EXPECT_FALSE(inCatalogue("CN1"));
+    record(3003, 0, "CN1");
+    EXPECT_FALSE(inCatalogue("CN1"));
+    record(3003, 8, "CN1");
+    EXPECT_FALSE(inCatalogue("CN1"));
+    record(3002, 0, "CN1");
+    EXPECT_TRUE(inCatalogue("CN1"));
 }
 
 TEST_F(SupplierImportTest, RepeatedLinesOfANewSpirCompareWithWhatTheEarlierLinesStored)
