@@ -11,6 +11,7 @@
 // fresh process, printing its time and the peak resident size as bench/scale.sh does.
 #include "BareSql.h"
 #include "BenchSupport.h"
+#include "ExchangeImportBench.h"
 #include "app/CApplication.h"
 #include "exchange/SupplierImport.h"
 #include "platform/db/Database.h"
@@ -70,47 +71,14 @@ void WriteSupplierFile(const QString& path, int lines)
     }
 }
 
-// The file of `lines` part lines, a new database with the supplier's project, and a copy of it to restore
-// before each run.
-class Fixture {
+class Fixture : public bench::ImportFixture {
 public:
-    explicit Fixture(int lines)
-    {
-        sys::setSettingsFolder(file(QStringLiteral("settings")));
-        exchangeFile = file(QStringLiteral("supplier.asc"));
-        WriteSupplierFile(exchangeFile, lines);
-        const QString empty = file(QStringLiteral("empty.mdb"));
-        CreateNewDatabase(empty);
-        db::Database::open(empty)->execute(
-            QStringLiteral("INSERT INTO Project (ProjectCode, ProjectName) VALUES ('####', 'Supplier')"));
-    }
-
-    QString file(const QString& name) const { return m_dir.filePath(name); }
-
-    // The empty database copied to the path, which is returned.
-    QString freshDatabase(const QString& path) const
-    {
-        QFile::remove(path);
-        QFile::copy(file(QStringLiteral("empty.mdb")), path);
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-        return path;
-    }
-
-    QString exchangeFile;
-
-private:
-    QTemporaryDir m_dir;
+    explicit Fixture(int lines) : ImportFixture(lines, QStringLiteral("supplier.asc"), WriteSupplierFile) {}
 };
 
 Fixture& fixture(benchmark::State& state)
 {
     return bench::FixtureOfSize<Fixture>(int(state.range(0)));
-}
-
-// The part lines of the file.
-void Sizes(benchmark::internal::Benchmark* b)
-{
-    b->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 }
 
 int SpirLines(const QString& path)
@@ -136,58 +104,28 @@ void CountStored(benchmark::State& state, const QString& path)
 // The program's import of the file into a session on the database; true when it completed.
 bool ImportOnce(const QString& databasePath, const QString& exchangeFile)
 {
-    cdata() = CApplication();
-    cdata().dbCurrent = db::Database::open(databasePath);
-    cdata().wspCurrent = std::make_shared<db::Workspace>(cdata().dbCurrent);
-    cdata().strDbName = databasePath;
-    cdata().strProjectCode = QStringLiteral("####");
-    cdata().strProject = QStringLiteral("Supplier");
-    qint32 spirId = 0;
-    const bool completed = StartImportSupplierSpir(exchangeFile, spirId) == SpirImportResult::Completed;
-    ui::UnloadForm(QStringLiteral("frmProgress"));
-    cdata() = CApplication();
-    return completed;
+    return bench::ImportInSession(databasePath, [&] {
+        qint32 spirId = 0;
+        return StartImportSupplierSpir(exchangeFile, spirId) == SpirImportResult::Completed;
+    });
 }
 
 void ProgramImport(benchmark::State& state)
 {
-    Fixture& f = fixture(state);
-    QString path;
-    for (auto _ : state) {
-        state.PauseTiming();
-        path = f.freshDatabase(f.file(QStringLiteral("program.mdb")));
-        state.ResumeTiming();
-        if (!ImportOnce(path, f.exchangeFile))
-            state.SkipWithError("the import did not complete");
-    }
-    CountStored(state, path);
+    const Fixture& f = fixture(state);
+    bench::RunProgramImport(
+        state, f, [&](const QString& path) { return ImportOnce(path, f.exchangeFile); }, CountStored);
 }
-BENCHMARK(ProgramImport)->Apply(Sizes);
+BENCHMARK(ProgramImport)->Apply(bench::ImportSizes);
 
 // The bare side.
-std::vector<std::string_view> Split(std::string_view line)
-{
-    std::vector<std::string_view> fields;
-    size_t start = 0;
-    for (size_t end = line.find(';'); end != std::string_view::npos; end = line.find(';', start)) {
-        fields.push_back(line.substr(start, end - start));
-        start = end + 1;
-    }
-    return fields;
-}
-
 int BareLoad(const QString& databasePath, const QString& exchangeFile)
 {
     QFile in(exchangeFile);
     if (!in.open(QIODevice::ReadOnly))
         return 0;
     const QByteArray bytes = in.readAll();
-    std::vector<std::string_view> lines;
-    for (std::string_view rest(bytes.constData(), size_t(bytes.size())); !rest.empty();) {
-        const size_t end = rest.find("\r\n");
-        lines.push_back(rest.substr(0, end));
-        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 2);
-    }
+    const std::vector<std::string_view> lines = bench::SplitLines(bytes);
 
     sqlite3* db = nullptr;
     sqlite3_open_v2(databasePath.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
@@ -284,8 +222,8 @@ int BareLoad(const QString& databasePath, const QString& exchangeFile)
     };
     const auto number = [](std::string_view s) { return std::stod(std::string(s)); };
 
-    const std::vector<std::string_view> spir = Split(lines.at(2));
-    const std::vector<std::string_view> project = Split(lines.at(1));
+    const std::vector<std::string_view> spir = bench::SplitFields(lines.at(2));
+    const std::vector<std::string_view> project = bench::SplitFields(lines.at(1));
     const sqlite3_int64 supplier = company(spir, 9);
     findSpir.text(1, project[8]).text(2, "####").step();
     addSpir.integer(1, spirId)
@@ -305,7 +243,7 @@ int BareLoad(const QString& databasePath, const QString& exchangeFile)
     std::vector<Use> uses;
     int stored = 0;
     for (size_t i = 3; i < lines.size(); ++i, ++stored) {
-        const std::vector<std::string_view> f = Split(lines[i]);
+        const std::vector<std::string_view> f = bench::SplitFields(lines[i]);
         const sqlite3_int64 manufacturer = company(f, 35);
         sqlite3_int64 equipment = 0;
         if (findEquipment.text(1, f[4]).text(2, f[3]).step(&equipment)) {
@@ -440,7 +378,7 @@ void BareLoader(benchmark::State& state)
         state.SkipWithError("the bare loader read another number of lines");
     CountStored(state, path);
 }
-BENCHMARK(BareLoader)->Apply(Sizes);
+BENCHMARK(BareLoader)->Apply(bench::ImportSizes);
 
 // Writes a file of `lines` part lines and imports it once into a new database.
 int PeakRss(int lines)

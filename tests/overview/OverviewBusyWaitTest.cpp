@@ -151,14 +151,6 @@ protected:
     // The command has ended: the program waits for the user again.
     static void endCommand() { QCoreApplication::processEvents(); }
 
-    QStringList treeShown() const
-    {
-        QStringList shown;
-        for (const ui::TreeNode& node : tree->Nodes())
-            shown << node.Key() + "=" + node.Text() + (node.Expanded() ? " open" : "");
-        shown.sort();
-        return shown << "selected " + tree->SelectedItem().Key();
-    }
     QStringList spir1() const
     {
         return test::Rows(*db, "SELECT SupplRef, SPIRDescrip, PurchaseOrder FROM SPIR WHERE SPIRID = 1");

@@ -56,6 +56,15 @@ protected:
             keys << n.Key();
         return keys;
     }
+    // The tree as the user sees it: every node's key and text, and the selected node.
+    QStringList treeShown() const
+    {
+        QStringList shown;
+        for (const ui::TreeNode& node : tree->Nodes())
+            shown << node.Key() + "=" + node.Text() + (node.Expanded() ? " open" : "");
+        shown.sort();
+        return shown << "selected " + tree->SelectedItem().Key();
+    }
     // As the user clicks a node: its parents are open.
     void click(const QString& key)
     {

@@ -34,15 +34,6 @@ protected:
         db::Database::setBusyTimeout(m_timeout);
         OverviewFixture::TearDown();
     }
-    // The tree as the user sees it: every node's key and text, and the selected node.
-    QStringList treeShown() const
-    {
-        QStringList shown;
-        for (const ui::TreeNode& node : tree->Nodes())
-            shown << node.Key() + "=" + node.Text() + (node.Expanded() ? " open" : "");
-        shown.sort();
-        return shown << "selected " + tree->SelectedItem().Key();
-    }
     QVariant scalar(const QString& sql) const { return test::Scalar(*db, sql); }
 
     int m_timeout = 0;
