@@ -313,6 +313,8 @@ TEST(StoredNumbers, ReadTheSameOnEveryDesktop)
         {"1,500", true, 1.5},
         {"1.500", true, 1.5},
         {"11.275", true, 11.275},
+        {"11,275", true, 11.275},
+        {"1234.5", true, 1234.5},
         {"1234,5", true, 1234.5},
         {"1.234,5", true, 1234.5},
         {"1,234.5", true, 1234.5},
