@@ -1,6 +1,6 @@
 #include "OverviewFixture.h"
-#include "app/BusyWait.h"
 #include "app/OpenDB.h"
+#include "app/frmWaitForDatabase.h"
 #include "overview/OverviewSpirPanel.h"
 #include "platform/db/Database.h"
 #include "platform/ui/TextBox.h"
@@ -15,7 +15,11 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QThread>
-#include <QTimer>
+#include <QTest>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -55,7 +59,8 @@ public:
         environment.insert(kWriterDatabase, path);
         environment.insert(kWriterHolds, QString::number(holdsMs));
         m_process.setProcessEnvironment(environment);
-        m_process.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=AnotherProgramWriting.HoldsTheDatabase"});
+        m_process.start(QCoreApplication::applicationFilePath(),
+                        {"--gtest_filter=AnotherProgramWriting.HoldsTheDatabase"});
         EXPECT_TRUE(m_process.waitForStarted(10000));
         QElapsedTimer waited;
         waited.start();
@@ -79,14 +84,31 @@ private:
 };
 
 // The wait window as the user sees it while the program waits: how often it came up, what it said,
-// whether the overview painted meanwhile; and a user who presses its Cancel.
+// whether the watched widget painted meanwhile; and a user who presses its Cancel. It looks every 20 ms
+// from events that a thread of its own posts, as the user's clicks arrive: the passes of a wait run no
+// timer.
 class WindowWatcher : public QObject {
 public:
     explicit WindowWatcher(QWidget* painted) : m_painted(painted)
     {
         painted->installEventFilter(this);
-        connect(&m_timer, &QTimer::timeout, this, [this] { look(); });
-        m_timer.start(20);
+        m_ticker = std::thread([this] {
+            while (!m_stop) {
+                QCoreApplication::postEvent(this, new QEvent(kLook));
+                const qint64 shownAt = m_cancelShownAt;
+                if (shownAt >= 0 && now() - shownAt >= m_cancelAfter) {
+                    m_cancelShownAt = -1;
+                    m_cancelPosted = now();
+                    QCoreApplication::postEvent(this, new QEvent(kCancel));
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        });
+    }
+    ~WindowWatcher() override
+    {
+        m_stop = true;
+        m_ticker.join();
     }
     frmWaitForDatabase* window() const
     {
@@ -95,39 +117,81 @@ public:
                 return wait;
         return nullptr;
     }
+    // The user presses Cancel in the next `windows` windows, each once it has shown for afterMs.
+    void cancel(int windows, int afterMs = 0)
+    {
+        m_toCancel = windows;
+        m_cancelAfter = afterMs;
+    }
+    // Milliseconds since the user pressed Cancel last.
+    qint64 sinceCancel() const { return now() - m_cancelPosted; }
+
+    int shown = 0;
+    int paintedWhileWaiting = 0;
+    QString text;
+    // Runs as the user presses Cancel.
+    std::function<void()> onCancel;
+
+protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (watched == m_painted && event->type() == QEvent::Paint && m_up)
             ++paintedWhileWaiting;
         return false;
     }
-
-    int shown = 0;
-    int paintedWhileWaiting = 0;
-    QString text;
-    bool cancel = false;
+    bool event(QEvent* event) override
+    {
+        if (event->type() == kLook)
+            look();
+        else if (event->type() == kCancel)
+            pressCancel();
+        else
+            return QObject::event(event);
+        return true;
+    }
 
 private:
+    static constexpr QEvent::Type kLook = QEvent::Type(QEvent::User + 1);
+    static constexpr QEvent::Type kCancel = QEvent::Type(QEvent::User + 2);
+    static qint64 now()
+    {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
     void look()
     {
         frmWaitForDatabase* wait = window();
         if (wait && wait != m_last.data()) {
             ++shown;
             text = wait->lblMessage->text();
+            if (m_toCancel > 0) {
+                --m_toCancel;
+                m_cancelShownAt = now();
+            }
         }
         m_last = wait;
         m_up = wait != nullptr;
-        if (wait) {
+        if (wait)
             m_painted->update();
-            if (cancel)
-                wait->cmdCancel->click();
-        }
+    }
+    void pressCancel()
+    {
+        if (onCancel)
+            onCancel();
+        if (frmWaitForDatabase* wait = window())
+            QTest::mouseClick(wait->cmdCancel, Qt::LeftButton);
     }
 
     QWidget* m_painted;
     QPointer<frmWaitForDatabase> m_last;
-    QTimer m_timer;
     bool m_up = false;
+    int m_toCancel = 0;
+    std::atomic<int> m_cancelAfter{0};
+    std::atomic<qint64> m_cancelShownAt{-1};
+    std::atomic<qint64> m_cancelPosted{0};
+    std::atomic<bool> m_stop{false};
+    std::thread m_ticker;
 };
 
 class OverviewBusyWaitTest : public test::OverviewFixture {
@@ -232,13 +296,12 @@ TEST_F(OverviewBusyWaitTest, AWaitGivenUpSaysOnceThatAnotherProgramWrites)
         EXPECT_EQ(treeShown(), before);
         endCommand();
 
-        watcher.cancel = true;
+        watcher.cancel(1);
         {
             test::ScriptedDialogs dialogs;
             dialogs.expectMsgBox(kDatabaseBusyMessage, ui::vbInformation, ui::vbOK);
             click("S1");
         }
-        watcher.cancel = false;
         EXPECT_EQ(watcher.shown, 2);
         EXPECT_TRUE(overview->fraSpir->isHidden());
         EXPECT_FALSE(overview->fraProject->isEnabled());
