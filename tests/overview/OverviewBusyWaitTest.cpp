@@ -1,27 +1,37 @@
 #include "OverviewFixture.h"
 #include "app/OpenDB.h"
+#include "app/ReportErrors.h"
 #include "app/frmWaitForDatabase.h"
+#include "app/mdiMainForm.h"
+#include "overview/OverviewRegistration.h"
+#include "overview/OverviewSelection.h"
 #include "overview/OverviewSpirPanel.h"
 #include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/sys/Settings.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/TreeView.h"
 #include "support/Queries.h"
 #include "support/ScriptedDialogs.h"
+#include "support/ScriptedFileDialog.h"
+#include "support/TestSession.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
-#include <QThread>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 #include <atomic>
 #include <chrono>
 #include <functional>
-#include <thread>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <thread>
 
 using namespace quorvel;
 
@@ -334,6 +344,144 @@ TEST_F(OverviewBusyWaitTest, AWaitGivenUpSaysOnceThatAnotherProgramWrites)
     EXPECT_FALSE(overview->fraSpir->isHidden());
     EXPECT_TRUE(overview->fraProject->isEnabled());
     EXPECT_EQ(overview->fraSpir->txtSupplierRef->Text(), "R1");
+}
+
+// Runs the user's commands in the program's main loop, as after the start-up.
+void InMainLoop(const std::function<void()>& commands)
+{
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, [&] {
+        commands();
+        loop.quit();
+    });
+    loop.exec();
+}
+
+// A wait the user gave up ends with its command, wherever it ran: the start-up's open before the main
+// loop runs, an open of the Select Database dialog, a command of the main loop. Each says its one
+// message, and the next command waits again in the window.
+TEST_F(OverviewBusyWaitTest, AWaitGivenUpEndsWithItsCommandFromTheStartUpOn)
+{
+    db->execute("INSERT INTO Company (CompanyID, Name, FocalPoint) VALUES (1, 'Acme', 'John')");
+    if (db->openRecordset("DEFAULTS").eof())
+        db->execute("INSERT INTO DEFAULTS (SupplierCompany) VALUES (1)");
+    db->execute("INSERT INTO Project (ProjectCode, ProjectName) VALUES ('####', 'Supplier')");
+    db->execute("INSERT INTO SPIR (SPIRID, ProjectCode, SupplRef, SPIRDescrip, EquipmSuppl, FocalPointSuppl, "
+                "PurchaseOrder) VALUES (6, '####', 'S6', 'Compressor', 1, 'Jane', 'PO-12345'), "
+                "(7, '####', 'S7', 'Fan', 1, 'Bob', 'PO-99999')");
+    db->execute("INSERT INTO HistSpir (SPIRID, Hist_Project, Hist_Oper_Company) VALUES "
+                "(6, 'Proj X', 'Oper Y'), (7, 'Proj X', 'Oper Y')");
+    const QString path = db->path();
+    delete overview;
+    test::ResetSession();
+    sys::SaveSetting("Database supplier V600", "location", path);
+    mdiMainForm form;
+    RegisterOverview(form);
+    WindowWatcher watcher(&form);
+
+    // The start-up's open, given up.
+    {
+        AnotherProgram writer(path, 2000);
+        test::ScriptedDialogs dialogs;
+        dialogs.expectMsgBox(kDatabaseBusyMessage, ui::vbInformation, ui::vbOK);
+        watcher.cancel(1);
+        form.MDIForm_Load();
+    }
+    EXPECT_EQ(watcher.shown, 1);
+    EXPECT_FALSE(cdata().dbCurrent);
+
+    InMainLoop([&] {
+        // File > Select Database: the open is given up, the dialog comes back, and the next open waits
+        // until the other program's write has ended.
+        {
+            AnotherProgram writer(path, 2500);
+            test::ScriptedFileDialog files;
+            files.choose(path).choose(path);
+            test::ScriptedDialogs dialogs;
+            dialogs.expectMsgBox(kDatabaseBusyMessage, ui::vbInformation, ui::vbOK);
+            watcher.cancel(1);
+            form.mnuOpenDataBase_Click();
+        }
+        EXPECT_EQ(watcher.shown, 3);
+        mdiOverview* opened = LoadedOverviewWindow();
+        ASSERT_TRUE(opened);
+        EXPECT_EQ(cdata().strDbName, path);
+        tree = opened->SpirTreeView();
+
+        // A save of a panel waits and stores.
+        tree->setSelectedItem(tree->Node("S6"));
+        opened->SpirTreeView_Click();
+        {
+            AnotherProgram writer(path, 1200);
+            test::ScriptedDialogs noMessage;
+            opened->fraSpir->txtSpirDescription->setText("Compressor train");
+            opened->cmdOK->click();
+        }
+        EXPECT_EQ(watcher.shown, 4);
+        EXPECT_EQ(test::Rows(*db, "SELECT SPIRDescrip FROM SPIR WHERE SPIRID = 6"), QStringList{"Compressor train"});
+
+        // F5 waits, and so does a click on a SPIR.
+        db->execute("INSERT INTO SPIR (SPIRID, ProjectCode, SupplRef, SPIRDescrip) VALUES (8, '####', 'S8', 'New')");
+        {
+            AnotherProgram writer(path, 1200);
+            test::ScriptedDialogs noMessage;
+            QTest::keyClick(tree, Qt::Key_F5);
+        }
+        EXPECT_EQ(watcher.shown, 5);
+        EXPECT_TRUE(tree->FindNode("S8"));
+        {
+            AnotherProgram writer(path, 1200);
+            test::ScriptedDialogs noMessage;
+            tree->setSelectedItem(tree->Node("S7"));
+            opened->SpirTreeView_Click();
+        }
+        EXPECT_EQ(watcher.shown, 6);
+        EXPECT_EQ(opened->fraSpir->txtSupplierRef->Text(), "S7");
+    });
+}
+
+// While the icon refresh waits for another program's exclusive hold, the tree paints what it shows and
+// reads nothing: no message comes before the lock goes, Cancel is answered at once and then says its
+// one message, and a refresh that waits on ends as without the wait.
+TEST_F(OverviewBusyWaitTest, TheIconRefreshWaitsAloneWhileTheTreePaints)
+{
+    db::Database::setBusyTimeout(5000);
+    const QString spirs = "SELECT SPIRID, ProjectCode, SupplRef, SPIRDescrip FROM SPIR ORDER BY SPIRID";
+    const QStringList stored = test::Rows(*db, spirs);
+    auto icons = [this] {
+        QStringList shown;
+        for (const ui::TreeNode& node : tree->Nodes())
+            if (node.Key().startsWith('S'))
+                shown << node.Key() + "=" + node.Image();
+        return shown;
+    };
+    const QStringList before = icons();
+    WindowWatcher watcher(tree->viewport());
+    AnotherProgram writer(db->path(), 12000);
+    {
+        test::ScriptedDialogs dialogs;
+        int toldBeforeCancel = -1;
+        watcher.onCancel = [&] { toldBeforeCancel = int(dialogs.shown().size()); };
+        watcher.cancel(1, 4700);
+        dialogs.expectMsgBox(kDatabaseBusyMessage, ui::vbInformation, ui::vbOK);
+        tree->viewport()->update();
+        ReportErrors([&] { overview->UpdateSpirIcons(0); });
+        EXPECT_LT(watcher.sinceCancel(), 500);
+        EXPECT_EQ(toldBeforeCancel, 0);
+    }
+    EXPECT_EQ(watcher.shown, 1);
+    EXPECT_GT(watcher.paintedWhileWaiting, 0);
+    QCoreApplication::processEvents();
+    {
+        test::ScriptedDialogs noMessage;
+        tree->viewport()->update();
+        ReportErrors([&] { overview->UpdateSpirIcons(0); });
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(watcher.shown, 2);
+    EXPECT_FALSE(watcher.window());
+    EXPECT_EQ(icons(), before);
+    EXPECT_EQ(test::Rows(*db, spirs), stored);
 }
 
 } // namespace
