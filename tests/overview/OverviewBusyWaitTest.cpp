@@ -9,6 +9,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/sys/Settings.h"
+#include "platform/ui/FormsRegistry.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/TreeView.h"
 #include "support/Queries.h"
@@ -127,11 +128,13 @@ public:
                 return wait;
         return nullptr;
     }
-    // The user presses Cancel in the next `windows` windows, each once it has shown for afterMs.
-    void cancel(int windows, int afterMs = 0)
+    // The user presses Cancel in the next `windows` windows as soon as they show.
+    void cancel(int windows) { m_toCancel = windows; }
+    // The user presses Cancel in the window afterMs from now, however busy the program is.
+    void cancelAfter(int afterMs)
     {
-        m_toCancel = windows;
         m_cancelAfter = afterMs;
+        m_cancelShownAt = now();
     }
     // Milliseconds since the user pressed Cancel last.
     qint64 sinceCancel() const { return now() - m_cancelPosted; }
@@ -177,6 +180,7 @@ private:
             text = wait->lblMessage->text();
             if (m_toCancel > 0) {
                 --m_toCancel;
+                m_cancelAfter = 0;
                 m_cancelShownAt = now();
             }
         }
@@ -372,7 +376,10 @@ TEST_F(OverviewBusyWaitTest, AWaitGivenUpEndsWithItsCommandFromTheStartUpOn)
     db->execute("INSERT INTO HistSpir (SPIRID, Hist_Project, Hist_Oper_Company) VALUES "
                 "(6, 'Proj X', 'Oper Y'), (7, 'Proj X', 'Oper Y')");
     const QString path = db->path();
+    // The program starts without windows.
     delete overview;
+    for (QWidget* form : ui::loadedForms())
+        ui::UnloadForm(form);
     test::ResetSession();
     sys::SaveSetting("Database supplier V600", "location", path);
     mdiMainForm form;
@@ -462,9 +469,9 @@ TEST_F(OverviewBusyWaitTest, TheIconRefreshWaitsAloneWhileTheTreePaints)
         test::ScriptedDialogs dialogs;
         int toldBeforeCancel = -1;
         watcher.onCancel = [&] { toldBeforeCancel = int(dialogs.shown().size()); };
-        watcher.cancel(1, 4700);
         dialogs.expectMsgBox(kDatabaseBusyMessage, ui::vbInformation, ui::vbOK);
         tree->viewport()->update();
+        watcher.cancelAfter(3000);
         ReportErrors([&] { overview->UpdateSpirIcons(0); });
         EXPECT_LT(watcher.sinceCancel(), 500);
         EXPECT_EQ(toldBeforeCancel, 0);

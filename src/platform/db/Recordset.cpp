@@ -353,6 +353,7 @@ void Recordset::requireUpdatable() const
         throw Error(err::NotUpdatable, errorText(err::NotUpdatable));
     if (!d->db->m_db)
         d->db->handle(); // raises for a closed database
+    d->db->requireNoWait();
 }
 
 void Recordset::addNew()
