@@ -1,5 +1,5 @@
 #include "advice/AdviceRegistration.h"
-#include "app/BusyWait.h"
+#include "app/frmWaitForDatabase.h"
 #include "app/mdiMainForm.h"
 #include "coding/CodingRegistration.h"
 #include "exchange/Exchange.h"

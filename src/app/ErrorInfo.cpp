@@ -1,6 +1,6 @@
 #include "app/ErrorInfo.h"
-#include "app/BusyWait.h"
 #include "app/ReportErrors.h"
+#include "app/frmWaitForDatabase.h"
 
 #include "platform/db/Error.h"
 #include "platform/runtime/Error.h"

@@ -1,11 +1,12 @@
 #include "app/OpenDB.h"
 
-#include "app/BusyWait.h"
 #include "app/CApplication.h"
+#include "app/CommandScope.h"
 #include "app/GetSqlValue.h"
 #include "app/ReportErrors.h"
 #include "app/TextHelpers.h"
 #include "app/UpgradeServices.h"
+#include "app/frmWaitForDatabase.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Recordset.h"
@@ -103,6 +104,9 @@ bool OpenDB(const QString& path, bool reopen)
     CApplication& app = cdata();
     if (app.dbCurrent && !reopen)
         return true;
+    // Each open is a command of its own: one of the Select Database dialog waits again after the user
+    // gave up the one before.
+    const CommandScope command(CommandScope::Begin);
     if (!fileExists(path))
         return false;
 

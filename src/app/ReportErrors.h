@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/CommandScope.h"
 #include "app/ErrorInfo.h"
 #include "app/TextHelpers.h"
 #include "platform/db/Error.h"
@@ -25,6 +26,8 @@
 //     }
 //
 // A step whose failure is passed over on purpose runs inside IgnoreErrors instead, which logs it.
+// Each of them runs its step, and shows its message, as part of a command of the user's
+// (app/CommandScope.h): a wait for another program given up ends with that command.
 namespace quorvel {
 
 // Runs a step of a procedure or event handler. An error of the engine, the run-time or the workbook
@@ -33,6 +36,7 @@ namespace quorvel {
 template <class Show, class Step>
 bool ReportErrorsWith(Show&& show, Step&& step)
 {
+    const CommandScope command;
     try {
         step();
         return true;
@@ -79,6 +83,7 @@ bool ReportErrorsIn(const char* procedure, Step&& step)
 template <class Step>
 bool ReportErrorsTitled(const QString& title, Step&& step)
 {
+    const CommandScope command;
     try {
         step();
         return true;
@@ -119,6 +124,7 @@ bool IgnoreEach(const QLoggingCategory& category, Step& step)
 template <class... Ignored, class Step>
 bool IgnoreErrors(const QLoggingCategory& category, Step&& step)
 {
+    const CommandScope command;
     if constexpr (sizeof...(Ignored) == 0)
         return detail::IgnoreEach<std::exception>(category, step);
     else

@@ -1,5 +1,5 @@
 #include "app/TextHelpers.h"
-#include "app/BusyWait.h"
+#include "app/frmWaitForDatabase.h"
 
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/Dialogs.h"

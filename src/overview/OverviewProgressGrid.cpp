@@ -11,6 +11,7 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/DoEvents.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/Twips.h"
@@ -19,7 +20,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 
 namespace quorvel {
 
@@ -165,7 +165,7 @@ void OverviewSpirPanel::txtGridEntrySimDate_LostFocus()
     const QString text = txtGridEntrySimDate->Text();
     if (!text.isEmpty() && !runtime::ReadShortDate(text)) {
         ui::MsgBox(QStringLiteral("Track date must be a valid date format"), ui::vbOKOnly);
-        QTimer::singleShot(0, txtGridEntrySimDate, [box = txtGridEntrySimDate] { box->setFocus(); });
+        ui::RunLater(txtGridEntrySimDate, [box = txtGridEntrySimDate] { box->setFocus(); });
         return;
     }
     grdEntrySim->setTextMatrix(nEditRow, kDate, text.isEmpty() ? QString() : CleanText(FormatDateForDisplay(text)));

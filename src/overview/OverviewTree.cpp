@@ -5,16 +5,20 @@
 #include "app/ReportErrors.h"
 #include "app/TextHelpers.h"
 #include "app/WindowHelpers.h"
+#include "app/frmWaitForDatabase.h"
+#include "platform/db/Database.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/ui/DoEvents.h"
 #include "platform/ui/TreeView.h"
 #include "platform/ui/WaitCursor.h"
 
+#include <QCoreApplication>
 #include <QEvent>
-#include <QTimer>
 #include <algorithm>
 #include <exception>
 #include <numeric>
+#include <utility>
 
 namespace quorvel {
 
@@ -262,19 +266,32 @@ void OverviewTree::readTotalsOfShownSpirs(bool onlyShown)
         showTotals(ids);
         return;
     }
+    if (m_db->statementWaiting()) {
+        // A statement of the connection waits for another program: the tree paints what it shows and
+        // reads the totals when it paints after the wait.
+        if (!std::exchange(m_repaintAfterWait, true))
+            ui::RunLater(m_paintWatch, [this] {
+                m_repaintAfterWait = false;
+                m_tree.viewport()->update();
+            });
+        return;
+    }
     const int bottom = m_tree.viewport()->height();
     for (QTreeWidgetItem* item = m_tree.itemAt(0, 0); item && m_tree.visualItemRect(item).top() < bottom;
          item = m_tree.itemBelow(item))
         take(item);
     std::sort(ids.begin(), ids.end());
-    // While the tree paints, a failure is reported once it has painted.
+    // While the tree paints, a failure is reported once it has painted; a read that failed because the
+    // running command gave its wait up is that command's to report.
     try {
         showTotals(ids);
     } catch (...) {
         for (qint64 id : ids)
             m_withoutTotals.remove(id);
-        QTimer::singleShot(
-            0, [failure = std::current_exception()] { ReportErrors([&] { std::rethrow_exception(failure); }); });
+        if (!BusyWaitGivenUp())
+            ui::RunLater(QCoreApplication::instance(), [failure = std::current_exception()] {
+                ReportErrors([&] { std::rethrow_exception(failure); });
+            });
     }
 }
 

@@ -19,7 +19,6 @@ class Database;
 
 namespace quorvel {
 
-
 // A quantity counts as filled in when it is neither Null nor empty text (a stored zero counts).
 bool QuantityFilled(const QVariant& quantity);
 // The SPIR icon from its number of lines and of complete lines.
@@ -107,6 +106,7 @@ private:
     // SPIRs whose nodes show no totals yet.
     QSet<qint64> m_withoutTotals;
     QPointer<QObject> m_paintWatch;
+    bool m_repaintAfterWait = false;
 };
 
 } // namespace quorvel

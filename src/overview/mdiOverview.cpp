@@ -34,7 +34,6 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollArea>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <stdexcept>
 #include <utility>
@@ -431,7 +430,7 @@ void mdiOverview::keepPanelForCommand()
 {
     // The user is asked once: what the same command does next to the tree or the panel keeps them too.
     m_keepPanel = true;
-    QTimer::singleShot(0, this, [this] { m_keepPanel = false; });
+    ui::RunLater(this, [this] { m_keepPanel = false; });
 }
 
 void mdiOverview::UpdateSpirIcons(int spirId)

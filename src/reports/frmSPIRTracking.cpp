@@ -10,6 +10,7 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/DoEvents.h"
 #include "platform/ui/FormsRegistry.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/WaitCursor.h"
@@ -22,7 +23,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace quorvel {
@@ -172,7 +172,7 @@ void frmSPIRTracking::dateBox_LostFocus(ui::TextBox* box)
         return;
     }
     ui::MsgBox(QStringLiteral("Date must be a valid date format"), ui::vbOKOnly);
-    QTimer::singleShot(0, box, [box] { box->setFocus(); });
+    ui::RunLater(box, [box] { box->setFocus(); });
 }
 
 void frmSPIRTracking::cmdOK_Click()

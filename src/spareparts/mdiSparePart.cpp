@@ -14,6 +14,7 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/DoEvents.h"
 #include "platform/ui/FormsRegistry.h"
 #include "platform/ui/MultiLineTextBox.h"
 #include "platform/ui/TextBox.h"
@@ -27,7 +28,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace quorvel {
@@ -333,7 +333,7 @@ void mdiSparePart::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     // The window activates once its opener has filled it.
-    QTimer::singleShot(0, this, &mdiSparePart::Form_Activate);
+    ui::RunLater(this, [this] { Form_Activate(); });
     if (!m_activationHooked) {
         m_activationHooked = true;
         ConnectActivation(this, [this] { Form_Activate(); });

@@ -5,6 +5,7 @@
 #include "app/ReportErrors.h"
 #include "app/frmProgress.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/DoEvents.h"
 #include "platform/ui/FormsRegistry.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/WaitCursor.h"
@@ -15,7 +16,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace quorvel {
@@ -90,7 +90,7 @@ void frmUpdateUoM::cmdOK_Click()
     if (progress)
         progress->close();
     delete progress;
-    QTimer::singleShot(0, this, [this] { ui::UnloadForm(this); });
+    ui::RunLater(this, [this] { ui::UnloadForm(this); });
 }
 
 void frmUpdateUoM::cmdCancel_Click()

@@ -8,6 +8,7 @@
 #include "platform/ui/ButtonRoles.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/DoEvents.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/FormsRegistry.h"
 #include "platform/ui/TextBox.h"
@@ -139,7 +140,7 @@ void mdiConfigProject::InitProjectGrid()
 bool mdiConfigProject::FillProjectGrid()
 {
     if (!OpenDB(cdata().strDbName, false)) {
-        QMetaObject::invokeMethod(this, [this] { ui::UnloadForm(this); }, Qt::QueuedConnection);
+        ui::RunLater(this, [this] { ui::UnloadForm(this); });
         return false;
     }
     return ReportErrors([&] {

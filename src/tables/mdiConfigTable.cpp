@@ -13,6 +13,7 @@
 #include "platform/ui/ButtonRoles.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/DoEvents.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/FormsRegistry.h"
 #include "platform/ui/TextBox.h"
@@ -23,7 +24,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 
 namespace quorvel {
 
@@ -196,7 +196,7 @@ void mdiConfigTable::resizeEvent(QResizeEvent* event)
 void mdiConfigTable::closeLater()
 {
     m_closing = true;
-    QTimer::singleShot(0, this, [this] { ui::UnloadForm(this); });
+    ui::RunLater(this, [this] { ui::UnloadForm(this); });
 }
 
 // Captions, lengths, buttons and sizes of the table's layout, before the controls are anchored to the

@@ -10,6 +10,7 @@
 #include "platform/ui/ButtonRoles.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/DoEvents.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/FormsRegistry.h"
 #include "platform/ui/TextBox.h"
@@ -151,16 +152,14 @@ void mdiOrigManufacturer::InitOrigManufGrid()
 bool mdiOrigManufacturer::FillOrigManufGrid()
 {
     if (!OpenDB(cdata().strDbName, false)) {
-        QPointer<mdiOrigManufacturer> self(this);
-        QMetaObject::invokeMethod(this, [self] { if (self) ui::UnloadForm(self); }, Qt::QueuedConnection);
+        ui::RunLater(this, [this] { ui::UnloadForm(this); });
         return false;
     }
     const auto report = [this](int number, const QString& description) {
         if (number == 3261 || number == db::err::Locked || number == db::err::ReadLocked) {
             ui::MsgBox(QStringLiteral("Original Manufacturer is locked bij another user please try again later"),
                        ui::vbInformation);
-            QPointer<mdiOrigManufacturer> self(this);
-            QMetaObject::invokeMethod(this, [self] { if (self) ui::UnloadForm(self); }, Qt::QueuedConnection);
+            ui::RunLater(this, [this] { ui::UnloadForm(this); });
         } else {
             ShowErrorMessage(number, description);
         }

@@ -10,6 +10,7 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/DoEvents.h"
 #include "platform/ui/FormsRegistry.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/Twips.h"
@@ -23,7 +24,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 
 namespace quorvel {
 
@@ -132,7 +132,7 @@ void mdiPassWord::cmdOK_Click()
         }
         if (!found)
             ui::MsgBox(QStringLiteral("Logon user failed (Cannot find project)"), ui::vbInformation);
-        QTimer::singleShot(0, this, [this] { ui::UnloadForm(this); });
+        ui::RunLater(this, [this] { ui::UnloadForm(this); });
     });
 }
 

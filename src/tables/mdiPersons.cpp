@@ -10,6 +10,7 @@
 #include "platform/ui/ButtonRoles.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/DoEvents.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/FormsRegistry.h"
 #include "platform/ui/TextBox.h"
@@ -107,7 +108,7 @@ bool mdiPersons::FillPersonsGrid()
     for (int col = 0; col < 7; ++col)
         PersonsGrid->setColWidth(col, widths[col]);
     if (!OpenDB(cdata().strDbName, false)) {
-        QMetaObject::invokeMethod(this, [this] { ui::UnloadForm(this); }, Qt::QueuedConnection);
+        ui::RunLater(this, [this] { ui::UnloadForm(this); });
         return false;
     }
     for (const QString& item : PersonGridItems(*cdata().dbCurrent))

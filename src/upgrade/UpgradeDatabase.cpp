@@ -3,11 +3,11 @@
 #include "upgrade/UpgradeLog.h"
 #include "upgrade/UpgradeSteps.h"
 
-#include "app/BusyWait.h"
 #include "app/CApplication.h"
 #include "app/ReportErrors.h"
 #include "app/TextHelpers.h"
 #include "app/frmBusy.h"
+#include "app/frmWaitForDatabase.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Recordset.h"

@@ -1,23 +1,38 @@
 #include "OverviewFixture.h"
-#include "app/BusyWait.h"
 #include "app/OpenDB.h"
+#include "app/ReportErrors.h"
+#include "app/frmWaitForDatabase.h"
+#include "app/mdiMainForm.h"
+#include "overview/OverviewRegistration.h"
+#include "overview/OverviewSelection.h"
 #include "overview/OverviewSpirPanel.h"
 #include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/sys/Settings.h"
+#include "platform/ui/FormsRegistry.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/TreeView.h"
 #include "support/Queries.h"
 #include "support/ScriptedDialogs.h"
+#include "support/ScriptedFileDialog.h"
+#include "support/TestSession.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <atomic>
+#include <chrono>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <thread>
 
 using namespace quorvel;
 
@@ -55,7 +70,8 @@ public:
         environment.insert(kWriterDatabase, path);
         environment.insert(kWriterHolds, QString::number(holdsMs));
         m_process.setProcessEnvironment(environment);
-        m_process.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=AnotherProgramWriting.HoldsTheDatabase"});
+        m_process.start(QCoreApplication::applicationFilePath(),
+                        {"--gtest_filter=AnotherProgramWriting.HoldsTheDatabase"});
         EXPECT_TRUE(m_process.waitForStarted(10000));
         QElapsedTimer waited;
         waited.start();
@@ -79,14 +95,31 @@ private:
 };
 
 // The wait window as the user sees it while the program waits: how often it came up, what it said,
-// whether the overview painted meanwhile; and a user who presses its Cancel.
+// whether the watched widget painted meanwhile; and a user who presses its Cancel. It looks every 20 ms
+// from events that a thread of its own posts, as the user's clicks arrive: the passes of a wait run no
+// timer.
 class WindowWatcher : public QObject {
 public:
     explicit WindowWatcher(QWidget* painted) : m_painted(painted)
     {
         painted->installEventFilter(this);
-        connect(&m_timer, &QTimer::timeout, this, [this] { look(); });
-        m_timer.start(20);
+        m_ticker = std::thread([this] {
+            while (!m_stop) {
+                QCoreApplication::postEvent(this, new QEvent(kLook));
+                const qint64 shownAt = m_cancelShownAt;
+                if (shownAt >= 0 && now() - shownAt >= m_cancelAfter) {
+                    m_cancelShownAt = -1;
+                    m_cancelPosted = now();
+                    QCoreApplication::postEvent(this, new QEvent(kCancel));
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        });
+    }
+    ~WindowWatcher() override
+    {
+        m_stop = true;
+        m_ticker.join();
     }
     frmWaitForDatabase* window() const
     {
@@ -95,39 +128,84 @@ public:
                 return wait;
         return nullptr;
     }
+    // The user presses Cancel in the next `windows` windows as soon as they show.
+    void cancel(int windows) { m_toCancel = windows; }
+    // The user presses Cancel in the window afterMs from now, however busy the program is.
+    void cancelAfter(int afterMs)
+    {
+        m_cancelAfter = afterMs;
+        m_cancelShownAt = now();
+    }
+    // Milliseconds since the user pressed Cancel last.
+    qint64 sinceCancel() const { return now() - m_cancelPosted; }
+
+    int shown = 0;
+    int paintedWhileWaiting = 0;
+    QString text;
+    // Runs as the user presses Cancel.
+    std::function<void()> onCancel;
+
+protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (watched == m_painted && event->type() == QEvent::Paint && m_up)
             ++paintedWhileWaiting;
         return false;
     }
-
-    int shown = 0;
-    int paintedWhileWaiting = 0;
-    QString text;
-    bool cancel = false;
+    bool event(QEvent* event) override
+    {
+        if (event->type() == kLook)
+            look();
+        else if (event->type() == kCancel)
+            pressCancel();
+        else
+            return QObject::event(event);
+        return true;
+    }
 
 private:
+    static constexpr QEvent::Type kLook = QEvent::Type(QEvent::User + 1);
+    static constexpr QEvent::Type kCancel = QEvent::Type(QEvent::User + 2);
+    static qint64 now()
+    {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
     void look()
     {
         frmWaitForDatabase* wait = window();
         if (wait && wait != m_last.data()) {
             ++shown;
             text = wait->lblMessage->text();
+            if (m_toCancel > 0) {
+                --m_toCancel;
+                m_cancelAfter = 0;
+                m_cancelShownAt = now();
+            }
         }
         m_last = wait;
         m_up = wait != nullptr;
-        if (wait) {
+        if (wait)
             m_painted->update();
-            if (cancel)
-                wait->cmdCancel->click();
-        }
+    }
+    void pressCancel()
+    {
+        if (onCancel)
+            onCancel();
+        if (frmWaitForDatabase* wait = window())
+            QTest::mouseClick(wait->cmdCancel, Qt::LeftButton);
     }
 
     QWidget* m_painted;
     QPointer<frmWaitForDatabase> m_last;
-    QTimer m_timer;
     bool m_up = false;
+    int m_toCancel = 0;
+    std::atomic<int> m_cancelAfter{0};
+    std::atomic<qint64> m_cancelShownAt{-1};
+    std::atomic<qint64> m_cancelPosted{0};
+    std::atomic<bool> m_stop{false};
+    std::thread m_ticker;
 };
 
 class OverviewBusyWaitTest : public test::OverviewFixture {
@@ -232,13 +310,12 @@ TEST_F(OverviewBusyWaitTest, AWaitGivenUpSaysOnceThatAnotherProgramWrites)
         EXPECT_EQ(treeShown(), before);
         endCommand();
 
-        watcher.cancel = true;
+        watcher.cancel(1);
         {
             test::ScriptedDialogs dialogs;
             dialogs.expectMsgBox(kDatabaseBusyMessage, ui::vbInformation, ui::vbOK);
             click("S1");
         }
-        watcher.cancel = false;
         EXPECT_EQ(watcher.shown, 2);
         EXPECT_TRUE(overview->fraSpir->isHidden());
         EXPECT_FALSE(overview->fraProject->isEnabled());
@@ -271,6 +348,147 @@ TEST_F(OverviewBusyWaitTest, AWaitGivenUpSaysOnceThatAnotherProgramWrites)
     EXPECT_FALSE(overview->fraSpir->isHidden());
     EXPECT_TRUE(overview->fraProject->isEnabled());
     EXPECT_EQ(overview->fraSpir->txtSupplierRef->Text(), "R1");
+}
+
+// Runs the user's commands in the program's main loop, as after the start-up.
+void InMainLoop(const std::function<void()>& commands)
+{
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, [&] {
+        commands();
+        loop.quit();
+    });
+    loop.exec();
+}
+
+// A wait the user gave up ends with its command, wherever it ran: the start-up's open before the main
+// loop runs, an open of the Select Database dialog, a command of the main loop. Each says its one
+// message, and the next command waits again in the window.
+TEST_F(OverviewBusyWaitTest, AWaitGivenUpEndsWithItsCommandFromTheStartUpOn)
+{
+    db->execute("INSERT INTO Company (CompanyID, Name, FocalPoint) VALUES (1, 'Acme', 'John')");
+    if (db->openRecordset("DEFAULTS").eof())
+        db->execute("INSERT INTO DEFAULTS (SupplierCompany) VALUES (1)");
+    db->execute("INSERT INTO Project (ProjectCode, ProjectName) VALUES ('####', 'Supplier')");
+    db->execute("INSERT INTO SPIR (SPIRID, ProjectCode, SupplRef, SPIRDescrip, EquipmSuppl, FocalPointSuppl, "
+                "PurchaseOrder) VALUES (6, '####', 'S6', 'Compressor', 1, 'Jane', 'PO-12345'), "
+                "(7, '####', 'S7', 'Fan', 1, 'Bob', 'PO-99999')");
+    db->execute("INSERT INTO HistSpir (SPIRID, Hist_Project, Hist_Oper_Company) VALUES "
+                "(6, 'Proj X', 'Oper Y'), (7, 'Proj X', 'Oper Y')");
+    const QString path = db->path();
+    // The program starts without windows.
+    delete overview;
+    for (QWidget* form : ui::loadedForms())
+        ui::UnloadForm(form);
+    test::ResetSession();
+    sys::SaveSetting("Database supplier V600", "location", path);
+    mdiMainForm form;
+    RegisterOverview(form);
+    WindowWatcher watcher(&form);
+
+    // The start-up's open, given up.
+    {
+        AnotherProgram writer(path, 2000);
+        test::ScriptedDialogs dialogs;
+        dialogs.expectMsgBox(kDatabaseBusyMessage, ui::vbInformation, ui::vbOK);
+        watcher.cancel(1);
+        form.MDIForm_Load();
+    }
+    EXPECT_EQ(watcher.shown, 1);
+    EXPECT_FALSE(cdata().dbCurrent);
+
+    InMainLoop([&] {
+        // File > Select Database: the open is given up, the dialog comes back, and the next open waits
+        // until the other program's write has ended.
+        {
+            AnotherProgram writer(path, 2500);
+            test::ScriptedFileDialog files;
+            files.choose(path).choose(path);
+            test::ScriptedDialogs dialogs;
+            dialogs.expectMsgBox(kDatabaseBusyMessage, ui::vbInformation, ui::vbOK);
+            watcher.cancel(1);
+            form.mnuOpenDataBase_Click();
+        }
+        EXPECT_EQ(watcher.shown, 3);
+        mdiOverview* opened = LoadedOverviewWindow();
+        ASSERT_TRUE(opened);
+        EXPECT_EQ(cdata().strDbName, path);
+        tree = opened->SpirTreeView();
+
+        // A save of a panel waits and stores.
+        tree->setSelectedItem(tree->Node("S6"));
+        opened->SpirTreeView_Click();
+        {
+            AnotherProgram writer(path, 1200);
+            test::ScriptedDialogs noMessage;
+            opened->fraSpir->txtSpirDescription->setText("Compressor train");
+            opened->cmdOK->click();
+        }
+        EXPECT_EQ(watcher.shown, 4);
+        EXPECT_EQ(test::Rows(*db, "SELECT SPIRDescrip FROM SPIR WHERE SPIRID = 6"), QStringList{"Compressor train"});
+
+        // F5 waits, and so does a click on a SPIR.
+        db->execute("INSERT INTO SPIR (SPIRID, ProjectCode, SupplRef, SPIRDescrip) VALUES (8, '####', 'S8', 'New')");
+        {
+            AnotherProgram writer(path, 1200);
+            test::ScriptedDialogs noMessage;
+            QTest::keyClick(tree, Qt::Key_F5);
+        }
+        EXPECT_EQ(watcher.shown, 5);
+        EXPECT_TRUE(tree->FindNode("S8"));
+        {
+            AnotherProgram writer(path, 1200);
+            test::ScriptedDialogs noMessage;
+            tree->setSelectedItem(tree->Node("S7"));
+            opened->SpirTreeView_Click();
+        }
+        EXPECT_EQ(watcher.shown, 6);
+        EXPECT_EQ(opened->fraSpir->txtSupplierRef->Text(), "S7");
+    });
+}
+
+// While the icon refresh waits for another program's exclusive hold, the tree paints what it shows and
+// reads nothing: no message comes before the lock goes, Cancel is answered at once and then says its
+// one message, and a refresh that waits on ends as without the wait.
+TEST_F(OverviewBusyWaitTest, TheIconRefreshWaitsAloneWhileTheTreePaints)
+{
+    db::Database::setBusyTimeout(5000);
+    const QString spirs = "SELECT SPIRID, ProjectCode, SupplRef, SPIRDescrip FROM SPIR ORDER BY SPIRID";
+    const QStringList stored = test::Rows(*db, spirs);
+    auto icons = [this] {
+        QStringList shown;
+        for (const ui::TreeNode& node : tree->Nodes())
+            if (node.Key().startsWith('S'))
+                shown << node.Key() + "=" + node.Image();
+        return shown;
+    };
+    const QStringList before = icons();
+    WindowWatcher watcher(tree->viewport());
+    AnotherProgram writer(db->path(), 12000);
+    {
+        test::ScriptedDialogs dialogs;
+        int toldBeforeCancel = -1;
+        watcher.onCancel = [&] { toldBeforeCancel = int(dialogs.shown().size()); };
+        dialogs.expectMsgBox(kDatabaseBusyMessage, ui::vbInformation, ui::vbOK);
+        tree->viewport()->update();
+        watcher.cancelAfter(3000);
+        ReportErrors([&] { overview->UpdateSpirIcons(0); });
+        EXPECT_LT(watcher.sinceCancel(), 500);
+        EXPECT_EQ(toldBeforeCancel, 0);
+    }
+    EXPECT_EQ(watcher.shown, 1);
+    EXPECT_GT(watcher.paintedWhileWaiting, 0);
+    QCoreApplication::processEvents();
+    {
+        test::ScriptedDialogs noMessage;
+        tree->viewport()->update();
+        ReportErrors([&] { overview->UpdateSpirIcons(0); });
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(watcher.shown, 2);
+    EXPECT_FALSE(watcher.window());
+    EXPECT_EQ(icons(), before);
+    EXPECT_EQ(test::Rows(*db, spirs), stored);
 }
 
 } // namespace

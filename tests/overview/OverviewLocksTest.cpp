@@ -1,5 +1,5 @@
 #include "OverviewFixture.h"
-#include "app/BusyWait.h"
+#include "app/frmWaitForDatabase.h"
 #include "overview/OverviewSpirPanel.h"
 #include "overview/OverviewTree.h"
 #include "platform/db/Database.h"
@@ -18,7 +18,6 @@ using namespace std::chrono_literals;
 using test::HeldWriteLock;
 
 namespace {
-
 
 // Another program writing to the database while the overview reads or saves. The lock it holds "for a
 // moment" goes after 150 ms, within the busy timeout of 5 s; "too long" outlasts a timeout of 50 ms.

@@ -1,8 +1,8 @@
 #include "OldDatabase.h"
 
-#include "app/BusyWait.h"
 #include "app/CApplication.h"
 #include "app/OpenDB.h"
+#include "app/frmWaitForDatabase.h"
 #include "platform/db/Database.h"
 #include "platform/db/Schema.h"
 #include "platform/ui/Dialogs.h"

@@ -1,10 +1,10 @@
 #include "platform/db/Database.h"
 
-#include "platform/db/BusyWait.h"
 #include "platform/db/DatabaseCache.h"
 #include "platform/db/Error.h"
 #include "platform/db/LegacyReader.h"
 #include "platform/db/Like.h"
+#include "platform/db/LockWait.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Values.h"
 
@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 #include <QtEndian>
 #include <algorithm>
@@ -44,27 +45,38 @@ void Database::Cache::writePending(sqlite3* db)
 namespace {
 
 std::atomic<int> g_busyTimeout{5000};
-std::atomic<BusyWaitObserver*> g_observer{nullptr};
+std::atomic<LockWaitObserver*> g_observer{nullptr};
 // The observer was told of the wait of this thread's statement, and not yet of its end.
 thread_local bool t_observed = false;
-thread_local std::chrono::steady_clock::time_point t_waitStarted;
+
+qint64 steadyMilliseconds()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+} // namespace
 
 // Waits for another connection's lock, at most as long as the busy timeout says when it waits (so a
 // changed timeout holds for the connections already open too); short sleeps first, then longer ones,
 // as the engine's own busy timeout does. With an observer, the observer says how long. The engine
 // calls it for every lock it may wait for; where waiting could deadlock (a read lock held while asking
 // for the write lock) it does not, and the statement fails at once: transactions take their write lock
-// first (Workspace).
-int waitForLock(void*, int count)
+// first (Workspace). The engine's wait is not reentrant: while it runs, the connection refuses every
+// other statement (requireNoWait).
+int Database::waitForLock(void* database, int count)
 {
     static constexpr int delays[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
     constexpr int known = int(std::size(delays));
-    if (BusyWaitObserver* observer = g_observer.load()) {
-        const auto now = std::chrono::steady_clock::now();
+    Database& db = *static_cast<Database*>(database);
+    db.m_waiting = true;
+    const auto done = qScopeGuard([&db] { db.m_waiting = false; });
+    if (LockWaitObserver* observer = g_observer.load()) {
+        const qint64 now = steadyMilliseconds();
         if (count == 0)
-            t_waitStarted = now;
+            db.m_waitStarted = now;
         t_observed = true;
-        const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(now - t_waitStarted).count();
+        const qint64 waited = now - db.m_waitStarted;
         if (!observer->waiting(int(std::min<qint64>(waited, std::numeric_limits<int>::max()))))
             return 0;
         sqlite3_sleep(delays[std::min(count, known - 1)]);
@@ -82,6 +94,8 @@ int waitForLock(void*, int count)
     sqlite3_sleep(std::min(delay, timeout - slept));
     return 1;
 }
+
+namespace {
 
 QByteArray readHeader(const QString& path)
 {
@@ -130,16 +144,16 @@ QString errorMessage(sqlite3* db)
 
 } // namespace
 
-void setBusyWaitObserver(BusyWaitObserver* observer)
+void setLockWaitObserver(LockWaitObserver* observer)
 {
     g_observer = observer;
 }
 
-void endBusyWait()
+void endLockWait()
 {
     if (!std::exchange(t_observed, false))
         return;
-    if (BusyWaitObserver* observer = g_observer.load())
+    if (LockWaitObserver* observer = g_observer.load())
         observer->waitOver();
 }
 
@@ -272,7 +286,7 @@ std::shared_ptr<Database> Database::openNative(const QString& path, bool readOnl
 void Database::configure()
 {
     sqlite3_extended_result_codes(m_db, 1);
-    sqlite3_busy_handler(m_db, waitForLock, nullptr);
+    sqlite3_busy_handler(m_db, waitForLock, this);
     installJetLike(m_db);
     if (!m_readOnly) {
         exec(QStringLiteral("PRAGMA journal_mode = DELETE"));
@@ -315,10 +329,17 @@ void Database::close()
     m_transLevel = 0;
 }
 
+void Database::requireNoWait() const
+{
+    if (m_waiting)
+        throw Error(err::LockedBySession, errorText(err::LockedBySession));
+}
+
 sqlite3* Database::handle() const
 {
     if (!m_db)
         throw Error(err::ObjectInvalid, errorText(err::ObjectInvalid));
+    requireNoWait();
     // Whatever runs now may read or change the sequences: an AutoNumber taken but not written yet
     // is written first, and what the adding recordset knew of its table no longer holds.
     m_cache->known.reset();
@@ -336,7 +357,7 @@ void Database::exec(const QString& sql)
 {
     char* message = nullptr;
     const int rc = sqlite3_exec(handle(), sql.toUtf8().constData(), nullptr, nullptr, &message);
-    endBusyWait();
+    endLockWait();
     sqlite3_free(message);
     if (rc != SQLITE_OK)
         raise(sqlite3_extended_errcode(m_db), sql);
@@ -360,7 +381,7 @@ sqlite3_stmt* Database::cachedStatement(const QString& sql)
     const char* tail = nullptr;
     const int prepared =
         sqlite3_prepare_v3(db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &stmt, &tail);
-    endBusyWait();
+    endLockWait();
     if (prepared != SQLITE_OK)
         raise(sqlite3_extended_errcode(db), sql);
     if (!stmt) // only blanks or comments
@@ -447,10 +468,11 @@ Error Database::referenceError(const QString& sql)
 
 int Database::runStatement(sqlite3_stmt* stmt, const QString& sql)
 {
+    requireNoWait();
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     }
-    endBusyWait();
+    endLockWait();
     if (rc != SQLITE_DONE) {
         const int code = sqlite3_extended_errcode(m_db);
         const QString message = errorMessage(m_db);
@@ -480,7 +502,7 @@ void Database::executeText(const QString& sql, bool failOnError)
         sqlite3_stmt* stmt = nullptr;
         const char* tail = nullptr;
         const int prepared = sqlite3_prepare_v2(db, rest, int(end - rest), &stmt, &tail);
-        endBusyWait();
+        endLockWait();
         if (prepared != SQLITE_OK)
             raise(sqlite3_extended_errcode(db), sql);
         if (!stmt)

@@ -31,6 +31,14 @@ public:
     static void setBusyTimeout(int milliseconds);
     static int busyTimeout();
 
+    // True while a statement of this connection waits for another connection's lock (db/LockWait.h):
+    // no other statement may start on it then. One that tries raises 3188 (requireNoWait) and touches
+    // nothing of the engine; work that can wait reads after the wait.
+    bool statementWaiting() const { return m_waiting; }
+    // Raises 3188 while a statement of this connection waits. The layer's statement runners call it
+    // before they touch the engine (handle() does).
+    void requireNoWait() const;
+
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -73,6 +81,8 @@ private:
     friend class Workspace;
     friend class Recordset;
     Database() = default;
+    // The engine's busy handler of the connection (the database is its user data).
+    static int waitForLock(void* database, int count);
     static std::shared_ptr<Database> openNative(const QString& path, bool readOnly, bool create);
     void configure();
     void executeText(const QString& sql, bool failOnError);
@@ -109,6 +119,8 @@ private:
     bool m_readOnly = false;
     int m_recordsAffected = 0;
     int m_transLevel = 0;
+    bool m_waiting = false;   // a statement of the connection is in waitForLock
+    qint64 m_waitStarted = 0; // when its wait began (milliseconds of a steady clock)
     struct Cache;
     std::unique_ptr<Cache> m_cache;
 };

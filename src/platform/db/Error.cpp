@@ -53,6 +53,7 @@ QString errorText(int number, const QString& object)
                "pasting less data."},
         {3167, "Record is deleted."},
         {3187, "Could not read; currently locked by another user or program."},
+        {3188, "Could not update; currently locked by another session on this machine."},
         {3200, "The record cannot be deleted or changed because table '|' includes related records."},
         {3201, "You cannot add or change a record because a related record is required in table '|'."},
         {3204, "Database already exists."},

@@ -49,6 +49,8 @@ constexpr int UpdateWithoutAddNew = 3020;
 constexpr int Locked = 3218;
 // A read that waited for another program's write for longer than it may.
 constexpr int ReadLocked = 3187;
+// A statement begun on a connection while another of its statements waits for a lock.
+constexpr int LockedBySession = 3188;
 constexpr int NotUpdatable = 3251;
 constexpr int ItemNotFound = 3265;
 constexpr int FieldRequired = 3314;

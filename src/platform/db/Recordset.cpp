@@ -1,9 +1,9 @@
 #include "platform/db/Recordset.h"
 
-#include "platform/db/BusyWait.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseCache.h"
 #include "platform/db/Error.h"
+#include "platform/db/LockWait.h"
 #include "platform/db/Values.h"
 
 #include <QHash>
@@ -197,7 +197,7 @@ Recordset Database::openRecordset(const QString& sql, const QVariantList& params
         if (withRowid)
             d->rowids.push_back(sqlite3_column_int64(stmt, 0));
     }
-    endBusyWait();
+    endLockWait();
     if (rc != SQLITE_DONE) {
         const int code = sqlite3_extended_errcode(db);
         const QString message = QString::fromUtf8(sqlite3_errmsg(db));
@@ -353,6 +353,7 @@ void Recordset::requireUpdatable() const
         throw Error(err::NotUpdatable, errorText(err::NotUpdatable));
     if (!d->db->m_db)
         d->db->handle(); // raises for a closed database
+    d->db->requireNoWait();
 }
 
 void Recordset::addNew()
@@ -443,7 +444,7 @@ void Recordset::addNew()
             number = sqlite3_column_int64(take, 0);
             rc = sqlite3_step(take);
         }
-        endBusyWait();
+        endLockWait();
         const int code = sqlite3_extended_errcode(db.handle());
         sqlite3_reset(take);
         if (rc != SQLITE_DONE)
@@ -502,7 +503,7 @@ bool Recordset::reloadRow(qint64 rowid, int row)
     sqlite3_stmt* stmt = d->db->cachedStatement(d->rowSql);
     sqlite3_bind_int64(stmt, 1, rowid);
     const int rc = sqlite3_step(stmt);
-    endBusyWait();
+    endLockWait();
     if (rc != SQLITE_ROW) {
         sqlite3_reset(stmt);
         return false;

@@ -1,8 +1,8 @@
 #include "platform/db/RowReader.h"
 
-#include "platform/db/BusyWait.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
+#include "platform/db/LockWait.h"
 #include "platform/db/Values.h"
 
 #include <sqlite3.h>
@@ -14,7 +14,7 @@ RowReader::RowReader(Database& database, const QString& sql, const QVariantList&
     sqlite3* db = m_db.handle();
     const QByteArray text = sql.toUtf8();
     const int prepared = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &m_stmt, nullptr);
-    endBusyWait();
+    endLockWait();
     if (prepared != SQLITE_OK)
         m_db.raise(sqlite3_extended_errcode(db), sql);
     if (!m_stmt)
@@ -37,8 +37,9 @@ RowReader::~RowReader()
 
 bool RowReader::next()
 {
+    m_db.requireNoWait();
     const int rc = sqlite3_step(m_stmt);
-    endBusyWait();
+    endLockWait();
     if (rc == SQLITE_ROW)
         return true;
     if (rc != SQLITE_DONE)

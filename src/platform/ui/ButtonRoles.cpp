@@ -1,5 +1,6 @@
 #include "platform/ui/ButtonRoles.h"
 
+#include "platform/ui/DoEvents.h"
 #include "platform/ui/VbKeys.h"
 
 #include <QApplication>
@@ -100,8 +101,8 @@ ButtonRoles::ButtonRoles(QWidget* window, QPushButton* defaultButton, QPushButto
     claimedKeys();
     setDefaultButton(defaultButton);
     window->installEventFilter(this);
-    // Queued: a focus change may come from a button being destroyed.
-    connect(qApp, &QApplication::focusChanged, this, &ButtonRoles::drawDefault, Qt::QueuedConnection);
+    // Later: a focus change may come from a button being destroyed.
+    connect(qApp, &QApplication::focusChanged, this, [this] { RunLater(this, [this] { drawDefault(); }); });
 }
 
 void ButtonRoles::setDefaultButton(QPushButton* button)

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QTimer>
 
 namespace quorvel::ui {
 
@@ -29,6 +30,19 @@ void DoEvents()
 void PaintPending()
 {
     runPending(QEventLoop::ExcludeUserInputEvents);
+}
+
+void RunLater(QObject* context, std::function<void()> work)
+{
+    auto* timer = new QTimer(context);
+    timer->setSingleShot(true);
+    QObject::connect(timer, &QTimer::timeout, [timer, work = std::move(work)] {
+        // The work may end its context: the timer goes by itself.
+        timer->setParent(nullptr);
+        timer->deleteLater();
+        work();
+    });
+    timer->start(0);
 }
 
 } // namespace quorvel::ui

@@ -2,12 +2,12 @@
 
 #include "platform/runtime/Error.h"
 #include "platform/ui/ControlEvents.h"
+#include "platform/ui/DoEvents.h"
 #include "platform/ui/ImageList.h"
 #include "platform/ui/Twips.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>
-#include <QTimer>
 #include <algorithm>
 
 namespace quorvel::ui {
@@ -283,7 +283,7 @@ void ListView::sortLater()
     if (m_sortPending)
         return;
     m_sortPending = true;
-    QTimer::singleShot(0, this, [this] {
+    RunLater(this, [this] {
         if (m_sortPending)
             sortNow();
     });

@@ -1,12 +1,17 @@
 #include "DbFixture.h"
-#include "platform/db/BusyWait.h"
+#include "platform/db/LockWait.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/RowReader.h"
+#include "platform/db/Workspace.h"
 #include "support/HeldWriteLock.h"
 
 #include <QDir>
 #include <QFile>
 #include <QScopeGuard>
 #include <chrono>
+#include <functional>
 #include <sqlite3.h>
+#include <vector>
 
 using namespace quorvel::db;
 
@@ -83,9 +88,9 @@ TEST_F(DbTest, BadFilesGiveTheirEngineErrorAndAreLeftAlone)
 namespace {
 
 // An observer that waits until it has waited givesUpAfter milliseconds, counting what it is told.
-struct FakeObserver : BusyWaitObserver {
-    explicit FakeObserver(int givesUpAfter) : givesUpAfter(givesUpAfter) { setBusyWaitObserver(this); }
-    ~FakeObserver() override { setBusyWaitObserver(nullptr); }
+struct FakeObserver : LockWaitObserver {
+    explicit FakeObserver(int givesUpAfter) : givesUpAfter(givesUpAfter) { setLockWaitObserver(this); }
+    ~FakeObserver() override { setLockWaitObserver(nullptr); }
     bool waiting(int waitedMs) override
     {
         ++calls;
@@ -154,6 +159,81 @@ TEST_F(DbTest, WaitsForAnotherProgramsWriteAsTheObserverSays)
     FakeObserver untold(0);
     EXPECT_EQ(db->openRecordset(QStringLiteral("SELECT count(*) FROM t")).field(0).toInt(), 1);
     EXPECT_EQ(untold.calls + untold.over, 0);
+}
+
+// The engine's wait is not reentrant: while a statement waits, every statement begun on its connection
+// (from what the observer lets run) is refused with 3188 before it reaches the engine, so that a text
+// the engine would refuse otherwise, or a write, comes back the same. Another connection is not held
+// up, and the waiting statement ends as without them once the lock goes.
+TEST_F(DbTest, NoStatementStartsOnAConnectionWhileOneOfItsStatementsWaits)
+{
+    db->execute(QStringLiteral("CREATE TABLE t (a TEXT)"));
+    db->execute(QStringLiteral("INSERT INTO t VALUES ('before')"));
+    const QString path = file(QStringLiteral("test.mdb"));
+    Recordset opened = db->openRecordset(QStringLiteral("t"));
+    RowReader reading(*db, QStringLiteral("SELECT a FROM t"));
+    Workspace workspace(db);
+    const std::vector<std::pair<const char*, std::function<void()>>> statements = {
+        {"text", [&] { db->execute(QStringLiteral("NOT SQL")); }},
+        {"write",
+         [&] { db->execute(QStringLiteral("INSERT INTO t VALUES (?)"), QVariantList{QStringLiteral("inner")}); }},
+        {"recordset", [&] { db->openRecordset(QStringLiteral("NOT SQL")); }},
+        {"row reader", [&] { RowReader(*db, QStringLiteral("NOT SQL")); }},
+        {"next row", [&] { reading.next(); }},
+        {"add",
+         [&] {
+             opened.addNew();
+             opened.setField(0, QStringLiteral("added"));
+             opened.update();
+         }},
+        {"transaction", [&] { workspace.beginTrans(); }},
+    };
+    struct Inner : LockWaitObserver {
+        bool waiting(int waitedMs) override
+        {
+            if (!tried) {
+                tried = true;
+                run();
+            }
+            return waitedMs < 60000;
+        }
+        void waitOver() override {}
+        std::function<void()> run;
+        bool tried = false;
+    } inner;
+    QStringList refused;
+    bool waitingSeen = false;
+    std::shared_ptr<Database> another;
+    inner.run = [&] {
+        waitingSeen = db->statementWaiting();
+        for (const auto& [name, statement] : statements) {
+            try {
+                statement();
+                refused << QStringLiteral("%1 ran").arg(QLatin1String(name));
+            } catch (const Error& e) {
+                refused << QStringLiteral("%1 %2").arg(QLatin1String(name)).arg(e.number());
+            }
+        }
+        // Another connection reads what is committed.
+        refused << another->openRecordset(QStringLiteral("SELECT count(*) FROM t")).field(0).toString();
+    };
+    setLockWaitObserver(&inner);
+    const auto removeObserver = qScopeGuard([] { setLockWaitObserver(nullptr); });
+    {
+        quorvel::test::HeldWriteLock lock(path, quorvel::test::HeldWriteLock::Reserved);
+        lock.releaseAfter(std::chrono::milliseconds(300));
+        another = db->openAnother(true);
+        db->execute(QStringLiteral("INSERT INTO t VALUES ('outer')"));
+    }
+    EXPECT_TRUE(inner.tried);
+    EXPECT_TRUE(waitingSeen);
+    EXPECT_FALSE(db->statementWaiting());
+    EXPECT_EQ(refused, (QStringList{"text 3188", "write 3188", "recordset 3188", "row reader 3188", "next row 3188",
+                                    "add 3188", "transaction 3188", "1"}));
+    EXPECT_EQ(db->openRecordset(QStringLiteral("SELECT group_concat(a, ',') FROM t")).field(0).toString(),
+              QStringLiteral("before,outer"));
+    EXPECT_EQ(workspace.level(), 0);
+    EXPECT_TRUE(reading.next());
 }
 
 TEST_F(DbTest, FileCopiedInTheMiddleOfAWriteOpensAsLastCommitted)

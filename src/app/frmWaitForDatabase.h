@@ -34,7 +34,9 @@ BusyWaitTimes GetBusyWaitTimes();
 
 // Lets every wait for another program's write show in frmWaitForDatabase, while the program's windows
 // go on painting, until the lock goes, the user cancels or the longest wait has passed. Without it a
-// statement waits as long as the busy timeout says, without a window.
+// statement waits as long as the busy timeout says, without a window. While a statement waits, the
+// windows paint and take window-system and posted events, but no timer runs (ui::RunLater): work put
+// off by the program runs after the wait, not on the connection whose statement waits.
 void InstallBusyWait();
 void RemoveBusyWait();
 
@@ -45,7 +47,7 @@ bool WaitForOtherProgram(int waitedMs);
 void EndWaitForOtherProgram();
 
 // True after a wait of the running command was given up; its later waits give up at once, so that one
-// click waits once. Cleared when the program next waits for the user.
+// click waits once. It ends with the command (app/CommandScope.h).
 bool BusyWaitGivenUp();
 
 // Says kDatabaseBusyMessage, once for one command.

@@ -1,8 +1,9 @@
-#include "app/BusyWait.h"
+#include "app/frmWaitForDatabase.h"
 
-#include "platform/db/BusyWait.h"
+#include "app/CommandScope.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
+#include "platform/db/LockWait.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/DoEvents.h"
@@ -14,7 +15,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QThread>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace quorvel {
@@ -47,39 +47,13 @@ frmWaitForDatabase::frmWaitForDatabase(QWidget* parent) : QDialog(parent)
 namespace {
 
 BusyWaitTimes g_times;
-bool g_givenUp = false; // a wait of the running command was given up
-bool g_told = false;    // the running command has said that the database is busy
-bool g_resetPending = false;
-
-// Clears what one command remembers of its waits once the program waits for the user again: at the
-// event loop that ran the command, not in a message box that the command shows.
-void resetWhenIdle(int level, int delay)
-{
-    QTimer::singleShot(delay, QCoreApplication::instance(), [level] {
-        if (QThread::currentThread()->loopLevel() > level) {
-            resetWhenIdle(level, 50);
-            return;
-        }
-        g_givenUp = false;
-        g_told = false;
-        g_resetPending = false;
-    });
-}
-
-void rememberForCommand()
-{
-    if (g_resetPending || !QCoreApplication::instance())
-        return;
-    g_resetPending = true;
-    resetWhenIdle(QThread::currentThread()->loopLevel(), 0);
-}
 
 bool onWindowThread()
 {
     return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
 }
 
-class WaitWindow final : public db::BusyWaitObserver {
+class WaitWindow final : public db::LockWaitObserver {
 public:
     ~WaitWindow() override { close(); }
 
@@ -87,10 +61,10 @@ public:
     {
         if (!onWindowThread())
             return waitedMs < db::Database::busyTimeout();
-        if (g_givenUp)
+        if (CommandScope::waitGivenUp())
             return false;
-        // A statement that what the window lets run (a timer) begins while the outer one waits: it
-        // waits as without a window, so that it cannot hold the outer wait up.
+        // A statement on another connection that what the window lets run begins while the outer one
+        // waits: it waits as without a window, so that it cannot hold the outer wait up.
         if (m_inside)
             return waitedMs < db::Database::busyTimeout();
         if (waitedMs >= g_times.longest || (m_window && m_window->cancelled))
@@ -100,8 +74,9 @@ public:
             m_window->show();
         }
         if (m_window) {
+            // The windows paint and Cancel is answered; timers wait until the statement has ended.
             m_inside = true;
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::X11ExcludeTimers);
             m_inside = false;
             if (!m_window || m_window->cancelled)
                 return giveUp();
@@ -127,9 +102,8 @@ public:
 private:
     bool giveUp()
     {
-        g_givenUp = true;
+        CommandScope::giveUpWaits();
         close();
-        rememberForCommand();
         return false;
     }
 
@@ -155,12 +129,12 @@ void InstallBusyWait()
 {
     if (!g_window)
         g_window = std::make_unique<WaitWindow>();
-    db::setBusyWaitObserver(g_window.get());
+    db::setLockWaitObserver(g_window.get());
 }
 
 void RemoveBusyWait()
 {
-    db::setBusyWaitObserver(nullptr);
+    db::setLockWaitObserver(nullptr);
     g_window.reset();
 }
 
@@ -169,7 +143,7 @@ bool WaitForOtherProgram(int waitedMs)
     if (g_window)
         return g_window->waiting(waitedMs);
     ui::PaintPending();
-    return !g_givenUp && waitedMs < g_times.longest;
+    return !CommandScope::waitGivenUp() && waitedMs < g_times.longest;
 }
 
 void EndWaitForOtherProgram()
@@ -180,16 +154,13 @@ void EndWaitForOtherProgram()
 
 bool BusyWaitGivenUp()
 {
-    return g_givenUp;
+    return CommandScope::waitGivenUp();
 }
 
 void ShowDatabaseBusyMessage()
 {
-    if (g_told)
-        return;
-    g_told = true;
-    ui::MsgBox(kDatabaseBusyMessage, ui::vbInformation);
-    rememberForCommand();
+    if (CommandScope::firstToTellBusy())
+        ui::MsgBox(kDatabaseBusyMessage, ui::vbInformation);
 }
 
 bool SaidDatabaseBusy(int errorNumber)
