@@ -1,7 +1,10 @@
 #include "app/CApplication.h"
+#include "app/MdiChild.h"
+#include "app/mdiMainForm.h"
 #include "app/OverviewWindow.h"
 #include "overview/OverviewEquipmentPanel.h"
 #include "overview/OverviewFieldChecks.h"
+#include "overview/OverviewRegistration.h"
 #include "overview/OverviewSparePartPanel.h"
 #include "overview/OverviewSpirPanel.h"
 #include "overview/OverviewStore.h"
@@ -675,30 +678,94 @@ TEST_F(OverviewPanelsTest, RedisplaysFromOtherWindowsAskToKeepThePanelChanges)
 
 // With no node selected a refresh (F5) shows no node again: the panel shows what is stored, also
 // after the user dropped its changes.
-TEST_F(OverviewPanelsTest, RefreshWithNoNodeSelectedShowsWhatIsStored)
+// The overview in the main window, as the program shows it: the menu's shortcuts reach it, and the
+// user works it with the mouse and the keyboard.
+class OverviewInMainWindowTest : public OverviewPanelsTest {
+protected:
+    void SetUp() override
+    {
+        OverviewPanelsTest::SetUp();
+        delete overview;
+        main.resize(1280, 900);
+        main.show();
+        RegisterOverview(main);
+        overview = new mdiOverview;
+        ShowMdiChild(overview);
+        tree = overview->SpirTreeView();
+        main.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    }
+    void clickNode(const QString& key)
+    {
+        tree->Node(key).EnsureVisible();
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(tree->Node(key).item()).center());
+    }
+    // A click into the tree below its last node.
+    void clickEmptyArea()
+    {
+        const QPoint below(20, tree->viewport()->height() - 5);
+        ASSERT_EQ(tree->itemAt(below), nullptr);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, below);
+    }
+    // Clicks into the box and types over what it holds.
+    static void typeInto(QWidget* box, const QString& text)
+    {
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, text);
+    }
+    void pressKey(Qt::Key key) { QTest::keyClick(main.windowHandle(), key); }
+
+    mdiMainForm main;
+};
+
+// A click into the tree's empty area takes the highlight off the node; the node keeps the focus frame.
+// Changes the user drops there, or at F5 after it, or at another window's refresh that keeps the tree,
+// leave the panel with what is stored; kept changes are stored.
+TEST_F(OverviewInMainWindowTest, ChangesDroppedWithNoNodeSelectedLeaveWhatIsStoredInView)
 {
+    const auto refreshByF5 = [&] { pressKey(Qt::Key_F5); };
+    const auto refreshFromAnotherWindow = [] { LoadedOverview()->RefreshTree(false); };
     const struct {
-        int answer;
-        QString stored;
-    } answers[] = {{ui::vbYes, "NEW"}, {ui::vbNo, "R1"}};
-    for (const bool rebuild : {true, false}) {
-        for (const auto& a : answers) {
-            SCOPED_TRACE(std::string(rebuild ? "rebuild" : "refresh") + (a.answer == ui::vbYes ? " Yes" : " No"));
+        const char* name;
+        bool typedFirst; // asked at the click into the empty area, else at the refresh
+        std::function<void()> refresh;
+    } cases[] = {{"typed, clicked, F5", true, refreshByF5},
+                 {"clicked, typed, F5", false, refreshByF5},
+                 {"clicked, typed, another window's refresh", false, refreshFromAnotherWindow}};
+    const auto shownIsStored = [&] {
+        EXPECT_EQ(overview->fraSpir->txtSupplierRef->Text(), scalar("SELECT SupplRef FROM SPIR WHERE SPIRID = 1").toString());
+        EXPECT_EQ(overview->fraSpir->txtSpirDescription->Text(),
+                  scalar("SELECT SPIRDescrip FROM SPIR WHERE SPIRID = 1").toString());
+        EXPECT_FALSE(overview->bDirty);
+    };
+    for (const auto& c : cases) {
+        for (const int answer : {ui::vbYes, ui::vbNo}) {
+            SCOPED_TRACE(std::string(c.name) + (answer == ui::vbYes ? ", Yes" : ", No"));
             db->execute("UPDATE SPIR SET SupplRef = 'R1', SPIRDescrip = 'Pumps' WHERE SPIRID = 1");
-            click("S1");
-            overview->fraSpir->txtSupplierRef->setText("NEW");
-            overview->fraSpir->txtSpirDescription->setText("Valves");
-            tree->setSelectedItem(ui::TreeNode());
-            {
-                test::ScriptedDialogs dialogs;
-                dialogs.expectMsgBox("Do you want to keep the changes ?", ui::vbYesNo | ui::vbQuestion, a.answer);
-                LoadedOverview()->RefreshTree(rebuild);
+            clickNode("S1");
+            const auto type = [&] {
+                typeInto(overview->fraSpir->txtSupplierRef, "NEW");
+                typeInto(overview->fraSpir->txtSpirDescription, "Valves");
+            };
+            test::ScriptedDialogs dialogs;
+            if (c.typedFirst) {
+                type();
+                dialogs.expectMsgBox("Do you want to keep the changes ?", ui::vbYesNo | ui::vbQuestion, answer);
+                clickEmptyArea();
+                dialogs.verify();
+                shownIsStored();
+            } else {
+                clickEmptyArea();
+                type();
+                dialogs.expectMsgBox("Do you want to keep the changes ?", ui::vbYesNo | ui::vbQuestion, answer);
             }
-            EXPECT_EQ(scalar("SELECT SupplRef FROM SPIR WHERE SPIRID = 1").toString(), a.stored);
-            EXPECT_EQ(overview->fraSpir->txtSupplierRef->Text(), a.stored);
-            EXPECT_EQ(overview->fraSpir->txtSpirDescription->Text(),
-                      scalar("SELECT SPIRDescrip FROM SPIR WHERE SPIRID = 1").toString());
-            EXPECT_FALSE(overview->bDirty);
+            ASSERT_FALSE(tree->SelectedItem());
+            ASSERT_EQ(tree->currentItem(), tree->Node("S1").item());
+            c.refresh();
+            dialogs.verify();
+            EXPECT_EQ(scalar("SELECT SupplRef FROM SPIR WHERE SPIRID = 1").toString(), answer == ui::vbYes ? "NEW" : "R1");
+            shownIsStored();
         }
     }
 }
