@@ -64,6 +64,13 @@ void makeNote(const QString& path)
         WriteFailed(errno);
 }
 
+void removeLeftovers(const Beside& beside)
+{
+    for (const QString& leftover : {beside.temporary, beside.kept, beside.noneKept})
+        if (present(leftover))
+            QFile::remove(leftover);
+}
+
 } // namespace
 
 SafeWrite::SafeWrite(const QString& target)
@@ -90,9 +97,13 @@ void SafeWrite::undoKilledRun(const QString& target)
         else if (present(beside.noneKept))
             ::unlink(native(info.absoluteFilePath()).constData());
     }
-    for (const QString& leftover : {beside.temporary, beside.kept, beside.noneKept})
-        if (present(leftover))
-            QFile::remove(leftover);
+    removeLeftovers(beside);
+}
+
+void SafeWrite::keepKilledRun(const QString& target)
+{
+    // A file still under its own name was never placed: the target is as it was, also then.
+    removeLeftovers(Beside(QFileInfo(target)));
 }
 
 SafeWrite::~SafeWrite()
