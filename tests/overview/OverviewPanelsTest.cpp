@@ -1,7 +1,7 @@
 #include "app/CApplication.h"
 #include "app/MdiChild.h"
-#include "app/mdiMainForm.h"
 #include "app/OverviewWindow.h"
+#include "app/mdiMainForm.h"
 #include "overview/OverviewEquipmentPanel.h"
 #include "overview/OverviewFieldChecks.h"
 #include "overview/OverviewRegistration.h"
@@ -734,7 +734,8 @@ TEST_F(OverviewInMainWindowTest, ChangesDroppedWithNoNodeSelectedLeaveWhatIsStor
                  {"clicked, typed, F5", false, refreshByF5},
                  {"clicked, typed, another window's refresh", false, refreshFromAnotherWindow}};
     const auto shownIsStored = [&] {
-        EXPECT_EQ(overview->fraSpir->txtSupplierRef->Text(), scalar("SELECT SupplRef FROM SPIR WHERE SPIRID = 1").toString());
+        EXPECT_EQ(overview->fraSpir->txtSupplierRef->Text(),
+                  scalar("SELECT SupplRef FROM SPIR WHERE SPIRID = 1").toString());
         EXPECT_EQ(overview->fraSpir->txtSpirDescription->Text(),
                   scalar("SELECT SPIRDescrip FROM SPIR WHERE SPIRID = 1").toString());
         EXPECT_FALSE(overview->bDirty);
@@ -764,7 +765,8 @@ TEST_F(OverviewInMainWindowTest, ChangesDroppedWithNoNodeSelectedLeaveWhatIsStor
             ASSERT_EQ(tree->currentItem(), tree->Node("S1").item());
             c.refresh();
             dialogs.verify();
-            EXPECT_EQ(scalar("SELECT SupplRef FROM SPIR WHERE SPIRID = 1").toString(), answer == ui::vbYes ? "NEW" : "R1");
+            EXPECT_EQ(scalar("SELECT SupplRef FROM SPIR WHERE SPIRID = 1").toString(),
+                      answer == ui::vbYes ? "NEW" : "R1");
             shownIsStored();
         }
     }
