@@ -8,6 +8,7 @@
 #include "overview/OverviewSparePartPanel.h"
 #include "overview/OverviewSpirPanel.h"
 #include "overview/OverviewStore.h"
+#include "overview/frmPopUpMenu.h"
 #include "overview/mdiOverview.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
@@ -578,6 +579,69 @@ TEST_F(OverviewPanelsTest, ANodeWhoseRowIsGoneSaysSpirDeleted)
         dialogs.expectMsgBox("SPIR Deleted", ui::vbOKOnly, ui::vbOK);
         overview->ShowOverviewDetails();
     }
+    EXPECT_FALSE(overview->bDirty);
+}
+
+// Another program deleted line A1 before the user clicked it again: its panel could not be read and
+// shows nothing. What is put in its place is not written, and each caller of the save hears that
+// nothing was saved: the message of a failed save, and the changes stay on their node.
+TEST_F(OverviewPanelsTest, ASaveOfAPanelThatCouldNotBeReadSavesNothingAndSaysSo)
+{
+    click("A1");
+    db->execute("DELETE FROM SPARESPIREQUIP WHERE SpareSpirEquipID = 1");
+    {
+        test::ScriptedDialogs dialogs;
+        dialogs.expectMsgBox("SPIR Deleted", ui::vbOKOnly, ui::vbOK);
+        click("A1");
+    }
+    ASSERT_TRUE(overview->fraSpPart->isHidden());
+    overview->fraSpPart->txtSPDrawNo->setText("TYPED");
+    ASSERT_TRUE(overview->bDirty);
+
+    const struct {
+        const char* caller;
+        QString question;
+        int style;
+        std::function<void()> run;
+    } callers[] = {
+        {"OK", {}, 0, [&] { overview->cmdOK->click(); }},
+        {"another node", "Do you want to keep the changes ?", ui::vbYesNo | ui::vbQuestion, [&] { click("S2"); }},
+        {"a command that opens another window", "Do you want to save changes?", ui::vbYesNoCancel | ui::vbQuestion,
+         [] {
+             frmPopUpMenu::instance()->mnuTVAddEquipment_Click();
+             ui::UnloadForms("mdiEquipment");
+         }},
+        {"closing", "Do you want to keep the changes ?", ui::vbYesNo | ui::vbQuestion,
+         [&] {
+             QCloseEvent event;
+             QCoreApplication::sendEvent(overview, &event);
+             EXPECT_FALSE(event.isAccepted());
+         }},
+    };
+    for (const auto& c : callers) {
+        SCOPED_TRACE(c.caller);
+        {
+            test::ScriptedDialogs dialogs;
+            if (!c.question.isEmpty())
+                dialogs.expectMsgBox(c.question, c.style, ui::vbYes);
+            dialogs.expectMsgBox("An error ocurred while updating the database, please try again", ui::vbInformation,
+                                 ui::vbOK);
+            c.run();
+        }
+        EXPECT_TRUE(overview->bDirty);
+        EXPECT_EQ(overview->fraSpPart->txtSPDrawNo->Text(), "TYPED");
+        EXPECT_EQ(tree->SelectedItem().Key(), "A1");
+    }
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM SPARESPIREQUIP WHERE SpareSpirEquipID = 1").toInt(), 0);
+    EXPECT_EQ(scalar("SELECT DrawNo FROM SPARESPIREQUIP WHERE SpareSpirEquipID = 2").toString(), "D2");
+
+    // Dropped, the changes let the user go on.
+    {
+        test::ScriptedDialogs dialogs;
+        dialogs.expectMsgBox("Do you want to keep the changes ?", ui::vbYesNo | ui::vbQuestion, ui::vbNo);
+        click("S2");
+    }
+    EXPECT_EQ(tree->SelectedItem().Key(), "S2");
     EXPECT_FALSE(overview->bDirty);
 }
 
