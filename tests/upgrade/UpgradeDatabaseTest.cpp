@@ -541,7 +541,13 @@ QByteArray ChangeCounter(const QString& path)
 // Another program's connection to the same file.
 class OtherUser {
 public:
-    explicit OtherUser(const QString& path) { sqlite3_open(QFile::encodeName(path).constData(), &m_db); }
+    // Its commit waits for this program's read to end, as the other program's would: a commit that
+    // gave up at once would keep its pending lock, and no read could start again.
+    explicit OtherUser(const QString& path)
+    {
+        sqlite3_open(QFile::encodeName(path).constData(), &m_db);
+        sqlite3_busy_timeout(m_db, 10000);
+    }
     ~OtherUser()
     {
         if (m_release.joinable())
