@@ -52,7 +52,7 @@ public:
     static void undoKilledRun(const QString& target);
     // For a caller that knows that the last step a killed run waited for went through (the database
     // commit it placed its file for is recorded): the placed file stays under the target's name, and
-    // what the run left beside it is removed.
+    // the notes the run left beside it are removed.
     static void keepKilledRun(const QString& target);
 
 private:

@@ -107,7 +107,8 @@ TEST_F(SafeWriteTest, NextWriteRemovesWhatAKilledRunLeft)
 
 // A run killed after it wrote its file, or after it placed it (inside the commit that place() is
 // there for), leaves the target for the next write, or for undoKilledRun(), to give back as it was;
-// keepKilledRun(), for a commit that went through, keeps the placed file. Nothing else stays.
+// keepKilledRun(), for a commit that went through, keeps the placed file and leaves a file that was
+// never placed to the next write.
 TEST_F(SafeWriteTest, AFileAKilledRunPlacedGivesWayToWhatTheTargetHeldBeforeOrIsKept)
 {
     enum class After { NextWrite, Undo, Keep };
@@ -148,7 +149,13 @@ TEST_F(SafeWriteTest, AFileAKilledRunPlacedGivesWayToWhatTheTargetHeldBeforeOrIs
                 EXPECT_EQ(contents(target), kept        ? QByteArray("new\r\n")
                                             : hadTarget ? QByteArray("old\r\n")
                                                         : QByteArray("<missing>"));
-                EXPECT_EQ(names(), kept || hadTarget ? QStringList{QStringLiteral("S12.asc")} : QStringList{});
+                QStringList left;
+                if (after == After::Keep && !placed)
+                    left << QStringLiteral(".S12.asc.part");
+                if (kept || hadTarget)
+                    left << QStringLiteral("S12.asc");
+                EXPECT_EQ(names(), left);
+                SafeWrite::undoKilledRun(target);
                 QFile::remove(target);
             }
 }
