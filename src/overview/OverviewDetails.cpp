@@ -181,8 +181,13 @@ void mdiOverview::SaveOverviewDetails(const QString& requestedKey, bool& ok)
 {
     // The panel is written to the record it shows.
     const QString key = m_panelKey.isEmpty() ? requestedKey : m_panelKey;
-    if (m_panelUnread)
+    // A record that could not be read is not written: changes put in its place stay unsaved.
+    if (m_panelUnread) {
+        ok = false;
+        if (bDirty)
+            ui::MsgBox(UpdateFailedMessage, ui::vbInformation);
         return;
+    }
     if (!CheckOverviewFields(key) || !cdata().dbCurrent) {
         ok = false;
         return;

@@ -399,14 +399,9 @@ void mdiOverview::buildOneSpir(int& spirId, const QString& keyToSelect)
 void mdiOverview::RefreshTree(bool rebuild)
 {
     // Changes that stay in the panel keep their node selected: its path is the one opened again.
-    const bool changed = bDirty;
     const bool keep = !panelMayChange();
     if (keep)
         selectPanelNode();
-    else if (changed && !m_treeView->SelectedItem() && cdata().dbCurrent)
-        // With no node selected the refresh shows no record again: the panel reads its own back, so
-        // that changes the user dropped do not stay in view.
-        showPanelOf(m_treeView->FindNode(m_panelKey));
     m_tree->RefreshTree(rebuild);
     if (keep)
         selectPanelNode();
@@ -470,6 +465,11 @@ bool mdiOverview::settlePanelEdits(bool keyboard)
     } else {
         bDirty = false;
         dropUnitEdits();
+        // With no node selected (a click into the tree's empty area takes the selection, not the
+        // focus frame) nothing shows a record again: the panel reads its own back, so that changes
+        // the user dropped do not stay in view.
+        if (!m_treeView->SelectedItem() && cdata().dbCurrent)
+            showPanelOf(m_treeView->FindNode(m_panelKey));
     }
     return true;
 }

@@ -70,19 +70,22 @@ bool hasTwin(db::Database& database, const db::Recordset& row, qint64 id)
     return !database.openRecordset(sql, params).eof();
 }
 
+QString logIn(const QString& folder)
+{
+    return folder + QStringLiteral("Patchlogs/CompanyCleanUp.log");
+}
+
 QString logPath()
 {
-    QString folder = PatchDbFolder;
-    if (folder.isEmpty())
-        folder = GetFolderFromPath(cdata().dbCurrent->path());
-    return folder + QStringLiteral("Patchlogs/CompanyCleanUp.log");
+    return logIn(PatchDbFolder.isEmpty() ? GetFolderFromPath(cdata().dbCurrent->path()) : PatchDbFolder);
 }
 
 // The log is written under a name of its own and takes its name when the run ends (with the
 // upgrade's step, when the patch runs it), so that a run that is killed, or undone with its step,
 // leaves no log for the next run to ask about; one killed inside its step's commit leaves the log
-// placed but not committed, which the next run undoes before it asks. Lines written before an error
-// are kept.
+// placed but not committed, which the next run undoes before it asks; one killed just after that
+// commit leaves the log with the note that it was not committed, which the next open removes
+// (KeepCommittedCleanUpLog). Lines written before an error are kept.
 struct Log {
     std::unique_ptr<sys::SafeWrite> write;
     std::unique_ptr<sys::TextFileWriter> file;
@@ -175,6 +178,13 @@ bool cleanUp(bool showMessages, bool showProgress, ui::WaitCursor& wait, Log& lo
 }
 
 } // namespace
+
+void KeepCommittedCleanUpLog()
+{
+    // The step wrote its log beside the database it patched.
+    if (cdata().dbCurrent)
+        sys::SafeWrite::keepKilledRun(logIn(GetFolderFromPath(cdata().dbCurrent->path())));
+}
 
 bool CompanyCleanUp(bool showMessages, bool showProgress)
 {

@@ -34,6 +34,10 @@ void PatchTablesV8();
 // Marks the patch as failed and shows the patch error message with text.
 void ReportPatchError(const QString& text);
 
+// For a database whose version-8 step is recorded: the company clean-up's log of that step stays, and
+// what a run killed just after the step's commit left beside it is removed.
+void KeepCommittedCleanUpLog();
+
 // Links every unlinked unit of a sub-equipment to the units of its parent equipment (copies for the
 // parent's further units), lists what it linked in frmUnitsUpdated and drops the work table. False when
 // an error was reported.

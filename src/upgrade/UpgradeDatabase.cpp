@@ -677,6 +677,8 @@ bool RunUpgrade()
     std::optional<UpgradeRun> run;
     if (!ReportErrors([&] { WaitingForOtherPrograms([&] { run.emplace(ReadStart()); }); }))
         return false;
+    if (run->version() >= 8)
+        KeepCommittedCleanUpLog();
     if (run->version() > SchemaVersion)
         return true;
     return Steps(*run);

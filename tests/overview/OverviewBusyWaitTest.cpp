@@ -322,11 +322,15 @@ TEST_F(OverviewBusyWaitTest, AWaitGivenUpSaysOnceThatAnotherProgramWrites)
         EXPECT_EQ(overview->fraSpir->txtSupplierRef->Text(), "");
         endCommand();
         {
-            // What a user could put there is not written, and the required fields are not asked for.
-            test::ScriptedDialogs noMessage;
+            // What a user could put there is not written, and the required fields are not asked for:
+            // the save says that nothing was saved.
+            test::ScriptedDialogs dialogs;
+            dialogs.expectMsgBox("An error ocurred while updating the database, please try again", ui::vbInformation,
+                                 ui::vbOK);
             overview->fraSpir->txtSupplierRef->setText("TYPED");
             bool ok = true;
             overview->SaveOverviewDetails("S1", ok);
+            EXPECT_FALSE(ok);
             overview->bDirty = false;
         }
         endCommand();

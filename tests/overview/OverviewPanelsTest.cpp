@@ -1,10 +1,14 @@
 #include "app/CApplication.h"
+#include "app/MdiChild.h"
 #include "app/OverviewWindow.h"
+#include "app/mdiMainForm.h"
 #include "overview/OverviewEquipmentPanel.h"
 #include "overview/OverviewFieldChecks.h"
+#include "overview/OverviewRegistration.h"
 #include "overview/OverviewSparePartPanel.h"
 #include "overview/OverviewSpirPanel.h"
 #include "overview/OverviewStore.h"
+#include "overview/frmPopUpMenu.h"
 #include "overview/mdiOverview.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
@@ -578,6 +582,69 @@ TEST_F(OverviewPanelsTest, ANodeWhoseRowIsGoneSaysSpirDeleted)
     EXPECT_FALSE(overview->bDirty);
 }
 
+// Another program deleted line A1 before the user clicked it again: its panel could not be read and
+// shows nothing. What is put in its place is not written, and each caller of the save hears that
+// nothing was saved: the message of a failed save, and the changes stay on their node.
+TEST_F(OverviewPanelsTest, ASaveOfAPanelThatCouldNotBeReadSavesNothingAndSaysSo)
+{
+    click("A1");
+    db->execute("DELETE FROM SPARESPIREQUIP WHERE SpareSpirEquipID = 1");
+    {
+        test::ScriptedDialogs dialogs;
+        dialogs.expectMsgBox("SPIR Deleted", ui::vbOKOnly, ui::vbOK);
+        click("A1");
+    }
+    ASSERT_TRUE(overview->fraSpPart->isHidden());
+    overview->fraSpPart->txtSPDrawNo->setText("TYPED");
+    ASSERT_TRUE(overview->bDirty);
+
+    const struct {
+        const char* caller;
+        QString question;
+        int style;
+        std::function<void()> run;
+    } callers[] = {
+        {"OK", {}, 0, [&] { overview->cmdOK->click(); }},
+        {"another node", "Do you want to keep the changes ?", ui::vbYesNo | ui::vbQuestion, [&] { click("S2"); }},
+        {"a command that opens another window", "Do you want to save changes?", ui::vbYesNoCancel | ui::vbQuestion,
+         [] {
+             frmPopUpMenu::instance()->mnuTVAddEquipment_Click();
+             ui::UnloadForms("mdiEquipment");
+         }},
+        {"closing", "Do you want to keep the changes ?", ui::vbYesNo | ui::vbQuestion,
+         [&] {
+             QCloseEvent event;
+             QCoreApplication::sendEvent(overview, &event);
+             EXPECT_FALSE(event.isAccepted());
+         }},
+    };
+    for (const auto& c : callers) {
+        SCOPED_TRACE(c.caller);
+        {
+            test::ScriptedDialogs dialogs;
+            if (!c.question.isEmpty())
+                dialogs.expectMsgBox(c.question, c.style, ui::vbYes);
+            dialogs.expectMsgBox("An error ocurred while updating the database, please try again", ui::vbInformation,
+                                 ui::vbOK);
+            c.run();
+        }
+        EXPECT_TRUE(overview->bDirty);
+        EXPECT_EQ(overview->fraSpPart->txtSPDrawNo->Text(), "TYPED");
+        EXPECT_EQ(tree->SelectedItem().Key(), "A1");
+    }
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM SPARESPIREQUIP WHERE SpareSpirEquipID = 1").toInt(), 0);
+    EXPECT_EQ(scalar("SELECT DrawNo FROM SPARESPIREQUIP WHERE SpareSpirEquipID = 2").toString(), "D2");
+
+    // Dropped, the changes let the user go on.
+    {
+        test::ScriptedDialogs dialogs;
+        dialogs.expectMsgBox("Do you want to keep the changes ?", ui::vbYesNo | ui::vbQuestion, ui::vbNo);
+        click("S2");
+    }
+    EXPECT_EQ(tree->SelectedItem().Key(), "S2");
+    EXPECT_FALSE(overview->bDirty);
+}
+
 // Another window rebuilds SPIR 1 (where it stored equipment 30) and shows a node while the panel
 // holds unsaved changes: they are offered for saving as when the user leaves the node.
 TEST_F(OverviewPanelsTest, RebuildFromAnotherWindowAsksToKeepThePanelChanges)
@@ -675,30 +742,96 @@ TEST_F(OverviewPanelsTest, RedisplaysFromOtherWindowsAskToKeepThePanelChanges)
 
 // With no node selected a refresh (F5) shows no node again: the panel shows what is stored, also
 // after the user dropped its changes.
-TEST_F(OverviewPanelsTest, RefreshWithNoNodeSelectedShowsWhatIsStored)
+// The overview in the main window, as the program shows it: the menu's shortcuts reach it, and the
+// user works it with the mouse and the keyboard.
+class OverviewInMainWindowTest : public OverviewPanelsTest {
+protected:
+    void SetUp() override
+    {
+        OverviewPanelsTest::SetUp();
+        delete overview;
+        main.resize(1280, 900);
+        main.show();
+        RegisterOverview(main);
+        overview = new mdiOverview;
+        ShowMdiChild(overview);
+        tree = overview->SpirTreeView();
+        main.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    }
+    void clickNode(const QString& key)
+    {
+        tree->Node(key).EnsureVisible();
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(tree->Node(key).item()).center());
+    }
+    // A click into the tree below its last node.
+    void clickEmptyArea()
+    {
+        const QPoint below(20, tree->viewport()->height() - 5);
+        ASSERT_EQ(tree->itemAt(below), nullptr);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, below);
+    }
+    // Clicks into the box and types over what it holds.
+    static void typeInto(QWidget* box, const QString& text)
+    {
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, text);
+    }
+    void pressKey(Qt::Key key) { QTest::keyClick(main.windowHandle(), key); }
+
+    mdiMainForm main;
+};
+
+// A click into the tree's empty area takes the highlight off the node; the node keeps the focus frame.
+// Changes the user drops there, or at F5 after it, or at another window's refresh that keeps the tree,
+// leave the panel with what is stored; kept changes are stored.
+TEST_F(OverviewInMainWindowTest, ChangesDroppedWithNoNodeSelectedLeaveWhatIsStoredInView)
 {
+    const auto refreshByF5 = [&] { pressKey(Qt::Key_F5); };
+    const auto refreshFromAnotherWindow = [] { LoadedOverview()->RefreshTree(false); };
     const struct {
-        int answer;
-        QString stored;
-    } answers[] = {{ui::vbYes, "NEW"}, {ui::vbNo, "R1"}};
-    for (const bool rebuild : {true, false}) {
-        for (const auto& a : answers) {
-            SCOPED_TRACE(std::string(rebuild ? "rebuild" : "refresh") + (a.answer == ui::vbYes ? " Yes" : " No"));
+        const char* name;
+        bool typedFirst; // asked at the click into the empty area, else at the refresh
+        std::function<void()> refresh;
+    } cases[] = {{"typed, clicked, F5", true, refreshByF5},
+                 {"clicked, typed, F5", false, refreshByF5},
+                 {"clicked, typed, another window's refresh", false, refreshFromAnotherWindow}};
+    const auto shownIsStored = [&] {
+        EXPECT_EQ(overview->fraSpir->txtSupplierRef->Text(),
+                  scalar("SELECT SupplRef FROM SPIR WHERE SPIRID = 1").toString());
+        EXPECT_EQ(overview->fraSpir->txtSpirDescription->Text(),
+                  scalar("SELECT SPIRDescrip FROM SPIR WHERE SPIRID = 1").toString());
+        EXPECT_FALSE(overview->bDirty);
+    };
+    for (const auto& c : cases) {
+        for (const int answer : {ui::vbYes, ui::vbNo}) {
+            SCOPED_TRACE(std::string(c.name) + (answer == ui::vbYes ? ", Yes" : ", No"));
             db->execute("UPDATE SPIR SET SupplRef = 'R1', SPIRDescrip = 'Pumps' WHERE SPIRID = 1");
-            click("S1");
-            overview->fraSpir->txtSupplierRef->setText("NEW");
-            overview->fraSpir->txtSpirDescription->setText("Valves");
-            tree->setSelectedItem(ui::TreeNode());
-            {
-                test::ScriptedDialogs dialogs;
-                dialogs.expectMsgBox("Do you want to keep the changes ?", ui::vbYesNo | ui::vbQuestion, a.answer);
-                LoadedOverview()->RefreshTree(rebuild);
+            clickNode("S1");
+            const auto type = [&] {
+                typeInto(overview->fraSpir->txtSupplierRef, "NEW");
+                typeInto(overview->fraSpir->txtSpirDescription, "Valves");
+            };
+            test::ScriptedDialogs dialogs;
+            if (c.typedFirst) {
+                type();
+                dialogs.expectMsgBox("Do you want to keep the changes ?", ui::vbYesNo | ui::vbQuestion, answer);
+                clickEmptyArea();
+                dialogs.verify();
+                shownIsStored();
+            } else {
+                clickEmptyArea();
+                type();
+                dialogs.expectMsgBox("Do you want to keep the changes ?", ui::vbYesNo | ui::vbQuestion, answer);
             }
-            EXPECT_EQ(scalar("SELECT SupplRef FROM SPIR WHERE SPIRID = 1").toString(), a.stored);
-            EXPECT_EQ(overview->fraSpir->txtSupplierRef->Text(), a.stored);
-            EXPECT_EQ(overview->fraSpir->txtSpirDescription->Text(),
-                      scalar("SELECT SPIRDescrip FROM SPIR WHERE SPIRID = 1").toString());
-            EXPECT_FALSE(overview->bDirty);
+            ASSERT_FALSE(tree->SelectedItem());
+            ASSERT_EQ(tree->currentItem(), tree->Node("S1").item());
+            c.refresh();
+            dialogs.verify();
+            EXPECT_EQ(scalar("SELECT SupplRef FROM SPIR WHERE SPIRID = 1").toString(),
+                      answer == ui::vbYes ? "NEW" : "R1");
+            shownIsStored();
         }
     }
 }

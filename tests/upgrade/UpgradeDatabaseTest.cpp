@@ -258,6 +258,7 @@ TEST_F(UpgradeDatabaseTest, APatchThatResumesAfterAKillReplacesWhatTheKilledRunL
 }
 
 const char* const kKilledDatabase = "QUORVEL_TEST_KILL_INSIDE_COMMIT";
+const char* const kKilledAfterCommit = "QUORVEL_TEST_KILL_AFTER_COMMIT";
 
 // What the program killed inside a commit watches: the boxes it showed, and where the clean-up's log is.
 struct KillWatch {
@@ -285,8 +286,21 @@ int WatchCommits(sqlite3* db, const char**, const sqlite3_api_routines*)
     return SQLITE_OK;
 }
 
+// The file layer of the engine with one change: a commit ends when its journal is deleted, and just
+// after that the program is killed as above.
+sqlite3_vfs* g_plainFiles = nullptr;
+sqlite3_vfs g_killingFiles;
+
+int DeleteThenKill(sqlite3_vfs*, const char* name, int syncFolder)
+{
+    const int result = g_plainFiles->xDelete(g_plainFiles, name, syncFolder);
+    if (result == SQLITE_OK && QByteArray(name).endsWith("-journal"))
+        KillAfterTheCleanUp(nullptr);
+    return result;
+}
+
 // The program that the kill test starts: it opens the database, upgrading it with Yes to every
-// question, and is killed inside the version-8 step's commit.
+// question, and is killed inside the version-8 step's commit, or just after it.
 TEST(KilledInsideTheCommit, OpensTheDatabase)
 {
     const QString path = qEnvironmentVariable(kKilledDatabase);
@@ -296,7 +310,15 @@ TEST(KilledInsideTheCommit, OpensTheDatabase)
     RegisterUpgrade();
     AnsweringDialogs dialogs(AnsweringDialogs::Answer::YesOrOk);
     g_kill = {&dialogs, QFileInfo(path).absolutePath() + "/Patchlogs/CompanyCleanUp.log"};
-    sqlite3_auto_extension(reinterpret_cast<void (*)()>(WatchCommits));
+    if (qEnvironmentVariableIsSet(kKilledAfterCommit)) {
+        g_plainFiles = sqlite3_vfs_find(nullptr);
+        g_killingFiles = *g_plainFiles;
+        g_killingFiles.zName = "killing";
+        g_killingFiles.xDelete = DeleteThenKill;
+        sqlite3_vfs_register(&g_killingFiles, 1);
+    } else {
+        sqlite3_auto_extension(reinterpret_cast<void (*)()>(WatchCommits));
+    }
     OpenDB(path, true);
     ADD_FAILURE() << "not killed";
 }
@@ -313,8 +335,10 @@ QStringList LogLines(const QString& path)
 // A kill inside the version-8 step's commit, after the clean-up's log took its name: the step is
 // undone, and the next open replaces the log it left without asking and ends as an uninterrupted
 // upgrade does. An earlier log of the user's comes back; keeping it (No) leaves the step undone and
-// the database unopened, and Yes then upgrades it.
-TEST_F(UpgradeDatabaseTest, AKillInsideTheCleanUpsCommitLeavesNoLogToAskAbout)
+// the database unopened, and Yes then upgrades it. A kill just after the commit leaves the step
+// recorded with its log, and the note beside the log that it was not yet committed: the next open
+// removes the note, keeps the log and goes on from the version-8 step.
+TEST_F(UpgradeDatabaseTest, AKillAtTheCleanUpsCommitLeavesNoLogToAskAbout)
 {
     const auto makeOld = [](const QString& path) {
         CreateOldDatabase(path, 7);
@@ -340,52 +364,70 @@ TEST_F(UpgradeDatabaseTest, AKillInsideTheCleanUpsCommitLeavesNoLogToAskAbout)
     const QString log = installation.filePath("Patchlogs/CompanyCleanUp.log");
     const QString question = log + " already exists. Do you want to replace it?";
 
-    for (const bool earlierLog : {false, true}) {
-        SCOPED_TRACE(earlierLog ? "an earlier log" : "no earlier log");
-        ResetSession();
-        QDir(installation.filePath("Patchlogs")).removeRecursively();
-        makeOld(installation.path());
-        if (earlierLog) {
-            QDir().mkpath(installation.filePath("Patchlogs"));
-            sys::TextFileWriter(log).print("earlier run");
-        }
-        QProcess program;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(kKilledDatabase, installation.path());
-        program.setProcessEnvironment(environment);
-        program.setProcessChannelMode(QProcess::MergedChannels);
-        program.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=KilledInsideTheCommit.OpensTheDatabase"});
-        ASSERT_TRUE(program.waitForFinished(120000));
-        const QString output = QString::fromUtf8(program.readAll());
-        ASSERT_EQ(program.exitStatus(), QProcess::CrashExit) << output.toStdString();
-        ASSERT_TRUE(output.contains("log under its name: 1")) << output.toStdString();
+    const QString note = installation.filePath("Patchlogs/.CompanyCleanUp.log");
+    for (const bool afterCommit : {false, true}) {
+        for (const bool earlierLog : {false, true}) {
+            SCOPED_TRACE(std::string(afterCommit ? "just after" : "inside") + " the commit, " +
+                         (earlierLog ? "an earlier log" : "no earlier log"));
+            ResetSession();
+            QDir(installation.filePath("Patchlogs")).removeRecursively();
+            makeOld(installation.path());
+            if (earlierLog) {
+                QDir().mkpath(installation.filePath("Patchlogs"));
+                sys::TextFileWriter(log).print("earlier run");
+            }
+            QProcess program;
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(kKilledDatabase, installation.path());
+            if (afterCommit)
+                environment.insert(kKilledAfterCommit, "1");
+            program.setProcessEnvironment(environment);
+            program.setProcessChannelMode(QProcess::MergedChannels);
+            program.start(QCoreApplication::applicationFilePath(),
+                          {"--gtest_filter=KilledInsideTheCommit.OpensTheDatabase"});
+            ASSERT_TRUE(program.waitForFinished(120000));
+            const QString output = QString::fromUtf8(program.readAll());
+            ASSERT_EQ(program.exitStatus(), QProcess::CrashExit) << output.toStdString();
+            ASSERT_TRUE(output.contains("log under its name: 1")) << output.toStdString();
 
-        if (earlierLog) {
-            dialogs.expectMsgBox(patchNotice(), ui::vbInformation, ui::vbOK);
-            dialogs.expectMsgBox(question, ui::vbYesNo | ui::vbExclamation, ui::vbNo, "Company Cleanup");
-            dialogs.expectMsgBox("The existing log was kept, so the company clean-up did not run and the database "
-                                 "was not upgraded: it was left at the version before the patch and is not opened. "
-                                 "Copy the log to another folder to keep it, and open the database again.",
-                                 ui::vbExclamation, ui::vbOK, "Company Cleanup");
-            EXPECT_FALSE(open());
+            if (afterCommit) {
+                QStringList left = FilesLeft(installation.filePath("Patchlogs"));
+                left.sort();
+                EXPECT_EQ(left, QStringList({note + (earlierLog ? ".keep" : ".none"), log}));
+                EXPECT_EQ(Rows(*db::Database::open(installation.path()), "SELECT dbVersion FROM Defaults_dbVersion"),
+                          QStringList({"8"}));
+                expectUpgradeBoxes(8);
+            } else {
+                if (earlierLog) {
+                    dialogs.expectMsgBox(patchNotice(), ui::vbInformation, ui::vbOK);
+                    dialogs.expectMsgBox(question, ui::vbYesNo | ui::vbExclamation, ui::vbNo, "Company Cleanup");
+                    dialogs.expectMsgBox(
+                        "The existing log was kept, so the company clean-up did not run and the database was not "
+                        "upgraded: it was left at the version before the patch and is not opened. Copy the log to "
+                        "another folder to keep it, and open the database again.",
+                        ui::vbExclamation, ui::vbOK, "Company Cleanup");
+                    EXPECT_FALSE(open());
+                    dialogs.verify();
+                    EXPECT_EQ(LogLines(log).join("\n").toStdString(), "earlier run");
+                    const auto kept = db::Database::open(installation.path());
+                    EXPECT_EQ(Rows(*kept, "SELECT dbVersion FROM Defaults_dbVersion"), QStringList({"7"}));
+                    EXPECT_EQ(CountRows(*kept, "COMPANY"), 6);
+                }
+                dialogs.expectMsgBox(patchNotice(), ui::vbInformation, ui::vbOK);
+                if (earlierLog)
+                    dialogs.expectMsgBox(question, ui::vbYesNo | ui::vbExclamation, ui::vbYes, "Company Cleanup");
+                dialogs.expectMsgBox("There were 5 duplicate companies found in this database.", ui::vbInformation,
+                                     ui::vbOK);
+                dialogs.expectMsgBox(kPatchDone, ui::vbInformation, ui::vbOK);
+                dialogs.expectMsgBox(kStep13Notice, ui::vbInformation, ui::vbOK);
+            }
+            ASSERT_TRUE(open());
             dialogs.verify();
-            EXPECT_EQ(LogLines(log).join("\n").toStdString(), "earlier run");
-            const auto kept = db::Database::open(installation.path());
-            EXPECT_EQ(Rows(*kept, "SELECT dbVersion FROM Defaults_dbVersion"), QStringList({"7"}));
-            EXPECT_EQ(CountRows(*kept, "COMPANY"), 6);
+            EXPECT_EQ(versions(), QStringList({"15", "15"}));
+            EXPECT_EQ(Shape(database()).join("\n").toStdString(), wanted);
+            EXPECT_EQ(LogLines(log).join("\n").toStdString(), wantedLog.join("\n").toStdString());
+            EXPECT_EQ(FilesLeft(installation.filePath("Patchlogs")), QStringList({log}));
         }
-        dialogs.expectMsgBox(patchNotice(), ui::vbInformation, ui::vbOK);
-        if (earlierLog)
-            dialogs.expectMsgBox(question, ui::vbYesNo | ui::vbExclamation, ui::vbYes, "Company Cleanup");
-        dialogs.expectMsgBox("There were 5 duplicate companies found in this database.", ui::vbInformation, ui::vbOK);
-        dialogs.expectMsgBox(kPatchDone, ui::vbInformation, ui::vbOK);
-        dialogs.expectMsgBox(kStep13Notice, ui::vbInformation, ui::vbOK);
-        ASSERT_TRUE(open());
-        dialogs.verify();
-        EXPECT_EQ(versions(), QStringList({"15", "15"}));
-        EXPECT_EQ(Shape(database()).join("\n").toStdString(), wanted);
-        EXPECT_EQ(LogLines(log).join("\n").toStdString(), wantedLog.join("\n").toStdString());
-        EXPECT_EQ(FilesLeft(installation.filePath("Patchlogs")), QStringList({log}));
     }
 }
 
@@ -499,7 +541,13 @@ QByteArray ChangeCounter(const QString& path)
 // Another program's connection to the same file.
 class OtherUser {
 public:
-    explicit OtherUser(const QString& path) { sqlite3_open(QFile::encodeName(path).constData(), &m_db); }
+    // Its commit waits for this program's read to end, as the other program's would: a commit that
+    // gave up at once would keep its pending lock, and no read could start again.
+    explicit OtherUser(const QString& path)
+    {
+        sqlite3_open(QFile::encodeName(path).constData(), &m_db);
+        sqlite3_busy_timeout(m_db, 10000);
+    }
     ~OtherUser()
     {
         if (m_release.joinable())

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <initializer_list>
 
 #include <unistd.h>
 
@@ -64,6 +65,13 @@ void makeNote(const QString& path)
         WriteFailed(errno);
 }
 
+void removeAll(std::initializer_list<QString> leftovers)
+{
+    for (const QString& leftover : leftovers)
+        if (present(leftover))
+            QFile::remove(leftover);
+}
+
 } // namespace
 
 SafeWrite::SafeWrite(const QString& target)
@@ -90,9 +98,15 @@ void SafeWrite::undoKilledRun(const QString& target)
         else if (present(beside.noneKept))
             ::unlink(native(info.absoluteFilePath()).constData());
     }
-    for (const QString& leftover : {beside.temporary, beside.kept, beside.noneKept})
-        if (present(leftover))
-            QFile::remove(leftover);
+    removeAll({beside.temporary, beside.kept, beside.noneKept});
+}
+
+void SafeWrite::keepKilledRun(const QString& target)
+{
+    // Only the notes of a placed file: a file under its own name may be one that another program is
+    // writing, and the next write of the target removes one that a killed run left.
+    const Beside beside{QFileInfo(target)};
+    removeAll({beside.kept, beside.noneKept});
 }
 
 SafeWrite::~SafeWrite()

@@ -50,6 +50,10 @@ public:
     // it placed without committing gives way to what the target held before (nothing, when it held
     // nothing). For a caller that looks at the target before it writes.
     static void undoKilledRun(const QString& target);
+    // For a caller that knows that the last step a killed run waited for went through (the database
+    // commit it placed its file for is recorded): the placed file stays under the target's name, and
+    // the notes the run left beside it are removed.
+    static void keepKilledRun(const QString& target);
 
 private:
     void restore() noexcept;

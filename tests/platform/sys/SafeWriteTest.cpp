@@ -106,14 +106,17 @@ TEST_F(SafeWriteTest, NextWriteRemovesWhatAKilledRunLeft)
 }
 
 // A run killed after it wrote its file, or after it placed it (inside the commit that place() is
-// there for), leaves the target for the next write, or for undoKilledRun(), to give back as it was.
-TEST_F(SafeWriteTest, AFileAKilledRunPlacedGivesWayToWhatTheTargetHeldBefore)
+// there for), leaves the target for the next write, or for undoKilledRun(), to give back as it was;
+// keepKilledRun(), for a commit that went through, keeps the placed file and leaves a file that was
+// never placed to the next write.
+TEST_F(SafeWriteTest, AFileAKilledRunPlacedGivesWayToWhatTheTargetHeldBeforeOrIsKept)
 {
+    enum class After { NextWrite, Undo, Keep };
     for (const bool hadTarget : {false, true})
         for (const bool placed : {false, true})
-            for (const bool byWrite : {false, true}) {
-                SCOPED_TRACE(testing::Message() << "earlier file " << hadTarget << ", placed " << placed
-                                                << ", undone by the next write " << byWrite);
+            for (const After after : {After::NextWrite, After::Undo, After::Keep}) {
+                SCOPED_TRACE(testing::Message()
+                             << "earlier file " << hadTarget << ", placed " << placed << ", then " << int(after));
                 if (hadTarget)
                     put(target, "old\r\n");
                 const pid_t child = fork();
@@ -136,12 +139,23 @@ TEST_F(SafeWriteTest, AFileAKilledRunPlacedGivesWayToWhatTheTargetHeldBefore)
                     EXPECT_EQ(contents(target), QByteArray("new\r\n"));
                 }
 
-                if (byWrite)
+                if (after == After::NextWrite)
                     SafeWrite next(target);
-                else
+                else if (after == After::Undo)
                     SafeWrite::undoKilledRun(target);
-                EXPECT_EQ(contents(target), hadTarget ? QByteArray("old\r\n") : QByteArray("<missing>"));
-                EXPECT_EQ(names(), hadTarget ? QStringList{QStringLiteral("S12.asc")} : QStringList{});
+                else
+                    SafeWrite::keepKilledRun(target);
+                const bool kept = after == After::Keep && placed;
+                EXPECT_EQ(contents(target), kept        ? QByteArray("new\r\n")
+                                            : hadTarget ? QByteArray("old\r\n")
+                                                        : QByteArray("<missing>"));
+                QStringList left;
+                if (after == After::Keep && !placed)
+                    left << QStringLiteral(".S12.asc.part");
+                if (kept || hadTarget)
+                    left << QStringLiteral("S12.asc");
+                EXPECT_EQ(names(), left);
+                SafeWrite::undoKilledRun(target);
                 QFile::remove(target);
             }
 }
