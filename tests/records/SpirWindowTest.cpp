@@ -4,6 +4,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/ControlWidth.h"
 #include "platform/ui/FormsRegistry.h"
 #include "platform/ui/MultiLineTextBox.h"
 #include "platform/ui/TextBox.h"
@@ -117,7 +118,7 @@ TEST_F(SpirWindow, CompanyAndDescriptionShowTheirLongestValues)
             {form->txtSpirDescription, QStringLiteral("PUMPS AND SKIDS 18")},
         };
         for (const auto& c : cases)
-            EXPECT_TRUE(ShowsWhole(c.box, c.text)) << c.box->objectName().toStdString() << " " << c.text.toStdString();
+            EXPECT_TRUE(ui::showsWhole(c.box, c.text)) << c.box->objectName().toStdString() << " " << c.text.toStdString();
         EXPECT_EQ(CutControls(form), QStringList());
         ui::UnloadForm(form);
     }

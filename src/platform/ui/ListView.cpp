@@ -1,6 +1,7 @@
 #include "platform/ui/ListView.h"
 
 #include "platform/runtime/Error.h"
+#include "platform/ui/ControlWidth.h"
 #include "platform/ui/ControlEvents.h"
 #include "platform/ui/ImageList.h"
 #include "platform/ui/Twips.h"
@@ -158,8 +159,9 @@ void ListView::setColWidth(int column, int twips)
         throw runtime::Error(runtime::Error::IndexOutOfBounds);
     m_widths[column] = std::max(0, twips);
     setColumnHidden(column, twips <= 0);
+    // A column shown is never narrower than its caption needs in the header's font.
     if (twips > 0)
-        QTreeView::setColumnWidth(column, twipsToPixels(twips));
+        QTreeView::setColumnWidth(column, std::max(twipsToPixels(twips), headerWidthToShow(header(), column)));
 }
 
 ListItem ListView::AddItem(const QString& key, const QString& text, const QString& smallIcon)

@@ -46,8 +46,8 @@ TEST(ControlWidth, AControlShowsAValueOfItsLengthWhole)
             window.show();
             QApplication::processEvents();
             for (const QString& text : {widest, name}) {
-                EXPECT_TRUE(test::ShowsWhole(laidOut, text)) << text.toStdString();
-                EXPECT_TRUE(test::ShowsWhole(placed, text)) << text.toStdString();
+                EXPECT_TRUE(ui::showsWhole(laidOut, text)) << text.toStdString();
+                EXPECT_TRUE(ui::showsWhole(placed, text)) << text.toStdString();
             }
             EXPECT_EQ(placed->pos(), QPoint(10, 60));
         }
@@ -57,6 +57,6 @@ TEST(ControlWidth, AControlShowsAValueOfItsLengthWhole)
     QLabel* caption = ui::caption(&window, QStringLiteral("Commission"));
     caption->setGeometry(10, 10, 20, 17);
     ui::fitCaption(caption);
-    EXPECT_TRUE(test::ShowsWhole(caption, caption->text()));
+    EXPECT_TRUE(ui::showsWhole(caption, caption->text()));
     EXPECT_EQ(caption->pos(), QPoint(10, 10));
 }
