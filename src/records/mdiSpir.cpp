@@ -108,12 +108,12 @@ void mdiSpir::buildFields()
     grid->setColumnStretch(3, 1);
     grid->setRowStretch(7, 1);
     txtRemarks->setMinimumHeight(txtProjectName->sizeHint().height() * 2);
-    // Each box shows whole what its column holds; the window grows as they need.
+    // Each box shows whole what its column holds (the form gives those with a length theirs); the
+    // window grows as they need.
     ui::showCharacters(txtProjectName, kProjectLength);
     ui::showCharacters(cmbEquipSupp, kSupplierLength);
     ui::showCharacters(cmbFocalPoint, FocalPointMaxLength);
     ui::showCharacters(txtOperatingCompany, kCompanyLength);
-    ui::showLongestValues({txtSupplierRef, txtPlant, txtPlantNo, txtClientEquipmentPurchaseorder, txtSpirDescription});
 
     ui::setTabOrder({txtProjectName, cmbEquipSupp, cmbFocalPoint, txtSupplierRef, txtPlant, txtPlantNo,
                      txtClientEquipmentPurchaseorder, txtRemarks, txtOperatingCompany, txtSpirDescription, cmdOK,

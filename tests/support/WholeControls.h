@@ -22,6 +22,7 @@
 #include <QSignalBlocker>
 #include <QStringList>
 #include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <QTreeView>
 #include <QWidget>
 #include <QWindow>
@@ -78,6 +79,43 @@ inline bool isBackdrop(const QWidget* w)
 {
     const auto* label = qobject_cast<const QLabel*>(w);
     return label && (!label->pixmap().isNull() || label->geometry().contains(label->parentWidget()->rect()));
+}
+
+// What of a control another one may not cover: a caption's text, a frame's title and the controls
+// in it (a control laid over a frame's empty part stands in it), any other control whole.
+inline QList<QRect> shownParts(const QWidget* w)
+{
+    if (isCaption(w))
+        return {captionText(qobject_cast<const QLabel*>(w))};
+    const auto* frame = qobject_cast<const QGroupBox*>(w);
+    if (!frame)
+        return {w->geometry()};
+    QStyleOptionGroupBox option;
+    option.initFrom(frame);
+    option.text = frame->title();
+    option.subControls = QStyle::SC_GroupBoxLabel;
+    QList<QRect> parts;
+    if (!frame->title().isEmpty())
+        parts << frame->style()
+                     ->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, frame)
+                     .translated(frame->pos());
+    for (const QWidget* child : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child->isVisibleTo(frame))
+            parts << child->geometry().translated(frame->pos());
+    return parts;
+}
+
+// Whether a, standing beside b in one frame, covers what b shows; a backdrop covers nothing.
+inline bool covers(const QWidget* a, const QWidget* b)
+{
+    if (isBackdrop(a) || isBackdrop(b))
+        return false;
+    const QList<QRect> over = qobject_cast<const QGroupBox*>(a) ? QList<QRect>{} : shownParts(a);
+    for (const QRect& part : shownParts(b))
+        for (const QRect& mine : over)
+            if (mine.intersects(part))
+                return true;
+    return false;
 }
 
 // The box a caption stands above as the heading of its column, if any: a text box or combo box
@@ -162,9 +200,11 @@ inline QStringList CutControls(const QWidget* window)
                               .arg(name)
                               .arg(w->height())
                               .arg(need.height());
+            // A password's stand-in characters tell the user nothing to read.
             const auto* box = qobject_cast<const QLineEdit*>(w);
+            const bool hidden = box && box->echoMode() != QLineEdit::Normal;
             const QString value = box ? box->displayText() : qobject_cast<const QComboBox*>(w)->currentText();
-            if (!ui::showsWhole(w, value))
+            if (!hidden && !ui::showsWhole(w, value))
                 faults << QStringLiteral("%1 is %2 px wide, its value \"%3\" needs %4")
                               .arg(name)
                               .arg(w->width())
@@ -205,7 +245,7 @@ inline QStringList CutControls(const QWidget* window)
             const QWidget* b = checked[j];
             if (a->parentWidget() != b->parentWidget())
                 continue;
-            if (a->geometry().intersects(b->geometry()) && !detail::isBackdrop(a) && !detail::isBackdrop(b)) {
+            if (detail::covers(a, b) || detail::covers(b, a)) {
                 faults << QStringLiteral("%1 and %2 overlap").arg(detail::nameOf(a), detail::nameOf(b));
                 continue;
             }

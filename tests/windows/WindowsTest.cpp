@@ -49,6 +49,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QPointer>
+#include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -278,7 +279,13 @@ const WindowCase kWindows[] = {
     {"mdiSearch", [](Windows& w) { w.overview(); w.choose("mnuSearch"); }},
     {"frmSPIRTracking", [](Windows& w) { w.overview(); w.choose("mnuProgressControlTracking"); }},
     {"frmPrintOptions", [](Windows& w) { w.own(new frmPrintOptions); }},
-    {"frmPreviewButtons", [](Windows& w) { w.own(new frmPreviewButtons); }},
+    // Collapsed, as it loads, the toolbar keeps its lower frames below its edge; expanded it shows them.
+    {"frmPreviewButtons",
+     [](Windows& w) {
+         frmPreviewButtons* toolbar = w.own(new frmPreviewButtons);
+         QApplication::processEvents(); // its activation gives it its collapsed height
+         toolbar->CmdShow->click();
+     }},
     // Coding.
     {"frmCodeSpParts", [](Windows& w) { w.overview(QStringLiteral("A1")); ShowSparePartCoding(QString()); }},
     {"frmCodeEquip", [](Windows& w) { w.overview(QStringLiteral("E10")); ShowEquipmentCoding(); }},

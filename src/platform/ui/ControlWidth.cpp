@@ -149,13 +149,10 @@ QString ordinaryValue(int length)
 void showCharacters(QWidget* control, int characters)
 {
     control->setProperty(kShownCharacters, characters);
-    int width = std::max(widthToShow(control, QString(characters, QLatin1Char('X'))),
-                         widthToShow(control, ordinaryValue(characters)));
-    if (auto* combo = qobject_cast<QComboBox*>(control)) {
+    if (auto* combo = qobject_cast<QComboBox*>(control))
         combo->setMinimumContentsLength(characters);
-        width = std::max(width, combo->minimumSizeHint().width());
-    }
-    control->setMinimumWidth(width);
+    control->setMinimumWidth(std::max(widthToShow(control, QString(characters, QLatin1Char('X'))),
+                                      widthToShow(control, ordinaryValue(characters))));
 }
 
 int shownCharacters(const QWidget* control)
