@@ -215,7 +215,7 @@ void mdiOrigManufacturer::arrangeForOverview()
 {
     Frame1->hide();
     cmdCancel->hide();
-    ui::moveTwips(cmdClose, 4440 + m_widerTwips, 720);
+    // The buttons keep their rows: the edit shows "Select" again between Save and Cancel.
     for (QPushButton* b : {cmdOK, cmdClose, cmdCancel})
         ui::moveTwips(b, 4440 + m_widerTwips, ui::topTwips(b));
     SizeFrameOnFirstShow(this, 6035 + m_widerTwips, 2420);

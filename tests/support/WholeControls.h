@@ -74,6 +74,22 @@ inline QRect captionText(const QLabel* label)
     return drawn.translated(label->pos());
 }
 
+// Whether a panel laid over the control (or over a frame it stands in) hides it whole: an opaque
+// sibling later in the stacking order that covers it.
+inline bool isObscured(const QWidget* w, const QWidget* window)
+{
+    for (const QWidget* node = w; node && node != window; node = node->parentWidget()) {
+        const QObjectList& siblings = node->parentWidget()->children();
+        for (qsizetype i = siblings.indexOf(const_cast<QWidget*>(node)) + 1; i < siblings.size(); ++i) {
+            const auto* above = qobject_cast<const QWidget*>(siblings[i]);
+            if (above && !above->isWindow() && above->isVisibleTo(window) && above->autoFillBackground() &&
+                above->geometry().contains(node->geometry()))
+                return true;
+        }
+    }
+    return false;
+}
+
 // A picture, or a label filling its whole frame, which other controls may stand on.
 inline bool isBackdrop(const QWidget* w)
 {
@@ -187,7 +203,7 @@ inline QStringList CutControls(const QWidget* window)
         bool inner = false;
         for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
             inner = inner || detail::isControl(p);
-        if (inner)
+        if (inner || detail::isObscured(w, window))
             continue;
         checked << w;
         const QString name = detail::nameOf(w);
@@ -273,10 +289,11 @@ inline QStringList CutControls(const QWidget* window)
 }
 
 // Puts the longest value each shown box of the window may hold into it, as the user would see it: a
-// text box its MaxLength (a masked box its mask filled in), a combo box, list or value label the length
-// it was made to show (ui::shownCharacters), and a box that says neither 30 characters; at most 30
-// characters of ordinary width (ui::ordinaryValue). A list gets the value as an entry of its own,
-// selected. The boxes' events do not run. Value labels that say no length keep what they show.
+// text box its MaxLength (a masked box its mask filled in), a combo box or value label the length it
+// was made to show (ui::shownCharacters), and a box that says neither 30 characters; at most 30
+// characters of ordinary width (ui::ordinaryValue). A pick-only list shows its widest entry (an empty
+// one gets a value of its length as its entry). The boxes' events do not run. Value labels that say no
+// length keep what they show.
 inline void FillWithLongestValues(QWidget* window)
 {
     constexpr int kLongest = ui::LongestShownValue;
@@ -302,10 +319,16 @@ inline void FillWithLongestValues(QWidget* window)
         } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
             if (combo->isEditable()) {
                 combo->setEditText(ui::ordinaryValue(length));
-            } else {
-                combo->addItem(ui::ordinaryValue(length));
-                combo->setCurrentIndex(combo->count() - 1);
+                continue;
             }
+            // A pick-only list shows one of its entries: the widest; an empty one a value of its length.
+            if (combo->count() == 0)
+                combo->addItem(ui::ordinaryValue(length));
+            int widest = 0;
+            for (int i = 1; i < combo->count(); ++i)
+                if (ui::widthToShow(combo, combo->itemText(i)) > ui::widthToShow(combo, combo->itemText(widest)))
+                    widest = i;
+            combo->setCurrentIndex(widest);
         } else if (auto* label = qobject_cast<QLabel*>(w); label && declared > 0) {
             label->setText(ui::ordinaryValue(length));
         }

@@ -1,5 +1,6 @@
 #include "advice/AdviceRegistration.h"
 #include "advice/mdiMatchSpare.h"
+#include "advice/mdiSpAdvice.h"
 #include "app/CApplication.h"
 #include "app/MdiChild.h"
 #include "app/StartUpWindows.h"
@@ -66,6 +67,7 @@ struct WindowCase {
     const char* name;
     std::function<void(Windows&)> open;
     const char* form = nullptr; // the window's name, when the case shows it in another state
+    bool waits = false;         // the opening waits, with events running, until the window closes
 
     QString formName() const { return QString::fromLatin1(form ? form : name); }
 };
@@ -82,10 +84,14 @@ class Windows : public ::testing::TestWithParam<WindowCase> {
 public:
     void SetUp() override
     {
-        run("INSERT INTO Project (ProjectCode, ProjectName, Operating) VALUES ('####', 'Supplier', 'OpCo')");
-        run("INSERT INTO COMPANY (COMPANYID, Name, FocalPoint) VALUES (1, 'Acme', 'J. Doe'), (2, 'Borg', NULL)");
+        run("INSERT INTO Project (ProjectCode, ProjectName, Operating) VALUES ('####', 'Supplier', 'OpCo'), "
+            "('P2', 'Emden Gasaufbereitung 24', 'Gasunie Transport BV')");
+        // The lists that show companies and projects show names as long as their columns hold.
+        run("INSERT INTO COMPANY (COMPANYID, Name, FocalPoint) VALUES (1, 'Wuppertaler Pumpenbau GmbH 123', "
+            "'Dr. Joachim Weißmann'), (2, 'Borg', NULL)");
         run("INSERT INTO DEFAULTS (SupplierCompany, Currency) VALUES (1, 'EUR')");
         run("INSERT INTO PERSON (PersonsName, Department, Phone) VALUES ('Ann', 'QA', '1')");
+        run("INSERT INTO OrigSpareManuf (CompanyName, SupplierCode) VALUES ('Acme', 'AC')");
         run("INSERT INTO SPIR (SPIRID, ProjectCode, EquipmSuppl, SupplRef, SPIRDescrip, PurchaseOrder) VALUES "
             "(1, '####', 1, 'R1', 'Pump skid', 'PO-12345')");
         run("INSERT INTO HistSpir (SPIRID, Hist_Currency, Hist_ExchangeRate, Hist_Project, Hist_Oper_Company) "
@@ -96,10 +102,12 @@ public:
             "(1, 'Seal', 'Acme', 'S-1'), (2, 'Bearing', 'Borg', 'B-2')");
         run("INSERT INTO SpirSpare (SPIRID, SparePartID, SPIRItemNo, SupplCom, SupplInit, SupplNorm, Status) "
             "VALUES (1, 1, 1, '1', '0', '2', 0), (1, 2, 2, '1', '1', '1', 0)");
+        run("UPDATE SpirSpare SET SupplierID = SparePartID");
         run("INSERT INTO SPARESPIREQUIP (SPIREQUIPID, SparePartID, NoPartsEquip, DrawNo) VALUES (10, 1, 2, 'D-1'), "
             "(12, 2, 1, 'D-1')");
         run("INSERT INTO SpareSuppl (SpareSupplID, SparePartID, SupplSpirID, CompanyID, SupplOrderNumb, SupplPrice, "
-            "Currency) VALUES (1, 1, 1, 1, 'S-1', 12.5, 'EUR'), (2, 2, 1, 1, 'B-2', 3, 'EUR')");
+            "Currency, SupplDelivTime, LeadTime) VALUES (1, 1, 1, 1, 'S-1', 12.5, 'EUR', 3, 21), "
+            "(2, 2, 1, 1, 'B-2', 3, 'EUR', 1, 7)");
         cdata().strProject = QStringLiteral("Supplier");
 
         main = std::make_unique<mdiMainForm>();
@@ -119,8 +127,10 @@ public:
     void TearDown() override
     {
         owned.clear();
-        ui::UnloadForms(QStringLiteral("frm"));
-        ui::UnloadForms(QStringLiteral("mdi"), {QStringLiteral("mdiMainForm")});
+        // The windows hold the test's values: they go without asking what to keep.
+        for (QWidget* form : ui::loadedForms())
+            if (form != main.get())
+                delete OuterWindow(form);
         QApplication::processEvents();
         main.reset();
         startUpWindows() = StartUpWindows{};
@@ -163,7 +173,8 @@ public:
     }
 
     // Opens the window of the case and checks it at its opening size with its boxes holding their
-    // longest values. A window shown modally is checked while it waits for its answer, then closed.
+    // longest values. A window shown modally, or one the opening waits for, is checked while it waits
+    // for its answer, then closed.
     QStringList openAndCheck(const WindowCase& c)
     {
         QStringList faults;
@@ -171,16 +182,17 @@ public:
         QTimer watch;
         watch.setInterval(10);
         QObject::connect(&watch, &QTimer::timeout, [&] {
-            QWidget* shown = QApplication::activeModalWidget();
-            if (!shown || modal)
+            QWidget* shown = c.waits ? ui::findForm(c.formName(), Qt::CaseSensitive) : QApplication::activeModalWidget();
+            if (!shown || !shown->isVisible() || modal)
                 return;
             modal = true;
             EXPECT_EQ(shown->objectName(), c.formName());
             faults = check(shown);
+            // Its boxes hold the test's values: it goes without asking what to keep.
             if (auto* dialog = qobject_cast<QDialog*>(shown))
                 dialog->reject();
             else
-                shown->close();
+                OuterWindow(shown)->deleteLater();
         });
         watch.start();
         c.open(*this);
@@ -265,8 +277,18 @@ const WindowCase kWindows[] = {
     {"frmRemoveSparePartQuestion", [](Windows& w) { w.own(new frmRemoveSparePartQuestion); }},
     // Advice.
     {"mdiSpAdvice", [](Windows& w) { w.overview(QStringLiteral("A1")); w.choose("mnuSparePartAdvice"); }},
+    {"mdiSpAdviceStocking",
+     [](Windows& w) {
+         w.overview(QStringLiteral("A1"));
+         w.choose("mnuSparePartAdvice");
+         qobject_cast<mdiSpAdvice*>(ui::findForm(QStringLiteral("mdiSpAdvice")))->cmdStockAdvice_Click();
+     },
+     "mdiSpAdvice"},
     {"mdiMatchSpare", [](Windows& w) { w.overview(); mdiMatchSpare::open(1, 1, {}); }},
     {"mdiStockProposal", [](Windows& w) { w.overview(QStringLiteral("S1")); w.choose("mnuReportsStockProposal"); }},
+    {"mdiStockProposalOrder",
+     [](Windows& w) { w.overview(QStringLiteral("S1")); w.choose("mnuReportsSimpleProposal"); },
+     "mdiStockProposal"},
     {"mdiRequisition", [](Windows& w) { w.overview(); w.choose("mnuOptionsRequisition"); }},
     {"mdiExportStock", [](Windows& w) { w.overview(); w.choose("mnuDataExportStockproposal"); }},
     // Exchange, workbooks and reports.
@@ -296,6 +318,7 @@ const WindowCase kWindows[] = {
     // Tables.
     {"mdiDefault", [](Windows& w) { w.choose("mnuDefaultValues"); }},
     {"mdiConfigCompany", [](Windows& w) { w.choose("mnuSuppManuf"); }},
+    {"mdiConfigCompanyAdd", [](Windows&) { startUpWindows().openCompanyEditorForAdd(); }, "mdiConfigCompany"},
     {"mdiConfigTableClassification", [](Windows& w) { w.choose("mnuClassif"); }, "mdiConfigTable"},
     {"mdiConfigTableCurrency", [](Windows& w) { w.choose("mnuCurrencies"); }, "mdiConfigTable"},
     {"mdiConfigTableMaterial", [](Windows& w) { w.choose("mnuMaterial"); }, "mdiConfigTable"},
@@ -306,6 +329,10 @@ const WindowCase kWindows[] = {
     {"frmAbbrevSupplNameObjects", [](Windows& w) { w.choose("mnuObjectTable"); }, "frmAbbrevSupplName"},
     {"frmUpdateUoM", [](Windows& w) { w.choose("mnuUpdateUnitsofMeasure"); }},
     {"mdiOrigManufacturer", [](Windows& w) { w.choose("mnutableOrigManuf"); }},
+    {"mdiOrigManufacturerFromOverview",
+     [](Windows& w) { w.overview(QStringLiteral("A1"))->CmdOrigManuf_Click(); },
+     "mdiOrigManufacturer",
+     true},
     {"mdiPersons", [](Windows& w) { w.choose("mnuPersons"); }},
     {"mdiConfigProject", [](Windows& w) { w.choose("mnuProjects"); }},
     {"mdiConfiguration", [](Windows& w) { w.choose("mnuTablesConfiguration"); }},

@@ -174,6 +174,14 @@ void showLongestValues(std::initializer_list<QWidget*> controls)
     }
 }
 
+void showEntries(QComboBox* list)
+{
+    int width = list->minimumWidth();
+    for (int i = 0; i < list->count(); ++i)
+        width = std::max(width, widthToShow(list, list->itemText(i)));
+    list->setMinimumWidth(width);
+}
+
 void fitCaption(QLabel* caption)
 {
     caption->setMinimumWidth(caption->sizeHint().width());

@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+class QComboBox;
 class QHeaderView;
 class QLabel;
 class QString;
@@ -28,6 +29,9 @@ QString ordinaryValue(int length);
 // Keeps each control wide enough for its longest value (shownCharacters; a control that says none
 // may hold any), at most LongestShownValue characters, as showCharacters does.
 void showLongestValues(std::initializer_list<QWidget*> controls);
+// Keeps a list wide enough for its widest entry, which is all a pick-only list shows; one placed where
+// a design puts it grows to the right.
+void showEntries(QComboBox* list);
 // A caption placed where a design puts it grows to the right until its whole text shows.
 void fitCaption(QLabel* caption);
 
