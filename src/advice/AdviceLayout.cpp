@@ -76,16 +76,30 @@ void placeSupplierFrame(mdiSpAdvice& w)
     at(w.fraSupplier, 4840, 2120, 7960, 4180);
     at(w.grdSparePartSup, 120, 180, 7720, 2220);
     at(w.Frame1, 120, 2500, 7720, 1560);
-    at(w.txtSupCommis, 1500, 360, 900);
-    caption(w.Frame1, QStringLiteral("&Commission:"), 200, 400, 1250, w.txtSupCommis);
-    at(w.txtSupInitial, 3400, 360, 900);
-    caption(w.Frame1, QStringLiteral("&Initial:"), 2600, 400, 750, w.txtSupInitial);
-    at(w.txtSupNormOper, 6300, 360, 900);
-    caption(w.Frame1, QStringLiteral("&Normal operation:"), 4500, 400, 1750, w.txtSupNormOper);
+    // The quantities, whole numbers of up to eight digits, each after its caption; a box wider than
+    // its design pushes the captions and boxes after it right.
+    int pushed = 0;
+    const struct {
+        const char* caption;
+        int captionLeft;
+        int captionWidth;
+        ui::TextBox* box;
+        int boxLeft;
+    } quantities[] = {
+        {"&Commission:", 200, 1250, w.txtSupCommis, 1500},
+        {"&Initial:", 2600, 750, w.txtSupInitial, 3400},
+        {"&Normal operation:", 4500, 1750, w.txtSupNormOper, 6300},
+    };
+    for (const auto& q : quantities) {
+        QLabel* label = caption(w.Frame1, QString::fromLatin1(q.caption), q.captionLeft, 400, q.captionWidth, q.box);
+        at(q.box, q.boxLeft, 360, 900);
+        ui::showLongestValues({q.box});
+        for (QWidget* moved : {static_cast<QWidget*>(label), static_cast<QWidget*>(q.box)})
+            moved->move(moved->x() + pushed, moved->y());
+        pushed += q.box->width() - ui::twipsToPixels(900);
+    }
     caption(w.Frame1, QStringLiteral("Total number of spare parts installed:"), 200, 900, 3600);
     at(w.lblTotalsparesSup, 3850, 885, 1200, 285);
-    // The quantities are whole numbers of up to eight digits.
-    ui::showLongestValues({w.txtSupCommis, w.txtSupInitial, w.txtSupNormOper});
 }
 
 void placeButtons(mdiSpAdvice& w)

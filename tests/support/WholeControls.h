@@ -149,7 +149,8 @@ inline const QWidget* headedControl(const QLabel* caption, const QList<const QWi
     return nullptr;
 }
 
-// The headers of a list, and the fixed rows of a grid, show their captions whole.
+// The headers of a list, and the fixed rows of a grid, show their captions whole. (A list wider than
+// its view scrolls: its columns beyond the view's edge are not counted as cut.)
 inline void cutHeaders(const QWidget* w, const QString& name, QStringList& faults)
 {
     if (const auto* grid = qobject_cast<const ui::FlexGrid*>(w)) {
@@ -183,7 +184,8 @@ inline void cutHeaders(const QWidget* w, const QString& name, QStringList& fault
 // font's line needs, a value that its box does not show whole, a caption (label, button, check or
 // option box, a frame's title, a list's or grid's column header) narrower than its text, a control
 // reaching past the edge of the frame it stands in or of the window, or over another control (a
-// picture may stand behind), and two column headings side by side so close that they read as one. Each fault is one line naming the control;
+// picture may stand behind), a caption touching a control beside it, and two column headings side by
+// side so close that they read as one. Each fault is one line naming the control;
 // none gives an empty list. Parts inside a control (a combo box's edit line) count as the control's.
 inline QStringList CutControls(const QWidget* window)
 {
@@ -263,6 +265,17 @@ inline QStringList CutControls(const QWidget* window)
                 continue;
             if (detail::covers(a, b) || detail::covers(b, a)) {
                 faults << QStringLiteral("%1 and %2 overlap").arg(detail::nameOf(a), detail::nameOf(b));
+                continue;
+            }
+            // A caption beside a control on its line keeps a gap from it.
+            if (detail::isCaption(a) != detail::isCaption(b)) {
+                const QWidget* caption = detail::isCaption(a) ? a : b;
+                const QWidget* control = caption == a ? b : a;
+                const QRect text = detail::captionText(qobject_cast<const QLabel*>(caption));
+                const QRect box = control->geometry();
+                const int gap = std::max(box.left() - text.right(), text.left() - box.right()) - 1;
+                if (text.top() < box.bottom() && box.top() < text.bottom() && gap >= 0 && gap < 2)
+                    faults << QStringLiteral("%1 and %2 touch").arg(detail::nameOf(a), detail::nameOf(b));
                 continue;
             }
             // Column headings side by side.

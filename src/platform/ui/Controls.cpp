@@ -108,7 +108,10 @@ QBoxLayout* buttonColumn(std::initializer_list<QWidget*> buttons)
 
 QBoxLayout* controlRow(std::initializer_list<QWidget*> controls)
 {
-    return lineUp(new QHBoxLayout, controls);
+    // The form's spacing: inside a grid whose spacings differ a row would take none.
+    QBoxLayout* row = lineUp(new QHBoxLayout, controls);
+    row->setSpacing(6);
+    return row;
 }
 
 void setTabOrder(std::initializer_list<QWidget*> controls)

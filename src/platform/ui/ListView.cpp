@@ -8,6 +8,7 @@
 
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTimer>
 #include <algorithm>
 
@@ -162,6 +163,14 @@ void ListView::setColWidth(int column, int twips)
     // A column shown is never narrower than its caption needs in the header's font.
     if (twips > 0)
         QTreeView::setColumnWidth(column, std::max(twipsToPixels(twips), headerWidthToShow(header(), column)));
+}
+
+int ListView::widthForAllCols() const
+{
+    int pixels = 2 * frameWidth() + header()->length();
+    if (verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+        pixels += verticalScrollBar()->sizeHint().width();
+    return pixels;
 }
 
 ListItem ListView::AddItem(const QString& key, const QString& text, const QString& smallIcon)
