@@ -139,7 +139,8 @@ int fitNames(mdiSpAdvice& w)
         b->move(b->x() + extra, b->y());
     // The SPIR frame and the tree below it grow by what the SPIR box needs beyond its place, and the
     // frames on the right move with them.
-    const int spirLack = std::max(0, w.cmbSpirDescription->geometry().right() + ui::twipsToPixels(120) - w.Frame2->width());
+    const int spirLack =
+        std::max(0, w.cmbSpirDescription->geometry().right() + ui::twipsToPixels(120) - w.Frame2->width());
     for (QWidget* wider : {static_cast<QWidget*>(w.Frame2), static_cast<QWidget*>(w.SpTreeview)})
         wider->resize(wider->width() + spirLack, wider->height());
     for (QWidget* right : std::initializer_list<QWidget*>{w.Frame3, w.fraSupplier, advisor, w.cmdMatch,
@@ -185,9 +186,9 @@ void anchorAdviceScreen(Anchors& anchors, mdiSpAdvice& screen)
     anchors.add(screen.fraSupplier, Anchors::MoveX | Anchors::GrowHeight);
     anchors.add(screen.fraAdvisor, Anchors::MoveX | Anchors::GrowHeight);
     anchors.add(screen.fraStockingAdvice, Anchors::GrowHeight);
-    for (QWidget* grid : {static_cast<QWidget*>(screen.grdSparePartSup),
-                          static_cast<QWidget*>(screen.fraStockingAdvice->grdAdvice),
-                          static_cast<QWidget*>(screen.fraAdvisor->grdSparePartAdv)})
+    for (QWidget* grid :
+         {static_cast<QWidget*>(screen.grdSparePartSup), static_cast<QWidget*>(screen.fraStockingAdvice->grdAdvice),
+          static_cast<QWidget*>(screen.fraAdvisor->grdSparePartAdv)})
         anchors.add(grid, Anchors::GrowHeight);
     anchors.add(screen.Frame1, Anchors::MoveY);
     for (QWidget* b : {screen.cmdMatch, screen.cmdStockAdvice, screen.cmdOK, screen.cmdCancel})

@@ -128,7 +128,8 @@ TEST_F(SpirWindow, EveryBoxShowsItsLongestValue)
             {form->txtSpirDescription, QStringLiteral("PUMPS AND SKIDS 18")},
         };
         for (const auto& c : cases)
-            EXPECT_TRUE(ui::showsWhole(c.box, c.text)) << c.box->objectName().toStdString() << " " << c.text.toStdString();
+            EXPECT_TRUE(ui::showsWhole(c.box, c.text))
+                << c.box->objectName().toStdString() << " " << c.text.toStdString();
         EXPECT_EQ(CutControls(form), QStringList());
         ui::UnloadForm(form);
     }

@@ -69,8 +69,7 @@ inline bool isCaption(const QWidget* w)
 inline QRect captionText(const QLabel* label)
 {
     const QSize text(label->fontMetrics().size(Qt::TextShowMnemonic, label->text()).width(), label->height());
-    const QRect drawn =
-        QStyle::alignedRect(label->layoutDirection(), label->alignment(), text, label->contentsRect());
+    const QRect drawn = QStyle::alignedRect(label->layoutDirection(), label->alignment(), text, label->contentsRect());
     return drawn.translated(label->pos());
 }
 

@@ -1,10 +1,10 @@
 #include "advice/AdviceRegistration.h"
 #include "advice/mdiMatchSpare.h"
 #include "advice/mdiSpAdvice.h"
+#include "app/BusyWait.h"
 #include "app/CApplication.h"
 #include "app/MdiChild.h"
 #include "app/StartUpWindows.h"
-#include "app/BusyWait.h"
 #include "app/frmBusy.h"
 #include "app/frmInvalidDateFormat.h"
 #include "app/frmProgress.h"
@@ -84,9 +84,9 @@ class Windows : public ::testing::TestWithParam<WindowCase> {
 public:
     void SetUp() override
     {
+        // The lists that show companies and projects show names as long as their columns hold.
         run("INSERT INTO Project (ProjectCode, ProjectName, Operating) VALUES ('####', 'Supplier', 'OpCo'), "
             "('P2', 'Emden Gasaufbereitung 24', 'Gasunie Transport BV')");
-        // The lists that show companies and projects show names as long as their columns hold.
         run("INSERT INTO COMPANY (COMPANYID, Name, FocalPoint) VALUES (1, 'Wuppertaler Pumpenbau GmbH 123', "
             "'Dr. Joachim Weißmann'), (2, 'Borg', NULL)");
         run("INSERT INTO DEFAULTS (SupplierCompany, Currency) VALUES (1, 'EUR')");
@@ -182,7 +182,8 @@ public:
         QTimer watch;
         watch.setInterval(10);
         QObject::connect(&watch, &QTimer::timeout, [&] {
-            QWidget* shown = c.waits ? ui::findForm(c.formName(), Qt::CaseSensitive) : QApplication::activeModalWidget();
+            QWidget* shown =
+                c.waits ? ui::findForm(c.formName(), Qt::CaseSensitive) : QApplication::activeModalWidget();
             if (!shown || !shown->isVisible() || modal)
                 return;
             modal = true;
@@ -245,10 +246,26 @@ const WindowCase kWindows[] = {
     {"mdiOverviewSparePart", [](Windows& w) { w.overview(QStringLiteral("A1")); }, "mdiOverview"},
     {"mdiProjInfo", [](Windows& w) { w.overview(QStringLiteral("S1"))->cmdSpirHistory_Click(); }},
     // SPIRs and equipment.
-    {"mdiSpir", [](Windows& w) { w.overview(); w.choose("mnuSPIR"); }},
-    {"mdiEquipment", [](Windows& w) { w.overview(QStringLiteral("S1")); w.choose("mnuEquipment"); }},
-    {"mdiCopySPIR", [](Windows& w) { w.overview(QStringLiteral("S1")); w.choose("mnuOptionCopySPIR"); }},
-    {"mdiCopyEquipment", [](Windows& w) { w.overview(QStringLiteral("E10")); w.choose("mnuOptionCopyEquipment"); }},
+    {"mdiSpir",
+     [](Windows& w) {
+         w.overview();
+         w.choose("mnuSPIR");
+     }},
+    {"mdiEquipment",
+     [](Windows& w) {
+         w.overview(QStringLiteral("S1"));
+         w.choose("mnuEquipment");
+     }},
+    {"mdiCopySPIR",
+     [](Windows& w) {
+         w.overview(QStringLiteral("S1"));
+         w.choose("mnuOptionCopySPIR");
+     }},
+    {"mdiCopyEquipment",
+     [](Windows& w) {
+         w.overview(QStringLiteral("E10"));
+         w.choose("mnuOptionCopyEquipment");
+     }},
     {"mdiOverviewUnits",
      [](Windows& w) {
          w.overview(QStringLiteral("E12"));
@@ -268,15 +285,39 @@ const WindowCase kWindows[] = {
          w.own(new frmDblTag(*grid))->markDuplicates({QStringLiteral("TAG-1")});
      }},
     // Spare parts.
-    {"mdiSpareList", [](Windows& w) { w.overview(QStringLiteral("E10")); w.choose("mnuSpareParts"); }},
-    {"mdiManageSpare", [](Windows& w) { w.overview(); w.choose("mnuManSpareParts"); }},
+    {"mdiSpareList",
+     [](Windows& w) {
+         w.overview(QStringLiteral("E10"));
+         w.choose("mnuSpareParts");
+     }},
+    {"mdiManageSpare",
+     [](Windows& w) {
+         w.overview();
+         w.choose("mnuManSpareParts");
+     }},
     {"mdiSparePart", [](Windows& w) { w.overview(QStringLiteral("A1"))->cmdEditSparePart_Click(); }},
-    {"mdiChangeSparePrice", [](Windows& w) { w.overview(); OpenChangeSparePrice(1); }},
-    {"mdiCurrency", [](Windows& w) { w.overview(); w.choose("mnuCurrency"); }},
-    {"frmDrawNo", [](Windows& w) { w.overview(QStringLiteral("E10")); OpenDrawNoChange(QStringLiteral("D-1")); }},
+    {"mdiChangeSparePrice",
+     [](Windows& w) {
+         w.overview();
+         OpenChangeSparePrice(1);
+     }},
+    {"mdiCurrency",
+     [](Windows& w) {
+         w.overview();
+         w.choose("mnuCurrency");
+     }},
+    {"frmDrawNo",
+     [](Windows& w) {
+         w.overview(QStringLiteral("E10"));
+         OpenDrawNoChange(QStringLiteral("D-1"));
+     }},
     {"frmRemoveSparePartQuestion", [](Windows& w) { w.own(new frmRemoveSparePartQuestion); }},
     // Advice.
-    {"mdiSpAdvice", [](Windows& w) { w.overview(QStringLiteral("A1")); w.choose("mnuSparePartAdvice"); }},
+    {"mdiSpAdvice",
+     [](Windows& w) {
+         w.overview(QStringLiteral("A1"));
+         w.choose("mnuSparePartAdvice");
+     }},
     {"mdiSpAdviceStocking",
      [](Windows& w) {
          w.overview(QStringLiteral("A1"));
@@ -284,22 +325,61 @@ const WindowCase kWindows[] = {
          qobject_cast<mdiSpAdvice*>(ui::findForm(QStringLiteral("mdiSpAdvice")))->cmdStockAdvice_Click();
      },
      "mdiSpAdvice"},
-    {"mdiMatchSpare", [](Windows& w) { w.overview(); mdiMatchSpare::open(1, 1, {}); }},
-    {"mdiStockProposal", [](Windows& w) { w.overview(QStringLiteral("S1")); w.choose("mnuReportsStockProposal"); }},
+    {"mdiMatchSpare",
+     [](Windows& w) {
+         w.overview();
+         mdiMatchSpare::open(1, 1, {});
+     }},
+    {"mdiStockProposal",
+     [](Windows& w) {
+         w.overview(QStringLiteral("S1"));
+         w.choose("mnuReportsStockProposal");
+     }},
     {"mdiStockProposalOrder",
-     [](Windows& w) { w.overview(QStringLiteral("S1")); w.choose("mnuReportsSimpleProposal"); },
+     [](Windows& w) {
+         w.overview(QStringLiteral("S1"));
+         w.choose("mnuReportsSimpleProposal");
+     },
      "mdiStockProposal"},
-    {"mdiRequisition", [](Windows& w) { w.overview(); w.choose("mnuOptionsRequisition"); }},
-    {"mdiExportStock", [](Windows& w) { w.overview(); w.choose("mnuDataExportStockproposal"); }},
+    {"mdiRequisition",
+     [](Windows& w) {
+         w.overview();
+         w.choose("mnuOptionsRequisition");
+     }},
+    {"mdiExportStock",
+     [](Windows& w) {
+         w.overview();
+         w.choose("mnuDataExportStockproposal");
+     }},
     // Exchange, workbooks and reports.
-    {"mdiProjectProperties", [](Windows& w) { w.overview(QStringLiteral("S1")); w.choose("mnuReportsSpirFormWith"); }},
-    {"frmExportSpKeuzes", [](Windows& w) { w.overview(); w.choose("mnuDataExportSparePartInformation"); }},
+    {"mdiProjectProperties",
+     [](Windows& w) {
+         w.overview(QStringLiteral("S1"));
+         w.choose("mnuReportsSpirFormWith");
+     }},
+    {"frmExportSpKeuzes",
+     [](Windows& w) {
+         w.overview();
+         w.choose("mnuDataExportSparePartInformation");
+     }},
     {"frmExportSpKeuze", [](Windows& w) { w.own(new frmExportSpKeuze); }},
     {"frmExportSpKeuze_Supplier", [](Windows& w) { w.own(new frmExportSpKeuze_Supplier); }},
-    {"frmExportSpirs", [](Windows& w) { w.overview(); w.choose("mnuDataExportTagnumbers_Supplier"); }},
+    {"frmExportSpirs",
+     [](Windows& w) {
+         w.overview();
+         w.choose("mnuDataExportTagnumbers_Supplier");
+     }},
     {"frmImportAbbrevSupName", [](Windows&) { frmImportAbbrevSupName::instance()->show(); }},
-    {"mdiSearch", [](Windows& w) { w.overview(); w.choose("mnuSearch"); }},
-    {"frmSPIRTracking", [](Windows& w) { w.overview(); w.choose("mnuProgressControlTracking"); }},
+    {"mdiSearch",
+     [](Windows& w) {
+         w.overview();
+         w.choose("mnuSearch");
+     }},
+    {"frmSPIRTracking",
+     [](Windows& w) {
+         w.overview();
+         w.choose("mnuProgressControlTracking");
+     }},
     {"frmPrintOptions", [](Windows& w) { w.own(new frmPrintOptions); }},
     // Collapsed, as it loads, the toolbar keeps its lower frames below its edge; expanded it shows them.
     {"frmPreviewButtons",
@@ -309,9 +389,21 @@ const WindowCase kWindows[] = {
          toolbar->CmdShow->click();
      }},
     // Coding.
-    {"frmCodeSpParts", [](Windows& w) { w.overview(QStringLiteral("A1")); ShowSparePartCoding(QString()); }},
-    {"frmCodeEquip", [](Windows& w) { w.overview(QStringLiteral("E10")); ShowEquipmentCoding(); }},
-    {"frmPartsDesc", [](Windows& w) { w.overview(QStringLiteral("A1")); ShowPartsDescription(QStringLiteral("Create")); }},
+    {"frmCodeSpParts",
+     [](Windows& w) {
+         w.overview(QStringLiteral("A1"));
+         ShowSparePartCoding(QString());
+     }},
+    {"frmCodeEquip",
+     [](Windows& w) {
+         w.overview(QStringLiteral("E10"));
+         ShowEquipmentCoding();
+     }},
+    {"frmPartsDesc",
+     [](Windows& w) {
+         w.overview(QStringLiteral("A1"));
+         ShowPartsDescription(QStringLiteral("Create"));
+     }},
     {"frmCodeSpKeuzes", [](Windows& w) { w.choose("mnuCodeSpKeuzes"); }},
     {"frmConfigBoM", [](Windows& w) { w.choose("mnuConfigBoM"); }},
     {"frmEnterCodeRange", [](Windows&) { frmEnterCodeRange().RunEnterCodeRange(5); }},
@@ -329,10 +421,8 @@ const WindowCase kWindows[] = {
     {"frmAbbrevSupplNameObjects", [](Windows& w) { w.choose("mnuObjectTable"); }, "frmAbbrevSupplName"},
     {"frmUpdateUoM", [](Windows& w) { w.choose("mnuUpdateUnitsofMeasure"); }},
     {"mdiOrigManufacturer", [](Windows& w) { w.choose("mnutableOrigManuf"); }},
-    {"mdiOrigManufacturerFromOverview",
-     [](Windows& w) { w.overview(QStringLiteral("A1"))->CmdOrigManuf_Click(); },
-     "mdiOrigManufacturer",
-     true},
+    {"mdiOrigManufacturerFromOverview", [](Windows& w) { w.overview(QStringLiteral("A1"))->CmdOrigManuf_Click(); },
+     "mdiOrigManufacturer", true},
     {"mdiPersons", [](Windows& w) { w.choose("mnuPersons"); }},
     {"mdiConfigProject", [](Windows& w) { w.choose("mnuProjects"); }},
     {"mdiConfiguration", [](Windows& w) { w.choose("mnuTablesConfiguration"); }},

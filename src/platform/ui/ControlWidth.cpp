@@ -83,7 +83,8 @@ int comboField(const QComboBox* combo, const QStyleOptionComboBox& option)
 // The width of a combo box whose edit field shows textWidth pixels.
 int comboWidth(const QComboBox* combo, int textWidth)
 {
-    const QStyleOptionComboBox option = comboOption(combo, QRect(0, 0, 2 * textWidth + 100, combo->sizeHint().height()));
+    const QStyleOptionComboBox option =
+        comboOption(combo, QRect(0, 0, 2 * textWidth + 100, combo->sizeHint().height()));
     return textWidth + kComboTextMargins + option.rect.width() - comboField(combo, option);
 }
 

@@ -1,8 +1,8 @@
 #include "platform/ui/ListView.h"
 
 #include "platform/runtime/Error.h"
-#include "platform/ui/ControlWidth.h"
 #include "platform/ui/ControlEvents.h"
+#include "platform/ui/ControlWidth.h"
 #include "platform/ui/ImageList.h"
 #include "platform/ui/Twips.h"
 

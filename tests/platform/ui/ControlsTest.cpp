@@ -1,5 +1,5 @@
-#include "platform/ui/ControlWidth.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/ControlWidth.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/Twips.h"
 
