@@ -2,6 +2,7 @@
 
 #include "advice/AdviceLayout.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/ControlWidth.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MaskEdBox.h"
 #include "platform/ui/TextBox.h"
@@ -38,6 +39,10 @@ AdviceAdvisorFrame::AdviceAdvisorFrame(QWidget* parent) : QGroupBox(parent)
     cmbTypeIndicator = at(ui::comboBox(Frame4, "cmbTypeIndicator", ui::ComboBox::Dropdown), 3100, 1640, 1500);
     caption(Frame4, QStringLiteral("Indicators:"), 200, 1680, 1200, cmbPartIndicator);
     lblTotalsparesAdv = valueLabel(Frame4, "lblTotalsparesAdv", 4900, 1680, 1200);
+    // The advisor's article number (SparePart.AdvArtNo) and the indicators' codes.
+    ui::showCharacters(mskArtNo, 18);
+    ui::showCharacters(cmbPartIndicator, 1);
+    ui::showCharacters(cmbTypeIndicator, 2);
     grdSparePartAdv = at(ui::named<ui::FlexGrid>(this, "grdSparePartAdv"), 120, 2500, 7720, 1560);
 }
 

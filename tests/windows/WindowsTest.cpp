@@ -15,6 +15,7 @@
 #include "coding/CodingRegistration.h"
 #include "coding/frmEnterCodeRange.h"
 #include "exchange/Exchange.h"
+#include "overview/OverviewEquipmentPanel.h"
 #include "overview/OverviewRegistration.h"
 #include "overview/mdiOverview.h"
 #include "platform/db/Database.h"
@@ -103,6 +104,7 @@ public:
         run("INSERT INTO SpirSpare (SPIRID, SparePartID, SPIRItemNo, SupplCom, SupplInit, SupplNorm, Status) "
             "VALUES (1, 1, 1, '1', '0', '2', 0), (1, 2, 2, '1', '1', '1', 0)");
         run("UPDATE SpirSpare SET SupplierID = SparePartID");
+        run("INSERT INTO SerialSpirEquip (SpirEquipID, SerialNumber, TAGNumber) VALUES (10, 'SN-1', 'TAG-1')");
         run("INSERT INTO SPARESPIREQUIP (SPIREQUIPID, SparePartID, NoPartsEquip, DrawNo) VALUES (10, 1, 2, 'D-1'), "
             "(12, 2, 1, 'D-1')");
         run("INSERT INTO SpareSuppl (SpareSupplID, SparePartID, SupplSpirID, CompanyID, SupplOrderNumb, SupplPrice, "
@@ -274,6 +276,12 @@ const WindowCase kWindows[] = {
          dialog->nAantalSerials = 1;
          dialog->setWindowTitle(QStringLiteral("Add tag numbers to current equipment"));
      }},
+    {"mdiEquipNumbers",
+     [](Windows& w) {
+         ui::FlexGrid* units = w.overview(QStringLiteral("E10"))->fraEquipment->grdEquipSerNumbers;
+         units->setRow(1);
+         w.overview()->fraEquipment->grdEquipSerNumbers_DblClick();
+     }},
     {"frmDblTag",
      [](Windows& w) {
          auto* grid = new ui::FlexGrid;
@@ -323,6 +331,16 @@ const WindowCase kWindows[] = {
          w.overview(QStringLiteral("A1"));
          w.choose("mnuSparePartAdvice");
          qobject_cast<mdiSpAdvice*>(ui::findForm(QStringLiteral("mdiSpAdvice")))->cmdStockAdvice_Click();
+     },
+     "mdiSpAdvice"},
+    // Closing the stocking panel leaves the advisor's frame with its columns of quantities.
+    {"mdiSpAdviceAdvisor",
+     [](Windows& w) {
+         w.overview(QStringLiteral("A1"));
+         w.choose("mnuSparePartAdvice");
+         auto* advice = qobject_cast<mdiSpAdvice*>(ui::findForm(QStringLiteral("mdiSpAdvice")));
+         advice->cmdStockAdvice_Click();
+         advice->cmdCancel_Click();
      },
      "mdiSpAdvice"},
     {"mdiMatchSpare",
