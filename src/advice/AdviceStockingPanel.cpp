@@ -12,11 +12,15 @@
 #include "platform/runtime/BoxText.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/ControlWidth.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/TextBox.h"
 
 #include <QLabel>
+
+#include <algorithm>
+#include <utility>
 
 namespace quorvel {
 
@@ -73,6 +77,7 @@ void fillClassBox(ui::ComboBox* box, AdviceClass table)
         box->setItemData(box->NewIndex(), item.value);
     }
     box->setListIndex(0);
+    ui::showEntries(box);
 }
 
 } // namespace
@@ -94,6 +99,15 @@ AdviceStockingPanel::AdviceStockingPanel(mdiSpAdvice& screen, QWidget* parent) :
     txtPenaltyCosts = at(ui::textBox(this, "txtPenaltyCosts", 0), 2500, 1500, 800);
     cmbPencostsval = at(ui::comboBox(this, "cmbPencostsval", ui::ComboBox::DropdownList), 3400, 1500, 2200);
     caption(this, QStringLiteral("Penalt&y costs (USD / day):"), 120, 1540, 2300, txtPenaltyCosts);
+    // Lead times of up to five digits, penalty costs of up to eight (as the equipment window takes
+    // them); a box wider than its design pushes the list beside it right.
+    ui::showCharacters(txtLeadTime, 5);
+    ui::showCharacters(txtPenaltyCosts, 8);
+    for (const auto& [box, list] : {std::pair<QWidget*, QWidget*>{txtLeadTime, cmbLdtimeval},
+                                    std::pair<QWidget*, QWidget*>{txtPenaltyCosts, cmbPencostsval}}) {
+        const int shift = std::max(0, box->geometry().right() + ui::twipsToPixels(100) - list->x());
+        list->move(list->x() + shift, list->y());
+    }
     caption(this, QStringLiteral("Advice"), 5900, 340, 800);
     lblAdvice = valueLabel(this, "lblAdvice", 5900, 700, 1950);
     QFont bold = lblAdvice->font();

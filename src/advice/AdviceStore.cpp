@@ -28,9 +28,9 @@ QString text(const QVariant& value)
 
 } // namespace
 
-QList<SpirChoice> AdviceSpirChoices(db::Database& db)
+QList<AdviceSpirChoice> AdviceSpirChoices(db::Database& db)
 {
-    QList<SpirChoice> choices;
+    QList<AdviceSpirChoice> choices;
     for (db::Recordset rs = db.openRecordset(QStringLiteral("SELECT SPIR.SPIRID, SPIR.SPIRDescrip, SPIR.SUPPLREF, "
                                                             "SPIR.PURCHASEORDER FROM SPIR ORDER BY SUPPLREF"));
          !rs.eof(); rs.moveNext())

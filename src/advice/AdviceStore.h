@@ -16,12 +16,12 @@ class Workspace;
 // stocking inputs.
 namespace quorvel {
 
-struct SpirChoice {
+struct AdviceSpirChoice {
     qint32 spirId = 0;
     QString text; // description + " - " + supplier reference
 };
 // Every SPIR of the database, by supplier reference.
-QList<SpirChoice> AdviceSpirChoices(db::Database& db);
+QList<AdviceSpirChoice> AdviceSpirChoices(db::Database& db);
 
 enum class SpirReadiness { Ready, EquipmentIncomplete, NoSpareParts, PartIncomplete };
 // Whether a SPIR can be advised: every equipment has units or an order reference, it has spare parts,

@@ -93,6 +93,9 @@ void mdiRequisition::Form_Load()
             {"SPAREPARTID", 0},   {"SPIRID", 0}};
         for (const auto& [title, width] : columns)
             lvSpares->AddColumn(QString::fromLatin1(title), width);
+        // The columns, as wide as their captions need, show in the window without scrolling.
+        layout()->activate();
+        WidenForAllCols(this, *lvSpares);
         FillRequisitionList();
     });
 }

@@ -17,7 +17,6 @@
 #include "platform/db/Error.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/ComboBox.h"
-#include "platform/ui/ControlWidth.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FlexGrid.h"
@@ -26,7 +25,6 @@
 #include "platform/ui/MaskEdBox.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/TreeView.h"
-#include "platform/ui/Twips.h"
 #include "platform/ui/WaitCursor.h"
 
 #include <QApplication>
@@ -35,12 +33,9 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include <algorithm>
 #include <initializer_list>
 
 namespace quorvel {
-
-using namespace layout;
 
 namespace {
 
@@ -72,35 +67,18 @@ mdiSpAdvice::mdiSpAdvice(QWidget* parent) : QWidget(parent)
     wireAdvisorFrame();
     fraStockingAdvice = new AdviceStockingPanel(*this, fraAdvisor);
     buildButtons();
-    fitManufacturerNames();
+    m_extraWidth = layout::placeAdviceScreen(*this);
     fraSupplier->hide();
     fraAdvisor->hide();
     fraStockingAdvice->hide();
     EnableStockAdvice();
-    resize(ui::twipsToPixels(12905) + m_extraWidth, ui::twipsToPixels(6915));
-    anchorControls();
+    resize(layout::adviceScreenSize(m_extraWidth));
+    layout::anchorAdviceScreen(m_anchors, *this);
     ui::setTabOrder({cmbSpirDescription, SpTreeview, txtSupCommis, txtSupInitial, txtSupNormOper,
                      fraStockingAdvice->cmbCrate, fraStockingAdvice->cmbPurcostsval, fraStockingAdvice->txtLeadTime,
                      fraStockingAdvice->cmbLdtimeval, fraStockingAdvice->txtPenaltyCosts,
                      fraStockingAdvice->cmbPencostsval, fraStockingAdvice->grdAdvice, cmdMatch, cmdStockAdvice, cmdOK,
                      cmdCancel});
-}
-
-// From the design size on, the tree and the grids take the extra height and the tree the extra width;
-// the right-hand frames and the buttons move with the window's right and bottom edges.
-void mdiSpAdvice::anchorControls()
-{
-    m_anchors.add(SpTreeview, Anchors::GrowWidth | Anchors::GrowHeight);
-    m_anchors.add(Frame3, Anchors::MoveX);
-    m_anchors.add(fraSupplier, Anchors::MoveX | Anchors::GrowHeight);
-    m_anchors.add(fraAdvisor, Anchors::MoveX | Anchors::GrowHeight);
-    m_anchors.add(fraStockingAdvice, Anchors::GrowHeight);
-    for (QWidget* grid : {grdSparePartSup, fraStockingAdvice->grdAdvice, fraAdvisor->grdSparePartAdv})
-        m_anchors.add(grid, Anchors::GrowHeight);
-    m_anchors.add(Frame1, Anchors::MoveY);
-    for (QWidget* b : {cmdMatch, cmdStockAdvice, cmdOK, cmdCancel})
-        m_anchors.add(b, Anchors::MoveX | Anchors::MoveY);
-    m_anchors.capture(this);
 }
 
 void mdiSpAdvice::resizeEvent(QResizeEvent* event)
@@ -111,15 +89,11 @@ void mdiSpAdvice::resizeEvent(QResizeEvent* event)
 
 void mdiSpAdvice::buildSpirFrame()
 {
-    Frame2 = frame(this, "Frame2", QStringLiteral("SPIR information"), 120, 60, 4600, 1260);
-    cmbSpirDescription = at(ui::comboBox(Frame2, "cmbSpirDescription", ui::ComboBox::Dropdown), 1600, 260, 2880);
-    caption(Frame2, QStringLiteral("De&scription:"), 120, 300, 1450, cmbSpirDescription);
-    caption(Frame2, QStringLiteral("Supplier ref.:"), 120, 660, 1450);
-    lblSupplRef = valueLabel(Frame2, "lblSupplRef", 1600, 660, 2880);
-    caption(Frame2, QStringLiteral("Requisition no.:"), 120, 940, 1450);
-    lblSpirNo = valueLabel(Frame2, "lblSpirNo", 1600, 940, 2880);
-
-    SpTreeview = at(ui::named<ui::TreeView>(this, "SpTreeview"), 120, 1400, 4600, 4900);
+    Frame2 = ui::frame(this, "Frame2", QStringLiteral("SPIR information"));
+    cmbSpirDescription = ui::comboBox(Frame2, "cmbSpirDescription", ui::ComboBox::Dropdown);
+    lblSupplRef = ui::valueLabel(Frame2, "lblSupplRef");
+    lblSpirNo = ui::valueLabel(Frame2, "lblSpirNo");
+    SpTreeview = ui::named<ui::TreeView>(this, "SpTreeview");
     SpTreeview->setImageList(ImageList1);
 
     connect(cmbSpirDescription, &ui::ComboBox::Click, this, &mdiSpAdvice::cmbSpirDescription_Click);
@@ -130,62 +104,19 @@ void mdiSpAdvice::buildSpirFrame()
 
 void mdiSpAdvice::buildInfoFrame()
 {
-    Frame3 = frame(this, "Frame3", QStringLiteral("Spare part information"), 4840, 60, 7960, 2000);
-    auto* original = caption(Frame3, QStringLiteral("Original manufacturer"), 120, 240, 3600);
-    auto* equipment = caption(Frame3, QStringLiteral("Equipment manufacturer"), 4000, 240, 3800);
-    for (QLabel* heading : {original, equipment}) {
-        QFont bold = heading->font();
-        bold.setBold(true);
-        heading->setFont(bold);
-    }
-    caption(Frame3, QStringLiteral("Name:"), 120, 520, 800);
-    lblOrgmanName = valueLabel(Frame3, "lblOrgmanName", 950, 520, 2900);
-    caption(Frame3, QStringLiteral("Part no:"), 120, 800, 800);
-    lblEqOrgPartno = valueLabel(Frame3, "lblEqOrgPartno", 950, 800, 2900);
-    caption(Frame3, QStringLiteral("Name:"), 4000, 520, 800);
-    lblEQmanName = valueLabel(Frame3, "lblEQmanName", 4830, 520, 3000);
-    caption(Frame3, QStringLiteral("Part no:"), 4000, 800, 800);
-    lblEqmanPartno = valueLabel(Frame3, "lblEqmanPartno", 4830, 800, 3000);
-    caption(Frame3, QStringLiteral("Description:"), 120, 1100, 1300);
-    lblSpDescription = valueLabel(Frame3, "lblSpDescription", 1450, 1100, 6400);
-    caption(Frame3, QStringLiteral("Unit price:"), 120, 1380, 1300);
-    lblSpUnitPrice = valueLabel(Frame3, "lblSpUnitPrice", 1450, 1380, 1300);
-    lblUnitPriceCurr = valueLabel(Frame3, "lblUnitPriceCurr", 2800, 1380, 700);
-    caption(Frame3, QStringLiteral("Delivery time:"), 4000, 1380, 1300);
-    lblSpDeliveryTime = valueLabel(Frame3, "lblSpDeliveryTime", 5400, 1380, 800);
-    lblDeliveryTimeType = valueLabel(Frame3, "lblDeliveryTimeType", 6250, 1380, 1500);
+    Frame3 = ui::frame(this, "Frame3", QStringLiteral("Spare part information"));
+    lblOrgmanName = ui::valueLabel(Frame3, "lblOrgmanName");
+    lblEqOrgPartno = ui::valueLabel(Frame3, "lblEqOrgPartno");
+    lblEQmanName = ui::valueLabel(Frame3, "lblEQmanName");
+    lblEqmanPartno = ui::valueLabel(Frame3, "lblEqmanPartno");
+    lblSpDescription = ui::valueLabel(Frame3, "lblSpDescription");
+    lblSpUnitPrice = ui::valueLabel(Frame3, "lblSpUnitPrice");
+    lblUnitPriceCurr = ui::valueLabel(Frame3, "lblUnitPriceCurr");
+    lblSpDeliveryTime = ui::valueLabel(Frame3, "lblSpDeliveryTime");
+    lblDeliveryTimeType = ui::valueLabel(Frame3, "lblDeliveryTimeType");
     lblDeliveryTimeType->setText(QStringLiteral("D/W/M"));
-    caption(Frame3, QStringLiteral("Last price update:"), 120, 1660, 1800);
-    lblLastPriceUpdate = valueLabel(Frame3, "lblLastPriceUpdate", 1950, 1660, 1800);
-    caption(Frame3, QStringLiteral("Total spare parts installed:"), 4000, 1660, 2500);
-    lblTotalSpares = valueLabel(Frame3, "lblTotalSpares", 6550, 1660, 1200);
-}
-
-// The manufacturers' names show whole, as long as COMPANY.Name and SparePart.Manufact hold them: the
-// equipment manufacturer's column moves right as far as the original manufacturer's name needs, and the
-// frames on the right, their full-width controls and the window grow by what the information frame
-// then lacks.
-void mdiSpAdvice::fitManufacturerNames()
-{
-    constexpr int kNameLength = 30;
-    const auto controls = [this] { return Frame3->findChildren<QWidget*>(Qt::FindDirectChildrenOnly); };
-    ui::showCharacters(lblOrgmanName, kNameLength);
-    const int equipmentColumn = ui::twipsToPixels(4000);
-    const int shift = std::max(0, lblOrgmanName->geometry().right() + ui::twipsToPixels(150) - equipmentColumn);
-    for (QWidget* control : controls())
-        if (control->x() >= equipmentColumn)
-            control->move(control->x() + shift, control->y());
-    ui::showCharacters(lblEQmanName, kNameLength);
-    int right = 0;
-    for (QWidget* control : controls())
-        right = std::max(right, control->geometry().right());
-    m_extraWidth = std::max(0, right + ui::twipsToPixels(120) - Frame3->width());
-    for (QWidget* wider : std::initializer_list<QWidget*>{Frame3, lblSpDescription, fraSupplier, grdSparePartSup, Frame1,
-                                                          fraAdvisor, fraAdvisor->Frame4, fraAdvisor->grdSparePartAdv,
-                                                          fraStockingAdvice, fraStockingAdvice->grdAdvice})
-        wider->resize(wider->width() + m_extraWidth, wider->height());
-    for (QWidget* b : {cmdOK, cmdCancel})
-        b->move(b->x() + m_extraWidth, b->y());
+    lblLastPriceUpdate = ui::valueLabel(Frame3, "lblLastPriceUpdate");
+    lblTotalSpares = ui::valueLabel(Frame3, "lblTotalSpares");
 }
 
 void mdiSpAdvice::wireQuantityBox(ui::TextBox* box, bool changeMarks)
@@ -208,17 +139,13 @@ void mdiSpAdvice::NumericKeyFilter(int& keyAscii)
 
 void mdiSpAdvice::buildSupplierFrame()
 {
-    fraSupplier = frame(this, "fraSupplier", QString(), 4840, 2120, 7960, 4180);
-    grdSparePartSup = at(ui::named<ui::FlexGrid>(fraSupplier, "grdSparePartSup"), 120, 180, 7720, 2220);
-    Frame1 = frame(fraSupplier, "Frame1", QStringLiteral("Spare part advice"), 120, 2500, 7720, 1560);
-    txtSupCommis = at(ui::textBox(Frame1, "txtSupCommis", 8), 1500, 360, 900);
-    caption(Frame1, QStringLiteral("&Commission:"), 200, 400, 1250, txtSupCommis);
-    txtSupInitial = at(ui::textBox(Frame1, "txtSupInitial", 8), 3400, 360, 900);
-    caption(Frame1, QStringLiteral("&Initial:"), 2600, 400, 750, txtSupInitial);
-    txtSupNormOper = at(ui::textBox(Frame1, "txtSupNormOper", 8), 6300, 360, 900);
-    caption(Frame1, QStringLiteral("&Normal operation:"), 4500, 400, 1750, txtSupNormOper);
-    caption(Frame1, QStringLiteral("Total number of spare parts installed:"), 200, 900, 3600);
-    lblTotalsparesSup = valueLabel(Frame1, "lblTotalsparesSup", 3850, 900, 1200);
+    fraSupplier = ui::frame(this, "fraSupplier");
+    grdSparePartSup = ui::named<ui::FlexGrid>(fraSupplier, "grdSparePartSup");
+    Frame1 = ui::frame(fraSupplier, "Frame1", QStringLiteral("Spare part advice"));
+    txtSupCommis = ui::textBox(Frame1, "txtSupCommis", 8);
+    txtSupInitial = ui::textBox(Frame1, "txtSupInitial", 8);
+    txtSupNormOper = ui::textBox(Frame1, "txtSupNormOper", 8);
+    lblTotalsparesSup = ui::valueLabel(Frame1, "lblTotalsparesSup");
     for (ui::TextBox* box : {txtSupCommis, txtSupInitial, txtSupNormOper})
         wireQuantityBox(box, true);
 }
@@ -239,10 +166,10 @@ void mdiSpAdvice::wireAdvisorFrame()
 
 void mdiSpAdvice::buildButtons()
 {
-    cmdMatch = at(ui::button(this, "cmdMatch", QStringLiteral("&Match")), 4840, 6420, 1215, 375);
-    cmdStockAdvice = at(ui::button(this, "cmdStockAdvice", QStringLiteral("Stoc&k advice")), 6175, 6420, 1215, 375);
-    cmdOK = at(ui::button(this, "cmdOK", QStringLiteral("OK")), 10250, 6420, 1215, 375);
-    cmdCancel = at(ui::button(this, "cmdCancel", QStringLiteral("Cancel")), 11585, 6420, 1215, 375);
+    cmdMatch = ui::button(this, "cmdMatch", QStringLiteral("&Match"));
+    cmdStockAdvice = ui::button(this, "cmdStockAdvice", QStringLiteral("Stoc&k advice"));
+    cmdOK = ui::button(this, "cmdOK", QStringLiteral("OK"));
+    cmdCancel = ui::button(this, "cmdCancel", QStringLiteral("Cancel"));
     connect(cmdMatch, &QPushButton::clicked, this, &mdiSpAdvice::cmdMatch_Click);
     connect(cmdStockAdvice, &QPushButton::clicked, this, &mdiSpAdvice::cmdStockAdvice_Click);
     connect(cmdOK, &QPushButton::clicked, this, &mdiSpAdvice::cmdOK_Click);
@@ -284,20 +211,12 @@ void mdiSpAdvice::Form_Load()
     ReportErrors([&] {
         QWidget* outer = OuterWindow(this);
         if (!(outer->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized))) {
-            outer->resize(ui::twipsToPixels(13025) + m_extraWidth, ui::twipsToPixels(7395));
+            outer->resize(layout::adviceScreenLoadSize(m_extraWidth));
             CenterForm(this);
             outer->move(outer->x(), 0);
         }
         setWindowTitle(QStringLiteral("Spare part advice - [") + cdata().strProject + QStringLiteral("]"));
-        grdSparePartSup->setCols(6);
-        grdSparePartSup->setRows(1);
-        grdSparePartSup->setFixedRows(1);
-        grdSparePartSup->setFixedCols(0);
-        grdSparePartSup->setFormatString(QStringLiteral(" |Eq. Model|Eq. Type|No of Eq|No of Spares|Total"));
-        grdSparePartSup->setColWidth(0, 0);
-        grdSparePartSup->setColWidth(1, 1500);
-        grdSparePartSup->setColWidth(2, 1200);
-        grdSparePartSup->setColWidth(5, 825);
+        layout::formatSupplierGrid(*grdSparePartSup);
         cmdMatch->hide();
         FillSpirCombo();
         bDirty = false;
@@ -308,7 +227,7 @@ void mdiSpAdvice::Form_Load()
 void mdiSpAdvice::FillSpirCombo()
 {
     ReportErrors([&] {
-        for (const SpirChoice& choice : AdviceSpirChoices(database())) {
+        for (const AdviceSpirChoice& choice : AdviceSpirChoices(database())) {
             cmbSpirDescription->AddItem(choice.text);
             cmbSpirDescription->setItemData(cmbSpirDescription->NewIndex(), choice.spirId);
         }

@@ -112,9 +112,7 @@ private:
     void buildSupplierFrame();
     void wireAdvisorFrame();
     void buildButtons();
-    void fitManufacturerNames();
     void wireQuantityBox(ui::TextBox* box, bool changeMarks);
-    void anchorControls();
     static void NumericKeyFilter(int& keyAscii);
 
     void Form_Load();

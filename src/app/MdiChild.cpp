@@ -3,6 +3,7 @@
 #include "app/mdiMainForm.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/FormsRegistry.h"
+#include "platform/ui/ListView.h"
 #include "platform/ui/Twips.h"
 
 #include <QEvent>
@@ -116,12 +117,25 @@ void SizeWindowTwips(QWidget* form, int width, int height)
     outer->resize(wanted.expandedTo(outer->minimumSizeHint()));
 }
 
-void WidenForAllCols(QWidget* form, const ui::FlexGrid& grid)
+namespace {
+
+void widenBy(QWidget* form, int missing)
 {
     QWidget* outer = OuterWindow(form);
-    const int missing = grid.widthForAllCols() - grid.width();
     if (missing > 0 && !(outer->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
         outer->resize(outer->width() + missing, outer->height());
+}
+
+} // namespace
+
+void WidenForAllCols(QWidget* form, const ui::FlexGrid& grid)
+{
+    widenBy(form, grid.widthForAllCols() - grid.width());
+}
+
+void WidenForAllCols(QWidget* form, const ui::ListView& list)
+{
+    widenBy(form, list.widthForAllCols() - list.width());
 }
 
 QWidget* OuterWindow(QWidget* form)

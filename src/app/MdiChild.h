@@ -9,7 +9,8 @@ namespace quorvel {
 
 namespace ui {
 class FlexGrid;
-}
+class ListView;
+} // namespace ui
 
 // Registers the window with the forms registry, puts it in the main window's MDI area (once) and
 // shows it as the active child; it is released when it closes. Without a main window (tests, tools)
@@ -27,6 +28,7 @@ void SizeWindowTwips(QWidget* form, int width, int height);
 // Widens the window's outer frame, when it is in its normal state, by what the grid lacks to show every
 // column whole.
 void WidenForAllCols(QWidget* form, const ui::FlexGrid& grid);
+void WidenForAllCols(QWidget* form, const ui::ListView& list);
 
 // The MDI frame of a window, or the window itself when it has none: what the window's size and
 // place in twips apply to.

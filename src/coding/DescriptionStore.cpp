@@ -46,7 +46,7 @@ std::optional<QList<QStringList>> ReadBomTitleRows(db::Database& db, qint32 spir
     }
     if (rows.isEmpty())
         return std::nullopt;
-    const QList<EquipmentPlace> places = EquipmentTreePlaces(nodes);
+    const QList<EquipmentTreePlace> places = EquipmentTreePlaces(nodes);
     for (qsizetype r = 0; r < rows.size(); ++r) {
         rows[r][0] = places[r].kind;
         rows[r][2] = places[r].parentKey;

@@ -43,7 +43,7 @@ QList<QStringList> ReadEquipmentCodingRows(db::Database& db, qint32 spirId)
                      runtime::StoredTextForBox(rs.text(5)), QString::number(rs.integer(0)), QString(), QString(),
                      QString()});
     }
-    const QList<EquipmentPlace> places = EquipmentTreePlaces(nodes);
+    const QList<EquipmentTreePlace> places = EquipmentTreePlaces(nodes);
     for (qsizetype r = 0; r < rows.size(); ++r) {
         rows[r][Description].prepend(EquipmentLevelPrefix(places[r].kind));
         rows[r][ParentKey] = places[r].parentKey;

@@ -14,7 +14,7 @@ QString modelType(const EquipmentNode& node)
 
 } // namespace
 
-QList<EquipmentPlace> EquipmentTreePlaces(const QList<EquipmentNode>& equipment)
+QList<EquipmentTreePlace> EquipmentTreePlaces(const QList<EquipmentNode>& equipment)
 {
     // Positions in model-then-type order, compared without regard to case as the database sorts text.
     QList<EquipmentNode> sorted = equipment;
@@ -26,7 +26,7 @@ QList<EquipmentPlace> EquipmentTreePlaces(const QList<EquipmentNode>& equipment)
     for (const EquipmentNode& node : sorted)
         order << modelType(node);
 
-    QList<EquipmentPlace> places;
+    QList<EquipmentTreePlace> places;
     for (qsizetype k = 0; k < equipment.size(); ++k) {
         const EquipmentNode& node = equipment[k];
         const QString position = QString::number(order.indexOf(modelType(node)) + 1);

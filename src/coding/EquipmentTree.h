@@ -18,7 +18,7 @@ struct EquipmentNode {
 // equipment (in model and type order) before its sub-equipment (likewise), each of them before the
 // equipment below it. An equipment whose parent is not among those before it is an "SS" with empty
 // first and second keys.
-struct EquipmentPlace {
+struct EquipmentTreePlace {
     QString kind;
     QString parentKey;
     QString childKey;
@@ -26,7 +26,7 @@ struct EquipmentPlace {
 };
 
 // The places of the equipment given in id order, in the same order.
-QList<EquipmentPlace> EquipmentTreePlaces(const QList<EquipmentNode>& equipment);
+QList<EquipmentTreePlace> EquipmentTreePlaces(const QList<EquipmentNode>& equipment);
 
 // The level prefix of the equipment coding grid's description: none, "-->" or "--> -->".
 QString EquipmentLevelPrefix(const QString& kind);

@@ -207,7 +207,10 @@ void frmCodeSpParts::Form_Resize()
     const int height = std::max(ui::heightTwips(this), 1410);
     ui::moveTwips(fraSpPartCoding, 120, 60, width - 240, height - 810 + 120);
     ui::moveTwips(MSFlexGrid1, 120, 540, width - 480, height - 1410 + 120);
-    ui::moveTwips(cmdRangeCodes, 120 + MSFlexGrid1->ColPos(ArticleNo), 240, 300, 255);
+    // The button stands above the article number's column, as high as its caption needs.
+    ui::placeTwips(cmdRangeCodes, 120 + MSFlexGrid1->ColPos(ArticleNo), 240, 300, 255);
+    cmdRangeCodes->move(cmdRangeCodes->x(),
+                        std::min(cmdRangeCodes->y(), MSFlexGrid1->y() - cmdRangeCodes->height() - 1));
     const int buttonsTop = height - 555;
     ui::moveTwips(cmdAddCodes, 120, buttonsTop, 1215, 375);
     ui::moveTwips(cmdSave, width - 2790, buttonsTop, 1215, 375);

@@ -163,8 +163,8 @@ void mdiProjectProperties::showEvent(QShowEvent* event)
 void mdiProjectProperties::Form_Load()
 {
     ReportInformation([&] {
-        if (QWidget* outer = OuterWindow(this); outer != this)
-            outer->resize(ui::twipsToPixels(7805), ui::twipsToPixels(4685));
+        if (OuterWindow(this) != this)
+            SizeWindowTwips(this, 7805, 4685);
         txtSpirDescription->setLocked(true);
         lblWarning->show();
         applyMode();

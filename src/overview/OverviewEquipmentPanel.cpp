@@ -7,6 +7,7 @@
 #include "app/TextHelpers.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/ControlWidth.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FlexGrid.h"
@@ -70,7 +71,9 @@ void OverviewEquipmentPanel::buildUnitControls()
 {
     txtEquipNumber = ui::textBox(this, "txtEquipNumber", 4);
     txtEquipNumber->setEnabled(false);
-    txtEquipNumber->setFixedWidth(ui::twipsToPixels(600));
+    // As wide as its four digits need.
+    ui::showLongestValues({txtEquipNumber});
+    txtEquipNumber->setMaximumWidth(txtEquipNumber->minimumWidth());
     LabelNrOfUnits = ui::label(this, "LabelNrOfUnits", QStringLiteral("Num&ber of units:"), txtEquipNumber);
     cmdUnitAdd = ui::button(this, "cmdUnitAdd", QStringLiteral("+"));
     cmdUnitDelete = ui::button(this, "cmdUnitDelete", QStringLiteral("--"));

@@ -9,6 +9,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/ControlWidth.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FlexGrid.h"
@@ -70,6 +71,7 @@ OverviewProjectFrame::OverviewProjectFrame(OverviewPanelHost& host, QWidget* par
     grid->addWidget(lblOperatingCompany, 0, 3);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
+    ui::showLongestValues({txtProjectName, txtOperatingCompany});
     lblProjectName->hide();
     lblOperatingCompany->hide();
     for (ui::TextBox* box : {txtProjectName, txtOperatingCompany}) {
@@ -159,6 +161,7 @@ void OverviewSpirPanel::buildFrame()
     grid->setRowStretch(row, 1);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
+    ui::showLongestValues({txtSupplierRef, txtSpirDescription, txtClientPurchaseordernumber, txtPlant, txtPlantNo});
 }
 
 // The advisor's fields of the SPIR (not shown to the supplier).

@@ -35,6 +35,7 @@
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -44,6 +45,10 @@ namespace {
 
 // The expand-all walk shows its count from this many nodes on.
 constexpr int kProgressFrom = 1000;
+
+// How the tree and the panel area share the window's width.
+constexpr int kTreeShare = 5055;
+constexpr int kPanelShare = 6495;
 
 const QStringList kImageKeys = {
     QStringLiteral("SPIR_RECEIVED"),
@@ -251,8 +256,8 @@ void mdiOverview::layOutWindow()
     // At its load size the tree has its first width; both grow from there.
     m_treeView->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     auto* top = new QHBoxLayout;
-    top->addWidget(m_treeView, 5055);
-    top->addWidget(scroll, 6495);
+    top->addWidget(m_treeView, kTreeShare);
+    top->addWidget(scroll, kPanelShare);
 
     auto* window = new QVBoxLayout(this);
     window->setContentsMargins(4, 4, 4, 4);
@@ -260,6 +265,24 @@ void mdiOverview::layOutWindow()
     window->addWidget(findChild<QWidget*>(QStringLiteral("buttonRow"), Qt::FindDirectChildrenOnly));
     // The window is never made smaller than the tree, a part of the panel and the buttons need.
     window->setSizeConstraint(QLayout::SetMinimumSize);
+}
+
+// At the load size each panel stands whole: the window grows by what the panel area lacks for the
+// widest of them, the area taking its share of the growth.
+void mdiOverview::widenForPanels()
+{
+    int need = 0;
+    for (QWidget* frame : {static_cast<QWidget*>(fraProject), static_cast<QWidget*>(fraSpir),
+                           static_cast<QWidget*>(fraEquipment), static_cast<QWidget*>(fraSpPart)})
+        need = std::max(need, frame->minimumSizeHint().width());
+    layout()->activate();
+    const auto* scroll = findChild<QScrollArea*>(QStringLiteral("panelScroll"));
+    const int lack = need - scroll->viewport()->width();
+    if (lack <= 0)
+        return;
+    QWidget* outer = OuterWindow(this);
+    const int growth = (lack * (kTreeShare + kPanelShare) + kPanelShare - 1) / kPanelShare;
+    outer->resize(outer->width() + growth, outer->height());
 }
 
 void mdiOverview::showEvent(QShowEvent* event)
@@ -285,6 +308,7 @@ void mdiOverview::Form_Load()
     const bool loaded = ReportErrors([&] {
         cdata().overviewTreeChanged = false;
         OuterWindow(this)->resize(ui::twipsToPixels(13205), ui::twipsToPixels(8750));
+        widenForPanels();
         for (QPushButton* b :
              {cmdCodeSpPart, cmdCreatePartsDesc, cmdEquipDetails, cmdCancelPrintDate, fraEquipment->cmdObjectType})
             b->hide();

@@ -154,6 +154,7 @@ private:
     void Form_Load();
     // The tree beside the scrolling panel area, the command buttons below both.
     void layOutWindow();
+    void widenForPanels();
     // False when the window stays open: unsaved changes the user wants kept could not be saved.
     bool Form_QueryUnload();
     // The save question before the shown node is left; the mouse form saves under strTreeKey and

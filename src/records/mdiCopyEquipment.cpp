@@ -6,6 +6,7 @@
 #include "app/ReportErrors.h"
 #include "platform/ui/ButtonRoles.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/ControlWidth.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormsRegistry.h"
@@ -84,6 +85,9 @@ mdiCopyEquipment::mdiCopyEquipment(QWidget* parent) : RecordsWindow(parent)
     destination->addWidget(cmbEquipment, 1, 1);
     destination->setColumnStretch(1, 1);
     destination->setVerticalSpacing(ui::twipsToPixels(285));
+    // The equipment and SPIR texts (model, type, description and references) show whole up to the
+    // longest a box is made for.
+    ui::showLongestValues({txtOriginalEquipment, cmbSPIR, cmbEquipment});
 
     auto* left = new QVBoxLayout;
     left->setSpacing(ui::twipsToPixels(180));

@@ -5,6 +5,7 @@
 #include "app/ReportErrors.h"
 #include "app/TextHelpers.h"
 #include "platform/ui/ButtonRoles.h"
+#include "platform/ui/ControlWidth.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormsRegistry.h"
@@ -36,6 +37,7 @@ mdiCopySPIR::mdiCopySPIR(QWidget* parent) : RecordsWindow(parent)
     auto* label = new QLabel(QStringLiteral("De&scription:"), this);
     txtSPIRname = ui::textBox(this, "txtSPIRname", 18);
     txtSPIRname->setBackColor(ui::RequiredFieldColour);
+    ui::showLongestValues({txtSPIRname});
     label->setBuddy(txtSPIRname);
     cmdOK = ui::button(this, "cmdOK", QStringLiteral("OK"));
     cmdCancel = ui::button(this, "cmdCancel", QStringLiteral("Cancel"));

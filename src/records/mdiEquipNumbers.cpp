@@ -8,6 +8,7 @@
 #include "app/WindowHelpers.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/ButtonRoles.h"
+#include "platform/ui/ControlWidth.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/FormsRegistry.h"
 #include "platform/ui/TextBox.h"
@@ -56,8 +57,11 @@ mdiEquipNumbers::mdiEquipNumbers(QWidget* parent) : QDialog(parent)
     layout->addWidget(txtEQUIPTagNo, 1, 1);
     layout->addWidget(cmdCancel, 1, 2);
     layout->setRowStretch(2, 1);
-    for (ui::TextBox* box : {txtEquipSerialNo, txtEQUIPTagNo})
-        box->setMinimumWidth(ui::twipsToPixels(2850));
+    // The boxes show a whole serial and tag number, never narrower than the design.
+    for (ui::TextBox* box : {txtEquipSerialNo, txtEQUIPTagNo}) {
+        ui::showLongestValues({box});
+        box->setMinimumWidth(std::max(box->minimumWidth(), ui::twipsToPixels(2850)));
+    }
     for (QPushButton* b : {cmdOK, cmdCancel})
         b->setMinimumWidth(ui::twipsToPixels(1215));
     setTabOrder(txtEquipSerialNo, txtEQUIPTagNo);

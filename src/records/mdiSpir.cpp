@@ -42,7 +42,9 @@ namespace {
 const QString kSpaceTitle = QStringLiteral(" Quorvel");
 
 constexpr int kAdvisorMaxLength = 18;
-constexpr int kCompanyLength = 20; // HistSpir.Hist_Oper_Company
+constexpr int kProjectLength = 24;  // HistSpir.Hist_Project
+constexpr int kSupplierLength = 30; // COMPANY.Name
+constexpr int kCompanyLength = 20;  // HistSpir.Hist_Oper_Company
 
 } // namespace
 
@@ -106,9 +108,12 @@ void mdiSpir::buildFields()
     grid->setColumnStretch(3, 1);
     grid->setRowStretch(7, 1);
     txtRemarks->setMinimumHeight(txtProjectName->sizeHint().height() * 2);
-    // The company and description show whole what their columns hold.
+    // Each box shows whole what its column holds (the form gives those with a length theirs); the
+    // window grows as they need.
+    ui::showCharacters(txtProjectName, kProjectLength);
+    ui::showCharacters(cmbEquipSupp, kSupplierLength);
+    ui::showCharacters(cmbFocalPoint, FocalPointMaxLength);
     ui::showCharacters(txtOperatingCompany, kCompanyLength);
-    ui::showCharacters(txtSpirDescription, txtSpirDescription->MaxLength());
 
     ui::setTabOrder({txtProjectName, cmbEquipSupp, cmbFocalPoint, txtSupplierRef, txtPlant, txtPlantNo,
                      txtClientEquipmentPurchaseorder, txtRemarks, txtOperatingCompany, txtSpirDescription, cmdOK,

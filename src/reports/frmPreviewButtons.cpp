@@ -2,6 +2,7 @@
 
 #include "app/ReportErrors.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/ui/ControlWidth.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/Twips.h"
@@ -12,6 +13,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+
+#include <algorithm>
 
 namespace quorvel {
 
@@ -105,10 +108,16 @@ void frmPreviewButtons::buildPrinting()
     txtPageTo = ui::textBox(fraPrinting, "txtPageTo");
     Label2 = ui::label(fraPrinting, "Label2", QStringLiteral("from"), txtPageFrom);
     Label1 = ui::label(fraPrinting, "Label1", QStringLiteral("to"), txtPageTo);
+    // Page numbers of up to four digits; a box wider than its design pushes what follows it right.
+    for (QWidget* page : {txtPageFrom, txtPageTo})
+        ui::showCharacters(page, 4);
     ui::moveTwips(Label2, 2000, 1070, 500, 255);
-    ui::moveTwips(txtPageFrom, 2500, 1050, 500, 300);
+    ui::placeTwips(txtPageFrom, 2500, 1050, 500, 300);
     ui::moveTwips(Label1, 3100, 1070, 300, 255);
-    ui::moveTwips(txtPageTo, 3450, 1050, 500, 300);
+    ui::placeTwips(txtPageTo, 3450, 1050, 500, 300);
+    const int shift = std::max(0, txtPageFrom->geometry().right() + ui::twipsToPixels(100) - Label1->x());
+    for (QWidget* next : {static_cast<QWidget*>(Label1), static_cast<QWidget*>(txtPageTo)})
+        next->move(next->x() + shift, next->y());
 }
 
 void frmPreviewButtons::buildGoPage()
@@ -119,8 +128,9 @@ void frmPreviewButtons::buildGoPage()
     lblGoToPage = ui::label(fraGoPage, "lblGoToPage", QStringLiteral("Jump To Page:"), txtGoNthPage);
     CmdGo = ui::button(fraGoPage, "CmdGo", QStringLiteral("&Go"));
     ui::moveTwips(lblGoToPage, 120, 350, 1400, 255);
-    ui::moveTwips(txtGoNthPage, 1600, 320, 700, 300);
-    ui::moveTwips(CmdGo, 1600, 800, 900, 375);
+    ui::showCharacters(txtGoNthPage, 4);
+    ui::placeTwips(txtGoNthPage, 1600, 320, 700, 300);
+    ui::placeTwips(CmdGo, 1600, 800, 900, 375);
     txtGoNthPage->setText(QStringLiteral("1"));
 }
 

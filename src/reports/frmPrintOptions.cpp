@@ -3,6 +3,7 @@
 #include "app/CApplication.h"
 #include "app/ReportErrors.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/ui/ControlWidth.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/TextBox.h"
@@ -59,6 +60,9 @@ frmPrintOptions::frmPrintOptions(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Print Options"));
     txtStartPage = ui::textBox(this, "txtStartPage");
     txtStopPage = ui::textBox(this, "txtStopPage");
+    // Page numbers, an Integer each.
+    for (QWidget* page : {txtStartPage, txtStopPage})
+        ui::showCharacters(page, 6);
     lblStartPagina = ui::label(this, "lblStartPagina", QStringLiteral("Startpage:"), txtStartPage);
     Label1 = ui::label(this, "Label1", QStringLiteral("Stoppage:"), txtStopPage);
     cmdOK = ui::button(this, "cmdOK", QStringLiteral("OK"));

@@ -8,6 +8,7 @@
 #include "app/WorkbookWriter.h"
 #include "platform/db/Database.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/ui/ControlWidth.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/DoEvents.h"
@@ -86,6 +87,9 @@ void frmSPIRTracking::buildPeriod()
     grid->addWidget(txtBefore, 1, 2);
     optBetween->setChecked(true);
     txtBefore->setEnabled(false);
+    // Dates in the user's short form.
+    for (QWidget* date : {txtBetween, txtAnd, txtBefore})
+        ui::showCharacters(date, 10);
 }
 
 void frmSPIRTracking::buildIndicators()

@@ -202,8 +202,8 @@ void mdiSearch::open()
     auto* form = new mdiSearch;
     ShowMdiChild(form);
     // 100 twips below the top of the main window's client area, centred across it.
+    SizeWindowTwips(form, 12915, 8050);
     QWidget* outer = OuterWindow(form);
-    outer->resize(ui::twipsToPixels(12915), ui::twipsToPixels(8050));
     if (auto* frame = qobject_cast<QMdiSubWindow*>(outer); frame && frame->mdiArea())
         outer->move((frame->mdiArea()->viewport()->width() - outer->width()) / 2, ui::twipsToPixels(100));
     form->optSpir->setFocus();

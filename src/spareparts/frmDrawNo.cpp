@@ -6,6 +6,7 @@
 #include "app/ReportErrors.h"
 #include "app/TextHelpers.h"
 #include "platform/ui/ButtonRoles.h"
+#include "platform/ui/ControlWidth.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormsRegistry.h"
@@ -32,7 +33,6 @@ constexpr int PromptHeight = 390;
 constexpr int BoxTop = 2040;
 constexpr int ButtonTop = 2520;
 constexpr int Margin = 240;
-constexpr int InnerWidth = FormWidth - 2 * Margin - 120;
 constexpr int ButtonWidth = 1215;
 
 } // namespace
@@ -57,13 +57,18 @@ frmDrawNo::frmDrawNo(QWidget* parent) : QWidget(parent)
     lblDrawNo->setWordWrap(true);
     lblDrawNo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     txtSPDrawNo = ui::textBox(this, "txtSPDrawNo", 30);
+    ui::showLongestValues({txtSPDrawNo});
     cmdOK = ui::button(this, "cmdOK", QStringLiteral("OK"));
     cmdCancel = ui::button(this, "cmdCancel", QStringLiteral("Cancel"));
     new ui::ButtonRoles(this, cmdOK, cmdCancel);
 
-    ui::moveTwips(OptSpir, Margin, 240, InnerWidth, 315);
-    ui::moveTwips(OptEquip, Margin, 600, InnerWidth, 315);
-    ui::moveTwips(lblDrawNo, Margin, PromptTop, InnerWidth, PromptHeight);
+    // The window is as wide as its design, or as its longest option needs.
+    m_innerWidth = FormWidth - 2 * Margin - 120;
+    for (QRadioButton* option : {OptSpir, OptEquip})
+        m_innerWidth = std::max(m_innerWidth, ui::pixelsToTwips(ui::widthToShow(option, option->text())) + 15);
+    ui::moveTwips(OptSpir, Margin, 240, m_innerWidth, 315);
+    ui::moveTwips(OptEquip, Margin, 600, m_innerWidth, 315);
+    ui::moveTwips(lblDrawNo, Margin, PromptTop, m_innerWidth, PromptHeight);
     placeBelowPrompt(0);
     ui::setTabOrder({OptSpir, OptEquip, txtSPDrawNo, cmdOK, cmdCancel});
 
@@ -84,10 +89,11 @@ void frmDrawNo::placeBelowPrompt(int extraTwips)
     // A font taller than the one the places were made for moves everything below the prompt too.
     m_extraTwips = extraTwips;
     const int down = normalPromptHeight() - PromptHeight + extraTwips;
-    ui::moveTwips(txtSPDrawNo, Margin, BoxTop + down, 3600, 315);
-    ui::moveTwips(cmdOK, FormWidth - Margin - 2 * ButtonWidth - 240, ButtonTop + down, ButtonWidth, 375);
-    ui::moveTwips(cmdCancel, FormWidth - Margin - ButtonWidth - 120, ButtonTop + down, ButtonWidth, 375);
-    OuterWindow(this)->resize(ui::twipsToPixels(FormWidth), ui::twipsToPixels(FormHeight + down));
+    const int width = m_innerWidth + 2 * Margin + 120;
+    ui::placeTwips(txtSPDrawNo, Margin, BoxTop + down, 3600, 315);
+    ui::placeTwips(cmdOK, width - Margin - 2 * ButtonWidth - 240, ButtonTop + down, ButtonWidth, 375);
+    ui::placeTwips(cmdCancel, width - Margin - ButtonWidth - 120, ButtonTop + down, ButtonWidth, 375);
+    OuterWindow(this)->resize(ui::twipsToPixels(width), ui::twipsToPixels(FormHeight + down));
 }
 
 void frmDrawNo::SetDrawNo(const QString& drawNo)
@@ -148,7 +154,7 @@ void frmDrawNo::BuildDrawNoPrompt(bool spirScope)
                            m_oldDrawNo + QStringLiteral(" into:"));
     // The prompt's height follows its text.
     const int height = ui::pixelsToTwips(lblDrawNo->heightForWidth(lblDrawNo->width()));
-    ui::moveTwips(lblDrawNo, Margin, PromptTop, InnerWidth, height);
+    ui::moveTwips(lblDrawNo, Margin, PromptTop, m_innerWidth, height);
     if (height > normalPromptHeight())
         placeBelowPrompt(height - normalPromptHeight());
 }

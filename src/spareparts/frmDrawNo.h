@@ -55,6 +55,7 @@ private:
     void placeBelowPrompt(int extraTwips);
 
     int m_extraTwips = 0;
+    int m_innerWidth = 0; // twips: the options' and the prompt's width
     QString m_oldDrawNo;
     qint32 m_spirId = 0;
     QString m_spirText;

@@ -7,6 +7,7 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/ButtonRoles.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/ControlWidth.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormsRegistry.h"
@@ -123,6 +124,7 @@ QGroupBox* mdiChangeSparePrice::makeFrame(const FrameNames& names, const QString
     for (const char* entry : {"Days", "Weeks", "Months"})
         unit->AddItem(QString::fromLatin1(entry));
     unit->setListIndex(-1);
+    ui::showCharacters(unit, 6); // "Months"
 
     ui::FormGrid form(frame);
     form.add(0, 0, QStringLiteral("Price:"), ui::controlRow({price, currency}), price);

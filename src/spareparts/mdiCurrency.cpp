@@ -6,6 +6,7 @@
 #include "app/ReportErrors.h"
 #include "platform/ui/ButtonRoles.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/ControlWidth.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormsRegistry.h"
@@ -49,6 +50,7 @@ mdiCurrency::mdiCurrency(QWidget* parent) : QWidget(parent)
     auto* choice = new QGridLayout;
     ui::FormGrid form(choice);
     form.add(0, 0, Label2, cmbCurrency);
+    ui::showCharacters(cmbCurrency, 3); // an ISO code
     form.place(1, 1, lblDesc);
     choice->setColumnStretch(2, 1);
     auto* buttons = new QHBoxLayout;

@@ -30,6 +30,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace quorvel {
 
 namespace {
@@ -268,7 +270,7 @@ void mdiSparePart::Form_Load()
 {
     ReportErrors([&] {
         SizeWindowTwips(this, 8600, 6700);
-        Frame4->setFixedHeight(ui::twipsToPixels(2000));
+        fitExtraFrame(2000);
         if (OpenDB(cdata().strDbName, false)) {
             fillLists();
             if (const std::optional<EditorDefaults> defaults = ReadEditorDefaults(*cdata().dbCurrent)) {
@@ -278,7 +280,7 @@ void mdiSparePart::Form_Load()
                     lblUserDef1->setText(QStringLiteral("Extra parts info:"));
                     lblUserDef1->show();
                     txtUserDef1->show();
-                    Frame4->setFixedHeight(ui::twipsToPixels(3375));
+                    fitExtraFrame(3375);
                     SizeWindowTwips(this, 8600, 7620);
                 }
             }
@@ -291,6 +293,12 @@ void mdiSparePart::Form_Load()
     if (!(outer->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
         outer->resize(outer->size().expandedTo(outer->sizeHint()));
     bDirty = false;
+}
+
+// The frame of extra fields is as high as its design, or as its shown fields need.
+void mdiSparePart::fitExtraFrame(int heightTwips)
+{
+    Frame4->setFixedHeight(std::max(ui::twipsToPixels(heightTwips), Frame4->minimumSizeHint().height()));
 }
 
 void mdiSparePart::fillLists()

@@ -96,6 +96,7 @@ private:
     void buildPriceFrame();
     void buildExtraFrame();
     void connectHandlers();
+    void fitExtraFrame(int heightTwips);
     void fillLists();
     void arrangeForMode();
     bool CheckFields();

@@ -69,6 +69,7 @@ frmAbbrevSupplName::frmAbbrevSupplName(QWidget* parent) : QWidget(parent)
 
     ui::moveTwips(fraAbbrevSupplName, 240, 120, 10985, 3615);
     ui::moveTwips(MSFlexGrid1, 360, 360, 10755, 3255);
+    keepGridBelowTitle();
     int top = 240;
     for (QPushButton* b : {cmdSave, cmdClose, cmdEdit}) {
         ui::moveTwips(b, 11420, top, 1215, 495);
@@ -91,6 +92,14 @@ frmAbbrevSupplName::frmAbbrevSupplName(QWidget* parent) : QWidget(parent)
     connect(cmdEdit, &QPushButton::clicked, this, &frmAbbrevSupplName::cmdEdit_Click);
     connect(cmdSave, &QPushButton::clicked, this, &frmAbbrevSupplName::cmdSave_Click);
     connect(cmdClose, &QPushButton::clicked, this, &frmAbbrevSupplName::cmdClose_Click);
+}
+
+// The grid stands in the frame below its title, however high the title's font.
+void frmAbbrevSupplName::keepGridBelowTitle()
+{
+    const int top = fraAbbrevSupplName->y() + fraAbbrevSupplName->contentsRect().top();
+    if (MSFlexGrid1->y() < top)
+        MSFlexGrid1->move(MSFlexGrid1->x(), top);
 }
 
 void frmAbbrevSupplName::InitScreen(const QString& key, const AbbreviationPick& pick)
@@ -130,6 +139,7 @@ void frmAbbrevSupplName::Form_Load()
         const bool objects = list() == AbbrevList::ObjectTypes;
         if (objects) {
             ui::moveTwips(MSFlexGrid1, 360, 360, 5755, ui::heightTwips(MSFlexGrid1));
+            keepGridBelowTitle();
             for (QPushButton* b : {cmdSave, cmdClose, cmdEdit, cmdAdd, cmdDelete})
                 ui::moveTwips(b, 6400, ui::topTwips(b));
             ui::moveTwips(fraAbbrevSupplName, 240, 120, 5965, ui::heightTwips(fraAbbrevSupplName));

@@ -60,6 +60,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void keepGridBelowTitle();
     QList<QStringList> gridRows() const;
     void addRow(const QStringList& cells);
     void closeWindow();

@@ -11,6 +11,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/ButtonRoles.h"
+#include "platform/ui/ControlWidth.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/DoEvents.h"
@@ -24,6 +25,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace quorvel {
 
@@ -218,6 +221,7 @@ void mdiConfigTable::applyLayout(const ConfigTableLayout& layout)
     txtCode->setMaxLength(layout.codeLength);
     txtDescription->setMaxLength(layout.descriptionLength);
     txtExtra->setMaxLength(layout.extraLength);
+    ui::showLongestValues({txtCode, txtDescription, txtExtra});
     ui::placeTwips(txtCode, 1380, 120, layout.codeWidth, 285);
     if (!layout.extraNote.isEmpty()) {
         lblExRate->setText(layout.extraNote);
@@ -240,7 +244,18 @@ void mdiConfigTable::applyLayout(const ConfigTableLayout& layout)
     }
     ui::moveTwips(Frame1, 120, layout.frameTop, layout.frameWidth, 2415 + layout.listExtra);
     ConfigGrid->resize(ui::twipsToPixels(layout.gridWidth), ui::twipsToPixels(2055 + layout.listExtra));
-    OuterWindow(this)->resize(ui::twipsToPixels(layout.width), ui::twipsToPixels(layout.height));
+    // Fields wider than the design for their longest values push the buttons beside them right; the
+    // list's frame, its grid and the window grow as much.
+    int right = 0;
+    for (QWidget* field : std::initializer_list<QWidget*>{txtCode, txtDescription, txtExtra, lblExRate})
+        if (field->isVisibleTo(this))
+            right = std::max(right, field->geometry().right());
+    const int lack = layout.listOnly ? 0 : std::max(0, right + ui::twipsToPixels(225) - cmdOK->x());
+    for (QWidget* b : std::initializer_list<QWidget*>{cmdOK, cmdCancel, cmdAdd, cmdEdit, cmdDelete})
+        b->move(b->x() + lack, b->y());
+    for (QWidget* wider : std::initializer_list<QWidget*>{Frame1, ConfigGrid})
+        wider->resize(wider->width() + lack, wider->height());
+    OuterWindow(this)->resize(ui::twipsToPixels(layout.width) + lack, ui::twipsToPixels(layout.height));
 }
 
 void mdiConfigTable::Form_Load()

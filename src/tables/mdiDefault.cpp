@@ -68,6 +68,8 @@ mdiDefault::mdiDefault(QWidget* parent) : QWidget(parent)
     form.add(3, 0, lblUOM, cmbUnitMeasure);
     form.place(3, 2, lblUnitOfMeasure);
     grid->setColumnStretch(2, 1);
+    ui::showCharacters(cmbCurrency, 3);    // an ISO code
+    ui::showCharacters(cmbUnitMeasure, 4); // Measure.MEASURECODE
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(grid, 1);
     layout->addLayout(ui::buttonColumn({cmdOK, cmdCancel}));

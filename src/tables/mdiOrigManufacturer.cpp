@@ -8,6 +8,7 @@
 #include "app/WindowHelpers.h"
 #include "platform/db/Error.h"
 #include "platform/ui/ButtonRoles.h"
+#include "platform/ui/ControlWidth.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/DoEvents.h"
@@ -76,16 +77,20 @@ mdiOrigManufacturer::mdiOrigManufacturer(QWidget* parent) : QWidget(parent), m_r
     // The caption keeps its whole text in a wider font; the box then starts after it.
     lblDescription->adjustSize();
     const int boxLeft = std::max(1440, 120 + ui::widthTwips(lblDescription) + 60);
-    ui::moveTwips(txtDescription, boxLeft, 120, 4335 - boxLeft, 315);
-    ui::moveTwips(cmdOK, 4560, 120, 1095, 375);
-    ui::moveTwips(cmdCancel, 4560, 600, 1095, 375);
-    ui::moveTwips(cmdClose, 4560, 1080, 1095, 375);
-    ui::moveTwips(Frame1, 120, 1560, 5535, 2655);
-    ui::moveTwips(ConfigGrid, 120, 240, 3855, 2295);
-    ui::moveTwips(cmdAdd, 4200, 240, 1095, 375);
-    ui::moveTwips(cmdEdit, 4200, 720, 1095, 375);
-    ui::moveTwips(cmdDelete, 4200, 2160, 1095, 375);
-    SizeFrameOnFirstShow(this, 5900, 4730);
+    // The box shows a whole company name; where it needs more than the design, the buttons beside it,
+    // the list's frame and the window make room.
+    ui::showLongestValues({txtDescription});
+    ui::placeTwips(txtDescription, boxLeft, 120, 4335 - boxLeft, 315);
+    m_widerTwips = std::max(0, ui::pixelsToTwips(txtDescription->geometry().right()) + 225 - 4560);
+    ui::moveTwips(cmdOK, 4560 + m_widerTwips, 120, 1095, 375);
+    ui::moveTwips(cmdCancel, 4560 + m_widerTwips, 600, 1095, 375);
+    ui::moveTwips(cmdClose, 4560 + m_widerTwips, 1080, 1095, 375);
+    ui::moveTwips(Frame1, 120, 1560, 5535 + m_widerTwips, 2655);
+    ui::moveTwips(ConfigGrid, 120, 240, 3855 + m_widerTwips, 2295);
+    ui::moveTwips(cmdAdd, 4200 + m_widerTwips, 240, 1095, 375);
+    ui::moveTwips(cmdEdit, 4200 + m_widerTwips, 720, 1095, 375);
+    ui::moveTwips(cmdDelete, 4200 + m_widerTwips, 2160, 1095, 375);
+    SizeFrameOnFirstShow(this, 5900 + m_widerTwips, 4730);
 
     m_roles->setDefaultButton(cmdOK);
     m_roles->setCancelButton(cmdCancel);
@@ -209,10 +214,10 @@ void mdiOrigManufacturer::arrangeForOverview()
 {
     Frame1->hide();
     cmdCancel->hide();
-    ui::moveTwips(cmdClose, 4440, 720);
+    // The buttons keep their rows: the edit shows "Select" again between Save and Cancel.
     for (QPushButton* b : {cmdOK, cmdClose, cmdCancel})
-        ui::moveTwips(b, 4440, ui::topTwips(b));
-    SizeFrameOnFirstShow(this, 6035, 2420);
+        ui::moveTwips(b, 4440 + m_widerTwips, ui::topTwips(b));
+    SizeFrameOnFirstShow(this, 6035 + m_widerTwips, 2420);
 }
 
 void mdiOrigManufacturer::setEditing(bool editing)

@@ -73,6 +73,7 @@ private:
     int m_mode = BrowseMode;
     int m_topRow = 0;
     bool m_loaded = false;
+    int m_widerTwips = 0; // the name box's width beyond the design, which the buttons beside it move by
 };
 
 // The name the editor saved last: its name box's text at each press of Save or Close.

@@ -8,6 +8,7 @@
 #include "platform/db/Error.h"
 #include "platform/ui/ButtonRoles.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/ControlWidth.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/DoEvents.h"
@@ -53,6 +54,8 @@ QGridLayout* passwordLayout(QWidget* form, std::initializer_list<std::pair<QLabe
                             QPushButton* ok, QPushButton* cancel)
 {
     auto* layout = new QGridLayout(form);
+    // The project list shows a whole Project.ProjectName.
+    ui::showCharacters(rows.begin()->second, 24);
     int row = 0;
     for (const auto& [label, box] : rows) {
         label->setBuddy(box);

@@ -4,6 +4,7 @@
 #include "advice/AdviceRules.h"
 #include "advice/AdviceStockingPanel.h"
 #include "advice/mdiSpAdvice.h"
+#include "platform/ui/ControlWidth.h"
 #include "support/FakeOverview.h"
 #include "support/ScopedLocale.h"
 #include "support/ScriptedDialogs.h"
@@ -412,7 +413,7 @@ TEST_F(AdviceScreen, CaptionsAndManufacturerNamesShowWhole)
         {w.lblOrgmanName, maker},   {w.lblOrgmanName, QString(30, QLatin1Char('X'))},
     };
     for (const auto& c : cases)
-        EXPECT_TRUE(test::ShowsWhole(c.control, c.text)) << c.control->objectName().toStdString();
+        EXPECT_TRUE(ui::showsWhole(c.control, c.text)) << c.control->objectName().toStdString();
     for (QWidget* frame : {static_cast<QWidget*>(w.fraSupplier), static_cast<QWidget*>(w.fraAdvisor)}) {
         w.fraSupplier->setVisible(frame == w.fraSupplier);
         w.fraAdvisor->setVisible(frame == w.fraAdvisor);

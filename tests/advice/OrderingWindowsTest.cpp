@@ -8,6 +8,7 @@
 #include "app/mdiMainForm.h"
 #include "platform/sys/WorkFolder.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/ControlWidth.h"
 #include "platform/ui/FormsRegistry.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/TextBox.h"
@@ -22,6 +23,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QPushButton>
 
 namespace quorvel::test {
@@ -263,6 +265,32 @@ TEST_F(OrderingWindowsTest, RequisitionPrintsAndMarksExactlyTheChosenLines)
     QApplication::processEvents();
     EXPECT_FALSE(ui::IsFormLoaded(QStringLiteral("mdiRequisition")));
     EXPECT_FALSE(ui::IsFormLoaded(QStringLiteral("mdiStockProposal")));
+}
+
+// The requisition list shows each column's caption whole, and every column in the window as it opens
+// in the main window.
+TEST_F(OrderingWindowsTest, RequisitionListShowsEveryCaptionWholeAndInView)
+{
+    mdiMainForm main;
+    main.resize(1280, 900);
+    main.show();
+    mdiRequisition::open();
+    QApplication::processEvents();
+    auto* window = qobject_cast<mdiRequisition*>(ui::findForm(QStringLiteral("mdiRequisition")));
+    ASSERT_TRUE(window);
+    const QHeaderView* header = window->lvSpares->header();
+    int shown = 0;
+    for (int column = 0; column < header->count(); ++column) {
+        if (header->isSectionHidden(column))
+            continue;
+        ++shown;
+        const QString caption = window->lvSpares->headerItem()->text(column);
+        EXPECT_GE(header->sectionSize(column), ui::headerWidthToShow(header, column)) << caption.toStdString();
+        EXPECT_LE(header->sectionViewportPosition(column) + header->sectionSize(column), header->width())
+            << caption.toStdString();
+    }
+    EXPECT_EQ(shown, 6);
+    ui::UnloadForm(window);
 }
 
 // The requisition list takes the lines whose stored quantity is above zero, in the point form or in

@@ -25,14 +25,14 @@ TEST(EquipmentTreePlaces, MainEquipmentInModelOrderEachFollowedByItsChildren)
 {
     // 10 P-100/A and 11 M-200/B are main equipment, 12 Z-1/X lies below 10 and 13 A-5/Y below 12; 14
     // names a parent that comes after it.
-    const QList<EquipmentPlace> places = EquipmentTreePlaces(
+    const QList<EquipmentTreePlace> places = EquipmentTreePlaces(
         {{10, 10, "P-100", "A"}, {11, 11, "M-200", "B"}, {12, 10, "Z-1", "X"}, {13, 12, "A-5", "Y"}, {14, 15, "B", "B"},
          {15, 15, "C", "C"}});
-    auto text = [](const EquipmentPlace& p) -> QString {
+    auto text = [](const EquipmentTreePlace& p) -> QString {
         return p.kind + " " + p.parentKey + "," + p.childKey + "," + p.subChildKey;
     };
     QStringList got;
-    for (const EquipmentPlace& p : places)
+    for (const EquipmentTreePlace& p : places)
         got << text(p);
     EXPECT_EQ(got, QStringList({"EQ 5,0,0", "EQ 4,0,0", "SE 5,6,0", "SS 5,6,1", "SS ,,2", "EQ 3,0,0"}));
     EXPECT_EQ(EquipmentLevelPrefix("SS"), "--> -->");

@@ -4,6 +4,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/ControlWidth.h"
 #include "platform/ui/FormsRegistry.h"
 #include "platform/ui/MultiLineTextBox.h"
 #include "platform/ui/TextBox.h"
@@ -98,9 +99,9 @@ TEST_F(SpirWindow, LoadTakesTheDefaultSupplierAndItsContact)
     EXPECT_EQ(form->txtProjectName->Text(), "typed");
 }
 
-// The persons window's Close shows the persons added in the meantime in the open SPIR form's advisor list.
-// The company and the SPIR description show whole what their columns hold, in either locale.
-TEST_F(SpirWindow, CompanyAndDescriptionShowTheirLongestValues)
+// Every box shows whole what its column holds, in either locale, the left column's as much as the
+// right one's.
+TEST_F(SpirWindow, EveryBoxShowsItsLongestValue)
 {
     for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::German, QLocale::Germany)}) {
         const ScopedLocale scoped(locale);
@@ -111,18 +112,30 @@ TEST_F(SpirWindow, CompanyAndDescriptionShowTheirLongestValues)
             QWidget* box;
             QString text;
         } cases[] = {
+            {form->txtProjectName, QString(24, QLatin1Char('X'))},
+            {form->txtProjectName, QStringLiteral("North Sea Gas Treatment")},
+            {form->cmbEquipSupp, QString(30, QLatin1Char('X'))},
+            {form->cmbEquipSupp, QStringLiteral("Wuppertaler Pumpenbau GmbH 123")},
+            {form->cmbFocalPoint, QString(20, QLatin1Char('X'))},
+            {form->txtSupplierRef, QString(10, QLatin1Char('X'))},
+            {form->txtPlant, QString(15, QLatin1Char('X'))},
+            {form->txtPlantNo, QString(10, QLatin1Char('X'))},
+            {form->txtClientEquipmentPurchaseorder, QString(18, QLatin1Char('X'))},
+            {form->txtClientEquipmentPurchaseorder, QStringLiteral("26-000123-ABC-0001")},
             {form->txtOperatingCompany, QString(20, QLatin1Char('X'))},
             {form->txtOperatingCompany, QStringLiteral("NEDERLANDSE GASUNIE")},
             {form->txtSpirDescription, QString(18, QLatin1Char('X'))},
             {form->txtSpirDescription, QStringLiteral("PUMPS AND SKIDS 18")},
         };
         for (const auto& c : cases)
-            EXPECT_TRUE(ShowsWhole(c.box, c.text)) << c.box->objectName().toStdString() << " " << c.text.toStdString();
+            EXPECT_TRUE(ui::showsWhole(c.box, c.text))
+                << c.box->objectName().toStdString() << " " << c.text.toStdString();
         EXPECT_EQ(CutControls(form), QStringList());
         ui::UnloadForm(form);
     }
 }
 
+// The persons window's Close shows the persons added in the meantime in the open SPIR form's advisor list.
 TEST_F(SpirWindow, ClosingThePersonsWindowRefreshesTheAdvisorList)
 {
     db().execute(QStringLiteral("INSERT INTO PERSON (PersonsName, Department, Phone) VALUES ('Bob', 'ENG', '1')"));

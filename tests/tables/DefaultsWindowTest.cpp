@@ -1,5 +1,6 @@
 #include "WindowFixture.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/ControlWidth.h"
 #include "platform/ui/FormsRegistry.h"
 #include "platform/ui/TextBox.h"
 #include "support/ScriptedDialogs.h"
@@ -107,8 +108,8 @@ TEST_F(DefaultsWindowTest, TheOperatorCompanyShowsItsLongestName)
     mdiDefault* form = open();
     form->cmbSupplier->setText(longest);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(test::ShowsWhole(form->cmbSupplier, longest));
-    EXPECT_TRUE(test::ShowsWhole(form->cmbSupplier, QString(30, QLatin1Char('X'))));
+    EXPECT_TRUE(ui::showsWhole(form->cmbSupplier, longest));
+    EXPECT_TRUE(ui::showsWhole(form->cmbSupplier, QString(30, QLatin1Char('X'))));
     EXPECT_EQ(test::CutControls(form), QStringList());
     ui::UnloadForm(form);
 }

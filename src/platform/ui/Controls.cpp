@@ -1,5 +1,6 @@
 #include "platform/ui/Controls.h"
 
+#include "platform/ui/ControlWidth.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/Twips.h"
 
@@ -107,7 +108,10 @@ QBoxLayout* buttonColumn(std::initializer_list<QWidget*> buttons)
 
 QBoxLayout* controlRow(std::initializer_list<QWidget*> controls)
 {
-    return lineUp(new QHBoxLayout, controls);
+    // The form's spacing: inside a grid whose spacings differ a row would take none.
+    QBoxLayout* row = lineUp(new QHBoxLayout, controls);
+    row->setSpacing(6);
+    return row;
 }
 
 void setTabOrder(std::initializer_list<QWidget*> controls)
@@ -129,6 +133,12 @@ FormGrid::FormGrid(QWidget* frame) : m_grid(new QGridLayout(frame))
 
 FormGrid::FormGrid(QGridLayout* grid) : m_grid(grid) {}
 
+void FormGrid::showLongest(QWidget* field)
+{
+    if (qobject_cast<QLineEdit*>(field) || qobject_cast<QComboBox*>(field))
+        showLongestValues({field});
+}
+
 void FormGrid::used(int row)
 {
     m_next = std::max(m_next, row + 1);
@@ -141,6 +151,7 @@ QLabel* FormGrid::add(int row, int column, const QString& text, QWidget* field, 
 
 QLabel* FormGrid::add(int row, int column, QLabel* label, QWidget* field, int span)
 {
+    showLongest(field);
     if (label) {
         label->setBuddy(field);
         m_grid->addWidget(label, row, column);
@@ -152,6 +163,7 @@ QLabel* FormGrid::add(int row, int column, QLabel* label, QWidget* field, int sp
 
 QLabel* FormGrid::add(int row, int column, const QString& text, QLayout* fields, QWidget* buddy, int span)
 {
+    showLongest(buddy);
     QLabel* l = caption(m_grid->parentWidget(), text, buddy);
     m_grid->addWidget(l, row, column);
     m_grid->addLayout(fields, row, column + 1, 1, span);
@@ -178,11 +190,11 @@ void placeTwips(QWidget* control, double left, double top, double width, double 
     const QSize need = control->minimumSizeHint();
     if (qobject_cast<QLineEdit*>(control) || qobject_cast<QComboBox*>(control)) {
         place.setHeight(std::max(place.height(), need.height()));
-    } else if (qobject_cast<QAbstractButton*>(control)) {
-        const QSize hint = control->sizeHint();
-        if (place.width() < hint.width())
-            place.setLeft(place.right() + 1 - hint.width());
-        place.setHeight(std::max(place.height(), std::min(hint.height(), need.height())));
+    } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+        const int width = widthToShow(button, button->text());
+        if (place.width() < width)
+            place.setLeft(place.right() + 1 - width);
+        place.setHeight(std::max(place.height(), std::min(control->sizeHint().height(), need.height())));
     }
     control->setGeometry(place);
 }

@@ -78,7 +78,9 @@ void placeTwips(QWidget* control, double left, double top, double width, double 
 
 // A form of captions and fields on a grid. Each caption stands in its column with its field in the
 // next one (spanning `span` columns) and is the field's buddy. addRow puts a caption and its field in
-// column 0 of the row below the last one used.
+// column 0 of the row below the last one used. A text box or combo box added as a field (or as the
+// buddy of several) shows its longest value whole (ui::showLongestValues): declare a shorter one with
+// ui::showCharacters.
 class FormGrid {
 public:
     // Lays the frame out as a grid with the frames' margins and spacing.
@@ -110,6 +112,7 @@ public:
 
 private:
     void used(int row);
+    static void showLongest(QWidget* field);
 
     QGridLayout* m_grid;
     int m_next = 0;

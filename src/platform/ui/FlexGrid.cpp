@@ -494,6 +494,11 @@ int FlexGrid::colPixels(int col) const
     return pixels;
 }
 
+bool FlexGrid::showsWhole(int row, int col) const
+{
+    return colPixels(col) >= textPixels(cell(row, col));
+}
+
 void FlexGrid::measureHeaders()
 {
     const bool hasHeaders = m_fixedRows > 0 && !m_rows.empty();

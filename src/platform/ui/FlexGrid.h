@@ -96,6 +96,8 @@ public:
     // The width in pixels the grid needs to show every column without scrolling sideways (the
     // vertical scroll bar counted when the rows need it).
     int widthForAllCols() const;
+    // Whether a cell's column, as the grid draws it, is wide enough for the cell's whole text.
+    bool showsWhole(int row, int col) const;
     int ColAlignment(int col) const;
     void setColAlignment(int col, int alignment);
     int ColPos(int col) const; // left edge of a column, from the control's left edge

@@ -2,12 +2,14 @@
 
 #include "platform/runtime/Error.h"
 #include "platform/ui/ControlEvents.h"
+#include "platform/ui/ControlWidth.h"
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/ImageList.h"
 #include "platform/ui/Twips.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <algorithm>
 
 namespace quorvel::ui {
@@ -158,8 +160,17 @@ void ListView::setColWidth(int column, int twips)
         throw runtime::Error(runtime::Error::IndexOutOfBounds);
     m_widths[column] = std::max(0, twips);
     setColumnHidden(column, twips <= 0);
+    // A column shown is never narrower than its caption needs in the header's font.
     if (twips > 0)
-        QTreeView::setColumnWidth(column, twipsToPixels(twips));
+        QTreeView::setColumnWidth(column, std::max(twipsToPixels(twips), headerWidthToShow(header(), column)));
+}
+
+int ListView::widthForAllCols() const
+{
+    int pixels = 2 * frameWidth() + header()->length();
+    if (verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+        pixels += verticalScrollBar()->sizeHint().width();
+    return pixels;
 }
 
 ListItem ListView::AddItem(const QString& key, const QString& text, const QString& smallIcon)

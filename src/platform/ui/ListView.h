@@ -50,6 +50,8 @@ public:
     int ColumnCount() const { return static_cast<int>(m_widths.size()); }
     int ColWidth(int column) const;          // twips; column from 0
     void setColWidth(int column, int twips); // 0 hides the column
+    // The width in pixels the list needs to show every column without scrolling sideways.
+    int widthForAllCols() const;
 
     // Items. A key in use raises error 35602; an index outside 1..Count raises 35600.
     ListItem AddItem(const QString& key, const QString& text, const QString& smallIcon = QString());

@@ -1,4 +1,5 @@
 #include "platform/ui/Controls.h"
+#include "platform/ui/ControlWidth.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/Twips.h"
 
@@ -23,7 +24,8 @@ TEST(PlaceTwips, GrowsOnlyWhatIsTooSmallForItsText)
 
     ui::placeTwips(button, 4320, 120, 300, 375);
     const int right = ui::twipsToPixels(4320) + ui::twipsToPixels(300) - 1;
-    EXPECT_EQ(button->width(), button->sizeHint().width());
+    EXPECT_EQ(button->width(), ui::widthToShow(button, button->text()));
+    EXPECT_TRUE(ui::showsWhole(button, button->text()));
     EXPECT_EQ(button->geometry().right(), right);
     EXPECT_EQ(button->y(), ui::twipsToPixels(120));
 
