@@ -115,57 +115,12 @@ void WriteAdvisorFile(const QString& path, int lines)
     }
 }
 
-class Fixture : public bench::ImportFixture {
-public:
-    explicit Fixture(int lines) : ImportFixture(lines, QStringLiteral("advisor.asc"), WriteAdvisorFile) {}
-};
-
-Fixture& fixture(benchmark::State& state)
-{
-    return bench::FixtureOfSize<Fixture>(int(state.range(0)));
-}
-
-// What both sides must store alike.
-void CountStored(benchmark::State& state, const QString& path)
-{
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    state.counters["lines"] = Count(db, "SELECT COUNT(*) FROM SpirSpare");
-    state.counters["units"] = Count(db, "SELECT COUNT(*) FROM SerialSpirEquip");
-    state.counters["parts"] = Count(db, "SELECT COUNT(*) FROM SparePart");
-    state.counters["keys"] = Count(db, "SELECT SpirEquipID + SparePartID + SupplId FROM Rec_Config_ID");
-    sqlite3_close(db);
-}
-
-// The program's import of the file into a session on the database; true when it completed.
-bool ImportOnce(const QString& databasePath, const QString& exchangeFile)
-{
-    return bench::ImportInSession(databasePath, [&] {
-        qint32 spirId = 0;
-        return StartImportAdvisorSpir(exchangeFile, false, false, spirId) == SpirImportResult::Completed;
-    });
-}
-
-void ProgramImport(benchmark::State& state)
-{
-    const Fixture& f = fixture(state);
-    bench::RunProgramImport(
-        state, f, [&](const QString& path) { return ImportOnce(path, f.exchangeFile); }, CountStored);
-}
-BENCHMARK(ProgramImport)->Apply(bench::ImportSizes);
-
 // The bare side.
-int BareLoad(const QString& databasePath, const QString& exchangeFile)
+int BareLoad(sqlite3* db, const QString& exchangeFile)
 {
-    QFile in(exchangeFile);
-    if (!in.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray bytes = in.readAll();
+    const QByteArray bytes = bench::ReadFile(exchangeFile);
     const std::vector<std::string_view> lines = bench::SplitLines(bytes);
-
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(databasePath.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_exec(db, "PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON; BEGIN", nullptr, nullptr, nullptr);
+    bench::Exec(db, "BEGIN IMMEDIATE");
     // The counters, read once and written once at the end, as the import takes a group's keys.
     sqlite3_int64 equipmentCounter = 0, partCounter = 0, spirCounter = 0, recordCounter = 0;
     {
@@ -381,34 +336,24 @@ int BareLoad(const QString& databasePath, const QString& exchangeFile)
                 .step();
     }
     // The file's unit ids cleared once the group is read.
-    sqlite3_exec(db, sql("UPDATE SerialSpirEquip SET SerialID_Temp = NULL WHERE SpirEquipID IN "
-                         "(SELECT SPIREQUIPID FROM SPIREQUIP WHERE SPIRID = $SPIR)")
-                         .c_str(),
-                 nullptr, nullptr, nullptr);
+    bench::Exec(db, sql("UPDATE SerialSpirEquip SET SerialID_Temp = NULL WHERE SpirEquipID IN "
+                        "(SELECT SPIREQUIPID FROM SPIREQUIP WHERE SPIRID = $SPIR)"));
     Statement setCounters(db, "UPDATE Rec_Config_ID SET SpirEquipID = ?, SparePartID = ?, SpirId = ?, SupplId = ?");
     setCounters.integer(1, equipmentCounter).integer(2, partCounter).integer(3, spirCounter).integer(4, recordCounter).step();
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
+    bench::Exec(db, "COMMIT");
     return stored;
 }
 
-void BareLoader(benchmark::State& state)
-{
-    Fixture& f = fixture(state);
-    QString path;
-    int lines = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        path = f.freshDatabase(f.file(QStringLiteral("bare.mdb")));
-        state.ResumeTiming();
-        lines = BareLoad(path, f.exchangeFile);
-    }
-    if (lines != state.range(0))
-        state.SkipWithError("the bare loader read another number of lines");
-    CountStored(state, path);
-}
-BENCHMARK(BareLoader)->Apply(bench::ImportSizes);
-
 } // namespace
 
-QUORVEL_WIDGET_BENCHMARK_MAIN()
+int main(int argc, char** argv)
+{
+    return bench::RunImportBenchmarks(argc, argv,
+                                      {"advisor-import", QStringLiteral("advisor.asc"), WriteAdvisorFile,
+                                       [](const QString& file) {
+                                           qint32 spirId = 0;
+                                           return StartImportAdvisorSpir(file, false, false, spirId) ==
+                                                  SpirImportResult::Completed;
+                                       },
+                                       BareLoad});
+}
