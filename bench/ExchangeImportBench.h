@@ -406,6 +406,97 @@ inline std::vector<std::string_view> SplitFields(std::string_view line)
     return fields;
 }
 
+// The import's transaction begun as the imports begin it (the file's unit ids of an earlier run
+// cleared), and the key counters as they take them: read once, the last key given out of each, and
+// written once with the rows; the SPIR numbered one ahead of its counter, as the program numbers it.
+struct BareKeys {
+    explicit BareKeys(sqlite3* db) : m_db(db)
+    {
+        Exec(db, "BEGIN IMMEDIATE");
+        Statement(db, "SELECT SpirEquipID, SparePartID, SpirId, SupplId FROM Rec_Config_ID").step([&](sqlite3_stmt* row) {
+            equipment = sqlite3_column_int64(row, 0);
+            part = sqlite3_column_int64(row, 1);
+            spirCounter = sqlite3_column_int64(row, 2);
+            record = sqlite3_column_int64(row, 3);
+        });
+        Exec(db, "UPDATE SerialSpirEquip SET SerialID_Temp = NULL WHERE SerialID_Temp IS NOT NULL");
+    }
+    sqlite3_int64 spir() const { return spirCounter + 2; }
+    // The counters written and the transaction committed.
+    void commit() const
+    {
+        Statement(m_db, "UPDATE Rec_Config_ID SET SpirEquipID = ?, SparePartID = ?, SpirId = ?, SupplId = ?")
+            .integer(1, equipment)
+            .integer(2, part)
+            .integer(3, spirCounter + 1)
+            .integer(4, record)
+            .step();
+        Exec(m_db, "COMMIT");
+    }
+
+    sqlite3_int64 equipment = 0, part = 0, spirCounter = 0, record = 0;
+
+private:
+    sqlite3* m_db;
+};
+
+// The statements of the SPIR and its equipment that both imports run.
+inline constexpr const char* FindSpirSql = "SELECT SPIR.SPIRID FROM Project INNER JOIN SPIR ON Project.ProjectCode = "
+                                           "SPIR.ProjectCode WHERE SPIR.PurchaseOrder = ? AND SPIR.ProjectCode = ?";
+inline constexpr const char* AddSpirSql =
+    "INSERT INTO SPIR (EquipmSuppl, FocalPointSuppl, SupplRef, SpirDescrip, Remarks, SubmitDateSuppl, LastRevision, "
+    "SPIRIDSuppl, SPIRID, ProjectCode, PurchaseOrder, SpareItems, AdvSpirNo, SparePartAdvisor, OrgCurrency) "
+    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, '####', ?, ?, ?, ?, ?)";
+inline constexpr const char* FindEquipmentSql = "SELECT SPIREQUIPID, ParentEquip FROM SPIREQUIP WHERE SPIRID = ? AND "
+                                                "EquipModel = ? AND EquipType = ? ORDER BY SPIREQUIPID";
+
+// The companies of a file as the imports find or add them, each looked up once: by clean name (cut to
+// 30 characters) and contact person, with the fields of a record from `first`: name, address 1 to 3,
+// fax, contact person, country, phone, e-mail. The advisor import first looks for the company entered
+// without a contact person, which these files never name.
+class BareCompanies {
+public:
+    BareCompanies(sqlite3* db, bool noContactFirst)
+        : m_db(db), m_noContactFirst(noContactFirst),
+          m_findNoContact(db, "SELECT COMPANYID FROM COMPANY WHERE CleanName = ? AND FocalPoint = ' - ' "
+                              "ORDER BY COMPANYID"),
+          m_find(db, "SELECT COMPANYID FROM COMPANY WHERE CleanName = ? AND FocalPoint = ? ORDER BY COMPANYID"),
+          m_add(db, "INSERT INTO COMPANY (Name, FocalPoint, Address1, Address2, Address3, Country, Phone, Fax, "
+                    "EMail, CleanName, SupplierCode) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, NULL)")
+    {
+    }
+
+    sqlite3_int64 operator()(const std::vector<std::string_view>& f, size_t first)
+    {
+        const std::string clean = CleanKey(f[first]).substr(0, 30);
+        sqlite3_int64& id = m_found[clean + '\0' + std::string(f[first + 5])];
+        if (id != 0)
+            return id;
+        if (m_noContactFirst && m_findNoContact.text(1, clean).step())
+            throw SqlError("a company entered without a contact person, which the file does not name");
+        if (m_find.text(1, clean).text(2, f[first + 5]).step(&id))
+            return id;
+        m_add.text(1, f[first])
+            .text(2, f[first + 5])
+            .text(3, f[first + 1])
+            .text(4, f[first + 2])
+            .text(5, f[first + 3])
+            .text(6, f[first + 6])
+            .text(7, f[first + 7])
+            .text(8, f[first + 4])
+            .text(9, f[first + 8])
+            .text(10, CleanKey(f[first]))
+            .step();
+        return id = sqlite3_last_insert_rowid(m_db);
+    }
+
+private:
+    sqlite3* m_db;
+    bool m_noContactFirst;
+    Statement m_findNoContact, m_find, m_add;
+    std::map<std::string, sqlite3_int64> m_found;
+};
+
 // The bytes of the file; empty when it cannot be read.
 inline QByteArray ReadFile(const QString& path)
 {

@@ -66,29 +66,12 @@ int BareLoad(sqlite3* db, const QString& exchangeFile)
 {
     const QByteArray bytes = bench::ReadFile(exchangeFile);
     const std::vector<std::string_view> lines = bench::SplitLines(bytes);
-    bench::Exec(db, "BEGIN IMMEDIATE");
-    // The counters, read once and written once at the end: the last key given out of each, the SPIR's
-    // one ahead of its counter as the program numbers it.
-    sqlite3_int64 equipmentId = 0, partId = 0, spirCounter = 0, recordId = 0;
-    Statement(db, "SELECT SpirEquipID, SparePartID, SpirId, SupplId FROM Rec_Config_ID").step([&](sqlite3_stmt* row) {
-        equipmentId = sqlite3_column_int64(row, 0);
-        partId = sqlite3_column_int64(row, 1);
-        spirCounter = sqlite3_column_int64(row, 2);
-        recordId = sqlite3_column_int64(row, 3);
-    });
-    const sqlite3_int64 spirId = spirCounter + 2;
-    bench::Exec(db, "UPDATE SerialSpirEquip SET SerialID_Temp = NULL WHERE SerialID_Temp IS NOT NULL");
-    Statement findCompany(db, "SELECT COMPANYID FROM COMPANY WHERE CleanName = ? AND FocalPoint = ? ORDER BY COMPANYID");
-    Statement addCompany(db, "INSERT INTO COMPANY (Name, FocalPoint, Address1, Address2, Address3, Country, Phone, "
-                             "Fax, EMail, CleanName, SupplierCode) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, NULL)");
-    Statement findSpir(db, "SELECT SPIR.SPIRID FROM Project INNER JOIN SPIR ON Project.ProjectCode = SPIR.ProjectCode "
-                           "WHERE SPIR.PurchaseOrder = ? AND SPIR.ProjectCode = ?");
-    Statement addSpir(db, "INSERT INTO SPIR (EquipmSuppl, FocalPointSuppl, SupplRef, SpirDescrip, Remarks, "
-                          "SubmitDateSuppl, LastRevision, SPIRIDSuppl, SPIRID, ProjectCode, PurchaseOrder, SpareItems, "
-                          "AdvSpirNo, SparePartAdvisor, OrgCurrency) "
-                          "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, '####', ?, ?, '-', '-', ?)");
-    Statement findEquipment(db, "SELECT SPIREQUIPID, ParentEquip FROM SPIREQUIP WHERE SPIRID = ? AND EquipModel = ? "
-                                "AND EquipType = ? ORDER BY SPIREQUIPID");
+    bench::BareKeys keys(db);
+    sqlite3_int64 &equipmentId = keys.equipment, &partId = keys.part, &recordId = keys.record;
+    const sqlite3_int64 spirId = keys.spir();
+    Statement findSpir(db, bench::FindSpirSql);
+    Statement addSpir(db, bench::AddSpirSql);
+    Statement findEquipment(db, bench::FindEquipmentSql);
     Statement readEquipment(db, "SELECT NumberUnits, EquipOrderRef, EquipType, EquipModel, PathToDoc FROM SPIREQUIP "
                                 "WHERE SPIREQUIPID = ?");
     Statement addEquipment(db, "INSERT INTO SPIREQUIP (NumberUnits, EquipOrderRef, EquipType, EquipModel, PathToDoc, "
@@ -125,27 +108,7 @@ int BareLoad(sqlite3* db, const QString& exchangeFile)
     Statement addUsage(db, "INSERT INTO SPARESPIREQUIP (SPIREQUIPID, SparePartID, DrawNo, PosNo, NoPartsEquip, "
                            "URLTechSpec, URLManufDraw, URLTechManual) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
 
-    // A company of the file (name, address 1 to 3, fax, focal point, country, phone, e-mail from
-    // `first`), found or added once.
-    std::map<std::string, sqlite3_int64> companies;
-    const auto company = [&](const std::vector<std::string_view>& f, size_t first) {
-        const std::string key = CleanKey(f[first]).substr(0, 30) + '\0' + std::string(f[first + 5]);
-        sqlite3_int64& id = companies[key];
-        if (id != 0 || findCompany.text(1, CleanKey(f[first]).substr(0, 30)).text(2, f[first + 5]).step(&id))
-            return id;
-        addCompany.text(1, f[first])
-            .text(2, f[first + 5])
-            .text(3, f[first + 1])
-            .text(4, f[first + 2])
-            .text(5, f[first + 3])
-            .text(6, f[first + 6])
-            .text(7, f[first + 7])
-            .text(8, f[first + 4])
-            .text(9, f[first + 8])
-            .text(10, CleanKey(f[first]))
-            .step();
-        return id = sqlite3_last_insert_rowid(db);
-    };
+    bench::BareCompanies company(db, false);
     const auto number = [](std::string_view s) { return std::stod(std::string(s)); };
     const auto isoDate = [](std::string_view ymd) {
         std::string date(ymd);
@@ -168,7 +131,9 @@ int BareLoad(sqlite3* db, const QString& exchangeFile)
         .integer(9, spirId)
         .text(10, project[8])
         .integer(11, sqlite3_int64(number(spir[8])))
-        .text(12, project[6])
+        .text(12, "-")
+        .text(13, "-")
+        .text(14, project[6])
         .step();
     const std::string today = QDate::currentDate().toString(Qt::ISODate).toStdString();
     // For the totals at the end: each equipment's parent and units, each part's uses.
@@ -303,13 +268,7 @@ int BareLoad(sqlite3* db, const QString& exchangeFile)
         .text(8, project[1])
         .integer(9, spirId)
         .step();
-    Statement(db, "UPDATE Rec_Config_ID SET SpirEquipID = ?, SparePartID = ?, SpirId = ?, SupplId = ?")
-        .integer(1, equipmentId)
-        .integer(2, partId)
-        .integer(3, spirCounter + 1)
-        .integer(4, recordId)
-        .step();
-    bench::Exec(db, "COMMIT");
+    keys.commit();
     return stored;
 }
 

@@ -9,7 +9,6 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/Dialogs.h"
 
-#include <QRegularExpression>
 
 #include <cmath>
 
@@ -101,16 +100,17 @@ namespace {
 
 // The fields of a line up to count, each ended by separator; stops at the first unterminated one.
 // Returns where the text after the last field taken begins.
-qsizetype splitFields(QStringView line, QStringList& fields, int count, QStringView separator)
+qsizetype splitFields(QStringView line, QStringList& fields, int count, QChar separator)
 {
     fields.clear();
+    fields.reserve(count);
     qsizetype start = 0;
     while (fields.size() < count) {
         const qsizetype end = line.indexOf(separator, start);
         if (end < 0)
             break;
         fields << line.mid(start, end - start).toString();
-        start = end + separator.size();
+        start = end + 1;
     }
     return start;
 }
@@ -130,7 +130,7 @@ QString DecodeText(const QString& field)
 
 ExchangeRecord::ExchangeRecord(QStringView line, int fieldCount) : m_count(qMax(fieldCount, 0))
 {
-    splitFields(line, m_fields, m_count, Semicolon);
+    splitFields(line, m_fields, m_count, u';');
 }
 
 QString ExchangeRecord::code() const
@@ -158,11 +158,54 @@ double ExchangeRecord::number(int i) const
     return runtime::Val(raw(i));
 }
 
+namespace {
+
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// Whether the text is a number of the form decimal() takes: an optional sign, digits with "." or ","
+// as the decimal point, an optional exponent; a line feed may end it.
+bool isDecimalText(QStringView text)
+{
+    if (text.endsWith(u'\n'))
+        text.chop(1);
+    qsizetype at = 0;
+    const auto digits = [&] {
+        const qsizetype from = at;
+        while (at < text.size() && isDigit(text[at]))
+            ++at;
+        return at - from;
+    };
+    const auto takes = [&](auto... characters) {
+        if (at < text.size() && ((text[at] == characters) || ...)) {
+            ++at;
+            return true;
+        }
+        return false;
+    };
+    takes(u'+', u'-');
+    if (digits() > 0) {
+        if (takes(u'.', u','))
+            digits();
+    } else if (!takes(u'.', u',') || digits() == 0) {
+        return false;
+    }
+    if (takes(u'e', u'E')) {
+        takes(u'+', u'-');
+        if (digits() == 0)
+            return false;
+    }
+    return at == text.size();
+}
+
+} // namespace
+
 double ExchangeRecord::decimal(int i) const
 {
-    static const QRegularExpression pattern(QStringLiteral("^[+-]?(\\d+([.,]\\d*)?|[.,]\\d+)([eE][+-]?\\d+)?$"));
     QString field = runtime::Trim(raw(i));
-    if (!pattern.match(field).hasMatch())
+    if (!isDecimalText(field))
         throw runtime::Error(runtime::Error::TypeMismatch);
     bool ok = false;
     const double value = field.replace(u',', u'.').toDouble(&ok);
