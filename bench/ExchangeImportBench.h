@@ -450,6 +450,34 @@ inline constexpr const char* AddSpirSql =
 inline constexpr const char* FindEquipmentSql = "SELECT SPIREQUIPID, ParentEquip FROM SPIREQUIP WHERE SPIRID = ? AND "
                                                 "EquipModel = ? AND EquipType = ? ORDER BY SPIREQUIPID";
 
+// The equipment of the SPIR by model and type (main equipment: the files of the benchmarks have no
+// sub-equipment), looked up once as the imports do: a row found stays the one found until one is
+// added.
+class BareEquipment {
+public:
+    explicit BareEquipment(sqlite3* db) : m_find(db, FindEquipmentSql) {}
+
+    // The equipment found for the line; false when there is none, which the caller then adds.
+    bool find(sqlite3_int64 spir, std::string_view model, std::string_view type, sqlite3_int64& id)
+    {
+        const std::string key = std::string(model) + '\0' + std::string(type);
+        if (const auto known = m_found.find(key); known != m_found.end()) {
+            id = known->second;
+            return true;
+        }
+        if (!m_find.integer(1, spir).text(2, model).text(3, type).step(&id)) {
+            m_found.clear();
+            return false;
+        }
+        m_found[key] = id;
+        return true;
+    }
+
+private:
+    Statement m_find;
+    std::map<std::string, sqlite3_int64> m_found;
+};
+
 // The companies of a file as the imports find or add them, each looked up once: by clean name (cut to
 // 30 characters) and contact person, with the fields of a record from `first`: name, address 1 to 3,
 // fax, contact person, country, phone, e-mail. The advisor import first looks for the company entered

@@ -127,7 +127,7 @@ int BareLoad(sqlite3* db, const QString& exchangeFile)
     const sqlite3_int64 spirId = keys.spir();
     Statement findSpir(db, bench::FindSpirSql);
     Statement addSpir(db, bench::AddSpirSql);
-    Statement findEquipment(db, bench::FindEquipmentSql);
+    bench::BareEquipment findEquipment(db);
     Statement readEquipment(db, "SELECT NumberUnits, EquipOrderRef, EquipType, EquipModel, UnitNo, PenaltyCost, "
                                 "PathToDoc, ClassifCode, EquipManuf, EquipBoM, ObjectType FROM SPIREQUIP "
                                 "WHERE SPIREQUIPID = ?");
@@ -223,7 +223,7 @@ int BareLoad(sqlite3* db, const QString& exchangeFile)
                 .text(12, f[L::ObjType])
                 .integer(13, spirId);
         };
-        if (findEquipment.integer(1, spirId).text(2, f[L::EquipModel]).text(3, f[L::EquipType]).step(&equipment)) {
+        if (findEquipment.find(spirId, f[L::EquipModel], f[L::EquipType], equipment)) {
             // Read for the log once after its first line; updated on every line, as the tag number changes.
             if (++equipmentFound[equipment] == 1)
                 readEquipment.integer(1, equipment).step();

@@ -71,7 +71,7 @@ int BareLoad(sqlite3* db, const QString& exchangeFile)
     const sqlite3_int64 spirId = keys.spir();
     Statement findSpir(db, bench::FindSpirSql);
     Statement addSpir(db, bench::AddSpirSql);
-    Statement findEquipment(db, bench::FindEquipmentSql);
+    bench::BareEquipment findEquipment(db);
     Statement readEquipment(db, "SELECT NumberUnits, EquipOrderRef, EquipType, EquipModel, PathToDoc FROM SPIREQUIP "
                                 "WHERE SPIREQUIPID = ?");
     Statement addEquipment(db, "INSERT INTO SPIREQUIP (NumberUnits, EquipOrderRef, EquipType, EquipModel, PathToDoc, "
@@ -158,7 +158,7 @@ int BareLoad(sqlite3* db, const QString& exchangeFile)
                 .text(5, f[5])
                 .integer(6, manufacturer);
         };
-        if (findEquipment.integer(1, spirId).text(2, f[4]).text(3, f[3]).step(&equipment)) {
+        if (findEquipment.find(spirId, f[4], f[3], equipment)) {
             // Read for the log on the first two lines that find it; updated once.
             const int found = ++equipmentFound[equipment];
             if (found <= 2)

@@ -311,7 +311,7 @@ QString AdvisorImportRun::importClassification(const AdvisorPartLine& l)
 qint32 AdvisorImportRun::importEquipment(const AdvisorPartLine& l, qint32 manufacturer, const QString& classifCode)
 {
     const AdvisorEquipmentValues values{m_spirId, manufacturer, classifCode};
-    const ImportedEquipment equipment = ResolveImportedEquipment(m_db, m_spirId, m_equipment, l.fileEquipId,
+    const ImportedEquipment equipment = ResolveImportedEquipment(m_db, m_spirId, m_equipment, m_foundEquipment, l.fileEquipId,
                                                                  l.fileParentEquipId, l.equipModel, l.equipType);
     const qint32 equipId = equipment.id;
     // The compared values as the change lines show them, and all the values an update writes.

@@ -256,6 +256,7 @@ void SpirImportSteps::startSpirRows()
     m_highestLineSupplier = HighestSpirLineSupplierId(m_db);
     m_highestUsagePart = HighestUsagePartId(m_db);
     m_units.clear();
+    m_foundEquipment.clear();
 }
 
 QString SpirImportSteps::spirRecordKey(qint32 supplier, const QString& supplierPartNo)

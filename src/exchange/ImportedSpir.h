@@ -207,6 +207,7 @@ protected:
     bool m_spirExisted = false;
     bool m_stoppedByUser = false;
     EquipmentIdMap m_equipment;
+    FoundEquipmentMemory m_foundEquipment;
     BulkUnitMarker m_bulkMarker;
     PossibleDuplicates m_duplicates;
 

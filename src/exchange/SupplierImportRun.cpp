@@ -214,7 +214,7 @@ SupplierPartLine SupplierImportRun::checkedPartLine(const QString& line, qint64 
 
 qint32 SupplierImportRun::importEquipment(const SupplierPartLine& l, qint32 manufacturer)
 {
-    const ImportedEquipment equipment = ResolveImportedEquipment(m_db, m_spirId, m_equipment, l.fileEquipId,
+    const ImportedEquipment equipment = ResolveImportedEquipment(m_db, m_spirId, m_equipment, m_foundEquipment, l.fileEquipId,
                                                                  l.fileParentEquipId, l.equipModel, l.equipType);
     if (!equipment.stored) {
         InsertImportedEquipment(m_db, m_spirId, equipment.id, equipment.parentId, manufacturer, l);
