@@ -10,6 +10,7 @@
 #include "platform/ui/Dialogs.h"
 
 
+#include <algorithm>
 #include <cmath>
 
 namespace quorvel {
@@ -204,11 +205,25 @@ bool isDecimalText(QStringView text)
 
 double ExchangeRecord::decimal(int i) const
 {
-    QString field = runtime::Trim(raw(i));
+    const QString raw = this->raw(i);
+    QStringView field(raw);
+    while (field.startsWith(u' '))
+        field = field.mid(1);
+    while (field.endsWith(u' '))
+        field.chop(1);
     if (!isDecimalText(field))
         throw runtime::Error(runtime::Error::TypeMismatch);
+    // Most numbers of a file are whole numbers of a few digits: read by hand, exactly as below.
+    const bool negative = field.startsWith(u'-');
+    const QStringView digits = field.startsWith(u'-') || field.startsWith(u'+') ? field.mid(1) : field;
+    if (digits.size() <= 15 && std::all_of(digits.begin(), digits.end(), isDigit)) {
+        double value = 0;
+        for (const QChar digit : digits)
+            value = value * 10 + (digit.unicode() - u'0');
+        return negative ? -value : value;
+    }
     bool ok = false;
-    const double value = field.replace(u',', u'.').toDouble(&ok);
+    const double value = field.toString().replace(u',', u'.').toDouble(&ok);
     if (!ok || !std::isfinite(value))
         throw runtime::Error(runtime::Error::Overflow);
     return value;
