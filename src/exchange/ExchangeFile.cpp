@@ -97,27 +97,6 @@ RecordLine& RecordLine::operator<<(const QString& field)
     return *this;
 }
 
-namespace {
-
-// The fields of a line up to count, each ended by separator; stops at the first unterminated one.
-// Returns where the text after the last field taken begins.
-qsizetype splitFields(QStringView line, QStringList& fields, int count, QChar separator)
-{
-    fields.clear();
-    fields.reserve(count);
-    qsizetype start = 0;
-    while (fields.size() < count) {
-        const qsizetype end = line.indexOf(separator, start);
-        if (end < 0)
-            break;
-        fields << line.mid(start, end - start).toString();
-        start = end + 1;
-    }
-    return start;
-}
-
-} // namespace
-
 QString DecodeText(const QString& field)
 {
     // Most fields are clean already: they are handed back without a copy.
@@ -129,9 +108,26 @@ QString DecodeText(const QString& field)
     return text.replace(ExchangeSemicolonEscape, Semicolon);
 }
 
-ExchangeRecord::ExchangeRecord(QStringView line, int fieldCount) : m_count(qMax(fieldCount, 0))
+ExchangeRecord::ExchangeRecord(const QString& line, int fieldCount) : m_line(line), m_count(qMax(fieldCount, 0))
 {
-    splitFields(line, m_fields, m_count, u';');
+    // The fields up to the count, each ended by ";"; the first unterminated one ends the line.
+    m_fields.reserve(size_t(m_count));
+    qsizetype start = 0;
+    while (m_fields.size() < size_t(m_count)) {
+        const qsizetype end = m_line.indexOf(u';', start);
+        if (end < 0)
+            break;
+        m_fields.emplace_back(start, end - start);
+        start = end + 1;
+    }
+}
+
+QStringView ExchangeRecord::view(int i) const
+{
+    if (i < 0 || i >= size())
+        return {};
+    const auto [start, length] = m_fields[size_t(i)];
+    return QStringView(m_line).mid(start, length);
 }
 
 QString ExchangeRecord::code() const
@@ -141,7 +137,7 @@ QString ExchangeRecord::code() const
 
 QString ExchangeRecord::raw(int i) const
 {
-    return i >= 0 && i < size() ? m_fields.at(i) : QString();
+    return i >= 0 && i < size() ? view(i).toString() : QString();
 }
 
 QString ExchangeRecord::text(int i) const
@@ -205,8 +201,7 @@ bool isDecimalText(QStringView text)
 
 double ExchangeRecord::decimal(int i) const
 {
-    const QString raw = this->raw(i);
-    QStringView field(raw);
+    QStringView field = view(i);
     while (field.startsWith(u' '))
         field = field.mid(1);
     while (field.endsWith(u' '))
@@ -234,14 +229,24 @@ qint32 ExchangeRecord::whole(int i) const
     return runtime::CLng(decimal(i));
 }
 
+namespace {
+
+// True for a field of blanks only, or none.
+bool blank(QStringView field)
+{
+    return std::all_of(field.begin(), field.end(), [](QChar c) { return c == u' '; });
+}
+
+} // namespace
+
 QVariant ExchangeRecord::decimalOrNull(int i) const
 {
-    return runtime::Trim(raw(i)).isEmpty() ? QVariant() : QVariant(decimal(i));
+    return blank(view(i)) ? QVariant() : QVariant(decimal(i));
 }
 
 QVariant ExchangeRecord::wholeOrNull(int i) const
 {
-    return runtime::Trim(raw(i)).isEmpty() ? QVariant() : QVariant(whole(i));
+    return blank(view(i)) ? QVariant() : QVariant(whole(i));
 }
 
 QVariant ExchangeRecord::date(int i) const
