@@ -97,10 +97,30 @@ RecordLine& RecordLine::operator<<(const QString& field)
     return *this;
 }
 
+namespace {
+
+// A field that decoding leaves as it stands: clean and trimmed (IsCleanAndTrimmed), without "|" and
+// without the escaped semicolon; told in one pass, as nearly every field of a file is one.
+bool plainField(QStringView field)
+{
+    if (field.isEmpty() || field.front() == u' ' || field.back() == u' ')
+        return false;
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        const char16_t c = field[i].unicode();
+        if (c < 0x20 || c > 0x7E || c == u'$' || c == u';' || c == u'|')
+            return false;
+        if (c == u'@' && field.mid(i).startsWith(ExchangeSemicolonEscape))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 QString DecodeText(const QString& field)
 {
     // Most fields are clean already: they are handed back without a copy.
-    if (IsCleanAndTrimmed(field) && !field.contains(u'|') && !field.contains(ExchangeSemicolonEscape))
+    if (plainField(field))
         return field;
     QString text = SqlStoredText(runtime::Trim(field));
     if (!text.isEmpty())
