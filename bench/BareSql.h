@@ -1,22 +1,63 @@
 #pragma once
 
 // The bare loaders' side of the import benchmarks: statements prepared once on a plain sqlite3
-// connection, bound and stepped.
+// connection, bound and stepped. Every call checks what the engine answers and throws SqlError on
+// anything but success, so that a bare side stops on the first refused row as the program does.
 
 #include <cctype>
+#include <memory>
 #include <sqlite3.h>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
 namespace quorvel::bench {
 
+class SqlError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Throws SqlError unless `rc` is one of the codes of success.
+inline void Check(sqlite3* db, int rc, std::string_view what)
+{
+    if (rc == SQLITE_OK || rc == SQLITE_ROW || rc == SQLITE_DONE)
+        return;
+    throw SqlError(std::string(what) + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)) + " (" +
+                   std::to_string(rc) + ")");
+}
+
+struct CloseDatabase {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+using Connection = std::unique_ptr<sqlite3, CloseDatabase>;
+
+// A connection to the file with extended result codes.
+inline Connection Open(const std::string& path, int flags)
+{
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
+    Connection connection(db);
+    Check(db, rc, "open " + path);
+    sqlite3_extended_result_codes(db, 1);
+    return connection;
+}
+
+// Runs the statements of the text, checked.
+inline void Exec(sqlite3* db, const std::string& sql)
+{
+    Check(db, sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), sql);
+}
+
 // The first column of the statement's first row as a whole number; -1 when it gives no row.
-inline int Count(sqlite3* db, const char* sql)
+inline sqlite3_int64 Count(sqlite3* db, const char* sql)
 {
     sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
-    const int n = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : -1;
+    Check(db, sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr), sql);
+    const int rc = sqlite3_step(stmt);
+    const sqlite3_int64 n = rc == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : -1;
     sqlite3_finalize(stmt);
+    Check(db, rc, sql);
     return n;
 }
 
@@ -32,49 +73,56 @@ inline std::string CleanKey(std::string_view text)
 
 class Statement {
 public:
-    Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr); }
+    Statement(sqlite3* db, const char* sql) : m_db(db), m_sql(sql)
+    {
+        Check(db, sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &m_stmt, nullptr), sql);
+    }
     Statement(sqlite3* db, const std::string& sql) : Statement(db, sql.c_str()) {}
     ~Statement() { sqlite3_finalize(m_stmt); }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
     Statement& text(int i, std::string_view s)
     {
-        sqlite3_bind_text(m_stmt, i, s.data(), int(s.size()), SQLITE_TRANSIENT);
-        return *this;
+        return bound(sqlite3_bind_text(m_stmt, i, s.data(), int(s.size()), SQLITE_TRANSIENT));
     }
-    Statement& integer(int i, sqlite3_int64 v)
-    {
-        sqlite3_bind_int64(m_stmt, i, v);
-        return *this;
-    }
-    Statement& real(int i, double v)
-    {
-        sqlite3_bind_double(m_stmt, i, v);
-        return *this;
-    }
+    Statement& integer(int i, sqlite3_int64 v) { return bound(sqlite3_bind_int64(m_stmt, i, v)); }
+    Statement& real(int i, double v) { return bound(sqlite3_bind_double(m_stmt, i, v)); }
+    Statement& null(int i) { return bound(sqlite3_bind_null(m_stmt, i)); }
     // Steps once; true when a row came back, which `read` then reads.
     template <class Read>
     bool step(Read read)
     {
-        const bool row = sqlite3_step(m_stmt) == SQLITE_ROW;
-        if (row)
+        const int rc = sqlite3_step(m_stmt);
+        if (rc == SQLITE_ROW)
             read(m_stmt);
-        sqlite3_reset(m_stmt);
-        sqlite3_clear_bindings(m_stmt);
-        return row;
+        finish(rc);
+        return rc == SQLITE_ROW;
     }
     // Steps once; true when a row came back (its first column in `first`).
     bool step(sqlite3_int64* first = nullptr)
     {
-        const bool row = sqlite3_step(m_stmt) == SQLITE_ROW;
-        if (row && first)
-            *first = sqlite3_column_int64(m_stmt, 0);
-        sqlite3_reset(m_stmt);
-        sqlite3_clear_bindings(m_stmt);
-        return row;
+        return step([&](sqlite3_stmt* row) {
+            if (first)
+                *first = sqlite3_column_int64(row, 0);
+        });
     }
 
 private:
+    Statement& bound(int rc)
+    {
+        Check(m_db, rc, m_sql);
+        return *this;
+    }
+    void finish(int rc)
+    {
+        const int reset = sqlite3_reset(m_stmt);
+        sqlite3_clear_bindings(m_stmt);
+        Check(m_db, rc, m_sql);
+        Check(m_db, reset, m_sql);
+    }
+
+    sqlite3* m_db = nullptr;
+    std::string m_sql;
     sqlite3_stmt* m_stmt = nullptr;
 };
 

@@ -115,300 +115,226 @@ void WriteAdvisorFile(const QString& path, int lines)
     }
 }
 
-class Fixture : public bench::ImportFixture {
-public:
-    explicit Fixture(int lines) : ImportFixture(lines, QStringLiteral("advisor.asc"), WriteAdvisorFile) {}
-};
-
-Fixture& fixture(benchmark::State& state)
+// The bare side: the statements the import runs for this file, each prepared once, with what the
+// import keeps in memory (companies, makers and units found, the keys given out, what was last written
+// to each equipment) kept in plain containers.
+int BareLoad(sqlite3* db, const QString& exchangeFile)
 {
-    return bench::FixtureOfSize<Fixture>(int(state.range(0)));
-}
-
-// What both sides must store alike.
-void CountStored(benchmark::State& state, const QString& path)
-{
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    state.counters["lines"] = Count(db, "SELECT COUNT(*) FROM SpirSpare");
-    state.counters["units"] = Count(db, "SELECT COUNT(*) FROM SerialSpirEquip");
-    state.counters["parts"] = Count(db, "SELECT COUNT(*) FROM SparePart");
-    state.counters["keys"] = Count(db, "SELECT SpirEquipID + SparePartID + SupplId FROM Rec_Config_ID");
-    sqlite3_close(db);
-}
-
-// The program's import of the file into a session on the database; true when it completed.
-bool ImportOnce(const QString& databasePath, const QString& exchangeFile)
-{
-    return bench::ImportInSession(databasePath, [&] {
-        qint32 spirId = 0;
-        return StartImportAdvisorSpir(exchangeFile, false, false, spirId) == SpirImportResult::Completed;
-    });
-}
-
-void ProgramImport(benchmark::State& state)
-{
-    const Fixture& f = fixture(state);
-    bench::RunProgramImport(
-        state, f, [&](const QString& path) { return ImportOnce(path, f.exchangeFile); }, CountStored);
-}
-BENCHMARK(ProgramImport)->Apply(bench::ImportSizes);
-
-// The bare side.
-int BareLoad(const QString& databasePath, const QString& exchangeFile)
-{
-    QFile in(exchangeFile);
-    if (!in.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray bytes = in.readAll();
+    const QByteArray bytes = bench::ReadFile(exchangeFile);
     const std::vector<std::string_view> lines = bench::SplitLines(bytes);
-
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(databasePath.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_exec(db, "PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON; BEGIN", nullptr, nullptr, nullptr);
-    // The counters, read once and written once at the end, as the import takes a group's keys.
-    sqlite3_int64 equipmentCounter = 0, partCounter = 0, spirCounter = 0, recordCounter = 0;
-    {
-        Statement counters(db, "SELECT SpirEquipID, SparePartID, SpirId, SupplId FROM Rec_Config_ID");
-        counters.step([&](sqlite3_stmt* row) {
-            equipmentCounter = sqlite3_column_int64(row, 0);
-            partCounter = sqlite3_column_int64(row, 1);
-            spirCounter = sqlite3_column_int64(row, 2);
-            recordCounter = sqlite3_column_int64(row, 3);
-        });
-    }
-    const auto next = [](sqlite3_int64& counter) { return ++counter; };
-    const sqlite3_int64 spirId = next(spirCounter);
-    const auto sql = [&](std::string text) {
-        for (size_t at = text.find("$SPIR"); at != std::string::npos; at = text.find("$SPIR"))
-            text.replace(at, 5, std::to_string(spirId));
-        return text;
-    };
-    Statement findCompany(db, "SELECT COMPANYID, Name, FocalPoint FROM COMPANY WHERE CleanName = ? AND "
-                              "FocalPoint = ? ORDER BY COMPANYID");
-    Statement addCompany(db, "INSERT INTO COMPANY (Name, FocalPoint, Address1, Address2, Address3, Country, Phone, "
-                             "Fax, EMail, CleanName) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    Statement findSpir(db, "SELECT SPIRID FROM SPIR WHERE PurchaseOrder = ? AND ProjectCode = ?");
-    Statement addSpir(db, "INSERT INTO SPIR (SPIRID, EquipmSuppl, FocalPointSuppl, SupplRef, SPIRDescrip, "
-                          "LastRevision, SparePartAdvisor, AdvSpirNo, ProjectCode, PurchaseOrder) "
-                          "VALUES (?, ?, ?, ?, ?, ?, ?, ?, '####', ?)");
-    Statement findEquipment(db, sql("SELECT SPIREQUIPID, ParentEquip FROM SPIREQUIP WHERE SPIRID = $SPIR AND "
-                                    "EquipModel = ? AND EquipType = ? ORDER BY SPIREQUIPID"));
+    bench::BareKeys keys(db);
+    sqlite3_int64 &equipmentId = keys.equipment, &partId = keys.part, &recordId = keys.record;
+    const sqlite3_int64 spirId = keys.spir();
+    Statement findSpir(db, bench::FindSpirSql);
+    Statement addSpir(db, bench::AddSpirSql);
+    bench::BareEquipment findEquipment(db);
     Statement readEquipment(db, "SELECT NumberUnits, EquipOrderRef, EquipType, EquipModel, UnitNo, PenaltyCost, "
                                 "PathToDoc, ClassifCode, EquipManuf, EquipBoM, ObjectType FROM SPIREQUIP "
                                 "WHERE SPIREQUIPID = ?");
-    Statement addEquipment(db, sql("INSERT INTO SPIREQUIP (NumberUnits, EquipOrderRef, EquipType, EquipModel, "
-                                   "UnitNo, PenaltyCost, PathToDoc, ClassifCode, TagNumber, EquipManuf, "
-                                   "BulkIndicator, EquipBoM, ObjectType, EquipmentNo, SPIRID, SPIREQUIPID, "
-                                   "ParentEquip) VALUES (?, ?, ?, ?, '', '', '', NULL, '', ?, 0, '', NULL, '', "
-                                   "$SPIR, ?, ?)"));
-    Statement updateEquipment(db, sql("UPDATE SPIREQUIP SET NumberUnits = ?, EquipOrderRef = ?, EquipType = ?, "
-                                      "EquipModel = ?, UnitNo = '', PenaltyCost = '', PathToDoc = '', "
-                                      "ClassifCode = NULL, TagNumber = '', EquipManuf = ?, BulkIndicator = 0, "
-                                      "EquipBoM = '', ObjectType = NULL, EquipmentNo = '', SPIRID = $SPIR, "
-                                      "CheckField = 0 WHERE SPIREQUIPID = ?"));
+    Statement addEquipment(db, "INSERT INTO SPIREQUIP (NumberUnits, EquipOrderRef, EquipType, EquipModel, UnitNo, "
+                               "PenaltyCost, PathToDoc, ClassifCode, TagNumber, EquipManuf, BulkIndicator, EquipBoM, "
+                               "ObjectType, EquipmentNo, SPIRID, SPIREQUIPID, ParentEquip) "
+                               "VALUES (?, ?, ?, ?, ?, ?, ?, NULL, ?, ?, ?, ?, ?, '', ?, ?, ?)");
+    Statement updateEquipment(db, "UPDATE SPIREQUIP SET NumberUnits = ?, EquipOrderRef = ?, EquipType = ?, "
+                                  "EquipModel = ?, UnitNo = ?, PenaltyCost = ?, PathToDoc = ?, ClassifCode = NULL, "
+                                  "TagNumber = ?, EquipManuf = ?, BulkIndicator = ?, EquipBoM = ?, ObjectType = ?, "
+                                  "EquipmentNo = '', SPIRID = ?, CheckField = 0 WHERE SPIREQUIPID = ?");
     Statement findUnit(db, "SELECT SerialID FROM SerialSpirEquip WHERE SpirEquipID = ? AND SerialNumber = ? AND "
                            "TAGNumber = ?");
     Statement addUnit(db, "INSERT INTO SerialSpirEquip (SpirEquipID, SerialNumber, TAGNumber, OperatorEquipNumber, "
-                          "SerialID_Temp, ParentID) VALUES (?, ?, ?, '', ?, NULL)");
-    Statement findKnown(db, sql("SELECT DISTINCT SpareSuppl.SpareSupplID, SpareSuppl.SparePartID FROM SpareSuppl, "
-                                "SpirSpare WHERE SpareSuppl.SupplOrderNumbClean = ? AND SpareSuppl.CompanyID = ? AND "
-                                "SpareSuppl.SupplSpirID = $SPIR AND SpirSpare.SPIRItemNo = ? AND "
-                                "SpirSpare.SparePartID = SpareSuppl.SparePartID"));
+                          "SerialID_Temp, ParentID) VALUES (?, ?, ?, ?, ?, NULL)");
     Statement addPart(db, "INSERT INTO SparePart (SparePartID, SpareDescr, Manufact, ManufactOrderNo, MinimalStock, "
                           "ActualStock, TypeIndicator, AdvArtNo, Measure, ManufactOrderNoClean, Dimension, "
                           "SparePartMaterial, Hazardous, ShelfLife, UserDef1, UserDef2, ManufactClean, Material, "
-                          "EmergencyStock) VALUES (?, ?, ?, ?, NULL, ?, NULL, '', ?, ?, ?, ?, '', '', '', '', ?, "
+                          "EmergencyStock) VALUES (?, ?, ?, ?, NULL, NULL, NULL, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
                           "NULL, NULL)");
     Statement otherPartWithManufacturerNo(db, "SELECT SparePartID FROM SparePart WHERE ManufactOrderNoClean = ? AND "
                                               "SparePartID <> ?");
     Statement findMaker(db, "SELECT CompanyName FROM OrigSpareManuf WHERE CompanyName = ?");
-    Statement addMaker(db, "INSERT INTO OrigSpareManuf (CompanyName) VALUES (?)");
+    Statement addMaker(db, "INSERT INTO OrigSpareManuf (CompanyName, SupplierCode) VALUES (?, NULL)");
     Statement addRecord(db, "INSERT INTO SpareSuppl (SupplPrice, SupplOrderNumb, SupplSpareID, SupplDelivTime, "
                             "LeadTime, LeadTimeType, Currency, SupplDate, SupplOrderNumbClean, SpareSupplID, "
                             "SparePartID, CompanyID, SupplSpirID) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    Statement supplierNoInCatalogue(db, sql("SELECT DISTINCT SupplOrderNumb, SupplSpirID, CompanyID, SparePartID, "
-                                            "SupplPrice, Currency FROM SpareSuppl WHERE SupplOrderNumbClean = ? AND "
-                                            "SupplSpirID <> $SPIR AND SupplSpirID = 0"));
-    Statement manufacturerNoAsSupplierNo(db, sql("SELECT SpareSuppl.SupplSpirID FROM SparePart INNER JOIN SpareSuppl "
-                                                 "ON SparePart.SparePartID = SpareSuppl.SparePartID WHERE "
-                                                 "SpareSuppl.SupplOrderNumbClean = ? AND "
-                                                 "SpareSuppl.SupplSpirID <> $SPIR"));
-    Statement supplierNoAsManufacturerNo(db, sql("SELECT SpareSuppl.SupplSpirID FROM SparePart INNER JOIN SpareSuppl "
-                                                 "ON SparePart.SparePartID = SpareSuppl.SparePartID WHERE "
-                                                 "SparePart.ManufactOrderNoClean = ? AND "
-                                                 "SpareSuppl.SupplSpirID <> $SPIR"));
-    Statement findLine(db, sql("SELECT SupplCom, SupplInit, SupplNorm, AdvCom, AdvInit, AdvNorm, SPIRItemNo, "
-                               "OrderQnty, TotalUnits, Ordered, sparepartdescr FROM SpirSpare WHERE SparePartID = ? "
-                               "AND SPIRID = $SPIR AND SupplierID = ?"));
-    Statement addLine(db, sql("INSERT INTO SpirSpare (SupplCom, SupplInit, SupplNorm, AdvCom, AdvInit, AdvNorm, "
-                              "OrderQnty, Status, SPIRItemNo, TotalUnits, Ordered, sparepartdescr, SPIRID, "
-                              "SparePartID, SupplierID, CheckField, Dubbele) "
-                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, NULL, ?, $SPIR, ?, ?, 0, 0)"));
-    Statement findUsage(db, "SELECT DrawNo, PosNo, NoPartsEquip, PartIndic FROM SPARESPIREQUIP WHERE SparePartID = ? "
-                            "AND SPIREQUIPID = ? ORDER BY SpareSpirEquipID");
+    Statement supplierNoInCatalogue(db, "SELECT SparePartID FROM SpareSuppl WHERE SupplOrderNumbClean = ? AND "
+                                        "SupplSpirID <> ? AND SupplSpirID = 0 LIMIT 2");
+    Statement manufacturerNoAsSupplierNo(db, "SELECT SpareSuppl.SupplSpirID FROM SparePart INNER JOIN SpareSuppl ON "
+                                             "SparePart.SparePartID = SpareSuppl.SparePartID WHERE "
+                                             "SpareSuppl.SupplOrderNumbClean = ? AND SpareSuppl.SupplSpirID <> ?");
+    Statement supplierNoAsManufacturerNo(db, "SELECT SpareSuppl.SupplSpirID FROM SparePart INNER JOIN SpareSuppl ON "
+                                             "SparePart.SparePartID = SpareSuppl.SparePartID WHERE "
+                                             "SparePart.ManufactOrderNoClean = ? AND SpareSuppl.SupplSpirID <> ?");
+    Statement addLine(db, "INSERT INTO SpirSpare (SupplCom, SupplInit, SupplNorm, AdvCom, AdvInit, AdvNorm, "
+                          "OrderQnty, Status, SPIRItemNo, TotalUnits, Ordered, sparepartdescr, SPIRID, SparePartID, "
+                          "SupplierID, CheckField, Dubbele) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, NULL, ?, ?, ?, ?, 0, 0)");
     Statement addUsage(db, "INSERT INTO SPARESPIREQUIP (DrawNo, PosNo, NoPartsEquip, PartIndic, URLTechSpec, "
                            "URLManufDraw, URLTechManual, SPIREQUIPID, SparePartID, CheckField) "
-                           "VALUES (?, ?, ?, '', '', '', '', ?, ?, 0)");
+                           "VALUES (?, ?, ?, NULL, ?, ?, ?, ?, ?, 0)");
 
-    // A company of the file (name, address 1 to 3, fax, focal point, country, phone, e-mail from `first`).
-    const auto company = [&](const std::vector<std::string_view>& f, size_t first) {
-        sqlite3_int64 id = 0;
-        const std::string key = CleanKey(f[first]).substr(0, 30);
-        if (findCompany.text(1, key).text(2, f[first + 5]).step(&id))
-            return id;
-        addCompany.text(1, f[first])
-            .text(2, f[first + 5])
-            .text(3, f[first + 1])
-            .text(4, f[first + 2])
-            .text(5, f[first + 3])
-            .text(6, f[first + 6])
-            .text(7, f[first + 7])
-            .text(8, f[first + 4])
-            .text(9, f[first + 8])
-            .text(10, CleanKey(f[first]))
-            .step();
-        return sqlite3_last_insert_rowid(db);
-    };
+    bench::BareCompanies company(db, true);
     const auto number = [](std::string_view s) { return s.empty() ? 0.0 : std::stod(std::string(s)); };
+    const auto whole = [&](std::string_view s) { return sqlite3_int64(number(s)); };
+    const auto isoDate = [](std::string_view ymd) {
+        std::string date(ymd);
+        std::replace(date.begin(), date.end(), '/', '-');
+        return date;
+    };
 
     const std::vector<std::string_view> spir = bench::SplitFields(lines.at(2));
     const std::vector<std::string_view> project = bench::SplitFields(lines.at(1));
     using S = advisor::SpirRecord;
+    using P = advisor::ProjectRecord;
     const sqlite3_int64 supplier = company(spir, S::CompanyName);
-    findSpir.text(1, project[advisor::ProjectRecord::PurchaseOrder]).text(2, "####").step();
-    addSpir.integer(1, spirId)
-        .integer(2, supplier)
-        .text(3, spir[S::FocalPointSuppl])
-        .text(4, spir[S::SupplRef])
-        .text(5, spir[S::SpirDescrip])
-        .text(6, spir[S::LastRevision])
-        .text(7, spir[S::SparePartAdvisor])
-        .text(8, spir[S::AdvSpirNo])
-        .text(9, project[advisor::ProjectRecord::PurchaseOrder])
+    findSpir.text(1, project[P::PurchaseOrder]).text(2, "####").step();
+    addSpir.integer(1, supplier)
+        .text(2, spir[S::FocalPointSuppl])
+        .text(3, spir[S::SupplRef])
+        .text(4, spir[S::SpirDescrip])
+        .text(5, spir[S::Remarks])
+        .text(6, isoDate(spir[S::SubmitDateSuppl]))
+        .text(7, spir[S::LastRevision])
+        .integer(8, whole(spir[S::SpirIdSuppl]))
+        .integer(9, spirId)
+        .text(10, project[P::PurchaseOrder])
+        .integer(11, whole(spir[S::SpareItems]))
+        .text(12, spir[S::AdvSpirNo])
+        .text(13, spir[S::SparePartAdvisor])
+        .text(14, project[P::Currency])
         .step();
+    std::map<sqlite3_int64, int> equipmentFound;
+    std::set<std::string> units, makers;
     int stored = 0;
     for (size_t i = 3; i < lines.size(); ++i, ++stored) {
         const std::vector<std::string_view> f = bench::SplitFields(lines[i]);
         const sqlite3_int64 manufacturer = company(f, L::EquipManufName);
         sqlite3_int64 equipment = 0;
-        if (findEquipment.text(1, f[L::EquipModel]).text(2, f[L::EquipType]).step(&equipment)) {
-            readEquipment.integer(1, equipment).step();
-            updateEquipment.text(1, f[L::NumberUnits])
+        // The line's values of its equipment.
+        const auto equipmentValues = [&](Statement& statement) -> Statement& {
+            return statement.integer(1, whole(f[L::NumberUnits]))
                 .text(2, f[L::EquipOrderRef])
                 .text(3, f[L::EquipType])
                 .text(4, f[L::EquipModel])
-                .integer(5, manufacturer)
-                .integer(6, equipment)
-                .step();
+                .text(5, f[L::UnitNo])
+                .text(6, f[L::PenaltyCost])
+                .text(7, f[L::PathToDoc])
+                .text(8, f[L::TagNumber])
+                .integer(9, manufacturer)
+                .integer(10, whole(f[L::EquipBulkIndicator]))
+                .text(11, f[L::EquipBoM])
+                .text(12, f[L::ObjType])
+                .integer(13, spirId);
+        };
+        if (findEquipment.find(spirId, f[L::EquipModel], f[L::EquipType], equipment)) {
+            // Read for the log once after its first line; updated on every line, as the tag number changes.
+            if (++equipmentFound[equipment] == 1)
+                readEquipment.integer(1, equipment).step();
+            equipmentValues(updateEquipment).integer(14, equipment).step();
         } else {
-            equipment = next(equipmentCounter);
-            addEquipment.text(1, f[L::NumberUnits])
-                .text(2, f[L::EquipOrderRef])
-                .text(3, f[L::EquipType])
-                .text(4, f[L::EquipModel])
-                .integer(5, manufacturer)
-                .integer(6, equipment)
-                .integer(7, equipment)
-                .step();
+            equipment = ++equipmentId;
+            equipmentValues(addEquipment).integer(14, equipment).integer(15, equipment).step();
         }
-        if (!findUnit.integer(1, equipment).text(2, f[L::SerialNumber]).text(3, f[L::TagNumber]).step())
+        if (units.insert(std::to_string(equipment) + '\0' + std::string(f[L::SerialNumber]) + '\0' +
+                         std::string(f[L::TagNumber]))
+                .second &&
+            !findUnit.integer(1, equipment).text(2, f[L::SerialNumber]).text(3, f[L::TagNumber]).step())
             addUnit.integer(1, equipment)
                 .text(2, f[L::SerialNumber])
                 .text(3, f[L::TagNumber])
-                .text(4, f[L::UnitId])
+                .null(4) // no functional location in the file
+                .integer(5, whole(f[L::UnitId]))
                 .step();
         const sqlite3_int64 partSupplier = company(f, L::SupplierName);
         const std::string supplierKey = CleanKey(f[L::SupplOrderNumb]), makerNoKey = CleanKey(f[L::ManufactOrderNo]);
-        findKnown.text(1, supplierKey).integer(2, partSupplier).text(3, f[L::ItemNo]).step();
-        const sqlite3_int64 partId = next(partCounter);
-        addPart.integer(1, partId)
+        // Every supplier record of the new SPIR is this run's: a part number it has not added is not known.
+        addPart.integer(1, ++partId)
             .text(2, f[L::SpareDescr])
             .text(3, f[L::Manufact])
             .text(4, f[L::ManufactOrderNo])
-            .text(5, f[L::ActualStock])
+            .text(5, f[L::AdvArtNo])
             .text(6, f[L::Measure])
             .text(7, makerNoKey)
             .text(8, f[L::Dimension])
             .text(9, f[L::SparePartMaterial])
-            .text(10, CleanKey(f[L::Manufact]))
+            .text(10, f[L::Hazardous])
+            .text(11, f[L::ShelfLife])
+            .text(12, f[L::UserDef1])
+            .text(13, f[L::UserDef2])
+            .text(14, CleanKey(f[L::Manufact]))
             .step();
         otherPartWithManufacturerNo.text(1, makerNoKey).integer(2, partId).step();
-        if (!findMaker.text(1, f[L::Manufact]).step())
+        if (makers.insert(std::string(f[L::Manufact])).second && !findMaker.text(1, f[L::Manufact]).step())
             addMaker.text(1, f[L::Manufact]).step();
-        sqlite3_int64 recordId = 0;
-        for (const sqlite3_int64 recordSpir : {sqlite3_int64(0), spirId}) {
-            recordId = next(recordCounter);
+        for (const sqlite3_int64 recordSpir : {sqlite3_int64(0), spirId})
             addRecord.real(1, number(f[L::Price]) / 1000)
                 .text(2, f[L::SupplOrderNumb])
                 .text(3, f[L::SupplSpareId])
-                .text(4, f[L::SupplDelivTime])
+                .integer(4, whole(f[L::SupplDelivTime]))
                 .real(5, number(f[L::LeadTime]))
                 .text(6, f[L::LeadTimeType])
                 .text(7, f[L::Currency])
-                .text(8, f[L::SupplDate])
+                .text(8, isoDate(f[L::SupplDate]))
                 .text(9, supplierKey)
-                .integer(10, recordId)
+                .integer(10, ++recordId)
                 .integer(11, partId)
                 .integer(12, partSupplier)
                 .integer(13, recordSpir)
                 .step();
-        }
-        supplierNoInCatalogue.text(1, supplierKey).step();
-        manufacturerNoAsSupplierNo.text(1, makerNoKey).step();
-        supplierNoAsManufacturerNo.text(1, supplierKey).step();
-        if (!findLine.integer(1, partId).integer(2, recordId).step())
-            addLine.text(1, f[L::SupplCom])
-                .text(2, f[L::SupplInit])
-                .text(3, f[L::SupplNorm])
-                .text(4, f[L::AdvCom])
-                .text(5, f[L::AdvInit])
-                .text(6, f[L::AdvNorm])
-                .text(7, f[L::OrderQnty])
-                .integer(8, sqlite3_int64(number(f[L::AdviceGiven])))
-                .integer(9, sqlite3_int64(number(f[L::ItemNo])))
-                .real(10, number(f[L::TotalUnits]))
-                .text(11, f[L::SpirPartDescription])
-                .integer(12, partId)
-                .integer(13, recordId)
-                .step();
-        if (!findUsage.integer(1, partId).integer(2, equipment).step())
-            addUsage.text(1, f[L::DrawNo])
-                .text(2, f[L::PosNo])
-                .text(3, f[L::NoPartsEquip])
-                .integer(4, equipment)
-                .integer(5, partId)
-                .step();
+        supplierNoInCatalogue.text(1, supplierKey).integer(2, spirId).step();
+        manufacturerNoAsSupplierNo.text(1, makerNoKey).integer(2, spirId).step();
+        supplierNoAsManufacturerNo.text(1, supplierKey).integer(2, spirId).step();
+        addLine.text(1, f[L::SupplCom])
+            .text(2, f[L::SupplInit])
+            .text(3, f[L::SupplNorm])
+            .text(4, f[L::AdvCom])
+            .text(5, f[L::AdvInit])
+            .text(6, f[L::AdvNorm])
+            .text(7, f[L::OrderQnty])
+            .integer(8, whole(f[L::AdviceGiven]))
+            .integer(9, whole(f[L::ItemNo]))
+            .integer(10, whole(f[L::TotalUnits]))
+            .text(11, f[L::SpirPartDescription])
+            .integer(12, spirId)
+            .integer(13, partId)
+            .integer(14, recordId)
+            .step();
+        addUsage.text(1, f[L::DrawNo])
+            .text(2, f[L::PosNo])
+            .integer(3, whole(f[L::NoPartsEquip]))
+            .text(4, f[L::UrlTechSpec])
+            .text(5, f[L::UrlManufDraw])
+            .text(6, f[L::UrlTechManual])
+            .integer(7, equipment)
+            .integer(8, partId)
+            .step();
     }
-    // The file's unit ids cleared once the group is read.
-    sqlite3_exec(db, sql("UPDATE SerialSpirEquip SET SerialID_Temp = NULL WHERE SpirEquipID IN "
-                         "(SELECT SPIREQUIPID FROM SPIREQUIP WHERE SPIRID = $SPIR)")
-                         .c_str(),
-                 nullptr, nullptr, nullptr);
-    Statement setCounters(db, "UPDATE Rec_Config_ID SET SpirEquipID = ?, SparePartID = ?, SpirId = ?, SupplId = ?");
-    setCounters.integer(1, equipmentCounter).integer(2, partCounter).integer(3, spirCounter).integer(4, recordCounter).step();
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
+    // The file's unit ids cleared once the group is read, the submission's history, the counters.
+    bench::Exec(db, "UPDATE SerialSpirEquip SET SerialID_Temp = NULL WHERE SpirEquipID IN "
+                    "(SELECT SPIREQUIPID FROM SPIREQUIP WHERE SPIRID = " + std::to_string(spirId) + ")");
+    Statement(db, "INSERT INTO HistSpir (dDate, Remark, OldRevision, Hist_Currency, Hist_ExchangeRate, Hist_Project, "
+                  "Hist_Oper_Company, Hist_Plant, Hist_Plant_No, SPIRID) VALUES (?, ?, ?, ?, ?, 'Supplier', ?, ?, ?, ?)")
+        .text(1, QDate::currentDate().toString(Qt::ISODate).toStdString())
+        .text(2, project[P::Reason])
+        .text(3, spir[S::LastRevision])
+        .text(4, project[P::Currency])
+        .real(5, number(project[P::ExchangeRate]) / 1000)
+        .text(6, project[P::OperatingCompany])
+        .text(7, project[P::Plant])
+        .text(8, project[P::PlantNo])
+        .integer(9, spirId)
+        .step();
+    keys.commit();
     return stored;
 }
 
-void BareLoader(benchmark::State& state)
-{
-    Fixture& f = fixture(state);
-    QString path;
-    int lines = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        path = f.freshDatabase(f.file(QStringLiteral("bare.mdb")));
-        state.ResumeTiming();
-        lines = BareLoad(path, f.exchangeFile);
-    }
-    if (lines != state.range(0))
-        state.SkipWithError("the bare loader read another number of lines");
-    CountStored(state, path);
-}
-BENCHMARK(BareLoader)->Apply(bench::ImportSizes);
-
 } // namespace
 
-QUORVEL_WIDGET_BENCHMARK_MAIN()
+int main(int argc, char** argv)
+{
+    return bench::RunImportBenchmarks(argc, argv,
+                                      {"advisor-import", QStringLiteral("advisor.asc"), WriteAdvisorFile,
+                                       [](const QString& file) {
+                                           qint32 spirId = 0;
+                                           return StartImportAdvisorSpir(file, false, false, spirId) ==
+                                                  SpirImportResult::Completed;
+                                       },
+                                       BareLoad});
+}

@@ -129,9 +129,25 @@ int LineRecordFieldCount(ImportVersion version)
 
 QVariant AdvisorDate(const QString& text)
 {
-    if (runtime::Trim(text).isEmpty())
+    const QString trimmed = runtime::Trim(text);
+    if (trimmed.isEmpty())
         return QVariant();
-    QDate date = QDate::fromString(runtime::Trim(text), QStringLiteral("yyyy/MM/dd"));
+    // Nearly every date of a file is written "yyyy/mm/dd": read by hand, as the format would read it.
+    const auto digits = [&](qsizetype from, qsizetype count) {
+        int n = 0;
+        for (qsizetype i = from; i < from + count; ++i) {
+            if (trimmed[i] < u'0' || trimmed[i] > u'9')
+                return -1;
+            n = n * 10 + (trimmed[i].unicode() - u'0');
+        }
+        return n;
+    };
+    if (trimmed.size() == 10 && trimmed[4] == u'/' && trimmed[7] == u'/') {
+        const int year = digits(0, 4), month = digits(5, 2), day = digits(8, 2);
+        if (year >= 0 && month >= 0 && day >= 0 && QDate::isValid(year, month, day))
+            return QDate(year, month, day);
+    }
+    QDate date = QDate::fromString(trimmed, QStringLiteral("yyyy/MM/dd"));
     if (!date.isValid())
         date = QDate::fromString(FormatDateYMD(runtime::Trim(text)), QStringLiteral("yyyy/MM/dd"));
     if (!date.isValid())

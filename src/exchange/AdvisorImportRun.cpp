@@ -61,6 +61,17 @@ bool lineChanged(const QString& stored, const QString& value)
     return !(stored.isEmpty() && value.isEmpty()) && IsNotContained(stored, value);
 }
 
+// Equal lists that bind alike: a Null text is not the empty one.
+bool sameTexts(const QStringList& a, const QStringList& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (a[i] != b[i] || a[i].isNull() != b[i].isNull())
+            return false;
+    return true;
+}
+
 } // namespace
 
 AdvisorImportRun::AdvisorImportRun(db::Database& database, ImportRun& run, bool multiple, bool overwriteAll)
@@ -76,6 +87,7 @@ AdvisorImportRun::AdvisorImportRun(db::Database& database, ImportRun& run, bool 
 void AdvisorImportRun::startGroup()
 {
     m_equipment = EquipmentIdMap();
+    m_equipmentWrites.clear();
     m_spirId = 0;
     m_spirExisted = false;
 }
@@ -125,6 +137,7 @@ void AdvisorImportRun::readSpir(const QString& line)
         stop(QStringLiteral("The data belongs to an other project. \rMake sure you are working in the right "
                             "project "));
     chooseSpir(spir, supplier);
+    startSpirRows();
 }
 
 void AdvisorImportRun::readPartLine(const QString& line, qint64 lineNo)
@@ -149,7 +162,7 @@ void AdvisorImportRun::finishGroup()
 
 qint32 AdvisorImportRun::matchCompany(const ImportedCompany& company, ImportCompanyKind kind)
 {
-    const qint32 id = MatchImportedCompany(m_db, company.fields, kind, m_log);
+    const qint32 id = m_companies.match(m_db, company.fields, kind, m_log);
     registerSupplierCode(company.fields.SupplierCode, company.fullName, company.abbrevName, company.fields.Name);
     return id;
 }
@@ -298,14 +311,26 @@ QString AdvisorImportRun::importClassification(const AdvisorPartLine& l)
 qint32 AdvisorImportRun::importEquipment(const AdvisorPartLine& l, qint32 manufacturer, const QString& classifCode)
 {
     const AdvisorEquipmentValues values{m_spirId, manufacturer, classifCode};
-    const ImportedEquipment equipment = ResolveImportedEquipment(m_db, m_spirId, m_equipment, l.fileEquipId,
+    const ImportedEquipment equipment = ResolveImportedEquipment(m_db, m_spirId, m_equipment, m_foundEquipment, l.fileEquipId,
                                                                  l.fileParentEquipId, l.equipModel, l.equipType);
     const qint32 equipId = equipment.id;
+    // The compared values as the change lines show them, and all the values an update writes.
+    const QString units = l.numberUnits.isNull() ? QString() : QString::number(l.numberUnits.toInt());
+    const QStringList compared{units,        l.orderRef,  l.equipType,
+                               l.equipModel, l.unitNo,    l.penaltyCost,
+                               l.pathToDoc,  classifCode, QString::number(manufacturer),
+                               l.equipBoM,   l.objType};
+    const QStringList written = compared + QStringList{l.tagNumber, QString::number(l.bulkIndicator),
+                                                       QString::number(m_spirId)};
+    EquipmentWrites& writes = m_equipmentWrites[equipId];
     if (!equipment.stored) {
         InsertAdvisorEquipment(m_db, equipId, equipment.parentId, l, values);
+        writes = {compared, std::nullopt, {}};
     } else {
-        const QStringList stored = ReadAdvisorEquipmentTexts(m_db, equipId);
-        const QString units = l.numberUnits.isNull() ? QString() : QString::number(l.numberUnits.toInt());
+        // The compared columns hold what this run's last write of them stored; read once after it.
+        if (!writes.texts)
+            writes.texts = ReadAdvisorEquipmentTexts(m_db, equipId);
+        const QStringList& stored = *writes.texts;
         m_log.changeLines(IsNotContained, {
                                               {"Number of Units", stored[0], units},
                                               {"Order Reference", stored[1], l.orderRef},
@@ -319,14 +344,22 @@ qint32 AdvisorImportRun::importEquipment(const AdvisorPartLine& l, qint32 manufa
                                               {"BoM Title", stored[9], l.equipBoM},
                                               {"Object Type", stored[10], l.objType},
                                           });
-        UpdateAdvisorEquipment(m_db, equipId, l, values);
+        // An update that writes what this run's last update of the equipment wrote changes nothing.
+        if (!sameTexts(written, writes.lastUpdate)) {
+            UpdateAdvisorEquipment(m_db, equipId, l, values);
+            if (!sameTexts(compared, writes.compared))
+                writes.texts.reset();
+            writes.compared = compared;
+            writes.lastUpdate = written;
+        }
     }
     importObjectType(l);
     const bool bulk = l.bulkIndicator == -1;
-    if (m_bulkMarker.addsBulkUnit(bulk, l.fileEquipId, l.supplierPartNo, l.manufacturer.fields.Name) ||
-        (!bulk && !ImportedUnitExists(m_db, equipId, l.serialNumber, l.tagNumber)))
-        InsertImportedUnit(m_db, equipId,
-                           {l.serialNumber, l.tagNumber, l.operatorEquipNumber, l.fileUnitId, l.fileParentUnitId});
+    const ImportedUnit unit{l.serialNumber, l.tagNumber, l.operatorEquipNumber, l.fileUnitId, l.fileParentUnitId};
+    if (m_bulkMarker.addsBulkUnit(bulk, l.fileEquipId, l.supplierPartNo, l.manufacturer.fields.Name))
+        InsertImportedUnit(m_db, equipId, unit);
+    else if (!bulk)
+        addUnitUnlessStored(equipId, unit);
     return equipId;
 }
 
@@ -356,19 +389,29 @@ void AdvisorImportRun::importSparePart(const AdvisorPartLine& l, AdvisorPartCode
     bool duplicate = false;
     qint32 partId = 0;
     qint32 supplierRecord = 0;
-    if (const std::optional<KnownPart> known = FindKnownPart(m_db, m_spirId, supplier, l.supplierPartNo, l.itemNo)) {
+    const std::optional<KnownPart> known = mayBeKnown(supplier, l.supplierPartNo)
+                                               ? FindKnownPart(m_db, m_spirId, supplier, l.supplierPartNo, l.itemNo)
+                                               : std::nullopt;
+    if (known) {
         partId = known->sparePartId;
         supplierRecord = known->spareSupplId;
         updateKnownPart(l, codes, partId, supplierRecord);
     } else {
         addPart(l, codes, supplier, partId, supplierRecord, duplicate);
     }
-    importSpirLine(l, partId, supplierRecord, duplicate);
+    // A new part's line and use are added, unless a row already names one of its new ids.
+    if (!known && newSpirLine(supplierRecord))
+        InsertAdvisorSpirLine(m_db, m_spirId, partId, supplierRecord, l, duplicate);
+    else
+        importSpirLine(l, partId, supplierRecord, duplicate);
     // The part indicator is checked once the SPIR line is written.
     const QString partIndicator = codeOrStop(l.partIndic, m_partIndicators,
                                              QStringLiteral("Part indicator '") + l.partIndic +
                                                  QStringLiteral("' doesn't exist. Please add it to the table."));
-    importUsage(l, equipId, partId, partIndicator);
+    if (!known && newUsage(partId))
+        InsertAdvisorUsage(m_db, equipId, partId, l, partIndicator);
+    else
+        importUsage(l, equipId, partId, partIndicator);
 }
 
 // The stored code the value names; a code the table lacks is added with its description and the
@@ -401,12 +444,13 @@ void AdvisorImportRun::addPart(const AdvisorPartLine& l, const AdvisorPartCodes&
                QStringLiteral("Possible item with similar original manufacturer part no. identified (") +
                    l.manufacturerPartNo + u')',
                duplicate);
-    RegisterOriginalManufacturer(m_db, l.origManufacturer, l.origManufacturerCode);
+    registerOriginalManufacturer(l.origManufacturer, l.origManufacturerCode);
     registerSupplierCode(l.origManufacturerCode, l.origManufacturerFullName, l.origManufacturerAbbrev,
                          l.origManufacturer);
     InsertAdvisorSupplierRecord(m_db, GetNextSupplID(), partId, supplier, 0, l, codes);
     supplierRecord = GetNextSupplID();
     InsertAdvisorSupplierRecord(m_db, supplierRecord, partId, supplier, m_spirId, l, codes);
+    boundSpirRecord(supplier, l.supplierPartNo);
 
     if (SupplierPartNoInCatalogue(m_db, m_spirId, l.supplierPartNo))
         report(l,

@@ -6,10 +6,13 @@
 #include "exchange/ImportedSpir.h"
 #include "exchange/SupplierImportRecords.h"
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+
+#include <optional>
 
 // The steps of the advisor SPIR import over the SPIR groups of one file, in the order HandGroupLine
 // hands them the lines of a group: the header, the client data, the SPIR record, then each part line;
@@ -76,6 +79,15 @@ private:
     SupplierProjectRecord m_project;
     QString m_projectCode;
     QString m_revision;
+    ImportCompanyLookup m_companies;
+    // Per equipment id: what this run's last write stored in its compared columns (as the change lines
+    // show the incoming values), their stored texts as read since, and all the values of its last update.
+    struct EquipmentWrites {
+        QStringList compared;
+        std::optional<QStringList> texts;
+        QStringList lastUpdate;
+    };
+    QHash<qint32, EquipmentWrites> m_equipmentWrites;
     SupplierCodeRegister m_supplierCodes;
     QSet<QString> m_reportedDescriptions;
 };

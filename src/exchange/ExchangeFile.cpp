@@ -9,8 +9,8 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/Dialogs.h"
 
-#include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 
 namespace quorvel {
@@ -99,20 +99,20 @@ RecordLine& RecordLine::operator<<(const QString& field)
 
 namespace {
 
-// The fields of a line up to count, each ended by separator; stops at the first unterminated one.
-// Returns where the text after the last field taken begins.
-qsizetype splitFields(QStringView line, QStringList& fields, int count, QStringView separator)
+// A field that decoding leaves as it stands: clean and trimmed (IsCleanAndTrimmed), without "|" and
+// without the escaped semicolon; told in one pass, as nearly every field of a file is one.
+bool plainField(QStringView field)
 {
-    fields.clear();
-    qsizetype start = 0;
-    while (fields.size() < count) {
-        const qsizetype end = line.indexOf(separator, start);
-        if (end < 0)
-            break;
-        fields << line.mid(start, end - start).toString();
-        start = end + separator.size();
+    if (field.isEmpty() || field.front() == u' ' || field.back() == u' ')
+        return false;
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        const char16_t c = field[i].unicode();
+        if (c < 0x20 || c > 0x7E || c == u'$' || c == u';' || c == u'|')
+            return false;
+        if (c == u'@' && field.mid(i).startsWith(ExchangeSemicolonEscape))
+            return false;
     }
-    return start;
+    return true;
 }
 
 } // namespace
@@ -120,7 +120,7 @@ qsizetype splitFields(QStringView line, QStringList& fields, int count, QStringV
 QString DecodeText(const QString& field)
 {
     // Most fields are clean already: they are handed back without a copy.
-    if (IsCleanAndTrimmed(field) && !field.contains(u'|') && !field.contains(ExchangeSemicolonEscape))
+    if (plainField(field))
         return field;
     QString text = SqlStoredText(runtime::Trim(field));
     if (!text.isEmpty())
@@ -128,9 +128,26 @@ QString DecodeText(const QString& field)
     return text.replace(ExchangeSemicolonEscape, Semicolon);
 }
 
-ExchangeRecord::ExchangeRecord(QStringView line, int fieldCount) : m_count(qMax(fieldCount, 0))
+ExchangeRecord::ExchangeRecord(const QString& line, int fieldCount) : m_line(line), m_count(qMax(fieldCount, 0))
 {
-    splitFields(line, m_fields, m_count, Semicolon);
+    // The fields up to the count, each ended by ";"; the first unterminated one ends the line.
+    m_fields.reserve(size_t(m_count));
+    qsizetype start = 0;
+    while (m_fields.size() < size_t(m_count)) {
+        const qsizetype end = m_line.indexOf(u';', start);
+        if (end < 0)
+            break;
+        m_fields.emplace_back(start, end - start);
+        start = end + 1;
+    }
+}
+
+QStringView ExchangeRecord::view(int i) const
+{
+    if (i < 0 || i >= size())
+        return {};
+    const auto [start, length] = m_fields[size_t(i)];
+    return QStringView(m_line).mid(start, length);
 }
 
 QString ExchangeRecord::code() const
@@ -140,7 +157,7 @@ QString ExchangeRecord::code() const
 
 QString ExchangeRecord::raw(int i) const
 {
-    return i >= 0 && i < size() ? m_fields.at(i) : QString();
+    return i >= 0 && i < size() ? view(i).toString() : QString();
 }
 
 QString ExchangeRecord::text(int i) const
@@ -158,14 +175,70 @@ double ExchangeRecord::number(int i) const
     return runtime::Val(raw(i));
 }
 
+namespace {
+
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// Whether the text is a number of the form decimal() takes: an optional sign, digits with "." or ","
+// as the decimal point, an optional exponent; a line feed may end it.
+bool isDecimalText(QStringView text)
+{
+    if (text.endsWith(u'\n'))
+        text.chop(1);
+    qsizetype at = 0;
+    const auto digits = [&] {
+        const qsizetype from = at;
+        while (at < text.size() && isDigit(text[at]))
+            ++at;
+        return at - from;
+    };
+    const auto takes = [&](auto... characters) {
+        if (at < text.size() && ((text[at] == characters) || ...)) {
+            ++at;
+            return true;
+        }
+        return false;
+    };
+    takes(u'+', u'-');
+    if (digits() > 0) {
+        if (takes(u'.', u','))
+            digits();
+    } else if (!takes(u'.', u',') || digits() == 0) {
+        return false;
+    }
+    if (takes(u'e', u'E')) {
+        takes(u'+', u'-');
+        if (digits() == 0)
+            return false;
+    }
+    return at == text.size();
+}
+
+} // namespace
+
 double ExchangeRecord::decimal(int i) const
 {
-    static const QRegularExpression pattern(QStringLiteral("^[+-]?(\\d+([.,]\\d*)?|[.,]\\d+)([eE][+-]?\\d+)?$"));
-    QString field = runtime::Trim(raw(i));
-    if (!pattern.match(field).hasMatch())
+    QStringView field = view(i);
+    while (field.startsWith(u' '))
+        field = field.mid(1);
+    while (field.endsWith(u' '))
+        field.chop(1);
+    if (!isDecimalText(field))
         throw runtime::Error(runtime::Error::TypeMismatch);
+    // Most numbers of a file are whole numbers of a few digits: read by hand, exactly as below.
+    const bool negative = field.startsWith(u'-');
+    const QStringView digits = field.startsWith(u'-') || field.startsWith(u'+') ? field.mid(1) : field;
+    if (digits.size() <= 15 && std::all_of(digits.begin(), digits.end(), isDigit)) {
+        double value = 0;
+        for (const QChar digit : digits)
+            value = value * 10 + (digit.unicode() - u'0');
+        return negative ? -value : value;
+    }
     bool ok = false;
-    const double value = field.replace(u',', u'.').toDouble(&ok);
+    const double value = field.toString().replace(u',', u'.').toDouble(&ok);
     if (!ok || !std::isfinite(value))
         throw runtime::Error(runtime::Error::Overflow);
     return value;
@@ -176,14 +249,24 @@ qint32 ExchangeRecord::whole(int i) const
     return runtime::CLng(decimal(i));
 }
 
+namespace {
+
+// True for a field of blanks only, or none.
+bool blank(QStringView field)
+{
+    return std::all_of(field.begin(), field.end(), [](QChar c) { return c == u' '; });
+}
+
+} // namespace
+
 QVariant ExchangeRecord::decimalOrNull(int i) const
 {
-    return runtime::Trim(raw(i)).isEmpty() ? QVariant() : QVariant(decimal(i));
+    return blank(view(i)) ? QVariant() : QVariant(decimal(i));
 }
 
 QVariant ExchangeRecord::wholeOrNull(int i) const
 {
-    return runtime::Trim(raw(i)).isEmpty() ? QVariant() : QVariant(whole(i));
+    return blank(view(i)) ? QVariant() : QVariant(whole(i));
 }
 
 QVariant ExchangeRecord::date(int i) const

@@ -5,6 +5,9 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <utility>
+#include <vector>
+
 // The SPIR exchange file: numbered records of fields, each field closed by ";", field 0 the record
 // code. Text fields are encoded (";" written as "@#@#", cleaned to printable ASCII); numbers always
 // carry "." as decimal point, whatever the regional settings, because the readers accept only ".".
@@ -66,7 +69,8 @@ QString DecodeText(const QString& field);
 class ExchangeRecord {
 public:
     ExchangeRecord() = default;
-    ExchangeRecord(QStringView line, int fieldCount);
+    ExchangeRecord(const QString& line, int fieldCount);
+    ExchangeRecord(QStringView line, int fieldCount) : ExchangeRecord(line.toString(), fieldCount) {}
 
     // The number of fields expected and the number the line holds (at most the former).
     int fieldCount() const { return m_count; }
@@ -100,7 +104,12 @@ public:
     bool flag(int i) const { return number(i) != 0; }
 
 private:
-    QStringList m_fields;
+    // The field as it stands in the line; empty beyond the fields the line holds.
+    QStringView view(int i) const;
+
+    QString m_line;
+    // Where each field of the line begins and how long it is: a field becomes a text only when read.
+    std::vector<std::pair<qsizetype, qsizetype>> m_fields;
     int m_count = 0;
 };
 

@@ -65,25 +65,44 @@ qint32 FindOrAddImportCompany(db::Database& database, const ImportCompany& c, Im
     return findOrAdd(database, c, kind, log, added).value_or(added);
 }
 
+std::optional<QString> ImportCompanyLookup::keyOf(const CompanyFields& c)
+{
+    const QString clean = CleanCode(c.Name, 30);
+    if (clean.isNull() || c.FocalPoint.isNull())
+        return std::nullopt;
+    return clean + QChar(u'\0') + c.FocalPoint;
+}
+
 qint32 ImportCompanyLookup::findOrAdd(db::Database& database, const ImportCompany& c, ImportCompanyKind kind,
                                       ImportLog& log)
 {
-    // A Null value binds as Null and matches no row: such a lookup is never kept.
-    const QString clean = CleanCode(c.Name, 30);
-    const bool keep = !clean.isNull() && !c.FocalPoint.isNull();
-    const QString key = clean + QChar(u'\0') + c.FocalPoint;
-    if (keep) {
-        if (const auto it = m_found.constFind(key); it != m_found.constEnd())
+    const std::optional<QString> key = keyOf(c);
+    if (key) {
+        if (const auto it = m_found.constFind(*key); it != m_found.constEnd())
             return *it;
     }
     qint32 added = 0;
     if (const std::optional<qint32> id = quorvel::findOrAdd(database, c, kind, log, added)) {
-        if (keep)
-            m_found.insert(key, *id);
+        if (key)
+            m_found.insert(*key, *id);
         return *id;
     }
     m_found.clear();
     return added;
+}
+
+qint32 ImportCompanyLookup::match(db::Database& database, const CompanyFields& c, ImportCompanyKind kind,
+                                  ImportLog& log)
+{
+    // A kept answer was found when no company of the name lacked a contact person; only a change of
+    // the companies, which clears what is kept, can bring one.
+    if (const std::optional<QString> key = keyOf(c); key && m_found.contains(*key))
+        return m_found.value(*key);
+    if (const std::optional<qint32> id = UpdateNoContactCompany(database, c)) {
+        m_found.clear();
+        return *id;
+    }
+    return findOrAdd(database, c, kind, log);
 }
 
 } // namespace quorvel

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <optional>
+
 // A company an exchange file names, found by its clean name and contact person or added.
 namespace quorvel {
 
@@ -30,9 +32,16 @@ qint32 FindOrAddImportCompany(db::Database& database, const CompanyFields& compa
 class ImportCompanyLookup {
 public:
     qint32 findOrAdd(db::Database& database, const CompanyFields& company, ImportCompanyKind kind, ImportLog& log);
+    // MatchImportedCompany for the lines of one run, with the same memory: a company found without a
+    // company entered without a contact person of its name is answered from memory until the run adds
+    // or brings up to date a company.
+    qint32 match(db::Database& database, const CompanyFields& company, ImportCompanyKind kind, ImportLog& log);
 
 private:
-    // The clean name and the contact person; a Null contact person (which matches no row) is never kept.
+    // The key of a lookup that may be kept: the clean name and the contact person; none for a Null
+    // one (which matches no row).
+    static std::optional<QString> keyOf(const CompanyFields& company);
+
     QHash<QString, qint32> m_found;
 };
 

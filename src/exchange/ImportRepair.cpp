@@ -112,9 +112,28 @@ void UpdateEquipRelations(db::Database& database, qint32 equipId)
     walk(database, equipId, visited);
 }
 
+namespace {
+
+// The key of an equipment lookup as the engine compares it: model and type without regard to the case
+// of ASCII letters (NOCASE), and the parent of sub-equipment. None for a Null value, which matches no row.
+std::optional<QString> lookupKey(qint32 spirId, const QString& model, const QString& type,
+                                 std::optional<qint32> parentId)
+{
+    if (model.isNull() || type.isNull())
+        return std::nullopt;
+    QString key = QString::number(spirId) + u'/' + (parentId ? QString::number(*parentId) : QStringLiteral("main")) +
+                  u'/' + model + QChar(u'\0') + type;
+    for (QChar& c : key)
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + (u'a' - u'A'));
+    return key;
+}
+
+} // namespace
+
 ImportedEquipment ResolveImportedEquipment(db::Database& database, qint32 spirId, EquipmentIdMap& map,
-                                           qint32 fileEquipId, qint32 fileParentEquipId, const QString& model,
-                                           const QString& type)
+                                           FoundEquipmentMemory& memory, qint32 fileEquipId, qint32 fileParentEquipId,
+                                           const QString& model, const QString& type)
 {
     const auto mapped = [&](qint32 fileId) {
         qint32 id = 0;
@@ -125,14 +144,26 @@ ImportedEquipment ResolveImportedEquipment(db::Database& database, qint32 spirId
     std::optional<qint32> parentId;
     if (fileParentEquipId != fileEquipId)
         parentId = mapped(fileParentEquipId);
-    const std::optional<FoundEquipment> found = FindImportedEquipment(database, spirId, model, type, parentId);
+    const std::optional<QString> key = lookupKey(spirId, model, type, parentId);
+    std::optional<FoundEquipment> found;
+    if (const auto known = key ? memory.m_found.constFind(*key) : memory.m_found.constEnd();
+        known != memory.m_found.constEnd())
+        found = FoundEquipment{known->id, known->parentEquip};
+    else
+        found = FindImportedEquipment(database, spirId, model, type, parentId);
     if (!found) {
+        // The caller adds the equipment.
+        memory.clear();
         const qint32 id = mapped(fileEquipId);
         return {id, mapped(fileParentEquipId), false};
     }
     qint32 reserved = 0;
-    if (FindImportedID(fileEquipId, reserved, map))
+    if (FindImportedID(fileEquipId, reserved, map) && reserved != found->id) {
         RepointParentEquipment(database, spirId, reserved, found->id);
+        memory.clear();
+    }
+    if (key)
+        memory.m_found.insert(*key, {found->id, found->parentEquip});
     map.append(fileEquipId, found->id);
     map.append(fileParentEquipId, found->parentEquip);
     return {found->id, found->parentEquip, true};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QtGlobal>
 
@@ -47,9 +48,25 @@ struct ImportedEquipment {
     qint32 parentId = 0;
     bool stored = false; // found among the SPIR's equipment
 };
+// What the lookups of a SPIR's lines found: while a run reads a SPIR's lines, only the rows it adds
+// and the parents it moves change which equipment a lookup finds (its updates keep model, type, SPIR
+// and parent), and both forget what was found.
+class FoundEquipmentMemory {
+public:
+    void clear() { m_found.clear(); }
+
+private:
+    friend ImportedEquipment ResolveImportedEquipment(db::Database&, qint32, EquipmentIdMap&, FoundEquipmentMemory&,
+                                                      qint32, qint32, const QString&, const QString&);
+    struct Found {
+        qint32 id = 0;
+        qint32 parentEquip = 0;
+    };
+    QHash<QString, Found> m_found;
+};
 ImportedEquipment ResolveImportedEquipment(db::Database& database, qint32 spirId, EquipmentIdMap& map,
-                                           qint32 fileEquipId, qint32 fileParentEquipId, const QString& model,
-                                           const QString& type);
+                                           FoundEquipmentMemory& memory, qint32 fileEquipId, qint32 fileParentEquipId,
+                                           const QString& model, const QString& type);
 
 // A unit as an exchange file brings it: file unit ids of 0 are none.
 struct ImportedUnit {

@@ -7,6 +7,7 @@
 #include "app/RecordIdentity.h"
 #include "app/ReportErrors.h"
 #include "app/TextHelpers.h"
+#include "exchange/SupplierImportStore.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/runtime/Runtime.h"
@@ -244,6 +245,55 @@ void SpirImportSteps::fillStoredSpir(qint32 spirId)
 {
     m_spirId = spirId;
     m_spirExisted = true;
+}
+
+void SpirImportSteps::startSpirRows()
+{
+    // A new SPIR starts without supplier records: its known parts are then the ones this run adds.
+    m_tracksSpirRecords = !m_spirExisted && !SpirHasSupplierRecords(m_db, m_spirId);
+    m_spirRecords.clear();
+    // Ids given out above these have no SPIR line or use but the ones this run adds.
+    m_highestLineSupplier = HighestSpirLineSupplierId(m_db);
+    m_highestUsagePart = HighestUsagePartId(m_db);
+    m_units.clear();
+    m_foundEquipment.clear();
+}
+
+QString SpirImportSteps::spirRecordKey(qint32 supplier, const QString& supplierPartNo)
+{
+    return QString::number(supplier) + QChar(u'\0') + CleanCode(supplierPartNo);
+}
+
+bool SpirImportSteps::mayBeKnown(qint32 supplier, const QString& supplierPartNo) const
+{
+    return !m_tracksSpirRecords || m_spirRecords.contains(spirRecordKey(supplier, supplierPartNo));
+}
+
+void SpirImportSteps::boundSpirRecord(qint32 supplier, const QString& supplierPartNo)
+{
+    if (m_tracksSpirRecords)
+        m_spirRecords.insert(spirRecordKey(supplier, supplierPartNo));
+}
+
+void SpirImportSteps::addUnitUnlessStored(qint32 equipId, const ImportedUnit& unit)
+{
+    // A Null serial or tag number binds as Null and matches no row: such a unit is always looked up.
+    const bool keep = !unit.serialNumber.isNull() && !unit.tagNumber.isNull();
+    const QString key = QString::number(equipId) + QChar(u'\0') + unit.serialNumber + QChar(u'\0') + unit.tagNumber;
+    if (keep && m_units.contains(key))
+        return;
+    if (!ImportedUnitExists(m_db, equipId, unit.serialNumber, unit.tagNumber))
+        InsertImportedUnit(m_db, equipId, unit);
+    if (keep)
+        m_units.insert(key);
+}
+
+void SpirImportSteps::registerOriginalManufacturer(const QString& name, const QString& supplierCode)
+{
+    if (m_origManufacturers.contains(name))
+        return;
+    RegisterOriginalManufacturer(m_db, name, supplierCode);
+    m_origManufacturers.insert(name);
 }
 
 } // namespace quorvel

@@ -183,6 +183,23 @@ protected:
     // The run fills the stored SPIR from now on.
     void fillStoredSpir(qint32 spirId);
 
+    // What the run knows of the chosen SPIR's rows while it reads the SPIR's lines: from here on only
+    // the run adds rows to it, and no unit goes.
+    void startSpirRows();
+    // Whether a supplier record of the SPIR may carry the supplier and part number (FindKnownPart's
+    // key): for a SPIR this run created, only one this run bound.
+    bool mayBeKnown(qint32 supplier, const QString& supplierPartNo) const;
+    // A supplier record of the SPIR bound by this run.
+    void boundSpirRecord(qint32 supplier, const QString& supplierPartNo);
+    // Whether no SPIR line names the supplier record, or no use the part, but the ones this run adds:
+    // their ids were given out after the SPIR was chosen.
+    bool newSpirLine(qint32 supplierRecord) const { return supplierRecord > m_highestLineSupplier; }
+    bool newUsage(qint32 sparePartId) const { return sparePartId > m_highestUsagePart; }
+    // The unit of the equipment with this serial and tag number, added unless it is stored.
+    void addUnitUnlessStored(qint32 equipId, const ImportedUnit& unit);
+    // The original manufacturer in its list (RegisterOriginalManufacturer), looked up once a run.
+    void registerOriginalManufacturer(const QString& name, const QString& supplierCode = QString());
+
     db::Database& m_db;
     ImportRun& m_run;
     ImportLog& m_log;
@@ -190,8 +207,22 @@ protected:
     bool m_spirExisted = false;
     bool m_stoppedByUser = false;
     EquipmentIdMap m_equipment;
+    FoundEquipmentMemory m_foundEquipment;
     BulkUnitMarker m_bulkMarker;
     PossibleDuplicates m_duplicates;
+
+private:
+    static QString spirRecordKey(qint32 supplier, const QString& supplierPartNo);
+
+    // For a SPIR this run created: the supplier and clean part number of each supplier record it bound.
+    bool m_tracksSpirRecords = false;
+    QSet<QString> m_spirRecords;
+    qint32 m_highestLineSupplier = 0;
+    qint32 m_highestUsagePart = 0;
+    // The units of the SPIR's equipment known to be stored: equipment id, serial and tag number.
+    QSet<QString> m_units;
+    // Original manufacturers registered by this run (the list only grows).
+    QSet<QString> m_origManufacturers;
 };
 
 } // namespace quorvel

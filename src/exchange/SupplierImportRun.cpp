@@ -151,11 +151,7 @@ void SupplierImportRun::chooseSpir(const SupplierSpirRecord& spir, qint32 suppli
     } else {
         overwrite(header, found->spirId);
     }
-    // A new SPIR starts without supplier records: its known parts are then the ones this run adds.
-    m_tracksSpirRecords = !m_spirExisted && !SpirHasSupplierRecords(m_db, m_spirId);
-    // Ids given out above these have no SPIR line or use but the ones this run adds.
-    m_highestLineSupplier = HighestSpirLineSupplierId(m_db);
-    m_highestUsagePart = HighestUsagePartId(m_db);
+    startSpirRows();
 }
 
 // Another purchase order for the new SPIR: asked until the project has no SPIR with it; an empty answer
@@ -218,7 +214,7 @@ SupplierPartLine SupplierImportRun::checkedPartLine(const QString& line, qint64 
 
 qint32 SupplierImportRun::importEquipment(const SupplierPartLine& l, qint32 manufacturer)
 {
-    const ImportedEquipment equipment = ResolveImportedEquipment(m_db, m_spirId, m_equipment, l.fileEquipId,
+    const ImportedEquipment equipment = ResolveImportedEquipment(m_db, m_spirId, m_equipment, m_foundEquipment, l.fileEquipId,
                                                                  l.fileParentEquipId, l.equipModel, l.equipType);
     if (!equipment.stored) {
         InsertImportedEquipment(m_db, m_spirId, equipment.id, equipment.parentId, manufacturer, l);
@@ -255,18 +251,8 @@ void SupplierImportRun::importUnit(const SupplierPartLine& l, qint32 equipId)
         InsertImportedUnit(m_db, equipId, {l.serialNumber, l.tagNumber, QString(), l.fileUnitId, l.fileParentUnitId});
         return;
     }
-    if (l.bulk)
-        return;
-    // No unit goes while the lines are read, so a unit seen once still exists. A Null serial or tag
-    // number binds as Null and matches no row: such a unit is always looked up.
-    const bool keep = !l.serialNumber.isNull() && !l.tagNumber.isNull();
-    const QString key = QString::number(equipId) + QChar(u'\0') + l.serialNumber + QChar(u'\0') + l.tagNumber;
-    if (keep && m_units.contains(key))
-        return;
-    if (!ImportedUnitExists(m_db, equipId, l.serialNumber, l.tagNumber))
-        InsertImportedUnit(m_db, equipId, {l.serialNumber, l.tagNumber, QString(), l.fileUnitId, l.fileParentUnitId});
-    if (keep)
-        m_units.insert(key);
+    if (!l.bulk)
+        addUnitUnlessStored(equipId, {l.serialNumber, l.tagNumber, QString(), l.fileUnitId, l.fileParentUnitId});
 }
 
 void SupplierImportRun::importSparePart(const SupplierPartLine& l, qint32 equipId)
@@ -288,25 +274,14 @@ void SupplierImportRun::importSparePart(const SupplierPartLine& l, qint32 equipI
     }
     addPart(l, supplier, partId, supplierRecord, duplicate);
     // The new part's line and use, unless a row already names one of its new ids.
-    if (supplierRecord > m_highestLineSupplier)
+    if (newSpirLine(supplierRecord))
         InsertSpirLine(m_db, m_spirId, partId, supplierRecord, l, duplicate);
     else
         importSpirLine(l, partId, supplierRecord, duplicate);
-    if (partId > m_highestUsagePart)
+    if (newUsage(partId))
         InsertUsage(m_db, equipId, partId, l);
     else
         importUsage(l, equipId, partId);
-}
-
-QString SupplierImportRun::spirRecordKey(qint32 supplier, const QString& supplierPartNo)
-{
-    return QString::number(supplier) + QChar(u'\0') + CleanCode(supplierPartNo);
-}
-
-// Whether a supplier record of the SPIR may carry the supplier and part number (FindKnownPart's key).
-bool SupplierImportRun::mayBeKnown(qint32 supplier, const QString& supplierPartNo) const
-{
-    return !m_tracksSpirRecords || m_spirRecords.contains(spirRecordKey(supplier, supplierPartNo));
 }
 
 void SupplierImportRun::warn(const SupplierPartLine& l, const QString& text, bool& duplicate)
@@ -323,16 +298,11 @@ void SupplierImportRun::addPart(const SupplierPartLine& l, qint32 supplier, qint
         warn(l, similar + l.manufacturerPartNo + u')', duplicate);
     partId = GetNextSparePartID();
     InsertImportedPart(m_db, partId, l);
-    // The list only grows during the run: a name registered once needs no second look.
-    if (!m_origManufacturers.contains(l.origManufacturer)) {
-        RegisterOriginalManufacturer(m_db, l.origManufacturer);
-        m_origManufacturers.insert(l.origManufacturer);
-    }
+    registerOriginalManufacturer(l.origManufacturer);
     InsertImportedSupplierRecord(m_db, GetNextSupplID(), partId, supplier, 0, l, m_today);
     supplierRecord = GetNextSupplID();
     InsertImportedSupplierRecord(m_db, supplierRecord, partId, supplier, m_spirId, l, m_today);
-    if (m_tracksSpirRecords)
-        m_spirRecords.insert(spirRecordKey(supplier, l.supplierPartNo));
+    boundSpirRecord(supplier, l.supplierPartNo);
     if (SupplierPartNoInCatalogue(m_db, m_spirId, l.supplierPartNo))
         warn(l, similar + l.supplierPartNo + u')', duplicate);
     if (SupplierPartNoStoredAsManufacturerPartNo(m_db, m_spirId, l.supplierPartNo))

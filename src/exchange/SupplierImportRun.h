@@ -49,8 +49,6 @@ private:
     // supplier records; its SPIR line and its use on the equipment.
     void importSparePart(const SupplierPartLine& l, qint32 equipId);
     void addPart(const SupplierPartLine& l, qint32 supplier, qint32& partId, qint32& supplierRecord, bool& duplicate);
-    static QString spirRecordKey(qint32 supplier, const QString& supplierPartNo);
-    bool mayBeKnown(qint32 supplier, const QString& supplierPartNo) const;
     void warn(const SupplierPartLine& l, const QString& text, bool& duplicate);
     void updateKnownPart(const SupplierPartLine& l, qint32 partId, qint32 supplierRecord, qint32 supplier);
     void importSpirLine(const SupplierPartLine& l, qint32 partId, qint32 supplierRecord, bool duplicate);
@@ -75,19 +73,10 @@ private:
     QString m_orgCurrency;
     QString m_revision;
     ImportCompanyLookup m_companies;
-    // Original manufacturers registered by this run.
-    QSet<QString> m_origManufacturers;
-    // The units of this run's equipment known to be stored: equipment id, serial and tag number.
-    QSet<QString> m_units;
     // Per equipment id: its stored texts as last read, while no update of this run changed them, and
     // the values of this run's last update.
     QHash<qint32, StoredEquipmentTexts> m_equipmentTexts;
     QHash<qint32, EquipmentValues> m_equipmentUpdates;
-    // For a SPIR this run created: the supplier and clean part number of each supplier record it bound.
-    bool m_tracksSpirRecords = false;
-    QSet<QString> m_spirRecords;
-    qint32 m_highestLineSupplier = 0;
-    qint32 m_highestUsagePart = 0;
 };
 
 } // namespace quorvel

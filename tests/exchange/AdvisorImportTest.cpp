@@ -547,5 +547,44 @@ TEST_F(AdvisorImportTest, ACompanyWithoutContactBecomesTheFilesCompanyAlone)
               "11|Acme Pumps|J. Doe|1 Main St|ACM\n20|ACME PUMPS|Other|Elsewhere|");
 }
 
+TEST_F(AdvisorImportTest, RepeatedLinesOfANewSpirCompareWithWhatTheEarlierLinesStored)
+{
+    // The first part line four times: its equipment's document path goes A, B, B, A; the third line
+    // names another unit, the last the first unit again and renames the part. The part, its companies
+    // and its equipment stay the same.
+    const auto field = WithField;
+    QString description;
+    ScriptedDialogs dialogs;
+    ASSERT_EQ(import(file([&](QStringList& l) {
+                  description = l[3].split(u';')[L::SpareDescr];
+                  const QString first = field(l[3], L::PathToDoc, QStringLiteral("DOC-A"));
+                  const QString second = field(first, L::PathToDoc, QStringLiteral("DOC-B"));
+                  const QString otherUnit =
+                      field(field(second, L::SerialNumber, QStringLiteral("SN2")), L::TagNumber, QStringLiteral("T-2"));
+                  l = l.mid(0, 3) << first << second << otherUnit
+                                  << field(first, L::SpareDescr, QStringLiteral("Renewed"));
+              })),
+              SpirImportResult::Completed);
+    QStringList logged;
+    for (const QString& line : logLines())
+        if (line.contains(QStringLiteral("Path to Document")) || line.contains(QStringLiteral("Spare Part Description")))
+            logged << line;
+    EXPECT_EQ(text(logged), "Path to Document  DOC-A  -->  DOC-B\nPath to Document  DOC-B  -->  DOC-A\n"
+                            "Spare Part Description  " +
+                                description.toStdString() + "  -->  Renewed");
+    // The equipment holds the last line's values and tag number, with both units.
+    EXPECT_EQ(text(rows(QStringLiteral("SELECT e.PathToDoc, e.TagNumber, p.SpareDescr, COUNT(DISTINCT u.SerialID) "
+                                       "FROM SPIREQUIP e JOIN SpirSpare l ON l.SPIRID = e.SPIRID JOIN SparePart p ON "
+                                       "p.SparePartID = l.SparePartID LEFT JOIN SerialSpirEquip u ON "
+                                       "u.SpirEquipID = e.SPIREQUIPID WHERE e.SPIRID = ? GROUP BY e.SPIREQUIPID, "
+                                       "p.SparePartID"),
+                        imported)),
+              "DOC-A|" + lines[3].split(u';')[L::TagNumber].toStdString() + "|Renewed|2");
+    EXPECT_EQ(text(rows(QStringLiteral("SELECT CleanName FROM COMPANY WHERE ? IS NOT NULL GROUP BY CleanName, "
+                                       "FocalPoint HAVING COUNT(*) > 1"),
+                        1)),
+              "");
+}
+
 } // namespace
 } // namespace quorvel::test

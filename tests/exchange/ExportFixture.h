@@ -13,12 +13,18 @@
 
 namespace quorvel::test {
 
+// A line of an exchange file with field `index` replaced.
+inline QString WithField(const QString& line, int index, const QString& value)
+{
+    QStringList fields = line.split(u';');
+    fields[index] = value;
+    return fields.join(u';');
+}
+
 // Replaces field `index` of line `line` of an exchange file's lines.
 inline void SetField(QStringList& lines, int line, int index, const QString& value)
 {
-    QStringList fields = lines[line].split(u';');
-    fields[index] = value;
-    lines[line] = fields.join(u';');
+    lines[line] = WithField(lines[line], index, value);
 }
 
 // A session whose database holds SPIR 7: main equipment 101 (two units, two spare-part links: one part

@@ -407,11 +407,7 @@ TEST_F(SupplierImportTest, RepeatedLinesOfANewSpirCompareWithWhatTheEarlierLines
 {
     // The first part line four times: its equipment's document path goes A, B, B, A and its part's
     // description changes on the last; the part, its unit and its companies stay the same.
-    const auto field = [](const QString& line, int index, const QString& value) {
-        QStringList fields = line.split(u';');
-        fields[index] = value;
-        return fields.join(u';');
-    };
+    const auto field = WithField;
     ScriptedDialogs dialogs;
     ASSERT_EQ(import(file([&](QStringList& l) {
                   const QString first = field(l[3], 5, QStringLiteral("DOC-A"));

@@ -291,10 +291,11 @@ void Database::configure()
     if (!m_readOnly) {
         exec(QStringLiteral("PRAGMA journal_mode = DELETE"));
         // A transaction whose changed pages outgrow the page cache moves them into the file and keeps
-        // every other program from reading until it commits. With SQLite's own 2 MB an import of
-        // 30,000 lines kept readers out for 23-27 s of its 25-29 s; with 64 MB only for its commit
-        // (0.1-0.2 s). The cache grows only as far as a connection uses it.
-        exec(QStringLiteral("PRAGMA cache_size = -65536"));
+        // every other program from reading until it commits. 32 MB hold the pages of a 30,000-line
+        // import, which then keeps readers out only for its commit (SQLite's own 2 MB: about 2 s of
+        // its 2.5 s); a larger cache took no less time and only more memory (64 MB: 131 MiB at the
+        // peak of a 100,000-line import, 98 MiB with 32 MB). It grows only as far as it is used.
+        exec(QStringLiteral("PRAGMA cache_size = -32768"));
     }
     exec(QStringLiteral("PRAGMA synchronous = FULL"));
     exec(QStringLiteral("PRAGMA foreign_keys = ON"));

@@ -40,7 +40,7 @@ TEST_F(DbTest, CreatedFileReopensWithItsRows)
     EXPECT_EQ(pragma("PRAGMA journal_mode").toString(), QStringLiteral("delete"));
     EXPECT_EQ(pragma("PRAGMA synchronous").toInt(), 2);
     EXPECT_EQ(pragma("PRAGMA foreign_keys").toInt(), 1);
-    EXPECT_EQ(pragma("PRAGMA cache_size").toInt(), -65536);
+    EXPECT_EQ(pragma("PRAGMA cache_size").toInt(), -32768);
 }
 
 TEST_F(DbTest, BadFilesGiveTheirEngineErrorAndAreLeftAlone)
