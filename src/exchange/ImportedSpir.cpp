@@ -204,7 +204,8 @@ bool ConfirmRevisionOverwrite(const QString& storedRevision, const QString& inco
     return true;
 }
 
-SpirImportSteps::SpirImportSteps(db::Database& database, ImportRun& run) : m_db(database), m_run(run), m_log(run.log())
+SpirImportSteps::SpirImportSteps(db::Database& database, ImportRun& run)
+    : m_db(database), m_store(database), m_run(run), m_log(run.log())
 {
 }
 
@@ -282,8 +283,8 @@ void SpirImportSteps::addUnitUnlessStored(qint32 equipId, const ImportedUnit& un
     const QString key = QString::number(equipId) + QChar(u'\0') + unit.serialNumber + QChar(u'\0') + unit.tagNumber;
     if (keep && m_units.contains(key))
         return;
-    if (!ImportedUnitExists(m_db, equipId, unit.serialNumber, unit.tagNumber))
-        InsertImportedUnit(m_db, equipId, unit);
+    if (!m_store.importedUnitExists(equipId, unit.serialNumber, unit.tagNumber))
+        m_store.insertImportedUnit(equipId, unit);
     if (keep)
         m_units.insert(key);
 }

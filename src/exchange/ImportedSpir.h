@@ -2,6 +2,7 @@
 
 #include "app/ImportIdentity.h"
 #include "exchange/ImportRepair.h"
+#include "exchange/SupplierImportStore.h"
 #include "platform/runtime/Runtime.h"
 
 #include <QSet>
@@ -201,6 +202,8 @@ protected:
     void registerOriginalManufacturer(const QString& name, const QString& supplierCode = QString());
 
     db::Database& m_db;
+    // The statements of the lines, prepared once for the run.
+    SupplierImportStore m_store;
     ImportRun& m_run;
     ImportLog& m_log;
     qint32 m_spirId = 0;

@@ -140,11 +140,15 @@ bool Statement::exists()
 
 int Statement::count(int limit)
 {
-    const Run run{*this};
-    int rows = start() ? 1 : 0;
-    while (rows > 0 && rows < limit && step())
-        ++rows;
-    return std::min(rows, limit);
+    return rows([](const Statement&) {}, limit);
+}
+
+Statement& PreparedStatements::operator()(const char* sql)
+{
+    std::unique_ptr<Statement>& statement = m_statements[sql];
+    if (!statement)
+        statement = std::make_unique<Statement>(m_db, QString::fromUtf8(sql));
+    return *statement;
 }
 
 } // namespace quorvel::db

@@ -6,6 +6,9 @@
 #include <QVariant>
 #include <limits>
 #include <memory>
+#include <optional>
+#include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 struct sqlite3_stmt;
@@ -43,21 +46,45 @@ public:
     // A variant binds as Database::execute binds it: Null, Yes/No as -1 or 0, a date as its text.
     Statement& bind(int index, const QVariant& value);
     Statement& bindNull(int index);
+    // A value or Null.
+    template <class T>
+    Statement& bind(int index, const std::optional<T>& value)
+    {
+        return value ? bind(index, *value) : bindNull(index);
+    }
     // A Yes/No is bound as a variant (-1 or 0), never as the whole number 1.
     Statement& bind(int index, bool) = delete;
+    // Binds the values to the placeholders 1 to n in their order.
+    template <class... Values>
+    Statement& bindAll(const Values&... values)
+    {
+        int index = 0;
+        (bind(++index, values), ...);
+        return *this;
+    }
 
     // Runs the statement to its end; the rows it changed (also Database::recordsAffected()).
     int execute();
-    // Runs a query: true when it gives a row, which `read` reads through the column functions
-    // (CurrentRow) before the statement is reset.
+    // Runs a query: what `read` makes of its first row, read through the column functions (CurrentRow)
+    // before the statement is reset; none when the query gives no row.
     template <class Read>
-    bool first(Read&& read)
+    auto first(Read&& read) -> std::optional<std::invoke_result_t<Read&, const Statement&>>
+    {
+        std::optional<std::invoke_result_t<Read&, const Statement&>> made;
+        rows([&](const Statement& row) { made.emplace(read(row)); }, 1);
+        return made;
+    }
+    // Runs a query and hands each row it gives, at most `limit`, to `read`; the rows read.
+    template <class Read>
+    int rows(Read&& read, int limit = std::numeric_limits<int>::max())
     {
         const Run run{*this};
-        if (!start())
-            return false;
-        read(static_cast<const Statement&>(*this));
-        return true;
+        int taken = 0;
+        for (bool row = limit > 0 && start(); row; row = taken < limit && step()) {
+            ++taken;
+            read(static_cast<const Statement&>(*this));
+        }
+        return taken;
     }
     // True when the query gives a row.
     bool exists();
@@ -86,6 +113,24 @@ private:
     // The placeholders bound since the last run began, and how many are not.
     std::vector<char> m_isBound;
     int m_unbound = 0;
+};
+
+// The statements a store runs for each line of a long loop, each prepared when it is first used and
+// kept for the length of the loop. A statement is found by the address of its text, which is a
+// literal (static storage), so that finding it takes no hashing of the text.
+//
+//     m_statements("INSERT INTO SPARESPIREQUIP (SPIREQUIPID, SparePartID) VALUES (?, ?)").bind(1, equipId)...
+class PreparedStatements {
+public:
+    explicit PreparedStatements(Database& database) : m_db(database) {}
+
+    // The statement of the text (UTF-8), prepared on first use.
+    Statement& operator()(const char* sql);
+    Database& database() const { return m_db; }
+
+private:
+    Database& m_db;
+    std::unordered_map<const char*, std::unique_ptr<Statement>> m_statements;
 };
 
 } // namespace quorvel::db

@@ -72,24 +72,25 @@ TEST_F(StatementTest, BindsAndReadsValuesAsTheRecordsetPathDoes)
 
     Statement read(*db, QStringLiteral("SELECT Name, Made, Done, Price, Id FROM Parent WHERE Id = ?"));
     const Recordset expected = db->openRecordset(read.sql(), {qint64(5)});
-    bool seen = false;
-    EXPECT_TRUE(read.bind(1, qint64(5)).first([&](const Statement& row) {
-        seen = true;
-        for (int i = 0; i < 5; ++i)
-            EXPECT_EQ(row.value(i), expected.field(i)) << "column " << i;
-        EXPECT_EQ(row.text(0), QStringLiteral("Müller"));
-        EXPECT_EQ(row.integer(2), -1);
-        EXPECT_DOUBLE_EQ(row.number(3), 12.5);
-        EXPECT_FALSE(row.isNull(1));
-    }));
-    EXPECT_TRUE(seen);
-    EXPECT_FALSE(read.bind(1, 99).first([&](const Statement&) { ADD_FAILURE() << "no row to read"; }));
-    EXPECT_TRUE(read.bind(1, 6).first([&](const Statement& row) {
-        EXPECT_TRUE(row.isNull(1));
-        EXPECT_TRUE(row.value(1).isNull());
-        EXPECT_TRUE(row.text(1).isNull());
-        EXPECT_EQ(row.value(0), QVariant(QStringLiteral(""))) << "a null text binds as \"\", as a variant of it does";
-    }));
+    const auto values = [](const Statement& row) {
+        QVariantList all;
+        for (int i = 0; i < row.columnCount(); ++i)
+            all << row.value(i);
+        return all;
+    };
+    EXPECT_EQ(
+        read.bind(1, qint64(5)).first(values),
+        (QVariantList{expected.field(0), expected.field(1), expected.field(2), expected.field(3), expected.field(4)}));
+    EXPECT_EQ(read.bind(1, 5).first([](const Statement& row) {
+        return QStringLiteral("%1 %2 %3 %4").arg(row.text(0)).arg(row.integer(2)).arg(row.number(3)).arg(row.isNull(1));
+    }),
+              QStringLiteral("Müller -1 12.5 0"));
+    EXPECT_FALSE(read.bind(1, 99).first(values)) << "no row";
+    EXPECT_EQ(read.bind(1, 6).first([](const Statement& row) {
+        return QVariantList{row.isNull(1), row.value(1).isNull(), row.text(1).isNull(), row.value(0)};
+    }),
+              (QVariantList{true, true, true, QStringLiteral("")}))
+        << "a null text binds as \"\", as a variant of it does";
 
     // Runs again and again; a query's rows counted up to a limit; Jet's LIKE.
     Statement like(*db, QStringLiteral("SELECT Id FROM Parent WHERE Name LIKE ?"));
