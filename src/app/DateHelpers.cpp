@@ -4,12 +4,14 @@
 #include "app/TextHelpers.h"
 #include "app/frmInvalidDateFormat.h"
 #include "platform/runtime/Locale.h"
+#include "platform/runtime/NumberText.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/WindowPlacement.h"
 
 #include <QGroupBox>
 #include <array>
+#include <cmath>
 
 namespace quorvel {
 
@@ -221,6 +223,36 @@ QString FormatNumberText(double value, int decimals)
             runtime::Format(value, QStringLiteral("#########0.") + QString(std::max(decimals, 0), u'0'));
         return ReplaceText(text, GetDecimalSeparator(), QStringLiteral("."));
     });
+}
+
+double RoundedNumber(double value, int decimals)
+{
+    // FormatNumberText writes a sign, the whole digits (at least one), the user's decimal separator
+    // and `decimals` digits, and then puts a point in place of the separator. Written here as that text
+    // with the point, unless a separator of another form could make the replacement touch more.
+    const QString separator = GetDecimalSeparator();
+    const bool plainSeparator = separator.size() == 1 && !separator[0].isDigit() && separator[0] != u'-' &&
+                                !separator[0].isLetter() && !separator[0].isSpace();
+    runtime::DecimalDigits number = runtime::decimalDigits(value);
+    runtime::roundDecimals(number, decimals);
+    if (!plainSeparator || decimals < 1 || decimals > 15 || !std::isfinite(value) || number.pointPosition > 30)
+        return FormatNumberText(value, decimals).toDouble();
+    char16_t text[64];
+    qsizetype length = 0;
+    if (value < 0)
+        text[length++] = u'-';
+    const auto digit = [&](int position) {
+        return position >= 0 && position < int(number.digits.size()) ? char16_t(number.digits[size_t(position)])
+                                                                       : u'0';
+    };
+    if (number.pointPosition <= 0)
+        text[length++] = u'0';
+    for (int position = 0; position < number.pointPosition; ++position)
+        text[length++] = digit(position);
+    text[length++] = u'.';
+    for (int position = number.pointPosition; position < number.pointPosition + decimals; ++position)
+        text[length++] = digit(position);
+    return QStringView(text, length).toDouble();
 }
 
 double ToLocaleNumber(double value)
