@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <array>
 #include <cmath>
+#include <cstdint>
 
 namespace quorvel {
 
@@ -242,16 +243,30 @@ double RoundedNumber(double value, int decimals)
     if (value < 0)
         text[length++] = u'-';
     const auto digit = [&](int position) {
-        return position >= 0 && position < int(number.digits.size()) ? char16_t(number.digits[size_t(position)])
-                                                                       : u'0';
+        return position >= 0 && position < int(number.digits.size()) ? char16_t(number.digits[size_t(position)]) : u'0';
     };
     if (number.pointPosition <= 0)
         text[length++] = u'0';
+    // The digits as one whole number: below 2^53 it and the power of ten are exact doubles, and their
+    // quotient is the double nearest to the text, as reading the text gives it.
+    constexpr double powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    std::uint64_t whole = 0;
+    bool exact = true;
+    const auto take = [&](char16_t c) {
+        text[length++] = c;
+        if (whole > (std::uint64_t(1) << 53) / 10)
+            exact = false;
+        whole = whole * 10 + (c - u'0');
+    };
     for (int position = 0; position < number.pointPosition; ++position)
-        text[length++] = digit(position);
+        take(digit(position));
     text[length++] = u'.';
     for (int position = number.pointPosition; position < number.pointPosition + decimals; ++position)
-        text[length++] = digit(position);
+        take(digit(position));
+    if (exact && whole <= (std::uint64_t(1) << 53)) {
+        const double magnitude = double(whole) / powers[decimals];
+        return value < 0 ? -magnitude : magnitude;
+    }
     return QStringView(text, length).toDouble();
 }
 

@@ -9,7 +9,6 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/Dialogs.h"
 
-
 #include <algorithm>
 #include <cmath>
 
@@ -132,13 +131,14 @@ ExchangeRecord::ExchangeRecord(const QString& line, int fieldCount) : m_line(lin
 {
     // The fields up to the count, each ended by ";"; the first unterminated one ends the line.
     m_fields.reserve(size_t(m_count));
-    const QChar* chars = m_line.constData();
+    const QStringView text(m_line);
     qsizetype start = 0;
-    for (qsizetype end = 0; end < m_line.size() && m_fields.size() < size_t(m_count); ++end) {
-        if (chars[end] == u';') {
-            m_fields.emplace_back(start, end - start);
-            start = end + 1;
-        }
+    while (m_fields.size() < size_t(m_count)) {
+        const qsizetype end = text.indexOf(u';', start);
+        if (end < 0)
+            break;
+        m_fields.emplace_back(start, end - start);
+        start = end + 1;
     }
 }
 

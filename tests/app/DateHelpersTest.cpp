@@ -246,10 +246,10 @@ TEST_F(DateHelpers, NumbersWithAPointInEveryLocale)
 // The rounded number read back from FormatNumberText's text, to the bit, whatever the separator.
 TEST_F(DateHelpers, RoundedNumbersAreWhatFormatNumberTextWrites)
 {
-    std::vector<double> values = {0,        -0.0,       0.125,   0.135,    1.005,   2.675,     -2.675, 12.5,
-                                  0.994999, 0.995,      -0.001,  -0.005,   1e-10,   123456789.125, 1e15,
-                                  1.5e16,   9.99999e29, 1e31,    -1e300,   5e-324,  0.045,     1234.5,
-                                  999.995,  -999.995,   0.3,     7,        0.049999999999999996};
+    std::vector<double> values = {
+        0,      -0.0,   0.125,  0.135,  1.005,         2.675,    -2.675, 12.5,       0.994999,
+        0.995,  -0.001, -0.005, 1e-10,  123456789.125, 1e15,     1.5e16, 9.99999e29, 1e31,
+        -1e300, 5e-324, 0.045,  1234.5, 999.995,       -999.995, 0.3,    7,          0.049999999999999996};
     std::uint64_t seed = 7;
     for (int i = 0; i < 5000; ++i) {
         seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
