@@ -260,27 +260,22 @@ void SpirImportSteps::startSpirRows()
     m_foundEquipment.clear();
 }
 
-QString SpirImportSteps::spirRecordKey(qint32 supplier, const QString& supplierPartNo)
-{
-    return QString::number(supplier) + QChar(u'\0') + CleanCode(supplierPartNo);
-}
-
 bool SpirImportSteps::mayBeKnown(qint32 supplier, const QString& supplierPartNo) const
 {
-    return !m_tracksSpirRecords || m_spirRecords.contains(spirRecordKey(supplier, supplierPartNo));
+    return !m_tracksSpirRecords || m_spirRecords.contains({supplier, CleanCode(supplierPartNo)});
 }
 
 void SpirImportSteps::boundSpirRecord(qint32 supplier, const QString& supplierPartNo)
 {
     if (m_tracksSpirRecords)
-        m_spirRecords.insert(spirRecordKey(supplier, supplierPartNo));
+        m_spirRecords.insert({supplier, CleanCode(supplierPartNo)});
 }
 
 void SpirImportSteps::addUnitUnlessStored(qint32 equipId, const ImportedUnit& unit)
 {
     // A Null serial or tag number binds as Null and matches no row: such a unit is always looked up.
     const bool keep = !unit.serialNumber.isNull() && !unit.tagNumber.isNull();
-    const QString key = QString::number(equipId) + QChar(u'\0') + unit.serialNumber + QChar(u'\0') + unit.tagNumber;
+    const UnitKey key{equipId, unit.serialNumber, unit.tagNumber};
     if (keep && m_units.contains(key))
         return;
     if (!m_store.importedUnitExists(equipId, unit.serialNumber, unit.tagNumber))

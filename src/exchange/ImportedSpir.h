@@ -5,6 +5,7 @@
 #include "exchange/SupplierImportStore.h"
 #include "platform/runtime/Runtime.h"
 
+#include <QHashFunctions>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -215,15 +216,34 @@ protected:
     PossibleDuplicates m_duplicates;
 
 private:
-    static QString spirRecordKey(qint32 supplier, const QString& supplierPartNo);
+    // A supplier record this run bound: its company and the clean key of its part number.
+    struct SpirRecordKey {
+        qint32 supplier = 0;
+        QString partNo;
+        bool operator==(const SpirRecordKey&) const = default;
+        friend size_t qHash(const SpirRecordKey& key, size_t seed = 0)
+        {
+            return qHashMulti(seed, key.supplier, key.partNo);
+        }
+    };
+    // A unit of the SPIR's equipment known to be stored.
+    struct UnitKey {
+        qint32 equipId = 0;
+        QString serialNumber;
+        QString tagNumber;
+        bool operator==(const UnitKey&) const = default;
+        friend size_t qHash(const UnitKey& key, size_t seed = 0)
+        {
+            return qHashMulti(seed, key.equipId, key.serialNumber, key.tagNumber);
+        }
+    };
 
-    // For a SPIR this run created: the supplier and clean part number of each supplier record it bound.
+    // For a SPIR this run created: each supplier record it bound.
     bool m_tracksSpirRecords = false;
-    QSet<QString> m_spirRecords;
+    QSet<SpirRecordKey> m_spirRecords;
     qint32 m_highestLineSupplier = 0;
     qint32 m_highestUsagePart = 0;
-    // The units of the SPIR's equipment known to be stored: equipment id, serial and tag number.
-    QSet<QString> m_units;
+    QSet<UnitKey> m_units;
     // Original manufacturers registered by this run (the list only grows).
     QSet<QString> m_origManufacturers;
 };
