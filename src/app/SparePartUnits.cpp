@@ -246,6 +246,7 @@ void UpdateSpirTotalUnits(qint32 spirId)
         std::optional<db::Error> error;
     };
     QHash<qint32, Total> totals;
+    totals.reserve(qsizetype(uses.size()));
     for (const Use& use : uses) {
         Total& total = totals[use.part];
         if (!use.hasPart || total.error)

@@ -260,15 +260,20 @@ void SpirImportSteps::startSpirRows()
     m_foundEquipment.clear();
 }
 
+SpirImportSteps::SpirRecordKey::SpirRecordKey(qint32 supplier, const QString& supplierPartNo)
+    : supplier(supplier), partNo(CleanCode(supplierPartNo)), hash(qHashMulti(0, supplier, partNo))
+{
+}
+
 bool SpirImportSteps::mayBeKnown(qint32 supplier, const QString& supplierPartNo) const
 {
-    return !m_tracksSpirRecords || m_spirRecords.contains({supplier, CleanCode(supplierPartNo)});
+    return !m_tracksSpirRecords || m_spirRecords.contains(SpirRecordKey(supplier, supplierPartNo));
 }
 
 void SpirImportSteps::boundSpirRecord(qint32 supplier, const QString& supplierPartNo)
 {
     if (m_tracksSpirRecords)
-        m_spirRecords.insert({supplier, CleanCode(supplierPartNo)});
+        m_spirRecords.insert(SpirRecordKey(supplier, supplierPartNo));
 }
 
 void SpirImportSteps::addUnitUnlessStored(qint32 equipId, const ImportedUnit& unit)

@@ -216,15 +216,18 @@ protected:
     PossibleDuplicates m_duplicates;
 
 private:
-    // A supplier record this run bound: its company and the clean key of its part number.
+    // A supplier record this run bound: its company and the clean key of its part number. A run binds
+    // one a line: the key keeps its hash, so that a lookup among them compares texts only on a hash alike.
     struct SpirRecordKey {
-        qint32 supplier = 0;
+        SpirRecordKey(qint32 supplier, const QString& supplierPartNo);
+        qint32 supplier;
         QString partNo;
-        bool operator==(const SpirRecordKey&) const = default;
-        friend size_t qHash(const SpirRecordKey& key, size_t seed = 0)
+        size_t hash;
+        bool operator==(const SpirRecordKey& other) const
         {
-            return qHashMulti(seed, key.supplier, key.partNo);
+            return hash == other.hash && supplier == other.supplier && partNo == other.partNo;
         }
+        friend size_t qHash(const SpirRecordKey& key, size_t seed = 0) { return key.hash ^ seed; }
     };
     // A unit of the SPIR's equipment known to be stored.
     struct UnitKey {
