@@ -4,12 +4,15 @@
 #include "app/TextHelpers.h"
 #include "app/frmInvalidDateFormat.h"
 #include "platform/runtime/Locale.h"
+#include "platform/runtime/NumberText.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/WindowPlacement.h"
 
 #include <QGroupBox>
 #include <array>
+#include <cmath>
+#include <cstdint>
 
 namespace quorvel {
 
@@ -221,6 +224,50 @@ QString FormatNumberText(double value, int decimals)
             runtime::Format(value, QStringLiteral("#########0.") + QString(std::max(decimals, 0), u'0'));
         return ReplaceText(text, GetDecimalSeparator(), QStringLiteral("."));
     });
+}
+
+double RoundedNumber(double value, int decimals)
+{
+    // FormatNumberText writes a sign, the whole digits (at least one), the user's decimal separator
+    // and `decimals` digits, and then puts a point in place of the separator. Written here as that text
+    // with the point, unless a separator of another form could make the replacement touch more.
+    const QString separator = GetDecimalSeparator();
+    const bool plainSeparator = separator.size() == 1 && !separator[0].isDigit() && separator[0] != u'-' &&
+                                !separator[0].isLetter() && !separator[0].isSpace();
+    runtime::DecimalDigits number = runtime::decimalDigits(value);
+    runtime::roundDecimals(number, decimals);
+    if (!plainSeparator || decimals < 1 || decimals > 15 || !std::isfinite(value) || number.pointPosition > 30)
+        return FormatNumberText(value, decimals).toDouble();
+    char16_t text[64];
+    qsizetype length = 0;
+    if (value < 0)
+        text[length++] = u'-';
+    const auto digit = [&](int position) {
+        return position >= 0 && position < int(number.digits.size()) ? char16_t(number.digits[size_t(position)]) : u'0';
+    };
+    if (number.pointPosition <= 0)
+        text[length++] = u'0';
+    // The digits as one whole number: below 2^53 it and the power of ten are exact doubles, and their
+    // quotient is the double nearest to the text, as reading the text gives it.
+    constexpr double powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    std::uint64_t whole = 0;
+    bool exact = true;
+    const auto take = [&](char16_t c) {
+        text[length++] = c;
+        if (whole > (std::uint64_t(1) << 53) / 10)
+            exact = false;
+        whole = whole * 10 + (c - u'0');
+    };
+    for (int position = 0; position < number.pointPosition; ++position)
+        take(digit(position));
+    text[length++] = u'.';
+    for (int position = number.pointPosition; position < number.pointPosition + decimals; ++position)
+        take(digit(position));
+    if (exact && whole <= (std::uint64_t(1) << 53)) {
+        const double magnitude = double(whole) / powers[decimals];
+        return value < 0 ? -magnitude : magnitude;
+    }
+    return QStringView(text, length).toDouble();
 }
 
 double ToLocaleNumber(double value)

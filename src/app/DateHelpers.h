@@ -43,6 +43,10 @@ QString FormatDateForDisplay(const QString& text);
 // The number with exactly `decimals` digits after a point, at least one digit before it and no
 // thousands separators (with 0 decimals the text ends with ".").
 QString FormatNumberText(double value, int decimals);
+// The number FormatNumberText writes, read back: the value rounded to `decimals` places as Format
+// rounds it (half away from zero, from its 15 significant digits). For numbers read by the hundred
+// thousand, such as the prices of an exchange file.
+double RoundedNumber(double value, int decimals);
 
 // The value cut to at most ten decimals by way of its text in the user's locale, then rounded to two
 // decimals (half away from zero).

@@ -7,6 +7,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/RowReader.h"
+#include "platform/db/Statement.h"
 #include "platform/db/Workspace.h"
 
 #include <QHash>
@@ -245,6 +246,7 @@ void UpdateSpirTotalUnits(qint32 spirId)
         std::optional<db::Error> error;
     };
     QHash<qint32, Total> totals;
+    totals.reserve(qsizetype(uses.size()));
     for (const Use& use : uses) {
         Total& total = totals[use.part];
         if (!use.hasPart || total.error)
@@ -263,6 +265,7 @@ void UpdateSpirTotalUnits(qint32 spirId)
 
     // Use after use, as the single count of a use shows its failure; each line is stored once.
     QSet<qint32> stored;
+    db::PreparedStatements statements(database());
     for (const Use& use : uses) {
         const Total& total = totals[use.part];
         const bool counted = ReportErrors(
@@ -278,9 +281,9 @@ void UpdateSpirTotalUnits(qint32 spirId)
         stored.insert(use.part);
         // A refused update changes nothing (a statement is whole) and is passed over without a word.
         IgnoreErrors<db::Error>(lcApp(), [&] {
-            database().execute(
-                QStringLiteral("UPDATE SPIRSPARE SET [TotalUnits] = ? WHERE SPIRID = ? AND [SPAREPARTID] = ?"),
-                {qint32(total.pieces), spirId, use.part});
+            statements("UPDATE SPIRSPARE SET [TotalUnits] = ? WHERE SPIRID = ? AND [SPAREPARTID] = ?")
+                .bindAll(qint32(total.pieces), spirId, use.part)
+                .execute();
         });
     }
 }

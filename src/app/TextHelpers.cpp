@@ -4,6 +4,8 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/Dialogs.h"
 
+#include <iterator>
+
 namespace quorvel {
 
 namespace {
@@ -131,12 +133,23 @@ QString ReplaceIllegalChars(const QString& text)
 
 QString CleanCode(const QString& text, int maxLength)
 {
+    // Keys are made by the hundred thousand (an import makes several per line): the characters kept
+    // are collected on the stack and added at once. The key is never the null text.
     QString key;
     key.reserve(text.size());
+    char16_t kept[64];
+    qsizetype count = 0;
     for (QChar c : text) {
-        if (isAsciiLetterOrDigit(c))
-            key += c.toUpper();
+        if (!isAsciiLetterOrDigit(c))
+            continue;
+        const char16_t u = c.unicode();
+        kept[count++] = u >= u'a' ? char16_t(u - (u'a' - u'A')) : u;
+        if (count == qsizetype(std::size(kept))) {
+            key.append(reinterpret_cast<const QChar*>(kept), count);
+            count = 0;
+        }
     }
+    key.append(reinterpret_cast<const QChar*>(kept), count);
     if (maxLength > 0)
         key.truncate(maxLength);
     return key;

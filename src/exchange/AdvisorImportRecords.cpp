@@ -237,7 +237,7 @@ AdvisorPartLine ReadAdvisorPartLine(const ExchangeRecord& record, ImportVersion 
     l.sparePartMaterial = r.text(L::SparePartMaterial);
     l.measure = r.text(L::Measure);
 
-    l.price = FormatNumberText(r.number(L::Price) / 1000, 2).toDouble();
+    l.price = RoundedNumber(r.number(L::Price) / 1000, 2);
     l.supplierPartNo = r.text(L::SupplOrderNumb);
     l.supplierSpareId = r.text(L::SupplSpareId);
     l.deliveryTime = r.wholeOrNull(L::SupplDelivTime);

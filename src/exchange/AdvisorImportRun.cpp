@@ -75,7 +75,7 @@ bool sameTexts(const QStringList& a, const QStringList& b)
 } // namespace
 
 AdvisorImportRun::AdvisorImportRun(db::Database& database, ImportRun& run, bool multiple, bool overwriteAll)
-    : SpirImportSteps(database, run), m_multiple(multiple), m_overwriteAll(overwriteAll),
+    : SpirImportSteps(database, run), m_advisorStore(database), m_multiple(multiple), m_overwriteAll(overwriteAll),
       m_currencies(CodeListCodes(database, CodeList::Currencies)),
       m_measures(CodeListCodes(database, CodeList::UnitsOfMeasure)),
       m_partIndicators(CodeListCodes(database, CodeList::PartIndicators)),
@@ -311,8 +311,9 @@ QString AdvisorImportRun::importClassification(const AdvisorPartLine& l)
 qint32 AdvisorImportRun::importEquipment(const AdvisorPartLine& l, qint32 manufacturer, const QString& classifCode)
 {
     const AdvisorEquipmentValues values{m_spirId, manufacturer, classifCode};
-    const ImportedEquipment equipment = ResolveImportedEquipment(m_db, m_spirId, m_equipment, m_foundEquipment, l.fileEquipId,
-                                                                 l.fileParentEquipId, l.equipModel, l.equipType);
+    const ImportedEquipment equipment =
+        ResolveImportedEquipment(m_store, m_spirId, m_equipment, m_foundEquipment, l.fileEquipId, l.fileParentEquipId,
+                                 l.equipModel, l.equipType);
     const qint32 equipId = equipment.id;
     // The compared values as the change lines show them, and all the values an update writes.
     const QString units = l.numberUnits.isNull() ? QString() : QString::number(l.numberUnits.toInt());
@@ -320,16 +321,16 @@ qint32 AdvisorImportRun::importEquipment(const AdvisorPartLine& l, qint32 manufa
                                l.equipModel, l.unitNo,    l.penaltyCost,
                                l.pathToDoc,  classifCode, QString::number(manufacturer),
                                l.equipBoM,   l.objType};
-    const QStringList written = compared + QStringList{l.tagNumber, QString::number(l.bulkIndicator),
-                                                       QString::number(m_spirId)};
+    const QStringList written =
+        compared + QStringList{l.tagNumber, QString::number(l.bulkIndicator), QString::number(m_spirId)};
     EquipmentWrites& writes = m_equipmentWrites[equipId];
     if (!equipment.stored) {
-        InsertAdvisorEquipment(m_db, equipId, equipment.parentId, l, values);
+        m_advisorStore.insertAdvisorEquipment(equipId, equipment.parentId, l, values);
         writes = {compared, std::nullopt, {}};
     } else {
         // The compared columns hold what this run's last write of them stored; read once after it.
         if (!writes.texts)
-            writes.texts = ReadAdvisorEquipmentTexts(m_db, equipId);
+            writes.texts = m_advisorStore.readAdvisorEquipmentTexts(equipId);
         const QStringList& stored = *writes.texts;
         m_log.changeLines(IsNotContained, {
                                               {"Number of Units", stored[0], units},
@@ -346,7 +347,7 @@ qint32 AdvisorImportRun::importEquipment(const AdvisorPartLine& l, qint32 manufa
                                           });
         // An update that writes what this run's last update of the equipment wrote changes nothing.
         if (!sameTexts(written, writes.lastUpdate)) {
-            UpdateAdvisorEquipment(m_db, equipId, l, values);
+            m_advisorStore.updateAdvisorEquipment(equipId, l, values);
             if (!sameTexts(compared, writes.compared))
                 writes.texts.reset();
             writes.compared = compared;
@@ -357,7 +358,7 @@ qint32 AdvisorImportRun::importEquipment(const AdvisorPartLine& l, qint32 manufa
     const bool bulk = l.bulkIndicator == -1;
     const ImportedUnit unit{l.serialNumber, l.tagNumber, l.operatorEquipNumber, l.fileUnitId, l.fileParentUnitId};
     if (m_bulkMarker.addsBulkUnit(bulk, l.fileEquipId, l.supplierPartNo, l.manufacturer.fields.Name))
-        InsertImportedUnit(m_db, equipId, unit);
+        m_store.insertImportedUnit(equipId, unit);
     else if (!bulk)
         addUnitUnlessStored(equipId, unit);
     return equipId;
@@ -390,7 +391,7 @@ void AdvisorImportRun::importSparePart(const AdvisorPartLine& l, AdvisorPartCode
     qint32 partId = 0;
     qint32 supplierRecord = 0;
     const std::optional<KnownPart> known = mayBeKnown(supplier, l.supplierPartNo)
-                                               ? FindKnownPart(m_db, m_spirId, supplier, l.supplierPartNo, l.itemNo)
+                                               ? m_store.findKnownPart(m_spirId, supplier, l.supplierPartNo, l.itemNo)
                                                : std::nullopt;
     if (known) {
         partId = known->sparePartId;
@@ -401,7 +402,7 @@ void AdvisorImportRun::importSparePart(const AdvisorPartLine& l, AdvisorPartCode
     }
     // A new part's line and use are added, unless a row already names one of its new ids.
     if (!known && newSpirLine(supplierRecord))
-        InsertAdvisorSpirLine(m_db, m_spirId, partId, supplierRecord, l, duplicate);
+        m_advisorStore.insertAdvisorSpirLine(m_spirId, partId, supplierRecord, l, duplicate);
     else
         importSpirLine(l, partId, supplierRecord, duplicate);
     // The part indicator is checked once the SPIR line is written.
@@ -409,7 +410,7 @@ void AdvisorImportRun::importSparePart(const AdvisorPartLine& l, AdvisorPartCode
                                              QStringLiteral("Part indicator '") + l.partIndic +
                                                  QStringLiteral("' doesn't exist. Please add it to the table."));
     if (!known && newUsage(partId))
-        InsertAdvisorUsage(m_db, equipId, partId, l, partIndicator);
+        m_advisorStore.insertAdvisorUsage(equipId, partId, l, partIndicator);
     else
         importUsage(l, equipId, partId, partIndicator);
 }
@@ -438,8 +439,8 @@ void AdvisorImportRun::addPart(const AdvisorPartLine& l, const AdvisorPartCodes&
                                qint32& supplierRecord, bool& duplicate)
 {
     partId = GetNextSparePartID();
-    InsertAdvisorPart(m_db, partId, l, codes);
-    if (!l.manufacturerPartNo.isEmpty() && OtherPartWithManufacturerPartNo(m_db, l.manufacturerPartNo, partId))
+    m_advisorStore.insertAdvisorPart(partId, l, codes);
+    if (!l.manufacturerPartNo.isEmpty() && m_advisorStore.otherPartWithManufacturerPartNo(l.manufacturerPartNo, partId))
         report(l,
                QStringLiteral("Possible item with similar original manufacturer part no. identified (") +
                    l.manufacturerPartNo + u')',
@@ -447,24 +448,24 @@ void AdvisorImportRun::addPart(const AdvisorPartLine& l, const AdvisorPartCodes&
     registerOriginalManufacturer(l.origManufacturer, l.origManufacturerCode);
     registerSupplierCode(l.origManufacturerCode, l.origManufacturerFullName, l.origManufacturerAbbrev,
                          l.origManufacturer);
-    InsertAdvisorSupplierRecord(m_db, GetNextSupplID(), partId, supplier, 0, l, codes);
+    m_advisorStore.insertAdvisorSupplierRecord(GetNextSupplID(), partId, supplier, 0, l, codes);
     supplierRecord = GetNextSupplID();
-    InsertAdvisorSupplierRecord(m_db, supplierRecord, partId, supplier, m_spirId, l, codes);
+    m_advisorStore.insertAdvisorSupplierRecord(supplierRecord, partId, supplier, m_spirId, l, codes);
     boundSpirRecord(supplier, l.supplierPartNo);
 
-    if (SupplierPartNoInCatalogue(m_db, m_spirId, l.supplierPartNo))
+    if (m_store.supplierPartNoInCatalogue(m_spirId, l.supplierPartNo))
         report(l,
                QStringLiteral("Possible duplicate item imported, based on manufacturer partnumber (") +
                    l.supplierPartNo + u')',
                duplicate);
     if (!l.manufacturerPartNo.isEmpty() &&
-        ManufacturerPartNoStoredAsSupplierPartNo(m_db, m_spirId, l.manufacturerPartNo))
+        m_store.manufacturerPartNoStoredAsSupplierPartNo(m_spirId, l.manufacturerPartNo))
         report(l,
                QStringLiteral("Possible duplicate item imported, Original Manuf.PartNo. in use as "
                               "Equip.Manuf.PartNo. (") +
                    l.manufacturerPartNo + u')',
                duplicate);
-    if (!l.supplierPartNo.isEmpty() && SupplierPartNoStoredAsManufacturerPartNo(m_db, m_spirId, l.supplierPartNo))
+    if (!l.supplierPartNo.isEmpty() && m_store.supplierPartNoStoredAsManufacturerPartNo(m_spirId, l.supplierPartNo))
         report(l,
                QStringLiteral("Possible duplicate item imported, Equip.Manuf.PartNo. in use as Original "
                               "Manuf.PartNo. (") +
@@ -475,7 +476,7 @@ void AdvisorImportRun::addPart(const AdvisorPartLine& l, const AdvisorPartCodes&
 void AdvisorImportRun::updateKnownPart(const AdvisorPartLine& l, const AdvisorPartCodes& codes, qint32 partId,
                                        qint32 supplierRecord)
 {
-    const QStringList part = ReadAdvisorPartTexts(m_db, partId);
+    const QStringList part = m_advisorStore.readAdvisorPartTexts(partId);
     const auto number = [](const QVariant& value) { return IsNull(value) ? QString() : runtime::CStr(value); };
     // An empty stock reads as a stored Null does.
     const auto stock = [](const QVariant& value) { return IsNull(value) ? QStringLiteral("0") : runtime::CStr(value); };
@@ -499,9 +500,9 @@ void AdvisorImportRun::updateKnownPart(const AdvisorPartLine& l, const AdvisorPa
                                           {"Minimal Stock", part[12], stock(l.minimalStock)},
                                           {"Actual Stock", part[13], QString::number(l.actualStock)},
                                       });
-    UpdateAdvisorPart(m_db, partId, l, codes);
+    m_advisorStore.updateAdvisorPart(partId, l, codes);
 
-    const StoredAdvisorSupplier stored = ReadAdvisorSupplierTexts(m_db, supplierRecord);
+    const StoredAdvisorSupplier stored = m_advisorStore.readAdvisorSupplierTexts(supplierRecord);
     const QString date = IsNull(l.supplierDate) ? QString() : FormatDateYMD(l.supplierDate);
     m_log.changeLines(IsNotContained, {
                                           {"Supplier Price", stored.price, runtime::CStr(QVariant(l.price))},
@@ -512,16 +513,16 @@ void AdvisorImportRun::updateKnownPart(const AdvisorPartLine& l, const AdvisorPa
                                           {"Currency", stored.currency, codes.currency},
                                           {"Supplier Date", stored.dateYMD, date},
                                       });
-    UpdateAdvisorSupplierRecord(m_db, supplierRecord, l, codes);
+    m_advisorStore.updateAdvisorSupplierRecord(supplierRecord, l, codes);
 }
 
 // --- The SPIR line and the part's use --------------------------------------------------------
 
 void AdvisorImportRun::importSpirLine(const AdvisorPartLine& l, qint32 partId, qint32 supplierRecord, bool duplicate)
 {
-    const std::optional<QStringList> stored = FindAdvisorSpirLine(m_db, m_spirId, partId, supplierRecord);
+    const std::optional<QStringList> stored = m_advisorStore.findAdvisorSpirLine(m_spirId, partId, supplierRecord);
     if (!stored) {
-        InsertAdvisorSpirLine(m_db, m_spirId, partId, supplierRecord, l, duplicate);
+        m_advisorStore.insertAdvisorSpirLine(m_spirId, partId, supplierRecord, l, duplicate);
         return;
     }
     const QStringList& s = *stored;
@@ -539,15 +540,15 @@ void AdvisorImportRun::importSpirLine(const AdvisorPartLine& l, qint32 partId, q
                                        {"Ordered", s[9], ordered},
                                        {"Spare Part Description", s[10], l.spirPartDescription},
                                    });
-    UpdateAdvisorSpirLine(m_db, m_spirId, partId, supplierRecord, l);
+    m_advisorStore.updateAdvisorSpirLine(m_spirId, partId, supplierRecord, l);
 }
 
 void AdvisorImportRun::importUsage(const AdvisorPartLine& l, qint32 equipId, qint32 partId,
                                    const QString& partIndicator)
 {
-    const std::optional<QStringList> stored = FindAdvisorUsage(m_db, equipId, partId);
+    const std::optional<QStringList> stored = m_advisorStore.findAdvisorUsage(equipId, partId);
     if (!stored) {
-        InsertAdvisorUsage(m_db, equipId, partId, l, partIndicator);
+        m_advisorStore.insertAdvisorUsage(equipId, partId, l, partIndicator);
         return;
     }
     const QString perUnit = l.partsPerUnit.isNull() ? QString() : QString::number(l.partsPerUnit.toInt());
@@ -557,7 +558,7 @@ void AdvisorImportRun::importUsage(const AdvisorPartLine& l, qint32 equipId, qin
                                           {"Parts per Unit", (*stored)[2], perUnit},
                                           {"Part Indicator", (*stored)[3], partIndicator},
                                       });
-    UpdateAdvisorUsage(m_db, equipId, partId, l, partIndicator);
+    m_advisorStore.updateAdvisorUsage(equipId, partId, l, partIndicator);
 }
 
 } // namespace quorvel

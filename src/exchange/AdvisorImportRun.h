@@ -68,6 +68,8 @@ private:
     void importSpirLine(const advisor::AdvisorPartLine& l, qint32 partId, qint32 supplierRecord, bool duplicate);
     void importUsage(const advisor::AdvisorPartLine& l, qint32 equipId, qint32 partId, const QString& partIndicator);
 
+    // The advisor's own statements of the lines, prepared once for the run.
+    AdvisorImportStore m_advisorStore;
     const bool m_multiple;
     const bool m_overwriteAll;
     const QStringList m_currencies;

@@ -9,7 +9,6 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/Dialogs.h"
 
-
 #include <algorithm>
 #include <cmath>
 
@@ -132,9 +131,10 @@ ExchangeRecord::ExchangeRecord(const QString& line, int fieldCount) : m_line(lin
 {
     // The fields up to the count, each ended by ";"; the first unterminated one ends the line.
     m_fields.reserve(size_t(m_count));
+    const QStringView text(m_line);
     qsizetype start = 0;
     while (m_fields.size() < size_t(m_count)) {
-        const qsizetype end = m_line.indexOf(u';', start);
+        const qsizetype end = text.indexOf(u';', start);
         if (end < 0)
             break;
         m_fields.emplace_back(start, end - start);
@@ -162,7 +162,17 @@ QString ExchangeRecord::raw(int i) const
 
 QString ExchangeRecord::text(int i) const
 {
-    return DecodeText(raw(i));
+    // A field that decoding leaves as it stands becomes a text at once; an empty one, or none, reads as
+    // decoding reads it.
+    const QStringView field = view(i);
+    if (plainField(field))
+        return field.toString();
+    if (field.isEmpty()) {
+        static const QString emptyField = DecodeText(QStringLiteral(""));
+        static const QString noField = DecodeText(QString());
+        return i >= 0 && i < size() ? emptyField : noField;
+    }
+    return DecodeText(field.toString());
 }
 
 QString ExchangeRecord::lines(int i) const
@@ -172,7 +182,7 @@ QString ExchangeRecord::lines(int i) const
 
 double ExchangeRecord::number(int i) const
 {
-    return runtime::Val(raw(i));
+    return runtime::Val(view(i));
 }
 
 namespace {

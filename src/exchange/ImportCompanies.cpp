@@ -65,18 +65,18 @@ qint32 FindOrAddImportCompany(db::Database& database, const ImportCompany& c, Im
     return findOrAdd(database, c, kind, log, added).value_or(added);
 }
 
-std::optional<QString> ImportCompanyLookup::keyOf(const CompanyFields& c)
+std::optional<ImportCompanyLookup::Key> ImportCompanyLookup::keyOf(const CompanyFields& c)
 {
     const QString clean = CleanCode(c.Name, 30);
     if (clean.isNull() || c.FocalPoint.isNull())
         return std::nullopt;
-    return clean + QChar(u'\0') + c.FocalPoint;
+    return Key{clean, c.FocalPoint};
 }
 
 qint32 ImportCompanyLookup::findOrAdd(db::Database& database, const ImportCompany& c, ImportCompanyKind kind,
                                       ImportLog& log)
 {
-    const std::optional<QString> key = keyOf(c);
+    const std::optional<Key> key = keyOf(c);
     if (key) {
         if (const auto it = m_found.constFind(*key); it != m_found.constEnd())
             return *it;
@@ -96,7 +96,7 @@ qint32 ImportCompanyLookup::match(db::Database& database, const CompanyFields& c
 {
     // A kept answer was found when no company of the name lacked a contact person; only a change of
     // the companies, which clears what is kept, can bring one.
-    if (const std::optional<QString> key = keyOf(c); key && m_found.contains(*key))
+    if (const std::optional<Key> key = keyOf(c); key && m_found.contains(*key))
         return m_found.value(*key);
     if (const std::optional<qint32> id = UpdateNoContactCompany(database, c)) {
         m_found.clear();

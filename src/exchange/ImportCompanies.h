@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QHashFunctions>
 #include <QSet>
 #include <QString>
 #include <QtGlobal>
@@ -40,9 +41,15 @@ public:
 private:
     // The key of a lookup that may be kept: the clean name and the contact person; none for a Null
     // one (which matches no row).
-    static std::optional<QString> keyOf(const CompanyFields& company);
+    struct Key {
+        QString cleanName;
+        QString focalPoint;
+        bool operator==(const Key&) const = default;
+        friend size_t qHash(const Key& key, size_t seed = 0) { return qHashMulti(seed, key.cleanName, key.focalPoint); }
+    };
+    static std::optional<Key> keyOf(const CompanyFields& company);
 
-    QHash<QString, qint32> m_found;
+    QHash<Key, qint32> m_found;
 };
 
 // The advisor file's rule: a company of the clean name entered without a contact person becomes this

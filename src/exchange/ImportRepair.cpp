@@ -131,7 +131,7 @@ std::optional<QString> lookupKey(qint32 spirId, const QString& model, const QStr
 
 } // namespace
 
-ImportedEquipment ResolveImportedEquipment(db::Database& database, qint32 spirId, EquipmentIdMap& map,
+ImportedEquipment ResolveImportedEquipment(SupplierImportStore& store, qint32 spirId, EquipmentIdMap& map,
                                            FoundEquipmentMemory& memory, qint32 fileEquipId, qint32 fileParentEquipId,
                                            const QString& model, const QString& type)
 {
@@ -150,7 +150,7 @@ ImportedEquipment ResolveImportedEquipment(db::Database& database, qint32 spirId
         known != memory.m_found.constEnd())
         found = FoundEquipment{known->id, known->parentEquip};
     else
-        found = FindImportedEquipment(database, spirId, model, type, parentId);
+        found = store.findImportedEquipment(spirId, model, type, parentId);
     if (!found) {
         // The caller adds the equipment.
         memory.clear();
@@ -159,7 +159,7 @@ ImportedEquipment ResolveImportedEquipment(db::Database& database, qint32 spirId
     }
     qint32 reserved = 0;
     if (FindImportedID(fileEquipId, reserved, map) && reserved != found->id) {
-        RepointParentEquipment(database, spirId, reserved, found->id);
+        store.repointParentEquipment(spirId, reserved, found->id);
         memory.clear();
     }
     if (key)
@@ -167,25 +167,6 @@ ImportedEquipment ResolveImportedEquipment(db::Database& database, qint32 spirId
     map.append(fileEquipId, found->id);
     map.append(fileParentEquipId, found->parentEquip);
     return {found->id, found->parentEquip, true};
-}
-
-bool ImportedUnitExists(db::Database& database, qint32 equipId, const QString& serial, const QString& tag)
-{
-    return !database
-                .openRecordset(QStringLiteral("SELECT SerialID FROM SerialSpirEquip WHERE SpirEquipID = ? AND "
-                                              "SerialNumber = ? AND TAGNumber = ?"),
-                               {equipId, serial, tag})
-                .eof();
-}
-
-void InsertImportedUnit(db::Database& database, qint32 equipId, const ImportedUnit& unit)
-{
-    const auto idOrNull = [](qint32 id) { return id == 0 ? QVariant() : QVariant(id); };
-    database.execute(QStringLiteral("INSERT INTO SerialSpirEquip (SpirEquipID, SerialNumber, TAGNumber, "
-                                    "OperatorEquipNumber, SerialID_Temp, ParentID) VALUES (?, ?, ?, ?, ?, ?)"),
-                     {equipId, unit.serialNumber, unit.tagNumber,
-                      unit.operatorEquipNumber.isEmpty() ? QVariant() : QVariant(unit.operatorEquipNumber),
-                      idOrNull(unit.fileUnitId), idOrNull(unit.fileParentUnitId)});
 }
 
 bool BulkUnitMarker::addsBulkUnit(bool bulk, qint32 fileEquipId, const QString& supplierPartNo,

@@ -10,6 +10,7 @@
 namespace quorvel {
 
 struct EquipmentIdMap;
+class SupplierImportStore;
 
 namespace db {
 class Database;
@@ -56,19 +57,21 @@ public:
     void clear() { m_found.clear(); }
 
 private:
-    friend ImportedEquipment ResolveImportedEquipment(db::Database&, qint32, EquipmentIdMap&, FoundEquipmentMemory&,
-                                                      qint32, qint32, const QString&, const QString&);
+    friend ImportedEquipment ResolveImportedEquipment(SupplierImportStore&, qint32, EquipmentIdMap&,
+                                                      FoundEquipmentMemory&, qint32, qint32, const QString&,
+                                                      const QString&);
     struct Found {
         qint32 id = 0;
         qint32 parentEquip = 0;
     };
     QHash<QString, Found> m_found;
 };
-ImportedEquipment ResolveImportedEquipment(db::Database& database, qint32 spirId, EquipmentIdMap& map,
+ImportedEquipment ResolveImportedEquipment(SupplierImportStore& store, qint32 spirId, EquipmentIdMap& map,
                                            FoundEquipmentMemory& memory, qint32 fileEquipId, qint32 fileParentEquipId,
                                            const QString& model, const QString& type);
 
-// A unit as an exchange file brings it: file unit ids of 0 are none.
+// A unit as an exchange file brings it: file unit ids of 0 are none (SupplierImportStore looks it up
+// and adds it).
 struct ImportedUnit {
     QString serialNumber;
     QString tagNumber;
@@ -76,10 +79,6 @@ struct ImportedUnit {
     qint32 fileUnitId = 0;
     qint32 fileParentUnitId = 0;
 };
-// True when the equipment has a unit with this serial and tag number (letter case aside).
-bool ImportedUnitExists(db::Database& database, qint32 equipId, const QString& serial, const QString& tag);
-// A unit with the file's unit id and parent unit id, to be resolved at the end of the SPIR.
-void InsertImportedUnit(db::Database& database, qint32 equipId, const ImportedUnit& unit);
 
 // The units of bulk equipment carry no serial or tag number, so an import writes one for each line of
 // the equipment that names the supplier part number and manufacturer of the equipment's first line.

@@ -204,7 +204,8 @@ bool ConfirmRevisionOverwrite(const QString& storedRevision, const QString& inco
     return true;
 }
 
-SpirImportSteps::SpirImportSteps(db::Database& database, ImportRun& run) : m_db(database), m_run(run), m_log(run.log())
+SpirImportSteps::SpirImportSteps(db::Database& database, ImportRun& run)
+    : m_db(database), m_store(database), m_run(run), m_log(run.log())
 {
 }
 
@@ -259,31 +260,31 @@ void SpirImportSteps::startSpirRows()
     m_foundEquipment.clear();
 }
 
-QString SpirImportSteps::spirRecordKey(qint32 supplier, const QString& supplierPartNo)
+SpirImportSteps::SpirRecordKey::SpirRecordKey(qint32 supplier, const QString& supplierPartNo)
+    : supplier(supplier), partNo(CleanCode(supplierPartNo)), hash(qHashMulti(0, supplier, partNo))
 {
-    return QString::number(supplier) + QChar(u'\0') + CleanCode(supplierPartNo);
 }
 
 bool SpirImportSteps::mayBeKnown(qint32 supplier, const QString& supplierPartNo) const
 {
-    return !m_tracksSpirRecords || m_spirRecords.contains(spirRecordKey(supplier, supplierPartNo));
+    return !m_tracksSpirRecords || m_spirRecords.contains(SpirRecordKey(supplier, supplierPartNo));
 }
 
 void SpirImportSteps::boundSpirRecord(qint32 supplier, const QString& supplierPartNo)
 {
     if (m_tracksSpirRecords)
-        m_spirRecords.insert(spirRecordKey(supplier, supplierPartNo));
+        m_spirRecords.insert(SpirRecordKey(supplier, supplierPartNo));
 }
 
 void SpirImportSteps::addUnitUnlessStored(qint32 equipId, const ImportedUnit& unit)
 {
     // A Null serial or tag number binds as Null and matches no row: such a unit is always looked up.
     const bool keep = !unit.serialNumber.isNull() && !unit.tagNumber.isNull();
-    const QString key = QString::number(equipId) + QChar(u'\0') + unit.serialNumber + QChar(u'\0') + unit.tagNumber;
+    const UnitKey key{equipId, unit.serialNumber, unit.tagNumber};
     if (keep && m_units.contains(key))
         return;
-    if (!ImportedUnitExists(m_db, equipId, unit.serialNumber, unit.tagNumber))
-        InsertImportedUnit(m_db, equipId, unit);
+    if (!m_store.importedUnitExists(equipId, unit.serialNumber, unit.tagNumber))
+        m_store.insertImportedUnit(equipId, unit);
     if (keep)
         m_units.insert(key);
 }

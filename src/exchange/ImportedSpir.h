@@ -2,8 +2,10 @@
 
 #include "app/ImportIdentity.h"
 #include "exchange/ImportRepair.h"
+#include "exchange/SupplierImportStore.h"
 #include "platform/runtime/Runtime.h"
 
+#include <QHashFunctions>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -201,6 +203,8 @@ protected:
     void registerOriginalManufacturer(const QString& name, const QString& supplierCode = QString());
 
     db::Database& m_db;
+    // The statements of the lines, prepared once for the run.
+    SupplierImportStore m_store;
     ImportRun& m_run;
     ImportLog& m_log;
     qint32 m_spirId = 0;
@@ -212,15 +216,37 @@ protected:
     PossibleDuplicates m_duplicates;
 
 private:
-    static QString spirRecordKey(qint32 supplier, const QString& supplierPartNo);
+    // A supplier record this run bound: its company and the clean key of its part number. A run binds
+    // one a line: the key keeps its hash, so that a lookup among them compares texts only on a hash alike.
+    struct SpirRecordKey {
+        SpirRecordKey(qint32 supplier, const QString& supplierPartNo);
+        qint32 supplier;
+        QString partNo;
+        size_t hash;
+        bool operator==(const SpirRecordKey& other) const
+        {
+            return hash == other.hash && supplier == other.supplier && partNo == other.partNo;
+        }
+        friend size_t qHash(const SpirRecordKey& key, size_t seed = 0) { return key.hash ^ seed; }
+    };
+    // A unit of the SPIR's equipment known to be stored.
+    struct UnitKey {
+        qint32 equipId = 0;
+        QString serialNumber;
+        QString tagNumber;
+        bool operator==(const UnitKey&) const = default;
+        friend size_t qHash(const UnitKey& key, size_t seed = 0)
+        {
+            return qHashMulti(seed, key.equipId, key.serialNumber, key.tagNumber);
+        }
+    };
 
-    // For a SPIR this run created: the supplier and clean part number of each supplier record it bound.
+    // For a SPIR this run created: each supplier record it bound.
     bool m_tracksSpirRecords = false;
-    QSet<QString> m_spirRecords;
+    QSet<SpirRecordKey> m_spirRecords;
     qint32 m_highestLineSupplier = 0;
     qint32 m_highestUsagePart = 0;
-    // The units of the SPIR's equipment known to be stored: equipment id, serial and tag number.
-    QSet<QString> m_units;
+    QSet<UnitKey> m_units;
     // Original manufacturers registered by this run (the list only grows).
     QSet<QString> m_origManufacturers;
 };

@@ -14,7 +14,7 @@ namespace {
 // The price field: thousandths of the currency unit, rounded to two decimals of the unit.
 double priceOf(const ExchangeRecord& record, int i)
 {
-    return FormatNumberText(record.decimal(i) / 1000, 2).toDouble();
+    return RoundedNumber(record.decimal(i) / 1000, 2);
 }
 
 // The bulk indicator: a 16-bit number, -1 for bulk.

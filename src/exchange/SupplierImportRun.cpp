@@ -55,8 +55,8 @@ bool SupplierImportRun::EquipmentValues::operator==(const EquipmentValues& o) co
 {
     return manufacturer == o.manufacturer && numberUnits.metaType() == o.numberUnits.metaType() &&
            numberUnits.isNull() == o.numberUnits.isNull() && numberUnits == o.numberUnits &&
-           same(orderRef, o.orderRef) && same(type, o.type) && same(model, o.model) &&
-           same(pathToDoc, o.pathToDoc) && bulk == o.bulk;
+           same(orderRef, o.orderRef) && same(type, o.type) && same(model, o.model) && same(pathToDoc, o.pathToDoc) &&
+           bulk == o.bulk;
 }
 
 SupplierImportRun::SupplierImportRun(db::Database& database, ImportRun& run)
@@ -214,16 +214,17 @@ SupplierPartLine SupplierImportRun::checkedPartLine(const QString& line, qint64 
 
 qint32 SupplierImportRun::importEquipment(const SupplierPartLine& l, qint32 manufacturer)
 {
-    const ImportedEquipment equipment = ResolveImportedEquipment(m_db, m_spirId, m_equipment, m_foundEquipment, l.fileEquipId,
-                                                                 l.fileParentEquipId, l.equipModel, l.equipType);
+    const ImportedEquipment equipment =
+        ResolveImportedEquipment(m_store, m_spirId, m_equipment, m_foundEquipment, l.fileEquipId, l.fileParentEquipId,
+                                 l.equipModel, l.equipType);
     if (!equipment.stored) {
-        InsertImportedEquipment(m_db, m_spirId, equipment.id, equipment.parentId, manufacturer, l);
+        m_store.insertImportedEquipment(m_spirId, equipment.id, equipment.parentId, manufacturer, l);
         return equipment.id;
     }
     // Nothing but the lines' own updates changes these values while the lines are read.
     auto known = m_equipmentTexts.constFind(equipment.id);
     if (known == m_equipmentTexts.constEnd())
-        known = m_equipmentTexts.insert(equipment.id, ReadEquipmentTexts(m_db, equipment.id));
+        known = m_equipmentTexts.insert(equipment.id, m_store.readEquipmentTexts(equipment.id));
     const StoredEquipmentTexts stored = *known;
     const QString units = l.numberUnits.isNull() ? QString() : QString::number(l.numberUnits.toInt());
     m_log.changeLines(IsValueChanged, {
@@ -234,12 +235,12 @@ qint32 SupplierImportRun::importEquipment(const SupplierPartLine& l, qint32 manu
                                           {"Path to document", stored.pathToDoc, l.pathToDoc},
                                       });
     // An update that stores what this run's last update of the equipment stored changes nothing.
-    const EquipmentValues values{manufacturer, l.numberUnits, l.orderRef, l.equipType, l.equipModel, l.pathToDoc,
-                                 l.bulk};
+    const EquipmentValues values{manufacturer, l.numberUnits, l.orderRef, l.equipType,
+                                 l.equipModel, l.pathToDoc,   l.bulk};
     if (const auto last = m_equipmentUpdates.constFind(equipment.id);
         last != m_equipmentUpdates.constEnd() && *last == values)
         return equipment.id;
-    UpdateImportedEquipment(m_db, equipment.id, manufacturer, l);
+    m_store.updateImportedEquipment(equipment.id, manufacturer, l);
     m_equipmentUpdates.insert(equipment.id, values);
     m_equipmentTexts.remove(equipment.id);
     return equipment.id;
@@ -248,7 +249,7 @@ qint32 SupplierImportRun::importEquipment(const SupplierPartLine& l, qint32 manu
 void SupplierImportRun::importUnit(const SupplierPartLine& l, qint32 equipId)
 {
     if (m_bulkMarker.addsBulkUnit(l.bulk, l.fileEquipId, l.supplierPartNo, l.manufacturer.Name)) {
-        InsertImportedUnit(m_db, equipId, {l.serialNumber, l.tagNumber, QString(), l.fileUnitId, l.fileParentUnitId});
+        m_store.insertImportedUnit(equipId, {l.serialNumber, l.tagNumber, QString(), l.fileUnitId, l.fileParentUnitId});
         return;
     }
     if (!l.bulk)
@@ -262,7 +263,7 @@ void SupplierImportRun::importSparePart(const SupplierPartLine& l, qint32 equipI
     qint32 partId = 0;
     qint32 supplierRecord = 0;
     const std::optional<KnownPart> known = mayBeKnown(supplier, l.supplierPartNo)
-                                               ? FindKnownPart(m_db, m_spirId, supplier, l.supplierPartNo, l.itemNo)
+                                               ? m_store.findKnownPart(m_spirId, supplier, l.supplierPartNo, l.itemNo)
                                                : std::nullopt;
     if (known) {
         partId = known->sparePartId;
@@ -275,11 +276,11 @@ void SupplierImportRun::importSparePart(const SupplierPartLine& l, qint32 equipI
     addPart(l, supplier, partId, supplierRecord, duplicate);
     // The new part's line and use, unless a row already names one of its new ids.
     if (newSpirLine(supplierRecord))
-        InsertSpirLine(m_db, m_spirId, partId, supplierRecord, l, duplicate);
+        m_store.insertSpirLine(m_spirId, partId, supplierRecord, l, duplicate);
     else
         importSpirLine(l, partId, supplierRecord, duplicate);
     if (newUsage(partId))
-        InsertUsage(m_db, equipId, partId, l);
+        m_store.insertUsage(equipId, partId, l);
     else
         importUsage(l, equipId, partId);
 }
@@ -294,24 +295,24 @@ void SupplierImportRun::addPart(const SupplierPartLine& l, qint32 supplier, qint
                                 bool& duplicate)
 {
     const QString similar = QStringLiteral("Possible item with similar original manufacturer part no. identified (");
-    if (!l.manufacturerPartNo.isEmpty() && ManufacturerPartNoStored(m_db, m_spirId, l.manufacturerPartNo))
+    if (!l.manufacturerPartNo.isEmpty() && m_store.manufacturerPartNoStored(m_spirId, l.manufacturerPartNo))
         warn(l, similar + l.manufacturerPartNo + u')', duplicate);
     partId = GetNextSparePartID();
-    InsertImportedPart(m_db, partId, l);
+    m_store.insertImportedPart(partId, l);
     registerOriginalManufacturer(l.origManufacturer);
-    InsertImportedSupplierRecord(m_db, GetNextSupplID(), partId, supplier, 0, l, m_today);
+    m_store.insertImportedSupplierRecord(GetNextSupplID(), partId, supplier, 0, l, m_today);
     supplierRecord = GetNextSupplID();
-    InsertImportedSupplierRecord(m_db, supplierRecord, partId, supplier, m_spirId, l, m_today);
+    m_store.insertImportedSupplierRecord(supplierRecord, partId, supplier, m_spirId, l, m_today);
     boundSpirRecord(supplier, l.supplierPartNo);
-    if (SupplierPartNoInCatalogue(m_db, m_spirId, l.supplierPartNo))
+    if (m_store.supplierPartNoInCatalogue(m_spirId, l.supplierPartNo))
         warn(l, similar + l.supplierPartNo + u')', duplicate);
-    if (SupplierPartNoStoredAsManufacturerPartNo(m_db, m_spirId, l.supplierPartNo))
+    if (m_store.supplierPartNoStoredAsManufacturerPartNo(m_spirId, l.supplierPartNo))
         warn(l,
              QStringLiteral("Possible duplicate item imported, Manuf.PartNo. in use as Equip.Manuf.PartNo. (") +
                  l.supplierPartNo + u')',
              duplicate);
     if (!l.manufacturerPartNo.isEmpty() &&
-        ManufacturerPartNoStoredAsSupplierPartNo(m_db, m_spirId, l.manufacturerPartNo))
+        m_store.manufacturerPartNoStoredAsSupplierPartNo(m_spirId, l.manufacturerPartNo))
         warn(l,
              QStringLiteral("Possible duplicate item imported, Equip.Manuf.PartNo. in use as Manuf.PartNo. (") +
                  l.manufacturerPartNo + u')',
@@ -321,7 +322,7 @@ void SupplierImportRun::addPart(const SupplierPartLine& l, qint32 supplier, qint
 void SupplierImportRun::updateKnownPart(const SupplierPartLine& l, qint32 partId, qint32 supplierRecord,
                                         qint32 supplier)
 {
-    const StoredPartTexts part = ReadPartTexts(m_db, partId);
+    const StoredPartTexts part = m_store.readPartTexts(partId);
     m_log.changeLines(IsValueChanged, {
                                           {"SpareDescription", part.description, l.description},
                                           {"Manufacturer", part.manufacturer, l.origManufacturer},
@@ -333,9 +334,9 @@ void SupplierImportRun::updateKnownPart(const SupplierPartLine& l, qint32 partId
                                           {"UserDef1", part.userDef1, l.userDef1},
                                           {"Userdef2", part.userDef2, l.userDef2},
                                       });
-    UpdateKnownPart(m_db, partId, l);
+    m_store.updateKnownPart(partId, l);
 
-    const StoredSupplierTexts stored = ReadSupplierTexts(m_db, supplierRecord);
+    const StoredSupplierTexts stored = m_store.readSupplierTexts(supplierRecord);
     m_log.changeLines(IsNotContained, {
                                           {"Supplier Order Number", stored.supplierPartNo, l.supplierPartNo},
                                           {"Currency", stored.currency, l.currency},
@@ -344,14 +345,14 @@ void SupplierImportRun::updateKnownPart(const SupplierPartLine& l, qint32 partId
                                           {"Supplier Delivery time", stored.deliveryTime, NullToString(l.deliveryTime)},
                                           {"Supplier price", stored.price, runtime::CStr(QVariant(l.price))},
                                       });
-    UpdateKnownSupplierRecord(m_db, supplierRecord, supplier, l, m_today);
+    m_store.updateKnownSupplierRecord(supplierRecord, supplier, l, m_today);
 }
 
 void SupplierImportRun::importSpirLine(const SupplierPartLine& l, qint32 partId, qint32 supplierRecord, bool duplicate)
 {
-    const std::optional<StoredQuantities> stored = FindSpirLine(m_db, m_spirId, partId, supplierRecord);
+    const std::optional<StoredQuantities> stored = m_store.findSpirLine(m_spirId, partId, supplierRecord);
     if (!stored) {
-        InsertSpirLine(m_db, m_spirId, partId, supplierRecord, l, duplicate);
+        m_store.insertSpirLine(m_spirId, partId, supplierRecord, l, duplicate);
         return;
     }
     m_log.changeLines(IsNotContained, {
@@ -359,14 +360,14 @@ void SupplierImportRun::importSpirLine(const SupplierPartLine& l, qint32 partId,
                                           {"Supplier Init", stored->supplInit, l.supplInit},
                                           {"Supplier Norm", stored->supplNorm, l.supplNorm},
                                       });
-    UpdateSpirLine(m_db, m_spirId, partId, supplierRecord, l);
+    m_store.updateSpirLine(m_spirId, partId, supplierRecord, l);
 }
 
 void SupplierImportRun::importUsage(const SupplierPartLine& l, qint32 equipId, qint32 partId)
 {
-    const std::optional<StoredUsage> stored = FindUsage(m_db, equipId, partId);
+    const std::optional<StoredUsage> stored = m_store.findUsage(equipId, partId);
     if (!stored) {
-        InsertUsage(m_db, equipId, partId, l);
+        m_store.insertUsage(equipId, partId, l);
         return;
     }
     m_log.changeLines(IsNotContained, {
@@ -374,7 +375,7 @@ void SupplierImportRun::importUsage(const SupplierPartLine& l, qint32 equipId, q
                                           {"Pos number", stored->posNo, l.posNo},
                                           {"Parts per unit", stored->partsPerUnit, NullToString(l.partsPerUnit)},
                                       });
-    UpdateUsage(m_db, equipId, partId, l);
+    m_store.updateUsage(equipId, partId, l);
 }
 
 } // namespace quorvel

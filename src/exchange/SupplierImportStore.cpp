@@ -2,58 +2,48 @@
 
 #include "app/DateHelpers.h"
 #include "app/TextHelpers.h"
+#include "exchange/ImportRepair.h"
 #include "exchange/SupplierImportRecords.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/RequireRow.h"
 #include "platform/db/RowReader.h"
 #include "platform/runtime/Runtime.h"
+
+#include <utility>
 
 namespace quorvel {
 
 namespace {
 
-// The rows a query answers, as many as there are.
-int rowCount(db::Database& database, const QString& sql, const QVariantList& params)
-{
-    db::Recordset rs = database.openRecordset(sql, params);
-    if (rs.eof())
-        return 0;
-    rs.moveLast();
-    return rs.recordCount();
-}
-
-QVariant textOrNull(const QString& text)
-{
-    return text.isEmpty() ? QVariant() : QVariant(text);
-}
-
 // A stored value as the change lines show it: Null and "" as "", else its text as it stands.
-QString shown(const db::Recordset& rs, const char* field)
+QString shown(const db::Statement& row, int column)
 {
-    return NullToString(rs.field(QString::fromLatin1(field)));
+    return NullToString(row.value(column));
 }
 
 // A stored catalogue text as the file's texts are read: trimmed, "|" a blank.
-QString catalogueText(const db::Recordset& rs, const char* field)
+QString catalogueText(const db::Statement& row, int column)
 {
-    return SqlStoredText(runtime::Trim(shown(rs, field)));
+    return SqlStoredText(runtime::Trim(shown(row, column)));
 }
 
-// Checks 3 and 4: a clean key stored in the other column of parts not bound to the SPIR; due unless
-// the only such row is a catalogue record and the SPIR holds exactly one row of the key too (the new
-// part's own two records).
-bool storedInOtherColumn(db::Database& database, qint32 spirId, const QString& column, const QString& key)
+// An empty text as Null.
+std::optional<QString> textOrNull(const QString& text)
 {
-    const QString sql = QStringLiteral("SELECT SpareSuppl.SupplSpirID FROM SparePart INNER JOIN SpareSuppl ON "
-                                       "SparePart.SparePartID = SpareSuppl.SparePartID WHERE ") +
-                        column + QStringLiteral(" = ? AND SpareSuppl.SupplSpirID ");
-    db::Recordset others = database.openRecordset(sql + QStringLiteral("<> ?"), {key, spirId});
-    if (others.eof())
-        return false;
-    others.moveLast();
-    if (others.recordCount() != 1 || runtime::CLng(Nz(others.field(0), 0)) != 0)
-        return true;
-    return rowCount(database, sql + QStringLiteral("= ?"), {key, spirId}) != 1;
+    return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
+}
+
+// An id of 0 as Null.
+std::optional<qint32> idOrNull(qint32 id)
+{
+    return id == 0 ? std::nullopt : std::optional<qint32>(id);
+}
+
+// True for a supplier record of the catalogue: a SPIR id of 0 or Null.
+bool catalogueRecord(const QVariant& spirId)
+{
+    return runtime::CLng(Nz(spirId, 0)) == 0 || IsNull(spirId);
 }
 
 } // namespace
@@ -99,262 +89,309 @@ void DeleteMarkedRows(db::Database& database)
                          QStringLiteral(" WHERE CheckField <> 0"));
 }
 
-std::optional<FoundEquipment> FindImportedEquipment(db::Database& database, qint32 spirId, const QString& model,
-                                                    const QString& type, std::optional<qint32> parentId)
+SupplierImportStore::SupplierImportStore(db::Database& database) : m_statements(database) {}
+
+std::optional<FoundEquipment> SupplierImportStore::findImportedEquipment(qint32 spirId, const QString& model,
+                                                                         const QString& type,
+                                                                         std::optional<qint32> parentId)
 {
-    QString sql = QStringLiteral("SELECT SPIREQUIPID, ParentEquip FROM SPIREQUIP WHERE SPIRID = ? AND EquipModel = ? "
-                                 "AND EquipType = ?");
-    QVariantList params{spirId, model, type};
-    if (parentId) {
-        sql += QStringLiteral(" AND ParentEquip = ?");
-        params << *parentId;
-    }
-    const db::Recordset rs = database.openRecordset(sql + QStringLiteral(" ORDER BY SPIREQUIPID"), params);
-    if (rs.eof())
-        return std::nullopt;
-    return FoundEquipment{runtime::CLng(rs.field(0)), runtime::CLng(rs.field(1))};
+    db::Statement& find =
+        parentId ? m_statements("SELECT SPIREQUIPID, ParentEquip FROM SPIREQUIP WHERE SPIRID = ? AND EquipModel = ? "
+                                "AND EquipType = ? AND ParentEquip = ? ORDER BY SPIREQUIPID")
+                       .bindAll(spirId, model, type, *parentId)
+                 : m_statements("SELECT SPIREQUIPID, ParentEquip FROM SPIREQUIP WHERE SPIRID = ? AND EquipModel = ? "
+                                "AND EquipType = ? ORDER BY SPIREQUIPID")
+                       .bindAll(spirId, model, type);
+    return find.first([](const db::Statement& row) {
+        return FoundEquipment{runtime::CLng(row.value(0)), runtime::CLng(row.value(1))};
+    });
 }
 
-StoredEquipmentTexts ReadEquipmentTexts(db::Database& database, qint32 equipId)
+StoredEquipmentTexts SupplierImportStore::readEquipmentTexts(qint32 equipId)
 {
-    const db::Recordset rs = database.openRecordset(
-        QStringLiteral("SELECT NumberUnits, EquipOrderRef, EquipType, EquipModel, PathToDoc FROM SPIREQUIP WHERE "
-                       "SPIREQUIPID = ?"),
-        {equipId});
-    if (rs.eof())
-        return {};
-    return {shown(rs, "NumberUnits"), shown(rs, "EquipOrderRef"), shown(rs, "EquipType"), shown(rs, "EquipModel"),
-            shown(rs, "PathToDoc")};
+    return m_statements("SELECT NumberUnits, EquipOrderRef, EquipType, EquipModel, PathToDoc FROM SPIREQUIP WHERE "
+                        "SPIREQUIPID = ?")
+        .bindAll(equipId)
+        .first([](const db::Statement& row) {
+            return StoredEquipmentTexts{shown(row, 0), shown(row, 1), shown(row, 2), shown(row, 3), shown(row, 4)};
+        })
+        .value_or(StoredEquipmentTexts());
 }
 
-void InsertImportedEquipment(db::Database& database, qint32 spirId, qint32 equipId, qint32 parentId,
-                             qint32 manufacturerId, const SupplierPartLine& l)
+void SupplierImportStore::insertImportedEquipment(qint32 spirId, qint32 equipId, qint32 parentId, qint32 manufacturerId,
+                                                  const SupplierPartLine& l)
 {
-    database.execute(QStringLiteral("INSERT INTO SPIREQUIP (NumberUnits, EquipOrderRef, EquipType, EquipModel, "
-                                    "PathToDoc, EquipManuf, SPIRID, SPIREQUIPID, ParentEquip, BulkIndicator) "
-                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                     {l.numberUnits, l.orderRef, l.equipType, l.equipModel, l.pathToDoc, manufacturerId, spirId,
-                      equipId, parentId, l.bulk ? -1 : 0});
+    m_statements("INSERT INTO SPIREQUIP (NumberUnits, EquipOrderRef, EquipType, EquipModel, PathToDoc, EquipManuf, "
+                 "SPIRID, SPIREQUIPID, ParentEquip, BulkIndicator) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+        .bindAll(l.numberUnits, l.orderRef, l.equipType, l.equipModel, l.pathToDoc, manufacturerId, spirId, equipId,
+                 parentId, l.bulk ? -1 : 0)
+        .execute();
 }
 
-void UpdateImportedEquipment(db::Database& database, qint32 equipId, qint32 manufacturerId, const SupplierPartLine& l)
+void SupplierImportStore::updateImportedEquipment(qint32 equipId, qint32 manufacturerId, const SupplierPartLine& l)
 {
-    database.execute(
-        QStringLiteral("UPDATE SPIREQUIP SET NumberUnits = ?, EquipOrderRef = ?, EquipType = ?, "
-                       "EquipModel = ?, PathToDoc = ?, EquipManuf = ?, CheckField = 0, "
-                       "BulkIndicator = ? WHERE SPIREQUIPID = ?"),
-        {l.numberUnits, l.orderRef, l.equipType, l.equipModel, l.pathToDoc, manufacturerId, l.bulk ? -1 : 0, equipId});
+    m_statements("UPDATE SPIREQUIP SET NumberUnits = ?, EquipOrderRef = ?, EquipType = ?, EquipModel = ?, "
+                 "PathToDoc = ?, EquipManuf = ?, CheckField = 0, BulkIndicator = ? WHERE SPIREQUIPID = ?")
+        .bindAll(l.numberUnits, l.orderRef, l.equipType, l.equipModel, l.pathToDoc, manufacturerId, l.bulk ? -1 : 0,
+                 equipId)
+        .execute();
 }
 
-void RepointParentEquipment(db::Database& database, qint32 spirId, qint32 reservedId, qint32 foundId)
+void SupplierImportStore::repointParentEquipment(qint32 spirId, qint32 reservedId, qint32 foundId)
 {
     if (reservedId == foundId)
         return;
-    database.execute(QStringLiteral("UPDATE SPIREQUIP SET ParentEquip = ? WHERE SPIRID = ? AND ParentEquip = ? AND "
-                                    "SPIREQUIPID <> ?"),
-                     {foundId, spirId, reservedId, reservedId});
+    m_statements("UPDATE SPIREQUIP SET ParentEquip = ? WHERE SPIRID = ? AND ParentEquip = ? AND SPIREQUIPID <> ?")
+        .bindAll(foundId, spirId, reservedId, reservedId)
+        .execute();
 }
 
-std::optional<KnownPart> FindKnownPart(db::Database& database, qint32 spirId, qint32 companyId,
-                                       const QString& supplierPartNo, qint32 itemNo)
+bool SupplierImportStore::importedUnitExists(qint32 equipId, const QString& serial, const QString& tag)
 {
-    db::Recordset rs = database.openRecordset(
-        QStringLiteral("SELECT DISTINCT SpareSuppl.SpareSupplID, SpareSuppl.SparePartID, SpareSuppl.SupplOrderNumb, "
-                       "SpirSpare.SPIRItemNo FROM SpareSuppl, SpirSpare WHERE SpareSuppl.SupplOrderNumbClean = ? "
-                       "AND SpareSuppl.CompanyID = ? AND SpareSuppl.SupplSpirID = ? AND SpirSpare.SPIRItemNo = ? "
-                       "AND SpirSpare.SparePartID = SpareSuppl.SparePartID"),
-        {CleanCode(supplierPartNo), companyId, spirId, itemNo});
-    if (rs.eof())
-        return std::nullopt;
-    const KnownPart part{runtime::CLng(rs.field(1)), runtime::CLng(rs.field(0))};
-    rs.moveLast();
-    if (rs.recordCount() != 1)
-        return std::nullopt;
-    return part;
+    return m_statements("SELECT SerialID FROM SerialSpirEquip WHERE SpirEquipID = ? AND SerialNumber = ? AND "
+                        "TAGNumber = ?")
+        .bindAll(equipId, serial, tag)
+        .exists();
 }
 
-bool ManufacturerPartNoStored(db::Database& database, qint32 spirId, const QString& manufacturerPartNo)
+void SupplierImportStore::insertImportedUnit(qint32 equipId, const ImportedUnit& unit)
+{
+    m_statements("INSERT INTO SerialSpirEquip (SpirEquipID, SerialNumber, TAGNumber, OperatorEquipNumber, "
+                 "SerialID_Temp, ParentID) VALUES (?, ?, ?, ?, ?, ?)")
+        .bindAll(equipId, unit.serialNumber, unit.tagNumber, textOrNull(unit.operatorEquipNumber),
+                 idOrNull(unit.fileUnitId), idOrNull(unit.fileParentUnitId))
+        .execute();
+}
+
+std::optional<KnownPart> SupplierImportStore::findKnownPart(qint32 spirId, qint32 companyId,
+                                                            const QString& supplierPartNo, qint32 itemNo)
+{
+    std::optional<KnownPart> part;
+    const int rows =
+        m_statements("SELECT DISTINCT SpareSuppl.SpareSupplID, SpareSuppl.SparePartID, SpareSuppl.SupplOrderNumb, "
+                     "SpirSpare.SPIRItemNo FROM SpareSuppl, SpirSpare WHERE SpareSuppl.SupplOrderNumbClean = ? AND "
+                     "SpareSuppl.CompanyID = ? AND SpareSuppl.SupplSpirID = ? AND SpirSpare.SPIRItemNo = ? AND "
+                     "SpirSpare.SparePartID = SpareSuppl.SparePartID")
+            .bindAll(CleanCode(supplierPartNo), companyId, spirId, itemNo)
+            .rows(
+                [&](const db::Statement& row) {
+                    if (!part)
+                        part = KnownPart{runtime::CLng(row.value(1)), runtime::CLng(row.value(0))};
+                },
+                2);
+    return rows == 1 ? part : std::nullopt;
+}
+
+bool SupplierImportStore::manufacturerPartNoStored(qint32 spirId, const QString& manufacturerPartNo)
 {
     // Most part numbers are new: up to two rows, without the distinct rows' sort, settle those.
-    const QVariantList key{CleanCode(manufacturerPartNo), spirId};
-    db::Recordset some = database.openRecordset(
-        QStringLiteral("SELECT SpareSuppl.SupplSpirID FROM SparePart INNER JOIN SpareSuppl ON SparePart.SparePartID = "
-                       "SpareSuppl.SparePartID WHERE SparePart.ManufactOrderNoClean = ? AND SpareSuppl.SupplSpirID <> "
-                       "? LIMIT 2"),
-        key);
-    if (some.eof())
-        return false;
-    some.moveLast();
-    if (some.recordCount() == 1)
-        return runtime::CLng(Nz(some.field(0), 0)) == 0 || IsNull(some.field(0));
-    db::Recordset rs = database.openRecordset(
-        QStringLiteral("SELECT DISTINCT SparePart.SparePartID, SpareSuppl.SupplSpirID FROM SparePart INNER JOIN "
-                       "SpareSuppl ON SparePart.SparePartID = SpareSuppl.SparePartID WHERE "
-                       "SparePart.ManufactOrderNoClean = ? AND SpareSuppl.SupplSpirID <> ?"),
-        key);
-    if (rs.eof())
-        return false;
-    const bool catalogue = runtime::CLng(Nz(rs.field(1), 0)) == 0 || IsNull(rs.field(1));
-    rs.moveLast();
-    return rs.recordCount() > 1 || catalogue;
+    const QString key = CleanCode(manufacturerPartNo);
+    QVariant last;
+    const int some =
+        m_statements("SELECT SpareSuppl.SupplSpirID FROM SparePart INNER JOIN SpareSuppl ON SparePart.SparePartID = "
+                     "SpareSuppl.SparePartID WHERE SparePart.ManufactOrderNoClean = ? AND SpareSuppl.SupplSpirID <> ? "
+                     "LIMIT 2")
+            .bindAll(key, spirId)
+            .rows([&](const db::Statement& row) { last = row.value(0); });
+    if (some < 2)
+        return some == 1 && catalogueRecord(last);
+    // The distinct rows: more than one, or one of the catalogue.
+    std::optional<bool> firstOfCatalogue;
+    const int distinct = m_statements("SELECT DISTINCT SparePart.SparePartID, SpareSuppl.SupplSpirID FROM SparePart "
+                                      "INNER JOIN SpareSuppl ON SparePart.SparePartID = SpareSuppl.SparePartID WHERE "
+                                      "SparePart.ManufactOrderNoClean = ? AND SpareSuppl.SupplSpirID <> ?")
+                             .bindAll(key, spirId)
+                             .rows(
+                                 [&](const db::Statement& row) {
+                                     if (!firstOfCatalogue)
+                                         firstOfCatalogue = catalogueRecord(row.value(1));
+                                 },
+                                 2);
+    return distinct > 1 || firstOfCatalogue.value_or(false);
 }
 
-bool SupplierPartNoInCatalogue(db::Database& database, qint32 spirId, const QString& supplierPartNo)
+bool SupplierImportStore::supplierPartNoInCatalogue(qint32 spirId, const QString& supplierPartNo)
 {
     // Fewer than two rows have fewer than two distinct ones: most part numbers end here, without the sort.
-    if (rowCount(database,
-                 QStringLiteral("SELECT SparePartID FROM SpareSuppl WHERE SupplOrderNumbClean = ? AND SupplSpirID <> ? "
-                                "AND SupplSpirID = 0 LIMIT 2"),
-                 {CleanCode(supplierPartNo), spirId}) < 2)
+    const QString key = CleanCode(supplierPartNo);
+    if (m_statements("SELECT SparePartID FROM SpareSuppl WHERE SupplOrderNumbClean = ? AND SupplSpirID <> ? AND "
+                     "SupplSpirID = 0 LIMIT 2")
+            .bindAll(key, spirId)
+            .count() < 2)
         return false;
-    return rowCount(database,
-                    QStringLiteral("SELECT DISTINCT SupplOrderNumb, SupplSpirID, CompanyID, SparePartID, SupplPrice, "
-                                   "Currency FROM SpareSuppl WHERE SupplOrderNumbClean = ? AND SupplSpirID <> ? AND "
-                                   "SupplSpirID = 0"),
-                    {CleanCode(supplierPartNo), spirId}) > 1;
+    return m_statements("SELECT DISTINCT SupplOrderNumb, SupplSpirID, CompanyID, SparePartID, SupplPrice, Currency "
+                        "FROM SpareSuppl WHERE SupplOrderNumbClean = ? AND SupplSpirID <> ? AND SupplSpirID = 0")
+               .bindAll(key, spirId)
+               .count(2) > 1;
 }
 
-bool SupplierPartNoStoredAsManufacturerPartNo(db::Database& database, qint32 spirId, const QString& supplierPartNo)
+// Checks 3 and 4: a clean key stored in the other column of parts not bound to the SPIR; due unless
+// the only such row is a catalogue record and the SPIR holds exactly one row of the key too (the new
+// part's own two records).
+bool SupplierImportStore::storedInOtherColumn(qint32 spirId, bool manufacturerColumn, const QString& key)
 {
-    return storedInOtherColumn(database, spirId, QStringLiteral("SparePart.ManufactOrderNoClean"),
-                               CleanCode(supplierPartNo));
+    const auto statement = [&](bool otherSpirs) -> db::Statement& {
+        if (manufacturerColumn)
+            return otherSpirs ? m_statements("SELECT SpareSuppl.SupplSpirID FROM SparePart INNER JOIN SpareSuppl ON "
+                                             "SparePart.SparePartID = SpareSuppl.SparePartID WHERE "
+                                             "SparePart.ManufactOrderNoClean = ? AND SpareSuppl.SupplSpirID <> ?")
+                              : m_statements("SELECT SpareSuppl.SupplSpirID FROM SparePart INNER JOIN SpareSuppl ON "
+                                             "SparePart.SparePartID = SpareSuppl.SparePartID WHERE "
+                                             "SparePart.ManufactOrderNoClean = ? AND SpareSuppl.SupplSpirID = ?");
+        return otherSpirs ? m_statements("SELECT SpareSuppl.SupplSpirID FROM SparePart INNER JOIN SpareSuppl ON "
+                                         "SparePart.SparePartID = SpareSuppl.SparePartID WHERE "
+                                         "SpareSuppl.SupplOrderNumbClean = ? AND SpareSuppl.SupplSpirID <> ?")
+                          : m_statements("SELECT SpareSuppl.SupplSpirID FROM SparePart INNER JOIN SpareSuppl ON "
+                                         "SparePart.SparePartID = SpareSuppl.SparePartID WHERE "
+                                         "SpareSuppl.SupplOrderNumbClean = ? AND SpareSuppl.SupplSpirID = ?");
+    };
+    // Two rows of other SPIRs are enough to tell.
+    QVariant only;
+    const int others =
+        statement(true).bindAll(key, spirId).rows([&](const db::Statement& row) { only = row.value(0); }, 2);
+    if (others == 0)
+        return false;
+    if (others != 1 || runtime::CLng(Nz(only, 0)) != 0)
+        return true;
+    return statement(false).bindAll(key, spirId).count(2) != 1;
 }
 
-bool ManufacturerPartNoStoredAsSupplierPartNo(db::Database& database, qint32 spirId, const QString& manufacturerPartNo)
+bool SupplierImportStore::supplierPartNoStoredAsManufacturerPartNo(qint32 spirId, const QString& supplierPartNo)
 {
-    return storedInOtherColumn(database, spirId, QStringLiteral("SpareSuppl.SupplOrderNumbClean"),
-                               CleanCode(manufacturerPartNo));
+    return storedInOtherColumn(spirId, true, CleanCode(supplierPartNo));
 }
 
-void InsertImportedPart(db::Database& database, qint32 sparePartId, const SupplierPartLine& l)
+bool SupplierImportStore::manufacturerPartNoStoredAsSupplierPartNo(qint32 spirId, const QString& manufacturerPartNo)
 {
-    database.execute(QStringLiteral("INSERT INTO SparePart (SparePartID, SpareDescr, Manufact, ManufactOrderNo, "
-                                    "AdvArtNo, Measure, ManufactOrderNoClean, Dimension, SparePartMaterial, "
-                                    "Hazardous, ShelfLife, UserDef1, UserDef2, ManufactClean) "
-                                    "VALUES (?, ?, ?, ?, '', ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                     {sparePartId, l.description, l.origManufacturer, l.manufacturerPartNo, textOrNull(l.measure),
-                      CleanCode(l.manufacturerPartNo), l.dimension, l.material, l.hazardous, l.shelfLife, l.userDef1,
-                      l.userDef2, CleanCode(l.origManufacturer)});
+    return storedInOtherColumn(spirId, false, CleanCode(manufacturerPartNo));
 }
 
-void InsertImportedSupplierRecord(db::Database& database, qint32 spareSupplId, qint32 sparePartId, qint32 companyId,
-                                  qint32 spirId, const SupplierPartLine& l, const QDate& date)
+void SupplierImportStore::insertImportedPart(qint32 sparePartId, const SupplierPartLine& l)
 {
-    database.execute(QStringLiteral("INSERT INTO SpareSuppl (SpareSupplID, SupplPrice, SupplOrderNumb, SupplSpareID, "
-                                    "SparePartID, Currency, SupplDate, CompanyID, SupplOrderNumbClean, LeadTime, "
-                                    "LeadTimeType, SupplDelivTime, SupplSpirID) "
-                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                     {spareSupplId, l.price, l.supplierPartNo, l.supplierSpareId, sparePartId, textOrNull(l.currency),
-                      date, companyId, CleanCode(l.supplierPartNo), l.leadTime, l.leadTimeType, l.deliveryTime,
-                      spirId});
+    m_statements("INSERT INTO SparePart (SparePartID, SpareDescr, Manufact, ManufactOrderNo, AdvArtNo, Measure, "
+                 "ManufactOrderNoClean, Dimension, SparePartMaterial, Hazardous, ShelfLife, UserDef1, UserDef2, "
+                 "ManufactClean) VALUES (?, ?, ?, ?, '', ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+        .bindAll(sparePartId, l.description, l.origManufacturer, l.manufacturerPartNo, textOrNull(l.measure),
+                 CleanCode(l.manufacturerPartNo), l.dimension, l.material, l.hazardous, l.shelfLife, l.userDef1,
+                 l.userDef2, CleanCode(l.origManufacturer))
+        .execute();
 }
 
-StoredPartTexts ReadPartTexts(db::Database& database, qint32 sparePartId)
+void SupplierImportStore::insertImportedSupplierRecord(qint32 spareSupplId, qint32 sparePartId, qint32 companyId,
+                                                       qint32 spirId, const SupplierPartLine& l, const QDate& date)
 {
-    const db::Recordset rs = database.openRecordset(
-        QStringLiteral("SELECT SpareDescr, Manufact, ManufactOrderNo, Measure, Dimension, Hazardous, ShelfLife, "
-                       "UserDef1, UserDef2 FROM SparePart WHERE SparePartID = ?"),
-        {sparePartId});
-    return {catalogueText(rs, "SpareDescr"), catalogueText(rs, "Manufact"),  catalogueText(rs, "ManufactOrderNo"),
-            catalogueText(rs, "Measure"),    catalogueText(rs, "Dimension"), catalogueText(rs, "Hazardous"),
-            catalogueText(rs, "ShelfLife"),  catalogueText(rs, "UserDef1"),  catalogueText(rs, "UserDef2")};
+    m_statements("INSERT INTO SpareSuppl (SpareSupplID, SupplPrice, SupplOrderNumb, SupplSpareID, SparePartID, "
+                 "Currency, SupplDate, CompanyID, SupplOrderNumbClean, LeadTime, LeadTimeType, SupplDelivTime, "
+                 "SupplSpirID) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+        .bindAll(spareSupplId, l.price, l.supplierPartNo, l.supplierSpareId, sparePartId, textOrNull(l.currency),
+                 QVariant(date), companyId, CleanCode(l.supplierPartNo), l.leadTime, l.leadTimeType, l.deliveryTime,
+                 spirId)
+        .execute();
 }
 
-void UpdateKnownPart(db::Database& database, qint32 sparePartId, const SupplierPartLine& l)
+StoredPartTexts SupplierImportStore::readPartTexts(qint32 sparePartId)
 {
-    database.execute(QStringLiteral("UPDATE SparePart SET Manufact = ?, ManufactOrderNo = ?, Dimension = ?, "
-                                    "SparePartMaterial = ?, Hazardous = ?, ShelfLife = ?, ManufactOrderNoClean = ?, "
-                                    "UserDef1 = ?, UserDef2 = ?, ManufactClean = ? WHERE SparePartID = ?"),
-                     {l.origManufacturer, l.manufacturerPartNo, l.dimension, l.material, l.hazardous, l.shelfLife,
-                      CleanCode(l.manufacturerPartNo), l.userDef1, l.userDef2, CleanCode(l.origManufacturer),
-                      sparePartId});
+    return db::requireRow(
+        m_statements("SELECT SpareDescr, Manufact, ManufactOrderNo, Measure, Dimension, Hazardous, ShelfLife, "
+                     "UserDef1, UserDef2 FROM SparePart WHERE SparePartID = ?")
+            .bindAll(sparePartId)
+            .first([](const db::Statement& row) {
+                return StoredPartTexts{catalogueText(row, 0), catalogueText(row, 1), catalogueText(row, 2),
+                                       catalogueText(row, 3), catalogueText(row, 4), catalogueText(row, 5),
+                                       catalogueText(row, 6), catalogueText(row, 7), catalogueText(row, 8)};
+            }));
 }
 
-StoredSupplierTexts ReadSupplierTexts(db::Database& database, qint32 spareSupplId)
+void SupplierImportStore::updateKnownPart(qint32 sparePartId, const SupplierPartLine& l)
 {
-    const db::Recordset rs = database.openRecordset(
-        QStringLiteral("SELECT SupplOrderNumb, Currency, LeadTime, LeadTimeType, SupplDelivTime, SupplPrice FROM "
-                       "SpareSuppl WHERE SpareSupplID = ?"),
-        {spareSupplId});
-    return {shown(rs, "SupplOrderNumb"), shown(rs, "Currency"),       shown(rs, "LeadTime"),
-            shown(rs, "LeadTimeType"),   shown(rs, "SupplDelivTime"), shown(rs, "SupplPrice")};
+    m_statements("UPDATE SparePart SET Manufact = ?, ManufactOrderNo = ?, Dimension = ?, SparePartMaterial = ?, "
+                 "Hazardous = ?, ShelfLife = ?, ManufactOrderNoClean = ?, UserDef1 = ?, UserDef2 = ?, "
+                 "ManufactClean = ? WHERE SparePartID = ?")
+        .bindAll(l.origManufacturer, l.manufacturerPartNo, l.dimension, l.material, l.hazardous, l.shelfLife,
+                 CleanCode(l.manufacturerPartNo), l.userDef1, l.userDef2, CleanCode(l.origManufacturer), sparePartId)
+        .execute();
 }
 
-void UpdateKnownSupplierRecord(db::Database& database, qint32 spareSupplId, qint32 companyId, const SupplierPartLine& l,
-                               const QDate& date)
+StoredSupplierTexts SupplierImportStore::readSupplierTexts(qint32 spareSupplId)
 {
-    database.execute(QStringLiteral("UPDATE SpareSuppl SET SupplOrderNumb = ?, SupplOrderNumbClean = ?, "
-                                    "SupplSpareID = ?, Currency = ?, SupplPrice = ?, LeadTime = ?, LeadTimeType = ?, "
-                                    "SupplDelivTime = ?, CompanyID = ?, CheckField = 0, SupplDate = ? "
-                                    "WHERE SpareSupplID = ?"),
-                     {l.supplierPartNo, CleanCode(l.supplierPartNo), l.supplierSpareId, textOrNull(l.currency), l.price,
-                      l.leadTime, l.leadTimeType, l.deliveryTime, companyId, date, spareSupplId});
+    return db::requireRow(m_statements("SELECT SupplOrderNumb, Currency, LeadTime, LeadTimeType, SupplDelivTime, "
+                                       "SupplPrice FROM SpareSuppl WHERE SpareSupplID = ?")
+                              .bindAll(spareSupplId)
+                              .first([](const db::Statement& row) {
+                                  return StoredSupplierTexts{shown(row, 0), shown(row, 1), shown(row, 2),
+                                                             shown(row, 3), shown(row, 4), shown(row, 5)};
+                              }));
 }
 
-std::optional<StoredQuantities> FindSpirLine(db::Database& database, qint32 spirId, qint32 sparePartId,
-                                             qint32 supplierId)
+void SupplierImportStore::updateKnownSupplierRecord(qint32 spareSupplId, qint32 companyId, const SupplierPartLine& l,
+                                                    const QDate& date)
 {
-    const db::Recordset rs = database.openRecordset(
-        QStringLiteral("SELECT SupplCom, SupplInit, SupplNorm FROM SpirSpare WHERE SparePartID = ? AND SPIRID = ? "
-                       "AND SupplierID = ?"),
-        {sparePartId, spirId, supplierId});
-    if (rs.eof())
-        return std::nullopt;
-    return StoredQuantities{shown(rs, "SupplCom"), shown(rs, "SupplInit"), shown(rs, "SupplNorm")};
+    m_statements("UPDATE SpareSuppl SET SupplOrderNumb = ?, SupplOrderNumbClean = ?, SupplSpareID = ?, Currency = ?, "
+                 "SupplPrice = ?, LeadTime = ?, LeadTimeType = ?, SupplDelivTime = ?, CompanyID = ?, CheckField = 0, "
+                 "SupplDate = ? WHERE SpareSupplID = ?")
+        .bindAll(l.supplierPartNo, CleanCode(l.supplierPartNo), l.supplierSpareId, textOrNull(l.currency), l.price,
+                 l.leadTime, l.leadTimeType, l.deliveryTime, companyId, QVariant(date), spareSupplId)
+        .execute();
 }
 
-void InsertSpirLine(db::Database& database, qint32 spirId, qint32 sparePartId, qint32 supplierId,
-                    const SupplierPartLine& l, bool duplicate)
+std::optional<StoredQuantities> SupplierImportStore::findSpirLine(qint32 spirId, qint32 sparePartId, qint32 supplierId)
+{
+    return m_statements("SELECT SupplCom, SupplInit, SupplNorm FROM SpirSpare WHERE SparePartID = ? AND SPIRID = ? "
+                        "AND SupplierID = ?")
+        .bindAll(sparePartId, spirId, supplierId)
+        .first([](const db::Statement& row) {
+            return StoredQuantities{shown(row, 0), shown(row, 1), shown(row, 2)};
+        });
+}
+
+void SupplierImportStore::insertSpirLine(qint32 spirId, qint32 sparePartId, qint32 supplierId,
+                                         const SupplierPartLine& l, bool duplicate)
 {
     const bool complete = !l.supplCom.isEmpty() && !l.supplInit.isEmpty() && !l.supplNorm.isEmpty();
-    QVariantList values{l.supplCom,  l.supplInit, l.supplNorm, spirId,
-                        sparePartId, supplierId,  l.itemNo,    duplicate ? -1 : 0};
-    if (complete) {
-        database.execute(QStringLiteral("INSERT INTO SpirSpare (SupplCom, SupplInit, SupplNorm, SPIRID, SparePartID, "
-                                        "SupplierID, SPIRItemNo, Dubbele, Status) VALUES (?, ?, ?, ?, ?, ?, ?, ?, -1)"),
-                         values);
-    } else {
-        database.execute(QStringLiteral("INSERT INTO SpirSpare (SupplCom, SupplInit, SupplNorm, SPIRID, SparePartID, "
-                                        "SupplierID, SPIRItemNo, Dubbele) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                         values);
-    }
+    db::Statement& insert =
+        complete ? m_statements("INSERT INTO SpirSpare (SupplCom, SupplInit, SupplNorm, SPIRID, SparePartID, "
+                                "SupplierID, SPIRItemNo, Dubbele, Status) VALUES (?, ?, ?, ?, ?, ?, ?, ?, -1)")
+                 : m_statements("INSERT INTO SpirSpare (SupplCom, SupplInit, SupplNorm, SPIRID, SparePartID, "
+                                "SupplierID, SPIRItemNo, Dubbele) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+    insert.bindAll(l.supplCom, l.supplInit, l.supplNorm, spirId, sparePartId, supplierId, l.itemNo, duplicate ? -1 : 0)
+        .execute();
 }
 
-void UpdateSpirLine(db::Database& database, qint32 spirId, qint32 sparePartId, qint32 supplierId,
-                    const SupplierPartLine& l)
+void SupplierImportStore::updateSpirLine(qint32 spirId, qint32 sparePartId, qint32 supplierId,
+                                         const SupplierPartLine& l)
 {
-    database.execute(QStringLiteral("UPDATE SpirSpare SET SupplCom = ?, SupplInit = ?, SupplNorm = ?, CheckField = 0 "
-                                    "WHERE SparePartID = ? AND SPIRID = ? AND SupplierID = ?"),
-                     {l.supplCom, l.supplInit, l.supplNorm, sparePartId, spirId, supplierId});
+    m_statements("UPDATE SpirSpare SET SupplCom = ?, SupplInit = ?, SupplNorm = ?, CheckField = 0 WHERE "
+                 "SparePartID = ? AND SPIRID = ? AND SupplierID = ?")
+        .bindAll(l.supplCom, l.supplInit, l.supplNorm, sparePartId, spirId, supplierId)
+        .execute();
 }
 
-std::optional<StoredUsage> FindUsage(db::Database& database, qint32 equipId, qint32 sparePartId)
+std::optional<StoredUsage> SupplierImportStore::findUsage(qint32 equipId, qint32 sparePartId)
 {
-    const db::Recordset rs = database.openRecordset(
-        QStringLiteral("SELECT DrawNo, PosNo, NoPartsEquip FROM SPARESPIREQUIP WHERE SparePartID = ? AND "
-                       "SPIREQUIPID = ? ORDER BY SpareSpirEquipID"),
-        {sparePartId, equipId});
-    if (rs.eof())
-        return std::nullopt;
-    return StoredUsage{shown(rs, "DrawNo"), shown(rs, "PosNo"), shown(rs, "NoPartsEquip")};
+    return m_statements("SELECT DrawNo, PosNo, NoPartsEquip FROM SPARESPIREQUIP WHERE SparePartID = ? AND "
+                        "SPIREQUIPID = ? ORDER BY SpareSpirEquipID")
+        .bindAll(sparePartId, equipId)
+        .first([](const db::Statement& row) {
+            return StoredUsage{shown(row, 0), shown(row, 1), shown(row, 2)};
+        });
 }
 
-void InsertUsage(db::Database& database, qint32 equipId, qint32 sparePartId, const SupplierPartLine& l)
+void SupplierImportStore::insertUsage(qint32 equipId, qint32 sparePartId, const SupplierPartLine& l)
 {
-    database.execute(
-        QStringLiteral("INSERT INTO SPARESPIREQUIP (SPIREQUIPID, SparePartID, DrawNo, PosNo, "
-                       "NoPartsEquip, URLTechSpec, URLManufDraw, URLTechManual) "
-                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-        {equipId, sparePartId, l.drawNo, l.posNo, l.partsPerUnit, l.urlTechSpec, l.urlManufDraw, l.urlTechManual});
+    m_statements("INSERT INTO SPARESPIREQUIP (SPIREQUIPID, SparePartID, DrawNo, PosNo, NoPartsEquip, URLTechSpec, "
+                 "URLManufDraw, URLTechManual) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
+        .bindAll(equipId, sparePartId, l.drawNo, l.posNo, l.partsPerUnit, l.urlTechSpec, l.urlManufDraw,
+                 l.urlTechManual)
+        .execute();
 }
 
-void UpdateUsage(db::Database& database, qint32 equipId, qint32 sparePartId, const SupplierPartLine& l)
+void SupplierImportStore::updateUsage(qint32 equipId, qint32 sparePartId, const SupplierPartLine& l)
 {
-    database.execute(
-        QStringLiteral("UPDATE SPARESPIREQUIP SET DrawNo = ?, PosNo = ?, NoPartsEquip = ?, "
-                       "CheckField = 0, URLTechSpec = ?, URLManufDraw = ?, URLTechManual = ? "
-                       "WHERE SparePartID = ? AND SPIREQUIPID = ?"),
-        {l.drawNo, l.posNo, l.partsPerUnit, l.urlTechSpec, l.urlManufDraw, l.urlTechManual, sparePartId, equipId});
+    m_statements("UPDATE SPARESPIREQUIP SET DrawNo = ?, PosNo = ?, NoPartsEquip = ?, CheckField = 0, URLTechSpec = ?, "
+                 "URLManufDraw = ?, URLTechManual = ? WHERE SparePartID = ? AND SPIREQUIPID = ?")
+        .bindAll(l.drawNo, l.posNo, l.partsPerUnit, l.urlTechSpec, l.urlManufDraw, l.urlTechManual, sparePartId,
+                 equipId)
+        .execute();
 }
 
 } // namespace quorvel

@@ -9,7 +9,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <cmath>
+#include <cstdint>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace quorvel;
 
@@ -237,6 +240,33 @@ TEST_F(DateHelpers, NumbersWithAPointInEveryLocale)
         EXPECT_DOUBLE_EQ(ToLocaleNumber(2.345678), 2.35);
         EXPECT_DOUBLE_EQ(ToLocaleNumber(7), 7);
         EXPECT_DOUBLE_EQ(ToLocaleNumber(-1.005), -1.01);
+    }
+}
+
+// The rounded number read back from FormatNumberText's text, to the bit, whatever the separator.
+TEST_F(DateHelpers, RoundedNumbersAreWhatFormatNumberTextWrites)
+{
+    std::vector<double> values = {
+        0,      -0.0,   0.125,  0.135,  1.005,         2.675,    -2.675, 12.5,       0.994999,
+        0.995,  -0.001, -0.005, 1e-10,  123456789.125, 1e15,     1.5e16, 9.99999e29, 1e31,
+        -1e300, 5e-324, 0.045,  1234.5, 999.995,       -999.995, 0.3,    7,          0.049999999999999996};
+    std::uint64_t seed = 7;
+    for (int i = 0; i < 5000; ++i) {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        const double magnitude = std::pow(10.0, double(seed >> 60) - 4);
+        values.push_back(double(std::int64_t(seed >> 11) % 100000000) / 1000 * magnitude / 1000);
+    }
+    auto oddSeparator = britishLocale();
+    oddSeparator.decimalSeparator = QStringLiteral("d.");
+    for (const auto& locale : {britishLocale(), germanLocale(), oddSeparator}) {
+        runtime::setLocaleOverride(locale);
+        for (const int decimals : {0, 1, 2, 4})
+            for (const double value : values) {
+                const double expected = FormatNumberText(value, decimals).toDouble();
+                const double rounded = RoundedNumber(value, decimals);
+                EXPECT_TRUE(rounded == expected && std::signbit(rounded) == std::signbit(expected))
+                    << value << " " << decimals << ": " << rounded << " " << expected;
+            }
     }
 }
 

@@ -117,6 +117,12 @@ TEST(CleanCode, AsciiLettersAndDigitsUpperCased)
     EXPECT_EQ(CleanCode(QStringLiteral("ab-12 x/y"), 0), QStringLiteral("AB12XY"));
     EXPECT_EQ(CleanCode(QStringLiteral("Müller & Co.")), QStringLiteral("MLLERCO"));
     EXPECT_EQ(CleanCode(QString()), QString());
+    // Long texts; a key is never the null text (an import's keys tell a Null value by the source).
+    const QString longText = QString(QStringLiteral("a-b1 ")).repeated(100);
+    EXPECT_EQ(CleanCode(longText), QString(QStringLiteral("AB1")).repeated(100));
+    EXPECT_EQ(CleanCode(longText, 200).size(), 200);
+    for (const QString& text : {QString(), QStringLiteral(""), QStringLiteral("--"), QStringLiteral("ab")})
+        EXPECT_FALSE(CleanCode(text).isNull()) << text.toStdString();
 }
 
 TEST(Nz, NullGivesTheDefault)

@@ -1,12 +1,12 @@
 #include "ExportFixture.h"
 
 #include "app/ImportLog.h"
-#include "exchange/SupplierExport.h"
 #include "exchange/ImportedSpir.h"
+#include "exchange/SupplierExport.h"
 #include "exchange/SupplierImport.h"
 #include "exchange/SupplierImportStore.h"
-#include "support/ScriptedDialogs.h"
 #include "support/ImportLogFile.h"
+#include "support/ScriptedDialogs.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -102,10 +102,7 @@ protected:
         return all;
     }
 
-    QStringList logLines() const
-    {
-        return test::ReadImportLog(path).split(QStringLiteral("\r\n"));
-    }
+    QStringList logLines() const { return test::ReadImportLog(path).split(QStringLiteral("\r\n")); }
 
     QString exported = session.filePath(QStringLiteral("S7.asc"));
     QString path = session.filePath(QStringLiteral("import.asc"));
@@ -242,8 +239,9 @@ TEST_F(SupplierImportTest, OverwritesAStoredRevisionWithoutEquipmentWhenTheUserA
               QStringLiteral("po123-"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SPIREQUIP WHERE CheckField <> 0")).toInt(), 0);
     // The history row takes the file's client data and keeps its price adjustment.
-    EXPECT_EQ(scalar(QStringLiteral("SELECT Remark || '/' || Price_adjustment FROM HistSpir WHERE SPIRID = 50")).toString(),
-              QStringLiteral("Rev; new/5.0"));
+    EXPECT_EQ(
+        scalar(QStringLiteral("SELECT Remark || '/' || Price_adjustment FROM HistSpir WHERE SPIRID = 50")).toString(),
+        QStringLiteral("Rev; new/5.0"));
     const QStringList log = logLines();
     EXPECT_TRUE(log.contains(QStringLiteral("Remarks  old remark  -->  Seal kit; \"A B\" O'Briencaf crme")));
     EXPECT_TRUE(log.contains(QStringLiteral("Last revision  1.00  -->  2.00")));
@@ -371,10 +369,13 @@ TEST_F(SupplierImportTest, TheDuplicateChecksCountDistinctRowsOfOtherSpirs)
                                    "SupplOrderNumb, SupplOrderNumbClean) VALUES (?, ?, ?, 13, ?, ?)"),
                     {nextRecord++, partId, spirId, QString::fromLatin1(supplierNo), QString::fromLatin1(supplierNo)});
     };
+    SupplierImportStore store(*db);
     const auto manufacturerNoStored = [&](const char* no) {
-        return ManufacturerPartNoStored(*db, 7, QString::fromLatin1(no));
+        return store.manufacturerPartNoStored(7, QString::fromLatin1(no));
     };
-    const auto inCatalogue = [&](const char* no) { return SupplierPartNoInCatalogue(*db, 7, QString::fromLatin1(no)); };
+    const auto inCatalogue = [&](const char* no) {
+        return store.supplierPartNoInCatalogue(7, QString::fromLatin1(no));
+    };
 
     // A manufacturer part number: stored only in this SPIR, then in one other, then also in the catalogue.
     part(3001, "MX1");
@@ -437,7 +438,8 @@ TEST_F(SupplierImportTest, RepeatedLinesOfANewSpirCompareWithWhatTheEarlierLines
 TEST(RevisionOverwrite, OnlyAStoredRevisionOfExactlyZeroPointZeroZeroIsOverwrittenWithoutAsking)
 {
     const int question = ui::vbYesNo | ui::vbInformation | ui::vbDefaultButton2;
-    const QString warning = QStringLiteral("Quantities of items might be changed.\r\nPlease reconsider spare parts advice.");
+    const QString warning =
+        QStringLiteral("Quantities of items might be changed.\r\nPlease reconsider spare parts advice.");
     {
         ScriptedDialogs dialogs;
         EXPECT_TRUE(ConfirmRevisionOverwrite(QStringLiteral("0.00"), QStringLiteral("1.00")));

@@ -76,6 +76,23 @@ TEST_F(ReferenceListsTest, CodesAreFoundAndAddedInEveryList)
     EXPECT_EQ(FindCode(*db, CodeList::UnitsOfMeasure, QStringLiteral("q z"))->description, QStringLiteral("a b"));
 }
 
+// A value names the code its text is, blanks around either and letter case aside; the code comes back
+// as the list holds it.
+TEST_F(ReferenceListsTest, AValueMatchesTheCodeItNames)
+{
+    const QStringList codes{QStringLiteral("EA"), QStringLiteral(" kg "), QStringLiteral("M\t"), QStringLiteral("Ä")};
+    const struct {
+        const char* value;
+        std::optional<QString> code;
+    } cases[] = {
+        {"EA", QStringLiteral("EA")}, {" ea  ", QStringLiteral("EA")}, {"KG", QStringLiteral(" kg ")},
+        {"m\t", QStringLiteral("M\t")}, {"m", std::nullopt}, {"E A", std::nullopt},
+        {"ä", QStringLiteral("Ä")}, {"", std::nullopt}, {"EAX", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MatchCode(QString::fromUtf8(c.value), codes), c.code) << c.value;
+}
+
 TEST_F(ReferenceListsTest, AnOriginalManufacturerIsRegisteredOnce)
 {
     RegisterOriginalManufacturer(*db, QStringLiteral("Valve Works"));

@@ -124,8 +124,9 @@ bool writable(const QFileInfo& info)
     return info.isWritable() && (info.permissions() & anyWrite);
 }
 
-// Whether a statement changes rows, so that its count of changed rows means something.
-bool isDml(const QString& sql)
+} // namespace
+
+bool IsDml(const QString& sql)
 {
     qsizetype i = 0;
     while (i < sql.size() && sql[i].isSpace())
@@ -136,6 +137,8 @@ bool isDml(const QString& sql)
             return true;
     return false;
 }
+
+namespace {
 
 QString errorMessage(sqlite3* db)
 {
@@ -474,17 +477,21 @@ int Database::runStatement(sqlite3_stmt* stmt, const QString& sql)
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     }
     endLockWait();
-    if (rc != SQLITE_DONE) {
-        const int code = sqlite3_extended_errcode(m_db);
-        const QString message = errorMessage(m_db);
-        sqlite3_reset(stmt);
-        if (code == SQLITE_CONSTRAINT_FOREIGNKEY)
-            throw referenceError(sql);
-        throw mapSqliteError(code, message, sql);
-    }
-    const int changed = isDml(sql) ? sqlite3_changes(m_db) : 0;
+    if (rc != SQLITE_DONE)
+        stepFailed(stmt, sql);
+    const int changed = IsDml(sql) ? sqlite3_changes(m_db) : 0;
     sqlite3_reset(stmt);
     return changed;
+}
+
+void Database::stepFailed(sqlite3_stmt* stmt, const QString& sql)
+{
+    const int code = sqlite3_extended_errcode(m_db);
+    const QString message = errorMessage(m_db);
+    sqlite3_reset(stmt);
+    if (code == SQLITE_CONSTRAINT_FOREIGNKEY)
+        throw referenceError(sql);
+    throw mapSqliteError(code, message, sql);
 }
 
 void Database::executeText(const QString& sql, bool failOnError)

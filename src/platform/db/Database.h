@@ -80,6 +80,7 @@ public:
 private:
     friend class Workspace;
     friend class Recordset;
+    friend class Statement;
     Database() = default;
     // The engine's busy handler of the connection (the database is its user data).
     static int waitForLock(void* database, int count);
@@ -107,6 +108,8 @@ private:
     std::shared_ptr<const RecordsetShape> cachedShape(sqlite3_stmt* stmt) const;
     void rememberShape(sqlite3_stmt* stmt, std::shared_ptr<const RecordsetShape> shape);
     int runStatement(sqlite3_stmt* stmt, const QString& sql);
+    // Raises the error of the statement's failed step (the statement reset), as runStatement does.
+    [[noreturn]] void stepFailed(sqlite3_stmt* stmt, const QString& sql);
     void executeSkippingRefused(const QString& sql);
     void executeSkippingRefusedReferences(const QString& sql, const QString& table, bool insert);
     void clearCache();

@@ -15,6 +15,9 @@ namespace quorvel::db {
 
 // The statement that begins a transaction of the connection.
 QString BeginTransaction(const Database& db);
+// Whether a statement changes rows (INSERT, UPDATE, DELETE, REPLACE), so that its count of changed
+// rows means something.
+bool IsDml(const QString& sql);
 
 struct Database::Cache {
     QHash<QString, sqlite3_stmt*> statements;

@@ -25,9 +25,7 @@ RowReader::RowReader(Database& database, const QString& sql, const QVariantList&
         throw Error(err::TooFewParameters, QStringLiteral("Too few parameters. Expected %1.").arg(expected));
     }
     bindValues(m_stmt, params);
-    m_kinds.reserve(size_t(sqlite3_column_count(m_stmt)));
-    for (int column = 0; column < sqlite3_column_count(m_stmt); ++column)
-        m_kinds.push_back(columnKind(sqlite3_column_decltype(m_stmt, column)));
+    readFrom(m_stmt);
 }
 
 RowReader::~RowReader()
@@ -45,38 +43,6 @@ bool RowReader::next()
     if (rc != SQLITE_DONE)
         m_db.raise(sqlite3_extended_errcode(m_db.handle()), m_sql);
     return false;
-}
-
-bool RowReader::isNull(int column) const
-{
-    return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
-}
-
-qint64 RowReader::integer(int column) const
-{
-    return sqlite3_column_int64(m_stmt, column);
-}
-
-double RowReader::number(int column) const
-{
-    return sqlite3_column_double(m_stmt, column);
-}
-
-QString RowReader::text(int column) const
-{
-    const auto* chars = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
-    return chars ? QString::fromUtf8(chars, sqlite3_column_bytes(m_stmt, column)) : QString();
-}
-
-QVariant RowReader::value(int column) const
-{
-    return columnValue(m_stmt, column,
-                       size_t(column) < m_kinds.size() ? m_kinds[size_t(column)] : ColumnKind::Untyped);
-}
-
-int RowReader::columnCount() const
-{
-    return sqlite3_column_count(m_stmt);
 }
 
 } // namespace quorvel::db

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <QString>
-#include "platform/db/Values.h"
+#include "platform/db/CurrentRow.h"
 
+#include <QString>
 #include <QVariant>
-#include <vector>
 
 struct sqlite3_stmt;
 
@@ -19,7 +18,7 @@ class Database;
 //     for (RowReader rows(database, "SELECT SPIRID, SupplRef FROM SPIR WHERE ProjectCode = ?", {code});
 //          rows.next();)
 //         add(rows.integer(0), rows.text(1));
-class RowReader {
+class RowReader : public CurrentRow {
 public:
     RowReader(Database& database, const QString& sql, const QVariantList& params = {});
     ~RowReader();
@@ -29,20 +28,9 @@ public:
     // Moves to the next row; false after the last.
     bool next();
 
-    bool isNull(int column) const;
-    qint64 integer(int column) const; // 0 for Null
-    double number(int column) const;  // 0 for Null
-    QString text(int column) const;   // the null string for Null
-    // The value as a recordset gives it (typed after the column's declared type), Null distinct from "".
-    QVariant value(int column) const;
-    int columnCount() const;
-
 private:
     Database& m_db;
     QString m_sql;
-    sqlite3_stmt* m_stmt = nullptr;
-    // How value() reads each column, after its declared type (fixed for the statement).
-    std::vector<ColumnKind> m_kinds;
 };
 
 } // namespace quorvel::db

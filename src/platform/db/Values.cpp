@@ -39,6 +39,23 @@ QString dateText(const QVariant& value)
     return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
+int bindText(sqlite3_stmt* stmt, int index, const QString& text)
+{
+    // Texts are bound by the hundred thousand: a short one in ASCII goes through a buffer of the
+    // stack (the engine copies it) instead of a block of its own.
+    if (text.size() <= 256) {
+        char buffer[256];
+        const QChar* chars = text.constData();
+        qsizetype i = 0;
+        for (; i < text.size() && chars[i].unicode() < 0x80; ++i)
+            buffer[i] = char(chars[i].unicode());
+        if (i == text.size())
+            return sqlite3_bind_text(stmt, index, buffer, int(i), SQLITE_TRANSIENT);
+    }
+    const QByteArray bytes = text.toUtf8();
+    return sqlite3_bind_text(stmt, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+}
+
 void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value)
 {
     if (value.isNull()) {
@@ -71,25 +88,7 @@ void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value)
         sqlite3_bind_blob(stmt, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
         break;
     }
-    case QMetaType::QString: {
-        // Texts are bound by the hundred thousand: a short one in ASCII goes through a buffer of the
-        // stack (the engine copies it) instead of a block of its own.
-        const QString& text = *static_cast<const QString*>(value.constData());
-        if (text.size() <= 256) {
-            char buffer[256];
-            const QChar* chars = text.constData();
-            qsizetype i = 0;
-            for (; i < text.size() && chars[i].unicode() < 0x80; ++i)
-                buffer[i] = char(chars[i].unicode());
-            if (i == text.size()) {
-                sqlite3_bind_text(stmt, index, buffer, int(i), SQLITE_TRANSIENT);
-                break;
-            }
-        }
-        const QByteArray bytes = text.toUtf8();
-        sqlite3_bind_text(stmt, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
-        break;
-    }
+    case QMetaType::QString: bindText(stmt, index, *static_cast<const QString*>(value.constData())); break;
     default: {
         const QByteArray text = value.toString().toUtf8();
         sqlite3_bind_text(stmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);

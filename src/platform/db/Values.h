@@ -9,6 +9,8 @@ namespace quorvel::db {
 
 // Binds a value by its own type: text, whole number, number, date, Yes/No (-1/0), Null.
 void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value);
+// Binds a text as bindValue binds it (a null text as ""); the engine's result.
+int bindText(sqlite3_stmt* stmt, int index, const QString& text);
 // Binds a list of values to the placeholders 1..n.
 void bindValues(sqlite3_stmt* stmt, const QVariantList& values);
 

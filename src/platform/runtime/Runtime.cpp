@@ -59,7 +59,7 @@ double roundToWhole(double value, double low, double high)
 
 } // namespace
 
-double Val(const QString& text)
+double Val(QStringView text)
 {
     std::string s;
     s.reserve(text.size());

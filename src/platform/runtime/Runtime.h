@@ -19,7 +19,11 @@ namespace quorvel::runtime {
 // The number at the start of the text: blanks, tabs and line feeds are skipped everywhere, "." is
 // the only decimal separator, an exponent (E or D) and the prefixes &H and &O are read; reading
 // stops at the first character that cannot continue the number; no number gives 0.
-double Val(const QString& text);
+double Val(QStringView text);
+inline double Val(const QString& text)
+{
+    return Val(QStringView(text));
+}
 
 // True when the value converts to a number: a number, a Boolean, or a text in the user's number
 // format (separators, currency symbol, sign or parentheses, exponent, &H). Null, dates and "" are not.

@@ -2,6 +2,7 @@
 #include "platform/db/LockWait.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/RowReader.h"
+#include "platform/db/Statement.h"
 #include "platform/db/Workspace.h"
 #include "support/HeldWriteLock.h"
 
@@ -126,12 +127,16 @@ TEST_F(DbTest, WaitsForAnotherProgramsWriteAsTheObserverSays)
     };
     const QString readBusy = QStringLiteral("3187 busy");
     const QString writeBusy = QStringLiteral("3218 busy");
+    Statement prepared(*db, QStringLiteral("SELECT * FROM t"));
+    Statement preparedWrite(*db, QStringLiteral("INSERT INTO t VALUES (?)"));
     {
         quorvel::test::HeldWriteLock lock(path, quorvel::test::HeldWriteLock::Exclusive);
         // Without an observer: the busy timeout.
         EXPECT_EQ(busyError([&] { Database::open(path); }), readBusy);
         EXPECT_EQ(busyError([&] { db->openRecordset(QStringLiteral("SELECT * FROM t")); }), readBusy);
         EXPECT_EQ(busyError([&] { db->execute(QStringLiteral("INSERT INTO t VALUES ('x')")); }), writeBusy);
+        EXPECT_EQ(busyError([&] { Statement(*db, QStringLiteral("INSERT INTO t VALUES ('x')")).execute(); }),
+                  writeBusy);
         // An observer that gives up.
         FakeObserver givesUp(120);
         EXPECT_EQ(busyError([&] { Database::open(path); }), readBusy);
@@ -139,13 +144,18 @@ TEST_F(DbTest, WaitsForAnotherProgramsWriteAsTheObserverSays)
         EXPECT_EQ(givesUp.over, 1);
         EXPECT_EQ(busyError([&] { db->openRecordset(QStringLiteral("SELECT * FROM t")); }), readBusy);
         EXPECT_EQ(givesUp.over, 2);
+        EXPECT_EQ(busyError([&] { prepared.exists(); }), readBusy);
+        EXPECT_EQ(givesUp.over, 3);
     }
-    for (const bool writing : {false, true}) {
-        SCOPED_TRACE(writing ? "write" : "read");
+    for (const char* statement : {"read", "write", "prepared write"}) {
+        SCOPED_TRACE(statement);
+        const QString kind = QString::fromLatin1(statement);
         quorvel::test::HeldWriteLock lock(path, quorvel::test::HeldWriteLock::Exclusive);
         lock.releaseAfter(std::chrono::milliseconds(300));
         FakeObserver waitsOn(60000);
-        if (writing) {
+        if (kind == QLatin1String("prepared write")) {
+            EXPECT_EQ(busyError([&] { EXPECT_EQ(preparedWrite.bind(1, QStringLiteral("y")).execute(), 1); }), "none");
+        } else if (kind == QLatin1String("write")) {
             EXPECT_EQ(busyError([&] { db->execute(QStringLiteral("INSERT INTO t VALUES ('x')")); }), "none");
         } else {
             std::shared_ptr<Database> opened;
@@ -157,7 +167,7 @@ TEST_F(DbTest, WaitsForAnotherProgramsWriteAsTheObserverSays)
     }
     // Without a lock nobody waits and the observer hears nothing.
     FakeObserver untold(0);
-    EXPECT_EQ(db->openRecordset(QStringLiteral("SELECT count(*) FROM t")).field(0).toInt(), 1);
+    EXPECT_EQ(db->openRecordset(QStringLiteral("SELECT count(*) FROM t")).field(0).toInt(), 2);
     EXPECT_EQ(untold.calls + untold.over, 0);
 }
 
@@ -172,6 +182,7 @@ TEST_F(DbTest, NoStatementStartsOnAConnectionWhileOneOfItsStatementsWaits)
     const QString path = file(QStringLiteral("test.mdb"));
     Recordset opened = db->openRecordset(QStringLiteral("t"));
     RowReader reading(*db, QStringLiteral("SELECT a FROM t"));
+    Statement prepared(*db, QStringLiteral("INSERT INTO t VALUES (?)"));
     Workspace workspace(db);
     const std::vector<std::pair<const char*, std::function<void()>>> statements = {
         {"text", [&] { db->execute(QStringLiteral("NOT SQL")); }},
@@ -180,6 +191,9 @@ TEST_F(DbTest, NoStatementStartsOnAConnectionWhileOneOfItsStatementsWaits)
         {"recordset", [&] { db->openRecordset(QStringLiteral("NOT SQL")); }},
         {"row reader", [&] { RowReader(*db, QStringLiteral("NOT SQL")); }},
         {"next row", [&] { reading.next(); }},
+        {"prepare", [&] { Statement(*db, QStringLiteral("NOT SQL")); }},
+        {"prepared bind", [&] { prepared.bind(1, QStringLiteral("inner")); }},
+        {"prepared run", [&] { prepared.execute(); }},
         {"add",
          [&] {
              opened.addNew();
@@ -229,7 +243,8 @@ TEST_F(DbTest, NoStatementStartsOnAConnectionWhileOneOfItsStatementsWaits)
     EXPECT_TRUE(waitingSeen);
     EXPECT_FALSE(db->statementWaiting());
     EXPECT_EQ(refused, (QStringList{"text 3188", "write 3188", "recordset 3188", "row reader 3188", "next row 3188",
-                                    "add 3188", "transaction 3188", "1"}));
+                                    "prepare 3188", "prepared bind 3188", "prepared run 3188", "add 3188",
+                                    "transaction 3188", "1"}));
     EXPECT_EQ(db->openRecordset(QStringLiteral("SELECT group_concat(a, ',') FROM t")).field(0).toString(),
               QStringLiteral("before,outer"));
     EXPECT_EQ(workspace.level(), 0);

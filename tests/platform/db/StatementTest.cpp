@@ -1,0 +1,179 @@
+#include "platform/db/Statement.h"
+#include "DbFixture.h"
+#include "platform/db/Workspace.h"
+
+#include <QDate>
+
+using namespace quorvel::db;
+
+namespace {
+
+class StatementTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        db->execute(QStringLiteral(
+            "CREATE TABLE Parent (Id INTEGER PRIMARY KEY AUTOINCREMENT, "
+            "Name VARCHAR(8) COLLATE NOCASE NOT NULL CONSTRAINT \"Name.size\" CHECK (length(Name) <= 8), "
+            "Made DATE, Done INTEGER, Price REAL)"));
+        db->execute(QStringLiteral("CREATE TABLE Child (Id INTEGER PRIMARY KEY AUTOINCREMENT, "
+                                   "ParentId INTEGER REFERENCES Parent (Id))"));
+        db->execute(QStringLiteral("INSERT INTO Parent (Name) VALUES ('one'), ('two')"));
+        db->execute(QStringLiteral("INSERT INTO Child (ParentId) VALUES (1)"));
+    }
+
+    // The error a call raises, as its number and description; "none" when it raises none.
+    static QString failure(const std::function<void()>& call)
+    {
+        try {
+            call();
+        } catch (const Error& e) {
+            return QStringLiteral("%1 %2").arg(e.number()).arg(e.description());
+        }
+        return QStringLiteral("none");
+    }
+
+    // The stored rows of a table, each value with the engine's type.
+    QStringList rows(const QString& table)
+    {
+        QStringList all;
+        for (Recordset rs =
+                 db->openRecordset(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" ORDER BY Id"));
+             !rs.eof(); rs.moveNext()) {
+            QStringList row;
+            for (int i = 0; i < rs.fieldCount(); ++i)
+                row << QStringLiteral("%1:%2").arg(QString::fromLatin1(rs.field(i).typeName()), rs.field(i).toString());
+            all << row.join(u',');
+        }
+        return all;
+    }
+};
+
+} // namespace
+
+// Each kind of value is stored as Database::execute stores it from a list of variants, and read back
+// as a recordset reads it.
+TEST_F(StatementTest, BindsAndReadsValuesAsTheRecordsetPathDoes)
+{
+    const QString insert = QStringLiteral("INSERT INTO Parent (Name, Made, Done, Price) VALUES (?, ?, ?, ?)");
+    db->execute(insert, {QStringLiteral("Müller"), QDate(2024, 5, 6), true, 12.5});
+    db->execute(insert, {QString(), QVariant(), false, 3});
+    Statement typed(*db, insert);
+    typed.bind(1, QStringLiteral("Müller")).bind(2, QVariant(QDate(2024, 5, 6))).bind(3, QVariant(true)).bind(4, 12.5);
+    EXPECT_EQ(typed.execute(), 1);
+    EXPECT_EQ(db->recordsAffected(), 1);
+    typed.bind(1, QString()).bindNull(2).bind(3, QVariant(false)).bind(4, 3);
+    typed.execute();
+    const QStringList stored = rows(QStringLiteral("Parent"));
+    ASSERT_EQ(stored.size(), 6);
+    for (int i = 2; i < 4; ++i)
+        EXPECT_EQ(stored[i + 2].section(u',', 1), stored[i].section(u',', 1)) << "row " << i;
+
+    Statement read(*db, QStringLiteral("SELECT Name, Made, Done, Price, Id FROM Parent WHERE Id = ?"));
+    const Recordset expected = db->openRecordset(read.sql(), {qint64(5)});
+    const auto values = [](const Statement& row) {
+        QVariantList all;
+        for (int i = 0; i < row.columnCount(); ++i)
+            all << row.value(i);
+        return all;
+    };
+    EXPECT_EQ(
+        read.bind(1, qint64(5)).first(values),
+        (QVariantList{expected.field(0), expected.field(1), expected.field(2), expected.field(3), expected.field(4)}));
+    EXPECT_EQ(read.bind(1, 5).first([](const Statement& row) {
+        return QStringLiteral("%1 %2 %3 %4").arg(row.text(0)).arg(row.integer(2)).arg(row.number(3)).arg(row.isNull(1));
+    }),
+              QStringLiteral("Müller -1 12.5 0"));
+    EXPECT_FALSE(read.bind(1, 99).first(values)) << "no row";
+    EXPECT_EQ(read.bind(1, 6).first([](const Statement& row) {
+        return QVariantList{row.isNull(1), row.value(1).isNull(), row.text(1).isNull(), row.value(0)};
+    }),
+              (QVariantList{true, true, true, QStringLiteral("")}))
+        << "a null text binds as \"\", as a variant of it does";
+
+    // Runs again and again; a query's rows counted up to a limit; Jet's LIKE.
+    Statement like(*db, QStringLiteral("SELECT Id FROM Parent WHERE Name LIKE ?"));
+    EXPECT_EQ(like.bind(1, QStringLiteral("m*")).count(), 2);
+    EXPECT_EQ(like.bind(1, QStringLiteral("*")).count(), 6);
+    EXPECT_EQ(like.bind(1, QStringLiteral("*")).count(2), 2);
+    EXPECT_TRUE(like.bind(1, QStringLiteral("T?O")).exists());
+    EXPECT_FALSE(like.bind(1, QStringLiteral("x*")).exists());
+    EXPECT_EQ(Statement(*db, QStringLiteral("SELECT 1")).execute(), 0) << "a query changes no rows";
+}
+
+// A refused run raises the db::Error that Database::execute raises for the same statement and values,
+// changes nothing, and leaves the statement ready for the next run, whose values are bound anew.
+TEST_F(StatementTest, RaisesWhatExecuteRaises)
+{
+    const QString addParent = QStringLiteral("INSERT INTO Parent (Id, Name) VALUES (?, ?)");
+    struct Case {
+        const char* name;
+        QString sql;
+        QVariantList values;
+        int number;
+    } cases[] = {
+        {"duplicate key", addParent, {1, QStringLiteral("again")}, err::DuplicateKey},
+        {"text too long", addParent, {9, QStringLiteral("much too long")}, err::FieldTooSmall},
+        {"required value", addParent, {9, QVariant()}, err::FieldRequired},
+        {"missing parent", QStringLiteral("INSERT INTO Child (ParentId) VALUES (?)"), {42}, err::RelatedRecordRequired},
+        {"referenced row", QStringLiteral("DELETE FROM Parent WHERE Id = ?"), {1}, err::RecordReferenced},
+        {"referenced key changed",
+         QStringLiteral("UPDATE Parent SET Id = ? WHERE Id = ?"),
+         {7, 1},
+         err::RecordReferenced},
+        {"too few values", addParent, {9}, err::TooFewParameters},
+    };
+    const QStringList before = rows(QStringLiteral("Parent")) + rows(QStringLiteral("Child"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString byExecute = failure([&] { db->execute(c.sql, c.values); });
+        EXPECT_TRUE(byExecute.startsWith(QString::number(c.number) + u' ')) << byExecute.toStdString();
+        Statement statement(*db, c.sql);
+        const QString byStatement = failure([&] {
+            for (int i = 0; i < c.values.size(); ++i)
+                statement.bind(i + 1, c.values[i]);
+            statement.execute();
+        });
+        EXPECT_EQ(byStatement, byExecute);
+        EXPECT_EQ(rows(QStringLiteral("Parent")) + rows(QStringLiteral("Child")), before);
+    }
+
+    // After a refused run every value is bound again: one left out is too few.
+    Statement add(*db, addParent);
+    EXPECT_NE(failure([&] { add.bind(1, 1).bind(2, QStringLiteral("again")).execute(); }), QStringLiteral("none"));
+    EXPECT_EQ(errorOf([&] { add.bind(1, 3).execute(); }), err::TooFewParameters);
+    EXPECT_EQ(errorOf([&] { add.bind(3, 3); }), err::TooFewParameters) << "a placeholder the text lacks";
+    EXPECT_EQ(add.bind(1, 3).bind(2, QStringLiteral("three")).execute(), 1);
+
+    // A text the engine refuses is refused when it is prepared, as execute refuses it.
+    const QString unknownColumn = QStringLiteral("INSERT INTO Parent (Nothing) VALUES (?)");
+    EXPECT_EQ(failure([&] { Statement(*db, unknownColumn); }), failure([&] { db->execute(unknownColumn, {1}); }));
+    EXPECT_EQ(errorOf([&] { Statement(*db, QStringLiteral("  -- nothing")); }), err::SyntaxError);
+
+    // A closed database takes no run.
+    Statement count(*db, QStringLiteral("SELECT count(*) FROM Parent"));
+    db->close();
+    EXPECT_EQ(errorOf([&] { count.exists(); }), err::ObjectInvalid);
+}
+
+// A number an adding recordset took and has not written to its sequence yet is written before a
+// statement runs, so that a row the statement adds takes the next one.
+TEST_F(StatementTest, SeesTheAutoNumbersARecordsetTook)
+{
+    Workspace ws(db);
+    Statement add(*db, QStringLiteral("INSERT INTO Parent (Name) VALUES (?)"));
+    Recordset rs = db->openRecordset(QStringLiteral("Parent"));
+    ws.beginTrans();
+    rs.addNew();
+    rs.setField(QStringLiteral("Name"), QStringLiteral("three"));
+    rs.update();
+    rs.addNew();
+    EXPECT_EQ(rs.field(QStringLiteral("Id")).toInt(), 4);
+    add.bind(1, QStringLiteral("five")).execute();
+    rs.setField(QStringLiteral("Name"), QStringLiteral("four"));
+    rs.update();
+    ws.commitTrans();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Id FROM Parent WHERE Name = 'five'")).toInt(), 5);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Id FROM Parent WHERE Name = 'four'")).toInt(), 4);
+}
