@@ -430,8 +430,9 @@ TEST_F(AdviceScreen, CaptionsAndManufacturerNamesShowWhole)
     const QList<QLabel*> captions = w.fraAdvisor->Frame4->findChildren<QLabel*>();
     for (const QLabel* a : captions)
         for (const QLabel* b : captions)
-            if (a != b && a->isVisibleTo(w.fraAdvisor) && b->isVisibleTo(w.fraAdvisor))
+            if (a != b && a->isVisibleTo(w.fraAdvisor) && b->isVisibleTo(w.fraAdvisor)) {
                 EXPECT_FALSE(a->geometry().intersects(b->geometry()))
                     << a->text().toStdString() << " / " << b->text().toStdString();
+            }
     w.fraAdvisor->hide();
 }

@@ -127,8 +127,9 @@ TEST_F(OrderingWindowsTest, NothingIsMarkedAfterAPreviewOrAFailedPrint)
     printer.failPrinting();
     for (const auto mode : {mdiStockProposal::StockProposal, mdiStockProposal::OrderRequisition}) {
         window = openProposal(mode);
-        if (mode == mdiStockProposal::StockProposal)
+        if (mode == mdiStockProposal::StockProposal) {
             EXPECT_TRUE(window->chkPreview->isChecked()); // the choice of the preview is kept
+        }
         choose(window->cmbSPIR, QStringLiteral("PO-1 - Pumps"));
         window->chkPreview->setChecked(false);
         dialogs.expectMsgBox(QStringLiteral("482: No program to print with."), ui::vbOKOnly | ui::vbCritical,

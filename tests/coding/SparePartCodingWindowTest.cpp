@@ -306,7 +306,8 @@ TEST_F(SparePartCodingWindow, TheCodeRangeDialogTakesDigitsTypedRightAfterItOpen
         auto* dialog = qobject_cast<frmEnterCodeRange*>(QApplication::activeModalWidget());
         ASSERT_TRUE(dialog);
         ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
-        QTest::qWaitFor([&] { return QApplication::focusWidget() && QApplication::focusWidget()->window() == dialog; });
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return QApplication::focusWidget() && QApplication::focusWidget()->window() == dialog; }));
         ASSERT_EQ(QApplication::focusWidget(), dialog->txtFrom);
         type("12345");
         key(Qt::Key_Tab);

@@ -83,8 +83,9 @@ public:
     }
     ~AnotherProgram()
     {
-        if (m_process.state() != QProcess::NotRunning)
+        if (m_process.state() != QProcess::NotRunning) {
             EXPECT_TRUE(m_process.waitForFinished(30000));
+        }
         m_output += m_process.readAllStandardOutput();
         EXPECT_EQ(m_process.exitCode(), 0) << m_output.toStdString();
     }

@@ -68,7 +68,7 @@ TEST_F(ReferenceStoreTest, PersonsNeedNameDepartmentAndTelephone)
     int focus = 0;
     EXPECT_EQ(PersonFieldProblems({}, focus), QStringLiteral("Name\nDepartment\nTelephone\n"));
     EXPECT_EQ(focus, 1);
-    EXPECT_EQ(PersonFieldProblems({QStringLiteral("Ann"), QString(), QStringLiteral("1")}, focus),
+    EXPECT_EQ(PersonFieldProblems({QStringLiteral("Ann"), QString(), QStringLiteral("1"), QString(), QString()}, focus),
               QStringLiteral("Department\n"));
     EXPECT_EQ(focus, 2);
     SavePerson(*db, *wsp, 0, {QStringLiteral("Ann"), QStringLiteral("QA"), QStringLiteral("12"), QString(), QString()});
@@ -92,16 +92,21 @@ TEST_F(ReferenceStoreTest, ARenamedOriginalManufacturerIsCarriedIntoItsPartsAndA
 
 TEST_F(ReferenceStoreTest, AChangedMaskClearsTheCodeRangesOnlyWhenItIsSaved)
 {
+    const auto masked = [](const QString& mask) {
+        ConfigurationValues values;
+        values.articleMask = mask;
+        return values;
+    };
     db->execute(QStringLiteral("INSERT INTO PROJECT (ProjectCode, ProjectName, Srange, Erange) VALUES "
                                "('A1', 'Alpha', '1', '9')"));
-    EXPECT_EQ(SaveConfiguration(*db, *wsp, {QStringLiteral("##-##")}, false), ConfigurationSave::NoCompany);
+    EXPECT_EQ(SaveConfiguration(*db, *wsp, masked(QStringLiteral("##-##")), false), ConfigurationSave::NoCompany);
     addCompany(QStringLiteral("Acme"), QStringLiteral("J. Smith"));
-    EXPECT_EQ(SaveConfiguration(*db, *wsp, {QStringLiteral("##-##")}, false), ConfigurationSave::Saved);
+    EXPECT_EQ(SaveConfiguration(*db, *wsp, masked(QStringLiteral("##-##")), false), ConfigurationSave::Saved);
     EXPECT_EQ(value(QStringLiteral("SELECT FocalPointName FROM DEFAULTS")).toString(), QStringLiteral("J. Smith"));
     const auto values = ReadConfiguration(*db);
     ASSERT_TRUE(values);
     EXPECT_EQ(values->articleMask, QStringLiteral("##-##"));
     EXPECT_EQ(value(QStringLiteral("SELECT Srange FROM PROJECT WHERE ProjectCode = 'A1'")).toString(), QStringLiteral("1"));
-    SaveConfiguration(*db, *wsp, {QStringLiteral("###")}, true);
+    SaveConfiguration(*db, *wsp, masked(QStringLiteral("###")), true);
     EXPECT_TRUE(value(QStringLiteral("SELECT Srange FROM PROJECT WHERE ProjectCode = 'A1'")).isNull());
 }

@@ -320,8 +320,9 @@ TEST(XlReader, SheetRowsWithACellOutsideItsRowGoOutAsTheWholeSheetHoldsThem)
     ReadSheetRows(path, [&](const Worksheet& s, int row) {
         rows.push_back(row);
         for (int column : {1, 3})
-            if (rows.size() > 1)
+            if (rows.size() > 1) {
                 EXPECT_EQ(s.value(row, column), whole->worksheet(1).value(row, column)) << row;
+            }
     });
     EXPECT_EQ(rows, (std::vector<int>{1, 1, 2, 3}));
     EXPECT_EQ(whole->worksheet(1).value(3, 3), QVariant(9.0));
