@@ -21,12 +21,6 @@ std::optional<QString> textOrNull(const QString& text)
     return runtime::Trim(text).isEmpty() ? std::nullopt : std::optional<QString>(text);
 }
 
-// An id of 0 as Null.
-std::optional<qint32> idOrNull(qint32 id)
-{
-    return id == 0 ? std::nullopt : std::optional<qint32>(id);
-}
-
 bool emptyValue(const QVariant& value)
 {
     return IsNull(value) || value.toString().isEmpty();
@@ -58,7 +52,7 @@ db::Statement& bindEquipment(db::Statement& s, const AdvisorPartLine& l, const A
                              const Rest&... rest)
 {
     return s.bindAll(l.numberUnits, l.orderRef, l.equipType, l.equipModel, l.unitNo, l.penaltyCost, l.pathToDoc,
-                     textOrNull(v.classifCode), l.tagNumber, idOrNull(v.manufacturerId), int(l.bulkIndicator),
+                     textOrNull(v.classifCode), l.tagNumber, db::nullIfZero(v.manufacturerId), int(l.bulkIndicator),
                      l.equipBoM, l.objType, rest...);
 }
 
@@ -122,7 +116,7 @@ void AdvisorImportStore::updateAdvisorEquipment(qint32 equipId, const AdvisorPar
                      "UnitNo = ?, PenaltyCost = ?, PathToDoc = ?, ClassifCode = ?, TagNumber = ?, EquipManuf = ?, "
                      "BulkIndicator = ?, EquipBoM = ?, ObjectType = ?, EquipmentNo = '', SPIRID = ?, CheckField = 0 "
                      "WHERE SPIREQUIPID = ?");
-    bindEquipment(update, line, values, idOrNull(values.spirId), equipId).execute();
+    bindEquipment(update, line, values, db::nullIfZero(values.spirId), equipId).execute();
 }
 
 bool AdvisorImportStore::otherPartWithManufacturerPartNo(const QString& manufacturerPartNo, qint32 sparePartId)
@@ -141,7 +135,7 @@ void AdvisorImportStore::insertAdvisorPart(qint32 sparePartId, const AdvisorPart
                      "EmergencyStock) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     insert
         .bindAll(sparePartId, l.description, l.origManufacturer, l.manufacturerPartNo, l.minimalStock,
-                 idOrNull(l.actualStock), textOrNull(c.typeIndicator), l.advArtNo, textOrNull(c.measure),
+                 db::nullIfZero(l.actualStock), textOrNull(c.typeIndicator), l.advArtNo, textOrNull(c.measure),
                  CleanCode(l.manufacturerPartNo), l.dimension, l.sparePartMaterial, l.hazardous, l.shelfLife,
                  l.userDef1, l.userDef2, CleanCode(l.origManufacturer), textOrNull(c.material), l.emergencyStock)
         .execute();
@@ -183,7 +177,7 @@ void AdvisorImportStore::updateAdvisorPart(qint32 sparePartId, const AdvisorPart
     update
         .bindAll(l.description, l.origManufacturer, l.manufacturerPartNo, l.advArtNo, l.dimension, l.sparePartMaterial,
                  l.hazardous, l.shelfLife, CleanCode(l.manufacturerPartNo), l.userDef1, l.userDef2,
-                 CleanCode(l.origManufacturer), textOrNull(c.material), l.minimalStock, idOrNull(l.actualStock),
+                 CleanCode(l.origManufacturer), textOrNull(c.material), l.minimalStock, db::nullIfZero(l.actualStock),
                  textOrNull(c.measure), textOrNull(c.typeIndicator), l.emergencyStock, sparePartId)
         .execute();
 }

@@ -28,18 +28,6 @@ QString catalogueText(const db::Statement& row, int column)
     return SqlStoredText(runtime::Trim(shown(row, column)));
 }
 
-// An empty text as Null.
-std::optional<QString> textOrNull(const QString& text)
-{
-    return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
-}
-
-// An id of 0 as Null.
-std::optional<qint32> idOrNull(qint32 id)
-{
-    return id == 0 ? std::nullopt : std::optional<qint32>(id);
-}
-
 // True for a supplier record of the catalogue: a SPIR id of 0 or Null.
 bool catalogueRecord(const QVariant& spirId)
 {
@@ -158,8 +146,8 @@ void SupplierImportStore::insertImportedUnit(qint32 equipId, const ImportedUnit&
 {
     m_statements("INSERT INTO SerialSpirEquip (SpirEquipID, SerialNumber, TAGNumber, OperatorEquipNumber, "
                  "SerialID_Temp, ParentID) VALUES (?, ?, ?, ?, ?, ?)")
-        .bindAll(equipId, unit.serialNumber, unit.tagNumber, textOrNull(unit.operatorEquipNumber),
-                 idOrNull(unit.fileUnitId), idOrNull(unit.fileParentUnitId))
+        .bindAll(equipId, unit.serialNumber, unit.tagNumber, db::nullIfEmpty(unit.operatorEquipNumber),
+                 db::nullIfZero(unit.fileUnitId), db::nullIfZero(unit.fileParentUnitId))
         .execute();
 }
 
@@ -271,7 +259,7 @@ void SupplierImportStore::insertImportedPart(qint32 sparePartId, const SupplierP
     m_statements("INSERT INTO SparePart (SparePartID, SpareDescr, Manufact, ManufactOrderNo, AdvArtNo, Measure, "
                  "ManufactOrderNoClean, Dimension, SparePartMaterial, Hazardous, ShelfLife, UserDef1, UserDef2, "
                  "ManufactClean) VALUES (?, ?, ?, ?, '', ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-        .bindAll(sparePartId, l.description, l.origManufacturer, l.manufacturerPartNo, textOrNull(l.measure),
+        .bindAll(sparePartId, l.description, l.origManufacturer, l.manufacturerPartNo, db::nullIfEmpty(l.measure),
                  CleanCode(l.manufacturerPartNo), l.dimension, l.material, l.hazardous, l.shelfLife, l.userDef1,
                  l.userDef2, CleanCode(l.origManufacturer))
         .execute();
@@ -283,7 +271,7 @@ void SupplierImportStore::insertImportedSupplierRecord(qint32 spareSupplId, qint
     m_statements("INSERT INTO SpareSuppl (SpareSupplID, SupplPrice, SupplOrderNumb, SupplSpareID, SparePartID, "
                  "Currency, SupplDate, CompanyID, SupplOrderNumbClean, LeadTime, LeadTimeType, SupplDelivTime, "
                  "SupplSpirID) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-        .bindAll(spareSupplId, l.price, l.supplierPartNo, l.supplierSpareId, sparePartId, textOrNull(l.currency),
+        .bindAll(spareSupplId, l.price, l.supplierPartNo, l.supplierSpareId, sparePartId, db::nullIfEmpty(l.currency),
                  QVariant(date), companyId, CleanCode(l.supplierPartNo), l.leadTime, l.leadTimeType, l.deliveryTime,
                  spirId)
         .execute();
@@ -329,7 +317,7 @@ void SupplierImportStore::updateKnownSupplierRecord(qint32 spareSupplId, qint32 
     m_statements("UPDATE SpareSuppl SET SupplOrderNumb = ?, SupplOrderNumbClean = ?, SupplSpareID = ?, Currency = ?, "
                  "SupplPrice = ?, LeadTime = ?, LeadTimeType = ?, SupplDelivTime = ?, CompanyID = ?, CheckField = 0, "
                  "SupplDate = ? WHERE SpareSupplID = ?")
-        .bindAll(l.supplierPartNo, CleanCode(l.supplierPartNo), l.supplierSpareId, textOrNull(l.currency), l.price,
+        .bindAll(l.supplierPartNo, CleanCode(l.supplierPartNo), l.supplierSpareId, db::nullIfEmpty(l.currency), l.price,
                  l.leadTime, l.leadTimeType, l.deliveryTime, companyId, QVariant(date), spareSupplId)
         .execute();
 }

@@ -115,6 +115,16 @@ private:
     int m_unbound = 0;
 };
 
+// Values for columns that store Null instead of an empty text or an id of 0.
+inline std::optional<QString> nullIfEmpty(const QString& text)
+{
+    return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
+}
+inline std::optional<qint32> nullIfZero(qint32 id)
+{
+    return id == 0 ? std::nullopt : std::optional<qint32>(id);
+}
+
 // The statements a store runs for each line of a long loop, each prepared when it is first used and
 // kept for the length of the loop. A statement is found by the address of its text, which is a
 // literal (static storage), so that finding it takes no hashing of the text.
