@@ -231,11 +231,7 @@ bool isDecimalText(QStringView text)
 
 double ExchangeRecord::decimal(int i) const
 {
-    QStringView field = view(i);
-    while (field.startsWith(u' '))
-        field = field.mid(1);
-    while (field.endsWith(u' '))
-        field.chop(1);
+    const QStringView field = runtime::TrimView(view(i));
     if (!isDecimalText(field))
         throw runtime::Error(runtime::Error::TypeMismatch);
     // Most numbers of a file are whole numbers of a few digits: read by hand, exactly as below.

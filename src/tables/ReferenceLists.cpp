@@ -248,17 +248,10 @@ QStringList CodeListCodes(db::Database& db, CodeList list)
 
 std::optional<QString> MatchCode(const QString& value, const QStringList& codes)
 {
-    // Trimmed of blanks as runtime::Trim trims, without a copy: an import matches every line's codes.
-    const auto trimmed = [](QStringView text) {
-        while (text.startsWith(u' '))
-            text = text.mid(1);
-        while (text.endsWith(u' '))
-            text.chop(1);
-        return text;
-    };
-    const QStringView wanted = trimmed(value);
+    // Compared without copies: an import matches every line's codes.
+    const QStringView wanted = runtime::TrimView(value);
     for (const QString& code : codes)
-        if (trimmed(code).compare(wanted, Qt::CaseInsensitive) == 0)
+        if (runtime::TrimView(code).compare(wanted, Qt::CaseInsensitive) == 0)
             return code;
     return std::nullopt;
 }

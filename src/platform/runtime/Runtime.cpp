@@ -300,6 +300,15 @@ QString RTrim(const QString& text)
     return text.left(n);
 }
 
+QStringView TrimView(QStringView text)
+{
+    while (text.startsWith(u' '))
+        text = text.mid(1);
+    while (text.endsWith(u' '))
+        text.chop(1);
+    return text;
+}
+
 QString Left(const QString& text, int length)
 {
     if (length < 0)

@@ -122,6 +122,8 @@ std::optional<QDate> ReadShortDate(const QString& text);
 QString Trim(const QString& text);
 QString LTrim(const QString& text);
 QString RTrim(const QString& text);
+// The part of the text that Trim keeps, without a copy.
+QStringView TrimView(QStringView text);
 
 // Left, Right and Mid count from 1 like VB; a length beyond the text takes what there is.
 // A negative length, or a start below 1 for Mid, raises 5. Mid without a length takes the rest.

@@ -283,6 +283,8 @@ TEST(Strings, TrimLeftRightMidInStr)
     EXPECT_EQ(Trim(QStringLiteral("  a b \t ")), QStringLiteral("a b \t"));
     EXPECT_EQ(LTrim(QStringLiteral("  a ")), QStringLiteral("a "));
     EXPECT_EQ(RTrim(QStringLiteral("  a ")), QStringLiteral("  a"));
+    for (const QString& text : {QStringLiteral("  a b \t "), QStringLiteral("   "), QString()})
+        EXPECT_EQ(TrimView(text), Trim(text)) << text.toStdString();
     EXPECT_EQ(Left(QStringLiteral("abc"), 5), QStringLiteral("abc"));
     EXPECT_EQ(Right(QStringLiteral("abc"), 2), QStringLiteral("bc"));
     EXPECT_EQ(Mid(QStringLiteral("abcdef"), 2, 3), QStringLiteral("bcd"));
