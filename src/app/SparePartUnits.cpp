@@ -9,6 +9,7 @@
 #include "platform/db/RowReader.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Workspace.h"
+#include "platform/runtime/Runtime.h"
 
 #include <QHash>
 #include <QSet>
@@ -208,7 +209,24 @@ void UpdateSpirSpareTotalUnits(qint32 spareSpirEquipId, qint32 total)
     });
 }
 
-void UpdateSpirTotalUnits(qint32 spirId)
+namespace {
+
+const QString NoPartsPerUnit = QStringLiteral("a use without parts per unit");
+
+// Why a count ended, in the words of the message about it.
+QString reasonOf(const db::Error& error)
+{
+    switch (error.number()) {
+    case 94: return QStringLiteral("an equipment without a number of units");
+    case 3021: return QStringLiteral("an equipment whose parents do not lead to a main equipment");
+    case 6: return QStringLiteral("more pieces than 2147483647");
+    default: return QString::number(error.number()) + QStringLiteral(": ") + error.description();
+    }
+}
+
+} // namespace
+
+SpirTotalUnits CountSpirTotalUnits(qint32 spirId)
 {
     // The SPIR's equipment, read once for every walk up the parents; a parent outside the SPIR is read
     // by its id.
@@ -223,69 +241,110 @@ void UpdateSpirTotalUnits(qint32 spirId)
         return storedEquipment(id, std::nullopt);
     };
 
-    struct Use {
-        qint32 id;
-        qint32 part; // a use without a part counts as one of part 0
-        bool hasPart;
-        QVariant perUnit;
-        qint64 equipment;
-    };
-    std::vector<Use> uses;
-    for (db::RowReader row(database(),
-                           QStringLiteral("SELECT SpareSpirEquipID, SparePartID, NOPARTSEQUIP, SPIREQUIPID FROM "
-                                          "SPARESPIREQUIP WHERE SPIREQUIPID IN (SELECT SPIREQUIPID FROM SPIREQUIP "
-                                          "WHERE SPIRID = ?)"),
-                           {spirId});
-         row.next();)
-        uses.push_back({qint32(row.integer(0)), row.value(1).toInt(), !row.isNull(1), row.value(2), row.integer(3)});
-
-    // Each part's total over its uses, or the error that ends its count.
+    // Each part's total over its uses, or why its count ended.
     struct Total {
         qint64 pieces = 0;
-        bool counted = false; // the part has a use
-        std::optional<db::Error> error;
+        QString failed;
     };
     QHash<qint32, Total> totals;
-    totals.reserve(qsizetype(uses.size()));
-    for (const Use& use : uses) {
-        Total& total = totals[use.part];
-        if (!use.hasPart || total.error)
+    for (db::RowReader row(database(),
+                           QStringLiteral("SELECT SparePartID, NOPARTSEQUIP, SPIREQUIPID FROM SPARESPIREQUIP WHERE "
+                                          "SparePartID IS NOT NULL AND SPIREQUIPID IN (SELECT SPIREQUIPID FROM "
+                                          "SPIREQUIP WHERE SPIRID = ?)"),
+                           {spirId});
+         row.next();) {
+        Total& total = totals[qint32(row.integer(0))];
+        if (!total.failed.isEmpty())
             continue;
-        total.counted = true;
+        if (row.isNull(1)) {
+            total.failed = NoPartsPerUnit;
+            continue;
+        }
         try {
-            if (use.perUnit.isNull())
-                fail(94, QStringLiteral("Invalid use of Null"));
             qint64 ownUnits = 0;
-            total.pieces = checked(total.pieces + piecesOnEquipment(use.equipment, spirId, use.perUnit.toLongLong(),
-                                                                    ownUnits, false, find));
+            total.pieces = checked(total.pieces + piecesOnEquipment(row.integer(2), spirId, row.integer(1), ownUnits,
+                                                                    false, find));
         } catch (const db::Error& e) {
-            total.error = e;
+            total.failed = reasonOf(e);
         }
     }
 
-    // Use after use, as the single count of a use shows its failure; each line is stored once.
-    QSet<qint32> stored;
+    SpirTotalUnits result;
+    bool anyFailed = false;
+    for (auto it = totals.cbegin(); it != totals.cend(); ++it) {
+        if (it->failed.isEmpty())
+            result.totals.insert(it.key(), qint32(it->pieces));
+        else
+            anyFailed = true;
+    }
+    if (!anyFailed)
+        return result;
+    for (db::RowReader line(database(),
+                            QStringLiteral("SELECT l.SparePartID, l.SPIRItemNo, p.SpareDescr FROM SpirSpare l LEFT JOIN "
+                                           "SparePart p ON p.SparePartID = l.SparePartID WHERE l.SPIRID = ? ORDER BY "
+                                           "l.SPIRItemNo, l.SparePartID"),
+                            {spirId});
+         line.next();) {
+        const auto total = totals.constFind(qint32(line.integer(0)));
+        if (total != totals.cend() && !total->failed.isEmpty())
+            result.uncounted.append({total.key(), line.value(1), line.value(2).toString(), total->failed});
+    }
+    return result;
+}
+
+QList<UncountedPart> UpdateSpirTotalUnits(qint32 spirId)
+{
+    SpirTotalUnits count = CountSpirTotalUnits(spirId);
     db::PreparedStatements statements(database());
-    for (const Use& use : uses) {
-        const Total& total = totals[use.part];
-        const bool counted = ReportErrors(
-            [&] {
-                if (!total.counted)
-                    fail(3021, QStringLiteral("No current record."));
-                if (total.error)
-                    throw *total.error;
-            },
-            true);
-        if (!counted || stored.contains(use.part))
-            continue;
-        stored.insert(use.part);
+    for (auto it = count.totals.cbegin(); it != count.totals.cend(); ++it) {
         // A refused update changes nothing (a statement is whole) and is passed over without a word.
         IgnoreErrors<db::Error>(lcApp(), [&] {
             statements("UPDATE SPIRSPARE SET [TotalUnits] = ? WHERE SPIRID = ? AND [SPAREPARTID] = ?")
-                .bindAll(qint32(total.pieces), spirId, use.part)
+                .bindAll(it.value(), spirId, it.key())
                 .execute();
         });
     }
+    return count.uncounted;
+}
+
+namespace {
+
+QString uncountedHeading(qsizetype count)
+{
+    return QStringLiteral("The total units of ") + QString::number(count) +
+           (count == 1 ? QStringLiteral(" spare part") : QStringLiteral(" spare parts")) +
+           QStringLiteral(" could not be counted and were left as they were:");
+}
+
+QString uncountedLine(const UncountedPart& part)
+{
+    const QString item = part.itemNo.isNull() ? QStringLiteral("Spare part ")
+                                              : QStringLiteral("Item ") +
+                                                    runtime::Format(part.itemNo, QStringLiteral("000")) +
+                                                    QStringLiteral(" - ");
+    return item + part.description + QStringLiteral(": ") + part.reason;
+}
+
+} // namespace
+
+QString UncountedPartsMessage(const QList<UncountedPart>& parts, const QString& whereListed)
+{
+    constexpr qsizetype shown = 10;
+    QString message = uncountedHeading(parts.size());
+    for (qsizetype i = 0; i < parts.size() && i < shown; ++i)
+        message += u'\n' + uncountedLine(parts.at(i));
+    if (parts.size() > shown)
+        message += QStringLiteral("\n... and ") + QString::number(parts.size() - shown) + QStringLiteral(" more.") +
+                   whereListed;
+    return message;
+}
+
+QStringList UncountedPartsLog(const QList<UncountedPart>& parts)
+{
+    QStringList lines{uncountedHeading(parts.size())};
+    for (const UncountedPart& part : parts)
+        lines << uncountedLine(part);
+    return lines;
 }
 
 } // namespace quorvel

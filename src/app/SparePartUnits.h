@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QVariant>
 #include <QtGlobal>
 
 namespace quorvel {
@@ -28,9 +32,33 @@ qint32 GetEquipmentPieces(qint32 spirEquipId, qint32 spirId, qint32 partsPerUnit
 // Stores total as the SPIR line's TotalUnits of the SPIR and part of the given use.
 void UpdateSpirSpareTotalUnits(qint32 spareSpirEquipId, qint32 total);
 
-// Stores the total units of every line of the SPIR that is used on its equipment, as GetLinkUnits and
-// UpdateSpirSpareTotalUnits store them use after use (a use whose count fails shows its error and
-// stores nothing), with the SPIR's equipment and uses read once.
-void UpdateSpirTotalUnits(qint32 spirId);
+// A line of a SPIR whose part's pieces could not be counted, and why ("a use without parts per unit").
+struct UncountedPart {
+    qint32 sparePartId = 0;
+    QVariant itemNo; // the line's item number
+    QString description;
+    QString reason;
+};
+
+// The pieces of each part used on the SPIR's equipment, counted as GetSparePartUnits counts one part,
+// with the SPIR's equipment and uses read once. A part whose count fails has no total; when it has a
+// line in the SPIR, that line is listed among the uncounted, in the order of the item numbers. Shows
+// nothing.
+struct SpirTotalUnits {
+    QHash<qint32, qint32> totals;
+    QList<UncountedPart> uncounted;
+};
+SpirTotalUnits CountSpirTotalUnits(qint32 spirId);
+
+// Stores the total units of every line of the SPIR whose part is used on its equipment. The lines
+// whose count fails keep their stored total and are returned; nothing is shown.
+QList<UncountedPart> UpdateSpirTotalUnits(qint32 spirId);
+
+// The one message about the lines whose totals could not be counted: how many, then a line per part
+// ("Item 007 - Seal: a use without parts per unit") for the first ten; a longer list ends with how
+// many more and `whereListed` (" The import log lists them all.").
+QString UncountedPartsMessage(const QList<UncountedPart>& parts, const QString& whereListed = QString());
+// The same for a log: how many, then a line for every part.
+QStringList UncountedPartsLog(const QList<UncountedPart>& parts);
 
 } // namespace quorvel

@@ -67,7 +67,7 @@ void ClearImportedUnitIds(db::Database& database)
     database.execute(QStringLiteral("UPDATE SerialSpirEquip SET SerialID_Temp = NULL WHERE SerialID_Temp IS NOT NULL"));
 }
 
-void UpdateNumberOfUnits(db::Database& database, qint32 spirId)
+QList<UncountedPart> UpdateNumberOfUnits(db::Database& database, qint32 spirId)
 {
     db::Recordset equipment = database.openRecordset(
         QStringLiteral("SELECT e.SPIREQUIPID, (SELECT COUNT(*) FROM SerialSpirEquip s WHERE s.SpirEquipID = "
@@ -81,7 +81,7 @@ void UpdateNumberOfUnits(db::Database& database, qint32 spirId)
         database.execute(QStringLiteral("UPDATE SPIREQUIP SET NumberUnits = ? WHERE SPIREQUIPID = ?"),
                          {count, equipment.field(0)});
     }
-    UpdateSpirTotalUnits(spirId);
+    return UpdateSpirTotalUnits(spirId);
 }
 
 void ResolveSerialParents(db::Database& database, qint32 spirId)

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "app/SparePartUnits.h"
+
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 
@@ -26,8 +29,9 @@ void ClearImportedUnitIds(db::Database& database);
 
 // Recounts NumberUnits of every equipment of the SPIR from its units: the units, divided by the
 // distinct parent units when they have any (half to even); then the total units of the SPIR's lines.
-// Raises on a refused statement; runs in the caller's transaction.
-void UpdateNumberOfUnits(db::Database& database, qint32 spirId);
+// Returns the lines whose totals could not be counted (shown by the caller). Raises on a refused
+// statement; runs in the caller's transaction.
+QList<UncountedPart> UpdateNumberOfUnits(db::Database& database, qint32 spirId);
 
 // Turns the file parent unit ids of the SPIR's units into the ids of the units that carry them as file
 // unit id; a parent no unit of the SPIR carries becomes Null. Then clears the SPIR's file unit ids.

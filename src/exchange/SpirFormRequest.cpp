@@ -16,6 +16,8 @@
 #include "platform/ui/WaitCursor.h"
 #include "reports/Reports.h"
 
+#include <QSet>
+
 namespace quorvel {
 
 namespace {
@@ -25,6 +27,14 @@ void ShowUpdateError(int, const QString&)
 {
     ui::setMousePointer(ui::MousePointer::Default);
     ui::MsgBox(QStringLiteral("An error ocurred while updating the database"), ui::vbInformation);
+    ui::setMousePointer(ui::MousePointer::Hourglass);
+}
+
+// The lines whose totals could not be counted, told once.
+void ShowUncountedParts(const QList<UncountedPart>& parts)
+{
+    ui::setMousePointer(ui::MousePointer::Default);
+    ui::MsgBox(UncountedPartsMessage(parts), ui::vbExclamation);
     ui::setMousePointer(ui::MousePointer::Hourglass);
 }
 
@@ -54,12 +64,22 @@ void mdiProjectProperties::RequestSpirForm()
         // Each update step rolls its own transaction back when it fails.
         if (ReportErrorsWith(ShowUpdateError, [&] { StoreReportHistory(*cdata().wspCurrent, spirId, history); })) {
             const QList<qint32> parts = SpirPartIds(db, spirId);
+            QList<UncountedPart> uncounted;
             ReportErrorsWith(ShowUpdateError, [&] {
+                const SpirTotalUnits count = CountSpirTotalUnits(spirId);
+                QSet<qint32> notCounted;
+                for (const UncountedPart& part : count.uncounted)
+                    notCounted.insert(part.sparePartId);
+                // A line whose part has no use counts 0; one whose count failed keeps its stored total.
                 db::TransactionGuard transaction(*cdata().wspCurrent);
                 for (qint32 partId : parts)
-                    StoreTotalUnits(db, spirId, partId, GetSparePartUnits(partId, spirId));
+                    if (!notCounted.contains(partId))
+                        StoreTotalUnits(db, spirId, partId, count.totals.value(partId, 0));
                 transaction.commit();
+                uncounted = count.uncounted;
             });
+            if (!uncounted.isEmpty())
+                ShowUncountedParts(uncounted);
         }
 
         const QStringList header = SpirFormHeader(db, spirId, currency, txtReason->Text());

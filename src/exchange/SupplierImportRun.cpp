@@ -4,6 +4,7 @@
 #include "app/ImportLog.h"
 #include "app/ImportRun.h"
 #include "app/RecordIdentity.h"
+#include "app/SparePartUnits.h"
 #include "app/TextHelpers.h"
 #include "exchange/ExchangeFile.h"
 #include "exchange/ExchangeStore.h"
@@ -121,7 +122,10 @@ void SupplierImportRun::finish()
 {
     DeleteMarkedRows(m_db);
     if (m_spirId != 0) {
-        UpdateNumberOfUnits(m_db, m_spirId);
+        const QList<UncountedPart> uncounted = UpdateNumberOfUnits(m_db, m_spirId);
+        if (!uncounted.isEmpty())
+            m_run.tell(UncountedPartsMessage(uncounted, QStringLiteral(" The import log lists them all.")),
+                       ui::vbExclamation, UncountedPartsLog(uncounted));
         ResolveSerialParents(m_db, m_spirId);
     }
     m_run.complete();

@@ -97,21 +97,25 @@ TEST_F(SparePartUnits, AMissingParentIsAFailureAndAMissingLineChangesNothing)
               0);
 }
 
-// The totals of a whole SPIR at once store and show what counting and storing its uses one by one does.
-TEST_F(SparePartUnits, TheSpirsTotalsAtOnceMatchTheUseByUseCounts)
+// The totals of a whole SPIR at once store what counting and storing its uses one by one does; the
+// parts whose count fails are listed, by item, and keep their stored totals without a message.
+TEST_F(SparePartUnits, TheSpirsTotalsAtOnceMatchTheUseByUseCountsAndListWhatFailed)
 {
     // Part 5 on three levels; part 6 under a parent of another SPIR; part 7 on equipment without units
-    // (twice: its failure shows for each use); part 8 without parts per unit; part 9 under a parent
-    // that is not stored.
+    // (twice); part 8 without parts per unit; part 9 under a parent that is not stored.
     database().execute(QStringLiteral("INSERT INTO SPIR (SPIRID, ProjectCode) VALUES (2, '####')"));
     database().execute(QStringLiteral("INSERT INTO SPIREQUIP (SPIREQUIPID, SPIRID, ParentEquip, NumberUnits) "
                                       "VALUES (20, 2, 20, 5)"));
     equipment(14, 20, 2);
     database().execute(QStringLiteral("INSERT INTO SPIREQUIP (SPIREQUIPID, SPIRID, ParentEquip) VALUES (15, 1, 15)"));
     equipment(16, 98, 1);
-    for (int part : {6, 7, 8, 9})
-        database().execute(QStringLiteral("INSERT INTO SpirSpare (SPIRID, SparePartID, SPIRItemNo) VALUES (1, ?, ?)"),
-                           {part, part});
+    for (int part : {6, 7, 8, 9}) {
+        database().execute(QStringLiteral("INSERT INTO SparePart (SparePartID, SpareDescr) VALUES (?, ?)"),
+                           {part, QStringLiteral("Part %1").arg(part)});
+        database().execute(QStringLiteral("INSERT INTO SpirSpare (SPIRID, SparePartID, SPIRItemNo, TotalUnits) "
+                                          "VALUES (1, ?, ?, 40)"),
+                           {part, 10 - part});
+    }
     use(5, 10, 2);
     use(6, 14, 3);
     use(5, 11, 1);
@@ -128,7 +132,6 @@ TEST_F(SparePartUnits, TheSpirsTotalsAtOnceMatchTheUseByUseCounts)
         return rows;
     };
 
-    QStringList oneByOne;
     {
         test::AnsweringDialogs messages;
         for (db::Recordset uses = database().openRecordset(QStringLiteral(
@@ -139,19 +142,37 @@ TEST_F(SparePartUnits, TheSpirsTotalsAtOnceMatchTheUseByUseCounts)
             if (GetLinkUnits(1, uses.field(0).toInt(), total, units, spare))
                 UpdateSpirSpareTotalUnits(uses.field(0).toInt(), total);
         }
-        oneByOne = messages.shown;
     }
     const QList<QVariantList> expected = stored();
     EXPECT_EQ(expected.at(0), (QVariantList{5, 6 + 6 + 24}));
     EXPECT_EQ(expected.at(1), (QVariantList{6, 3 * 2 * 5}));
-    QStringList sorted = oneByOne;
-    sorted.sort();
-    EXPECT_EQ(sorted, (QStringList{"3021: No current record.", "94: Invalid use of Null", "94: Invalid use of Null",
-                                   "94: Invalid use of Null"}));
+    EXPECT_EQ(expected.mid(2), (QList<QVariantList>{{7, 40}, {8, 40}, {9, 40}}));
 
-    database().execute(QStringLiteral("UPDATE SpirSpare SET TotalUnits = NULL"));
-    test::AnsweringDialogs messages;
-    UpdateSpirTotalUnits(1);
+    database().execute(QStringLiteral("UPDATE SpirSpare SET TotalUnits = 40"));
+    test::ScriptedDialogs none;
+    const QList<UncountedPart> uncounted = UpdateSpirTotalUnits(1);
     EXPECT_EQ(stored(), expected);
-    EXPECT_EQ(messages.shown, oneByOne);
+    EXPECT_EQ(UncountedPartsLog(uncounted),
+              (QStringList{"The total units of 3 spare parts could not be counted and were left as they were:",
+                           "Item 001 - Part 9: an equipment whose parents do not lead to a main equipment",
+                           "Item 002 - Part 8: a use without parts per unit",
+                           "Item 003 - Part 7: an equipment without a number of units"}));
+    none.verify();
+}
+
+// A long list is told in one message with its first ten parts.
+TEST(UncountedParts, OneMessageNamesTheFirstTenAndCountsTheRest)
+{
+    QList<UncountedPart> parts;
+    for (int i = 1; i <= 12; ++i)
+        parts.append({i, i, QStringLiteral("Seal"), QStringLiteral("a use without parts per unit")});
+    const QStringList message =
+        UncountedPartsMessage(parts, QStringLiteral(" The import log lists them all.")).split(u'\n');
+    ASSERT_EQ(message.size(), 12);
+    EXPECT_EQ(message.first(), "The total units of 12 spare parts could not be counted and were left as they were:");
+    EXPECT_EQ(message.at(10), "Item 010 - Seal: a use without parts per unit");
+    EXPECT_EQ(message.last(), "... and 2 more. The import log lists them all.");
+    EXPECT_EQ(UncountedPartsMessage(parts.mid(0, 1)),
+              "The total units of 1 spare part could not be counted and were left as they were:\n"
+              "Item 001 - Seal: a use without parts per unit");
 }

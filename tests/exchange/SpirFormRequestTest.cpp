@@ -12,6 +12,9 @@
 #include "support/ScopedLocale.h"
 #include "support/ScriptedDialogs.h"
 
+#include <QPushButton>
+#include <QTest>
+
 namespace quorvel::test {
 namespace {
 
@@ -109,6 +112,32 @@ TEST_F(SpirFormRequestTest, StoresTheSettingsPrintsTheFormAndDeletesItsRows)
     book = requestForm();
     ASSERT_TRUE(book);
     EXPECT_EQ(book->worksheet(1).range(QStringLiteral("P44")).value().toString(), QString());
+}
+
+// Lines whose totals cannot be counted are told in one message and keep their stored totals; the others
+// are counted. (The form itself needs every line's parts per unit: its build then fails as it does.)
+TEST_F(SpirFormRequestTest, TotalsThatCannotBeCountedAreToldOnceAndKeptAsStored)
+{
+    for (const char* sql : {
+             "INSERT INTO SparePart (SparePartID, SpareDescr, Measure) VALUES (1003, 'Bearing', 'EA')",
+             "INSERT INTO SpirSpare (SPIRID, SparePartID, SPIRItemNo, SupplierID) VALUES (7, 1003, 3, 2002)",
+             "INSERT INTO SPARESPIREQUIP (SPIREQUIPID, SparePartID) VALUES (102, 1003)",
+             "UPDATE SPARESPIREQUIP SET NoPartsEquip = NULL WHERE SparePartID = 1001",
+             "UPDATE SpirSpare SET TotalUnits = 40 WHERE SPIRID = 7",
+         })
+        db->execute(QString::fromUtf8(sql));
+    mdiProjectProperties* dialog = open(QStringLiteral("S7"));
+    ScriptedDialogs dialogs;
+    dialogs.expectMsgBox(QStringLiteral("The total units of 2 spare parts could not be counted and were left as they "
+                                        "were:\nItem 001 - Impeller: a use without parts per unit\n"
+                                        "Item 003 - Bearing: a use without parts per unit"),
+                         ui::vbExclamation, ui::vbOK);
+    dialogs.expectMsgBox(QStringLiteral("Error in buildSPIRReport - 94 : Invalid use of Null"), ui::vbCritical,
+                         ui::vbOK);
+    QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
+    dialogs.verify();
+    EXPECT_EQ(rows(QStringLiteral("SELECT SparePartID, TotalUnits FROM SpirSpare WHERE SPIRID = ?"), 7),
+              (QStringList{"1001|40", "1002|2", "1003|40"}));
 }
 
 TEST_F(SpirFormRequestTest, AFirstRequestMakesTheHistoryRowFromTheOverview)

@@ -434,6 +434,84 @@ TEST_F(SupplierImportTest, RepeatedLinesOfANewSpirCompareWithWhatTheEarlierLines
               "");
 }
 
+// SPIR 7 with a third part, each part used on all three equipment, exported again; `withoutPerUnit`
+// names the uses (part, equipment) whose parts per unit are left empty.
+class UncountedPartsImportTest : public SupplierImportTest {
+protected:
+    void exportWithout(const QList<std::pair<int, int>>& withoutPerUnit)
+    {
+        for (const char* sql : {
+                 "INSERT INTO SparePart (SparePartID, SpareDescr, Measure) VALUES (1003, 'Bearing', 'EA')",
+                 "INSERT INTO SpareSuppl (SpareSupplID, SparePartID, SupplSpirID, CompanyID, SupplOrderNumb, "
+                 "SupplPrice, Currency) VALUES (2003, 1003, 7, 13, 'PC-3', 4, 'EUR')",
+                 "INSERT INTO SpirSpare (SPIRID, SparePartID, SPIRItemNo, Status) VALUES (7, 1003, 3, -1)",
+                 "INSERT INTO SPARESPIREQUIP (SPIREQUIPID, SparePartID, NoPartsEquip) VALUES (102, 1001, 3), "
+                 "(102, 1002, 1), (103, 1002, 5), (101, 1003, 1), (102, 1003, 2), (103, 1003, 4)",
+             })
+            db->execute(QString::fromUtf8(sql));
+        for (const auto& [part, equipment] : withoutPerUnit)
+            db->execute(QStringLiteral("UPDATE SPARESPIREQUIP SET NoPartsEquip = NULL WHERE SparePartID = ? AND "
+                                       "SPIREQUIPID = ?"),
+                        {part, equipment});
+        QString revision;
+        SupplierExportInput input{QStringLiteral("EUR"), QStringLiteral("0"), QStringLiteral("Rev; new"),
+                                  QStringLiteral("Refinery X"), QStringLiteral("OpCo")};
+        const QString again = session.filePath(QStringLiteral("S7 again.asc"));
+        ASSERT_TRUE(ExportSupplierSpir(*db, again, input, revision));
+        lines = QString::fromLatin1(contents(again)).split(QStringLiteral("\r\n"));
+        lines.removeLast();
+    }
+    std::string totals() const
+    {
+        return text(rows(QStringLiteral("SELECT l.SPIRItemNo, p.SpareDescr, l.TotalUnits FROM SpirSpare l JOIN "
+                                        "SparePart p ON p.SparePartID = l.SparePartID WHERE l.SPIRID = ?"),
+                         imported));
+    }
+    QStringList uncountedInLog() const
+    {
+        QStringList found;
+        for (const QString& line : logLines())
+            if (line.startsWith(QStringLiteral("The total units")) || line.startsWith(QStringLiteral("Item ")))
+                found << line;
+        return found;
+    }
+};
+
+// The recount after the import tells once which parts it could not count; the import still completes.
+TEST_F(UncountedPartsImportTest, APartWithoutPartsPerUnitIsToldOnceAndLogged)
+{
+    exportWithout({{1001, 101}, {1001, 102}, {1001, 103}, {1002, 101}, {1002, 102}, {1002, 103},
+                   {1003, 101}, {1003, 102}, {1003, 103}});
+    const QString heading =
+        QStringLiteral("The total units of 3 spare parts could not be counted and were left as they were:");
+    const QStringList parts{"Item 001 - Impeller: a use without parts per unit",
+                            "Item 002 - Shaft seal: a use without parts per unit",
+                            "Item 003 - Bearing: a use without parts per unit"};
+    ScriptedDialogs dialogs;
+    dialogs.expectMsgBox(heading + u'\n' + parts.join(u'\n'), ui::vbExclamation, ui::vbOK);
+    ASSERT_EQ(import(file()), SpirImportResult::Completed);
+    dialogs.verify();
+    EXPECT_EQ(totals(), "1|Impeller|\n2|Shaft seal|\n3|Bearing|");
+    EXPECT_EQ(text(uncountedInLog()), text(QStringList{heading} + parts));
+    const QStringList log = logLines();
+    EXPECT_TRUE(log.at(log.size() - 2).startsWith(QStringLiteral("End of file  ")));
+}
+
+TEST_F(UncountedPartsImportTest, ThePartsThatCanBeCountedGetTheirTotals)
+{
+    // The impeller's use on the bulk equipment lacks its parts per unit; the others count: the pump has
+    // 2 units, its motor 1 per pump unit, the bulk equipment 1 unit.
+    exportWithout({{1001, 103}});
+    ScriptedDialogs dialogs;
+    dialogs.expectMsgBox(QStringLiteral("The total units of 1 spare part could not be counted and were left as they "
+                                        "were:\nItem 001 - Impeller: a use without parts per unit"),
+                         ui::vbExclamation, ui::vbOK);
+    ASSERT_EQ(import(file()), SpirImportResult::Completed);
+    dialogs.verify();
+    EXPECT_EQ(totals(), text(QStringList{"1|Impeller|", "2|Shaft seal|" + QString::number(1 * 2 + 1 * 2 + 5 * 1),
+                                         "3|Bearing|" + QString::number(1 * 2 + 2 * 2 + 4 * 1)}));
+}
+
 // Both exchange imports ask the same question before an existing revision is overwritten.
 TEST(RevisionOverwrite, OnlyAStoredRevisionOfExactlyZeroPointZeroZeroIsOverwrittenWithoutAsking)
 {
