@@ -436,3 +436,16 @@ TEST_F(AdviceScreen, CaptionsAndManufacturerNamesShowWhole)
             }
     w.fraAdvisor->hide();
 }
+
+// A part whose uses lack their parts per unit is counted once per showing: one message, whatever the
+// number of uses, and its stored total stays.
+TEST_F(AdviceScreen, APartWithoutPartsPerUnitIsToldOnceAndKeepsItsTotal)
+{
+    exec("UPDATE SPARESPIREQUIP SET NoPartsEquip = NULL WHERE SparePartID = 5");
+    exec("UPDATE SpirSpare SET TotalUnits = 40 WHERE SparePartID = 5");
+    dialogs.expectMsgBox(QStringLiteral("Error 94 : Invalid use of Null"), ui::vbCritical, ui::vbOK);
+    mdiSpAdvice& w = open();
+    dialogs.verify();
+    EXPECT_EQ(w.lblTotalsparesSup->text(), QString());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT TotalUnits FROM SpirSpare WHERE SparePartID = 5")).toInt(), 40);
+}
