@@ -22,6 +22,7 @@
 #include "records/EquipmentFirstStep.h"
 #include "records/EquipmentUnitsFrame.h"
 #include "records/mdiEquipment.h"
+#include "support/HeldWriteLock.h"
 #include "support/Queries.h"
 #include "support/ScopedLocale.h"
 #include "support/ScriptedDialogs.h"
@@ -831,27 +832,20 @@ protected:
     mdiMainForm main;
 };
 
-// A click into the tree's empty area takes the highlight off the node; the node keeps the focus frame.
-// Changes the user drops there, or at F5 after it, or at another window's refresh that keeps the tree,
-// leave the panel with what is stored; kept changes are stored.
+// A click into the tree's empty area takes the highlight off the node, which keeps the focus frame; the
+// panel keeps its changes without a question. The refresh that follows asks: changes kept are stored,
+// changes dropped leave what is stored in view.
 TEST_F(OverviewInMainWindowTest, ChangesDroppedWithNoNodeSelectedLeaveWhatIsStoredInView)
 {
     const auto refreshByF5 = [&] { pressKey(Qt::Key_F5); };
     const auto refreshFromAnotherWindow = [] { LoadedOverview()->RefreshTree(false); };
     const struct {
         const char* name;
-        bool typedFirst; // asked at the click into the empty area, else at the refresh
+        bool typedFirst;
         std::function<void()> refresh;
     } cases[] = {{"typed, clicked, F5", true, refreshByF5},
                  {"clicked, typed, F5", false, refreshByF5},
                  {"clicked, typed, another window's refresh", false, refreshFromAnotherWindow}};
-    const auto shownIsStored = [&] {
-        EXPECT_EQ(overview->fraSpir->txtSupplierRef->Text(),
-                  scalar("SELECT SupplRef FROM SPIR WHERE SPIRID = 1").toString());
-        EXPECT_EQ(overview->fraSpir->txtSpirDescription->Text(),
-                  scalar("SELECT SPIRDescrip FROM SPIR WHERE SPIRID = 1").toString());
-        EXPECT_FALSE(overview->bDirty);
-    };
     for (const auto& c : cases) {
         for (const int answer : {ui::vbYes, ui::vbNo}) {
             SCOPED_TRACE(std::string(c.name) + (answer == ui::vbYes ? ", Yes" : ", No"));
@@ -864,23 +858,66 @@ TEST_F(OverviewInMainWindowTest, ChangesDroppedWithNoNodeSelectedLeaveWhatIsStor
             test::ScriptedDialogs dialogs;
             if (c.typedFirst) {
                 type();
-                dialogs.expectMsgBox("Do you want to keep the changes ?", ui::vbYesNo | ui::vbQuestion, answer);
                 clickEmptyArea();
-                dialogs.verify();
-                shownIsStored();
             } else {
                 clickEmptyArea();
                 type();
-                dialogs.expectMsgBox("Do you want to keep the changes ?", ui::vbYesNo | ui::vbQuestion, answer);
             }
+            dialogs.verify();
             ASSERT_FALSE(tree->SelectedItem());
             ASSERT_EQ(tree->currentItem(), tree->Node("S1").item());
+            EXPECT_EQ(overview->fraSpir->txtSupplierRef->Text(), "NEW");
+            dialogs.expectMsgBox("Do you want to keep the changes ?", ui::vbYesNo | ui::vbQuestion, answer);
             c.refresh();
             dialogs.verify();
             EXPECT_EQ(scalar("SELECT SupplRef FROM SPIR WHERE SPIRID = 1").toString(),
                       answer == ui::vbYes ? "NEW" : "R1");
-            shownIsStored();
+            EXPECT_EQ(overview->fraSpir->txtSupplierRef->Text(),
+                      scalar("SELECT SupplRef FROM SPIR WHERE SPIRID = 1").toString());
+            EXPECT_EQ(overview->fraSpir->txtSpirDescription->Text(),
+                      scalar("SELECT SPIRDescrip FROM SPIR WHERE SPIRID = 1").toString());
+            EXPECT_FALSE(overview->bDirty);
         }
+    }
+}
+
+// F5 rebuilds the whole tree whatever the answer to its question: a SPIR that another program renamed
+// shows its new name, and nodes opened before are closed again. The panel then shows the node the tree
+// highlights.
+TEST_F(OverviewInMainWindowTest, F5RebuildsTheTreeWhateverTheAnswer)
+{
+    const struct {
+        const char* name;
+        int answer; // 0: nothing typed, no question
+        const char* stored;
+    } cases[] = {{"no question", 0, "R3"}, {"Yes", ui::vbYes, "NEW"}, {"No", ui::vbNo, "R3"}};
+    int renames = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db->execute("UPDATE SPIR SET SupplRef = 'R3' WHERE SPIRID = 3");
+        clickExpandSign("S1");
+        ASSERT_TRUE(tree->Node("S1").Expanded());
+        clickNode("S3");
+        test::ScriptedDialogs dialogs;
+        if (c.answer)
+            typeInto(overview->fraSpir->txtSupplierRef, "NEW");
+        clickEmptyArea();
+        dialogs.verify();
+        const QString renamed = QString("Fans %1").arg(++renames);
+        {
+            test::HeldWriteLock anotherProgram(db->path(), test::HeldWriteLock::Reserved);
+            anotherProgram.run(
+                QString("UPDATE SPIR SET SPIRDescrip = '%1' WHERE SPIRID = 2").arg(renamed).toUtf8().constData());
+            anotherProgram.commit();
+        }
+        if (c.answer)
+            dialogs.expectMsgBox("Do you want to keep the changes ?", ui::vbYesNo | ui::vbQuestion, c.answer);
+        pressKey(Qt::Key_F5);
+        dialogs.verify();
+        EXPECT_EQ(tree->Node("S2").Text(), "R2 - " + renamed);
+        EXPECT_FALSE(tree->Node("S1").Expanded());
+        EXPECT_EQ(scalar("SELECT SupplRef FROM SPIR WHERE SPIRID = 3").toString(), c.stored);
+        panelShowsHighlightedNode();
     }
 }
 
