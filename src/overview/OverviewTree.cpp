@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QScopeGuard>
 #include <algorithm>
 #include <exception>
 #include <numeric>
@@ -489,24 +490,30 @@ void OverviewTree::RefreshTree(bool rebuild)
             hideDetails();
         }
         if (rebuild && !selectedKey.isEmpty()) {
-            ui::TreeNode spir = m_tree.Node(spirKey);
-            select(spir);
-            spir.setExpanded(true);
-            for (auto it = path.crbegin(); it != path.crend(); ++it) {
-                ui::TreeNode node = m_tree.Node(*it);
+            // The nodes above the remembered one open again, each built and shown as it opens; the node
+            // itself is then shown by the click processing, whatever its kind and whether it has
+            // children to open. A node deleted meanwhile ends the restoration: the node reached is
+            // shown then.
+            const auto showReached = qScopeGuard([this] {
+                if (enableWindow)
+                    enableWindow(false);
+                if (clickSelected)
+                    clickSelected();
+                if (enableWindow)
+                    enableWindow(true);
+            });
+            QStringList above{spirKey};
+            for (auto it = path.crbegin(); it != path.crend(); ++it)
+                above.append(*it);
+            above.removeLast();
+            for (const QString& key : std::as_const(above)) {
+                ui::TreeNode node = m_tree.Node(key);
                 select(node);
-                if (OverviewKey::parse(*it).isSparePartLine()) {
-                    if (enableWindow)
-                        enableWindow(false);
-                    if (clickSelected)
-                        clickSelected();
-                    if (enableWindow)
-                        enableWindow(true);
-                } else {
-                    node.setExpanded(true);
-                }
+                node.setExpanded(true);
             }
-            m_tree.Node(selectedKey).setExpanded(wasExpanded);
+            ui::TreeNode node = m_tree.Node(selectedKey);
+            select(node);
+            node.setExpanded(wasExpanded);
         }
     });
 }

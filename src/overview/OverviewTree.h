@@ -48,7 +48,7 @@ public:
     std::function<void()> showDetails;
     std::function<void()> clickSelected;
     std::function<void()> hideDetails;
-    // Enables or disables the window around the click processing of a spare-part line.
+    // Enables or disables the window around the click processing of the node a rebuild selects again.
     std::function<void(bool)> enableWindow;
 
     void InitSpirTreeView(bool unused = false);

@@ -216,7 +216,14 @@ mdiOverview::mdiOverview(QWidget* parent) : QWidget(parent)
     };
     m_tree->enableWindow = [this](bool enabled) { setEnabled(enabled); };
 
-    connect(m_treeView, &ui::TreeView::Click, this, [this] { SpirTreeView_Click(); });
+    // A click into the tree's empty area selects no node: the shown node is not left, and the panel
+    // keeps its changes without a question until the user leaves it (another node, F5, closing).
+    // Asked at that click, the modal question would take the key pressed right after it, and the F5
+    // meant for the window behind it would be lost.
+    connect(m_treeView, &ui::TreeView::Click, this, [this] {
+        if (m_treeView->SelectedItem())
+            SpirTreeView_Click();
+    });
     connect(m_treeView, &ui::TreeView::Expand, this, &mdiOverview::SpirTreeView_Expand);
     connect(m_treeView, &ui::TreeView::KeyDown, this,
             [this](int& keyCode, int shift) { SpirTreeView_KeyDown(keyCode, shift); });

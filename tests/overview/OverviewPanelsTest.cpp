@@ -22,6 +22,7 @@
 #include "records/EquipmentFirstStep.h"
 #include "records/EquipmentUnitsFrame.h"
 #include "records/mdiEquipment.h"
+#include "support/HeldWriteLock.h"
 #include "support/Queries.h"
 #include "support/ScopedLocale.h"
 #include "support/ScriptedDialogs.h"
@@ -30,6 +31,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDate>
 #include <QGroupBox>
@@ -38,6 +40,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -740,16 +743,18 @@ TEST_F(OverviewPanelsTest, RedisplaysFromOtherWindowsAskToKeepThePanelChanges)
     }
 }
 
-// With no node selected a refresh (F5) shows no node again: the panel shows what is stored, also
-// after the user dropped its changes.
 // The overview in the main window, as the program shows it: the menu's shortcuts reach it, and the
-// user works it with the mouse and the keyboard.
+// user works it with the mouse and the keyboard, the clicks going through the window to the widget
+// under the pointer. SPIR 3 has no equipment and is not the first.
 class OverviewInMainWindowTest : public OverviewPanelsTest {
 protected:
     void SetUp() override
     {
         OverviewPanelsTest::SetUp();
         delete overview;
+        db->execute("INSERT INTO SPIR (SPIRID, ProjectCode, SupplRef, SPIRDescrip, EquipmSuppl, FocalPointSuppl, "
+                    "PurchaseOrder, LastRevision) VALUES (3, 'P1', 'R3', 'Valves', 2, 'Bob', 'PO-33333', '0.00')");
+        db->execute("INSERT INTO HistSpir (SPIRID, Hist_Project, Hist_Oper_Company) VALUES (3, 'Proj Z', 'Oper Z')");
         main.resize(1280, 900);
         main.show();
         RegisterOverview(main);
@@ -759,51 +764,88 @@ protected:
         main.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
     }
+    // A left click at a point of a widget, delivered to the main window.
+    void clickAt(QWidget* widget, QPoint point)
+    {
+        QTest::mouseClick(main.windowHandle(), Qt::LeftButton, {}, widget->mapTo(&main, point));
+    }
+    QRect rowOf(const QString& key) const
+    {
+        QTreeWidgetItem* item = tree->Node(key).item();
+        tree->scrollToItem(item);
+        return tree->visualItemRect(item);
+    }
+    // A click into the middle of a node's text.
     void clickNode(const QString& key)
     {
-        tree->Node(key).EnsureVisible();
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(tree->Node(key).item()).center());
+        const QRect row = rowOf(key);
+        const int icon = tree->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, tree);
+        const int text = tree->fontMetrics().horizontalAdvance(tree->Node(key).Text());
+        clickAt(tree->viewport(), QPoint(row.left() + icon + 6 + text / 2, row.center().y()));
+    }
+    // A click on a node's expand sign.
+    void clickExpandSign(const QString& key)
+    {
+        const QRect row = rowOf(key);
+        clickAt(tree->viewport(), QPoint(row.left() - tree->indentation() / 2, row.center().y()));
     }
     // A click into the tree below its last node.
     void clickEmptyArea()
     {
         const QPoint below(20, tree->viewport()->height() - 5);
         ASSERT_EQ(tree->itemAt(below), nullptr);
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, below);
+        clickAt(tree->viewport(), below);
     }
     // Clicks into the box and types over what it holds.
-    static void typeInto(QWidget* box, const QString& text)
+    void typeInto(QWidget* box, const QString& text)
     {
-        QTest::mouseClick(box, Qt::LeftButton);
-        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(box, text);
+        clickAt(box, box->rect().center());
+        ASSERT_EQ(QApplication::focusWidget(), box);
+        QTest::keyClick(main.windowHandle(), Qt::Key_A, Qt::ControlModifier);
+        for (const QChar c : text)
+            QTest::keyClick(main.windowHandle(), c.toLatin1());
     }
     void pressKey(Qt::Key key) { QTest::keyClick(main.windowHandle(), key); }
+
+    // The panel shows the stored record of the node the tree highlights, without changes.
+    void panelShowsHighlightedNode()
+    {
+        const OverviewKey key = overview->selectedKey();
+        ASSERT_TRUE(key);
+        const QString id = QString::number(key.id());
+        if (key.isSpir()) {
+            EXPECT_TRUE(overview->fraSpir->isVisibleTo(overview));
+            EXPECT_EQ(overview->fraSpir->txtSupplierRef->Text(),
+                      scalar("SELECT SupplRef FROM SPIR WHERE SPIRID = " + id).toString());
+        } else if (key.isEquipment()) {
+            EXPECT_TRUE(overview->fraEquipment->isVisibleTo(overview));
+            EXPECT_EQ(overview->fraEquipment->txtEquipModel->Text(),
+                      scalar("SELECT EquipModel FROM SPIREQUIP WHERE SPIREQUIPID = " + id).toString());
+        } else {
+            EXPECT_TRUE(overview->fraSpPart->isVisibleTo(overview));
+            EXPECT_EQ(overview->fraSpPart->txtSPDrawNo->Text(),
+                      scalar("SELECT DrawNo FROM SPARESPIREQUIP WHERE SpareSpirEquipID = " + id).toString());
+        }
+        EXPECT_FALSE(overview->bDirty);
+    }
 
     mdiMainForm main;
 };
 
-// A click into the tree's empty area takes the highlight off the node; the node keeps the focus frame.
-// Changes the user drops there, or at F5 after it, or at another window's refresh that keeps the tree,
-// leave the panel with what is stored; kept changes are stored.
+// A click into the tree's empty area takes the highlight off the node, which keeps the focus frame; the
+// panel keeps its changes without a question. The refresh that follows asks: changes kept are stored,
+// changes dropped leave what is stored in view.
 TEST_F(OverviewInMainWindowTest, ChangesDroppedWithNoNodeSelectedLeaveWhatIsStoredInView)
 {
     const auto refreshByF5 = [&] { pressKey(Qt::Key_F5); };
     const auto refreshFromAnotherWindow = [] { LoadedOverview()->RefreshTree(false); };
     const struct {
         const char* name;
-        bool typedFirst; // asked at the click into the empty area, else at the refresh
+        bool typedFirst;
         std::function<void()> refresh;
     } cases[] = {{"typed, clicked, F5", true, refreshByF5},
                  {"clicked, typed, F5", false, refreshByF5},
                  {"clicked, typed, another window's refresh", false, refreshFromAnotherWindow}};
-    const auto shownIsStored = [&] {
-        EXPECT_EQ(overview->fraSpir->txtSupplierRef->Text(),
-                  scalar("SELECT SupplRef FROM SPIR WHERE SPIRID = 1").toString());
-        EXPECT_EQ(overview->fraSpir->txtSpirDescription->Text(),
-                  scalar("SELECT SPIRDescrip FROM SPIR WHERE SPIRID = 1").toString());
-        EXPECT_FALSE(overview->bDirty);
-    };
     for (const auto& c : cases) {
         for (const int answer : {ui::vbYes, ui::vbNo}) {
             SCOPED_TRACE(std::string(c.name) + (answer == ui::vbYes ? ", Yes" : ", No"));
@@ -816,24 +858,105 @@ TEST_F(OverviewInMainWindowTest, ChangesDroppedWithNoNodeSelectedLeaveWhatIsStor
             test::ScriptedDialogs dialogs;
             if (c.typedFirst) {
                 type();
-                dialogs.expectMsgBox("Do you want to keep the changes ?", ui::vbYesNo | ui::vbQuestion, answer);
                 clickEmptyArea();
-                dialogs.verify();
-                shownIsStored();
             } else {
                 clickEmptyArea();
                 type();
-                dialogs.expectMsgBox("Do you want to keep the changes ?", ui::vbYesNo | ui::vbQuestion, answer);
             }
+            dialogs.verify();
             ASSERT_FALSE(tree->SelectedItem());
             ASSERT_EQ(tree->currentItem(), tree->Node("S1").item());
+            EXPECT_EQ(overview->fraSpir->txtSupplierRef->Text(), "NEW");
+            dialogs.expectMsgBox("Do you want to keep the changes ?", ui::vbYesNo | ui::vbQuestion, answer);
             c.refresh();
             dialogs.verify();
             EXPECT_EQ(scalar("SELECT SupplRef FROM SPIR WHERE SPIRID = 1").toString(),
                       answer == ui::vbYes ? "NEW" : "R1");
-            shownIsStored();
+            EXPECT_EQ(overview->fraSpir->txtSupplierRef->Text(),
+                      scalar("SELECT SupplRef FROM SPIR WHERE SPIRID = 1").toString());
+            EXPECT_EQ(overview->fraSpir->txtSpirDescription->Text(),
+                      scalar("SELECT SPIRDescrip FROM SPIR WHERE SPIRID = 1").toString());
+            EXPECT_FALSE(overview->bDirty);
         }
     }
+}
+
+// F5 rebuilds the whole tree whatever the answer to its question: a SPIR that another program renamed
+// shows its new name, and nodes opened before are closed again. The panel then shows the node the tree
+// highlights.
+TEST_F(OverviewInMainWindowTest, F5RebuildsTheTreeWhateverTheAnswer)
+{
+    const struct {
+        const char* name;
+        int answer; // 0: nothing typed, no question
+        const char* stored;
+    } cases[] = {{"no question", 0, "R3"}, {"Yes", ui::vbYes, "NEW"}, {"No", ui::vbNo, "R3"}};
+    int renames = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db->execute("UPDATE SPIR SET SupplRef = 'R3' WHERE SPIRID = 3");
+        clickExpandSign("S1");
+        ASSERT_TRUE(tree->Node("S1").Expanded());
+        clickNode("S3");
+        test::ScriptedDialogs dialogs;
+        if (c.answer)
+            typeInto(overview->fraSpir->txtSupplierRef, "NEW");
+        clickEmptyArea();
+        dialogs.verify();
+        const QString renamed = QString("Fans %1").arg(++renames);
+        {
+            test::HeldWriteLock anotherProgram(db->path(), test::HeldWriteLock::Reserved);
+            anotherProgram.run(
+                QString("UPDATE SPIR SET SPIRDescrip = '%1' WHERE SPIRID = 2").arg(renamed).toUtf8().constData());
+            anotherProgram.commit();
+        }
+        if (c.answer)
+            dialogs.expectMsgBox("Do you want to keep the changes ?", ui::vbYesNo | ui::vbQuestion, c.answer);
+        pressKey(Qt::Key_F5);
+        dialogs.verify();
+        EXPECT_EQ(tree->Node("S2").Text(), "R2 - " + renamed);
+        EXPECT_FALSE(tree->Node("S1").Expanded());
+        EXPECT_EQ(scalar("SELECT SupplRef FROM SPIR WHERE SPIRID = 3").toString(), c.stored);
+        panelShowsHighlightedNode();
+    }
+}
+
+// After F5 the panel shows the node the user had clicked, whatever its kind and whether it has
+// children to open; a change typed then is stored in that node's record.
+TEST_F(OverviewInMainWindowTest, F5ShowsTheClickedNodeInThePanel)
+{
+    const struct {
+        const char* key;
+        const char* opened; // the nodes opened to reach it
+    } cases[] = {
+        {"S3", ""},           // SPIR without equipment
+        {"S2", ""},           // SPIR with equipment
+        {"E20", "S2"},        // equipment without children
+        {"E10", "S1"},        // equipment with sub-equipment and lines
+        {"E12", "S1 E10"},    // sub-equipment
+        {"A1", "S1 E10"},     // spare-part line
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        for (const QString& parent : QString(c.opened).split(' ', Qt::SkipEmptyParts))
+            if (!tree->Node(parent).Expanded())
+                clickExpandSign(parent);
+        clickNode(c.key);
+        ASSERT_EQ(tree->SelectedItem().Key(), c.key);
+        test::ScriptedDialogs dialogs;
+        pressKey(Qt::Key_F5);
+        EXPECT_EQ(tree->SelectedItem().Key(), c.key);
+        panelShowsHighlightedNode();
+    }
+    // A change typed after the refresh goes to the SPIR shown.
+    clickNode("S3");
+    pressKey(Qt::Key_F5);
+    typeInto(overview->fraSpir->txtSupplierRef, "NEW");
+    test::ScriptedDialogs dialogs;
+    dialogs.expectMsgBox("Do you want to keep the changes ?", ui::vbYesNo | ui::vbQuestion, ui::vbYes);
+    clickNode("S2");
+    EXPECT_EQ(scalar("SELECT SupplRef FROM SPIR WHERE SPIRID = 3").toString(), "NEW");
+    EXPECT_EQ(scalar("SELECT SupplRef FROM SPIR WHERE SPIRID = 1").toString(), "R1");
 }
 
 // The equipment window shows the overview's node again after its first OK.

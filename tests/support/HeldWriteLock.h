@@ -17,6 +17,8 @@ namespace quorvel::test {
 //
 //     HeldWriteLock lock(path, HeldWriteLock::Exclusive);
 //     lock.releaseAfter(200ms);   // from another thread, while this one waits for the lock
+//
+// The other program's changes are written with run() and stored with commit().
 class HeldWriteLock {
 public:
     enum Kind { Reserved, Exclusive };
@@ -38,6 +40,12 @@ public:
     }
     HeldWriteLock(const HeldWriteLock&) = delete;
     HeldWriteLock& operator=(const HeldWriteLock&) = delete;
+
+    void run(const char* sql)
+    {
+        EXPECT_EQ(sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(m_db);
+    }
+    void commit() { run("COMMIT"); }
 
     void release()
     {
