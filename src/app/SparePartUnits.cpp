@@ -211,16 +211,16 @@ void UpdateSpirSpareTotalUnits(qint32 spareSpirEquipId, qint32 total)
 
 namespace {
 
-const QString NoPartsPerUnit = QStringLiteral("a use without parts per unit");
+const QString NoPartsPerUnit = QStringLiteral("A use without parts per unit");
 
 // Why a count ended, in the words of the message about it.
 QString reasonOf(const db::Error& error)
 {
     switch (error.number()) {
-    case 94: return QStringLiteral("an equipment without a number of units");
-    case 3021: return QStringLiteral("an equipment whose parents do not lead to a main equipment");
-    case 6: return QStringLiteral("more pieces than 2147483647");
-    default: return QString::number(error.number()) + QStringLiteral(": ") + error.description();
+    case 94: return QStringLiteral("An equipment without a number of units");
+    case 3021: return QStringLiteral("An equipment whose parents do not lead to a main equipment");
+    case 6: return QStringLiteral("More pieces than 2147483647");
+    default: return QStringLiteral("Error ") + QString::number(error.number()) + QStringLiteral(": ") + error.description();
     }
 }
 
@@ -313,38 +313,59 @@ QString uncountedHeading(qsizetype count)
 {
     return QStringLiteral("The total units of ") + QString::number(count) +
            (count == 1 ? QStringLiteral(" spare part") : QStringLiteral(" spare parts")) +
-           QStringLiteral(" could not be counted and were left as they were:");
+           QStringLiteral(" could not be counted and were left as they were.");
 }
 
 QString uncountedLine(const UncountedPart& part)
 {
-    const QString item = part.itemNo.isNull() ? QStringLiteral("Spare part ")
-                                              : QStringLiteral("Item ") +
-                                                    runtime::Format(part.itemNo, QStringLiteral("000")) +
-                                                    QStringLiteral(" - ");
-    return item + part.description + QStringLiteral(": ") + part.reason;
+    const QString item = part.itemNo.isNull()
+                             ? QStringLiteral("Spare part ")
+                             : QStringLiteral("Item ") + runtime::Format(part.itemNo, QStringLiteral("000")) +
+                                   QStringLiteral(" - ");
+    return QStringLiteral("    ") + item + part.description;
+}
+
+// The heading, then each reason followed by its parts, at most `most` parts in all; how many more.
+QStringList uncountedLines(const QList<UncountedPart>& parts, qsizetype most, qsizetype& more)
+{
+    QStringList reasons;
+    for (const UncountedPart& part : parts)
+        if (!reasons.contains(part.reason))
+            reasons << part.reason;
+    QStringList lines{uncountedHeading(parts.size())};
+    qsizetype listed = 0;
+    for (const QString& reason : std::as_const(reasons)) {
+        if (listed == most)
+            break;
+        lines << reason + u':';
+        for (const UncountedPart& part : parts) {
+            if (part.reason != reason)
+                continue;
+            if (listed == most)
+                break;
+            lines << uncountedLine(part);
+            ++listed;
+        }
+    }
+    more = parts.size() - listed;
+    return lines;
 }
 
 } // namespace
 
 QString UncountedPartsMessage(const QList<UncountedPart>& parts, const QString& whereListed)
 {
-    constexpr qsizetype shown = 10;
-    QString message = uncountedHeading(parts.size());
-    for (qsizetype i = 0; i < parts.size() && i < shown; ++i)
-        message += u'\n' + uncountedLine(parts.at(i));
-    if (parts.size() > shown)
-        message += QStringLiteral("\n... and ") + QString::number(parts.size() - shown) + QStringLiteral(" more.") +
-                   whereListed;
-    return message;
+    qsizetype more = 0;
+    QStringList lines = uncountedLines(parts, 10, more);
+    if (more > 0)
+        lines << QStringLiteral("... and ") + QString::number(more) + QStringLiteral(" more.") + whereListed;
+    return lines.join(u'\n');
 }
 
 QStringList UncountedPartsLog(const QList<UncountedPart>& parts)
 {
-    QStringList lines{uncountedHeading(parts.size())};
-    for (const UncountedPart& part : parts)
-        lines << uncountedLine(part);
-    return lines;
+    qsizetype more = 0;
+    return uncountedLines(parts, parts.size(), more);
 }
 
 } // namespace quorvel

@@ -32,7 +32,7 @@ qint32 GetEquipmentPieces(qint32 spirEquipId, qint32 spirId, qint32 partsPerUnit
 // Stores total as the SPIR line's TotalUnits of the SPIR and part of the given use.
 void UpdateSpirSpareTotalUnits(qint32 spareSpirEquipId, qint32 total);
 
-// A line of a SPIR whose part's pieces could not be counted, and why ("a use without parts per unit").
+// A line of a SPIR whose part's pieces could not be counted, and why ("A use without parts per unit").
 struct UncountedPart {
     qint32 sparePartId = 0;
     QVariant itemNo; // the line's item number
@@ -54,11 +54,11 @@ SpirTotalUnits CountSpirTotalUnits(qint32 spirId);
 // whose count fails keep their stored total and are returned; nothing is shown.
 QList<UncountedPart> UpdateSpirTotalUnits(qint32 spirId);
 
-// The one message about the lines whose totals could not be counted: how many, then a line per part
-// ("Item 007 - Seal: a use without parts per unit") for the first ten; a longer list ends with how
-// many more and `whereListed` (" The import log lists them all.").
+// The one message about the lines whose totals could not be counted: how many, then each reason with
+// its parts ("    Item 007 - Seal"), ten parts at the most; a longer list ends with how many more and
+// `whereListed` (" The import log lists them all.").
 QString UncountedPartsMessage(const QList<UncountedPart>& parts, const QString& whereListed = QString());
-// The same for a log: how many, then a line for every part.
+// The same for a log, with every part.
 QStringList UncountedPartsLog(const QList<UncountedPart>& parts);
 
 } // namespace quorvel

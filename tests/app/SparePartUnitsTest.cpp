@@ -153,26 +153,35 @@ TEST_F(SparePartUnits, TheSpirsTotalsAtOnceMatchTheUseByUseCountsAndListWhatFail
     const QList<UncountedPart> uncounted = UpdateSpirTotalUnits(1);
     EXPECT_EQ(stored(), expected);
     EXPECT_EQ(UncountedPartsLog(uncounted),
-              (QStringList{"The total units of 3 spare parts could not be counted and were left as they were:",
-                           "Item 001 - Part 9: an equipment whose parents do not lead to a main equipment",
-                           "Item 002 - Part 8: a use without parts per unit",
-                           "Item 003 - Part 7: an equipment without a number of units"}));
+              (QStringList{"The total units of 3 spare parts could not be counted and were left as they were.",
+                           "An equipment whose parents do not lead to a main equipment:", "    Item 001 - Part 9",
+                           "A use without parts per unit:", "    Item 002 - Part 8",
+                           "An equipment without a number of units:", "    Item 003 - Part 7"}));
     none.verify();
 }
 
-// A long list is told in one message with its first ten parts.
-TEST(UncountedParts, OneMessageNamesTheFirstTenAndCountsTheRest)
+// A long list is told in one message with its first ten parts, under their reasons.
+TEST(UncountedParts, OneMessageNamesTheFirstTenUnderTheirReasonsAndCountsTheRest)
 {
     QList<UncountedPart> parts;
     for (int i = 1; i <= 12; ++i)
-        parts.append({i, i, QStringLiteral("Seal"), QStringLiteral("a use without parts per unit")});
+        parts.append({i, i, QStringLiteral("Seal"), QStringLiteral("A use without parts per unit")});
+    parts[1].reason = QStringLiteral("An equipment without a number of units");
+    parts[1].itemNo = QVariant();
     const QStringList message =
         UncountedPartsMessage(parts, QStringLiteral(" The import log lists them all.")).split(u'\n');
-    ASSERT_EQ(message.size(), 12);
-    EXPECT_EQ(message.first(), "The total units of 12 spare parts could not be counted and were left as they were:");
-    EXPECT_EQ(message.at(10), "Item 010 - Seal: a use without parts per unit");
-    EXPECT_EQ(message.last(), "... and 2 more. The import log lists them all.");
+    EXPECT_EQ(message, (QStringList{"The total units of 12 spare parts could not be counted and were left as they "
+                                    "were.",
+                                    "A use without parts per unit:", "    Item 001 - Seal", "    Item 003 - Seal",
+                                    "    Item 004 - Seal", "    Item 005 - Seal", "    Item 006 - Seal",
+                                    "    Item 007 - Seal", "    Item 008 - Seal", "    Item 009 - Seal",
+                                    "    Item 010 - Seal", "    Item 011 - Seal",
+                                    "... and 2 more. The import log lists them all."}));
+    const QStringList log = UncountedPartsLog(parts);
+    EXPECT_EQ(log.size(), 1 + 2 + 12);
+    EXPECT_EQ(log.mid(12), (QStringList{"    Item 012 - Seal", "An equipment without a number of units:",
+                                        "    Spare part Seal"}));
     EXPECT_EQ(UncountedPartsMessage(parts.mid(0, 1)),
-              "The total units of 1 spare part could not be counted and were left as they were:\n"
-              "Item 001 - Seal: a use without parts per unit");
+              "The total units of 1 spare part could not be counted and were left as they were.\n"
+              "A use without parts per unit:\n    Item 001 - Seal");
 }

@@ -129,8 +129,8 @@ TEST_F(SpirFormRequestTest, TotalsThatCannotBeCountedAreToldOnceAndKeptAsStored)
     mdiProjectProperties* dialog = open(QStringLiteral("S7"));
     ScriptedDialogs dialogs;
     dialogs.expectMsgBox(QStringLiteral("The total units of 2 spare parts could not be counted and were left as they "
-                                        "were:\nItem 001 - Impeller: a use without parts per unit\n"
-                                        "Item 003 - Bearing: a use without parts per unit"),
+                                        "were.\nA use without parts per unit:\n    Item 001 - Impeller\n"
+                                        "    Item 003 - Bearing"),
                          ui::vbExclamation, ui::vbOK);
     dialogs.expectMsgBox(QStringLiteral("Error in buildSPIRReport - 94 : Invalid use of Null"), ui::vbCritical,
                          ui::vbOK);

@@ -471,7 +471,8 @@ protected:
     {
         QStringList found;
         for (const QString& line : logLines())
-            if (line.startsWith(QStringLiteral("The total units")) || line.startsWith(QStringLiteral("Item ")))
+            if (line.startsWith(QStringLiteral("The total units")) || line.startsWith(QStringLiteral("A use")) ||
+                line.startsWith(QStringLiteral("    Item ")))
                 found << line;
         return found;
     }
@@ -482,17 +483,15 @@ TEST_F(UncountedPartsImportTest, APartWithoutPartsPerUnitIsToldOnceAndLogged)
 {
     exportWithout({{1001, 101}, {1001, 102}, {1001, 103}, {1002, 101}, {1002, 102}, {1002, 103},
                    {1003, 101}, {1003, 102}, {1003, 103}});
-    const QString heading =
-        QStringLiteral("The total units of 3 spare parts could not be counted and were left as they were:");
-    const QStringList parts{"Item 001 - Impeller: a use without parts per unit",
-                            "Item 002 - Shaft seal: a use without parts per unit",
-                            "Item 003 - Bearing: a use without parts per unit"};
+    const QStringList told{"The total units of 3 spare parts could not be counted and were left as they were.",
+                           "A use without parts per unit:", "    Item 001 - Impeller", "    Item 002 - Shaft seal",
+                           "    Item 003 - Bearing"};
     ScriptedDialogs dialogs;
-    dialogs.expectMsgBox(heading + u'\n' + parts.join(u'\n'), ui::vbExclamation, ui::vbOK);
+    dialogs.expectMsgBox(told.join(u'\n'), ui::vbExclamation, ui::vbOK);
     ASSERT_EQ(import(file()), SpirImportResult::Completed);
     dialogs.verify();
     EXPECT_EQ(totals(), "1|Impeller|\n2|Shaft seal|\n3|Bearing|");
-    EXPECT_EQ(text(uncountedInLog()), text(QStringList{heading} + parts));
+    EXPECT_EQ(text(uncountedInLog()), text(told));
     const QStringList log = logLines();
     EXPECT_TRUE(log.at(log.size() - 2).startsWith(QStringLiteral("End of file  ")));
 }
@@ -504,7 +503,7 @@ TEST_F(UncountedPartsImportTest, ThePartsThatCanBeCountedGetTheirTotals)
     exportWithout({{1001, 103}});
     ScriptedDialogs dialogs;
     dialogs.expectMsgBox(QStringLiteral("The total units of 1 spare part could not be counted and were left as they "
-                                        "were:\nItem 001 - Impeller: a use without parts per unit"),
+                                        "were.\nA use without parts per unit:\n    Item 001 - Impeller"),
                          ui::vbExclamation, ui::vbOK);
     ASSERT_EQ(import(file()), SpirImportResult::Completed);
     dialogs.verify();
