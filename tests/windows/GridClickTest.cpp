@@ -129,9 +129,9 @@ struct GridCase {
     // Opens the window as the user does and runs the check while it is open; a modal window closes after.
     std::function<void(GridWindows&, const Check&)> open;
     std::vector<ColumnEdit> edits;
-    // What the user does once the click has landed; by default types into the editor the click opened
-    // and presses Enter.
-    std::function<void(ui::FlexGrid&, const QString& typed)> edit = {};
+    // What the user does once the click has landed at a point of the grid; by default types into the
+    // editor the click opened and presses Enter.
+    std::function<void(ui::FlexGrid&, const QPoint& clicked, const QString& typed)> edit = {};
 };
 
 std::ostream& operator<<(std::ostream& out, const GridCase& c)
@@ -208,10 +208,13 @@ void clickWhereNothingIsEdited(ui::FlexGrid& grid, const GridCase& c)
     }
 }
 
-void typeInEditor(ui::FlexGrid& grid, const QString& typed)
+// The editor lies over the point the user clicked.
+void typeInEditor(ui::FlexGrid& grid, const QPoint& clicked, const QString& typed)
 {
     QWidget* editor = QApplication::focusWidget();
     ASSERT_TRUE(editor && editor != &grid && editor->isVisible()) << "no editor took the focus";
+    EXPECT_TRUE(editor->rect().contains(editor->mapFromGlobal(grid.mapToGlobal(clicked))))
+        << "the editor lies beside the click";
     QTest::keyClicks(editor, typed);
     QTest::keyClick(editor, Qt::Key_Return);
 }
@@ -225,8 +228,9 @@ void clickAndEdit(ui::FlexGrid& grid, const GridCase& c)
         const int row = grid.Row() == grid.Rows() - 1 ? grid.FixedRows() : grid.Rows() - 1;
         const int lands = e.landsIn < 0 ? e.col : e.landsIn;
         const Cells before = cellsOf(grid);
-        clickAt(&grid, paintedCell(grid, row, e.col).center());
-        (c.edit ? c.edit : typeInEditor)(grid, e.typed);
+        const QPoint clicked = paintedCell(grid, row, e.col).center();
+        clickAt(&grid, clicked);
+        (c.edit ? c.edit : typeInEditor)(grid, clicked, e.typed);
         QApplication::processEvents();
         const Cells after = cellsOf(grid);
         EXPECT_EQ(after[row][lands].trimmed().toStdString(), e.holds.toStdString()) << "row " << row;
@@ -304,7 +308,7 @@ const GridCase kGrids[] = {
     {"OverviewUnitsDelete",
      [](GridWindows& t, const Check& check) { overviewUnitsDialog(t, "cmdUnitDelete", check); },
      {{1, {}, "V", 5}, {5, {}, "V"}},
-     [](ui::FlexGrid&, const QString&) {}},
+     [](ui::FlexGrid&, const QPoint&, const QString&) {}},
     // The overview's OK lists the units whose tags are not unique.
     {"DoubleTags",
      [](GridWindows& t, const Check& check) {
@@ -352,7 +356,7 @@ const GridCase kGrids[] = {
          check(*control<ui::FlexGrid>(advice, "grdAdvice"));
      },
      {{1, "500", "500", 3}, {5, "5000", "5000", 3}},
-     [](ui::FlexGrid& grid, const QString& typed) {
+     [](ui::FlexGrid& grid, const QPoint&, const QString& typed) {
          auto* box = control<ui::TextBox>(grid.window(), "txtPenaltyCosts");
          click(box);
          QTest::keyClick(box, Qt::Key_End);

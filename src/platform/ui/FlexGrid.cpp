@@ -630,6 +630,11 @@ int FlexGrid::paintedColPixels(int col) const
     return pixels;
 }
 
+int FlexGrid::CellPaintedWidth() const
+{
+    return pixelsToTwips(paintedColPixels(m_col));
+}
+
 QRect FlexGrid::cellRect(int row, int col) const
 {
     return {xOf(col), yOf(row), paintedColPixels(col), rowPixels(row)};

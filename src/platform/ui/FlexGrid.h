@@ -118,6 +118,9 @@ public:
     int CellLeft() const { return ColPos(m_col); }
     int CellTop() const { return RowPos(m_row); }
     int CellWidth() const { return ColWidth(m_col); }
+    // The current cell's width as the grid paints it: never narrower than its header, and in the last
+    // shown column up to the grid's right edge.
+    int CellPaintedWidth() const;
     int CellHeight() const { return RowHeight(m_row); }
 
     // Sorts the rows from Row to RowSel (all scrolling rows when they are the same) on the columns from
