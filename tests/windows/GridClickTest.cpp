@@ -10,6 +10,7 @@
 #include "windows/ProgramWindows.h"
 
 #include <QDialog>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -141,7 +142,8 @@ std::ostream& operator<<(std::ostream& out, const GridCase& c)
 
 // The program's windows over the SPIR of the window tests with more to click: main equipment 10 with two
 // units, its sub-equipment 12 with one unit under each of them, main equipment 20 whose two units share a tag,
-// spare part 1 on equipment 10 and 12, and the type indicators the coding lists offer. The main window
+// spare part 1 on equipment 10 and 12, the type indicators the coding lists offer and two abbreviated
+// manufacturer names. The main window
 // is large enough for the coding windows at their opening sizes.
 class GridWindows : public ProgramWindows {
 public:
@@ -160,6 +162,8 @@ public:
             "(20, 'F-2', 'T-9')");
         run("INSERT INTO SPARESPIREQUIP (SPIREQUIPID, SparePartID, NoPartsEquip, DrawNo) VALUES (12, 1, 1, 'D-2')");
         run("INSERT INTO TypeIndicator ([INDEX], DESCRIPTION) VALUES ('C', 'Consumable'), ('R', 'Repairable')");
+        run("INSERT INTO AbbrevSuppl (SupplCode, FullName, AbbrevSupplName) VALUES ('ZZ', 'Acme Corporation', 'Acme'), "
+            "('AA', 'Borg Industries', 'Borg')");
         main->showNormal();
         main->setGeometry(0, 0, 1600, 1000);
         QApplication::processEvents();
@@ -208,13 +212,17 @@ void clickWhereNothingIsEdited(ui::FlexGrid& grid, const GridCase& c)
     }
 }
 
-// The editor lies over the point the user clicked.
+// The editor lies over the point the user clicked; what is typed replaces its text.
 void typeInEditor(ui::FlexGrid& grid, const QPoint& clicked, const QString& typed)
 {
     QWidget* editor = QApplication::focusWidget();
     ASSERT_TRUE(editor && editor != &grid && editor->isVisible()) << "no editor took the focus";
     EXPECT_TRUE(editor->rect().contains(editor->mapFromGlobal(grid.mapToGlobal(clicked))))
         << "the editor lies beside the click";
+    if (qobject_cast<QLineEdit*>(editor)) { // the typing replaces the text, whether or not it is selected
+        QTest::keyClick(editor, Qt::Key_End);
+        QTest::keyClick(editor, Qt::Key_Home, Qt::ShiftModifier);
+    }
     QTest::keyClicks(editor, typed);
     QTest::keyClick(editor, Qt::Key_Return);
 }
@@ -346,6 +354,15 @@ const GridCase kGrids[] = {
          check(*control<ui::FlexGrid>(ui::findForm(QStringLiteral("frmPartsDesc")), "MSFlexGrid1"));
      },
      {{1, "SEAL RING", "SEAL RING"}}},
+    // The manufacturer list after its Edit button.
+    {"ManufacturerList",
+     [](GridWindows& t, const Check& check) {
+         t.choose("mnuAbbrevTable");
+         QWidget* list = ui::findForm(QStringLiteral("frmAbbrevSupplName"));
+         click(control(list, "cmdEdit"));
+         check(*control<ui::FlexGrid>(list, "MSFlexGrid1"));
+     },
+     {{1, "Acme Works", "Acme Works"}, {2, "ACW", "ACW"}}},
     // A click picks the equipment line whose penalty cost the panel's box then edits.
     {"StockingAdvice",
      [](GridWindows& t, const Check& check) {
