@@ -614,10 +614,36 @@ int FlexGrid::yOf(int row) const
     return y;
 }
 
+int FlexGrid::lastShownCol() const
+{
+    int col = m_cols - 1;
+    while (col >= 0 && colPixels(col) == 0)
+        --col;
+    return col;
+}
+
+int FlexGrid::paintedColPixels(int col) const
+{
+    const int pixels = colPixels(col);
+    if (pixels > 0 && col == lastShownCol())
+        return std::max(pixels, viewport()->width() - xOf(col));
+    return pixels;
+}
+
+int FlexGrid::CellPaintedWidth() const
+{
+    return pixelsToTwips(paintedColPixels(m_col));
+}
+
+QRect FlexGrid::cellRect(int row, int col) const
+{
+    return {xOf(col), yOf(row), paintedColPixels(col), rowPixels(row)};
+}
+
 bool FlexGrid::hitCell(const QPoint& pos, int& row, int& col) const
 {
-    row = col = -1;
-    auto inRange = [](int from, int to, auto start, auto size, int p) {
+    // The first of the cells from..to whose span holds p; fixed cells lie over the scrolling ones.
+    auto find = [](int from, int to, int p, auto start, auto size) {
         for (int i = from; i < to; ++i) {
             const int at = start(i);
             if (at > p)
@@ -628,11 +654,15 @@ bool FlexGrid::hitCell(const QPoint& pos, int& row, int& col) const
         return -1;
     };
     auto x = [this](int c) { return xOf(c); };
-    auto w = [this](int c) { return colPixels(c); };
+    auto w = [this](int c) { return paintedColPixels(c); };
     auto y = [this](int r) { return yOf(r); };
     auto h = [this](int r) { return rowPixels(r); };
-    col = pos.x() < fixedWidth() ? inRange(0, m_fixedCols, x, w, pos.x()) : inRange(m_leftCol, m_cols, x, w, pos.x());
-    row = pos.y() < fixedHeight() ? inRange(0, m_fixedRows, y, h, pos.y()) : inRange(m_topRow, Rows(), y, h, pos.y());
+    col = find(0, m_fixedCols, pos.x(), x, w);
+    if (col < 0 && pos.x() >= fixedWidth())
+        col = find(m_leftCol, m_cols, pos.x(), x, w);
+    row = find(0, m_fixedRows, pos.y(), y, h);
+    if (row < 0 && pos.y() >= fixedHeight())
+        row = find(m_topRow, Rows(), pos.y(), y, h);
     return row >= 0 && col >= 0;
 }
 
@@ -724,14 +754,8 @@ void FlexGrid::paintEvent(QPaintEvent*)
     const int left = std::min(m_col, m_colSel), right = std::max(m_col, m_colSel);
     const bool block = top != bottom || left != right;
     const QColor gridLine = pal.color(QPalette::Mid);
-    // The last shown column takes the rest of the grid's width.
-    int lastShown = m_cols - 1;
-    while (lastShown >= 0 && colPixels(lastShown) == 0)
-        --lastShown;
     auto paintCell = [&](int r, int c) {
-        QRect rect(xOf(c), yOf(r), colPixels(c), rowPixels(r));
-        if (c == lastShown && rect.width() > 0 && rect.right() < viewport()->width() - 1)
-            rect.setRight(viewport()->width() - 1);
+        const QRect rect = cellRect(r, c);
         if (rect.width() <= 0 || rect.height() <= 0)
             return;
         const Cell& cl = m_rows[r].cells[c];
@@ -753,7 +777,8 @@ void FlexGrid::paintEvent(QPaintEvent*)
                          ? pal.color(QPalette::HighlightedText)
                          : (cl.fore.isValid() ? cl.fore : pal.color(fixed ? QPalette::ButtonText : QPalette::Text)));
             const int align = cl.alignment >= 0 ? cl.alignment : m_colAlignment[c];
-            p.drawText(rect.adjusted(2, 0, -3, -1), qtAlignment(align, cl.text) | (m_wordWrap ? Qt::TextWordWrap : Qt::TextSingleLine), cl.text);
+            p.drawText(rect.adjusted(2, 0, -3, -1),
+                       qtAlignment(align, cl.text) | (m_wordWrap ? Qt::TextWordWrap : Qt::TextSingleLine), cl.text);
         }
         if (r == m_row && c == m_col && hasFocus() && !fixed) {
             QPen dotted(pal.color(QPalette::Text), 1, Qt::DotLine);
@@ -783,39 +808,39 @@ void FlexGrid::mousePressEvent(QMouseEvent* event)
     ControlEvents::raiseMouse(this, event, viewport()->pos(), true);
 }
 
-void FlexGrid::pressAt(QMouseEvent* event)
+bool FlexGrid::mouseAt(const QPoint& pos, int& row, int& col)
+{
+    const bool onCell = hitCell(pos, row, col);
+    m_mouseRow = onCell ? row : -1;
+    m_mouseCol = onCell ? col : -1;
+    return onCell;
+}
+
+bool FlexGrid::pressAt(QMouseEvent* event)
 {
     int row = -1, col = -1;
-    const bool onCell = hitCell(event->position().toPoint(), row, col);
-    if (onCell) {
-        m_mouseRow = row;
-        m_mouseCol = col;
-    }
-    m_pressed = false;
-    if (event->button() == Qt::LeftButton) {
-        m_pressed = true;
-        if (onCell && row >= m_fixedRows && col >= m_fixedCols) {
-            if (event->modifiers().testFlag(Qt::ShiftModifier)) {
-                m_rowSel = row;
-                m_colSel = col;
-                viewport()->update();
-            } else {
-                setCurrent(row, col);
-            }
+    const bool onCell = mouseAt(event->position().toPoint(), row, col);
+    // A press beside the cells takes the focus, and leaves the cell and the selection as they are.
+    m_pressed = onCell && event->button() == Qt::LeftButton;
+    if (m_pressed && row >= m_fixedRows && col >= m_fixedCols) {
+        if (event->modifiers().testFlag(Qt::ShiftModifier)) {
+            m_rowSel = row;
+            m_colSel = col;
+            viewport()->update();
+        } else {
+            setCurrent(row, col);
         }
     }
     if (isEnabled() && !hasFocus())
         setFocus(Qt::MouseFocusReason);
+    return onCell;
 }
 
 void FlexGrid::mouseMoveEvent(QMouseEvent* event)
 {
     int row = -1, col = -1;
-    if (!hitCell(event->position().toPoint(), row, col))
-        return;
-    m_mouseRow = row;
-    m_mouseCol = col;
-    if (m_pressed && (event->buttons() & Qt::LeftButton) && row >= m_fixedRows && col >= m_fixedCols &&
+    const bool onCell = mouseAt(event->position().toPoint(), row, col);
+    if (onCell && m_pressed && (event->buttons() & Qt::LeftButton) && row >= m_fixedRows && col >= m_fixedCols &&
         (row != m_rowSel || col != m_colSel)) {
         m_rowSel = row;
         m_colSel = col;
@@ -835,9 +860,9 @@ void FlexGrid::mouseReleaseEvent(QMouseEvent* event)
 void FlexGrid::mouseDoubleClickEvent(QMouseEvent* event)
 {
     // The second press of a double click: the cell is taken as by a press, then DblClick follows.
-    pressAt(event);
+    const bool onCell = pressAt(event);
     m_pressed = false;
-    if (event->button() == Qt::LeftButton)
+    if (onCell && event->button() == Qt::LeftButton)
         Q_EMIT DblClick();
 }
 

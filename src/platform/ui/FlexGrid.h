@@ -9,8 +9,11 @@ namespace quorvel::ui {
 // A grid of text cells with fixed (non-scrolling) header rows and columns.
 // Rows and Cols count the fixed ones; row and column numbers start at 0. Widths, heights and positions
 // are in twips. The current cell (Row, Col) is where code and the Cell... properties work; the selection
-// runs from it to (RowSel, ColSel). A left click makes the clicked cell current before the grid takes
+// runs from it to (RowSel, ColSel). The last shown column takes the rest of the grid's width, as it is
+// painted and as a click finds it. A left click makes the clicked cell current before the grid takes
 // the focus, so an editor's LostFocus already sees the new cell; a right click leaves the current cell.
+// A press beside the cells (below the last row) takes the focus and raises MouseDown and MouseUp, but
+// no Click or DblClick, and moves nothing; MouseRow and MouseCol are -1 while the pointer is on no cell.
 class FlexGrid : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -115,6 +118,9 @@ public:
     int CellLeft() const { return ColPos(m_col); }
     int CellTop() const { return RowPos(m_row); }
     int CellWidth() const { return ColWidth(m_col); }
+    // The current cell's width as the grid paints it: never narrower than its header, and in the last
+    // shown column up to the grid's right edge.
+    int CellPaintedWidth() const;
     int CellHeight() const { return RowHeight(m_row); }
 
     // Sorts the rows from Row to RowSel (all scrolling rows when they are the same) on the columns from
@@ -180,7 +186,13 @@ private:
     int yOf(int row) const;
     int fixedWidth() const;
     int fixedHeight() const;
+    int lastShownCol() const; // the last column with a width, or -1
+    // A column's width as painted: the last shown column reaches the viewport's right edge.
+    int paintedColPixels(int col) const;
+    // A cell in viewport pixels, as painted and as a click finds it.
+    QRect cellRect(int row, int col) const;
     bool hitCell(const QPoint& pos, int& row, int& col) const;
+    bool mouseAt(const QPoint& pos, int& row, int& col); // hitCell, kept as MouseRow and MouseCol
     void setCurrent(int row, int col, bool resetRowSel = true, bool resetColSel = true);
     void ensureVisible(int row, int col);
     void layoutChanged();
@@ -188,7 +200,7 @@ private:
     int maxTopRow() const;
     int maxLeftCol() const;
     void clampState();
-    void pressAt(QMouseEvent* event);
+    bool pressAt(QMouseEvent* event); // whether the press hit a cell
     // The width each column's header text needs in the grid's font; measured again only when a header
     // text, its boldness or the font changed, so adding rows below the headers measures nothing.
     void measureHeaders();

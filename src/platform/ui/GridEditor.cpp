@@ -65,7 +65,7 @@ void GridEditor::place()
     const double left = pixelsToTwips(origin.x()) + m_grid->CellLeft();
     const double top = pixelsToTwips(origin.y()) + m_grid->CellTop() - 36;
     const int height = m_combo ? heightTwips(m_combo) : m_grid->CellHeight() + 36;
-    moveTwips(m_editor, left, top, m_grid->CellWidth(), height);
+    moveTwips(m_editor, left, top, m_grid->CellPaintedWidth(), height);
 }
 
 void GridEditor::leave()

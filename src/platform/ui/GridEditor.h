@@ -14,7 +14,7 @@ class TextBox;
 // selected). When the editor loses the focus its value goes back into the remembered cell and it hides,
 // unless the window's mayLeave refuses the leave: then the editor keeps its text and takes the focus
 // back. Positions follow the cell: left at the cell's left, top 36 twips above the cell's top, the
-// column's width and the row's height plus 36 twips.
+// cell's width as the grid paints it and the row's height plus 36 twips.
 class GridEditor : public QObject {
     Q_OBJECT
 public:

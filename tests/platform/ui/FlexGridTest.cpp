@@ -384,3 +384,70 @@ TEST(FlexGrid, EditorWritesBackBeforeTheNextClickOpensIt)
     EXPECT_EQ(grid->TextMatrix(2, 2), QStringLiteral("TAG-2"));
     EXPECT_EQ(events, QStringList({"Click 1,1", "LostFocus, grid at 2", "Click 2,2", "LostFocus, grid at 2", "OK"}));
 }
+
+// A press lands on the cell the grid paints under the pointer: the last shown column reaches the grid's
+// right edge, for the header as for the rows. A press on no cell (below the last row) moves nothing and
+// raises no Click; MouseRow and MouseCol then tell that the pointer is on no cell.
+TEST(FlexGrid, APressLandsOnTheCellPaintedUnderThePointer)
+{
+    QWidget window;
+    auto* grid = new FlexGrid(&window);
+    grid->setGeometry(0, 0, 500, 200);
+    layOut(*grid, 2);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QStringList events;
+    QObject::connect(grid, &FlexGrid::MouseDown, [&] { events << QStringLiteral("MouseDown"); });
+    QObject::connect(grid, &FlexGrid::Click, [&] { events << QStringLiteral("Click"); });
+    QObject::connect(grid, &FlexGrid::DblClick, [&] { events << QStringLiteral("DblClick"); });
+
+    const QRect viewport = grid->viewport()->geometry();
+    const int tagLeft = twipsToPixels(grid->ColPos(2));
+    const int tagRight = tagLeft + twipsToPixels(grid->ColWidth(2)); // where the column's own width ends
+    ASSERT_LT(tagRight + 20, viewport.right());
+    const auto rowMiddle = [&](int row) { return twipsToPixels(grid->RowPos(row) + grid->RowHeight(row) / 2); };
+    const int belowRows = twipsToPixels(grid->RowPos(2) + grid->RowHeight(2)) + 20;
+    struct Case {
+        const char* where;
+        QPoint at;
+        bool twice;
+        int row, col, mouseRow, mouseCol;
+        QStringList events;
+    };
+    const Case cases[] = {
+        {"tag of row 2 beyond its width",
+         {(tagRight + viewport.right()) / 2, rowMiddle(2)},
+         false,
+         2,
+         2,
+         2,
+         2,
+         {"MouseDown", "Click"}},
+        {"header beyond its width", {viewport.right() - 2, rowMiddle(0)}, false, 2, 2, 0, 2, {"MouseDown", "Click"}},
+        {"below the last row", {tagLeft + 5, belowRows}, true, 2, 2, -1, -1, {"MouseDown"}},
+        {"serial of row 1",
+         {twipsToPixels(grid->ColPos(1)) + 5, rowMiddle(1)},
+         true,
+         1,
+         1,
+         1,
+         1,
+         {"MouseDown", "Click", "DblClick"}},
+    };
+    for (const Case& c : cases) {
+        events.clear();
+        const QPoint at = grid->mapTo(&window, c.at);
+        if (c.twice)
+            QTest::mouseDClick(window.windowHandle(), Qt::LeftButton, {}, at);
+        else
+            QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, at);
+        const auto state = [](int row, int col, int mouseRow, int mouseCol) {
+            return QStringLiteral("%1,%2 mouse %3,%4").arg(row).arg(col).arg(mouseRow).arg(mouseCol).toStdString();
+        };
+        EXPECT_EQ(state(grid->Row(), grid->Col(), grid->MouseRow(), grid->MouseCol()),
+                  state(c.row, c.col, c.mouseRow, c.mouseCol))
+            << c.where;
+        EXPECT_EQ(events.join(QLatin1Char(' ')).toStdString(), c.events.join(QLatin1Char(' ')).toStdString())
+            << c.where;
+    }
+}
