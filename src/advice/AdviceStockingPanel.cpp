@@ -123,7 +123,7 @@ AdviceStockingPanel::AdviceStockingPanel(mdiSpAdvice& screen, QWidget* parent) :
     connect(txtLeadTime, &ui::TextBox::Change, this, &AdviceStockingPanel::txtLeadTime_Change);
     connect(txtPenaltyCosts, &ui::TextBox::Change, this, &AdviceStockingPanel::txtPenaltyCosts_Change);
     connect(txtPenaltyCosts, &ui::TextBox::KeyPress, this, &AdviceStockingPanel::txtPenaltyCosts_KeyPress);
-    connect(grdAdvice, &ui::FlexGrid::Click, this, &AdviceStockingPanel::grdAdvice_Click);
+    ui::onCellClick(grdAdvice, this, [this] { grdAdvice_Click(); });
 }
 
 void AdviceStockingPanel::resetAdviceGrid()

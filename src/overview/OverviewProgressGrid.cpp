@@ -74,7 +74,7 @@ void OverviewSpirPanel::buildEntrySimulation()
 void OverviewSpirPanel::connectEntrySimulation()
 {
     ui::keepEnter({txtGridEntrySim, txtGridEntrySimDate, cmbGridEntrySimIndicator, grdEntrySim});
-    connect(grdEntrySim, &ui::FlexGrid::Click, this, [this] { ReportErrors([&] { grdEntrySim_Click(); }); });
+    ui::onCellClick(grdEntrySim, this, [this] { ReportErrors([&] { grdEntrySim_Click(); }); });
     for (ui::TextBox* editor : {txtGridEntrySim, txtGridEntrySimDate}) {
         connect(editor, &ui::TextBox::GotFocus, this, [this, editor] {
             bEditing = true;

@@ -41,10 +41,8 @@ void OverviewEquipmentPanel::connectUnitGrid()
     txtEquipSerNumbers->setSelectAllOnFocus(true);
     // Enter ends the cell edit and, in the grid, opens the unit number dialog, rather than pressing OK.
     ui::keepEnter({txtEquipSerNumbers, grdEquipSerNumbers});
-    connect(grdEquipSerNumbers, &ui::FlexGrid::Click, this,
-            [this] { ReportErrors([&] { grdEquipSerNumbers_Click(); }); });
-    connect(grdEquipSerNumbers, &ui::FlexGrid::DblClick, this,
-            [this] { ReportErrors([&] { grdEquipSerNumbers_DblClick(); }); });
+    ui::onCellClick(grdEquipSerNumbers, this, [this] { ReportErrors([&] { grdEquipSerNumbers_Click(); }); });
+    ui::onCellDblClick(grdEquipSerNumbers, this, [this] { ReportErrors([&] { grdEquipSerNumbers_DblClick(); }); });
     connect(grdEquipSerNumbers, &ui::FlexGrid::KeyDown, this, [this](int& keyCode, int) {
         ReportErrors([&] {
             if (keyCode == 13)

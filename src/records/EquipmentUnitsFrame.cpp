@@ -48,7 +48,7 @@ EquipmentUnitsFrame::EquipmentUnitsFrame(QWidget* parent) : QGroupBox(parent)
     });
     // Enter on a unit opens its number dialog, and in the cell editor it ends the edit.
     ui::keepEnter({grdSerialGrid, txtGridEntry});
-    connect(grdSerialGrid, &ui::FlexGrid::Click, this, &EquipmentUnitsFrame::grdSerialGrid_Click);
+    ui::onCellClick(grdSerialGrid, this, [this] { grdSerialGrid_Click(); });
     connect(grdSerialGrid, &ui::FlexGrid::KeyDown, this, &EquipmentUnitsFrame::grdSerialGrid_KeyDown);
 }
 

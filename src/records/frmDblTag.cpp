@@ -64,7 +64,7 @@ frmDblTag::frmDblTag(ui::FlexGrid& source, QWidget* parent) : QDialog(parent), m
     chkBulk = new QCheckBox(QStringLiteral("Bulk Item"), fraSerialGrid);
     chkBulk->setObjectName(QStringLiteral("chkBulk"));
 
-    connect(grdSerialGrid, &ui::FlexGrid::Click, this, [this] { grdSerialGrid_Click(); });
+    ui::onCellClick(grdSerialGrid, this, [this] { grdSerialGrid_Click(); });
     connect(txtGridEntry, &ui::TextBox::KeyPress, this, [this](int& keyAscii) {
         if (keyAscii == 13) {
             keyAscii = 0;

@@ -77,7 +77,7 @@ mdiOverviewUnits::mdiOverviewUnits(QWidget* parent) : QDialog(parent)
     layout->addLayout(buttons);
     resize(ui::twipsToPixels(8900), ui::twipsToPixels(3600));
 
-    connect(grdSerialGrid, &ui::FlexGrid::Click, this, [this] { grdSerialGrid_Click(); });
+    ui::onCellClick(grdSerialGrid, this, [this] { grdSerialGrid_Click(); });
     connect(txtEquipSerNumbers, &ui::TextBox::KeyPress, this, [this](int& keyAscii) {
         if (keyAscii == 13) {
             keyAscii = 0;

@@ -125,7 +125,7 @@ mdiSearch::mdiSearch(QWidget* parent) : QWidget(parent)
     connect(cmdFind, &QPushButton::clicked, this, &mdiSearch::cmdFind_Click);
     connect(cmdExport, &QPushButton::clicked, this, &mdiSearch::cmdExport_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &mdiSearch::cmdCancel_Click);
-    connect(grdResult, &ui::FlexGrid::DblClick, this, &mdiSearch::grdResult_DblClick);
+    ui::onCellDblClick(grdResult, this, [this] { grdResult_DblClick(); });
 
     // A click anywhere on a frame, its disabled labels and boxes included, selects the frame's kind.
     for (QGroupBox* frame : {fraSpir, fraEquipment, fraSparePart}) {

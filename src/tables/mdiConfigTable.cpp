@@ -175,7 +175,7 @@ mdiConfigTable::mdiConfigTable(QWidget* parent)
     m_roles->setCancelButton(cmdCancel);
 
     ConnectEditorButtons(this);
-    connect(ConfigGrid, &ui::FlexGrid::DblClick, this, &mdiConfigTable::ConfigGrid_DblClick);
+    ui::onCellDblClick(ConfigGrid, this, [this] { ConfigGrid_DblClick(); });
     connect(txtCode, &ui::TextBox::KeyPress, this, &mdiConfigTable::txtCode_KeyPress);
     connect(txtExtra, &ui::TextBox::KeyPress, this, &mdiConfigTable::txtExtra_KeyPress);
     CleanOnLeave({txtCode, txtDescription, txtExtra});

@@ -64,7 +64,7 @@ void frmImportAbbrevSupName::buildFrame()
     // The boxes lie on the grid's cells and scroll out of sight with them.
     chkYes = ui::checkBox(MSFImportASN->viewport(), "chkYes", QString());
     chkNo = ui::checkBox(MSFImportASN->viewport(), "chkNo", QString());
-    connect(MSFImportASN, &ui::FlexGrid::Click, this, &frmImportAbbrevSupName::MSFImportASN_Click);
+    ui::onCellClick(MSFImportASN, this, [this] { MSFImportASN_Click(); });
     connect(MSFImportASN, &ui::FlexGrid::Scroll, this, &frmImportAbbrevSupName::MSFImportASN_Scroll);
     MSFImportASN->viewport()->installEventFilter(this);
     auto* layout = new QVBoxLayout(FraImportASN);

@@ -133,6 +133,7 @@ struct GridCase {
     // What the user does once the click has landed at a point of the grid; by default types into the
     // editor the click opened and presses Enter.
     std::function<void(ui::FlexGrid&, const QPoint& clicked, const QString& typed)> edit = {};
+    bool headerSorts = false; // a click on a header sorts the rows on its column
 };
 
 std::ostream& operator<<(std::ostream& out, const GridCase& c)
@@ -185,15 +186,19 @@ public:
 
 class GridClicks : public GridWindows, public ::testing::WithParamInterface<GridCase> {};
 
-// Clicks where no cell is (below the last row, on the grid's border right of the last column) and, when
-// the last shown column edits nothing, on that column: no editor opens and no cell changes.
+// Clicks where no cell is (below the last row, on the grid's border right of the last column), on the
+// headers of the columns it edits unless they sort, and, when the last shown column edits nothing, on
+// that column: no editor opens and no cell changes.
 void clickWhereNothingIsEdited(ui::FlexGrid& grid, const GridCase& c)
 {
     const QRect viewport = grid.viewport()->geometry();
     const int last = lastShownCol(grid);
     const QRect lastCell = paintedCell(grid, grid.Rows() - 1, last);
-    std::vector<std::pair<const char*, QPoint>> points = {
+    std::vector<std::pair<std::string, QPoint>> points = {
         {"right of the last column", {viewport.right() + 1, lastCell.center().y()}}};
+    if (!c.headerSorts && grid.FixedRows() > 0)
+        for (const ColumnEdit& e : c.edits)
+            points.push_back({"on the header of column " + std::to_string(e.col), paintedCell(grid, 0, e.col).center()});
     if (viewport.bottom() - lastCell.bottom() > 6)
         points.push_back({"below the last row", {viewport.center().x(), (lastCell.bottom() + viewport.bottom()) / 2}});
     const bool lastEdits =
@@ -339,21 +344,27 @@ const GridCase kGrids[] = {
              QTest::keyClick(grid, Qt::Key_Right);
          check(*grid);
      },
-     {{15, "USER-A", "USER-A"}, {16, "R", "Repairable"}}},
+     {{15, "USER-A", "USER-A"}, {16, "R", "Repairable"}},
+     {},
+     true},
     {"EquipmentCoding",
      [](GridWindows& t, const Check& check) {
          t.overview(QStringLiteral("E10"));
          ShowEquipmentCoding();
          check(*control<ui::FlexGrid>(ui::findForm(QStringLiteral("frmCodeEquip")), "MSFGEquip"));
      },
-     {{4, "U-1", "U-1"}, {6, "250", "250"}}},
+     {{4, "U-1", "U-1"}, {6, "250", "250"}},
+     {},
+     true},
     {"PartsDescription",
      [](GridWindows& t, const Check& check) {
          t.overview(QStringLiteral("A1"));
          ShowPartsDescription(QStringLiteral("Create BoM Parts List"));
          check(*control<ui::FlexGrid>(ui::findForm(QStringLiteral("frmPartsDesc")), "MSFlexGrid1"));
      },
-     {{1, "SEAL RING", "SEAL RING"}}},
+     {{1, "SEAL RING", "SEAL RING"}},
+     {},
+     true},
     // The manufacturer list after its Edit button.
     {"ManufacturerList",
      [](GridWindows& t, const Check& check) {
@@ -362,7 +373,9 @@ const GridCase kGrids[] = {
          click(control(list, "cmdEdit"));
          check(*control<ui::FlexGrid>(list, "MSFlexGrid1"));
      },
-     {{1, "Acme Works", "Acme Works"}, {2, "ACW", "ACW"}}},
+     {{1, "Acme Works", "Acme Works"}, {2, "ACW", "ACW"}},
+     {},
+     true},
     // A click picks the equipment line whose penalty cost the panel's box then edits.
     {"StockingAdvice",
      [](GridWindows& t, const Check& check) {

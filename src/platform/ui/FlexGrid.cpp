@@ -929,4 +929,29 @@ void FlexGrid::focusOutEvent(QFocusEvent* event)
         Q_EMIT LostFocus();
 }
 
+namespace {
+
+bool onCurrentCell(const FlexGrid* grid)
+{
+    return grid->MouseRow() == grid->Row() && grid->MouseCol() == grid->Col();
+}
+
+} // namespace
+
+QMetaObject::Connection onCellClick(FlexGrid* grid, const QObject* context, std::function<void()> handler)
+{
+    return QObject::connect(grid, &FlexGrid::Click, context, [grid, handler = std::move(handler)] {
+        if (onCurrentCell(grid))
+            handler();
+    });
+}
+
+QMetaObject::Connection onCellDblClick(FlexGrid* grid, const QObject* context, std::function<void()> handler)
+{
+    return QObject::connect(grid, &FlexGrid::DblClick, context, [grid, handler = std::move(handler)] {
+        if (onCurrentCell(grid))
+            handler();
+    });
+}
+
 } // namespace quorvel::ui

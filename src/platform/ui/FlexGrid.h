@@ -2,6 +2,7 @@
 
 #include <QAbstractScrollArea>
 #include <QColor>
+#include <functional>
 #include <vector>
 
 namespace quorvel::ui {
@@ -224,5 +225,12 @@ private:
     bool m_pressed = false;
     bool m_syncingBars = false;
 };
+
+// Connects the handler of a grid that acts on its current cell (opens an editor over it, marks its row)
+// to the grid's clicks or double clicks: a click on a header cell, or one that leaves another cell
+// current (with Shift, at the end of a drag), does not reach it. A grid whose header clicks sort
+// connects Click itself.
+QMetaObject::Connection onCellClick(FlexGrid* grid, const QObject* context, std::function<void()> handler);
+QMetaObject::Connection onCellDblClick(FlexGrid* grid, const QObject* context, std::function<void()> handler);
 
 } // namespace quorvel::ui
