@@ -219,7 +219,7 @@ QString reasonOf(const db::Error& error)
     switch (error.number()) {
     case 94: return QStringLiteral("An equipment without a number of units");
     case 3021: return QStringLiteral("An equipment whose parents do not lead to a main equipment");
-    case 6: return QStringLiteral("More pieces than 2147483647");
+    case 6: return QStringLiteral("A number of pieces outside -2147483648 to 2147483647");
     default: return QStringLiteral("Error ") + QString::number(error.number()) + QStringLiteral(": ") + error.description();
     }
 }
@@ -261,9 +261,11 @@ SpirTotalUnits CountSpirTotalUnits(qint32 spirId)
             continue;
         }
         try {
+            // Read as a use's own count reads it: a stored fraction rounded half away from zero, a text
+            // that is no whole number as 0.
             qint64 ownUnits = 0;
-            total.pieces = checked(total.pieces + piecesOnEquipment(row.integer(2), spirId, row.integer(1), ownUnits,
-                                                                    false, find));
+            total.pieces = checked(total.pieces + piecesOnEquipment(row.integer(2), spirId,
+                                                                    row.value(1).toLongLong(), ownUnits, false, find));
         } catch (const db::Error& e) {
             total.failed = reasonOf(e);
         }

@@ -36,7 +36,7 @@ protected:
                                           "VALUES (?, 1, ?, ?)"),
                            {id, parent, units});
     }
-    qint32 use(int part, int equipment, int perUnit)
+    qint32 use(int part, int equipment, const QVariant& perUnit)
     {
         database().execute(
             QStringLiteral("INSERT INTO SPARESPIREQUIP (SPIREQUIPID, SparePartID, NoPartsEquip) VALUES (?, ?, ?)"),
@@ -102,7 +102,8 @@ TEST_F(SparePartUnits, AMissingParentIsAFailureAndAMissingLineChangesNothing)
 TEST_F(SparePartUnits, TheSpirsTotalsAtOnceMatchTheUseByUseCountsAndListWhatFailed)
 {
     // Part 5 on three levels; part 6 under a parent of another SPIR; part 7 on equipment without units
-    // (twice); part 8 without parts per unit; part 9 under a parent that is not stored.
+    // (twice); part 8 without parts per unit; part 9 under a parent that is not stored. Parts 10 to 12
+    // have parts per unit that only a database changed by other means holds: fractions and texts.
     database().execute(QStringLiteral("INSERT INTO SPIR (SPIRID, ProjectCode) VALUES (2, '####')"));
     database().execute(QStringLiteral("INSERT INTO SPIREQUIP (SPIREQUIPID, SPIRID, ParentEquip, NumberUnits) "
                                       "VALUES (20, 2, 20, 5)"));
@@ -124,6 +125,17 @@ TEST_F(SparePartUnits, TheSpirsTotalsAtOnceMatchTheUseByUseCountsAndListWhatFail
     use(7, 10, 1);
     use(9, 16, 1);
     database().execute(QStringLiteral("INSERT INTO SPARESPIREQUIP (SPIREQUIPID, SparePartID) VALUES (10, 8)"));
+    equipment(17, 17, 1);
+    for (int part : {10, 11, 12})
+        database().execute(QStringLiteral("INSERT INTO SpirSpare (SPIRID, SparePartID, SPIRItemNo, TotalUnits) "
+                                          "VALUES (1, ?, ?, 40)"),
+                           {part, part});
+    use(10, 17, 1);
+    use(10, 17, 1.5);
+    use(11, 17, 2.5);
+    use(11, 17, 0.7);
+    use(12, 17, -1.5);
+    use(12, 17, QStringLiteral("2x"));
     const QString totals = QStringLiteral("SELECT SparePartID, TotalUnits FROM SpirSpare ORDER BY SparePartID");
     const auto stored = [&] {
         QList<QVariantList> rows;
@@ -146,7 +158,7 @@ TEST_F(SparePartUnits, TheSpirsTotalsAtOnceMatchTheUseByUseCountsAndListWhatFail
     const QList<QVariantList> expected = stored();
     EXPECT_EQ(expected.at(0), (QVariantList{5, 6 + 6 + 24}));
     EXPECT_EQ(expected.at(1), (QVariantList{6, 3 * 2 * 5}));
-    EXPECT_EQ(expected.mid(2), (QList<QVariantList>{{7, 40}, {8, 40}, {9, 40}}));
+    EXPECT_EQ(expected.mid(2), (QList<QVariantList>{{7, 40}, {8, 40}, {9, 40}, {10, 1 + 2}, {11, 3 + 1}, {12, -2 + 0}}));
 
     database().execute(QStringLiteral("UPDATE SpirSpare SET TotalUnits = 40"));
     test::ScriptedDialogs none;
@@ -158,6 +170,19 @@ TEST_F(SparePartUnits, TheSpirsTotalsAtOnceMatchTheUseByUseCountsAndListWhatFail
                            "A use without parts per unit:", "    Item 002 - Part 8",
                            "An equipment without a number of units:", "    Item 003 - Part 7"}));
     none.verify();
+}
+
+// A total beyond what a whole number holds is named so at either end.
+TEST_F(SparePartUnits, APieceCountBeyondAWholeNumberIsNamedAtBothEnds)
+{
+    for (const int perUnit : {1000000000, -1000000000}) {
+        SCOPED_TRACE(perUnit);
+        database().execute(QStringLiteral("DELETE FROM SPARESPIREQUIP"));
+        use(5, 10, perUnit); // times 3 units
+        EXPECT_EQ(UncountedPartsLog(UpdateSpirTotalUnits(1)),
+                  (QStringList{"The total units of 1 spare part could not be counted and were left as they were.",
+                               "A number of pieces outside -2147483648 to 2147483647:", "    Item 001 - "}));
+    }
 }
 
 // A long list is told in one message with its first ten parts, under their reasons.
