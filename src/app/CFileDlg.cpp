@@ -1,5 +1,6 @@
 #include "app/CFileDlg.h"
 
+#include "platform/ui/ClicksBesideItems.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QFile>
@@ -32,6 +33,9 @@ public:
         // The detail view's Size, Type and Date columns get room for their contents; the name takes
         // the rest.
         dialog.setViewMode(QFileDialog::Detail);
+        for (const char* name : {"treeView", "listView"})
+            if (auto* view = dialog.findChild<QAbstractItemView*>(QString::fromLatin1(name)))
+                ui::keepSelectionOnClicksBesideItems(view);
         if (auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
             QHeaderView* header = view->header();
             header->setStretchLastSection(false);

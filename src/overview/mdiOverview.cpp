@@ -216,8 +216,8 @@ mdiOverview::mdiOverview(QWidget* parent) : QWidget(parent)
     };
     m_tree->enableWindow = [this](bool enabled) { setEnabled(enabled); };
 
-    // A click into the tree's empty area selects no node: the shown node is not left, and the panel
-    // keeps its changes without a question until the user leaves it (another node, F5, closing).
+    // A click into the tree's empty area raises no Click and keeps the shown node selected: the panel
+    // keeps its changes without a question until the user leaves the node (another node, F5, closing).
     // Asked at that click, the modal question would take the key pressed right after it, and the F5
     // meant for the window behind it would be lost.
     connect(m_treeView, &ui::TreeView::Click, this, [this] {
@@ -496,9 +496,8 @@ bool mdiOverview::settlePanelEdits(bool keyboard)
     } else {
         bDirty = false;
         dropUnitEdits();
-        // With no node selected (a click into the tree's empty area takes the selection, not the
-        // focus frame) nothing shows a record again: the panel reads its own back, so that changes
-        // the user dropped do not stay in view.
+        // With no node selected nothing shows a record again: the panel reads its own back, so that
+        // changes the user dropped do not stay in view.
         if (!m_treeView->SelectedItem() && cdata().dbCurrent)
             showPanelOf(m_treeView->FindNode(m_panelKey));
     }

@@ -3,8 +3,15 @@
 
 #include "app/CFileDlg.h"
 
+#include <QApplication>
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QFileDialog>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 using namespace quorvel;
@@ -209,4 +216,56 @@ TEST(CFileDlg, CheckFileNameRejectsIllegalCharactersAndDots)
     };
     for (const Case& c : cases)
         EXPECT_EQ(CFileDlg::CheckFileName(QString::fromLatin1(c.name), c.mode), c.valid) << c.name;
+}
+
+// In the desktop's dialog a click into the file list's empty area leaves the file clicked selected and
+// highlighted, and Open takes it.
+TEST(CFileDlg, AClickBesideTheFilesKeepsTheFileSelected)
+{
+    QTemporaryDir folder;
+    for (const char* name : {"a.mdb", "b.mdb"}) {
+        QFile file(folder.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    CFileDlg dlg;
+    dlg.setInitDir(folder.path());
+    dlg.setFilter(QStringLiteral("Database Files(*.mdb)!*.mdb"));
+    bool acted = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        const auto reject = qScopeGuard([&] {
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        ASSERT_NE(view, nullptr);
+        QModelIndex b;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            const QAbstractItemModel* model = view->model();
+            for (int row = 0; row < model->rowCount(view->rootIndex()); ++row)
+                if (model->index(row, 0, view->rootIndex()).data().toString() == QStringLiteral("b.mdb"))
+                    b = model->index(row, 0, view->rootIndex());
+            return b.isValid();
+        }));
+        QWindow* window = dialog->windowHandle();
+        const auto clickAt = [&](QPoint point) {
+            QTest::mouseClick(window, Qt::LeftButton, {}, view->viewport()->mapTo(dialog, point));
+        };
+        clickAt(view->visualRect(b).center());
+        ASSERT_TRUE(view->selectionModel()->isSelected(b));
+        const QPoint below(20, view->viewport()->height() - 5);
+        ASSERT_FALSE(view->indexAt(below).isValid());
+        clickAt(below);
+        QTest::mouseDClick(window, Qt::LeftButton, {}, view->viewport()->mapTo(dialog, below));
+        EXPECT_TRUE(view->selectionModel()->isSelected(b));
+        EXPECT_EQ(view->currentIndex(), b);
+        QPushButton* open = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open);
+        ASSERT_NE(open, nullptr);
+        QTest::mouseClick(window, Qt::LeftButton, {}, open->mapTo(dialog, open->rect().center()));
+        acted = true;
+    });
+    ASSERT_TRUE(dlg.OpenFile());
+    EXPECT_TRUE(acted);
+    EXPECT_EQ(dlg.FileName(), QStringLiteral("b.mdb"));
 }

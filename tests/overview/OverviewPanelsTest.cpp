@@ -806,6 +806,11 @@ protected:
             QTest::keyClick(main.windowHandle(), c.toLatin1());
     }
     void pressKey(Qt::Key key) { QTest::keyClick(main.windowHandle(), key); }
+    QString selectedKey() const
+    {
+        const ui::TreeNode selected = tree->SelectedItem();
+        return selected ? selected.Key() : QString();
+    }
 
     // The panel shows the stored record of the node the tree highlights, without changes.
     void panelShowsHighlightedNode()
@@ -832,10 +837,10 @@ protected:
     mdiMainForm main;
 };
 
-// A click into the tree's empty area takes the highlight off the node, which keeps the focus frame; the
-// panel keeps its changes without a question. The refresh that follows asks: changes kept are stored,
-// changes dropped leave what is stored in view.
-TEST_F(OverviewInMainWindowTest, ChangesDroppedWithNoNodeSelectedLeaveWhatIsStoredInView)
+// A click into the tree's empty area leaves the node selected, and the panel keeps its changes without a
+// question. The refresh that follows asks: changes kept are stored, changes dropped leave what is stored
+// in view.
+TEST_F(OverviewInMainWindowTest, ChangesKeptOverAClickIntoTheEmptyAreaAreAskedForAtTheRefresh)
 {
     const auto refreshByF5 = [&] { pressKey(Qt::Key_F5); };
     const auto refreshFromAnotherWindow = [] { LoadedOverview()->RefreshTree(false); };
@@ -864,8 +869,7 @@ TEST_F(OverviewInMainWindowTest, ChangesDroppedWithNoNodeSelectedLeaveWhatIsStor
                 type();
             }
             dialogs.verify();
-            ASSERT_FALSE(tree->SelectedItem());
-            ASSERT_EQ(tree->currentItem(), tree->Node("S1").item());
+            ASSERT_EQ(selectedKey(), "S1");
             EXPECT_EQ(overview->fraSpir->txtSupplierRef->Text(), "NEW");
             dialogs.expectMsgBox("Do you want to keep the changes ?", ui::vbYesNo | ui::vbQuestion, answer);
             c.refresh();
@@ -882,8 +886,8 @@ TEST_F(OverviewInMainWindowTest, ChangesDroppedWithNoNodeSelectedLeaveWhatIsStor
 }
 
 // F5 rebuilds the whole tree whatever the answer to its question: a SPIR that another program renamed
-// shows its new name, and nodes opened before are closed again. The panel then shows the node the tree
-// highlights.
+// shows its new name, and nodes opened before and not above the selected one are closed again. The SPIR
+// clicked stays highlighted, and the panel shows it.
 TEST_F(OverviewInMainWindowTest, F5RebuildsTheTreeWhateverTheAnswer)
 {
     const struct {
@@ -916,6 +920,7 @@ TEST_F(OverviewInMainWindowTest, F5RebuildsTheTreeWhateverTheAnswer)
         dialogs.verify();
         EXPECT_EQ(tree->Node("S2").Text(), "R2 - " + renamed);
         EXPECT_FALSE(tree->Node("S1").Expanded());
+        EXPECT_EQ(selectedKey(), "S3");
         EXPECT_EQ(scalar("SELECT SupplRef FROM SPIR WHERE SPIRID = 3").toString(), c.stored);
         panelShowsHighlightedNode();
     }
@@ -957,6 +962,120 @@ TEST_F(OverviewInMainWindowTest, F5ShowsTheClickedNodeInThePanel)
     clickNode("S2");
     EXPECT_EQ(scalar("SELECT SupplRef FROM SPIR WHERE SPIRID = 3").toString(), "NEW");
     EXPECT_EQ(scalar("SELECT SupplRef FROM SPIR WHERE SPIRID = 1").toString(), "R1");
+}
+
+// After a click into the tree's empty area the node the panel shows stays selected and highlighted, and
+// every command acts on it as without that click: OK stores the change typed, F5 shows it again with its
+// path opened whatever the answer, Close asks as it does for it, and a command button's question saves
+// into it.
+TEST_F(OverviewInMainWindowTest, AClickIntoTheEmptyAreaLeavesTheCommandsOnTheShownNode)
+{
+    const struct {
+        const char* key;
+        const char* opened; // the nodes opened to reach it
+        std::function<QWidget*()> box;
+        const char* stored;
+        std::function<QPushButton*()> command; // a command button the panel shows
+        const char* closeQuestion;
+    } nodes[] = {
+        {"S3", "", [&] { return overview->fraSpir->txtSupplierRef; }, "SELECT SupplRef FROM SPIR WHERE SPIRID = 3",
+         [&] { return overview->cmdAddEquipment; }, nullptr},
+        {"E20", "S2", [&] { return overview->fraEquipment->txtEquipModel; },
+         "SELECT EquipModel FROM SPIREQUIP WHERE SPIREQUIPID = 20", [&] { return overview->cmdAddSparepart; },
+         "This action will close the current project. Are you sure?"},
+        {"A1", "S1 E10", [&] { return overview->fraSpPart->txtSPDrawNo; },
+         "SELECT DrawNo FROM SPARESPIREQUIP WHERE SpareSpirEquipID = 1", [&] { return overview->cmdEditSparePart; },
+         "This action will close the current project. Are you sure?"},
+    };
+    const auto keepChanges = [](test::ScriptedDialogs& dialogs, int answer) {
+        dialogs.expectMsgBox("Do you want to keep the changes ?", ui::vbYesNo | ui::vbQuestion, answer);
+    };
+    const struct {
+        const char* name;
+        bool typed;
+        std::function<void(test::ScriptedDialogs&, QPushButton* command)> act;
+        bool stored;
+    } actions[] = {
+        {"OK", true, [&](test::ScriptedDialogs&, QPushButton*) { clickAt(overview->cmdOK, overview->cmdOK->rect().center()); },
+         true},
+        {"F5", false, [&](test::ScriptedDialogs&, QPushButton*) { pressKey(Qt::Key_F5); }, false},
+        {"F5, Yes", true,
+         [&](test::ScriptedDialogs& dialogs, QPushButton*) {
+             keepChanges(dialogs, ui::vbYes);
+             pressKey(Qt::Key_F5);
+         },
+         true},
+        {"F5, No", true,
+         [&](test::ScriptedDialogs& dialogs, QPushButton*) {
+             keepChanges(dialogs, ui::vbNo);
+             pressKey(Qt::Key_F5);
+         },
+         false},
+        {"command button, Yes", true,
+         [&](test::ScriptedDialogs& dialogs, QPushButton* command) {
+             dialogs.expectMsgBox("Do you want to save changes?", ui::vbYesNoCancel | ui::vbQuestion, ui::vbYes);
+             clickAt(command, command->rect().center());
+             ui::UnloadForms("mdi", {"mdiMainForm", "mdiOverview"});
+         },
+         true},
+    };
+    const auto showNode = [&](const auto& node) {
+        for (const QString& parent : QString(node.opened).split(' ', Qt::SkipEmptyParts))
+            if (!tree->Node(parent).Expanded())
+                clickExpandSign(parent);
+        clickNode(node.key);
+    };
+    int typed = 0;
+    for (const auto& node : nodes) {
+        for (const auto& action : actions) {
+            SCOPED_TRACE(std::string(node.key) + ", " + action.name);
+            showNode(node);
+            ASSERT_EQ(selectedKey(), node.key);
+            const QString before = scalar(node.stored).toString();
+            const QString text = QString("NEW%1").arg(++typed);
+            test::ScriptedDialogs dialogs;
+            if (action.typed)
+                typeInto(node.box(), text);
+            clickEmptyArea();
+            EXPECT_EQ(selectedKey(), node.key);
+            EXPECT_TRUE(tree->Node(node.key).item()->isSelected());
+            action.act(dialogs, node.command());
+            dialogs.verify();
+            EXPECT_EQ(scalar(node.stored).toString(), action.stored ? text : before);
+            EXPECT_FALSE(overview->bDirty);
+            EXPECT_EQ(selectedKey(), node.key);
+            for (const QString& parent : QString(node.opened).split(' ', Qt::SkipEmptyParts))
+                EXPECT_TRUE(tree->Node(parent).Expanded()) << parent.toStdString();
+            panelShowsHighlightedNode();
+        }
+    }
+    // Close asks for a line and an equipment; for a SPIR, last, it asks only to keep the changes, which go
+    // into that SPIR.
+    for (auto node = std::rbegin(nodes); node != std::rend(nodes); ++node) {
+        SCOPED_TRACE(std::string(node->key) + ", Close");
+        showNode(*node);
+        const QString text = QString("NEW%1").arg(++typed);
+        test::ScriptedDialogs dialogs;
+        typeInto(node->box(), text);
+        clickEmptyArea();
+        if (node->closeQuestion)
+            dialogs.expectMsgBox(node->closeQuestion, ui::vbYesNo | ui::vbInformation, ui::vbNo);
+        else
+            keepChanges(dialogs, ui::vbYes);
+        clickAt(overview->cmdCancel, overview->cmdCancel->rect().center());
+        dialogs.verify();
+        if (node->closeQuestion) {
+            ASSERT_TRUE(overview);
+            EXPECT_EQ(selectedKey(), node->key);
+            EXPECT_EQ(node->box()->property("text").toString(), text);
+            // OK stores what the question left in the panel.
+            clickAt(overview->cmdOK, overview->cmdOK->rect().center());
+        } else {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_FALSE(overview);
+        }
+        EXPECT_EQ(scalar(node->stored).toString(), text);
+    }
 }
 
 // The equipment window shows the overview's node again after its first OK.

@@ -471,17 +471,19 @@ void TreeView::mousePressEvent(QMouseEvent* event)
 {
     m_leftPress = false;
     m_pressedOn = nullptr;
-    if (event->button() != Qt::LeftButton) {
-        // Other buttons leave the selection where it is.
+    const QPoint pos = event->position().toPoint();
+    const QModelIndex index = indexAt(pos);
+    m_pressBeside = event->button() == Qt::LeftButton && !index.isValid();
+    if (event->button() != Qt::LeftButton || m_pressBeside) {
+        // Other buttons, and a press beside the nodes, leave the selected node selected and
+        // highlighted.
         if (!hasFocus())
             setFocus(Qt::MouseFocusReason);
         ControlEvents::raiseMouse(this, event, viewport()->pos(), true);
         return;
     }
-    const QPoint pos = event->position().toPoint();
-    const QModelIndex index = indexAt(pos);
     // A press on the expand sign expands or collapses without selecting or clicking.
-    const bool onSign = index.isValid() && !visualRect(index).contains(pos);
+    const bool onSign = !visualRect(index).contains(pos);
     QTreeWidget::mousePressEvent(event);
     m_leftPress = !onSign;
     if (!onSign)
@@ -491,7 +493,7 @@ void TreeView::mousePressEvent(QMouseEvent* event)
 
 void TreeView::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton)
+    if (event->button() == Qt::LeftButton && !std::exchange(m_pressBeside, false))
         QTreeWidget::mouseReleaseEvent(event);
     ControlEvents::raiseMouse(this, event, viewport()->pos(), false);
     if (event->button() != Qt::LeftButton || !m_leftPress)
@@ -503,11 +505,37 @@ void TreeView::mouseReleaseEvent(QMouseEvent* event)
     Q_EMIT Click();
 }
 
+void TreeView::mouseMoveEvent(QMouseEvent* event)
+{
+    // Moving with the button held after a press beside the nodes selects none of them either.
+    if (!m_pressBeside)
+        QTreeWidget::mouseMoveEvent(event);
+}
+
 void TreeView::mouseDoubleClickEvent(QMouseEvent* event)
 {
+    if (event->button() == Qt::LeftButton && !indexAt(event->position().toPoint()).isValid()) {
+        // The second press of a double click beside the nodes: nothing moves, and its release is passed
+        // by too.
+        m_leftPress = false;
+        m_pressBeside = true;
+        return;
+    }
     QTreeWidget::mouseDoubleClickEvent(event);
     if (event->button() == Qt::LeftButton)
         Q_EMIT DblClick();
+}
+
+QItemSelectionModel::SelectionFlags TreeView::selectionCommand(const QModelIndex& index, const QEvent* event) const
+{
+    QItemSelectionModel::SelectionFlags command = QTreeWidget::selectionCommand(index, event);
+    // A Ctrl click on the selected node leaves it selected, as any click on it does.
+    const bool mouse = event && (event->type() == QEvent::MouseButtonPress ||
+                                 event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::MouseMove ||
+                                 event->type() == QEvent::MouseButtonDblClick);
+    if (mouse && command.testFlag(QItemSelectionModel::Deselect))
+        command = QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
+    return command;
 }
 
 void TreeView::keyPressEvent(QKeyEvent* event)

@@ -55,9 +55,10 @@ private:
     QTreeWidgetItem* m_item = nullptr;
 };
 
-// A tree of nodes found by key. Selecting or expanding from code fires no click; a right click leaves
-// the selection where it was. Sorted levels keep their nodes in order of text, equal texts in the order
-// they were added.
+// A tree of nodes found by key. Selecting or expanding from code fires no click. A right click, a Ctrl
+// click on the selected node, and a left click or double click beside the nodes leave the selection where
+// it was; beside the nodes they raise MouseDown and MouseUp only. Sorted levels keep their nodes in order
+// of text, equal texts in the order they were added.
 class TreeView : public QTreeWidget {
     Q_OBJECT
 public:
@@ -125,6 +126,9 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event = nullptr) const override;
 
 private:
     friend class TreeNode;
@@ -138,6 +142,7 @@ private:
     bool m_rootSorted = false;
     quint64 m_added = 0;
     bool m_leftPress = false;
+    bool m_pressBeside = false; // a left press that landed on no node, passed by
     QTreeWidgetItem* m_pressedOn = nullptr;
 };
 

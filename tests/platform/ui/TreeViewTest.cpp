@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QTest>
+#include <QWindow>
+#include <functional>
 #include <gtest/gtest.h>
 
 using quorvel::runtime::Error;
@@ -161,6 +163,69 @@ TEST(TreeView, SelectionFromCodeFiresNoClickAndARightClickKeepsIt)
     EXPECT_EQ(t.tree.SelectedItem().Key(), QStringLiteral("A101"));
     EXPECT_EQ(downs, QStringList({"2 A100", "1 A101"}));
     EXPECT_EQ(t.events, QStringList({"NodeClick A101", "Click"}));
+}
+
+// The selected node stays selected and highlighted whatever the left button does beside the nodes, and
+// a Ctrl click on it leaves it selected. Beside the nodes only MouseDown and MouseUp are raised, no Click
+// or DblClick. A click on another node still moves the selection there.
+TEST(TreeView, ClicksBesideTheNodesKeepTheSelectedNode)
+{
+    LazyTree t;
+    t.tree.Node(QStringLiteral("S1")).setExpanded(true);
+    const QPoint below(20, t.tree.viewport()->height() - 5);
+    ASSERT_EQ(t.tree.itemAt(below), nullptr);
+    // Delivered through the window, where the user aims: a point of the viewport.
+    const auto at = [&](QPoint point) { return t.tree.viewport()->mapTo(&t.tree, point); };
+    QStringList mouse;
+    QObject::connect(&t.tree, &TreeView::MouseDown, [&](int button, int, float, float) {
+        mouse << QStringLiteral("down %1").arg(button);
+    });
+    QObject::connect(&t.tree, &TreeView::MouseUp, [&](int button, int, float, float) {
+        mouse << QStringLiteral("up %1").arg(button);
+    });
+    QObject::connect(&t.tree, &TreeView::DblClick, [&] { t.events << QStringLiteral("DblClick"); });
+    QWindow* window = t.tree.windowHandle();
+    const auto selectedKey = [&] {
+        const TreeNode selected = t.tree.SelectedItem();
+        return selected ? selected.Key() : QString();
+    };
+    const struct {
+        const char* name;
+        std::function<void()> act;
+        QStringList mouse;
+        QStringList events = {};
+    } cases[] = {
+        {"click below the last node", [&] { QTest::mouseClick(window, Qt::LeftButton, {}, at(below)); },
+         {"down 1", "up 1"}},
+        {"double click below the last node", [&] { QTest::mouseDClick(window, Qt::LeftButton, {}, at(below)); },
+         {"down 1", "up 1", "up 1"}},
+        {"press below, release on a node",
+         [&] {
+             QTest::mousePress(window, Qt::LeftButton, {}, at(below));
+             QTest::mouseMove(window, at(t.pointOf(QStringLiteral("A101"))));
+             QTest::mouseRelease(window, Qt::LeftButton, {}, at(t.pointOf(QStringLiteral("A101"))));
+         },
+         {"down 1", "up 1"}},
+        {"Ctrl click on the selected node",
+         [&] { QTest::mouseClick(window, Qt::LeftButton, Qt::ControlModifier, at(t.pointOf(QStringLiteral("A100")))); },
+         {"down 1", "up 1"}, {"NodeClick A100", "Click"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTest::mouseClick(window, Qt::LeftButton, {}, at(t.pointOf(QStringLiteral("A100"))));
+        ASSERT_EQ(selectedKey(), QStringLiteral("A100"));
+        t.events.clear();
+        mouse.clear();
+        c.act();
+        EXPECT_EQ(selectedKey(), QStringLiteral("A100"));
+        EXPECT_TRUE(t.tree.Node(QStringLiteral("A100")).Selected());
+        EXPECT_EQ(t.tree.currentItem(), t.tree.Node(QStringLiteral("A100")).item());
+        EXPECT_EQ(t.tree.selectedItems().size(), 1);
+        EXPECT_EQ(mouse, c.mouse);
+        EXPECT_EQ(t.events, c.events);
+    }
+    QTest::mouseClick(window, Qt::LeftButton, {}, at(t.pointOf(QStringLiteral("A101"))));
+    EXPECT_EQ(selectedKey(), QStringLiteral("A101"));
 }
 
 TEST(TreeView, KeysReachTheHandlersAroundTheTreesOwnMoves)
