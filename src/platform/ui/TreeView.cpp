@@ -472,8 +472,8 @@ void TreeView::mousePressEvent(QMouseEvent* event)
     m_leftPress = false;
     m_pressedOn = nullptr;
     const QPoint pos = event->position().toPoint();
-    const QModelIndex index = indexAt(pos);
-    m_pressBeside = event->button() == Qt::LeftButton && !index.isValid();
+    const Place place = placeOf(pos);
+    m_pressBeside = event->button() == Qt::LeftButton && place == Place::Beside;
     if (event->button() != Qt::LeftButton || m_pressBeside) {
         // Other buttons, and a press beside the nodes, leave the selected node selected and
         // highlighted.
@@ -483,12 +483,28 @@ void TreeView::mousePressEvent(QMouseEvent* event)
         return;
     }
     // A press on the expand sign expands or collapses without selecting or clicking.
-    const bool onSign = !visualRect(index).contains(pos);
     QTreeWidget::mousePressEvent(event);
-    m_leftPress = !onSign;
-    if (!onSign)
+    m_leftPress = place == Place::Node;
+    if (m_leftPress)
         m_pressedOn = itemAt(pos);
     ControlEvents::raiseMouse(this, event, viewport()->pos(), true);
+}
+
+TreeView::Place TreeView::placeOf(const QPoint& pos) const
+{
+    const QModelIndex index = indexAt(pos);
+    if (!index.isValid())
+        return Place::Beside;
+    const QRect node = visualRect(index);
+    if (node.contains(pos))
+        return Place::Node;
+    // The expand sign fills the indentation step just left of a node that has or may have children;
+    // the indentation further left, and that of a node without children, is beside the nodes.
+    const QTreeWidgetItem* item = itemFromIndex(index);
+    const bool expandable =
+        item->childCount() > 0 || item->childIndicatorPolicy() == QTreeWidgetItem::ShowIndicator;
+    const bool signShown = item->parent() || rootIsDecorated();
+    return expandable && signShown && pos.x() >= node.left() - indentation() ? Place::Sign : Place::Beside;
 }
 
 void TreeView::mouseReleaseEvent(QMouseEvent* event)
@@ -514,7 +530,7 @@ void TreeView::mouseMoveEvent(QMouseEvent* event)
 
 void TreeView::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && !indexAt(event->position().toPoint()).isValid()) {
+    if (event->button() == Qt::LeftButton && placeOf(event->position().toPoint()) == Place::Beside) {
         // The second press of a double click beside the nodes: nothing moves, and its release is passed
         // by too.
         m_leftPress = false;

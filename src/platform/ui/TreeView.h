@@ -56,8 +56,9 @@ private:
 };
 
 // A tree of nodes found by key. Selecting or expanding from code fires no click. A right click, a Ctrl
-// click on the selected node, and a left click or double click beside the nodes leave the selection where
-// it was; beside the nodes they raise MouseDown and MouseUp only. Sorted levels keep their nodes in order
+// click on the selected node, and a left click or double click beside the nodes (the empty area, the
+// indentation left of a node) leave the selection where it was; beside the nodes they raise MouseDown
+// and MouseUp only. Sorted levels keep their nodes in order
 // of text, equal texts in the order they were added.
 class TreeView : public QTreeWidget {
     Q_OBJECT
@@ -132,6 +133,10 @@ protected:
 
 private:
     friend class TreeNode;
+    // Where a point of the viewport lies: on a node's line (from its icon to the right edge), on the
+    // expand sign of a node with children, or beside the nodes (the empty area, the indentation).
+    enum class Place { Node, Sign, Beside };
+    Place placeOf(const QPoint& pos) const;
     QTreeWidgetItem* newItem(const QString& key, const QString& text, const QString& imageKey);
     void makePlaceholder(QTreeWidgetItem* item);
     void insertSorted(QTreeWidgetItem* parent, QTreeWidgetItem* item, int position, bool sorted);

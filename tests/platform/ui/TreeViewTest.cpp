@@ -165,8 +165,8 @@ TEST(TreeView, SelectionFromCodeFiresNoClickAndARightClickKeepsIt)
     EXPECT_EQ(t.events, QStringList({"NodeClick A101", "Click"}));
 }
 
-// The selected node stays selected and highlighted whatever the left button does beside the nodes, and
-// a Ctrl click on it leaves it selected. Beside the nodes only MouseDown and MouseUp are raised, no Click
+// The selected node stays selected and highlighted whatever the left button does beside the nodes (the
+// empty area, the indentation), and a Ctrl click on it leaves it selected. Beside the nodes only MouseDown and MouseUp are raised, no Click
 // or DblClick. A click on another node still moves the selection there.
 TEST(TreeView, ClicksBesideTheNodesKeepTheSelectedNode)
 {
@@ -185,6 +185,11 @@ TEST(TreeView, ClicksBesideTheNodesKeepTheSelectedNode)
     });
     QObject::connect(&t.tree, &TreeView::DblClick, [&] { t.events << QStringLiteral("DblClick"); });
     QWindow* window = t.tree.windowHandle();
+    // The middle of the indentation step `steps` left of a node's line.
+    const auto indentOf = [&](const QString& key, int steps) {
+        const QRect line = t.tree.visualItemRect(t.tree.Node(key).item());
+        return QPoint(line.left() - steps * t.tree.indentation() + t.tree.indentation() / 2, line.center().y());
+    };
     const auto selectedKey = [&] {
         const TreeNode selected = t.tree.SelectedItem();
         return selected ? selected.Key() : QString();
@@ -205,6 +210,12 @@ TEST(TreeView, ClicksBesideTheNodesKeepTheSelectedNode)
              QTest::mouseMove(window, at(t.pointOf(QStringLiteral("A101"))));
              QTest::mouseRelease(window, Qt::LeftButton, {}, at(t.pointOf(QStringLiteral("A101"))));
          },
+         {"down 1", "up 1"}},
+        {"click into the indentation of a node without children",
+         [&] { QTest::mouseClick(window, Qt::LeftButton, {}, at(indentOf(QStringLiteral("A101"), 1))); },
+         {"down 1", "up 1"}},
+        {"click into the indentation left of a node's expand sign",
+         [&] { QTest::mouseClick(window, Qt::LeftButton, {}, at(indentOf(QStringLiteral("A101"), 2))); },
          {"down 1", "up 1"}},
         {"Ctrl click on the selected node",
          [&] { QTest::mouseClick(window, Qt::LeftButton, Qt::ControlModifier, at(t.pointOf(QStringLiteral("A100")))); },
