@@ -58,8 +58,8 @@ private:
 // A tree of nodes found by key. Selecting or expanding from code fires no click. A right click, a Ctrl
 // click on the selected node, and a left click or double click beside the nodes (the empty area, the
 // indentation left of a node) leave the selection where it was; beside the nodes they raise MouseDown
-// and MouseUp only. Sorted levels keep their nodes in order
-// of text, equal texts in the order they were added.
+// and MouseUp only. Sorted levels keep their nodes in order of text, equal texts in the order they were
+// added.
 class TreeView : public QTreeWidget {
     Q_OBJECT
 public:
