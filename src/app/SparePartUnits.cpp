@@ -13,6 +13,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -37,6 +38,18 @@ qint64 checked(qint64 value)
     if (value > std::numeric_limits<qint32>::max() || value < std::numeric_limits<qint32>::min())
         fail(6, QStringLiteral("Overflow"));
     return value;
+}
+
+// Parts per unit as a use stores them: a fraction rounded half away from zero, a text that is no whole
+// number as 0. A number beyond a Long overflows.
+qint64 partsPerUnit(const QVariant& stored)
+{
+    if (stored.typeId() != QMetaType::Double)
+        return stored.toLongLong();
+    const double rounded = std::round(stored.toDouble());
+    if (!(rounded >= std::numeric_limits<qint32>::min() && rounded <= std::numeric_limits<qint32>::max()))
+        fail(6, QStringLiteral("Overflow"));
+    return qint64(rounded);
 }
 
 db::Recordset usesOfPart(qint32 sparePartId, qint32 spirId)
@@ -122,7 +135,7 @@ qint64 piecesOfUse(const db::Recordset& use, qint32 spirId, qint64& ownUnits)
     const QVariant perUnit = use.field(QStringLiteral("NOPARTSEQUIP"));
     if (perUnit.isNull())
         fail(94, QStringLiteral("Invalid use of Null"));
-    return piecesOnEquipment(use.field(QStringLiteral("SPIREQUIPID")).toLongLong(), spirId, perUnit.toLongLong(),
+    return piecesOnEquipment(use.field(QStringLiteral("SPIREQUIPID")).toLongLong(), spirId, partsPerUnit(perUnit),
                              ownUnits, false);
 }
 
@@ -261,11 +274,9 @@ SpirTotalUnits CountSpirTotalUnits(qint32 spirId)
             continue;
         }
         try {
-            // Read as a use's own count reads it: a stored fraction rounded half away from zero, a text
-            // that is no whole number as 0.
             qint64 ownUnits = 0;
-            total.pieces = checked(total.pieces + piecesOnEquipment(row.integer(2), spirId,
-                                                                    row.value(1).toLongLong(), ownUnits, false, find));
+            total.pieces = checked(total.pieces + piecesOnEquipment(row.integer(2), spirId, partsPerUnit(row.value(1)),
+                                                                    ownUnits, false, find));
         } catch (const db::Error& e) {
             total.failed = reasonOf(e);
         }

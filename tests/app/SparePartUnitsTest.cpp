@@ -172,11 +172,12 @@ TEST_F(SparePartUnits, TheSpirsTotalsAtOnceMatchTheUseByUseCountsAndListWhatFail
     none.verify();
 }
 
-// A total beyond what a whole number holds is named so at either end.
+// A total beyond what a whole number holds is named so at either end, as is a stored parts per unit
+// beyond it.
 TEST_F(SparePartUnits, APieceCountBeyondAWholeNumberIsNamedAtBothEnds)
 {
-    for (const int perUnit : {1000000000, -1000000000}) {
-        SCOPED_TRACE(perUnit);
+    for (const QVariant& perUnit : {QVariant(1000000000), QVariant(-1000000000), QVariant(1e300), QVariant(-3e9)}) {
+        SCOPED_TRACE(perUnit.toString().toStdString());
         database().execute(QStringLiteral("DELETE FROM SPARESPIREQUIP"));
         use(5, 10, perUnit); // times 3 units
         EXPECT_EQ(UncountedPartsLog(UpdateSpirTotalUnits(1)),
