@@ -102,7 +102,7 @@ TEST_F(SparePartUnits, AMissingParentIsAFailureAndAMissingLineChangesNothing)
 TEST_F(SparePartUnits, TheSpirsTotalsAtOnceMatchTheUseByUseCountsAndListWhatFailed)
 {
     // Part 5 on three levels; part 6 under a parent of another SPIR; part 7 on equipment without units
-    // (twice); part 8 without parts per unit; part 9 under a parent that is not stored. Parts 10 to 12
+    // (twice); part 8 without parts per unit; part 9 under a parent that is not stored. Parts 10 to 13
     // have parts per unit that only a database changed by other means holds: fractions and texts.
     database().execute(QStringLiteral("INSERT INTO SPIR (SPIRID, ProjectCode) VALUES (2, '####')"));
     database().execute(QStringLiteral("INSERT INTO SPIREQUIP (SPIREQUIPID, SPIRID, ParentEquip, NumberUnits) "
@@ -126,7 +126,7 @@ TEST_F(SparePartUnits, TheSpirsTotalsAtOnceMatchTheUseByUseCountsAndListWhatFail
     use(9, 16, 1);
     database().execute(QStringLiteral("INSERT INTO SPARESPIREQUIP (SPIREQUIPID, SparePartID) VALUES (10, 8)"));
     equipment(17, 17, 1);
-    for (int part : {10, 11, 12})
+    for (int part : {10, 11, 12, 13})
         database().execute(QStringLiteral("INSERT INTO SpirSpare (SPIRID, SparePartID, SPIRItemNo, TotalUnits) "
                                           "VALUES (1, ?, ?, 40)"),
                            {part, part});
@@ -136,6 +136,11 @@ TEST_F(SparePartUnits, TheSpirsTotalsAtOnceMatchTheUseByUseCountsAndListWhatFail
     use(11, 17, 0.7);
     use(12, 17, -1.5);
     use(12, 17, QStringLiteral("2x"));
+    // Numbers as stored on any desktop: in the point form, and as text of a decimal-comma desktop.
+    use(13, 17, 0.5);
+    use(13, 17, QStringLiteral("0,5"));
+    use(13, 17, 11.275);
+    use(13, 17, 1234.5);
     const QString totals = QStringLiteral("SELECT SparePartID, TotalUnits FROM SpirSpare ORDER BY SparePartID");
     const auto stored = [&] {
         QList<QVariantList> rows;
@@ -158,7 +163,8 @@ TEST_F(SparePartUnits, TheSpirsTotalsAtOnceMatchTheUseByUseCountsAndListWhatFail
     const QList<QVariantList> expected = stored();
     EXPECT_EQ(expected.at(0), (QVariantList{5, 6 + 6 + 24}));
     EXPECT_EQ(expected.at(1), (QVariantList{6, 3 * 2 * 5}));
-    EXPECT_EQ(expected.mid(2), (QList<QVariantList>{{7, 40}, {8, 40}, {9, 40}, {10, 1 + 2}, {11, 3 + 1}, {12, -2 + 0}}));
+    EXPECT_EQ(expected.mid(2), (QList<QVariantList>{{7, 40}, {8, 40}, {9, 40}, {10, 1 + 2}, {11, 3 + 1}, {12, -2 + 0},
+                                                    {13, 1 + 0 + 11 + 1235}}));
 
     database().execute(QStringLiteral("UPDATE SpirSpare SET TotalUnits = 40"));
     test::ScriptedDialogs none;
