@@ -163,8 +163,9 @@ TEST_F(SparePartUnits, TheSpirsTotalsAtOnceMatchTheUseByUseCountsAndListWhatFail
     const QList<QVariantList> expected = stored();
     EXPECT_EQ(expected.at(0), (QVariantList{5, 6 + 6 + 24}));
     EXPECT_EQ(expected.at(1), (QVariantList{6, 3 * 2 * 5}));
-    EXPECT_EQ(expected.mid(2), (QList<QVariantList>{{7, 40}, {8, 40}, {9, 40}, {10, 1 + 2}, {11, 3 + 1}, {12, -2 + 0},
-                                                    {13, 1 + 0 + 11 + 1235}}));
+    EXPECT_EQ(expected.mid(2),
+              (QList<QVariantList>{
+                  {7, 40}, {8, 40}, {9, 40}, {10, 1 + 2}, {11, 3 + 1}, {12, -2 + 0}, {13, 1 + 0 + 11 + 1235}}));
 
     database().execute(QStringLiteral("UPDATE SpirSpare SET TotalUnits = 40"));
     test::ScriptedDialogs none;

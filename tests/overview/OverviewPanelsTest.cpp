@@ -996,7 +996,8 @@ TEST_F(OverviewInMainWindowTest, AClickIntoTheEmptyAreaLeavesTheCommandsOnTheSho
         std::function<void(test::ScriptedDialogs&, QPushButton* command)> act;
         bool stored;
     } actions[] = {
-        {"OK", true, [&](test::ScriptedDialogs&, QPushButton*) { clickAt(overview->cmdOK, overview->cmdOK->rect().center()); },
+        {"OK", true,
+         [&](test::ScriptedDialogs&, QPushButton*) { clickAt(overview->cmdOK, overview->cmdOK->rect().center()); },
          true},
         {"F5", false, [&](test::ScriptedDialogs&, QPushButton*) { pressKey(Qt::Key_F5); }, false},
         {"F5, Yes", true,

@@ -23,10 +23,8 @@ public:
                 m_view->setFocus(Qt::MouseFocusReason);
             return m_swallowed;
         }
-        case QEvent::MouseMove:
-            return m_swallowed;
-        case QEvent::MouseButtonRelease:
-            return std::exchange(m_swallowed, false);
+        case QEvent::MouseMove: return m_swallowed;
+        case QEvent::MouseButtonRelease: return std::exchange(m_swallowed, false);
         default: return false;
         }
     }

@@ -501,8 +501,7 @@ TreeView::Place TreeView::placeOf(const QPoint& pos) const
     // The expand sign fills the indentation step just left of a node that has or may have children;
     // the indentation further left, and that of a node without children, is beside the nodes.
     const QTreeWidgetItem* item = itemFromIndex(index);
-    const bool expandable =
-        item->childCount() > 0 || item->childIndicatorPolicy() == QTreeWidgetItem::ShowIndicator;
+    const bool expandable = item->childCount() > 0 || item->childIndicatorPolicy() == QTreeWidgetItem::ShowIndicator;
     const bool signShown = item->parent() || rootIsDecorated();
     return expandable && signShown && pos.x() >= node.left() - indentation() ? Place::Sign : Place::Beside;
 }
@@ -546,9 +545,9 @@ QItemSelectionModel::SelectionFlags TreeView::selectionCommand(const QModelIndex
 {
     QItemSelectionModel::SelectionFlags command = QTreeWidget::selectionCommand(index, event);
     // A Ctrl click on the selected node leaves it selected, as any click on it does.
-    const bool mouse = event && (event->type() == QEvent::MouseButtonPress ||
-                                 event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::MouseMove ||
-                                 event->type() == QEvent::MouseButtonDblClick);
+    const bool mouse =
+        event && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease ||
+                  event->type() == QEvent::MouseMove || event->type() == QEvent::MouseButtonDblClick);
     if (mouse && command.testFlag(QItemSelectionModel::Deselect))
         command = QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
     return command;

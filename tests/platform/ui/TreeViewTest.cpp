@@ -166,8 +166,8 @@ TEST(TreeView, SelectionFromCodeFiresNoClickAndARightClickKeepsIt)
 }
 
 // The selected node stays selected and highlighted whatever the left button does beside the nodes (the
-// empty area, the indentation), and a Ctrl click on it leaves it selected. Beside the nodes only MouseDown and MouseUp are raised, no Click
-// or DblClick. A click on another node still moves the selection there.
+// empty area, the indentation), and a Ctrl click on it leaves it selected. Beside the nodes only MouseDown and MouseUp
+// are raised, no Click or DblClick. A click on another node still moves the selection there.
 TEST(TreeView, ClicksBesideTheNodesKeepTheSelectedNode)
 {
     LazyTree t;
@@ -177,12 +177,10 @@ TEST(TreeView, ClicksBesideTheNodesKeepTheSelectedNode)
     // Delivered through the window, where the user aims: a point of the viewport.
     const auto at = [&](QPoint point) { return t.tree.viewport()->mapTo(&t.tree, point); };
     QStringList mouse;
-    QObject::connect(&t.tree, &TreeView::MouseDown, [&](int button, int, float, float) {
-        mouse << QStringLiteral("down %1").arg(button);
-    });
-    QObject::connect(&t.tree, &TreeView::MouseUp, [&](int button, int, float, float) {
-        mouse << QStringLiteral("up %1").arg(button);
-    });
+    QObject::connect(&t.tree, &TreeView::MouseDown,
+                     [&](int button, int, float, float) { mouse << QStringLiteral("down %1").arg(button); });
+    QObject::connect(&t.tree, &TreeView::MouseUp,
+                     [&](int button, int, float, float) { mouse << QStringLiteral("up %1").arg(button); });
     QObject::connect(&t.tree, &TreeView::DblClick, [&] { t.events << QStringLiteral("DblClick"); });
     QWindow* window = t.tree.windowHandle();
     // The middle of the indentation step `steps` left of a node's line.
@@ -200,9 +198,11 @@ TEST(TreeView, ClicksBesideTheNodesKeepTheSelectedNode)
         QStringList mouse;
         QStringList events = {};
     } cases[] = {
-        {"click below the last node", [&] { QTest::mouseClick(window, Qt::LeftButton, {}, at(below)); },
+        {"click below the last node",
+         [&] { QTest::mouseClick(window, Qt::LeftButton, {}, at(below)); },
          {"down 1", "up 1"}},
-        {"double click below the last node", [&] { QTest::mouseDClick(window, Qt::LeftButton, {}, at(below)); },
+        {"double click below the last node",
+         [&] { QTest::mouseDClick(window, Qt::LeftButton, {}, at(below)); },
          {"down 1", "up 1", "up 1"}},
         {"press below, release on a node",
          [&] {
@@ -219,7 +219,8 @@ TEST(TreeView, ClicksBesideTheNodesKeepTheSelectedNode)
          {"down 1", "up 1"}},
         {"Ctrl click on the selected node",
          [&] { QTest::mouseClick(window, Qt::LeftButton, Qt::ControlModifier, at(t.pointOf(QStringLiteral("A100")))); },
-         {"down 1", "up 1"}, {"NodeClick A100", "Click"}},
+         {"down 1", "up 1"},
+         {"NodeClick A100", "Click"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
