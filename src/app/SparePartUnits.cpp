@@ -41,13 +41,14 @@ qint64 checked(qint64 value)
 }
 
 // Parts per unit as a use stores them: a fraction rounded half away from zero, a text that is no whole
-// number as 0. A number beyond a Long overflows.
+// number as 0. A stored number too large for any whole number overflows; the count checks the rest.
 qint64 partsPerUnit(const QVariant& stored)
 {
     if (stored.typeId() != QMetaType::Double)
         return stored.toLongLong();
     const double rounded = std::round(stored.toDouble());
-    if (!(rounded >= std::numeric_limits<qint32>::min() && rounded <= std::numeric_limits<qint32>::max()))
+    constexpr double beyond = 9223372036854775808.0; // 2^63
+    if (!(rounded > -beyond && rounded < beyond))
         fail(6, QStringLiteral("Overflow"));
     return qint64(rounded);
 }
