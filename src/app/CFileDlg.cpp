@@ -1,7 +1,7 @@
 #include "app/CFileDlg.h"
 
-#include "platform/ui/ClicksBesideItems.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/KeepSelection.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -35,7 +35,7 @@ public:
         dialog.setViewMode(QFileDialog::Detail);
         for (const char* name : {"treeView", "listView"})
             if (auto* view = dialog.findChild<QAbstractItemView*>(QString::fromLatin1(name)))
-                ui::keepSelectionOnClicksBesideItems(view);
+                ui::keepTheSelectedItem(view);
         if (auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
             QHeaderView* header = view->header();
             header->setStretchLastSection(false);

@@ -211,6 +211,15 @@ void OverviewEquipmentPanel::cmdConfirmSerial_Click()
 {
     bool refused = false;
     ReportErrors([&] {
+        const QString key = !strSerAddKey.isEmpty() ? strSerAddKey : m_host.selectedKey().format();
+        if (!OverviewKey::parse(key).isEquipment()) {
+            // A unit is stored on an equipment or not at all; the row stays pending for Cancel.
+            refused = true;
+            ui::MsgBox(QStringLiteral("There is no equipment to add the unit to: select the equipment in the "
+                                      "overview first."),
+                       ui::vbInformation);
+            return;
+        }
         if (!chkBulkItem->isChecked()) {
             if (!CheckTagNumbers(*grdEquipSerNumbers, 1) ||
                 !CheckDuplicateTags(*grdEquipSerNumbers, 2, kTagsNotUnique, true, false)) {
@@ -223,7 +232,6 @@ void OverviewEquipmentPanel::cmdConfirmSerial_Click()
                 return;
             }
         }
-        const QString key = !strSerAddKey.isEmpty() ? strSerAddKey : m_host.selectedKey().format();
         const qint32 equipId = OverviewKey::parse(key).id();
         qint32 newId = 0;
         if (const auto failure = WriteFailure<db::Error>(UpdateFailedMessage, [&] {

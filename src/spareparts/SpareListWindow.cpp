@@ -176,8 +176,13 @@ void SpareListWindow::addRow(const SpareListRow& row, const QStringList& columns
 
 QString SpareListWindow::selectedColumn(int column) const
 {
-    const ui::ListItem item = SpareListView->SelectedItem();
-    return item ? item.SubItems(column) : QString();
+    return SpareListView->SelectedItem().SubItems(column);
+}
+
+SpareListWindow::SelectedIds SpareListWindow::selectedIds() const
+{
+    const bool spareList = m_kind == SpareListKind::SpareList;
+    return {selectedColumn(spareList ? 8 : 7), selectedColumn(spareList ? 9 : 8)};
 }
 
 void SpareListWindow::cmdFind_Click()
@@ -278,11 +283,11 @@ void SpareListWindow::cmdNew_Click()
     });
 }
 
-void SpareListWindow::editSelected(mdiSparePart* editor, const QString& missingMessage, bool partOnly)
+void SpareListWindow::editSelected(mdiSparePart* editor, const SelectedIds& ids, const QString& missingMessage,
+                                   bool partOnly)
 {
-    const bool spareList = m_kind == SpareListKind::SpareList;
-    const QString partId = selectedColumn(spareList ? 8 : 7);
-    const QString supplId = selectedColumn(spareList ? 9 : 8);
+    const QString& partId = ids.part;
+    const QString& supplId = ids.supplier;
     const std::optional<db::Recordset> part = LoadSparePartFields(*editor, partId.toInt());
     if (!partOnly || (part && !part->eof())) {
         LoadSparePartSupplierRecord(*editor, supplId.toInt());
@@ -301,14 +306,10 @@ void SpareListWindow::editSelected(mdiSparePart* editor, const QString& missingM
     EditIndex = SpareListView->SelectedItem().Index();
 }
 
-bool SpareListWindow::deleteSelected(int partColumn, int supplierColumn, const QString& supplierName,
+bool SpareListWindow::deleteSelected(int supplierColumn, bool trimSupplier,
                                      const std::function<void(int, const QString&)>& showError)
 {
     const ui::ListItem item = SpareListView->SelectedItem();
-    if (!item)
-        return false;
-    const qint32 partId = item.SubItems(partColumn).toInt();
-    const qint32 supplId = item.SubItems(supplierColumn).toInt();
     bool deleted = false;
     ReportErrorsWith(
         [&](int number, const QString& description) {
@@ -318,6 +319,11 @@ bool SpareListWindow::deleteSelected(int partColumn, int supplierColumn, const Q
                 showError(number, description);
         },
         [&] {
+            const SelectedIds ids = selectedIds();
+            const qint32 partId = ids.part.toInt();
+            const qint32 supplId = ids.supplier.toInt();
+            const QString supplierName =
+                trimSupplier ? item.SubItems(supplierColumn).trimmed() : item.SubItems(supplierColumn);
             db::Database& database = *cdata().dbCurrent;
             if (SparePartInUse(database, partId, supplId)) {
                 ui::MsgBox(PartOfSpirMessage, ui::vbInformation);

@@ -96,8 +96,15 @@ protected:
     // Runs a handler's step; an error shows the window's message, naming the procedure where the window
     // does so.
     virtual bool report(const char* procedure, const std::function<void()>& step) = 0;
-    // The text of a column (from 0) of the selected row; empty without one.
+    // The text of a column (from 0) of the selected row; error 91 without a selected row.
     QString selectedColumn(int column) const;
+    // The spare-part and supplier-record ids of the selected row, as the list shows them; error 91 without a
+    // selected row.
+    struct SelectedIds {
+        QString part;
+        QString supplier;
+    };
+    SelectedIds selectedIds() const;
     // Adds a row: its key, its text and icon from the record, its sub-items the given texts.
     void addRow(const SpareListRow& row, const QStringList& columns);
     // The sort column of the conditions, applied to the list.
@@ -109,10 +116,12 @@ protected:
     // The Edit commands: fills the editor with the selected row's part, its supplier record and their
     // ids (the supplier record only when the part exists, with partOnly), clears its changed flag and
     // remembers the row for the next activation. An id "0" closes the editor after missingMessage.
-    void editSelected(mdiSparePart* editor, const QString& missingMessage, bool partOnly);
-    // Deletes the selected row's supplier record (and its part when it was the last) after the question,
-    // and removes the row; false when nothing was deleted. showError shows an unexpected error.
-    bool deleteSelected(int partColumn, int supplierColumn, const QString& supplierName,
+    void editSelected(mdiSparePart* editor, const SelectedIds& ids, const QString& missingMessage, bool partOnly);
+    // Deletes the selected row's supplier record (and its part when it was the last) after the question
+    // that names the supplier of the row's column supplierColumn (trimmed with trimSupplier), and removes
+    // the row; false when nothing was deleted. showError shows an unexpected error, also error 91 without a
+    // selected row.
+    bool deleteSelected(int supplierColumn, bool trimSupplier,
                         const std::function<void(int, const QString&)>& showError);
 
     ui::ButtonRoles* m_roles = nullptr;

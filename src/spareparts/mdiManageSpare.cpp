@@ -179,9 +179,11 @@ void mdiManageSpare::cmdEdit_Click()
     report("cmdEdit_Click", [&] {
         // An open editor is closed without saving.
         DiscardSparePartEditor(editorAlreadyOpen());
+        // The row is read before the editor opens: without one, nothing is left open.
+        const SelectedIds ids = selectedIds();
         mdiSparePart* editor = OpenSparePartEditorWindow(SparePartMode::EditFromManage, QStringLiteral(" - [Edit]"));
         editor->Frame3->setTitle(QStringLiteral("Original spare part (not linked to a SPIR)"));
-        editSelected(editor, QStringLiteral("Cannot find spare part"), true);
+        editSelected(editor, ids, QStringLiteral("Cannot find spare part"), true);
     });
 }
 
@@ -193,11 +195,11 @@ void mdiManageSpare::cmdCopy_Click()
             focusEditor(open);
             return;
         }
+        const SelectedIds ids = selectedIds();
         mdiSparePart* editor = OpenSparePartEditorWindow(SparePartMode::New, QStringLiteral(" - [Copy]"));
         editor->txtSparePartID->setText(QStringLiteral("0"));
         editor->txtSpareSuppl->setText(QStringLiteral("0"));
-        for (const auto& [control, text] : ManageCopyFields(*cdata().dbCurrent, selectedColumn(SparePartColumn).toInt(),
-                                                            selectedColumn(SupplierColumn).toInt()))
+        for (const auto& [control, text] : ManageCopyFields(*cdata().dbCurrent, ids.part.toInt(), ids.supplier.toInt()))
             editor->setControlText(control, text);
         ClearDirtyFlag(editor);
         SpareListView->setEnabled(false);
@@ -211,8 +213,7 @@ void mdiManageSpare::cmdDelete_Click()
         focusEditor(open);
         return;
     }
-    if (deleteSelected(SparePartColumn, SupplierColumn, selectedColumn(5),
-                       [](int number, const QString& text) { ShowErrorMessage(number, text); }) &&
+    if (deleteSelected(5, false, [](int number, const QString& text) { ShowErrorMessage(number, text); }) &&
         SpareListView->Count() == 0)
         setRowCommandsEnabled(false);
 }
@@ -222,7 +223,7 @@ void mdiManageSpare::cmdOK_Click()
     ui::WaitCursor wait;
     report("cmdOK_Click", [&] {
         OverviewWindow* overview = LoadedOverview();
-        if (!overview || parentpart.isEmpty() || !SpareListView->SelectedItem())
+        if (!overview || parentpart.isEmpty())
             return;
         bool found = false;
         for (const ui::TreeNode& node : overview->SpirTreeView()->Nodes())

@@ -258,7 +258,9 @@ void mdiSpareList::cmdEdit_Click()
             focusEditor(open);
             return;
         }
-        editSelected(OpenSparePartEditorWindow(SparePartMode::Edit, QStringLiteral(" - [Edit]")),
+        // The row is read before the editor opens: without one, nothing is left open.
+        const SelectedIds ids = selectedIds();
+        editSelected(OpenSparePartEditorWindow(SparePartMode::Edit, QStringLiteral(" - [Edit]")), ids,
                      QStringLiteral("Error importing Spare part"), false);
     });
 }
@@ -272,11 +274,12 @@ void mdiSpareList::cmdCopy_Click()
             focusEditor(open);
             return;
         }
+        const SelectedIds ids = selectedIds();
         mdiSparePart* editor = OpenSparePartEditorWindow(SparePartMode::New, QStringLiteral(" - [Copy]"));
         editor->txtSparePartID->setText(QStringLiteral("0"));
         editor->txtSpareSuppl->setText(QStringLiteral("0"));
-        LoadSparePartFields(*editor, selectedColumn(SparePartColumn).toInt());
-        LoadSparePartSupplierRecord(*editor, selectedColumn(SupplierColumn).toInt());
+        LoadSparePartFields(*editor, ids.part.toInt());
+        LoadSparePartSupplierRecord(*editor, ids.supplier.toInt());
         // A copy starts without a price.
         editor->txtSPUnitPrice->setText(QString());
         ClearDirtyFlag(editor);
@@ -286,7 +289,7 @@ void mdiSpareList::cmdCopy_Click()
 
 void mdiSpareList::cmdDelete_Click()
 {
-    deleteSelected(SparePartColumn, SupplierColumn, selectedColumn(6).trimmed(), [](int number, const QString& text) {
+    deleteSelected(6, true, [](int number, const QString& text) {
         ui::MsgBox(QStringLiteral("Error ") + QString::number(number) + QStringLiteral(" cmdDelete_Click(): ") + text,
                    ui::vbCritical);
     });
@@ -297,7 +300,7 @@ void mdiSpareList::cmdOK_Click()
     ui::WaitCursor wait;
     report("cmdOk_Click", [&] {
         // Without an equipment there is nothing to add to.
-        if (parentpart.isEmpty() || !SpareListView->SelectedItem())
+        if (parentpart.isEmpty())
             return;
         const QString refusal =
             AddToEquipmentRefusal(*cdata().dbCurrent, parentpart.toInt(), selectedColumn(SparePartColumn).toInt(),

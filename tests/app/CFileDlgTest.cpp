@@ -220,7 +220,7 @@ TEST(CFileDlg, CheckFileNameRejectsIllegalCharactersAndDots)
 
 // In the desktop's dialog a click into the file list's empty area leaves the file clicked selected and
 // highlighted, and Open takes it.
-TEST(CFileDlg, AClickBesideTheFilesKeepsTheFileSelected)
+TEST(CFileDlg, AClickBesideTheFilesOrACtrlClickOrKeyKeepsTheFileSelected)
 {
     QTemporaryDir folder;
     for (const char* name : {"a.mdb", "b.mdb"}) {
@@ -258,6 +258,12 @@ TEST(CFileDlg, AClickBesideTheFilesKeepsTheFileSelected)
         ASSERT_FALSE(view->indexAt(below).isValid());
         clickAt(below);
         QTest::mouseDClick(window, Qt::LeftButton, {}, view->viewport()->mapTo(dialog, below));
+        // Nor do a Ctrl click on the file and Ctrl+Space, on the list that has the focus.
+        QTest::mouseClick(window, Qt::LeftButton, Qt::ControlModifier,
+                          view->viewport()->mapTo(dialog, view->visualRect(b).center()));
+        EXPECT_TRUE(view->selectionModel()->isSelected(b));
+        ASSERT_EQ(QApplication::focusWidget(), view);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space, Qt::ControlModifier);
         EXPECT_TRUE(view->selectionModel()->isSelected(b));
         EXPECT_EQ(view->currentIndex(), b);
         QPushButton* open = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open);

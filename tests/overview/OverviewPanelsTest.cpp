@@ -19,6 +19,7 @@
 #include "platform/ui/MultiLineTextBox.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/TreeView.h"
+#include "platform/ui/Twips.h"
 #include "records/EquipmentFirstStep.h"
 #include "records/EquipmentUnitsFrame.h"
 #include "records/mdiEquipment.h"
@@ -29,9 +30,9 @@
 #include "support/TestSession.h"
 #include "support/WholeControls.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QApplication>
 #include <QCoreApplication>
 #include <QDate>
 #include <QGroupBox>
@@ -44,6 +45,7 @@
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace quorvel;
 
@@ -834,6 +836,44 @@ protected:
         EXPECT_FALSE(overview->bDirty);
     }
 
+    // A SPIR without equipment, an equipment and a spare-part line: the nodes opened to reach each, a box of
+    // its panel with the query of what the box stores, a command button its panel shows and the question
+    // Close asks with changes typed (none: only the question to keep them).
+    struct ShownNode {
+        const char* key;
+        const char* opened;
+        std::function<QWidget*()> box;
+        const char* stored;
+        std::function<QPushButton*()> command;
+        const char* closeQuestion;
+    };
+    std::vector<ShownNode> shownNodes()
+    {
+        return {
+            {"S3", "", [&] { return overview->fraSpir->txtSupplierRef; }, "SELECT SupplRef FROM SPIR WHERE SPIRID = 3",
+             [&] { return overview->cmdAddEquipment; }, nullptr},
+            {"E20", "S2", [&] { return overview->fraEquipment->txtEquipModel; },
+             "SELECT EquipModel FROM SPIREQUIP WHERE SPIREQUIPID = 20", [&] { return overview->cmdAddSparepart; },
+             "This action will close the current project. Are you sure?"},
+            {"A1", "S1 E10", [&] { return overview->fraSpPart->txtSPDrawNo; },
+             "SELECT DrawNo FROM SPARESPIREQUIP WHERE SpareSpirEquipID = 1", [&] { return overview->cmdEditSparePart; },
+             "This action will close the current project. Are you sure?"},
+        };
+    }
+    // Opens the node's path and clicks the node.
+    void showNode(const ShownNode& node)
+    {
+        for (const QString& parent : QString(node.opened).split(' ', Qt::SkipEmptyParts))
+            if (!tree->Node(parent).Expanded())
+                clickExpandSign(parent);
+        clickNode(node.key);
+    }
+    static void keepChanges(test::ScriptedDialogs& dialogs, int answer)
+    {
+        dialogs.expectMsgBox("Do you want to keep the changes ?", ui::vbYesNo | ui::vbQuestion, answer);
+    }
+    void pressCtrlSpace() { QTest::keyClick(main.windowHandle(), Qt::Key_Space, Qt::ControlModifier); }
+
     mdiMainForm main;
 };
 
@@ -970,26 +1010,7 @@ TEST_F(OverviewInMainWindowTest, F5ShowsTheClickedNodeInThePanel)
 // into it.
 TEST_F(OverviewInMainWindowTest, AClickIntoTheEmptyAreaLeavesTheCommandsOnTheShownNode)
 {
-    const struct {
-        const char* key;
-        const char* opened; // the nodes opened to reach it
-        std::function<QWidget*()> box;
-        const char* stored;
-        std::function<QPushButton*()> command; // a command button the panel shows
-        const char* closeQuestion;
-    } nodes[] = {
-        {"S3", "", [&] { return overview->fraSpir->txtSupplierRef; }, "SELECT SupplRef FROM SPIR WHERE SPIRID = 3",
-         [&] { return overview->cmdAddEquipment; }, nullptr},
-        {"E20", "S2", [&] { return overview->fraEquipment->txtEquipModel; },
-         "SELECT EquipModel FROM SPIREQUIP WHERE SPIREQUIPID = 20", [&] { return overview->cmdAddSparepart; },
-         "This action will close the current project. Are you sure?"},
-        {"A1", "S1 E10", [&] { return overview->fraSpPart->txtSPDrawNo; },
-         "SELECT DrawNo FROM SPARESPIREQUIP WHERE SpareSpirEquipID = 1", [&] { return overview->cmdEditSparePart; },
-         "This action will close the current project. Are you sure?"},
-    };
-    const auto keepChanges = [](test::ScriptedDialogs& dialogs, int answer) {
-        dialogs.expectMsgBox("Do you want to keep the changes ?", ui::vbYesNo | ui::vbQuestion, answer);
-    };
+    const std::vector<ShownNode> nodes = shownNodes();
     const struct {
         const char* name;
         bool typed;
@@ -1020,12 +1041,6 @@ TEST_F(OverviewInMainWindowTest, AClickIntoTheEmptyAreaLeavesTheCommandsOnTheSho
          },
          true},
     };
-    const auto showNode = [&](const auto& node) {
-        for (const QString& parent : QString(node.opened).split(' ', Qt::SkipEmptyParts))
-            if (!tree->Node(parent).Expanded())
-                clickExpandSign(parent);
-        clickNode(node.key);
-    };
     int typed = 0;
     for (const auto& node : nodes) {
         for (const auto& action : actions) {
@@ -1052,7 +1067,7 @@ TEST_F(OverviewInMainWindowTest, AClickIntoTheEmptyAreaLeavesTheCommandsOnTheSho
     }
     // Close asks for a line and an equipment; for a SPIR, last, it asks only to keep the changes, which go
     // into that SPIR.
-    for (auto node = std::rbegin(nodes); node != std::rend(nodes); ++node) {
+    for (auto node = nodes.rbegin(); node != nodes.rend(); ++node) {
         SCOPED_TRACE(std::string(node->key) + ", Close");
         showNode(*node);
         const QString text = QString("NEW%1").arg(++typed);
@@ -1077,6 +1092,91 @@ TEST_F(OverviewInMainWindowTest, AClickIntoTheEmptyAreaLeavesTheCommandsOnTheSho
         }
         EXPECT_EQ(scalar(node->stored).toString(), text);
     }
+}
+
+// Ctrl+Space on the tree acts as Space: the question to keep the panel's changes, then the node's details. The node
+// stays highlighted, and OK and F5 act on it.
+TEST_F(OverviewInMainWindowTest, CtrlSpaceActsAsSpaceAndLeavesTheCommandsOnTheShownNode)
+{
+    // No answer: Ctrl+Space first, then a change typed and OK. Yes or No: a change typed, Ctrl+Space with the
+    // tree's focus (from a click into its empty area) and its question, then F5.
+    const int answers[] = {0, ui::vbYes, ui::vbNo};
+    int typed = 0;
+    for (const ShownNode& node : shownNodes()) {
+        for (const int answer : answers) {
+            SCOPED_TRACE(std::string(node.key) + (answer == 0 ? ", OK" : answer == ui::vbYes ? ", Yes" : ", No"));
+            showNode(node);
+            ASSERT_EQ(selectedKey(), node.key);
+            const QString before = scalar(node.stored).toString();
+            const QString text = QString("NEW%1").arg(++typed);
+            test::ScriptedDialogs dialogs;
+            if (answer == 0) {
+                pressCtrlSpace();
+                typeInto(node.box(), text);
+                clickAt(overview->cmdOK, overview->cmdOK->rect().center());
+            } else {
+                typeInto(node.box(), text);
+                clickEmptyArea();
+                keepChanges(dialogs, answer);
+                pressCtrlSpace();
+                dialogs.verify();
+                EXPECT_EQ(selectedKey(), node.key);
+                pressKey(Qt::Key_F5);
+            }
+            dialogs.verify();
+            EXPECT_EQ(scalar(node.stored).toString(), answer == ui::vbNo ? before : text);
+            EXPECT_EQ(selectedKey(), node.key);
+            EXPECT_TRUE(tree->Node(node.key).item()->isSelected());
+            panelShowsHighlightedNode();
+        }
+    }
+}
+
+// After Ctrl+Space on an equipment the unit grid adds its units to that equipment. A unit is never stored on no
+// equipment: with none to store under, Confirm refuses and the row stays pending.
+TEST_F(OverviewInMainWindowTest, TheUnitGridAddsToTheEquipmentShownAfterCtrlSpace)
+{
+    OverviewEquipmentPanel* panel = overview->fraEquipment;
+    ui::FlexGrid* grid = panel->grdEquipSerNumbers;
+    const auto clickCell = [&](int row, int col) {
+        const QRect cell(ui::twipsToPixels(grid->ColPos(col)), ui::twipsToPixels(grid->RowPos(row)),
+                         ui::twipsToPixels(grid->ColWidth(col)), ui::twipsToPixels(grid->RowHeight(row)));
+        clickAt(grid, cell.center());
+    };
+    const auto addUnit = [&](const QString& serial, const QString& tag) {
+        clickAt(panel->cmdAddSerial, panel->cmdAddSerial->rect().center());
+        QTest::keyClicks(QApplication::focusWidget(), serial);
+        clickCell(1, 2);
+        QTest::keyClicks(QApplication::focusWidget(), tag);
+        clickAt(panel->cmdConfirmSerial, panel->cmdConfirmSerial->rect().center());
+    };
+    const auto units = [&] {
+        return scalar("SELECT group_concat(SerialNumber || ' ' || TAGNumber, ', ') FROM (SELECT * FROM "
+                      "SerialSpirEquip WHERE SpirEquipID = 20 ORDER BY SerialID)")
+            .toString();
+    };
+    clickExpandSign("S2");
+    clickNode("E20");
+    pressCtrlSpace();
+    ASSERT_EQ(selectedKey(), "E20");
+    test::ScriptedDialogs dialogs;
+    addUnit("SN-2", "FAN-2");
+    dialogs.verify();
+    EXPECT_EQ(units(), "F FAN-1, SN-2 FAN-2");
+    EXPECT_EQ(scalar("SELECT NumberUnits FROM SPIREQUIP WHERE SPIREQUIPID = 20").toInt(), 2);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM SerialSpirEquip WHERE SpirEquipID = 0").toInt(), 0);
+    clickNode("E20");
+    EXPECT_EQ(grid->Rows(), 3);
+
+    // Without an equipment (a selection lost by other means than the user's): refused, nothing stored.
+    tree->setSelectedItem(ui::TreeNode());
+    dialogs.expectMsgBox("There is no equipment to add the unit to: select the equipment in the overview first.",
+                         ui::vbInformation, ui::vbOK);
+    addUnit("SN-3", "FAN-3");
+    dialogs.verify();
+    EXPECT_TRUE(panel->cmdConfirmSerial->isVisibleTo(overview));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM SerialSpirEquip WHERE SerialNumber = 'SN-3'").toInt(), 0);
+    EXPECT_EQ(scalar("SELECT NumberUnits FROM SPIREQUIP WHERE SPIREQUIPID = 20").toInt(), 2);
 }
 
 // The equipment window shows the overview's node again after its first OK.

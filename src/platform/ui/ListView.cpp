@@ -5,12 +5,14 @@
 #include "platform/ui/ControlWidth.h"
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/ImageList.h"
+#include "platform/ui/KeepSelection.h"
 #include "platform/ui/Twips.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <algorithm>
+#include <utility>
 
 namespace quorvel::ui {
 
@@ -37,17 +39,24 @@ ListView* listOf(const QTreeWidgetItem* item)
 
 // --- ListItem
 
+QTreeWidgetItem* ListItem::set() const
+{
+    if (!m_item)
+        throw runtime::Error(runtime::Error::ObjectVariableNotSet);
+    return m_item;
+}
+
 QString ListItem::Key() const
 {
-    return m_item->data(0, KeyRole).toString();
+    return set()->data(0, KeyRole).toString();
 }
 QString ListItem::Text() const
 {
-    return m_item->text(0);
+    return set()->text(0);
 }
 QString ListItem::SubItems(int index) const
 {
-    return m_item->text(index);
+    return set()->text(index);
 }
 
 void ListItem::setText(const QString& text)
@@ -57,58 +66,58 @@ void ListItem::setText(const QString& text)
 
 void ListItem::setSubItems(int index, const QString& text)
 {
-    ListView* list = listOf(m_item);
+    ListView* list = listOf(set());
     if (index < 0 || index >= std::max(1, list->ColumnCount()))
         throw runtime::Error(runtime::Error::IndexOutOfBounds);
-    m_item->setText(index, text);
+    set()->setText(index, text);
     if (list->m_sorted && index == list->m_sortKey)
         list->sortLater();
 }
 
 QString ListItem::SmallIcon() const
 {
-    return m_item->data(0, IconRole).toString();
+    return set()->data(0, IconRole).toString();
 }
 
 void ListItem::setSmallIcon(const QString& imageKey)
 {
-    m_item->setData(0, IconRole, imageKey);
-    const ListView* list = listOf(m_item);
-    m_item->setIcon(0, list && list->m_images ? list->m_images->Picture(imageKey) : QIcon());
+    set()->setData(0, IconRole, imageKey);
+    const ListView* list = listOf(set());
+    set()->setIcon(0, list && list->m_images ? list->m_images->Picture(imageKey) : QIcon());
 }
 
 bool ListItem::Checked() const
 {
-    return m_item->checkState(0) == Qt::Checked;
+    return set()->checkState(0) == Qt::Checked;
 }
 
 void ListItem::setChecked(bool checked)
 {
-    ListView* list = listOf(m_item);
+    ListView* list = listOf(set());
     list->m_settingCheck = true;
-    m_item->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
+    set()->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
     list->m_settingCheck = false;
 }
 
 bool ListItem::Selected() const
 {
-    return m_item->isSelected();
+    return set()->isSelected();
 }
 void ListItem::setSelected(bool selected)
 {
-    m_item->setSelected(selected);
+    set()->setSelected(selected);
 }
 
 int ListItem::Index() const
 {
-    const ListView* list = listOf(m_item);
+    const ListView* list = listOf(set());
     list->flushSort();
-    return list->indexOfTopLevelItem(m_item) + 1;
+    return list->indexOfTopLevelItem(set()) + 1;
 }
 
 void ListItem::EnsureVisible()
 {
-    listOf(m_item)->scrollToItem(m_item);
+    listOf(set())->scrollToItem(set());
 }
 
 // --- ListView
@@ -306,16 +315,29 @@ void ListView::flushSort() const
         const_cast<ListView*>(this)->sortNow();
 }
 
+bool ListView::besideItems(const QMouseEvent* event) const
+{
+    return event->button() == Qt::LeftButton && selectionMode() == QAbstractItemView::SingleSelection &&
+           !indexAt(event->position().toPoint()).isValid();
+}
+
 void ListView::mousePressEvent(QMouseEvent* event)
 {
-    QTreeWidget::mousePressEvent(event);
+    m_pressBeside = besideItems(event);
+    if (m_pressBeside) {
+        if (!hasFocus())
+            setFocus(Qt::MouseFocusReason);
+    } else {
+        QTreeWidget::mousePressEvent(event);
+    }
     m_leftPress = event->button() == Qt::LeftButton;
     m_pressedOn = m_leftPress ? itemAt(event->position().toPoint()) : nullptr;
 }
 
 void ListView::mouseReleaseEvent(QMouseEvent* event)
 {
-    QTreeWidget::mouseReleaseEvent(event);
+    if (!(event->button() == Qt::LeftButton && std::exchange(m_pressBeside, false)))
+        QTreeWidget::mouseReleaseEvent(event);
     if (event->button() != Qt::LeftButton || !m_leftPress)
         return;
     m_leftPress = false;
@@ -325,11 +347,29 @@ void ListView::mouseReleaseEvent(QMouseEvent* event)
     Q_EMIT Click();
 }
 
+void ListView::mouseMoveEvent(QMouseEvent* event)
+{
+    // Moving with the button held after a press beside the items selects none of them either.
+    if (!m_pressBeside)
+        QTreeWidget::mouseMoveEvent(event);
+}
+
 void ListView::mouseDoubleClickEvent(QMouseEvent* event)
 {
+    if (besideItems(event)) {
+        // The second press of a double click beside the items: nothing moves, and its release is passed by.
+        m_leftPress = false;
+        m_pressBeside = true;
+        return;
+    }
     QTreeWidget::mouseDoubleClickEvent(event);
     if (event->button() == Qt::LeftButton)
         Q_EMIT DblClick();
+}
+
+QItemSelectionModel::SelectionFlags ListView::selectionCommand(const QModelIndex& index, const QEvent* event) const
+{
+    return keepingTheSelectedItem(this, QTreeWidget::selectionCommand(index, event));
 }
 
 void ListView::keyPressEvent(QKeyEvent* event)

@@ -8,7 +8,8 @@ namespace quorvel::ui {
 
 class ImageList;
 
-// An item of a ListView, or no item (a null handle).
+// An item of a ListView, or no item (a null handle). Anything asked of no item raises error 91 (an object
+// variable not set).
 class ListItem {
 public:
     ListItem() = default;
@@ -34,11 +35,14 @@ public:
     void EnsureVisible();
 
 private:
+    QTreeWidgetItem* set() const; // the item; error 91 for no item
     QTreeWidgetItem* m_item = nullptr;
 };
 
 // A list in report view: column headers with widths in twips, items by key with sub-items and small icons.
-// Items are numbered from 1 in the order the list shows them. Selecting from code fires no ItemClick.
+// Items are numbered from 1 in the order the list shows them. Selecting from code fires no ItemClick. A list that
+// selects one item at a time keeps the item the user chose: a left click, double click or press beside the items
+// (the empty area) leaves it selected and is a Click, and a Ctrl click or Ctrl+Space on it leaves it selected.
 class ListView : public QTreeWidget {
     Q_OBJECT
 public:
@@ -93,7 +97,10 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event = nullptr) const override;
 
 private:
     friend class ListItem;
@@ -110,7 +117,10 @@ private:
     bool m_sorted = false;
     int m_sortKey = 0;
     int m_sortOrder = 0;
+    // A left press beside the items of a single selection, passed by.
+    bool besideItems(const QMouseEvent* event) const;
     bool m_leftPress = false;
+    bool m_pressBeside = false;
     QTreeWidgetItem* m_pressedOn = nullptr;
 };
 

@@ -3,6 +3,7 @@
 #include "platform/runtime/Error.h"
 #include "platform/ui/ControlEvents.h"
 #include "platform/ui/ImageList.h"
+#include "platform/ui/KeepSelection.h"
 
 #include <QMouseEvent>
 #include <QSignalBlocker>
@@ -55,51 +56,58 @@ bool textBefore(const QTreeWidgetItem* a, const QTreeWidgetItem* b)
 
 // --- TreeNode
 
+QTreeWidgetItem* TreeNode::set() const
+{
+    if (!m_item)
+        throw runtime::Error(runtime::Error::ObjectVariableNotSet);
+    return m_item;
+}
+
 TreeView* TreeNode::tree() const
 {
-    return m_item ? static_cast<TreeView*>(m_item->treeWidget()) : nullptr;
+    return static_cast<TreeView*>(set()->treeWidget());
 }
 
 QString TreeNode::Key() const
 {
-    return nodeOf(m_item).key;
+    return nodeOf(set()).key;
 }
 QString TreeNode::Text() const
 {
-    return m_item->text(0);
+    return set()->text(0);
 }
 void TreeNode::setText(const QString& text)
 {
-    m_item->setText(0, text);
+    set()->setText(0, text);
 }
 QString TreeNode::Image() const
 {
-    return nodeOf(m_item).image;
+    return nodeOf(set()).image;
 }
 
 void TreeNode::setImage(const QString& imageKey)
 {
-    if (NodeItem* node = nodeItem(m_item))
+    if (NodeItem* node = nodeItem(set()))
         node->image = imageKey;
     const TreeView* view = tree();
-    m_item->setIcon(0, view && view->m_images ? view->m_images->Picture(imageKey) : QIcon());
+    set()->setIcon(0, view && view->m_images ? view->m_images->Picture(imageKey) : QIcon());
 }
 
 int TreeNode::Children() const
 {
-    tree()->makePlaceholder(m_item);
-    return m_item->childCount();
+    tree()->makePlaceholder(set());
+    return set()->childCount();
 }
 TreeNode TreeNode::Child() const
 {
-    tree()->makePlaceholder(m_item);
-    return TreeNode(m_item->child(0));
+    tree()->makePlaceholder(set());
+    return TreeNode(set()->child(0));
 }
 
 void TreeNode::AddPlaceholder(const QString& key)
 {
-    NodeItem* node = nodeItem(m_item);
-    if (!node || m_item->childCount() > 0 || !node->placeholder.isEmpty()) {
+    NodeItem* node = nodeItem(set());
+    if (!node || set()->childCount() > 0 || !node->placeholder.isEmpty()) {
         tree()->Add(Key(), TreeView::tvwChild, key, QString());
         return;
     }
@@ -107,7 +115,7 @@ void TreeNode::AddPlaceholder(const QString& key)
 }
 TreeNode TreeNode::Parent() const
 {
-    return TreeNode(m_item->parent());
+    return TreeNode(set()->parent());
 }
 
 namespace {
@@ -128,24 +136,24 @@ QTreeWidgetItem* sibling(QTreeWidgetItem* item, int offset, bool absolute = fals
 
 TreeNode TreeNode::Next() const
 {
-    return TreeNode(sibling(m_item, 1));
+    return TreeNode(sibling(set(), 1));
 }
 TreeNode TreeNode::Previous() const
 {
-    return TreeNode(sibling(m_item, -1));
+    return TreeNode(sibling(set(), -1));
 }
 TreeNode TreeNode::FirstSibling() const
 {
-    return TreeNode(sibling(m_item, 1, true));
+    return TreeNode(sibling(set(), 1, true));
 }
 TreeNode TreeNode::LastSibling() const
 {
-    return TreeNode(sibling(m_item, -1, true));
+    return TreeNode(sibling(set(), -1, true));
 }
 
 TreeNode TreeNode::Root() const
 {
-    QTreeWidgetItem* item = m_item;
+    QTreeWidgetItem* item = set();
     while (item->parent())
         item = item->parent();
     return TreeNode(item);
@@ -153,35 +161,35 @@ TreeNode TreeNode::Root() const
 
 bool TreeNode::Expanded() const
 {
-    return m_item->isExpanded();
+    return set()->isExpanded();
 }
 
 void TreeNode::setExpanded(bool expanded)
 {
-    if (expanded == m_item->isExpanded() || (expanded && Children() == 0))
+    if (expanded == set()->isExpanded() || (expanded && Children() == 0))
         return;
-    m_item->setExpanded(expanded); // the view's expanded/collapsed signal runs the handler now
+    set()->setExpanded(expanded); // the view's expanded/collapsed signal runs the handler now
 }
 
 bool TreeNode::Sorted() const
 {
-    return nodeOf(m_item).sorted;
+    return nodeOf(set()).sorted;
 }
 
 void TreeNode::setSorted(bool sorted)
 {
-    if (NodeItem* node = nodeItem(m_item))
+    if (NodeItem* node = nodeItem(set()))
         node->sorted = sorted;
-    if (!sorted || m_item->childCount() < 2)
+    if (!sorted || set()->childCount() < 2)
         return;
-    QList<QTreeWidgetItem*> children = m_item->takeChildren();
+    QList<QTreeWidgetItem*> children = set()->takeChildren();
     std::stable_sort(children.begin(), children.end(), textBefore);
-    m_item->addChildren(children);
+    set()->addChildren(children);
 }
 
 bool TreeNode::Selected() const
 {
-    return m_item->isSelected();
+    return set()->isSelected();
 }
 
 void TreeNode::setSelected(bool selected)
@@ -189,17 +197,17 @@ void TreeNode::setSelected(bool selected)
     if (selected)
         tree()->setSelectedItem(*this);
     else
-        m_item->setSelected(false);
+        set()->setSelected(false);
 }
 
 void TreeNode::EnsureVisible()
 {
     QList<QTreeWidgetItem*> ancestors;
-    for (QTreeWidgetItem* p = m_item->parent(); p; p = p->parent())
+    for (QTreeWidgetItem* p = set()->parent(); p; p = p->parent())
         ancestors.prepend(p);
     for (QTreeWidgetItem* p : ancestors)
         TreeNode(p).setExpanded(true);
-    tree()->scrollToItem(m_item);
+    tree()->scrollToItem(set());
 }
 
 // --- TreeView
@@ -421,6 +429,8 @@ void TreeView::Remove(const QString& key)
 
 void TreeView::RemoveNode(const TreeNode& node)
 {
+    if (!node)
+        throw runtime::Error(runtime::Error::ObjectVariableNotSet);
     forget(node.item());
     delete node.item();
 }
@@ -543,14 +553,7 @@ void TreeView::mouseDoubleClickEvent(QMouseEvent* event)
 
 QItemSelectionModel::SelectionFlags TreeView::selectionCommand(const QModelIndex& index, const QEvent* event) const
 {
-    QItemSelectionModel::SelectionFlags command = QTreeWidget::selectionCommand(index, event);
-    // A Ctrl click on the selected node leaves it selected, as any click on it does.
-    const bool mouse =
-        event && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease ||
-                  event->type() == QEvent::MouseMove || event->type() == QEvent::MouseButtonDblClick);
-    if (mouse && command.testFlag(QItemSelectionModel::Deselect))
-        command = QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
-    return command;
+    return keepingTheSelectedItem(this, QTreeWidget::selectionCommand(index, event));
 }
 
 void TreeView::keyPressEvent(QKeyEvent* event)

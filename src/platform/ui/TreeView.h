@@ -9,7 +9,8 @@ namespace quorvel::ui {
 class ImageList;
 class TreeView;
 
-// A node of a TreeView, or no node (a null handle). Copies refer to the same node.
+// A node of a TreeView, or no node (a null handle). Copies refer to the same node. Anything asked of no node
+// raises error 91 (an object variable not set).
 class TreeNode {
 public:
     TreeNode() = default;
@@ -51,6 +52,7 @@ public:
     void EnsureVisible();
 
 private:
+    QTreeWidgetItem* set() const; // the node's item; error 91 for no node
     TreeView* tree() const;
     QTreeWidgetItem* m_item = nullptr;
 };

@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QTest>
+#include <QWindow>
+#include <functional>
 #include <gtest/gtest.h>
 
 using quorvel::runtime::Error;
@@ -95,6 +97,102 @@ TEST(ListView, ClicksAndSelection)
     const QPoint heading(s.list.header()->sectionViewportPosition(1) + 5, s.list.header()->height() / 2);
     QTest::mouseClick(s.list.header()->viewport(), Qt::LeftButton, {}, heading);
     EXPECT_EQ(events, QStringList({"ItemClick A2", "Click", "Column 2"}));
+}
+
+// Once a row is chosen, no click or key leaves the list without it: a click, double click or press beside the
+// rows, Ctrl+Space and a Ctrl click on the row keep it selected, highlighted and current. A click anywhere in the
+// list is a Click; only a click that pressed and released on a row is an ItemClick, and only a double click on a row
+// a DblClick.
+TEST(ListView, ClicksBesideTheRowsAndCtrlKeysKeepTheSelectedRow)
+{
+    SearchList s;
+    QStringList events;
+    QObject::connect(&s.list, &ListView::ItemClick,
+                     [&](const ListItem& item) { events << QStringLiteral("ItemClick ") + item.Key(); });
+    QObject::connect(&s.list, &ListView::Click, [&] { events << QStringLiteral("Click"); });
+    QObject::connect(&s.list, &ListView::DblClick, [&] { events << QStringLiteral("DblClick"); });
+    const QPoint below(20, s.list.viewport()->height() - 5);
+    ASSERT_EQ(s.list.itemAt(below), nullptr);
+    // Delivered through the window, where the user aims: a point of the viewport.
+    QWindow* window = s.list.windowHandle();
+    const auto at = [&](QPoint point) { return s.list.viewport()->mapTo(&s.list, point); };
+    const auto middleOf = [&](int index) { return s.list.visualItemRect(s.list.Item(index).item()).center(); };
+    const auto selectedKey = [&] {
+        const ListItem selected = s.list.SelectedItem();
+        return selected ? selected.Key() : QString();
+    };
+    const auto key = [](Qt::KeyboardModifiers modifiers) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space, modifiers);
+    };
+    const struct {
+        const char* name;
+        std::function<void()> act;
+        QStringList events;
+    } cases[] = {
+        {"click below the last row", [&] { QTest::mouseClick(window, Qt::LeftButton, {}, at(below)); }, {"Click"}},
+        {"double click below the last row",
+         [&] { QTest::mouseDClick(window, Qt::LeftButton, {}, at(below)); },
+         {"Click"}},
+        {"press below, release on a row",
+         [&] {
+             QTest::mousePress(window, Qt::LeftButton, {}, at(below));
+             QTest::mouseMove(window, at(middleOf(3)));
+             QTest::mouseRelease(window, Qt::LeftButton, {}, at(middleOf(3)));
+         },
+         {"Click"}},
+        {"Ctrl+Space", [&] { key(Qt::ControlModifier); }, {}},
+        {"Ctrl+Shift+Space", [&] { key(Qt::ControlModifier | Qt::ShiftModifier); }, {}},
+        {"Ctrl click on the selected row",
+         [&] { QTest::mouseClick(window, Qt::LeftButton, Qt::ControlModifier, at(middleOf(2))); },
+         {"ItemClick A1", "Click"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTest::mouseClick(window, Qt::LeftButton, {}, at(middleOf(2)));
+        ASSERT_EQ(selectedKey(), QStringLiteral("A1"));
+        events.clear();
+        c.act();
+        EXPECT_EQ(selectedKey(), QStringLiteral("A1"));
+        EXPECT_TRUE(s.list.Item(2).Selected());
+        EXPECT_EQ(s.list.currentItem(), s.list.Item(2).item());
+        EXPECT_EQ(s.list.selectedItems().size(), 1);
+        EXPECT_EQ(events, c.events);
+    }
+    // A click and a double click on another row still choose it.
+    events.clear();
+    QTest::mouseDClick(window, Qt::LeftButton, {}, at(middleOf(3)));
+    EXPECT_EQ(s.list.SelectedItem().Key(), QStringLiteral("A2"));
+    EXPECT_EQ(events, QStringList({"ItemClick A2", "Click", "DblClick"}));
+}
+
+// An item that is not there (nothing selected, an empty key) is an object not set, whatever is asked of it.
+TEST(ListView, NoItemIsAnObjectNotSet)
+{
+    SearchList s;
+    const ListItem none = s.list.SelectedItem();
+    ASSERT_FALSE(none);
+    const std::function<void()> cases[] = {
+        [&] { none.Key(); },
+        [&] { none.Text(); },
+        [&] { none.SubItems(2); },
+        [&] { none.Index(); },
+        [&] { none.Selected(); },
+        [&] { none.Checked(); },
+        [&] { none.SmallIcon(); },
+        [&] { ListItem(none).setSelected(true); },
+        [&] { ListItem(none).setSubItems(1, QStringLiteral("x")); },
+        [&] { ListItem(none).EnsureVisible(); },
+        [&] { s.list.FindKey(QStringLiteral("A9")).Index(); },
+    };
+    for (const auto& call : cases) {
+        try {
+            call();
+            ADD_FAILURE() << "no error 91";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.number(), 91);
+        }
+    }
+    EXPECT_EQ(s.list.Count(), 3);
 }
 
 TEST(ListView, MultiSelectIsWalkedInListOrderAndCheckBoxes)

@@ -97,15 +97,28 @@ TEST(TreeView, NodesByKeyWithSortedChildren)
     EXPECT_EQ(tree.Count(), 4);
 }
 
-TEST(TreeView, KeysInUseAndMissingNodesAreErrors)
+// Keys in use and missing nodes are the tree's own errors; a node that is not there (nothing selected, no next
+// node) is an object not set, whatever is asked of it.
+TEST(TreeView, KeysInUseMissingNodesAndNoNodeAreErrors)
 {
     TreeView tree;
     tree.Add(QStringLiteral("S1"), QStringLiteral("one"));
+    const TreeNode none = tree.SelectedItem();
     const std::pair<std::function<void()>, int> cases[] = {
         {[&] { tree.Add(QStringLiteral("S1"), QStringLiteral("again")); }, 35602},
         {[&] { tree.Add(QStringLiteral("S9"), TreeView::tvwChild, QStringLiteral("E1"), QString()); }, 35601},
         {[&] { tree.Node(QStringLiteral("S9")); }, 35601},
         {[&] { tree.Remove(QStringLiteral("S9")); }, 35601},
+        {[&] { none.Key(); }, 91},
+        {[&] { none.Text(); }, 91},
+        {[&] { none.Image(); }, 91},
+        {[&] { none.Children(); }, 91},
+        {[&] { none.Parent(); }, 91},
+        {[&] { tree.Node(QStringLiteral("S1")).Next().Key(); }, 91},
+        {[&] { TreeNode(none).setExpanded(true); }, 91},
+        {[&] { TreeNode(none).setSelected(true); }, 91},
+        {[&] { TreeNode(none).EnsureVisible(); }, 91},
+        {[&] { tree.RemoveNode(none); }, 91},
     };
     for (const auto& [call, number] : cases) {
         try {
@@ -166,9 +179,9 @@ TEST(TreeView, SelectionFromCodeFiresNoClickAndARightClickKeepsIt)
 }
 
 // The selected node stays selected and highlighted whatever the left button does beside the nodes (the
-// empty area, the indentation), and a Ctrl click on it leaves it selected. Beside the nodes only MouseDown and MouseUp
-// are raised, no Click or DblClick. A click on another node still moves the selection there.
-TEST(TreeView, ClicksBesideTheNodesKeepTheSelectedNode)
+// empty area, the indentation), and a Ctrl click or Ctrl+Space on it leaves it selected. Beside the nodes only
+// MouseDown and MouseUp are raised, no Click or DblClick. A click on another node still moves the selection there.
+TEST(TreeView, ClicksBesideTheNodesAndCtrlKeysKeepTheSelectedNode)
 {
     LazyTree t;
     t.tree.Node(QStringLiteral("S1")).setExpanded(true);
@@ -182,7 +195,15 @@ TEST(TreeView, ClicksBesideTheNodesKeepTheSelectedNode)
     QObject::connect(&t.tree, &TreeView::MouseUp,
                      [&](int button, int, float, float) { mouse << QStringLiteral("up %1").arg(button); });
     QObject::connect(&t.tree, &TreeView::DblClick, [&] { t.events << QStringLiteral("DblClick"); });
+    QObject::connect(&t.tree, &TreeView::KeyDown, [&](int& code, int shift) {
+        if (code == 32)
+            t.events << QStringLiteral("KeyDown %1 %2").arg(code).arg(shift);
+    });
     QWindow* window = t.tree.windowHandle();
+    // Keys go to the control that has the focus, as the user's keys do.
+    const auto key = [](Qt::Key k, Qt::KeyboardModifiers modifiers) {
+        QTest::keyClick(QApplication::focusWidget(), k, modifiers);
+    };
     // The middle of the indentation step `steps` left of a node's line.
     const auto indentOf = [&](const QString& key, int steps) {
         const QRect line = t.tree.visualItemRect(t.tree.Node(key).item());
@@ -221,6 +242,11 @@ TEST(TreeView, ClicksBesideTheNodesKeepTheSelectedNode)
          [&] { QTest::mouseClick(window, Qt::LeftButton, Qt::ControlModifier, at(t.pointOf(QStringLiteral("A100")))); },
          {"down 1", "up 1"},
          {"NodeClick A100", "Click"}},
+        {"Ctrl+Space", [&] { key(Qt::Key_Space, Qt::ControlModifier); }, {}, {"KeyDown 32 2"}},
+        {"Ctrl+Shift+Space",
+         [&] { key(Qt::Key_Space, Qt::ControlModifier | Qt::ShiftModifier); },
+         {},
+         {"KeyDown 32 3"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,0 +1,199 @@
+// The spare-part list as the user works it: Find, a click on a row, then a click into the list's empty area
+// or Ctrl+Space, and the row commands. The row the user chose stays chosen; before any row is chosen, a
+// command that needs one says so and the program goes on.
+#include "platform/db/Recordset.h"
+#include "platform/ui/FormsRegistry.h"
+#include "platform/ui/ListView.h"
+#include "platform/ui/TextBox.h"
+#include "spareparts/SpareListWindow.h"
+#include "spareparts/mdiSparePart.h"
+#include "support/ScriptedDialogs.h"
+#include "windows/ProgramWindows.h"
+
+#include <QPushButton>
+#include <QTest>
+#include <QWindow>
+
+#include <functional>
+
+namespace quorvel::test {
+namespace {
+
+class SpareListSelection : public ProgramWindows {
+protected:
+    void SetUp() override
+    {
+        ProgramWindows::SetUp();
+        // Catalogue records of the SPIR's two parts and of a part on no equipment.
+        run("INSERT INTO SparePart (SparePartID, SpareDescr, Manufact, ManufactOrderNo) VALUES "
+            "(3, 'Gasket', 'Acme', 'G-3')");
+        run("INSERT INTO SpareSuppl (SpareSupplID, SparePartID, SupplSpirID, CompanyID, SupplOrderNumb, SupplPrice, "
+            "Currency) VALUES (11, 1, 0, 1, 'C-1', 12.5, 'EUR'), (12, 2, 0, 1, 'C-2', 3, 'EUR'), "
+            "(13, 3, 0, 1, 'G-3', 7, 'EUR')");
+    }
+
+    // Supplier > Add/Manage Spare Parts on the equipment, then Find with the part number's "*".
+    SpareListWindow* findAll()
+    {
+        overview(QStringLiteral("E10"));
+        choose("mnuSpareParts");
+        list = qobject_cast<SpareListWindow*>(ui::findForm(QStringLiteral("mdiSpareList")));
+        EXPECT_EQ(list->txtPartnumber->Text(), QStringLiteral("*"));
+        click(list->cmdFind);
+        EXPECT_EQ(list->SpareListView->Count(), 3);
+        return list;
+    }
+    // A left click at a point of a widget, delivered to the main window.
+    void clickAt(QWidget* widget, QPoint point) const
+    {
+        QTest::mouseClick(main->windowHandle(), Qt::LeftButton, {}, widget->mapTo(main.get(), point));
+    }
+    void click(QWidget* widget) const { clickAt(widget, widget->rect().center()); }
+    // A click into the middle of the row that shows a part number.
+    void clickRow(const QString& partNumber) const
+    {
+        ui::ListView* view = list->SpareListView;
+        for (int i = 1; i <= view->Count(); ++i)
+            if (view->Item(i).Text() == partNumber)
+                clickAt(view->viewport(), view->visualItemRect(view->Item(i).item()).center());
+    }
+    void clickEmptyArea() const
+    {
+        ui::ListView* view = list->SpareListView;
+        const QPoint below(20, view->viewport()->height() - 5);
+        ASSERT_EQ(view->itemAt(below), nullptr);
+        clickAt(view->viewport(), below);
+    }
+    void pressCtrlSpace() const
+    {
+        ASSERT_EQ(QApplication::focusWidget(), list->SpareListView);
+        QTest::keyClick(main->windowHandle(), Qt::Key_Space, Qt::ControlModifier);
+    }
+    QString selectedPart() const
+    {
+        const ui::ListItem selected = list->SpareListView->SelectedItem();
+        return selected ? selected.Text() : QString();
+    }
+    static int count(const char* sql)
+    {
+        return cdata().dbCurrent->openRecordset(QString::fromUtf8(sql)).field(0).toInt();
+    }
+
+    SpareListWindow* list = nullptr;
+};
+
+// Edit, Copy and Delete act on the row clicked, after a click into the empty area or Ctrl+Space as without.
+TEST_F(SpareListSelection, TheRowCommandsActOnTheRowChosen)
+{
+    const struct {
+        const char* name;
+        std::function<void()> act;
+    } ways[] = {
+        {"click into the empty area", [&] { clickEmptyArea(); }},
+        {"Ctrl+Space", [&] { pressCtrlSpace(); }},
+        {"Ctrl click on the row",
+         [&] {
+             ui::ListView* view = list->SpareListView;
+             QTest::mouseClick(
+                 main->windowHandle(), Qt::LeftButton, Qt::ControlModifier,
+                 view->viewport()->mapTo(main.get(), view->visualItemRect(view->SelectedItem().item()).center()));
+         }},
+    };
+    const struct {
+        const char* name;
+        std::function<void(ScriptedDialogs&)> command;
+        std::function<void()> check;
+    } commands[] = {
+        {"Edit", [&](ScriptedDialogs&) { click(list->cmdEdit); },
+         [&] {
+             mdiSparePart* editor = LoadedSparePartEditor();
+             ASSERT_TRUE(editor);
+             EXPECT_EQ(editor->windowTitle(), QStringLiteral("Spare part - [Edit]"));
+             EXPECT_EQ(editor->txtSparePartID->Text(), QStringLiteral("3"));
+             EXPECT_EQ(editor->txtSpareSuppl->Text(), QStringLiteral("13"));
+             EXPECT_EQ(editor->txtSPDescription->Text(), QStringLiteral("Gasket"));
+             EXPECT_EQ(list->EditIndex, list->SpareListView->FindKey(QStringLiteral("A3/13")).Index());
+         }},
+        {"Copy", [&](ScriptedDialogs&) { click(list->cmdCopy); },
+         [&] {
+             mdiSparePart* editor = LoadedSparePartEditor();
+             ASSERT_TRUE(editor);
+             EXPECT_EQ(editor->windowTitle(), QStringLiteral("Spare part - [Copy]"));
+             EXPECT_EQ(editor->txtSPEquipManuPartNo->Text(), QStringLiteral("G-3"));
+             EXPECT_EQ(editor->txtSPDescription->Text(), QStringLiteral("Gasket"));
+         }},
+        {"Delete",
+         [&](ScriptedDialogs& dialogs) {
+             dialogs.expectMsgBox(QStringLiteral("Are you sure you want to delete Spare Part : G-3 from the supplier : "
+                                                 "Wuppertaler Pumpenbau GmbH 123 ?"),
+                                  ui::vbYesNo | ui::vbQuestion, ui::vbYes);
+             click(list->cmdDelete);
+         },
+         [&] {
+             EXPECT_EQ(count("SELECT COUNT(*) FROM SparePart WHERE SparePartID = 3"), 0);
+             EXPECT_FALSE(list->SpareListView->FindKey(QStringLiteral("A3/13")));
+             run("INSERT INTO SparePart (SparePartID, SpareDescr, Manufact, ManufactOrderNo) VALUES "
+                 "(3, 'Gasket', 'Acme', 'G-3')");
+             run("INSERT INTO SpareSuppl (SpareSupplID, SparePartID, SupplSpirID, CompanyID, SupplOrderNumb, "
+                 "SupplPrice, Currency) VALUES (13, 3, 0, 1, 'G-3', 7, 'EUR')");
+         }},
+    };
+    for (const auto& way : ways) {
+        for (const auto& command : commands) {
+            SCOPED_TRACE(std::string(way.name) + ", " + command.name);
+            findAll();
+            clickRow(QStringLiteral("G-3"));
+            ASSERT_EQ(selectedPart(), QStringLiteral("G-3"));
+            way.act();
+            EXPECT_EQ(selectedPart(), QStringLiteral("G-3"));
+            ScriptedDialogs dialogs;
+            command.command(dialogs);
+            dialogs.verify();
+            command.check();
+            if (mdiSparePart* editor = LoadedSparePartEditor())
+                DiscardSparePartEditor(editor);
+            ui::UnloadForm(list);
+            QApplication::processEvents();
+        }
+    }
+}
+
+// A click into the empty area right after Find enables the row commands with no row chosen: each says that it
+// has no row ("Object variable ... not set", as any unexpected error), opens and deletes nothing, and the
+// program goes on.
+TEST_F(SpareListSelection, ARowCommandWithNoRowChosenSaysSoAndGoesOn)
+{
+    findAll();
+    clickEmptyArea();
+    ASSERT_EQ(selectedPart(), QString());
+    const struct {
+        QPushButton* button;
+        const char* procedure;
+    } commands[] = {{list->cmdEdit, "cmdEdit_Click"},
+                    {list->cmdCopy, "cmdCopy_Click"},
+                    {list->cmdDelete, "cmdDelete_Click"},
+                    {list->cmdOK, "cmdOk_Click"}};
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.procedure);
+        ASSERT_TRUE(c.button->isEnabled());
+        ScriptedDialogs dialogs;
+        const QString in =
+            QString::fromLatin1(c.procedure) == QStringLiteral("cmdOk_Click") ? QStringLiteral("in ") : QString();
+        dialogs.expectMsgBox(QStringLiteral("Error 91 ") + in + QString::fromLatin1(c.procedure) +
+                                 QStringLiteral("(): Object variable or With block variable not set"),
+                             ui::vbCritical, ui::vbOK);
+        click(c.button);
+        dialogs.verify();
+        EXPECT_FALSE(LoadedSparePartEditor());
+        EXPECT_TRUE(list->SpareListView->isEnabled());
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM SparePart"), 3);
+    // A row chosen afterwards is edited as usual.
+    clickRow(QStringLiteral("C-2"));
+    click(list->cmdEdit);
+    ASSERT_TRUE(LoadedSparePartEditor());
+    EXPECT_EQ(LoadedSparePartEditor()->txtSparePartID->Text(), QStringLiteral("2"));
+}
+
+} // namespace
+} // namespace quorvel::test
