@@ -14,6 +14,7 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/ControlWidth.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/DisabledScope.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/TextBox.h"
 
@@ -355,14 +356,15 @@ void AdviceStockingPanel::grdAdvice_Click()
     if (!currentAdviceRow())
         return;
     const bool stockDirty = bStockDirty;
-    grdAdvice->setEnabled(false);
-    ReportErrors([&] {
-        const int row = grdAdvice->Row();
-        m_screen.SparePartNo = qint32(runtime::Val(grdAdvice->TextMatrix(row, ColLine)));
-        txtPenaltyCosts->setText(grdAdvice->TextMatrix(row, ColPenalty).trimmed());
-        selectConsumption(grdAdvice->TextMatrix(row, ColConsumption).trimmed());
-    });
-    grdAdvice->setEnabled(true);
+    {
+        const ui::DisabledScope disabled(grdAdvice);
+        ReportErrors([&] {
+            const int row = grdAdvice->Row();
+            m_screen.SparePartNo = qint32(runtime::Val(grdAdvice->TextMatrix(row, ColLine)));
+            txtPenaltyCosts->setText(grdAdvice->TextMatrix(row, ColPenalty).trimmed());
+            selectConsumption(grdAdvice->TextMatrix(row, ColConsumption).trimmed());
+        });
+    }
     bStockDirty = stockDirty;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/db/Database.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/ui/DisabledScope.h"
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/TreeView.h"
 #include "platform/ui/WaitCursor.h"
@@ -495,12 +496,9 @@ void OverviewTree::RefreshTree(bool rebuild)
             // children to open. A node deleted meanwhile ends the restoration: the node reached is
             // shown then.
             const auto showReached = qScopeGuard([this] {
-                if (enableWindow)
-                    enableWindow(false);
+                const ui::DisabledScope disabled(window);
                 if (clickSelected)
                     clickSelected();
-                if (enableWindow)
-                    enableWindow(true);
             });
             QStringList above{spirKey};
             for (auto it = path.crbegin(); it != path.crend(); ++it)

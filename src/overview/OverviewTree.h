@@ -48,8 +48,8 @@ public:
     std::function<void()> showDetails;
     std::function<void()> clickSelected;
     std::function<void()> hideDetails;
-    // Enables or disables the window around the click processing of the node a rebuild selects again.
-    std::function<void(bool)> enableWindow;
+    // The window disabled around the click processing of the node a rebuild selects again.
+    QWidget* window = nullptr;
 
     void InitSpirTreeView(bool unused = false);
     void RefreshTree(bool rebuild);

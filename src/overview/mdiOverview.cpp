@@ -15,6 +15,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/DisabledScope.h"
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/FormsRegistry.h"
 #include "platform/ui/ImageList.h"
@@ -214,7 +215,7 @@ mdiOverview::mdiOverview(QWidget* parent) : QWidget(parent)
         fraSpPart->fraSpAdvisor->hide();
         fraSpPart->hide();
     };
-    m_tree->enableWindow = [this](bool enabled) { setEnabled(enabled); };
+    m_tree->window = this;
 
     // A click into the tree's empty area raises no Click and keeps the shown node selected: the panel
     // keeps its changes without a question until the user leaves the node (another node, F5, closing).
@@ -599,10 +600,9 @@ void mdiOverview::SpirTreeView_Expand(const ui::TreeNode& node)
     const QString key = node.Key();
     // Changes kept in this command stay in the panel: the node is only built.
     if (!(bDirty && (m_keepPanel || m_walkRefused))) {
-        setEnabled(false);
+        const ui::DisabledScope disabled(this);
         m_treeView->setSelectedItem(node);
         SpirTreeView_Click();
-        setEnabled(true);
     }
     // Changes whose save was refused keep their own node selected; the opened node still shows its
     // children.

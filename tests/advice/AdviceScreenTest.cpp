@@ -4,6 +4,7 @@
 #include "advice/AdviceRules.h"
 #include "advice/AdviceStockingPanel.h"
 #include "advice/mdiSpAdvice.h"
+#include "app/mdiMainForm.h"
 #include "platform/ui/ControlWidth.h"
 #include "support/FakeOverview.h"
 #include "support/ScopedLocale.h"
@@ -15,13 +16,16 @@
 #include "platform/ui/FormsRegistry.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/TreeView.h"
+#include "platform/ui/Twips.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 
 using namespace quorvel;
 
@@ -368,6 +372,40 @@ TEST_F(AdviceScreen, ReopenedPanelLettersEachRowFromItsOwnClass)
     EXPECT_EQ(w.fraStockingAdvice->grdAdvice->Row(), 2);
     EXPECT_EQ(w.fraStockingAdvice->cmbCrate->Text(), QStringLiteral("Less than 1 per 5 years"));
     EXPECT_EQ(w.fraStockingAdvice->lblAdvice->text(), QStringLiteral("Reconsider"));
+}
+
+// A click on a row of the stocking grid, then Space: the grid keeps the focus and the key presses
+// nothing. The clicked row has no penalty costs, which the screen's OK would ask for.
+TEST_F(AdviceScreen, SpaceAfterAClickOnTheStockingGridPressesNothing)
+{
+    mdiMainForm main;
+    main.resize(1280, 900);
+    main.show();
+    mdiSpAdvice& w = open();
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    const auto clickAt = [&](QWidget* widget, const QPoint& at) {
+        QTest::mouseClick(main.windowHandle(), Qt::LeftButton, {}, widget->mapTo(&main, at));
+        QApplication::processEvents();
+    };
+    clickAt(w.cmdStockAdvice, w.cmdStockAdvice->rect().center());
+    ASSERT_FALSE(w.fraStockingAdvice->isHidden());
+    ui::FlexGrid* grid = w.fraStockingAdvice->grdAdvice;
+    ASSERT_EQ(grid->Rows(), 3);
+
+    const int row = 2, col = 1;
+    clickAt(grid, QRect(ui::twipsToPixels(grid->ColPos(col)), ui::twipsToPixels(grid->RowPos(row)),
+                        ui::twipsToPixels(grid->ColWidth(col)), ui::twipsToPixels(grid->RowHeight(row)))
+                      .center());
+    EXPECT_EQ(w.SparePartNo, seal12);
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+    ASSERT_TRUE(QApplication::focusWidget());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+    EXPECT_FALSE(w.fraStockingAdvice->isHidden());
+    EXPECT_TRUE(w.cmdStockAdvice->isHidden());
+    EXPECT_EQ(grid->Row(), row);
 }
 
 TEST_F(AdviceScreen, CancelAsksBeforeDroppingChangesAndClosingAlwaysRefreshesTheOverview)

@@ -1004,6 +1004,37 @@ TEST_F(OverviewInMainWindowTest, F5ShowsTheClickedNodeInThePanel)
     EXPECT_EQ(scalar("SELECT SupplRef FROM SPIR WHERE SPIRID = 1").toString(), "R1");
 }
 
+// Opening a node shows it with the window disabled, and so does F5 for the node it selects again: the
+// tree keeps the focus, and the next key moves in the tree.
+TEST_F(OverviewInMainWindowTest, TheTreeKeepsTheFocusOverTheOpeningOfItsNodes)
+{
+    const struct {
+        const char* name;
+        std::function<void()> act;
+    } cases[] = {
+        {"the expand sign", [&] { clickExpandSign("S1"); }},
+        {"Right",
+         [&] {
+             clickNode("E10");
+             pressKey(Qt::Key_Right);
+         }},
+        {"F5",
+         [&] {
+             clickNode("A1");
+             pressKey(Qt::Key_F5);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ScriptedDialogs dialogs;
+        c.act();
+        EXPECT_EQ(QApplication::focusWidget(), tree);
+    }
+    const QString shown = selectedKey();
+    pressKey(Qt::Key_Up);
+    EXPECT_NE(selectedKey(), shown);
+}
+
 // After a click into the tree's empty area the node the panel shows stays selected and highlighted, and
 // every command acts on it as without that click: OK stores the change typed, F5 shows it again with its
 // path opened whatever the answer, Close asks as it does for it, and a command button's question saves
