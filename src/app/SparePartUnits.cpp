@@ -15,7 +15,6 @@
 #include <QSet>
 #include <cmath>
 #include <functional>
-#include <limits>
 #include <optional>
 #include <vector>
 
@@ -33,11 +32,22 @@ db::Database& database()
     throw db::Error(number, description);
 }
 
-qint64 checked(qint64 value)
+// Each step of a count, every product and every sum, is held to a whole number: a step whose exact
+// result does not fit overflows, however far beyond it lies, so nothing wraps.
+qint64 times(qint64 pieces, qint64 units)
 {
-    if (value > std::numeric_limits<qint32>::max() || value < std::numeric_limits<qint32>::min())
+    qint32 product = 0;
+    if (__builtin_mul_overflow(pieces, units, &product))
         fail(6, QStringLiteral("Overflow"));
-    return value;
+    return product;
+}
+
+qint64 plus(qint64 total, qint64 pieces)
+{
+    qint32 sum = 0;
+    if (__builtin_add_overflow(total, pieces, &sum))
+        fail(6, QStringLiteral("Overflow"));
+    return sum;
 }
 
 // Parts per unit as a use stores them: a fraction rounded half away from zero, a text that is no whole
@@ -110,7 +120,7 @@ qint64 piecesOnEquipment(qint64 spirEquipId, qint32 spirId, qint64 perUnit, qint
 {
     std::optional<EquipmentStep> equipment = find(spirEquipId, spirId);
     ownUnits = unitsOf(equipment);
-    qint64 pieces = checked(perUnit * ownUnits);
+    qint64 pieces = times(perUnit, ownUnits);
     QSet<qint64> visited{spirEquipId};
     for (;;) {
         const QVariant parent = equipment->parent;
@@ -125,7 +135,7 @@ qint64 piecesOnEquipment(qint64 spirEquipId, qint32 spirId, qint64 perUnit, qint
         equipment = find(parent.toLongLong(), std::nullopt);
         if (!equipment && stopAtBreak)
             break;
-        pieces = checked(pieces * unitsOf(equipment));
+        pieces = times(pieces, unitsOf(equipment));
     }
     return pieces;
 }
@@ -144,7 +154,7 @@ qint64 sumOfUses(db::Recordset& uses, qint32 spirId, qint64& lastUnits)
 {
     qint64 total = 0;
     for (; !uses.eof(); uses.moveNext())
-        total = checked(total + piecesOfUse(uses, spirId, lastUnits));
+        total = plus(total, piecesOfUse(uses, spirId, lastUnits));
     return total;
 }
 
@@ -276,8 +286,8 @@ SpirTotalUnits CountSpirTotalUnits(qint32 spirId)
         }
         try {
             qint64 ownUnits = 0;
-            total.pieces = checked(total.pieces + piecesOnEquipment(row.integer(2), spirId, partsPerUnit(row.value(1)),
-                                                                    ownUnits, false, find));
+            total.pieces = plus(total.pieces, piecesOnEquipment(row.integer(2), spirId, partsPerUnit(row.value(1)),
+                                                                ownUnits, false, find));
         } catch (const db::Error& e) {
             total.failed = reasonOf(e);
         }

@@ -30,7 +30,7 @@ protected:
         equipment(12, 11, 4);
         database().execute(QStringLiteral("INSERT INTO SpirSpare (SPIRID, SparePartID, SPIRItemNo) VALUES (1, 5, 1)"));
     }
-    void equipment(int id, int parent, int units)
+    void equipment(int id, int parent, qint64 units)
     {
         database().execute(QStringLiteral("INSERT INTO SPIREQUIP (SPIREQUIPID, SPIRID, ParentEquip, NumberUnits) "
                                           "VALUES (?, 1, ?, ?)"),
@@ -179,17 +179,48 @@ TEST_F(SparePartUnits, TheSpirsTotalsAtOnceMatchTheUseByUseCountsAndListWhatFail
     none.verify();
 }
 
-// A total beyond what a whole number holds is named so at either end, as is a stored parts per unit
-// beyond it.
+// A total beyond what a whole number holds is named so at either end, whichever step of the count
+// passes it: parts per unit times units, times a parent's units, or the sum of the uses, also where a
+// step passes what 64 bits hold. The stored total stays, and the use by use count fails as well.
 TEST_F(SparePartUnits, APieceCountBeyondAWholeNumberIsNamedAtBothEnds)
 {
-    for (const QVariant& perUnit : {QVariant(1000000000), QVariant(-1000000000), QVariant(1e300), QVariant(-3e9)}) {
-        SCOPED_TRACE(perUnit.toString().toStdString());
+    // Main equipment 17 (1 unit), 18 (2 units), 19 (4 units) and 21 (2^62 units), 22 (2 units) under 21.
+    equipment(17, 17, 1);
+    equipment(18, 18, 2);
+    equipment(19, 19, 4);
+    equipment(21, 21, 4611686018427387904);
+    equipment(22, 21, 2);
+    struct Use {
+        int equipment;
+        QVariant perUnit;
+    };
+    const QList<QList<Use>> rows{
+        {{10, 1000000000}}, // times 3 units
+        {{10, -1000000000}},
+        {{10, 1e300}},
+        {{10, -3e9}},
+        {{18, Q_INT64_C(9223372036854775807)}, {17, 1}},
+        {{19, Q_INT64_C(4611686018427387904)}, {17, 1}},
+        {{22, 2}, {17, 1}},
+        {{17, 2000000000}, {17, 2000000000}},
+    };
+    for (const QList<Use>& row : rows) {
+        SCOPED_TRACE(row.first().perUnit.toString().toStdString() + " on " + std::to_string(row.first().equipment));
         database().execute(QStringLiteral("DELETE FROM SPARESPIREQUIP"));
-        use(5, 10, perUnit); // times 3 units
-        EXPECT_EQ(UncountedPartsLog(UpdateSpirTotalUnits(1)),
-                  (QStringList{"The total units of 1 spare part could not be counted and were left as they were.",
-                               "A number of pieces outside -2147483648 to 2147483647:", "    Item 001 - "}));
+        database().execute(QStringLiteral("UPDATE SpirSpare SET TotalUnits = 40"));
+        for (const Use& each : row)
+            use(5, each.equipment, each.perUnit);
+        const QList<UncountedPart> uncounted = UpdateSpirTotalUnits(1);
+        const QStringList log = UncountedPartsLog(uncounted);
+        EXPECT_EQ(log, (QStringList{"The total units of 1 spare part could not be counted and were left as they were.",
+                                    "A number of pieces outside -2147483648 to 2147483647:", "    Item 001 - "}));
+        EXPECT_EQ(UncountedPartsMessage(uncounted), log.join(u'\n'));
+        EXPECT_EQ(storedTotal(), 40);
+
+        test::ScriptedDialogs dialogs;
+        dialogs.expectMsgBox(QStringLiteral("Error 6 : Overflow"), ui::vbCritical, ui::vbOK);
+        EXPECT_EQ(GetSparePartUnits(5, 1), 0);
+        dialogs.verify();
     }
 }
 
