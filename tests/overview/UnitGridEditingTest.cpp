@@ -73,11 +73,12 @@ protected:
         tree->setSelectedItem(tree->Node(key));
         overview->SpirTreeView_Click();
     }
+    // A click into the middle of a cell, delivered to the main window.
     void clickCell(int row, int col)
     {
-        const QPoint at(ui::twipsToPixels(grid->ColPos(col)) - grid->viewport()->x() + 5,
-                        ui::twipsToPixels(grid->RowPos(row)) - grid->viewport()->y() + 5);
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+        const QPoint middle(ui::twipsToPixels(grid->ColPos(col) + grid->ColWidth(col) / 2) - grid->viewport()->x(),
+                            ui::twipsToPixels(grid->RowPos(row) + grid->RowHeight(row) / 2) - grid->viewport()->y());
+        QTest::mouseClick(main.windowHandle(), Qt::LeftButton, {}, grid->viewport()->mapTo(&main, middle));
     }
     void clickNode(const QString& key)
     {
