@@ -108,6 +108,8 @@ private:
     // Fills the grid with the equipment's units; returns their number.
     int showUnits(qint32 equipId, bool main);
     bool unitRowPending() const;
+    // The cell under the editor takes the editor's text as the user changes it.
+    void copyEditorToCell();
     // The width of the cell editor over a column, in twips.
     int editorWidth(int col) const;
     UnitGridRow unitRow(int row) const;

@@ -55,6 +55,9 @@ void OverviewEquipmentPanel::connectUnitGrid()
             [this] { ReportErrors([&] { txtEquipSerNumbers_GotFocus(); }); });
     connect(txtEquipSerNumbers, &ui::TextBox::KeyPress, this,
             [this](int& keyAscii) { ReportErrors([&] { txtEquipSerNumbers_KeyPress(keyAscii); }); });
+    // The cell follows the editor as the user changes its text, so that a save while the editor is still
+    // open finds the whole text in the cell.
+    connect(txtEquipSerNumbers, &QLineEdit::textEdited, this, [this] { ReportErrors([&] { copyEditorToCell(); }); });
     connect(txtEquipSerNumbers, &ui::TextBox::LostFocus, this,
             [this] { ReportErrors([&] { txtEquipSerNumbers_LostFocus(); }); });
     connect(cmdAddSerial, &QPushButton::clicked, this, [this] { ReportErrors([&] { cmdAddSerial_Click(); }); });
@@ -126,10 +129,15 @@ void OverviewEquipmentPanel::txtEquipSerNumbers_KeyPress(int& keyAscii)
     if (keyAscii == 13) {
         keyAscii = 0;
         grdEquipSerNumbers->setFocus(Qt::OtherFocusReason);
-        return;
     }
-    if (grdEquipSerNumbers->TextMatrix(nSerEditRow, nSerEditCol) != txtEquipSerNumbers->Text())
-        grdEquipSerNumbers->setTextMatrix(nSerEditRow, nSerEditCol, txtEquipSerNumbers->Text());
+}
+
+void OverviewEquipmentPanel::copyEditorToCell()
+{
+    if (grdEquipSerNumbers->TextMatrix(nSerEditRow, nSerEditCol) == txtEquipSerNumbers->Text())
+        return;
+    markEdited();
+    grdEquipSerNumbers->setTextMatrix(nSerEditRow, nSerEditCol, txtEquipSerNumbers->Text());
 }
 
 void OverviewEquipmentPanel::closeUnitEditor()
@@ -149,7 +157,9 @@ void OverviewEquipmentPanel::txtEquipSerNumbers_LostFocus()
         return;
     }
     cWaardeNieuw = CleanText(txtEquipSerNumbers->Text());
-    if (txtEquipSerNumbers->Text() != grdEquipSerNumbers->TextMatrix(nSerEditRow, nSerEditCol)) {
+    // The cell already holds what was typed; the edit still goes back cleaned, and the column takes it.
+    if (txtEquipSerNumbers->isModified() ||
+        txtEquipSerNumbers->Text() != grdEquipSerNumbers->TextMatrix(nSerEditRow, nSerEditCol)) {
         markEdited();
         grdEquipSerNumbers->setTextMatrix(nSerEditRow, nSerEditCol, cWaardeNieuw);
         grdEquipSerNumbers->fitColWidth(nSerEditCol);

@@ -4,6 +4,7 @@
 #include "app/MdiChild.h"
 #include "app/mdiMainForm.h"
 #include "overview/OverviewEquipmentPanel.h"
+#include "overview/OverviewRegistration.h"
 #include "overview/mdiOverview.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
@@ -17,6 +18,8 @@
 #include "support/WholeColumns.h"
 
 #include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -73,11 +76,12 @@ protected:
         tree->setSelectedItem(tree->Node(key));
         overview->SpirTreeView_Click();
     }
+    // A click into the middle of a cell, delivered to the main window.
     void clickCell(int row, int col)
     {
-        const QPoint at(ui::twipsToPixels(grid->ColPos(col)) - grid->viewport()->x() + 5,
-                        ui::twipsToPixels(grid->RowPos(row)) - grid->viewport()->y() + 5);
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+        const QPoint middle(ui::twipsToPixels(grid->ColPos(col) + grid->ColWidth(col) / 2) - grid->viewport()->x(),
+                            ui::twipsToPixels(grid->RowPos(row) + grid->RowHeight(row) / 2) - grid->viewport()->y());
+        QTest::mouseClick(main.windowHandle(), Qt::LeftButton, {}, grid->viewport()->mapTo(&main, middle));
     }
     void clickNode(const QString& key)
     {
@@ -254,6 +258,78 @@ TEST_F(UnitGridEditing, ExitingTheProgramAsksTheOverviewFirst)
               "Pump mk2");
     EXPECT_EQ(units(10), (QStringList{"S1 P-109", "S2 P-102", "S3 P-103"}));
 }
+
+const QString kKeepChanges = "Do you want to keep the changes ?";
+
+// A command that saves the panel and leaves the cell editor open: a key, or else a menu item clicked; and
+// the questions it asks.
+struct SaveWithEditorOpen {
+    const char* name;
+    Qt::Key key = Qt::Key_unknown;
+    const char* menu = nullptr;
+    const char* item = nullptr;
+    QList<std::pair<QString, int>> questions; // text and style, each answered Yes
+};
+
+std::ostream& operator<<(std::ostream& out, const SaveWithEditorOpen& save)
+{
+    return out << save.name;
+}
+
+const SaveWithEditorOpen kSavesWithEditorOpen[] = {
+    {.name = "Escape",
+     .key = Qt::Key_Escape,
+     .questions = {{"This action will close the current project. Are you sure?", ui::vbYesNo | ui::vbInformation},
+                   {kKeepChanges, ui::vbYesNo | ui::vbQuestion}}},
+    {.name = "F5", .key = Qt::Key_F5, .questions = {{kKeepChanges, ui::vbYesNo | ui::vbQuestion}}},
+    {.name = "FileExit",
+     .menu = "mnuFile",
+     .item = "mnuExit",
+     .questions = {{"Are you sure you want to exit Quorvel ?", ui::vbYesNo | ui::vbExclamation},
+                   {kKeepChanges, ui::vbYesNo | ui::vbQuestion}}},
+};
+
+class UnitGridSaveWithEditorOpen : public UnitGridEditing, public ::testing::WithParamInterface<SaveWithEditorOpen> {
+protected:
+    void SetUp() override
+    {
+        UnitGridEditing::SetUp();
+        RegisterOverview(main);
+    }
+    void clickMenuItem(const QString& menu, const QString& item)
+    {
+        QMenuBar* bar = main.menuBar();
+        QMenu* popup = main.menu(menu);
+        QTest::mouseClick(main.windowHandle(), Qt::LeftButton, {},
+                          bar->mapTo(&main, bar->actionGeometry(popup->menuAction()).center()));
+        ASSERT_EQ(QApplication::activePopupWidget(), popup);
+        QTest::mouseClick(popup->windowHandle(), Qt::LeftButton, {},
+                          popup->actionGeometry(main.menuItem(item)).center());
+    }
+};
+
+// A tag typed into a cell and the panel saved without leaving the cell: every key typed is stored.
+TEST_P(UnitGridSaveWithEditorOpen, StoresEveryKeyTyped)
+{
+    const SaveWithEditorOpen& save = GetParam();
+    test::ScriptedDialogs dialogs;
+    select("E10");
+    clickCell(1, 2);
+    ASSERT_TRUE(editingAt(1, 2));
+    type("ESC2");
+    for (const auto& [text, style] : save.questions)
+        dialogs.expectMsgBox(text, style, ui::vbYes);
+    if (save.menu)
+        clickMenuItem(save.menu, save.item);
+    else
+        QTest::keyClick(main.windowHandle(), save.key);
+    dialogs.verify();
+    EXPECT_EQ(test::Scalar(*db, "SELECT TAGNumber FROM SerialSpirEquip WHERE SerialID = 1").toString().toStdString(),
+              "ESC2");
+}
+
+INSTANTIATE_TEST_SUITE_P(All, UnitGridSaveWithEditorOpen, ::testing::ValuesIn(kSavesWithEditorOpen),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 
