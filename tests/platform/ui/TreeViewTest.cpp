@@ -266,6 +266,38 @@ TEST(TreeView, ClicksBesideTheNodesAndCtrlKeysKeepTheSelectedNode)
     EXPECT_EQ(selectedKey(), QStringLiteral("A101"));
 }
 
+// A node hidden under a collapsed parent is no node the user can see or choose: collapsing the parent of
+// the selected node makes the parent the selected node, highlighted, as the platform's tree control does,
+// whether the user clicks the expand sign or a handler collapses it (the overview's Left key).
+TEST(TreeView, CollapsingTheParentOfTheSelectedNodeSelectsTheParent)
+{
+    const struct {
+        const char* name;
+        std::function<void(LazyTree&)> collapse;
+    } cases[] = {
+        {"click on the parent's expand sign",
+         [](LazyTree& t) {
+             const QRect line = t.tree.visualItemRect(t.tree.Node(QStringLiteral("S1")).item());
+             const QPoint sign(line.left() - t.tree.indentation() / 2, line.center().y());
+             QTest::mouseClick(t.tree.windowHandle(), Qt::LeftButton, {}, t.tree.viewport()->mapTo(&t.tree, sign));
+         }},
+        {"collapsed from code", [](LazyTree& t) { t.tree.Node(QStringLiteral("S1")).setExpanded(false); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LazyTree t;
+        t.tree.Node(QStringLiteral("S1")).setExpanded(true);
+        QTest::mouseClick(t.tree.windowHandle(), Qt::LeftButton, {},
+                          t.tree.viewport()->mapTo(&t.tree, t.pointOf(QStringLiteral("A100"))));
+        ASSERT_EQ(t.tree.SelectedItem().Key(), QStringLiteral("A100"));
+        c.collapse(t);
+        ASSERT_FALSE(t.tree.Node(QStringLiteral("S1")).Expanded());
+        EXPECT_EQ(t.tree.SelectedItem().Key(), QStringLiteral("S1"));
+        EXPECT_TRUE(t.tree.Node(QStringLiteral("S1")).Selected());
+        EXPECT_EQ(t.tree.selectedItems().size(), 1);
+    }
+}
+
 TEST(TreeView, KeysReachTheHandlersAroundTheTreesOwnMoves)
 {
     LazyTree t;
