@@ -1163,6 +1163,41 @@ TEST_F(OverviewInMainWindowTest, CtrlSpaceActsAsSpaceAndLeavesTheCommandsOnTheSh
     }
 }
 
+// Closing the node above the shown one, by its expand sign or by Left, selects the node closed, as the user sees
+// it highlighted: the question to keep the panel's changes, then that node's details.
+TEST_F(OverviewInMainWindowTest, ClosingTheNodeAboveTheShownOneShowsTheNodeClosed)
+{
+    const struct {
+        const char* name;
+        std::function<void()> close;
+        const char* shown;
+    } cases[] = {
+        {"expand sign of the line's equipment", [&] { clickExpandSign("E10"); }, "E10"},
+        {"Left on the line", [&] { pressKey(Qt::Key_Left); }, "S1"},
+    };
+    const ShownNode line = shownNodes().back();
+    int typed = 0;
+    for (const auto& c : cases) {
+        for (const int answer : {ui::vbYes, ui::vbNo}) {
+            SCOPED_TRACE(std::string(c.name) + (answer == ui::vbYes ? ", Yes" : ", No"));
+            showNode(line);
+            ASSERT_EQ(selectedKey(), line.key);
+            const QString before = scalar(line.stored).toString();
+            const QString text = QString("NEW%1").arg(++typed);
+            typeInto(line.box(), text);
+            clickEmptyArea();
+            test::ScriptedDialogs dialogs;
+            keepChanges(dialogs, answer);
+            c.close();
+            dialogs.verify();
+            EXPECT_EQ(scalar(line.stored).toString(), answer == ui::vbYes ? text : before);
+            EXPECT_EQ(selectedKey(), c.shown);
+            EXPECT_TRUE(tree->Node(c.shown).item()->isSelected());
+            panelShowsHighlightedNode();
+        }
+    }
+}
+
 // After Ctrl+Space on an equipment the unit grid adds its units to that equipment. A unit is never stored on no
 // equipment: with none to store under, Confirm refuses and the row stays pending.
 TEST_F(OverviewInMainWindowTest, TheUnitGridAddsToTheEquipmentShownAfterCtrlSpace)

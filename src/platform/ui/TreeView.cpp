@@ -223,8 +223,19 @@ TreeView::TreeView(QWidget* parent) : QTreeWidget(parent)
         makePlaceholder(item); // the handler finds the node's children as they were added
         Q_EMIT Expand(TreeNode(item));
     });
-    connect(this, &QTreeWidget::itemCollapsed, this,
-            [this](QTreeWidgetItem* item) { Q_EMIT Collapse(TreeNode(item)); });
+    connect(this, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) {
+        // A node hidden under the collapsed node is no node the user can see: the collapsed node takes over
+        // its selection.
+        const QTreeWidgetItem* selected = SelectedItem().item();
+        for (const QTreeWidgetItem* p = selected ? selected->parent() : nullptr; p; p = p->parent()) {
+            if (p == item) {
+                setCurrentItem(item);
+                item->setSelected(true);
+                break;
+            }
+        }
+        Q_EMIT Collapse(TreeNode(item));
+    });
 }
 
 TreeNode TreeView::Add(const QString& relativeKey, Relationship relationship, const QString& key, const QString& text,
@@ -480,6 +491,7 @@ void TreeView::setSorted(bool sorted)
 void TreeView::mousePressEvent(QMouseEvent* event)
 {
     m_leftPress = false;
+    m_signPress = false;
     m_pressedOn = nullptr;
     const QPoint pos = event->position().toPoint();
     const Place place = placeOf(pos);
@@ -492,7 +504,10 @@ void TreeView::mousePressEvent(QMouseEvent* event)
         ControlEvents::raiseMouse(this, event, viewport()->pos(), true);
         return;
     }
-    // A press on the expand sign expands or collapses without selecting or clicking.
+    // A press on the expand sign expands or collapses without selecting or clicking, unless the collapse
+    // moves the selection up from a node it hides (see mouseReleaseEvent).
+    m_signPressSelected = place == Place::Sign ? SelectedItem().item() : nullptr;
+    m_signPress = place == Place::Sign;
     QTreeWidget::mousePressEvent(event);
     m_leftPress = place == Place::Node;
     if (m_leftPress)
@@ -521,6 +536,13 @@ void TreeView::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton && !std::exchange(m_pressBeside, false))
         QTreeWidget::mouseReleaseEvent(event);
     ControlEvents::raiseMouse(this, event, viewport()->pos(), false);
+    // A click on the sign that closed the node above the selected one moved the selection there: a Click,
+    // so that the window shows the node now selected.
+    if (event->button() == Qt::LeftButton && std::exchange(m_signPress, false) &&
+        SelectedItem().item() != m_signPressSelected) {
+        Q_EMIT Click();
+        return;
+    }
     if (event->button() != Qt::LeftButton || !m_leftPress)
         return;
     m_leftPress = false;

@@ -58,10 +58,11 @@ private:
 };
 
 // A tree of nodes found by key. Selecting or expanding from code fires no click. A right click, a Ctrl
-// click on the selected node, and a left click or double click beside the nodes (the empty area, the
-// indentation left of a node) leave the selection where it was; beside the nodes they raise MouseDown
-// and MouseUp only. Sorted levels keep their nodes in order of text, equal texts in the order they were
-// added.
+// click or Ctrl+Space on the selected node, and a left click or double click beside the nodes (the empty
+// area, the indentation left of a node) leave the selection where it was; beside the nodes they raise
+// MouseDown and MouseUp only. Collapsing a node above the selected one selects the collapsed node; when a
+// click on its expand sign did so, that click is a Click. Sorted levels keep their nodes in order of text,
+// equal texts in the order they were added.
 class TreeView : public QTreeWidget {
     Q_OBJECT
 public:
@@ -151,6 +152,8 @@ private:
     bool m_leftPress = false;
     bool m_pressBeside = false; // a left press that landed on no node, passed by
     QTreeWidgetItem* m_pressedOn = nullptr;
+    bool m_signPress = false;                       // a left press on an expand sign
+    QTreeWidgetItem* m_signPressSelected = nullptr; // the node selected before it
 };
 
 } // namespace quorvel::ui

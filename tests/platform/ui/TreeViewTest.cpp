@@ -267,21 +267,24 @@ TEST(TreeView, ClicksBesideTheNodesAndCtrlKeysKeepTheSelectedNode)
 }
 
 // A node hidden under a collapsed parent is no node the user can see or choose: collapsing the parent of
-// the selected node makes the parent the selected node, highlighted, as the platform's tree control does,
-// whether the user clicks the expand sign or a handler collapses it (the overview's Left key).
+// the selected node makes the parent the selected node, highlighted, whether the user clicks the expand sign
+// or a handler collapses it (the overview's Left key). A click on the sign that moved the selection is a
+// Click, so that the window shows the node now selected; a collapse from code raises nothing.
 TEST(TreeView, CollapsingTheParentOfTheSelectedNodeSelectsTheParent)
 {
     const struct {
         const char* name;
         std::function<void(LazyTree&)> collapse;
+        QStringList events;
     } cases[] = {
         {"click on the parent's expand sign",
          [](LazyTree& t) {
              const QRect line = t.tree.visualItemRect(t.tree.Node(QStringLiteral("S1")).item());
              const QPoint sign(line.left() - t.tree.indentation() / 2, line.center().y());
              QTest::mouseClick(t.tree.windowHandle(), Qt::LeftButton, {}, t.tree.viewport()->mapTo(&t.tree, sign));
-         }},
-        {"collapsed from code", [](LazyTree& t) { t.tree.Node(QStringLiteral("S1")).setExpanded(false); }},
+         },
+         {"Click"}},
+        {"collapsed from code", [](LazyTree& t) { t.tree.Node(QStringLiteral("S1")).setExpanded(false); }, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -290,12 +293,26 @@ TEST(TreeView, CollapsingTheParentOfTheSelectedNodeSelectsTheParent)
         QTest::mouseClick(t.tree.windowHandle(), Qt::LeftButton, {},
                           t.tree.viewport()->mapTo(&t.tree, t.pointOf(QStringLiteral("A100"))));
         ASSERT_EQ(t.tree.SelectedItem().Key(), QStringLiteral("A100"));
+        t.events.clear();
         c.collapse(t);
         ASSERT_FALSE(t.tree.Node(QStringLiteral("S1")).Expanded());
         EXPECT_EQ(t.tree.SelectedItem().Key(), QStringLiteral("S1"));
         EXPECT_TRUE(t.tree.Node(QStringLiteral("S1")).Selected());
+        EXPECT_EQ(t.tree.currentItem(), t.tree.Node(QStringLiteral("S1")).item());
         EXPECT_EQ(t.tree.selectedItems().size(), 1);
+        EXPECT_EQ(t.events, c.events);
     }
+    // A click on the sign that moves no selection (opening, or closing a node beside the selected one) is no Click.
+    LazyTree t;
+    t.tree.setSelectedItem(t.tree.Node(QStringLiteral("S1")));
+    t.events.clear();
+    const QRect line = t.tree.visualItemRect(t.tree.Node(QStringLiteral("S1")).item());
+    const QPoint sign =
+        t.tree.viewport()->mapTo(&t.tree, QPoint(line.left() - t.tree.indentation() / 2, line.center().y()));
+    QTest::mouseClick(t.tree.windowHandle(), Qt::LeftButton, {}, sign);
+    QTest::mouseClick(t.tree.windowHandle(), Qt::LeftButton, {}, sign);
+    EXPECT_FALSE(t.tree.Node(QStringLiteral("S1")).Expanded());
+    EXPECT_EQ(t.events, QStringList({"Expand S1"}));
 }
 
 TEST(TreeView, KeysReachTheHandlersAroundTheTreesOwnMoves)
