@@ -377,8 +377,16 @@ void ListView::keyPressEvent(QKeyEvent* event)
     const ControlEvents::Outcome outcome = ControlEvents::keyDownAndPress(
         event, [this](int& code, int shift) { Q_EMIT KeyDown(code, shift); },
         [this](int& ascii) { Q_EMIT KeyPress(ascii); });
-    if (!outcome.swallowed)
-        QTreeWidget::keyPressEvent(event);
+    if (outcome.swallowed)
+        return;
+    // Space ticks or clears the box of the row chosen, whichever of its cells is current.
+    if (m_checkboxes && event->key() == Qt::Key_Space && !event->modifiers().testFlag(Qt::ControlModifier)) {
+        if (QTreeWidgetItem* item = currentItem(); item && item->isSelected()) {
+            item->setCheckState(0, item->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+            return;
+        }
+    }
+    QTreeWidget::keyPressEvent(event);
 }
 
 } // namespace quorvel::ui

@@ -43,6 +43,7 @@ private:
 // Items are numbered from 1 in the order the list shows them. Selecting from code fires no ItemClick. A list that
 // selects one item at a time keeps the item the user chose: a left click, double click or press beside the items
 // (the empty area) leaves it selected and is a Click, and a Ctrl click or Ctrl+Space on it leaves it selected.
+// With check boxes, Space ticks or clears the box of the chosen row.
 class ListView : public QTreeWidget {
     Q_OBJECT
 public:

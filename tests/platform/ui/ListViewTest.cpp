@@ -195,6 +195,34 @@ TEST(ListView, NoItemIsAnObjectNotSet)
     EXPECT_EQ(s.list.Count(), 3);
 }
 
+// In a list with check boxes Space ticks or clears the box of the row chosen, wherever in the row the user
+// clicked; Ctrl+Space leaves the box as it is.
+TEST(ListView, SpaceTicksTheBoxOfTheChosenRow)
+{
+    SearchList s;
+    s.list.setCheckboxes(true);
+    QStringList checks;
+    QObject::connect(&s.list, &ListView::ItemCheck, [&](const ListItem& item) {
+        checks << item.Key() + (item.Checked() ? QStringLiteral(" ticked") : QStringLiteral(" cleared"));
+    });
+    const QRect row = s.list.visualItemRect(s.list.Item(2).item());
+    const QPoint description(s.list.header()->sectionViewportPosition(1) + 10, row.center().y());
+    QTest::mouseClick(s.list.windowHandle(), Qt::LeftButton, {}, s.list.viewport()->mapTo(&s.list, description));
+    ASSERT_EQ(s.list.SelectedItem().Key(), QStringLiteral("A1"));
+    const auto space = [](Qt::KeyboardModifiers modifiers) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space, modifiers);
+    };
+    space({});
+    EXPECT_TRUE(s.list.Item(2).Checked());
+    space(Qt::ControlModifier);
+    EXPECT_TRUE(s.list.Item(2).Checked());
+    space({});
+    EXPECT_FALSE(s.list.Item(2).Checked());
+    EXPECT_EQ(checks, QStringList({"A1 ticked", "A1 cleared"}));
+    EXPECT_EQ(s.list.SelectedItem().Key(), QStringLiteral("A1"));
+    EXPECT_FALSE(s.list.Item(1).Checked());
+}
+
 TEST(ListView, MultiSelectIsWalkedInListOrderAndCheckBoxes)
 {
     SearchList s;
