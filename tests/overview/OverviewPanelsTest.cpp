@@ -873,6 +873,14 @@ protected:
         dialogs.expectMsgBox("Do you want to keep the changes ?", ui::vbYesNo | ui::vbQuestion, answer);
     }
     void pressCtrlSpace() { QTest::keyClick(main.windowHandle(), Qt::Key_Space, Qt::ControlModifier); }
+    // What the node's box stores, and the node highlighted with its stored record in the panel.
+    void expectStoredAndShown(const ShownNode& node, const QString& stored, const QString& shown)
+    {
+        EXPECT_EQ(scalar(node.stored).toString(), stored);
+        EXPECT_EQ(selectedKey(), shown);
+        EXPECT_TRUE(tree->Node(shown).item()->isSelected());
+        panelShowsHighlightedNode();
+    }
 
     mdiMainForm main;
 };
@@ -1155,10 +1163,7 @@ TEST_F(OverviewInMainWindowTest, CtrlSpaceActsAsSpaceAndLeavesTheCommandsOnTheSh
                 pressKey(Qt::Key_F5);
             }
             dialogs.verify();
-            EXPECT_EQ(scalar(node.stored).toString(), answer == ui::vbNo ? before : text);
-            EXPECT_EQ(selectedKey(), node.key);
-            EXPECT_TRUE(tree->Node(node.key).item()->isSelected());
-            panelShowsHighlightedNode();
+            expectStoredAndShown(node, answer == ui::vbNo ? before : text, node.key);
         }
     }
 }
@@ -1190,10 +1195,7 @@ TEST_F(OverviewInMainWindowTest, ClosingTheNodeAboveTheShownOneShowsTheNodeClose
             keepChanges(dialogs, answer);
             c.close();
             dialogs.verify();
-            EXPECT_EQ(scalar(line.stored).toString(), answer == ui::vbYes ? text : before);
-            EXPECT_EQ(selectedKey(), c.shown);
-            EXPECT_TRUE(tree->Node(c.shown).item()->isSelected());
-            panelShowsHighlightedNode();
+            expectStoredAndShown(line, answer == ui::vbYes ? text : before, c.shown);
         }
     }
 }

@@ -100,9 +100,9 @@ TEST(ListView, ClicksAndSelection)
 }
 
 // Once a row is chosen, no click or key leaves the list without it: a click, double click or press beside the
-// rows, Ctrl+Space and a Ctrl click on the row keep it selected, highlighted and current. A click anywhere in the
-// list is a Click; only a click that pressed and released on a row is an ItemClick, and only a double click on a row
-// a DblClick.
+// rows, Ctrl+Space, a Ctrl click on the row, Escape, Enter and Tab keep it selected, highlighted and current. A click
+// anywhere in the list is a Click; only a click that pressed and released on a row is an ItemClick, and only a double
+// click on a row a DblClick.
 TEST(ListView, ClicksBesideTheRowsAndCtrlKeysKeepTheSelectedRow)
 {
     SearchList s;
@@ -121,8 +121,8 @@ TEST(ListView, ClicksBesideTheRowsAndCtrlKeysKeepTheSelectedRow)
         const ListItem selected = s.list.SelectedItem();
         return selected ? selected.Key() : QString();
     };
-    const auto key = [](Qt::KeyboardModifiers modifiers) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space, modifiers);
+    const auto key = [](Qt::Key k, Qt::KeyboardModifiers modifiers) {
+        QTest::keyClick(QApplication::focusWidget(), k, modifiers);
     };
     const struct {
         const char* name;
@@ -140,8 +140,11 @@ TEST(ListView, ClicksBesideTheRowsAndCtrlKeysKeepTheSelectedRow)
              QTest::mouseRelease(window, Qt::LeftButton, {}, at(middleOf(3)));
          },
          {"Click"}},
-        {"Ctrl+Space", [&] { key(Qt::ControlModifier); }, {}},
-        {"Ctrl+Shift+Space", [&] { key(Qt::ControlModifier | Qt::ShiftModifier); }, {}},
+        {"Ctrl+Space", [&] { key(Qt::Key_Space, Qt::ControlModifier); }, {}},
+        {"Ctrl+Shift+Space", [&] { key(Qt::Key_Space, Qt::ControlModifier | Qt::ShiftModifier); }, {}},
+        {"Escape", [&] { key(Qt::Key_Escape, {}); }, {}},
+        {"Enter", [&] { key(Qt::Key_Return, {}); }, {}},
+        {"Tab", [&] { key(Qt::Key_Tab, {}); }, {}},
         {"Ctrl click on the selected row",
          [&] { QTest::mouseClick(window, Qt::LeftButton, Qt::ControlModifier, at(middleOf(2))); },
          {"ItemClick A1", "Click"}},

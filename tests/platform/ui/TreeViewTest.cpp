@@ -179,8 +179,8 @@ TEST(TreeView, SelectionFromCodeFiresNoClickAndARightClickKeepsIt)
 }
 
 // The selected node stays selected and highlighted whatever the left button does beside the nodes (the
-// empty area, the indentation), and a Ctrl click or Ctrl+Space on it leaves it selected. Beside the nodes only
-// MouseDown and MouseUp are raised, no Click or DblClick. A click on another node still moves the selection there.
+// empty area, the indentation), and a Ctrl click, Ctrl+Space, Escape, Enter or Tab leaves it selected. Beside the nodes
+// only MouseDown and MouseUp are raised, no Click or DblClick. A click on another node still moves the selection there.
 TEST(TreeView, ClicksBesideTheNodesAndCtrlKeysKeepTheSelectedNode)
 {
     LazyTree t;
@@ -247,6 +247,9 @@ TEST(TreeView, ClicksBesideTheNodesAndCtrlKeysKeepTheSelectedNode)
          [&] { key(Qt::Key_Space, Qt::ControlModifier | Qt::ShiftModifier); },
          {},
          {"KeyDown 32 3"}},
+        {"Escape", [&] { key(Qt::Key_Escape, {}); }, {}},
+        {"Enter", [&] { key(Qt::Key_Return, {}); }, {}},
+        {"Tab", [&] { key(Qt::Key_Tab, {}); }, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -304,7 +307,9 @@ TEST(TreeView, CollapsingTheParentOfTheSelectedNodeSelectsTheParent)
     }
     // A click on the sign that moves no selection (opening, or closing a node beside the selected one) is no Click.
     LazyTree t;
-    t.tree.setSelectedItem(t.tree.Node(QStringLiteral("S1")));
+    QTest::mouseClick(t.tree.windowHandle(), Qt::LeftButton, {},
+                      t.tree.viewport()->mapTo(&t.tree, t.pointOf(QStringLiteral("S1"))));
+    ASSERT_EQ(t.tree.SelectedItem().Key(), QStringLiteral("S1"));
     t.events.clear();
     const QRect line = t.tree.visualItemRect(t.tree.Node(QStringLiteral("S1")).item());
     const QPoint sign =
