@@ -14,6 +14,7 @@
 #include "platform/db/Schema.h"
 #include "platform/db/Workspace.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/sys/FileLock.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/WaitCursor.h"
@@ -21,6 +22,7 @@
 #include "tables/Tables.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QThread>
 
@@ -513,9 +515,17 @@ void reportStepFailure(int step, const std::exception& e)
                ui::vbCritical);
 }
 
-// One run of the upgrade. Another program may upgrade the same database at the same moment: each
-// step holds the database for writing from its start, and passes over a step that the other program
-// has recorded meanwhile, so that every step runs once, with its messages.
+// Held while a program upgrades the database: a hidden file beside it.
+QString UpgradeLockPath()
+{
+    const QFileInfo file(Db().path());
+    return file.absolutePath() + QStringLiteral("/.") + file.fileName() + QStringLiteral(".upgrading");
+}
+
+// One run of the upgrade. Programs that open the same database at the same moment take turns
+// through the upgrade's lock file. Where that file cannot be made, each step still holds the database
+// for writing from its start, and passes over a step that another program has recorded meanwhile, so
+// that every step runs once, with its messages.
 class UpgradeRun {
 public:
     explicit UpgradeRun(const Start& start) : m_version(start.version), m_seen(start.seen) {}
@@ -675,7 +685,20 @@ bool RunUpgrade()
         return true;
     bPatchError = false;
     std::optional<UpgradeRun> run;
-    if (!ReportErrors([&] { WaitingForOtherPrograms([&] { run.emplace(ReadStart()); }); }))
+    sys::FileLock upgrading(UpgradeLockPath());
+    if (!ReportErrors([&] {
+            WaitingForOtherPrograms([&] { run.emplace(ReadStart()); });
+            if (run->version() >= SchemaVersion)
+                return;
+            // An upgrade that another program runs ends before this one starts, from where that one
+            // left the database: between two of its steps the database holds a version that only its
+            // own run has passed (version 8 after the patch has also done step 9's cleaning).
+            WaitingForOtherPrograms([&] {
+                if (upgrading.tryLock() == sys::FileLock::Result::HeldElsewhere)
+                    throw db::Error(db::err::ReadLocked, db::errorText(db::err::ReadLocked), true);
+                run.emplace(ReadStart());
+            });
+        }))
         return false;
     if (run->version() >= 8)
         KeepCommittedCleanUpLog();

@@ -22,11 +22,43 @@
 #include <QProcess>
 #include <QThread>
 
+#include <sqlite3.h>
+
 namespace quorvel::test {
 namespace {
 
 const char* const kChildDatabase = "QUORVEL_TEST_OPEN_DATABASE";
 const char* const kChildStart = "QUORVEL_TEST_OPEN_WHEN";
+// A file the program makes just after the version-8 step's commit, before it waits a moment.
+const char* const kChildPause = "QUORVEL_TEST_PAUSE_AFTER_PATCH";
+
+const QString kPatched = QStringLiteral("The patch has been succesfully applied to the database.");
+
+// What the program that pauses after the patch watches: the boxes it showed, and the file it makes.
+struct PauseWatch {
+    const AnsweringDialogs* dialogs = nullptr;
+    QString made;
+    bool paused = false;
+} g_pause;
+
+// The first commit of any connection after the patch's last box (the version-8 step's commit): the
+// database holds version 8 while the upgrade has further steps to go.
+int PauseAfterThePatch(unsigned, void*, void* statement, void*)
+{
+    if (g_pause.paused || !g_pause.dialogs->shown.contains(kPatched) ||
+        qstrcmp(sqlite3_sql(static_cast<sqlite3_stmt*>(statement)), "COMMIT") != 0)
+        return 0;
+    g_pause.paused = true;
+    QFile(g_pause.made).open(QIODevice::WriteOnly);
+    QThread::msleep(3000);
+    return 0;
+}
+
+int WatchStatements(sqlite3* db, const char**, const sqlite3_api_routines*)
+{
+    sqlite3_trace_v2(db, SQLITE_TRACE_PROFILE, PauseAfterThePatch, nullptr);
+    return SQLITE_OK;
+}
 
 // A box's text on one line of the program's output.
 QString OneLine(QString text)
@@ -49,6 +81,10 @@ TEST(OpenedByAnotherProgram, OpensTheDatabase)
     db::Database::setBusyTimeout(100);
     SetBusyWaitTimes({100, 60000});
     InstallBusyWait();
+    if (qEnvironmentVariableIsSet(kChildPause)) {
+        g_pause = {&dialogs, qEnvironmentVariable(kChildPause)};
+        sqlite3_auto_extension(reinterpret_cast<void (*)()>(WatchStatements));
+    }
     const QString start = qEnvironmentVariable(kChildStart);
     QElapsedTimer waited;
     waited.start();
@@ -107,9 +143,10 @@ QStringList FilesIn(const QString& folder)
     return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
 
-// Two programs open the same old database at the same moment: both get in (the one that meets the
-// other's upgrade waits for it), the upgrade runs once (each box of an upgrade shows once, in one of
-// them), and the data is that of one upgrade.
+// Two programs open the same old database: both get in (the one that meets the other's upgrade waits
+// for it), the upgrade runs once (each box of an upgrade shows once, in one of them), and the data is
+// that of one upgrade. They open it at the same moment, or the second while the first is between the
+// patch and the next step, when the database holds version 8 (which alone would run step 9).
 TEST(TwoPrograms, OpeningAnOldDatabaseTogetherUpgradesItOnce)
 {
     RegisterUpgrade();
@@ -129,44 +166,57 @@ TEST(TwoPrograms, OpeningAnOldDatabaseTogetherUpgradesItOnce)
     boxes.sort();
     ASSERT_EQ(boxes.size(), 4); // the patch's notice, the clean-up's count, the patch's end, step 13's notice
 
-    for (int trial = 0; trial < 3; ++trial) {
-        SCOPED_TRACE(trial);
-        TestDatabase installation;
-        MakeOldDatabase(installation.path());
-        const QString start = installation.filePath("start");
-        QProcess programs[2];
-        for (QProcess& program : programs) {
-            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-            environment.insert(kChildDatabase, installation.path());
-            environment.insert(kChildStart, start);
-            program.setProcessEnvironment(environment);
-            program.setProcessChannelMode(QProcess::MergedChannels);
-            program.start(QCoreApplication::applicationFilePath(),
-                          {"--gtest_filter=OpenedByAnotherProgram.OpensTheDatabase"});
-            ASSERT_TRUE(program.waitForStarted(10000));
+    const struct {
+        const char* name;
+        bool secondAfterThePatch;
+        int trials;
+    } cases[] = {{"at the same moment", false, 3}, {"the second after the first one's patch", true, 1}};
+    for (const auto& c : cases) {
+        for (int trial = 0; trial < c.trials; ++trial) {
+            SCOPED_TRACE(std::string(c.name) + ", trial " + std::to_string(trial));
+            TestDatabase installation;
+            MakeOldDatabase(installation.path());
+            const QString start = installation.filePath("start");
+            const QString patched = installation.filePath("patched");
+            QProcess programs[2];
+            for (QProcess& program : programs) {
+                const bool second = &program == &programs[1];
+                QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+                environment.insert(kChildDatabase, installation.path());
+                environment.insert(kChildStart, c.secondAfterThePatch && second ? patched : start);
+                if (c.secondAfterThePatch && !second)
+                    environment.insert(kChildPause, patched);
+                program.setProcessEnvironment(environment);
+                program.setProcessChannelMode(QProcess::MergedChannels);
+                program.start(QCoreApplication::applicationFilePath(),
+                              {"--gtest_filter=OpenedByAnotherProgram.OpensTheDatabase"});
+                ASSERT_TRUE(program.waitForStarted(10000));
+            }
+            QFile(start).open(QIODevice::WriteOnly);
+            QStringList shown;
+            QString outputs;
+            for (QProcess& program : programs) {
+                ASSERT_TRUE(program.waitForFinished(120000));
+                const QString output = QString::fromUtf8(program.readAllStandardOutput());
+                outputs += output;
+                EXPECT_EQ(program.exitCode(), 0) << output.toStdString();
+                EXPECT_TRUE(output.contains("opened: 1")) << output.toStdString();
+                for (const QString& line : output.split('\n'))
+                    if (line.startsWith("box: "))
+                        shown << line.mid(5);
+            }
+            EXPECT_EQ(QFile::exists(patched), c.secondAfterThePatch);
+            shown.replaceInStrings(installation.path(), "<database>");
+            shown.sort();
+            EXPECT_EQ(shown.join("\n").toStdString(), boxes.join("\n").toStdString()) << outputs.toStdString();
+            const auto database = db::Database::open(installation.path());
+            EXPECT_EQ(Rows(*database, "SELECT dbVersion FROM DEFAULTS"), QStringList({"15"}));
+            EXPECT_EQ(Rows(*database, "SELECT dbVersion FROM Defaults_dbVersion"), QStringList({"15"}));
+            EXPECT_EQ(Content(*database), wanted);
+            EXPECT_EQ(FilesIn(installation.filePath("BackupV4")), QStringList({"Quorvel.mdb"}));
+            EXPECT_EQ(FilesIn(installation.filePath("Patchlogs")), QStringList({"CompanyCleanUp.log"}));
+            EXPECT_FALSE(QFile::exists(installation.filePath(".Quorvel.mdb.upgrading")));
         }
-        QFile(start).open(QIODevice::WriteOnly);
-        QStringList shown;
-        QString outputs;
-        for (QProcess& program : programs) {
-            ASSERT_TRUE(program.waitForFinished(120000));
-            const QString output = QString::fromUtf8(program.readAllStandardOutput());
-            outputs += output;
-            EXPECT_EQ(program.exitCode(), 0) << output.toStdString();
-            EXPECT_TRUE(output.contains("opened: 1")) << output.toStdString();
-            for (const QString& line : output.split('\n'))
-                if (line.startsWith("box: "))
-                    shown << line.mid(5);
-        }
-        shown.replaceInStrings(installation.path(), "<database>");
-        shown.sort();
-        EXPECT_EQ(shown.join("\n").toStdString(), boxes.join("\n").toStdString()) << outputs.toStdString();
-        const auto database = db::Database::open(installation.path());
-        EXPECT_EQ(Rows(*database, "SELECT dbVersion FROM DEFAULTS"), QStringList({"15"}));
-        EXPECT_EQ(Rows(*database, "SELECT dbVersion FROM Defaults_dbVersion"), QStringList({"15"}));
-        EXPECT_EQ(Content(*database), wanted);
-        EXPECT_EQ(FilesIn(installation.filePath("BackupV4")), QStringList({"Quorvel.mdb"}));
-        EXPECT_EQ(FilesIn(installation.filePath("Patchlogs")), QStringList({"CompanyCleanUp.log"}));
     }
 }
 

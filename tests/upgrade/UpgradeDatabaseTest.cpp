@@ -2,8 +2,10 @@
 
 #include "app/CApplication.h"
 #include "app/OpenDB.h"
+#include "app/frmWaitForDatabase.h"
 #include "platform/db/Database.h"
 #include "platform/db/Schema.h"
+#include "platform/sys/FileLock.h"
 #include "platform/sys/TextFile.h"
 #include "platform/ui/Dialogs.h"
 #include "schema/NewDatabase.h"
@@ -17,7 +19,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <chrono>
 #include <csignal>
 #include <sqlite3.h>
@@ -595,6 +599,37 @@ TEST_F(UpgradeDatabaseTest, OpeningACurrentDatabaseWritesNothingAndWaitsForNoOne
         EXPECT_EQ(ChangeCounter(installation.path()), before);
         EXPECT_EQ(other.exec("ROLLBACK"), SQLITE_OK);
     }
+}
+
+// While another program upgrades the database, an open waits for the end of that upgrade before it
+// starts its own; a wait given up says that another program writes, and leaves the database
+// unopened at its version. A current database is opened without waiting.
+TEST_F(UpgradeDatabaseTest, AnOpenWaitsForAnotherProgramsUpgrade)
+{
+    const QFileInfo file(installation.path());
+    sys::FileLock otherProgram(file.absolutePath() + "/." + file.fileName() + ".upgrading");
+    const BusyWaitTimes saved = GetBusyWaitTimes();
+    const auto restore = qScopeGuard([&] { SetBusyWaitTimes(saved); });
+    SetBusyWaitTimes({0, 300});
+
+    makeVersion(15);
+    ASSERT_EQ(otherProgram.tryLock(), sys::FileLock::Result::Locked);
+    ASSERT_TRUE(open());
+    dialogs.verify();
+    ResetSession();
+
+    makeVersion(7);
+    dialogs.expectMsgBox(kDatabaseBusyMessage, ui::vbInformation, ui::vbOK);
+    EXPECT_FALSE(open());
+    dialogs.verify();
+    EXPECT_EQ(Rows(*db::Database::open(installation.path()), "SELECT dbVersion FROM Defaults_dbVersion"),
+              QStringList({"7"}));
+
+    otherProgram.unlock();
+    expectUpgradeBoxes(7);
+    ASSERT_TRUE(open());
+    dialogs.verify();
+    EXPECT_EQ(versions(), QStringList({"15", "15"}));
 }
 
 // An open that finds the file locked by another user's write waits for it and gets in: a lock held
