@@ -181,8 +181,8 @@ QString SpareListWindow::selectedColumn(int column) const
 
 SpareListWindow::SelectedIds SpareListWindow::selectedIds() const
 {
-    const bool spareList = m_kind == SpareListKind::SpareList;
-    return {selectedColumn(spareList ? 8 : 7), selectedColumn(spareList ? 9 : 8)};
+    const HiddenColumns& columns = m_kind == SpareListKind::SpareList ? SpareListColumns : ManageColumns;
+    return {selectedColumn(columns.part), selectedColumn(columns.supplier)};
 }
 
 void SpareListWindow::cmdFind_Click()

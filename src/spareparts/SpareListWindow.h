@@ -78,6 +78,16 @@ public:
     virtual void cmdDelete_Click() = 0;
     virtual void cmdOK_Click() = 0;
 
+    // The list's hidden columns (from 0): the supplier record of the SPIR line, the spare part, and the
+    // supplier record of the part.
+    struct HiddenColumns {
+        int supplierSpir;
+        int part;
+        int supplier;
+    };
+    static constexpr HiddenColumns SpareListColumns{7, 8, 9};
+    static constexpr HiddenColumns ManageColumns{6, 7, 8};
+
 protected:
     SpareListWindow(SpareListKind kind, QWidget* parent);
     void showEvent(QShowEvent* event) override;

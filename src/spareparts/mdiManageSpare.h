@@ -39,9 +39,9 @@ public:
     void setSupID(const QString& value) { m_supId = value; }
 
     // The list's hidden columns (from 0).
-    static constexpr int SupplierSpirColumn = 6;
-    static constexpr int SparePartColumn = 7;
-    static constexpr int SupplierColumn = 8;
+    static constexpr int SupplierSpirColumn = ManageColumns.supplierSpir;
+    static constexpr int SparePartColumn = ManageColumns.part;
+    static constexpr int SupplierColumn = ManageColumns.supplier;
 
 protected:
     bool report(const char* procedure, const std::function<void()>& step) override;

@@ -41,9 +41,9 @@ public:
     void cmdCancelOther_Click();
 
     // The list's hidden columns (from 0).
-    static constexpr int SupplierSpirColumn = 7;
-    static constexpr int SparePartColumn = 8;
-    static constexpr int SupplierColumn = 9;
+    static constexpr int SupplierSpirColumn = SpareListColumns.supplierSpir;
+    static constexpr int SparePartColumn = SpareListColumns.part;
+    static constexpr int SupplierColumn = SpareListColumns.supplier;
 
 protected:
     bool report(const char* procedure, const std::function<void()>& step) override;

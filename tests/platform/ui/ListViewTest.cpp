@@ -32,6 +32,17 @@ struct SearchList {
         list.show();
         QApplication::setActiveWindow(&list);
     }
+    // The click events the list raises, in order.
+    QStringList events;
+    void recordEvents()
+    {
+        QObject::connect(&list, &ListView::ItemClick,
+                         [this](const ListItem& item) { events << QStringLiteral("ItemClick ") + item.Key(); });
+        QObject::connect(&list, &ListView::Click, [this] { events << QStringLiteral("Click"); });
+        QObject::connect(&list, &ListView::DblClick, [this] { events << QStringLiteral("DblClick"); });
+        QObject::connect(&list, &ListView::ColumnClick,
+                         [this](int index) { events << QStringLiteral("Column %1").arg(index); });
+    }
     QStringList column(int c) const
     {
         QStringList texts;
@@ -81,12 +92,8 @@ TEST(ListView, SortsOnAColumnWithoutRegardToCaseAndRenumbersItems)
 TEST(ListView, ClicksAndSelection)
 {
     SearchList s;
-    QStringList events;
-    QObject::connect(&s.list, &ListView::ItemClick,
-                     [&](const ListItem& item) { events << QStringLiteral("ItemClick ") + item.Key(); });
-    QObject::connect(&s.list, &ListView::Click, [&] { events << QStringLiteral("Click"); });
-    QObject::connect(&s.list, &ListView::ColumnClick,
-                     [&](int index) { events << QStringLiteral("Column %1").arg(index); });
+    s.recordEvents();
+    QStringList& events = s.events;
     s.list.setSelectedItem(s.list.Item(2));
     EXPECT_EQ(s.list.SelectedItem().Key(), QStringLiteral("A1"));
     EXPECT_TRUE(events.isEmpty());
@@ -106,11 +113,8 @@ TEST(ListView, ClicksAndSelection)
 TEST(ListView, ClicksBesideTheRowsAndCtrlKeysKeepTheSelectedRow)
 {
     SearchList s;
-    QStringList events;
-    QObject::connect(&s.list, &ListView::ItemClick,
-                     [&](const ListItem& item) { events << QStringLiteral("ItemClick ") + item.Key(); });
-    QObject::connect(&s.list, &ListView::Click, [&] { events << QStringLiteral("Click"); });
-    QObject::connect(&s.list, &ListView::DblClick, [&] { events << QStringLiteral("DblClick"); });
+    s.recordEvents();
+    QStringList& events = s.events;
     const QPoint below(20, s.list.viewport()->height() - 5);
     ASSERT_EQ(s.list.itemAt(below), nullptr);
     // Delivered through the window, where the user aims: a point of the viewport.
