@@ -8,7 +8,6 @@
 #include "app/TextHelpers.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
-#include "platform/db/Workspace.h"
 #include "platform/runtime/Error.h"
 #include "platform/sys/FileSystem.h"
 #include "platform/ui/Dialogs.h"
@@ -23,17 +22,14 @@ namespace quorvel {
 
 namespace {
 
-// Logs on to the file's workgroup and opens the file as the session's database on a new workspace,
-// as the opening of a database does, without its checks of the content.
-void reopenSession(const QString& path)
+// The reopening after the compaction logs on as the opening of a database does: the file's workgroup
+// must take the account before the session's file is touched.
+void requireLogon(const QString& path)
 {
     if (VerifyWorkgroupLogon(GetFolderFromPath(path) + WorkgroupFileName(), WorkgroupUser(), WorkgroupPassword()) !=
         WorkgroupLogon::Accepted)
         throw db::Error(3028, QStringLiteral("Cannot start your application. The workgroup information file is "
                                              "missing or opened exclusively by another user."));
-    std::shared_ptr<db::Database> database = db::Database::open(path);
-    cdata().wspCurrent = std::make_shared<db::Workspace>(database);
-    cdata().dbCurrent = database;
 }
 
 } // namespace
@@ -43,7 +39,14 @@ Compaction::Compaction(const QString& path)
 {
 }
 
-void Compaction::compact(db::Database* source)
+Compaction::~Compaction()
+{
+    // Not finished: other connections may open the file again.
+    if (m_source)
+        IgnoreErrors(lcApp(), [&] { m_source->shareAgain(); });
+}
+
+void Compaction::compact(const std::shared_ptr<db::Database>& source)
 {
     if (!QFileInfo::exists(m_path))
         throw db::Error(db::err::FileNotFound, db::errorText(db::err::FileNotFound, m_path));
@@ -51,17 +54,18 @@ void Compaction::compact(db::Database* source)
     if (!(QFile::permissions(m_path) & QFile::WriteOwner))
         throw db::Error(db::err::CannotOpenForWriting, db::errorText(db::err::CannotOpenForWriting, m_path));
 
-    std::shared_ptr<db::Database> own;
-    if (!source) {
-        own = db::Database::open(m_path);
-        source = own.get();
-    }
+    const std::shared_ptr<db::Database> database = source ? source : db::Database::open(m_path);
+    // Another connection that has the file open would go on with the file the rename replaces, and
+    // lose what it saves: the file is in use.
+    if (!database->takeAlone())
+        throw runtime::Error(runtime::Error::PathFileAccessError);
+    m_source = database;
     // Work files left by an earlier attempt go first.
     for (const QString& file : workFiles())
         if (QFileInfo::exists(file) && !QFile::remove(file))
             throw runtime::Error(runtime::Error::PathFileAccessError);
     try {
-        source->compactInto(m_work);
+        database->compactInto(m_work);
         // On the disk before it can take the database's place.
         sys::FlushToDisk(m_work);
     } catch (...) {
@@ -79,35 +83,27 @@ QStringList Compaction::workFiles() const
 
 void Compaction::finish()
 {
-    // rename() replaces the file in one step; the folder is flushed so that the step is kept.
-    if (std::rename(QFile::encodeName(m_work).constData(), QFile::encodeName(m_path).constData()) != 0)
-        throw runtime::Error(runtime::Error::PathFileAccessError);
-    sys::FlushToDisk(QFileInfo(m_path).absolutePath());
+    const std::shared_ptr<db::Database> source = std::exchange(m_source, nullptr);
+    source->replaceFile([&] {
+        // rename() replaces the file in one step; the folder is flushed so that the step is kept.
+        if (std::rename(QFile::encodeName(m_work).constData(), QFile::encodeName(m_path).constData()) != 0)
+            throw runtime::Error(runtime::Error::PathFileAccessError);
+        sys::FlushToDisk(QFileInfo(m_path).absolutePath());
+    });
 }
 
 void CompactDatabaseFile(const QString& path)
 {
     CApplication& session = cdata();
     const bool isOpen = session.dbCurrent && path.trimmed() == session.strDbName.trimmed();
-    bool closed = false;
     try {
+        if (isOpen)
+            requireLogon(path);
         Compaction compaction(path);
-        if (isOpen) {
-            compaction.compact(session.dbCurrent.get());
-            session.dbCurrent->close();
-            closed = true;
-            compaction.finish();
-            reopenSession(path);
-            closed = false;
-        } else {
-            compaction.compact();
-            compaction.finish();
-        }
+        compaction.compact(isOpen ? session.dbCurrent : nullptr);
+        compaction.finish();
     } catch (const std::exception& e) {
         const ErrorInfo error = ErrorInfoOf(e);
-        // The session never stays without its database: the file is there under its name.
-        if (closed)
-            IgnoreErrors(lcApp(), [&] { reopenSession(path); });
         if (error.number == runtime::Error::PathFileAccessError || error.number == db::err::CannotOpenForWriting)
             ui::MsgBox(QStringLiteral("Selected database is read only"), ui::vbInformation);
         else

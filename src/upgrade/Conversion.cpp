@@ -17,6 +17,7 @@
 #include "platform/runtime/Clock.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/sys/FileLock.h"
 #include "platform/sys/FileSystem.h"
 #include "platform/sys/SafeWrite.h"
 #include "platform/sys/TextFile.h"
@@ -63,6 +64,34 @@ const QString kCrLf = QStringLiteral("\r\n");
 frmConvProgress* ConvProgress()
 {
     return qobject_cast<frmConvProgress*>(ui::findForm(QStringLiteral("frmConvProgress")));
+}
+
+// Takes the file for the conversion alone, so that no other program goes on with the file that the
+// converted one replaces, nor converts it at the same time: through the session's own connection when
+// it has the file open (handed over when it closes), otherwise through a lock of its own.
+std::unique_ptr<sys::FileLock> TakeFileAlone(const QString& path, bool& bySession)
+{
+    const std::shared_ptr<db::Database>& session = cdata().dbCurrent;
+    bySession = session && QFileInfo(session->path()).absoluteFilePath() == QFileInfo(path).absoluteFilePath();
+    const auto inUse = [] {
+        return runtime::Error(runtime::Error::PathFileAccessError,
+                              QStringLiteral("The database is opened by another user or program"));
+    };
+    if (bySession) {
+        if (!session->takeAlone())
+            throw inUse();
+        return nullptr;
+    }
+    auto alone = std::make_unique<sys::FileLock>(db::InUseLockPath(path), path);
+    switch (alone->tryLock(sys::FileLock::Mode::Alone)) {
+    case sys::FileLock::Result::Locked: return alone;
+    case sys::FileLock::Result::HeldElsewhere: throw inUse();
+    case sys::FileLock::Result::Unusable:
+        throw db::Error(db::err::CannotLockFile, db::errorText(db::err::CannotLockFile, alone->path()));
+    // No lock file can be made in the folder: neither can the converted file.
+    case sys::FileLock::Result::Unavailable: break;
+    }
+    return nullptr;
 }
 
 // The schema name under which the source's file is attached to the target.
@@ -300,6 +329,9 @@ int ConvertInPlace(const QString& path, const std::function<bool(const QString&)
     const QString temporary = folder + QStringLiteral("TemporaryDB.MDB");
     bool closed = false;
     bool converted = false;
+    bool madeTemporary = false;
+    std::unique_ptr<sys::FileLock> alone;
+    bool bySession = false;
     ReportErrorsWith(
         [&](int number, const QString& description) {
             if (number == kOriginalMissing || number == kTemplateMissing || number == runtime::Error::PathFileAccessError)
@@ -313,6 +345,7 @@ int ConvertInPlace(const QString& path, const std::function<bool(const QString&)
         [&] {
             if (!QFileInfo::exists(path))
                 throw runtime::Error(kOriginalMissing, QStringLiteral("Original databasefile not found"));
+            alone = TakeFileAlone(path, bySession);
             sys::SetAttr(path, sys::vbNormal);
             if (!QFileInfo::exists(templatePath))
                 throw runtime::Error(kTemplateMissing, QStringLiteral("Target databasefile not found"));
@@ -320,13 +353,17 @@ int ConvertInPlace(const QString& path, const std::function<bool(const QString&)
                 sys::SetAttr(temporary, sys::vbNormal);
                 sys::Kill(temporary);
             }
+            madeTemporary = true;
             sys::FileCopy(templatePath, temporary);
             sys::SetAttr(temporary, sys::vbNormal);
             if (!convert(temporary))
                 return;
 
-            if (app.dbCurrent)
-                app.dbCurrent->close();
+            if (app.dbCurrent) {
+                std::unique_ptr<sys::FileLock> held = app.dbCurrent->closeHoldingFile();
+                if (bySession)
+                    alone = std::move(held);
+            }
             closed = true;
             const QString old = path + QStringLiteral("_old");
             if (QFileInfo::exists(old)) {
@@ -343,7 +380,12 @@ int ConvertInPlace(const QString& path, const std::function<bool(const QString&)
         });
     if (converted)
         return 2;
-    QFile::remove(temporary);
+    // Another program's conversion may be writing its own.
+    if (madeTemporary)
+        QFile::remove(temporary);
+    if (bySession && !closed && app.dbCurrent)
+        IgnoreErrors(lcUpgrade(), [&] { app.dbCurrent->shareAgain(); });
+    alone.reset();
     if (closed) {
         app.dbCurrent = db::Database::open(path);
         app.wspCurrent = std::make_shared<db::Workspace>(app.dbCurrent);

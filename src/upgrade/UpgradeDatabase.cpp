@@ -183,20 +183,26 @@ struct Start {
     StoredVersions seen;
 };
 
+// The start as the version table holds it, read without writing; none without the table.
+std::optional<Start> ReadStoredStart()
+{
+    db::Workspace workspace(cdata().dbCurrent);
+    db::TransactionGuard reading(workspace, db::TransactionGuard::Begin::ForReading);
+    if (!TableExists(QStringLiteral("Defaults_dbVersion")))
+        return std::nullopt;
+    const Start start{VersionInTable(), ReadStores()};
+    reading.commit();
+    return start;
+}
+
 // Another program may open the database at the same moment: the version table is made, and DEFAULTS
 // given its version column, inside a transaction that holds the database for writing, after looking
 // again whether the other program has made them.
 Start ReadStart()
 {
+    if (const std::optional<Start> stored = ReadStoredStart())
+        return *stored;
     db::Workspace workspace(cdata().dbCurrent);
-    {
-        db::TransactionGuard reading(workspace, db::TransactionGuard::Begin::ForReading);
-        if (TableExists(QStringLiteral("Defaults_dbVersion"))) {
-            const Start start{VersionInTable(), ReadStores()};
-            reading.commit();
-            return start;
-        }
-    }
     db::TransactionGuard transaction(workspace);
     if (!TableExists(QStringLiteral("Defaults_dbVersion"))) {
         // DEFAULTS without its version column: added, and read as Null (0).
@@ -212,6 +218,16 @@ Start ReadStart()
     const Start start{VersionInTable(), ReadStores()};
     transaction.commit();
     return start;
+}
+
+// The start of a database at the current version (or above), read without writing; none for one that
+// is to be upgraded.
+std::optional<Start> ReadCurrentStart()
+{
+    const std::optional<Start> stored = ReadStoredStart();
+    if (stored && stored->version >= SchemaVersion)
+        return stored;
+    return std::nullopt;
 }
 
 // Runs work, and runs it again while it meets a lock that another program holds: most often one that
@@ -685,17 +701,30 @@ bool RunUpgrade()
         return true;
     bPatchError = false;
     std::optional<UpgradeRun> run;
-    sys::FileLock upgrading(UpgradeLockPath());
+    sys::FileLock upgrading(UpgradeLockPath(), Db().path());
     if (!ReportErrors([&] {
-            WaitingForOtherPrograms([&] { run.emplace(ReadStart()); });
-            if (run->version() >= SchemaVersion)
+            std::optional<Start> current;
+            WaitingForOtherPrograms([&] { current = ReadCurrentStart(); });
+            if (current) {
+                run.emplace(*current);
                 return;
+            }
             // An upgrade that another program runs ends before this one starts, from where that one
             // left the database: between two of its steps the database holds a version that only its
-            // own run has passed (version 8 after the patch has also done step 9's cleaning).
+            // own run has passed (version 8 after the patch has also done step 9's cleaning). Nothing
+            // is written before this program holds the lock, so that an open that gives up waiting
+            // for it leaves the database as it was.
             WaitingForOtherPrograms([&] {
-                if (upgrading.tryLock() == sys::FileLock::Result::HeldElsewhere)
+                switch (upgrading.tryLock()) {
+                case sys::FileLock::Result::HeldElsewhere:
                     throw db::Error(db::err::ReadLocked, db::errorText(db::err::ReadLocked), true);
+                case sys::FileLock::Result::Unusable:
+                    throw db::Error(db::err::CannotLockFile, db::errorText(db::err::CannotLockFile, upgrading.path()));
+                // No lock file can be made in the folder: each step still holds the database for
+                // writing from its start (UpgradeRun).
+                case sys::FileLock::Result::Unavailable:
+                case sys::FileLock::Result::Locked: break;
+                }
                 run.emplace(ReadStart());
             });
         }))

@@ -221,6 +221,7 @@ TEST_F(Compaction, AnotherDatabaseIsCompactedAndTheSessionLeftAlone)
     EXPECT_TRUE(openDb->isOpen());
 }
 
+// The session goes on with the compacted file, and so does whatever held its database before.
 TEST_F(Compaction, TheOpenDatabaseIsReopenedWithTheSessionsTextsKept)
 {
     test::TestSession session;
@@ -228,13 +229,14 @@ TEST_F(Compaction, TheOpenDatabaseIsReopenedWithTheSessionsTextsKept)
     const QString path = cdata().strDbName;
     const QString project = cdata().strProject;
     const qint64 before = QFileInfo(path).size();
-    const auto oldDb = cdata().dbCurrent;
+    const auto heldBefore = cdata().dbCurrent;
     ScriptedDialogs dialogs;
     compact(path);
     EXPECT_EQ(QDir(lastRequest.initDir), QFileInfo(path).absoluteDir()); // the dialog starts in its folder
     ASSERT_TRUE(cdata().dbCurrent);
-    EXPECT_NE(cdata().dbCurrent, oldDb);
     EXPECT_TRUE(cdata().dbCurrent->isOpen());
+    heldBefore->execute(QStringLiteral("UPDATE COMPANY SET Address1 = 'after' WHERE Name = 'C0'"));
+    EXPECT_EQ(test::Rows(*db::Database::open(path), QStringLiteral("SELECT Address1 FROM COMPANY")), QStringList{"after"});
     EXPECT_TRUE(cdata().wspCurrent);
     EXPECT_EQ(cdata().strDbName, path);
     EXPECT_EQ(cdata().strProject, project);

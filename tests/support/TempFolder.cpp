@@ -34,4 +34,10 @@ TempFolder::~TempFolder()
     }
 }
 
+QByteArray FileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 } // namespace quorvel::test

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -28,6 +29,9 @@ private:
     QString previousTemp_;
     QString previousCache_;
 };
+
+// The bytes of a file; empty when it cannot be read.
+QByteArray FileBytes(const QString& path);
 
 // A test fixture with a TempFolder.
 class TempFolderTest : public ::testing::Test {

@@ -10,6 +10,7 @@
 #include "support/Queries.h"
 #include "support/ScopedClock.h"
 #include "support/ScriptedDialogs.h"
+#include "support/TempFolder.h"
 #include "support/TestDatabase.h"
 #include "support/TestSession.h"
 #include "upgrade/Conversion.h"
@@ -31,15 +32,9 @@ QString nwind()
     return QStringLiteral(QUORVEL_TEST_DATA "/legacy/nwind.mdb");
 }
 
-QByteArray Bytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 QStringList LogLines(const QString& path)
 {
-    return sys::fromWindows1252(Bytes(path)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    return sys::fromWindows1252(FileBytes(path)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
 }
 
 class ConversionTest : public ::testing::Test {
@@ -217,7 +212,7 @@ TEST_F(ConversionTest, TheConvertedFileTakesTheOldOnesPlace)
     const QString path = installation.filePath("Spir.mdb");
     const QString old = oldDatabase();
     QFile::copy(old, path);
-    const QByteArray oldBytes = Bytes(path);
+    const QByteArray oldBytes = FileBytes(path);
     // What an earlier conversion left is replaced.
     for (const char* name : {"TemporaryDB.MDB", "Spir.mdb_old"}) {
         QFile f(installation.filePath(name));
@@ -229,7 +224,7 @@ TEST_F(ConversionTest, TheConvertedFileTakesTheOldOnesPlace)
 
     const auto source = DatabaseSource(db::Database::open(old));
     EXPECT_EQ(ConvertInPlace(path, [&](const QString& temporary) { return ConvertFrom(*source, temporary); }), 2);
-    EXPECT_EQ(Bytes(installation.filePath("Spir.mdb_old")), oldBytes);
+    EXPECT_EQ(FileBytes(installation.filePath("Spir.mdb_old")), oldBytes);
     EXPECT_EQ(sys::GetAttr(installation.filePath("Spir.mdb_old")), sys::vbReadOnly);
     EXPECT_FALSE(QFile::exists(installation.filePath("TemporaryDB.MDB")));
     EXPECT_TRUE(QFile::exists(installation.filePath("TemporaryDB.log")));
@@ -240,18 +235,18 @@ TEST_F(ConversionTest, AnAbortedConversionLeavesTheFilesAsTheyWere)
 {
     const QString path = installation.filePath("Spir.mdb");
     QFile::copy(oldDatabase(), path);
-    const QByteArray oldBytes = Bytes(path);
+    const QByteArray oldBytes = FileBytes(path);
     cdata().dbCurrent = db::Database::open(path);
 
     EXPECT_EQ(ConvertInPlace(path, [](const QString&) { return false; }), 0);
-    EXPECT_EQ(Bytes(path), oldBytes);
+    EXPECT_EQ(FileBytes(path), oldBytes);
     EXPECT_FALSE(QFile::exists(installation.filePath("TemporaryDB.MDB")));
     EXPECT_FALSE(QFile::exists(installation.filePath("Spir.mdb_old")));
 
     QFile::remove(installation.filePath("Quorvel_S.MDB"));
     dialogs.expectMsgBox("Error: Target databasefile not found\r\nConversion aborted", ui::vbCritical, ui::vbOK);
     EXPECT_EQ(ConvertInPlace(path, [](const QString&) { return true; }), 0);
-    EXPECT_EQ(Bytes(path), oldBytes);
+    EXPECT_EQ(FileBytes(path), oldBytes);
     EXPECT_TRUE(cdata().dbCurrent->isOpen());
 }
 
@@ -261,9 +256,9 @@ TEST_F(ConversionTest, AFullDiskIsToldAsSuch)
 {
     const QString path = installation.filePath("Spir.mdb");
     QFile::copy(oldDatabase(), path);
-    const QByteArray oldBytes = Bytes(path);
-    const QStringList files = QDir(installation.folder()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    const QByteArray oldBytes = FileBytes(path);
     cdata().dbCurrent = db::Database::open(path);
+    const QStringList files = QDir(installation.folder()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     ASSERT_GT(QFileInfo(installation.filePath("Quorvel_S.MDB")).size(), 16 * 1024);
 
     dialogs.expectMsgBox("Error 61 : Disk full\r\nConversion aborted", ui::vbCritical, ui::vbOK);
@@ -272,7 +267,7 @@ TEST_F(ConversionTest, AFullDiskIsToldAsSuch)
         EXPECT_EQ(ConvertInPlace(path, [](const QString&) { return true; }), 0);
     }
     dialogs.verify();
-    EXPECT_EQ(Bytes(path), oldBytes);
+    EXPECT_EQ(FileBytes(path), oldBytes);
     EXPECT_EQ(QDir(installation.folder()).entryList(QDir::Files | QDir::Hidden, QDir::Name), files);
     EXPECT_TRUE(cdata().dbCurrent->isOpen());
 }
@@ -309,7 +304,7 @@ TEST_F(ConversionTest, ALegacyFileIsReadAndRefusedWithoutTheProgramsTables)
     dialogs.expectMsgBox("Error 3078 : " + db::errorText(3078, "TypeIndicator"), ui::vbCritical, ui::vbOK);
     EXPECT_EQ(CheckAccess97Conversion(), 0);
     dialogs.verify();
-    EXPECT_EQ(Bytes(path), Bytes(nwind()));
+    EXPECT_EQ(FileBytes(path), FileBytes(nwind()));
     EXPECT_FALSE(QFile::exists(path + "_old"));
     EXPECT_FALSE(QFile::exists(installation.filePath("TemporaryDB.MDB")));
     EXPECT_TRUE(cdata().dbCurrent->isLegacy());

@@ -13,6 +13,7 @@
 #include "support/AnsweringDialogs.h"
 #include "support/FullDisk.h"
 #include "support/ScopedLocale.h"
+#include "support/TempFolder.h"
 #include "support/TestSession.h"
 #include "upgrade/UpgradeRegistration.h"
 
@@ -618,12 +619,13 @@ TEST_F(UpgradeDatabaseTest, AnOpenWaitsForAnotherProgramsUpgrade)
     dialogs.verify();
     ResetSession();
 
+    // Given up, the wait leaves the database as it was: a version-7 database has no version table yet.
     makeVersion(7);
+    const QByteArray before = FileBytes(installation.path());
     dialogs.expectMsgBox(kDatabaseBusyMessage, ui::vbInformation, ui::vbOK);
     EXPECT_FALSE(open());
     dialogs.verify();
-    EXPECT_EQ(Rows(*db::Database::open(installation.path()), "SELECT dbVersion FROM Defaults_dbVersion"),
-              QStringList({"7"}));
+    EXPECT_EQ(FileBytes(installation.path()), before);
 
     otherProgram.unlock();
     expectUpgradeBoxes(7);

@@ -7,6 +7,7 @@
 #include "platform/db/LockWait.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Values.h"
+#include "platform/sys/FileLock.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -22,6 +23,7 @@
 #include <limits>
 #include <utility>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace quorvel::db {
 
@@ -57,30 +59,27 @@ qint64 steadyMilliseconds()
 
 } // namespace
 
-// Waits for another connection's lock, at most as long as the busy timeout says when it waits (so a
+namespace {
+
+// One more wait for another connection's lock: the wait began at `started` (set at the first, count
+// 0) and has been waited `count` times. At most as long as the busy timeout says when it waits (so a
 // changed timeout holds for the connections already open too); short sleeps first, then longer ones,
-// as the engine's own busy timeout does. With an observer, the observer says how long. The engine
-// calls it for every lock it may wait for; where waiting could deadlock (a read lock held while asking
-// for the write lock) it does not, and the statement fails at once: transactions take their write lock
-// first (Workspace). The engine's wait is not reentrant: while it runs, the connection refuses every
-// other statement (requireNoWait).
-int Database::waitForLock(void* database, int count)
+// as the engine's own busy timeout does. With an observer, the observer says how long. False: the
+// wait is given up.
+bool waitOnce(qint64& started, int count)
 {
     static constexpr int delays[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
     constexpr int known = int(std::size(delays));
-    Database& db = *static_cast<Database*>(database);
-    db.m_waiting = true;
-    const auto done = qScopeGuard([&db] { db.m_waiting = false; });
     if (LockWaitObserver* observer = g_observer.load()) {
         const qint64 now = steadyMilliseconds();
         if (count == 0)
-            db.m_waitStarted = now;
+            started = now;
         t_observed = true;
-        const qint64 waited = now - db.m_waitStarted;
+        const qint64 waited = now - started;
         if (!observer->waiting(int(std::min<qint64>(waited, std::numeric_limits<int>::max()))))
-            return 0;
+            return false;
         sqlite3_sleep(delays[std::min(count, known - 1)]);
-        return 1;
+        return true;
     }
     int slept = 0;
     for (int i = 0; i < std::min(count, known); ++i)
@@ -90,9 +89,23 @@ int Database::waitForLock(void* database, int count)
         slept += (count - known) * delay;
     const int timeout = g_busyTimeout.load();
     if (slept >= timeout)
-        return 0;
+        return false;
     sqlite3_sleep(std::min(delay, timeout - slept));
-    return 1;
+    return true;
+}
+
+} // namespace
+
+// The engine calls it for every lock it may wait for; where waiting could deadlock (a read lock held
+// while asking for the write lock) it does not, and the statement fails at once: transactions take
+// their write lock first (Workspace). The engine's wait is not reentrant: while it runs, the
+// connection refuses every other statement (requireNoWait).
+int Database::waitForLock(void* database, int count)
+{
+    Database& db = *static_cast<Database*>(database);
+    db.m_waiting = true;
+    const auto done = qScopeGuard([&db] { db.m_waiting = false; });
+    return waitOnce(db.m_waitStarted, count) ? 1 : 0;
 }
 
 namespace {
@@ -220,6 +233,9 @@ std::shared_ptr<Database> Database::open(const QString& path, bool readOnly)
         db->m_readOnly = true;
         db->m_version = fileKindOf(header) == FileKind::Jet3 ? QStringLiteral("3.0") : QStringLiteral("4.0");
         configureEngine();
+        // Read into memory, but open all the same: its conversion replaces the file.
+        db->m_inUse = std::make_unique<sys::FileLock>(InUseLockPath(path), path);
+        db->waitForSharedUse();
         if (sqlite3_open_v2(":memory:", &db->m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
             throw Error(3035, errorText(3035));
         db->configure();
@@ -252,38 +268,130 @@ std::shared_ptr<Database> Database::create(const QString& path)
     return db;
 }
 
+QString InUseLockPath(const QString& databasePath)
+{
+    const QFileInfo file(databasePath);
+    return file.absolutePath() + QStringLiteral("/.") + file.fileName() + QStringLiteral(".inuse");
+}
+
 std::shared_ptr<Database> Database::openNative(const QString& path, bool readOnly, bool create)
 {
     std::shared_ptr<Database> db(new Database);
     db->m_cache = std::make_unique<Cache>();
     db->m_path = path;
     db->m_readOnly = readOnly;
-    int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    configureEngine();
+    // The lock first: a file opened after it is not replaced while the connection lives.
+    db->m_inUse = std::make_unique<sys::FileLock>(InUseLockPath(path), path);
+    db->waitForSharedUse();
+    db->connect(create);
+    return db;
+}
+
+void Database::waitForSharedUse()
+{
+    const auto observed = qScopeGuard([] { endLockWait(); });
+    qint64 started = 0;
+    for (int count = 0;; ++count) {
+        switch (m_inUse->tryLock(sys::FileLock::Mode::Shared)) {
+        case sys::FileLock::Result::Locked:
+        // No lock file can be made in the folder: the file is opened as in a read-only folder, where
+        // no other program can take it alone either.
+        case sys::FileLock::Result::Unavailable: return;
+        case sys::FileLock::Result::Unusable:
+            throw Error(err::CannotLockFile, errorText(err::CannotLockFile, m_inUse->path()));
+        case sys::FileLock::Result::HeldElsewhere: break;
+        }
+        m_waiting = true;
+        const auto done = qScopeGuard([this] { m_waiting = false; });
+        if (!waitOnce(started, count))
+            throw Error(err::ReadLocked, errorText(err::ReadLocked), true);
+    }
+}
+
+void Database::connect(bool create)
+{
+    int flags = m_readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     if (create)
         flags |= SQLITE_OPEN_CREATE;
-    configureEngine();
-    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db->m_db, flags, nullptr);
+    const int rc = sqlite3_open_v2(QFile::encodeName(m_path).constData(), &m_db, flags, nullptr);
     if (rc != SQLITE_OK) {
-        const int code = db->m_db ? sqlite3_extended_errcode(db->m_db) : rc;
-        const QString message = db->m_db ? errorMessage(db->m_db) : QString();
-        sqlite3_close_v2(db->m_db);
-        db->m_db = nullptr;
-        throw mapSqliteError(code, message, {}, path);
+        const int code = m_db ? sqlite3_extended_errcode(m_db) : rc;
+        const QString message = m_db ? errorMessage(m_db) : QString();
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+        throw mapSqliteError(code, message, {}, m_path);
     }
     try {
-        db->configure();
+        configure();
         // Reading the schema proves the file is a database and that no one holds it exclusively.
-        db->exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
     } catch (const Error& e) {
-        db->close();
+        disconnect();
         // Another program writing is not a read-only file: its busy error goes to the caller as it is.
         if ((e.number() == err::Locked && !e.busy()) || e.number() == err::ReadOnlyDatabase)
-            throw Error(err::CannotOpenForWriting, errorText(err::CannotOpenForWriting, path));
+            throw Error(err::CannotOpenForWriting, errorText(err::CannotOpenForWriting, m_path));
         if (e.number() == err::UnrecognizedFormat || e.number() == err::CorruptFile)
-            throw Error(e.number(), errorText(e.number(), path));
+            throw Error(e.number(), errorText(e.number(), m_path));
         throw;
     }
-    return db;
+    struct stat file;
+    if (::stat(QFile::encodeName(m_path).constData(), &file) == 0) {
+        m_fileDevice = file.st_dev;
+        m_fileInode = file.st_ino;
+    }
+    ++m_generation;
+}
+
+bool Database::fileReplaced() const
+{
+    struct stat file;
+    return ::stat(QFile::encodeName(m_path).constData(), &file) != 0 || quint64(file.st_dev) != m_fileDevice ||
+           quint64(file.st_ino) != m_fileInode;
+}
+
+bool Database::takeAlone()
+{
+    if (!m_inUse || !m_inUse->isLocked())
+        return false;
+    if (m_inUse->tryLock(sys::FileLock::Mode::Alone) == sys::FileLock::Result::Locked)
+        return true;
+    // The shared lock went with the refusal, and another connection took the file alone before it
+    // could be taken again: after that one, the connection goes on with the file as it then is.
+    if (!m_inUse->isLocked()) {
+        waitForSharedUse();
+        if (fileReplaced()) {
+            disconnect();
+            connect(false);
+        }
+    }
+    return false;
+}
+
+void Database::shareAgain()
+{
+    if (m_inUse && m_inUse->isLocked() && m_inUse->mode() == sys::FileLock::Mode::Alone &&
+        m_inUse->tryLock(sys::FileLock::Mode::Shared) != sys::FileLock::Result::Locked)
+        waitForSharedUse();
+}
+
+void Database::replaceFile(const std::function<void()>& replace)
+{
+    if (!m_inUse || !m_inUse->isLocked() || m_inUse->mode() != sys::FileLock::Mode::Alone)
+        throw std::logic_error("Database::replaceFile without the file alone");
+    disconnect();
+    std::exception_ptr failed;
+    try {
+        replace();
+    } catch (...) {
+        failed = std::current_exception();
+    }
+    // Shared again before the file is opened: another connection that takes the file alone in between
+    // replaces it before this one opens it, never after.
+    shareAgain();
+    connect(false);
+    if (failed)
+        std::rethrow_exception(failed);
 }
 
 void Database::configure()
@@ -321,7 +429,7 @@ void Database::clearCache()
     m_cache->shapes.clear();
 }
 
-void Database::close()
+void Database::disconnect()
 {
     if (!m_db)
         return;
@@ -331,6 +439,24 @@ void Database::close()
     sqlite3_close_v2(m_db);
     m_db = nullptr;
     m_transLevel = 0;
+}
+
+void Database::close()
+{
+    disconnect();
+    m_inUse.reset();
+}
+
+std::unique_ptr<sys::FileLock> Database::closeHoldingFile()
+{
+    disconnect();
+    return std::move(m_inUse);
+}
+
+void Database::requireGeneration(int generation) const
+{
+    if (!m_db || generation != m_generation)
+        throw Error(err::ObjectInvalid, errorText(err::ObjectInvalid));
 }
 
 void Database::requireNoWait() const

@@ -3,22 +3,38 @@
 #include <QString>
 #include <QVariant>
 #include <concepts>
+#include <functional>
 #include <memory>
 
 struct sqlite3;
 struct sqlite3_stmt;
+
+namespace quorvel::sys {
+class FileLock;
+}
 
 namespace quorvel::db {
 
 class Recordset;
 class Workspace;
 
+// The lock file beside a database file that every connection to it holds (InUseLockPath).
+QString InUseLockPath(const QString& databasePath);
+
 // An open database: a native SQLite file, or a legacy Jet file read into memory (read-only).
 // Held by std::shared_ptr; recordsets keep their database alive.
+//
+// Every connection to a native file holds a lock on a file beside it (".<file name>.inuse"), shared
+// with the other connections that have the file open, of this program or of another, on this machine
+// or over a share. Work that replaces the file (a compaction) takes that lock for its connection alone
+// and is refused while any other connection has the file open; a connection opened meanwhile waits, as
+// a statement waits for another program's write (LockWait.h), and then opens the new file.
 class Database : public std::enable_shared_from_this<Database> {
 public:
     // Opens an existing file. A legacy Jet file is recognised by its header and opened read-only.
-    // Errors: 3024 missing file, 3051 read-only or locked file, 3343 unrecognised format, 3049 damaged file.
+    // Errors: 3024 missing file, 3051 read-only or locked file, 3343 unrecognised format, 3049 damaged
+    // file, 3187 (busy) the file taken alone by another connection for longer than the open could wait,
+    // 3050 something other than a file at the path of the lock file.
     static std::shared_ptr<Database> open(const QString& path, bool readOnly = false);
     // Another connection to this native database's file, for work beside a transaction of this one
     // (it sees what is committed). Opened by the engine alone: a file opened and closed by other code
@@ -49,7 +65,11 @@ public:
     bool isLegacy() const { return m_legacy; }
     bool isReadOnly() const { return m_readOnly; }
     bool isOpen() const { return m_db != nullptr; }
+    // Closes the connection and lets the lock beside the file go.
     void close();
+    // Closes the connection and hands over its lock beside the file (held alone after takeAlone()),
+    // for work that replaces the file with this object closed; none for a file without one.
+    std::unique_ptr<sys::FileLock> closeHoldingFile();
 
     // Runs SQL text. With failOnError a refused statement raises and changes nothing; without it the
     // rows the engine refuses are skipped and recordsAffected() tells how many went through.
@@ -66,6 +86,23 @@ public:
 
     // Writes a compacted copy of the database to target; 3204 when target exists.
     void compactInto(const QString& target);
+
+    // Takes the file for this connection alone, without waiting: false when another connection has it
+    // open (or no lock file can be made beside it). Until shareAgain() or replaceFile(), no other
+    // connection opens it.
+    bool takeAlone();
+    // Lets other connections open the file again after takeAlone().
+    void shareAgain();
+    // While the file is this connection's alone: closes the connection, runs `replace`, which puts
+    // another file in the file's place, and opens the file again on this same object, so that whoever
+    // holds the database goes on with the new file (statements prepared before are prepared again when
+    // raise 3420 when they next run). When `replace` fails, the file as it is is opened again and the
+    // error raised.
+    void replaceFile(const std::function<void()>& replace);
+    // Counts the openings of the file by this object: a statement prepared under another is stale.
+    int generation() const { return m_generation; }
+    // Raises 3420 unless the connection is open as it was at `generation`.
+    void requireGeneration(int generation) const;
 
     // Current nesting of transactions begun through a Workspace (0: none).
     int transactionLevel() const { return m_transLevel; }
@@ -85,6 +122,14 @@ private:
     // The engine's busy handler of the connection (the database is its user data).
     static int waitForLock(void* database, int count);
     static std::shared_ptr<Database> openNative(const QString& path, bool readOnly, bool create);
+    // Opens the connection to the file at m_path (again); raises as open() does.
+    void connect(bool create);
+    // Closes the connection and keeps the lock beside the file.
+    void disconnect();
+    // Takes the lock beside the file shared, waiting while another connection holds it alone.
+    void waitForSharedUse();
+    // The file at the path is no longer the one the connection opened.
+    bool fileReplaced() const;
     void configure();
     void executeText(const QString& sql, bool failOnError);
     sqlite3_stmt* cachedStatement(const QString& sql);
@@ -124,6 +169,10 @@ private:
     int m_transLevel = 0;
     bool m_waiting = false;   // a statement of the connection is in waitForLock
     qint64 m_waitStarted = 0; // when its wait began (milliseconds of a steady clock)
+    std::unique_ptr<sys::FileLock> m_inUse;
+    quint64 m_fileDevice = 0; // the file the connection opened
+    quint64 m_fileInode = 0;
+    int m_generation = 0;
     struct Cache;
     std::unique_ptr<Cache> m_cache;
 };

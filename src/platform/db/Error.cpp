@@ -41,6 +41,8 @@ QString errorText(int number, const QString& object)
         {3043, "Disk or network error."},
         {3049, "Cannot open database '|'. It may not be a database that your application recognizes, or "
                "the file may be corrupt."},
+        {3050, "Could not lock file '|'. Something other than a plain file lies at that path (a link, a "
+               "folder or a special file): remove it and try again."},
         {3051, "The database engine cannot open the file '|'. It is already opened exclusively by another "
                "user, or you need permission to view its data."},
         {3061, "Too few parameters. Expected 1."},

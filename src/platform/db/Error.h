@@ -37,6 +37,8 @@ constexpr int TableExists = 3010;
 constexpr int DiskError = 3043;
 constexpr int CorruptFile = 3049;
 constexpr int CannotOpenForWriting = 3051;
+// The lock file beside a database cannot hold the lock: something else lies at its path.
+constexpr int CannotLockFile = 3050;
 constexpr int TooFewParameters = 3061;
 constexpr int SyntaxError = 3075;
 constexpr int TableNotFound = 3078;

@@ -12,6 +12,7 @@ namespace quorvel::db {
 RowReader::RowReader(Database& database, const QString& sql, const QVariantList& params) : m_db(database), m_sql(sql)
 {
     sqlite3* db = m_db.handle();
+    m_generation = m_db.generation();
     const QByteArray text = sql.toUtf8();
     const int prepared = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &m_stmt, nullptr);
     endLockWait();
@@ -35,6 +36,7 @@ RowReader::~RowReader()
 
 bool RowReader::next()
 {
+    m_db.requireGeneration(m_generation);
     m_db.requireNoWait();
     const int rc = sqlite3_step(m_stmt);
     endLockWait();

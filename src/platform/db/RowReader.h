@@ -30,6 +30,7 @@ public:
 
 private:
     Database& m_db;
+    int m_generation = 0; // the opening of the database the reader was prepared under
     QString m_sql;
 };
 

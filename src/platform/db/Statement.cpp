@@ -13,6 +13,7 @@ namespace quorvel::db {
 Statement::Statement(Database& database, const QString& sql) : m_db(database.shared_from_this()), m_sql(sql)
 {
     sqlite3* db = m_db->handle();
+    m_generation = m_db->generation();
     const QByteArray text = sql.toUtf8();
     const int prepared =
         sqlite3_prepare_v3(db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &m_stmt, nullptr);
@@ -48,8 +49,9 @@ namespace {
 
 // The placeholder's index, checked before the engine is touched: the connection takes nothing while
 // one of its statements waits, and a placeholder the text lacks is a list of values of the wrong length.
-int checkedIndex(const Database& db, int index, size_t placeholders)
+int checkedIndex(const Database& db, int generation, int index, size_t placeholders)
 {
+    db.requireGeneration(generation);
     db.requireNoWait();
     if (index < 1 || size_t(index) > placeholders)
         throw Error(err::TooFewParameters, QStringLiteral("Too few parameters. Expected %1.").arg(placeholders));
@@ -60,33 +62,33 @@ int checkedIndex(const Database& db, int index, size_t placeholders)
 
 Statement& Statement::bind(int index, const QString& text)
 {
-    return bound(index, bindText(m_stmt, checkedIndex(*m_db, index, m_isBound.size()), text));
+    return bound(index, bindText(m_stmt, checkedIndex(*m_db, m_generation, index, m_isBound.size()), text));
 }
 
 Statement& Statement::bind(int index, int value)
 {
-    return bound(index, sqlite3_bind_int(m_stmt, checkedIndex(*m_db, index, m_isBound.size()), value));
+    return bound(index, sqlite3_bind_int(m_stmt, checkedIndex(*m_db, m_generation, index, m_isBound.size()), value));
 }
 
 Statement& Statement::bind(int index, qint64 value)
 {
-    return bound(index, sqlite3_bind_int64(m_stmt, checkedIndex(*m_db, index, m_isBound.size()), value));
+    return bound(index, sqlite3_bind_int64(m_stmt, checkedIndex(*m_db, m_generation, index, m_isBound.size()), value));
 }
 
 Statement& Statement::bind(int index, double value)
 {
-    return bound(index, sqlite3_bind_double(m_stmt, checkedIndex(*m_db, index, m_isBound.size()), value));
+    return bound(index, sqlite3_bind_double(m_stmt, checkedIndex(*m_db, m_generation, index, m_isBound.size()), value));
 }
 
 Statement& Statement::bind(int index, const QVariant& value)
 {
-    bindValue(m_stmt, checkedIndex(*m_db, index, m_isBound.size()), value);
+    bindValue(m_stmt, checkedIndex(*m_db, m_generation, index, m_isBound.size()), value);
     return bound(index, SQLITE_OK);
 }
 
 Statement& Statement::bindNull(int index)
 {
-    return bound(index, sqlite3_bind_null(m_stmt, checkedIndex(*m_db, index, m_isBound.size())));
+    return bound(index, sqlite3_bind_null(m_stmt, checkedIndex(*m_db, m_generation, index, m_isBound.size())));
 }
 
 bool Statement::start()
@@ -94,6 +96,7 @@ bool Statement::start()
     // Whatever happens, the next run binds every placeholder again.
     const int unbound = std::exchange(m_unbound, int(m_isBound.size()));
     std::fill(m_isBound.begin(), m_isBound.end(), 0);
+    m_db->requireGeneration(m_generation);
     m_db->handle();
     if (unbound > 0)
         throw Error(err::TooFewParameters, QStringLiteral("Too few parameters. Expected %1.").arg(m_isBound.size()));

@@ -25,7 +25,7 @@ class Database;
 // of too few values does. Each run is refused with 3188 while a statement of the connection waits
 // for another connection's lock (LockWait.h), tells the observer when a wait of it ends, and raises
 // the db::Error that Database::execute raises for the same failure. The statement keeps its database
-// alive; after the database is closed a run raises 3420.
+// alive; after the database is closed, or opened again (Database::replaceFile), a run raises 3420.
 //
 //     db::Statement find(database, QStringLiteral("SELECT SerialID FROM SerialSpirEquip WHERE SpirEquipID = ?"));
 //     for (...)
@@ -108,6 +108,7 @@ private:
     Statement& bound(int index, int rc);
 
     std::shared_ptr<Database> m_db;
+    int m_generation = 0; // the opening of the database the statement was prepared under
     QString m_sql;
     bool m_changesRows = false;
     // The placeholders bound since the last run began, and how many are not.

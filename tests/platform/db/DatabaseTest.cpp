@@ -413,3 +413,117 @@ TEST_F(DbTest, ClosedDatabaseRaisesInsteadOfCrashing)
     EXPECT_EQ(errorOf([&] { db->execute(QStringLiteral("SELECT 1")); }), err::ObjectInvalid);
     EXPECT_EQ(errorOf([&] { db->openRecordset(QStringLiteral("SELECT 1")); }), err::ObjectInvalid);
 }
+
+// Every connection to the file holds the lock beside it; only the file's one connection can take it
+// alone, and while it holds it an open waits, as long as the busy timeout says. The last connection to
+// close removes the lock file.
+TEST_F(DbTest, OnlyTheFilesOneConnectionTakesItAlone)
+{
+    const QString path = file(QStringLiteral("test.mdb"));
+    const QString lock = InUseLockPath(path);
+    EXPECT_EQ(lock, file(QStringLiteral(".test.mdb.inuse")));
+    EXPECT_TRUE(QFileInfo::exists(lock));
+    db->execute(QStringLiteral("CREATE TABLE t (a TEXT)"));
+
+    auto reader = Database::open(path, true);
+    EXPECT_FALSE(db->takeAlone());
+    db->execute(QStringLiteral("INSERT INTO t VALUES ('still shared')"));
+    EXPECT_FALSE(db->takeAlone()) << "the refusal kept the file shared";
+    reader.reset();
+    ASSERT_TRUE(db->takeAlone());
+
+    const int saved = Database::busyTimeout();
+    const auto restore = qScopeGuard([&] { Database::setBusyTimeout(saved); });
+    Database::setBusyTimeout(50);
+    try {
+        Database::open(path);
+        ADD_FAILURE() << "opened a file held alone";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.number(), err::ReadLocked);
+        EXPECT_TRUE(e.busy());
+    }
+    db->shareAgain();
+    reader = Database::open(path);
+    EXPECT_EQ(reader->openRecordset(QStringLiteral("t")).field(0).toString(), QStringLiteral("still shared"));
+    reader.reset();
+    EXPECT_TRUE(QFileInfo::exists(lock)) << "another connection still has the file open";
+    db->close();
+    EXPECT_FALSE(QFileInfo::exists(lock));
+}
+
+// A file put in the database's place while its connection holds it alone: the same object goes on with
+// the new file, so whoever holds it reads and writes there. A statement prepared before raises 3420
+// instead of going on with the file replaced; a recordset keeps the rows it read.
+TEST_F(DbTest, AReplacedFileIsOpenedAgainOnTheSameObject)
+{
+    const QString path = file(QStringLiteral("test.mdb"));
+    db->execute(QStringLiteral("CREATE TABLE t (a TEXT)"));
+    db->execute(QStringLiteral("INSERT INTO t VALUES ('old')"));
+    const QString copy = file(QStringLiteral("copy.mdb"));
+    db->compactInto(copy);
+    Database::open(copy)->execute(QStringLiteral("UPDATE t SET a = 'new'"));
+    const Recordset read = db->openRecordset(QStringLiteral("t"));
+    Statement prepared(*db, QStringLiteral("SELECT a FROM t"));
+    RowReader reader(*db, QStringLiteral("SELECT a FROM t"));
+    const Database* object = db.get();
+
+    ASSERT_TRUE(db->takeAlone());
+    db->replaceFile([&] { ASSERT_EQ(std::rename(qPrintable(copy), qPrintable(path)), 0); });
+    EXPECT_EQ(db.get(), object);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT a FROM t")).toString(), QStringLiteral("new"));
+    EXPECT_EQ(read.field(0).toString(), QStringLiteral("old"));
+    EXPECT_EQ(errorOf([&] { prepared.exists(); }), err::ObjectInvalid);
+    EXPECT_EQ(errorOf([&] { prepared.bind(1, 1); }), err::ObjectInvalid);
+    EXPECT_EQ(errorOf([&] { reader.next(); }), err::ObjectInvalid);
+    EXPECT_EQ(Statement(*db, QStringLiteral("SELECT a FROM t")).first([](const Statement& s) { return s.text(0); }),
+              QStringLiteral("new"));
+    EXPECT_TRUE(Database::open(path)) << "shared again";
+
+    // A replacement that fails: the file as it is is opened again, and the failure raised.
+    ASSERT_TRUE(db->takeAlone());
+    EXPECT_EQ(errorOf([&] { db->replaceFile([] { throw Error(err::DiskError, errorText(err::DiskError)); }); }),
+              err::DiskError);
+    db->execute(QStringLiteral("INSERT INTO t VALUES ('after')"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM t")).toInt(), 2);
+    EXPECT_TRUE(Database::open(path));
+}
+
+// Something other than a plain file at the lock file's path: the open says so (3050) and makes nothing,
+// here or where a link points.
+TEST_F(DbTest, AnOpenRefusesALockPathThatHoldsNoPlainFile)
+{
+    const QString path = file(QStringLiteral("test.mdb"));
+    db->close();
+    const QString lock = InUseLockPath(path);
+    const QString elsewhere = file(QStringLiteral("elsewhere"));
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    const struct {
+        const char* what;
+        std::function<void()> place;
+    } cases[] = {
+        {"a link to a missing file", [&] { QFile::link(elsewhere + "/made", lock); }},
+        {"a link to a file", [&] { writeFile(elsewhere + "/made", "kept"); QFile::link(elsewhere + "/made", lock); }},
+        {"a link to a folder", [&] { QFile::link(elsewhere, lock); }},
+        {"a link to itself", [&] { QFile::link(lock, lock); }},
+        {"a folder", [&] { QDir().mkpath(lock); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.place();
+        const bool hadTarget = QFileInfo::exists(elsewhere + "/made");
+        try {
+            Database::open(path);
+            ADD_FAILURE() << "opened";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.number(), err::CannotLockFile);
+            EXPECT_TRUE(e.description().contains(lock)) << e.description().toStdString();
+        }
+        EXPECT_EQ(QFileInfo::exists(elsewhere + "/made"), hadTarget);
+        if (hadTarget)
+            EXPECT_EQ(QFileInfo(elsewhere + "/made").size(), 4);
+        QFile::remove(lock);
+        QDir().rmdir(lock);
+        QFile::remove(elsewhere + "/made");
+    }
+    EXPECT_TRUE(Database::open(path));
+}
