@@ -634,6 +634,32 @@ TEST_F(UpgradeDatabaseTest, AnOpenWaitsForAnotherProgramsUpgrade)
     EXPECT_EQ(versions(), QStringList({"15", "15"}));
 }
 
+// A link at the path of the upgrade's lock file: the upgrade says it cannot lock, makes nothing where
+// the link points and leaves the database as it was; with the link gone, it runs.
+TEST_F(UpgradeDatabaseTest, AnUpgradeLockPathThatHoldsALinkIsRefused)
+{
+    makeVersion(7);
+    const QFileInfo file(installation.path());
+    const QString lock = file.absolutePath() + "/." + file.fileName() + ".upgrading";
+    const QString target = installation.filePath("made-elsewhere");
+    ASSERT_TRUE(QFile::link(target, lock));
+    const QByteArray before = FileBytes(installation.path());
+    dialogs.expectMsgBox("Error 3050 : Could not lock file '" + lock +
+                             "'. Something other than a plain file lies at that path (a link, a folder or a "
+                             "special file): remove it and try again.",
+                         ui::vbCritical, ui::vbOK);
+    EXPECT_FALSE(open());
+    dialogs.verify();
+    EXPECT_FALSE(QFile::exists(target));
+    EXPECT_EQ(FileBytes(installation.path()), before);
+
+    QFile::remove(lock);
+    expectUpgradeBoxes(7);
+    ASSERT_TRUE(open());
+    dialogs.verify();
+    EXPECT_EQ(versions(), QStringList({"15", "15"}));
+}
+
 // An open that finds the file locked by another user's write waits for it and gets in: a lock held
 // while the other commits, and one held while the other changes the schema as this open's upgrade
 // wants to (the upgrade's write meets the lock at once and is tried again).
