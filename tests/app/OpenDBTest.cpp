@@ -183,6 +183,26 @@ TEST_F(OpenDBTest, AFolderThatCannotBeWrittenIsRefusedLikeAReadOnlyFile)
     EXPECT_TRUE(OpenDB(install.path(), true));
 }
 
+// A link put where the lock file beside the database belongs: the open says that the file cannot be
+// locked and where, and makes nothing where the link points.
+TEST_F(OpenDBTest, ALinkAtTheLockFilesPathIsReported)
+{
+    const QString lock = db::InUseLockPath(install.path());
+    const QString target = install.filePath(QStringLiteral("made-elsewhere"));
+    ASSERT_TRUE(QFile::link(target, lock));
+    ScriptedDialogs dialogs;
+    dialogs.expectMsgBox(QStringLiteral("Error 3050 in OpenDB: Could not lock file '") + lock +
+                             QStringLiteral("'. Something other than a plain file lies at that path (a link, a "
+                                            "folder or a special file): remove it and try again."),
+                         vbCritical, vbOK);
+    EXPECT_FALSE(OpenDB(install.path(), true));
+    dialogs.verify();
+    EXPECT_FALSE(cdata().dbCurrent);
+    EXPECT_FALSE(QFile::exists(target));
+    QFile::remove(lock);
+    EXPECT_TRUE(OpenDB(install.path(), true));
+}
+
 TEST_F(OpenDBTest, ALegacyJetFileIsRefusedUntilItIsConverted)
 {
     const QString legacy = install.filePath(QStringLiteral("legacy.mdb"));
