@@ -7,6 +7,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/RequireRow.h"
 #include "platform/db/Workspace.h"
 #include "platform/runtime/BoxText.h"
 #include "platform/runtime/Runtime.h"
@@ -307,6 +308,8 @@ bool StoreSupplierQuantities(db::Database& db, db::Workspace& workspace, const A
         return false;
     return IgnoreErrors(lcAdvice(), [&] {
         db::TransactionGuard transaction(workspace);
+        // The SPIR the screen shows may have been deleted by another program since the line was read.
+        db::requireRows(db, QStringLiteral("SPIR"), QStringLiteral("SPIRID"), {line.spirId});
         db.execute(QStringLiteral("UPDATE SPIRSPARE SET [SupplCom] = ?, [SupplInit] = ?, [SupplNorm] = ?, "
                                   "[Status] = -1 WHERE [SPIRID] = ? AND [SPAREPARTID] = ?"),
                    {runtime::StoredNumberText(*commissioning), runtime::StoredNumberText(*initial),

@@ -122,7 +122,7 @@ std::optional<double> ExchangeRateOf(db::Database& db, const QString& isoCode);
 
 // Stores the supplier's quantities of the line's part in its SPIR and marks the line advised, together.
 // The quantities are typed in the user's form and stored in the point form. False, with nothing
-// stored, when a quantity is not a number at or above 0 or the update fails.
+// stored, when a quantity is not a number at or above 0, the SPIR is gone or the update fails.
 bool StoreSupplierQuantities(db::Database& db, db::Workspace& workspace, const AdviceLineKey& line,
                              const SupplierQuantities& quantities);
 

@@ -3,6 +3,7 @@
 #include "app/TextHelpers.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/RequireRow.h"
 #include "platform/db/RowReader.h"
 #include "platform/db/Workspace.h"
 #include "platform/runtime/Runtime.h"
@@ -245,6 +246,8 @@ void StoreReportHistory(db::Workspace& workspace, qint32 spirId, const ReportHis
 {
     db::Database& database = *workspace.database();
     db::TransactionGuard transaction(workspace);
+    // The dialog shows a SPIR that another program may have deleted since.
+    db::requireRows(database, QStringLiteral("SPIR"), QStringLiteral("SPIRID"), {spirId});
     QVariantList values{history.priceAdjustment, history.currency, history.exchangeRate};
     const QString remarkColumn = history.remark ? QStringLiteral(", [Remark]") : QString();
     if (!database.openRecordset(QStringLiteral("SELECT SPIRID FROM HistSPIr WHERE SPIRID = ?"), {spirId}).eof()) {

@@ -180,7 +180,7 @@ struct ReportHistory {
     std::optional<QString> remark; // the advisor export stores its reason too
 };
 // Updates the price adjustment, currency and rate (and the remark) of the SPIR's history row, or
-// inserts the row, in one transaction of its own.
+// inserts the row, in one transaction of its own. Raises 3021, with nothing written, when the SPIR is gone.
 void StoreReportHistory(db::Workspace& workspace, qint32 spirId, const ReportHistory& history);
 // The SPIR's part lines by spare part id, for the recount of their total units.
 QList<qint32> SpirPartIds(db::Database& database, qint32 spirId);

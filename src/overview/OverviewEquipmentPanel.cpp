@@ -349,7 +349,7 @@ bool OverviewEquipmentPanel::collectFaults(qint32 equipId, QString& faults)
     } else {
         const std::optional<qint32> spirId = SpirOfEquipment(database(), equipId);
         if (!spirId) {
-            ui::MsgBox(QStringLiteral("Equipment has been deleted, please try again"), ui::vbInformation);
+            ui::MsgBox(EquipmentDeletedMessage, ui::vbInformation);
             return false;
         }
         if (EquipmentModelTypeExists(database(), *spirId, txtEquipModel->Text(), txtEquipType->Text(), equipId))

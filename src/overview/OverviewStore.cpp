@@ -4,6 +4,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/RequireRow.h"
 #include "platform/db/Workspace.h"
 #include "records/Records.h"
 #include "tables/Tables.h"
@@ -22,8 +23,21 @@ qint32 requireWholeNumber(const QString& text)
     return *number;
 }
 
+// The records a panel's save writes under; 3021 when one is gone.
+void requireSpir(db::Database& database, qint32 spirId)
+{
+    db::requireRows(database, QStringLiteral("SPIR"), QStringLiteral("SPIRID"), {spirId});
+}
+
+void requireEquipment(db::Database& database, qint32 equipId)
+{
+    db::requireRows(database, QStringLiteral("SPIREQUIP"), QStringLiteral("SPIREQUIPID"), {equipId});
+}
+
+// Every save of a panel writes the client texts of the node's SPIR first: the SPIR is checked here.
 void saveProjectFrame(db::Database& database, qint32 spirId, const ProjectFrameInput& project)
 {
+    requireSpir(database, spirId);
     const db::Recordset hist =
         database.openRecordset(QStringLiteral("SELECT SPIRID FROM HistSpir WHERE SPIRID = ?"), {spirId});
     if (hist.eof())
@@ -110,6 +124,7 @@ void SaveEquipmentPanel(db::Database& database, db::Workspace& workspace, qint32
     const qint32 units = (typed && *typed >= 0) ? *typed : input.unitRows;
 
     db::TransactionGuard transaction(workspace);
+    requireEquipment(database, equipId);
     saveProjectFrame(database, spirId, project);
     database.execute(QStringLiteral("UPDATE SPIREQUIP SET NumberUnits = ?, EquipType = ?, EquipModel = ?, "
                                     "PathToDoc = ?, BulkIndicator = ?, ObjectType = ? WHERE SPIREQUIPID = ?"),
@@ -130,6 +145,7 @@ void SaveSparePartLine(db::Database& database, db::Workspace& workspace, qint32 
     const qint32 partsPerUnit = requireWholeNumber(input.partsPerUnit);
 
     db::TransactionGuard transaction(workspace);
+    db::requireRows(database, QStringLiteral("SPARESPIREQUIP"), QStringLiteral("SPARESPIREQUIPID"), {lineId});
     saveProjectFrame(database, spirId, project);
     database.execute(QStringLiteral("UPDATE SPARESPIREQUIP SET NoPartsEquip = ?, DrawNo = ?, POSNO = ?, "
                                     "URLTechSpec = ?, URLManufDraw = ?, URLTechManual = ? WHERE SPARESPIREQUIPID = ?"),
@@ -159,9 +175,12 @@ void SaveSparePartLine(db::Database& database, db::Workspace& workspace, qint32 
     transaction.commit();
 }
 
-qint32 StoreNewUnit(db::Database& database, db::Workspace& workspace, qint32 equipId, const UnitGridRow& unit)
+std::optional<qint32> StoreNewUnit(db::Database& database, db::Workspace& workspace, qint32 equipId,
+                                   const UnitGridRow& unit)
 {
     db::TransactionGuard transaction(workspace);
+    if (!db::rowsStored(database, QStringLiteral("SPIREQUIP"), QStringLiteral("SPIREQUIPID"), {equipId}))
+        return std::nullopt;
     const qint32 newId = AddUnit(database, equipId, unit.serialNumber.trimmed(), unit.tagNumber.trimmed(),
                                  unit.operatorEquipNumber.trimmed());
     // A main equipment counts the units stored for it: a row shown but not stored is no unit.

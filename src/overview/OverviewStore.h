@@ -69,6 +69,7 @@ struct SparePartLineInput {
 };
 
 // The HistSpir row of the SPIR: made (dated today) when the SPIR has none, else every row updated.
+// Each save raises 3021, with nothing written, when the record it writes or its SPIR is gone.
 void SaveProjectFrame(db::Database& database, db::Workspace& workspace, qint32 spirId,
                       const ProjectFrameInput& project);
 void SaveSpirPanel(db::Database& database, db::Workspace& workspace, qint32 spirId, const ProjectFrameInput& project,
@@ -90,8 +91,9 @@ void UpdateUnits(db::Database& database, db::Workspace& workspace, const QList<U
 
 // Stores the unit grid's new unit of a main equipment with the units of every sub-equipment below it
 // and the equipment's number of units (the units now stored), in one transaction. Returns the new
-// unit's id.
-qint32 StoreNewUnit(db::Database& database, db::Workspace& workspace, qint32 equipId, const UnitGridRow& unit);
+// unit's id; none, with nothing stored, when the equipment is gone.
+std::optional<qint32> StoreNewUnit(db::Database& database, db::Workspace& workspace, qint32 equipId,
+                                   const UnitGridRow& unit);
 
 // ---- What the detail panels read ----
 
@@ -184,5 +186,6 @@ bool EquipmentDeleteTouchesAdvice(db::Database& database, qint32 spirId);
 
 inline const QString UpdateFailedMessage =
     QStringLiteral("An error ocurred while updating the database, please try again");
+inline const QString EquipmentDeletedMessage = QStringLiteral("Equipment has been deleted, please try again");
 
 } // namespace quorvel

@@ -243,7 +243,7 @@ void OverviewEquipmentPanel::cmdConfirmSerial_Click()
             }
         }
         const qint32 equipId = OverviewKey::parse(key).id();
-        qint32 newId = 0;
+        std::optional<qint32> newId;
         if (const auto failure = WriteFailure<db::Error>(UpdateFailedMessage, [&] {
                 newId = StoreNewUnit(*cdata().dbCurrent, *cdata().wspCurrent, equipId,
                                      {QString(), grdEquipSerNumbers->TextMatrix(1, 1),
@@ -253,8 +253,14 @@ void OverviewEquipmentPanel::cmdConfirmSerial_Click()
             setUnitButtonsAtRest();
             return;
         }
+        if (!newId) {
+            // Another program has deleted the equipment: the row stays as a failed store leaves it.
+            ui::MsgBox(EquipmentDeletedMessage, ui::vbInformation);
+            setUnitButtonsAtRest();
+            return;
+        }
         // The new unit shows its id, so that the panel's save writes it with the rest.
-        grdEquipSerNumbers->setTextMatrix(1, 0, QString::number(newId));
+        grdEquipSerNumbers->setTextMatrix(1, 0, QString::number(*newId));
 
         // The panel of the equipment the row was added to is checked and saved while it is shown.
         if (m_host.CheckOverviewFields(key)) {

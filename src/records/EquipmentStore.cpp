@@ -5,6 +5,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/RequireRow.h"
 #include "platform/db/Workspace.h"
 
 namespace quorvel {
@@ -238,6 +239,11 @@ bool InsertEquipment(db::Database& database, db::Workspace& workspace, qint32 eq
     };
 
     db::TransactionGuard transaction(workspace);
+    // The SPIR and the parent equipment are where the window found them when it opened: another program
+    // may have deleted them since.
+    db::requireRows(database, QStringLiteral("SPIR"), QStringLiteral("SPIRID"), {equipment.spirId});
+    if (!main)
+        db::requireRows(database, QStringLiteral("SPIREQUIP"), QStringLiteral("SPIREQUIPID"), {parentEquipId});
     database.execute(equipSql, QVariantList{count, EquipmentText(equipment.type), EquipmentText(equipment.model),
                                             SqlStoredText(equipment.documentName), SqlStoredText(equipment.objectType),
                                             equipment.manufacturerId, equipment.spirId, parentEquipId, equipId,

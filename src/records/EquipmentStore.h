@@ -104,8 +104,9 @@ struct NewEquipment {
 };
 
 // Stores the equipment with its units in one transaction of the workspace under the id `equipId`.
-// Throws db::Error when a statement is refused or the grid lacks a row; nothing of the equipment then
-// remains. An id of 0 or below writes nothing and returns false.
+// Throws db::Error when a statement is refused, the grid lacks a row, or the SPIR or the parent
+// equipment is gone (3021); nothing of the equipment then remains. An id of 0 or below writes nothing
+// and returns false.
 bool InsertEquipment(db::Database& database, db::Workspace& workspace, qint32 equipId, const NewEquipment& equipment);
 
 inline const QString EquipmentWriteFailedMessage =

@@ -109,7 +109,7 @@ void SetNumberOfUnits(db::Database& database, qint32 equipId, qint32 units);
 // The store of the unit number dialog: updates the serial and tag of unit `serialId` when it is stored,
 // otherwise adds a unit (trimmed texts) to equipment `equipId`, with the units of its sub-equipment below
 // it, and raises its NumberUnits by one. One transaction of its own; throws db::Error with nothing
-// written when the database refuses a statement.
+// written when the database refuses a statement or the equipment to add to is gone (3021).
 void StoreSerial(db::Database& database, db::Workspace& workspace, qint32 equipId, qint32 serialId,
                  const QString& serial, const QString& tag);
 

@@ -4,11 +4,19 @@
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/RequireRow.h"
 #include "platform/db/Workspace.h"
 
 namespace quorvel {
 
 namespace {
+
+// The equipment that units are added to, checked inside the transaction that adds them: another
+// program may have deleted them since the window showed them. 3021 when one is gone.
+void requireEquipment(db::Database& database, const QList<qint32>& equipIds)
+{
+    db::requireRows(database, QStringLiteral("SPIREQUIP"), QStringLiteral("SPIREQUIPID"), equipIds);
+}
 
 qint32 LastUnitOf(db::Database& database, qint32 equipId)
 {
@@ -85,6 +93,8 @@ void StoreSerial(db::Database& database, db::Workspace& workspace, qint32 equipI
     if (!stored && equipId == 0)
         throw db::Error(3021, QStringLiteral("No current record.")); // no equipment to add the unit to
     db::TransactionGuard transaction(workspace);
+    if (!stored)
+        requireEquipment(database, {equipId});
     if (stored) {
         database.execute(QStringLiteral("update serialspirequip set [Serialnumber] = ?, [tagnumber] = ? "
                                         "WHERE [serialid] = ?"),
@@ -145,6 +155,12 @@ QList<ParentUnit> ReadParentUnits(db::Database& database, qint32 equipId)
 void StoreSubUnits(db::Database& database, db::Workspace& workspace, qint32 equipId, const QList<SubUnitRow>& rows)
 {
     db::TransactionGuard transaction(workspace);
+    requireEquipment(database, {equipId});
+    QList<qint32> parentUnits;
+    for (const SubUnitRow& row : rows)
+        if (row.serialId == 0 && row.parentId != 0)
+            parentUnits.append(row.parentId);
+    db::requireRows(database, QStringLiteral("SerialSpirEquip"), QStringLiteral("SerialID"), parentUnits);
     bool added = false;
     for (const SubUnitRow& row : rows) {
         if (row.serialId != 0) {
@@ -202,9 +218,10 @@ qint32 CountParentUnits(db::Database& database, qint32 equipId)
 
 void AddBulkUnits(db::Database& database, db::Workspace& workspace, qint32 equipId, qint32 parentEquipId)
 {
+    db::TransactionGuard transaction(workspace);
+    requireEquipment(database, {equipId, parentEquipId});
     db::Recordset parents = database.openRecordset(
         QStringLiteral("SELECT SerialID FROM SerialSpirEquip WHERE SpirEquipID = ?"), {parentEquipId});
-    db::TransactionGuard transaction(workspace);
     for (; !parents.eof(); parents.moveNext()) {
         database.execute(QStringLiteral("INSERT INTO [SerialSpirEquip] ([SpirEquipId],[SerialNumber],[TagNumber], "
                                         "[OperatorEquipNumber], [ParentID]) VALUES (?,'-','-','',?)"),

@@ -57,7 +57,8 @@ struct SubUnitRow {
 
 // Stores the rows of the units dialog of sub-equipment `equipId` in one transaction: listed units get
 // their numbers, new units are added with the units of their own sub-equipment below them, and when at
-// least one unit was added NumberUnits goes up by one. Throws db::Error with nothing written.
+// least one unit was added NumberUnits goes up by one. Throws db::Error with nothing written, 3021 when
+// the equipment or a parent unit of a new unit is gone.
 void StoreSubUnits(db::Database& database, db::Workspace& workspace, qint32 equipId, const QList<SubUnitRow>& rows);
 
 // The number of units of the parent equipment of sub-equipment `equipId`: the product of the NumberUnits
@@ -65,7 +66,8 @@ void StoreSubUnits(db::Database& database, db::Workspace& workspace, qint32 equi
 qint32 CountParentUnits(db::Database& database, qint32 equipId);
 
 // A bulk sub-equipment gains one unit ("-", "-") under every unit of its parent equipment, each with the
-// units of its own sub-equipment, and NumberUnits goes up by one; one transaction, throws db::Error.
+// units of its own sub-equipment, and NumberUnits goes up by one; one transaction, throws db::Error
+// (3021 when the equipment or its parent equipment is gone).
 void AddBulkUnits(db::Database& database, db::Workspace& workspace, qint32 equipId, qint32 parentEquipId);
 
 // A bulk sub-equipment loses its last unit under every parent unit, with everything below it; NumberUnits

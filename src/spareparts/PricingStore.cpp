@@ -5,6 +5,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/RequireRow.h"
 #include "platform/db/Workspace.h"
 #include "platform/runtime/Runtime.h"
 #include "tables/Tables.h"
@@ -43,8 +44,11 @@ void SavePriceChange(db::Workspace& workspace, qint32 sparePartId, qint32 spirId
     db::TransactionGuard transaction(workspace);
     if (catalogue)
         WriteSupplierPrice(database, sparePartId, 0, *catalogue, today);
-    if (spir)
+    if (spir) {
+        // The SPIR's record goes with its SPIR, which another program may have deleted meanwhile.
+        db::requireRows(database, QStringLiteral("SPIR"), QStringLiteral("SPIRID"), {spirId});
         WriteSupplierPrice(database, sparePartId, spirId, *spir, today);
+    }
     transaction.commit();
 }
 

@@ -46,7 +46,7 @@ void WriteSupplierPrice(db::Database& database, qint32 sparePartId, qint32 suppl
 
 // Both sides of a price change in one transaction of the workspace: the catalogue record when
 // `catalogue` is given, then the SPIR's record when `spir` is given. On an error nothing is written and
-// the error is passed on.
+// the error is passed on: 3021 when the SPIR of the SPIR's record is gone.
 void SavePriceChange(db::Workspace& workspace, qint32 sparePartId, qint32 spirId,
                      const std::optional<TypedPrice>& catalogue, const std::optional<TypedPrice>& spir,
                      const QDate& today);

@@ -532,15 +532,17 @@ QStringList AddToEquipmentProblems(const AddToEquipmentInput& input)
 AddToEquipmentResult AddPartToEquipment(db::Database& database, db::Workspace& workspace,
                                         const AddToEquipmentInput& input)
 {
+    db::TransactionGuard transaction(workspace);
+    // The equipment and its SPIR are read inside the transaction: another program may have deleted them
+    // since the list was opened, and a field of a row that is not there raises 3021.
     const db::Recordset equipment =
         database.openRecordset(QStringLiteral("SELECT * FROM SPIREQUIP WHERE SPIREQUIPID = ?"), {input.equipmentId});
-    const QVariant spirId = equipment.eof() ? QVariant() : equipment[QStringLiteral("SPIRID")];
+    const QVariant spirId = equipment[QStringLiteral("SPIRID")];
     const db::Recordset line = database.openRecordset(
         QStringLiteral("SELECT * FROM SPIRSPARE WHERE SPAREPARTID = ? AND SPIRID = ?"), {input.sparePartId, spirId});
     const db::Recordset spir = database.openRecordset(QStringLiteral("SELECT * FROM SPIR WHERE SPIRID = ?"), {spirId});
-    const QString projectCode = spir.eof() ? QString() : Text(spir[QStringLiteral("ProjectCode")]);
+    const QString projectCode = Text(spir[QStringLiteral("ProjectCode")]);
 
-    db::TransactionGuard transaction(workspace);
     if (line.eof()) {
         const db::Recordset record = database.openRecordset(
             QStringLiteral("SELECT * FROM sparesuppl WHERE sparesupplID = ?"), {input.spareSupplId});

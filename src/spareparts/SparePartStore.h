@@ -221,7 +221,7 @@ enum class AddToEquipmentResult { Added, SupplierRecordMissing };
 
 // Writes the part's line on the equipment and, when the SPIR does not hold the part yet, the SPIR's copy
 // of the chosen supplier record and the SPIR's line with its next item number, in one transaction.
-// Raises the engine's error after rolling everything back.
+// Raises the engine's error after rolling everything back: 3021 when the equipment or its SPIR is gone.
 AddToEquipmentResult AddPartToEquipment(db::Database& database, db::Workspace& workspace,
                                         const AddToEquipmentInput& input);
 

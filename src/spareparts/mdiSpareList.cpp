@@ -30,6 +30,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace quorvel {
 
@@ -380,13 +381,22 @@ void mdiSpareList::cmdAddToEquip_Click()
         if (OpenDB(cdata().strDbName, false)) {
             const AddToEquipmentInput in = entryInput();
             AddToEquipmentResult result = AddToEquipmentResult::SupplierRecordMissing;
+            std::optional<db::Error> gone;
             const bool written = ReportErrorsWith(
-                [](int, const QString&) {
+                [&](int number, const QString& description) {
+                    // The equipment or its SPIR is not there (another program deleted it): the read of it,
+                    // which comes before the add, ends the handler with its error.
+                    if (number == db::err::NoCurrentRecord) {
+                        gone = db::Error(number, description);
+                        return;
+                    }
                     ui::MsgBox(QStringLiteral("An error ocurred while updating the database in cmdAddToEquip_Click, "
                                               "please try again"),
                                ui::vbInformation);
                 },
                 [&] { result = AddPartToEquipment(*cdata().dbCurrent, *cdata().wspCurrent, in); });
+            if (gone)
+                throw *gone;
             if (!written || result == AddToEquipmentResult::SupplierRecordMissing)
                 return;
             showAddedLine(in.equipmentId, in.sparePartId);

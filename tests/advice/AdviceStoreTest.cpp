@@ -1,6 +1,7 @@
 #include "advice/AdviceStore.h"
 #include "advice/AdviceFixture.h"
 #include "platform/db/Error.h"
+#include "support/Queries.h"
 #include "support/ScopedLocale.h"
 
 using namespace quorvel;
@@ -166,6 +167,12 @@ TEST_F(AdviceStore, QuantitiesAreStoredWithTheAdvisedMarkOrNotAtAll)
     EXPECT_EQ(spirLine(5), QStringLiteral("1|7|0|0"));
 
     EXPECT_EQ(LinesOfPartInSpir(database(), 1, 5), (QList<qint32>{seal10, seal12}));
+
+    // The SPIR deleted by another program after the screen read the line: nothing is stored under it.
+    test::RunAsAnotherProgram(database(), {QStringLiteral("DELETE FROM SPIR WHERE SPIRID = 1")});
+    EXPECT_FALSE(StoreSupplierQuantities(database(), *cdata().wspCurrent, key,
+                                         {QStringLiteral("4"), QStringLiteral("4"), QStringLiteral("4")}));
+    EXPECT_EQ(spirLine(5), QStringLiteral("1|7|0|0"));
 }
 
 // A quantity stored in the point form (the imports) or in the user's form (older windows) shows in

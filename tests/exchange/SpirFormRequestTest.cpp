@@ -9,6 +9,7 @@
 #include "platform/xl/Workbook.h"
 #include "support/DocumentRecorder.h"
 #include "support/FakeOverview.h"
+#include "support/Queries.h"
 #include "support/ScopedLocale.h"
 #include "support/ScriptedDialogs.h"
 
@@ -181,6 +182,27 @@ TEST(SpirFormRevision, TheNextRevisionIsPrinted)
     } cases[] = {{"0.00", "1.00"}, {"1.10", "2.10"}, {"1,00", "2.00"}, {"", "1.00"}, {"12.5", "13.50"}};
     for (const auto& c : cases)
         EXPECT_EQ(NextRevisionText(QString::fromLatin1(c.stored)), QString::fromLatin1(c.printed)) << c.stored;
+}
+
+// Another program deletes the SPIR while its form is requested: no history row is stored for it, and
+// the request says that the update and then the form failed.
+TEST_F(SpirFormRequestTest, ARequestForADeletedSpirStoresNoHistory)
+{
+    mdiProjectProperties* dialog = open(QStringLiteral("S7"));
+    RunAsAnotherProgram(*db, {"DELETE FROM SPARESPIREQUIP WHERE SPIREQUIPID IN (SELECT SPIREQUIPID FROM SPIREQUIP "
+                              "WHERE SPIRID = 7)",
+                              "DELETE FROM SerialSpirEquip WHERE SpirEquipID IN (SELECT SPIREQUIPID FROM SPIREQUIP "
+                              "WHERE SPIRID = 7)",
+                              "DELETE FROM SPIREQUIP WHERE SPIRID = 7", "DELETE FROM SpirSpare WHERE SPIRID = 7",
+                              "DELETE FROM HistSpir WHERE SPIRID = 7", "DELETE FROM SPIR WHERE SPIRID = 7"});
+    ScriptedDialogs dialogs;
+    dialogs.expectMsgBox(QStringLiteral("An error ocurred while updating the database"), ui::vbInformation, ui::vbOK);
+    dialogs.expectMsgBox(QStringLiteral("Error in buildSPIRReport - 3021 : No current record."), ui::vbCritical,
+                         ui::vbOK);
+    QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
+    dialogs.verify();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM HistSpir WHERE SPIRID = 7")).toInt(), 0);
+    EXPECT_EQ(db->transactionLevel(), 0);
 }
 
 } // namespace

@@ -37,6 +37,7 @@
 #include <QDate>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -808,6 +809,18 @@ protected:
             QTest::keyClick(main.windowHandle(), c.toLatin1());
     }
     void pressKey(Qt::Key key) { QTest::keyClick(main.windowHandle(), key); }
+    // The unit grid's Add, then the serial and the tag typed into the new row's cells.
+    void typeNewUnit(const QString& serial, const QString& tag)
+    {
+        OverviewEquipmentPanel* panel = overview->fraEquipment;
+        ui::FlexGrid* grid = panel->grdEquipSerNumbers;
+        clickAt(panel->cmdAddSerial, panel->cmdAddSerial->rect().center());
+        QTest::keyClicks(QApplication::focusWidget(), serial);
+        const QRect tagCell(ui::twipsToPixels(grid->ColPos(2)), ui::twipsToPixels(grid->RowPos(1)),
+                            ui::twipsToPixels(grid->ColWidth(2)), ui::twipsToPixels(grid->RowHeight(1)));
+        clickAt(grid, tagCell.center());
+        QTest::keyClicks(QApplication::focusWidget(), tag);
+    }
     QString selectedKey() const
     {
         const ui::TreeNode selected = tree->SelectedItem();
@@ -1206,16 +1219,8 @@ TEST_F(OverviewInMainWindowTest, TheUnitGridAddsToTheEquipmentShownAfterCtrlSpac
 {
     OverviewEquipmentPanel* panel = overview->fraEquipment;
     ui::FlexGrid* grid = panel->grdEquipSerNumbers;
-    const auto clickCell = [&](int row, int col) {
-        const QRect cell(ui::twipsToPixels(grid->ColPos(col)), ui::twipsToPixels(grid->RowPos(row)),
-                         ui::twipsToPixels(grid->ColWidth(col)), ui::twipsToPixels(grid->RowHeight(row)));
-        clickAt(grid, cell.center());
-    };
     const auto addUnit = [&](const QString& serial, const QString& tag) {
-        clickAt(panel->cmdAddSerial, panel->cmdAddSerial->rect().center());
-        QTest::keyClicks(QApplication::focusWidget(), serial);
-        clickCell(1, 2);
-        QTest::keyClicks(QApplication::focusWidget(), tag);
+        typeNewUnit(serial, tag);
         clickAt(panel->cmdConfirmSerial, panel->cmdConfirmSerial->rect().center());
     };
     const auto units = [&] {
@@ -1245,6 +1250,87 @@ TEST_F(OverviewInMainWindowTest, TheUnitGridAddsToTheEquipmentShownAfterCtrlSpac
     EXPECT_TRUE(panel->cmdConfirmSerial->isVisibleTo(overview));
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM SerialSpirEquip WHERE SerialNumber = 'SN-3'").toInt(), 0);
     EXPECT_EQ(scalar("SELECT NumberUnits FROM SPIREQUIP WHERE SPIREQUIPID = 20").toInt(), 2);
+}
+
+// Another program deletes the equipment while a new unit is typed into its grid: Confirm stores no unit
+// under it and says that the equipment has been deleted. The row stays unstored, as after a failed store.
+TEST_F(OverviewInMainWindowTest, ConfirmStoresNoUnitOnAnEquipmentAnotherProgramDeleted)
+{
+    OverviewEquipmentPanel* panel = overview->fraEquipment;
+    clickExpandSign("S1");
+    clickNode("E10");
+    test::ScriptedDialogs dialogs;
+    typeNewUnit("SN-4", "D-4");
+    test::RunAsAnotherProgram(*db, {"DELETE FROM SerialSpirEquip WHERE SpirEquipID IN (10, 12)",
+                                    "DELETE FROM SPARESPIREQUIP WHERE SPIREQUIPID IN (10, 12)",
+                                    "DELETE FROM SPIREQUIP WHERE SPIREQUIPID IN (10, 12)"});
+    dialogs.expectMsgBox("Equipment has been deleted, please try again", ui::vbInformation, ui::vbOK);
+    clickAt(panel->cmdConfirmSerial, panel->cmdConfirmSerial->rect().center());
+    dialogs.verify();
+    EXPECT_EQ(test::CountRows(*db, "SerialSpirEquip WHERE SpirEquipID IN (10, 12) OR SerialNumber = 'SN-4'"), 0);
+    EXPECT_EQ(test::CountRows(*db, "SPIREQUIP WHERE SPIREQUIPID IN (10, 12)"), 0);
+    EXPECT_EQ(panel->grdEquipSerNumbers->TextMatrix(1, 0), "0");
+    EXPECT_FALSE(panel->cmdConfirmSerial->isVisibleTo(overview));
+}
+
+// Another program deletes the record the panel shows (or the whole SPIR) while the user changes it: OK
+// stores nothing, neither the record nor the SPIR's project texts, and says so; the panel keeps the
+// changes typed.
+TEST_F(OverviewInMainWindowTest, OKStoresNothingForARecordAnotherProgramDeleted)
+{
+    const QString updateFailed = "An error ocurred while updating the database, please try again";
+    const QStringList deleteSpir1 = {
+        "DELETE FROM SPARESPIREQUIP WHERE SPIREQUIPID IN (10, 12)",
+        "DELETE FROM SerialSpirEquip WHERE SpirEquipID IN (10, 12)", "DELETE FROM SPIREQUIP WHERE SPIRID = 1",
+        "DELETE FROM SpirSpare WHERE SPIRID = 1", "DELETE FROM HistSpir WHERE SPIRID = 1",
+        "DELETE FROM SPIR WHERE SPIRID = 1"};
+    const struct {
+        const char* key;
+        const char* opened;
+        std::function<QWidget*()> box;
+        QStringList deletes;
+        QString message;
+        QStringList gone; // tables and conditions that must find no row afterwards
+    } cases[] = {
+        {"S3", "", [&] { return overview->fraSpir->txtSupplierRef; },
+         {"DELETE FROM HistSpir WHERE SPIRID = 3", "DELETE FROM SPIR WHERE SPIRID = 3"}, updateFailed,
+         {"SPIR WHERE SPIRID = 3", "HistSpir WHERE SPIRID = 3"}},
+        {"E20", "S2", [&] { return overview->fraEquipment->txtEquipModel; },
+         {"DELETE FROM SerialSpirEquip WHERE SpirEquipID = 20", "DELETE FROM SPIREQUIP WHERE SPIREQUIPID = 20"},
+         "Equipment has been deleted, please try again",
+         {"SPIREQUIP WHERE SPIREQUIPID = 20", "SerialSpirEquip WHERE SpirEquipID = 20", "HistSpir WHERE SPIRID = 2"}},
+        {"A1", "S1 E10", [&] { return overview->fraSpPart->txtSPDrawNo; },
+         {"DELETE FROM SPARESPIREQUIP WHERE SpareSpirEquipID = 1"}, updateFailed,
+         {"SPARESPIREQUIP WHERE SpareSpirEquipID = 1"}},
+        {"A2", "", [&] { return overview->fraSpPart->txtSPDrawNo; }, deleteSpir1, updateFailed,
+         {"SPARESPIREQUIP WHERE SpareSpirEquipID = 2", "HistSpir WHERE SPIRID = 1", "SPIR WHERE SPIRID = 1"}},
+    };
+    test::ScriptedDialogs dialogs;
+    bool changesLeft = false;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        // The changes left on the record before are dropped when the user moves on.
+        if (changesLeft)
+            dialogs.expectMsgBox("Do you want to keep the changes ?", ui::vbYesNo | ui::vbQuestion, ui::vbNo);
+        for (const QString& parent : QString(c.opened).split(' ', Qt::SkipEmptyParts))
+            if (!tree->Node(parent).Expanded())
+                clickExpandSign(parent);
+        clickNode(c.key);
+        dialogs.verify();
+        ASSERT_EQ(selectedKey(), c.key);
+        typeInto(c.box(), "NEW-9");
+        test::RunAsAnotherProgram(*db, c.deletes);
+        const QString history = test::Rows(*db, "SELECT * FROM HistSpir ORDER BY HistID").join('\n');
+        dialogs.expectMsgBox(c.message, ui::vbInformation, ui::vbOK);
+        clickAt(overview->cmdOK, overview->cmdOK->rect().center());
+        dialogs.verify();
+        for (const QString& gone : c.gone)
+            EXPECT_EQ(test::CountRows(*db, gone), 0) << gone.toStdString();
+        EXPECT_EQ(test::Rows(*db, "SELECT * FROM HistSpir ORDER BY HistID").join('\n'), history);
+        EXPECT_EQ(qobject_cast<QLineEdit*>(c.box())->text(), "NEW-9");
+        EXPECT_TRUE(overview->bDirty);
+        changesLeft = true;
+    }
 }
 
 // The equipment window shows the overview's node again after its first OK.

@@ -1,6 +1,7 @@
 #include "records/EquipmentStore.h"
 #include "RecordsFixture.h"
 #include "platform/db/Error.h"
+#include "support/ErrorNumber.h"
 
 namespace quorvel::test {
 namespace {
@@ -168,6 +169,29 @@ TEST_F(EquipmentStore, RefusedUnitRollsBackEverything)
     EXPECT_EQ(workspace->level(), 0);
     EXPECT_FALSE(InsertEquipment(*db, *workspace, 0, Main("1")));
     EXPECT_EQ(count("SPIREQUIP"), 0);
+}
+
+// Another program deletes the equipment a new sub-equipment goes under, or the SPIR a new main equipment
+// goes into, while the window is open: nothing of the new equipment is stored (3021).
+TEST_F(EquipmentStore, EquipmentGoesOnlyUnderAParentAndASpirStillStored)
+{
+    NewEquipment parent = Main("1");
+    parent.units = {{"A", "P-1", {}}};
+    ASSERT_TRUE(InsertEquipment(*db, *workspace, 50, parent));
+    NewEquipment sub = Main("1");
+    sub.parentEquipId = 50;
+    sub.units = {{"B", "S-1", {}}};
+    RunAsAnotherProgram(*db, {"DELETE FROM SerialSpirEquip WHERE SpirEquipID = 50",
+                              "DELETE FROM SPIREQUIP WHERE SPIREQUIPID = 50"});
+    EXPECT_EQ(errorNumberOf<db::Error>([&] { InsertEquipment(*db, *workspace, 51, sub); }), db::err::NoCurrentRecord);
+
+    RunAsAnotherProgram(*db, {"DELETE FROM SPIR WHERE SPIRID = 5"});
+    NewEquipment main = Main("1");
+    main.units = {{"C", "M-1", {}}};
+    EXPECT_EQ(errorNumberOf<db::Error>([&] { InsertEquipment(*db, *workspace, 52, main); }), db::err::NoCurrentRecord);
+    EXPECT_EQ(count("SPIREQUIP"), 0);
+    EXPECT_EQ(count("SerialSpirEquip"), 0);
+    EXPECT_EQ(workspace->level(), 0);
 }
 
 TEST_F(EquipmentStore, PlaceFollowsTheTreeKey)

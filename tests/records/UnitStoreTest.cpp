@@ -2,6 +2,9 @@
 #include "RecordsFixture.h"
 #include "platform/db/Error.h"
 #include "records/Records.h"
+#include "support/ErrorNumber.h"
+
+#include <functional>
 
 namespace quorvel::test {
 namespace {
@@ -145,6 +148,51 @@ TEST_F(UnitStore, StoredNewUnitBringsItsSubUnitsOrNothingAtAll)
     EXPECT_THROW(StoreSerial(*db, *workspace, 1, 0, "SN", "T-2"), db::Error);
     EXPECT_EQ(count("SerialSpirEquip"), before);
     EXPECT_EQ(scalar("SELECT NumberUnits FROM SPIREQUIP WHERE SPIREQUIPID = 1").toInt(), 2);
+}
+
+// Another program deletes the equipment that units are added to, its parent equipment or the parent
+// unit of a new unit: the add of the unit number dialog, of the units dialog and of "+" on a bulk item
+// raises 3021 and stores no unit and no count.
+TEST_F(UnitStore, UnitsGoOnlyUnderEquipmentAndUnitsStillStored)
+{
+    const qint32 mainUnit = addUnit(1, "T-1");
+    addUnit(2, "T-1", mainUnit);
+    const auto stored = [&] {
+        return (Rows(*db, "SELECT * FROM SerialSpirEquip") + Rows(*db, "SELECT * FROM SPIREQUIP")).join('\n');
+    };
+    const struct {
+        const char* name;
+        QString deleted;  // what the other program deletes
+        QString restored; // and what puts it back for the next case
+        std::function<void()> add;
+    } cases[] = {
+        {"unit number dialog", "DELETE FROM SPIREQUIP WHERE SPIREQUIPID = 4",
+         "INSERT INTO SPIREQUIP (SPIREQUIPID, SPIRID, ParentEquip, NumberUnits) VALUES (4, 1, 1, 1)",
+         [&] { StoreSerial(*db, *workspace, 4, 0, "SN", "T-5"); }},
+        {"units dialog, its equipment", "DELETE FROM SPIREQUIP WHERE SPIREQUIPID = 2",
+         "INSERT INTO SPIREQUIP (SPIREQUIPID, SPIRID, ParentEquip, NumberUnits) VALUES (2, 1, 1, 2)",
+         [&] { StoreSubUnits(*db, *workspace, 2, {{0, "SN", "T-6", "", mainUnit}}); }},
+        {"units dialog, the parent unit", QStringLiteral("DELETE FROM SerialSpirEquip WHERE SerialID = %1").arg(mainUnit),
+         QStringLiteral("INSERT INTO SerialSpirEquip (SerialID, SpirEquipID, TAGNumber) VALUES (%1, 1, 'T-1')")
+             .arg(mainUnit),
+         [&] { StoreSubUnits(*db, *workspace, 2, {{0, "SN", "T-6", "", mainUnit}}); }},
+        {"bulk item, its equipment", "DELETE FROM SPIREQUIP WHERE SPIREQUIPID = 3",
+         "INSERT INTO SPIREQUIP (SPIREQUIPID, SPIRID, ParentEquip, NumberUnits, BulkIndicator) "
+         "VALUES (3, 1, 2, 1, -1)",
+         [&] { AddBulkUnits(*db, *workspace, 3, 2); }},
+        {"bulk item, its parent equipment", "DELETE FROM SPIREQUIP WHERE SPIREQUIPID = 2",
+         "INSERT INTO SPIREQUIP (SPIREQUIPID, SPIRID, ParentEquip, NumberUnits) VALUES (2, 1, 1, 2)",
+         [&] { AddBulkUnits(*db, *workspace, 3, 2); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunAsAnotherProgram(*db, {c.deleted});
+        const QString before = stored();
+        EXPECT_EQ(errorNumberOf<db::Error>(c.add), db::err::NoCurrentRecord);
+        EXPECT_EQ(stored(), before);
+        EXPECT_EQ(db->transactionLevel(), 0);
+        db->execute(c.restored);
+    }
 }
 
 } // namespace

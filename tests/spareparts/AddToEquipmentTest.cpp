@@ -2,6 +2,7 @@
 
 #include "platform/db/Error.h"
 #include "spareparts/SparePartStore.h"
+#include "support/ErrorNumber.h"
 
 namespace quorvel::test {
 namespace {
@@ -91,6 +92,35 @@ TEST_F(AddToEquipment, MissingRecordOrRefusedInsertWritesNothing)
     EXPECT_EQ(scalar("SELECT SpareItems FROM SPIR WHERE SPIRID = 7").toInt(), 0);
     EXPECT_EQ(rows("SELECT * FROM Rec_Config_ID"), before);
     EXPECT_EQ(db().transactionLevel(), 0);
+}
+
+// Another program deletes the equipment, or the SPIR with it, while the frame is open: the add stores
+// nothing and takes no id or item number, raising 3021 as the read of the missing row does.
+TEST_F(AddToEquipment, AddToADeletedEquipmentOrSpirWritesNothing)
+{
+    addPart(1, QStringLiteral("A-1"));
+    const auto stored = [&] {
+        return (rows("SELECT * FROM SPARESPIREQUIP") + rows("SELECT * FROM SpirSpare") +
+                rows("SELECT * FROM SpareSuppl") + rows("SELECT * FROM Rec_Config_ID") +
+                rows("SELECT SPIRID, SpareItems FROM SPIR"))
+            .join('\n');
+    };
+    const struct {
+        const char* name;
+        QStringList deletes;
+    } cases[] = {
+        {"the equipment", {"DELETE FROM SPIREQUIP WHERE SPIREQUIPID = 70"}},
+        {"the SPIR", {"DELETE FROM SPIR WHERE SPIRID = 7"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int equipment = c.deletes.first().contains("SPIREQUIP") ? 70 : 71;
+        RunAsAnotherProgram(db(), c.deletes);
+        const QString before = stored();
+        EXPECT_EQ(errorNumberOf<db::Error>([&] { add(input(equipment, 1, 1001)); }), db::err::NoCurrentRecord);
+        EXPECT_EQ(stored(), before);
+        EXPECT_EQ(db().transactionLevel(), 0);
+    }
 }
 
 TEST_F(AddToEquipment, FieldProblemsInCheckOrder)

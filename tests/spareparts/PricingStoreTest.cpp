@@ -5,6 +5,8 @@
 #include "platform/runtime/Error.h"
 #include "spareparts/PricingStore.h"
 #include "tables/Tables.h"
+#include "support/ErrorNumber.h"
+#include "support/Queries.h"
 #include "support/ScopedLocale.h"
 
 namespace quorvel::test {
@@ -59,6 +61,21 @@ TEST_F(PricingStoreTest, AFailingSideUndoesTheWholePriceChange)
         EXPECT_EQ(record(2), "50|3|Weeks|2020-01-02");
         EXPECT_EQ(db().transactionLevel(), 0);
     }
+}
+
+// The SPIR deleted by another program while the window was open: its record's price is not stored, and
+// neither is the catalogue's of the same change.
+TEST_F(PricingStoreTest, APriceChangeOfADeletedSpirStoresNothing)
+{
+    RunAsAnotherProgram(db(), {"DELETE FROM SPIR WHERE SPIRID = 10"});
+    EXPECT_EQ(errorNumberOf<db::Error>([&] {
+                  SavePriceChange(workspace(), 1, 10, TypedPrice{"1", "1", "Days"}, TypedPrice{"2", "2", "Days"},
+                                  QDate(2026, 1, 1));
+              }),
+              db::err::NoCurrentRecord);
+    EXPECT_EQ(record(1), "100|2|Days|2020-01-01");
+    EXPECT_EQ(record(2), "50|3|Weeks|2020-01-02");
+    EXPECT_EQ(db().transactionLevel(), 0);
 }
 
 TEST_F(PricingStoreTest, ConversionChangesEverySupplierRecordOfTheNodesSpir)

@@ -26,6 +26,13 @@ QVariantList FirstRow(db::Database& database, const QString& sql, const QVariant
     return values;
 }
 
+void RunAsAnotherProgram(const db::Database& database, const QStringList& statements)
+{
+    const std::shared_ptr<db::Database> another = database.openAnother(false);
+    for (const QString& sql : statements)
+        another->execute(sql);
+}
+
 QStringList Rows(db::Database& database, const QString& sql, const QVariantList& params, const QString& nullText)
 {
     QStringList rows;

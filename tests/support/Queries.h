@@ -21,6 +21,10 @@ int CountRows(db::Database& database, const QString& tableAndWhere, const QVaria
 // Every field of the first row of the query; empty when it finds no row.
 QVariantList FirstRow(db::Database& database, const QString& sql, const QVariantList& params = {});
 
+// Runs the statements as another program on the same database file does: on a connection of its own,
+// each committed when it has run. RunAsAnotherProgram(db, {"DELETE FROM SPIR WHERE SPIRID = 3"}).
+void RunAsAnotherProgram(const db::Database& database, const QStringList& statements);
+
 // Every row of the query as its fields' texts joined by "|", Null written as nullText.
 QStringList Rows(db::Database& database, const QString& sql, const QVariantList& params = {},
                  const QString& nullText = QStringLiteral("<null>"));

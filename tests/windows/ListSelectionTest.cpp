@@ -6,7 +6,9 @@
 #include "platform/ui/ListView.h"
 #include "platform/ui/TextBox.h"
 #include "spareparts/SpareListWindow.h"
+#include "spareparts/mdiSpareList.h"
 #include "spareparts/mdiSparePart.h"
+#include "support/Queries.h"
 #include "support/ScriptedDialogs.h"
 #include "windows/ProgramWindows.h"
 
@@ -193,6 +195,57 @@ TEST_F(SpareListSelection, ARowCommandWithNoRowChosenSaysSoAndGoesOn)
     click(list->cmdEdit);
     ASSERT_TRUE(LoadedSparePartEditor());
     EXPECT_EQ(LoadedSparePartEditor()->txtSparePartID->Text(), QStringLiteral("2"));
+}
+
+// Another program deletes the equipment, then the whole SPIR, while the part's numbers are typed into the
+// frame "Add spare part to equipment": OK stores no line, SPIR line or supplier record and takes no item
+// number, and ends with the error of reading the equipment. The frame stays open with its texts.
+TEST_F(SpareListSelection, AddToAnEquipmentAnotherProgramDeletedStoresNothing)
+{
+    // A catalogue record complete enough to be copied for the SPIR, and the counter of records past those
+    // stored.
+    run("UPDATE SpareSuppl SET SupplOrderNumbClean = 'G3', SupplSpareID = '3', SupplDelivTime = 2, LeadTime = 14, "
+        "LeadTimeType = 'Weeks', SupplDate = '2024-01-02' WHERE SpareSupplID = 13");
+    run("UPDATE Rec_Config_ID SET SupplId = 100");
+    findAll();
+    clickRow(QStringLiteral("G-3"));
+    click(list->cmdOK);
+    auto* spareList = qobject_cast<mdiSpareList*>(list);
+    ASSERT_TRUE(spareList->fraOtherInfo->isVisibleTo(spareList));
+    ASSERT_EQ(QApplication::focusWidget(), spareList->txtSPPartPerUnit);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("3"));
+    click(spareList->txtSPPosNo);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("5"));
+
+    db::Database& database = *cdata().dbCurrent;
+    const auto stored = [&] {
+        return (Rows(database, QStringLiteral("SELECT * FROM SPARESPIREQUIP")) +
+                Rows(database, QStringLiteral("SELECT * FROM SpirSpare")) +
+                Rows(database, QStringLiteral("SELECT * FROM SpareSuppl")) +
+                Rows(database, QStringLiteral("SELECT * FROM Rec_Config_ID")))
+            .join(QLatin1Char('\n'));
+    };
+    const QStringList deletes[] = {
+        {QStringLiteral("DELETE FROM SPARESPIREQUIP WHERE SPIREQUIPID IN (10, 12)"),
+         QStringLiteral("DELETE FROM SerialSpirEquip WHERE SpirEquipID IN (10, 12)"),
+         QStringLiteral("DELETE FROM SPIREQUIP WHERE SPIREQUIPID IN (10, 12)")},
+        {QStringLiteral("DELETE FROM SpirSpare WHERE SPIRID = 1"), QStringLiteral("DELETE FROM HistSpir WHERE SPIRID = 1"),
+         QStringLiteral("DELETE FROM SPIR WHERE SPIRID = 1")},
+    };
+    for (const QStringList& statements : deletes) {
+        SCOPED_TRACE(statements.last().toStdString());
+        RunAsAnotherProgram(database, statements);
+        const QString before = stored();
+        ScriptedDialogs dialogs;
+        dialogs.expectMsgBox(QStringLiteral("Error 3021 in cmdAddToEquip_Click(): No current record."), ui::vbCritical,
+                             ui::vbOK);
+        click(spareList->cmdAddToEquip);
+        dialogs.verify();
+        EXPECT_EQ(stored(), before);
+        EXPECT_TRUE(spareList->fraOtherInfo->isVisibleTo(spareList));
+        EXPECT_EQ(spareList->txtSPPartPerUnit->Text(), QStringLiteral("3"));
+        EXPECT_EQ(spareList->txtSPPosNo->Text(), QStringLiteral("5"));
+    }
 }
 
 } // namespace

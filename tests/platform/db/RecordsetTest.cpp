@@ -1,5 +1,6 @@
 #include "DbFixture.h"
 
+#include "platform/db/RequireRow.h"
 #include "platform/db/Schema.h"
 #include "platform/db/Workspace.h"
 
@@ -30,6 +31,21 @@ protected:
 };
 
 } // namespace
+
+// The check a write makes of the rows it writes under: every key must be stored, a key given twice
+// counts once, and no key asks for nothing.
+TEST_F(RecordsetTest, RowsStoredForEveryKey)
+{
+    const struct {
+        QList<qint32> keys;
+        bool stored;
+    } cases[] = {{{1}, true}, {{1, 3, 3}, true}, {{}, true}, {{4}, false}, {{1, 4}, false}, {{2, 2, 4}, false}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(rowsStored(*db, QStringLiteral("Spir"), QStringLiteral("SpirId"), c.keys), c.stored) << c.keys.size();
+        EXPECT_EQ(errorOf([&] { requireRows(*db, QStringLiteral("Spir"), QStringLiteral("SpirId"), c.keys); }),
+                  c.stored ? 0 : err::NoCurrentRecord);
+    }
+}
 
 TEST_F(RecordsetTest, MovesAndCountsAsDao)
 {
