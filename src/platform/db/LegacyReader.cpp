@@ -92,7 +92,10 @@ void copyTable(MdbHandle* mdb, MdbCatalogEntry* entry, sqlite3* target, bool jet
     MdbTableDef* table = owned.get();
     if (!table)
         unreadable(QString::fromUtf8(entry->object_name));
-    mdb_read_columns(table);
+    // Column definitions the library cannot read (they run past the table's pages) leave it none.
+    const GPtrArray* columns = mdb_read_columns(table);
+    if (!columns || columns != table->columns || columns->len < table->num_cols)
+        unreadable(QString::fromUtf8(entry->object_name));
     const int n = int(table->num_cols);
     QStringList defs, names;
     for (int i = 0; i < n; ++i) {

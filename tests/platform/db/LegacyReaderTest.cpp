@@ -107,8 +107,13 @@ TEST_F(DbTest, DamagedJetFilesAreRefused)
     };
     const QString cut = write(QStringLiteral("cut.mdb"), bytes.left(bytes.size() / 2 + 100));
     const QString headerOnly = write(QStringLiteral("header.mdb"), bytes.left(2048));
+    // Page 77 defines Customers: a column count whose definitions run past the page.
+    QByteArray columns = bytes;
+    qToLittleEndian<quint16>(0x400, columns.data() + 77 * 2048 + 25);
+    const QString unreadableColumns = write(QStringLiteral("columns.mdb"), columns);
     EXPECT_EQ(errorOf([&] { Database::open(cut); }), err::CorruptFile);
     EXPECT_EQ(errorOf([&] { Database::open(headerOnly); }), err::CorruptFile);
+    EXPECT_EQ(errorOf([&] { Database::open(unreadableColumns); }), err::CorruptFile);
 }
 
 // A row offset of a data page carries flags in its top bits (the library ignores the lookup flag
