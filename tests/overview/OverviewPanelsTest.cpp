@@ -44,7 +44,9 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTest>
+#include <QTimer>
 #include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -1258,6 +1260,72 @@ TEST_F(OverviewInMainWindowTest, TheClickThatBringsTheWarningOfPartsPerUnitGoesO
             expectStoredAndShown(line, answer == ui::vbNo ? before : text, c.shown);
         }
     }
+}
+
+// The "..." beside the original manufacturer opens its editor on the name shown and waits until it closes; a
+// second press while it is open uses the same editor. A rename saved there shows in the panel once the editor
+// closes, and the panel counts as changed only when the name saved differs from the one it shows then: after the
+// rename the next node is shown without a question.
+TEST_F(OverviewInMainWindowTest, TheOriginalManufacturerButtonUsesItsOpenEditorAndARenameLeavesNoChange)
+{
+    db->execute("INSERT INTO OrigSpareManuf (CompanyName) VALUES ('SKF'), ('Old Name')");
+    cdata().strProject = "Plant"; // the project the overview shows, as the start-up names it
+    showNode(shownNodes().back());
+    ASSERT_EQ(overview->fraSpPart->lblSPOrgManuName->text(), "SKF");
+    QPushButton* button = overview->fraSpPart->CmdOrigManuf;
+    const auto editors = [] {
+        QList<QWidget*> open;
+        for (QWidget* w : QApplication::allWidgets())
+            if (w->objectName() == "mdiOrigManufacturer" && w->isVisible())
+                open << w;
+        return open;
+    };
+    // What the user does in the editor, once it is open: the press that opened it waits meanwhile.
+    const auto onceEditorOpen = [&](std::function<void(QWidget*)> steps) {
+        auto poll = std::make_shared<std::function<void(int)>>();
+        *poll = [&editors, steps, poll](int tries) {
+            if (!editors().isEmpty())
+                steps(editors().constFirst());
+            else if (tries > 0)
+                QTimer::singleShot(10, [poll, tries] { (*poll)(tries - 1); });
+        };
+        QTimer::singleShot(0, [poll] { (*poll)(200); });
+    };
+    QPointer<QWidget> first;
+    bool renamed = false;
+    onceEditorOpen([&](QWidget* editor) {
+        first = editor;
+        EXPECT_EQ(editor->findChild<ui::TextBox*>("txtDescription")->Text(), "SKF");
+        onceEditorOpen([&](QWidget* again) {
+            if (editors() != QList<QWidget*>{first.data()}) {
+                ADD_FAILURE() << "the second press opened " << editors().size() << " editors";
+                for (QWidget* editor : editors())
+                    editor->close();
+                return;
+            }
+            auto* name = again->findChild<ui::TextBox*>("txtDescription");
+            EXPECT_EQ(name->Text(), "SKF");
+            typeInto(name, "SKF AB");
+            auto* save = again->findChild<QPushButton*>("cmdOK");
+            clickAt(save, save->rect().center());
+            EXPECT_EQ(overview->fraSpPart->lblSPOrgManuName->text(), "SKF AB");
+            ASSERT_EQ(save->text(), "Close");
+            renamed = true;
+            clickAt(save, save->rect().center());
+        });
+        clickAt(button, button->rect().center());
+    });
+    test::ScriptedDialogs dialogs;
+    clickAt(button, button->rect().center());
+    ASSERT_TRUE(renamed);
+    EXPECT_TRUE(editors().isEmpty());
+    EXPECT_EQ(scalar("SELECT Manufact FROM SparePart WHERE SparePartID = 1").toString(), "SKF AB");
+    EXPECT_EQ(overview->fraSpPart->lblSPOrgManuName->text(), "SKF AB");
+    EXPECT_FALSE(overview->bDirty);
+    clickNode("A2");
+    dialogs.verify();
+    EXPECT_EQ(selectedKey(), "A2");
+    panelShowsHighlightedNode();
 }
 
 // After Ctrl+Space on an equipment the unit grid adds its units to that equipment. A unit is never stored on no
