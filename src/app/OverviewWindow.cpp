@@ -1,5 +1,6 @@
 #include "app/OverviewWindow.h"
 
+#include "platform/runtime/Error.h"
 #include "platform/ui/FormsRegistry.h"
 #include "platform/ui/TreeView.h"
 
@@ -58,6 +59,14 @@ OverviewKey OverviewWindow::selectedSpir() const
 OverviewWindow* LoadedOverview()
 {
     return dynamic_cast<OverviewWindow*>(ui::findForm(QStringLiteral("mdiOverview")));
+}
+
+OverviewWindow& TheOverview()
+{
+    OverviewWindow* window = LoadedOverview();
+    if (!window)
+        throw runtime::Error(runtime::Error::ObjectVariableNotSet);
+    return *window;
 }
 
 } // namespace quorvel

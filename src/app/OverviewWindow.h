@@ -117,5 +117,7 @@ public:
 
 // The loaded overview window, or nullptr.
 OverviewWindow* LoadedOverview();
+// The loaded overview window; raises run-time error 91 when it is not loaded.
+OverviewWindow& TheOverview();
 
 } // namespace quorvel

@@ -251,12 +251,14 @@ void mdiOverview::CmdOrigManuf_Click()
         const QString shown = fraSpPart->lblSPOrgManuName->text();
         if (shown.isEmpty())
             return;
+        const QPointer<mdiOverview> self(this);
         const EditorResult result = EditOriginalManufacturer(shown.trimmed());
         if (result == EditorResult::NotFound) {
             ui::MsgBox(QStringLiteral("Supplier not found"), ui::vbInformation);
             return;
         }
-        if (result == EditorResult::Opened && LastSavedOriginalManufacturer() != shown)
+        // The editor's closing showed the node again: the saved name is compared with the name shown now.
+        if (self && LastSavedOriginalManufacturer() != fraSpPart->lblSPOrgManuName->text())
             bDirty = true;
     });
 }

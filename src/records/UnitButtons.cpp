@@ -4,7 +4,6 @@
 #include "app/OverviewWindow.h"
 #include "app/ReportErrors.h"
 #include "platform/db/Error.h"
-#include "platform/runtime/Error.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/TreeView.h"
 #include "platform/ui/WaitCursor.h"
@@ -13,14 +12,6 @@
 #include "records/mdiOverviewUnits.h"
 
 namespace quorvel {
-
-OverviewWindow& TheOverview()
-{
-    OverviewWindow* window = LoadedOverview();
-    if (!window)
-        throw runtime::Error(runtime::Error::ObjectVariableNotSet);
-    return *window;
-}
 
 namespace {
 

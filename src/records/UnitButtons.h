@@ -6,11 +6,6 @@
 
 namespace quorvel {
 
-class OverviewWindow;
-
-// The loaded overview; raises run-time error 91 when it is not loaded.
-OverviewWindow& TheOverview();
-
 // After units were added to equipment `equipId` (the selected node, when there is one): when it has
 // sub-equipment, tells the user to number their units and selects the first of them in the overview.
 void DirectToFirstSubEquipment(qint32 equipId);

@@ -214,8 +214,8 @@ AbbreviationPick ObjectTypeBoxPick(ui::TextBox* box, QLabel* caption, std::funct
 
 enum class OrigManufacturerEditorResult { Opened, NotFound };
 // The original-manufacturer editor on the manufacturer of this name, in its edit state and without its
-// list, as the overview opens it; returns once the editor has closed. NotFound (nothing opens) when no
-// manufacturer has the name.
+// list, as the overview opens it; an editor already open is the one used. Returns once the editor has
+// closed. NotFound (nothing opens) when no manufacturer has the name.
 OrigManufacturerEditorResult EditOriginalManufacturerOn(const QString& name);
 // The name the editor saved last.
 QString SavedOriginalManufacturerName();

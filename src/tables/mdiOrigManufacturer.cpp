@@ -386,17 +386,21 @@ void mdiOrigManufacturer::CmdOAbbrevName_Click()
 
 OrigManufacturerEditorResult EditOriginalManufacturerOn(const QString& name)
 {
-    auto* editor = new mdiOrigManufacturer;
+    // An editor already open is the one that edits the name.
+    auto* open =
+        qobject_cast<mdiOrigManufacturer*>(ui::findForm(QStringLiteral("mdiOrigManufacturer"), Qt::CaseSensitive));
+    auto* editor = open ? open : new mdiOrigManufacturer;
     editor->ensureLoaded();
     if (!editor->selectName(name)) {
-        delete editor;
+        if (!open)
+            delete editor;
         return OrigManufacturerEditorResult::NotFound;
     }
     editor->arrangeForOverview();
     ShowMdiChild(editor);
     editor->cmdEdit_Click();
-    QPointer<mdiOrigManufacturer> open(editor);
-    while (open && ui::FormExists(QStringLiteral("mdiOrigManufacturer")))
+    const QPointer<mdiOrigManufacturer> shown(editor);
+    while (shown && ui::FormExists(QStringLiteral("mdiOrigManufacturer")))
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents, 50);
     return OrigManufacturerEditorResult::Opened;
 }

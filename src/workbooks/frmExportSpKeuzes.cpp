@@ -109,10 +109,9 @@ void frmExportSpKeuzes::cmdOK_Click()
             return;
         }
         m_chosen = currentSetId();
-        OverviewWindow* overview = LoadedOverview();
-        const OverviewKey spir = overview ? overview->selectedSpir() : OverviewKey();
-        if (!spir)
-            return;
+        // The SPIR node at or above the overview's selected node; without the overview, or without such a
+        // node, there is nothing to export (error 91) and the chosen set stays.
+        const OverviewKey spir = OverviewKey::parse(TheOverview().selectedSpirNode().Key());
         ExportSparePartInformation(spir.id(), m_chosen);
         m_chosen = -1;
     });

@@ -24,6 +24,7 @@
 #include "records/EquipmentUnitsFrame.h"
 #include "records/mdiEquipment.h"
 #include "support/HeldWriteLock.h"
+#include "support/ModalBoxes.h"
 #include "support/Queries.h"
 #include "support/ScopedLocale.h"
 #include "support/ScriptedDialogs.h"
@@ -44,7 +45,9 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTest>
+#include <QTimer>
 #include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -778,19 +781,28 @@ protected:
         tree->scrollToItem(item);
         return tree->visualItemRect(item);
     }
-    // A click into the middle of a node's text.
-    void clickNode(const QString& key)
+    // The middle of a node's text and its expand sign, in the main window.
+    QPoint nodeTextPoint(const QString& key)
     {
         const QRect row = rowOf(key);
         const int icon = tree->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, tree);
         const int text = tree->fontMetrics().horizontalAdvance(tree->Node(key).Text());
-        clickAt(tree->viewport(), QPoint(row.left() + icon + 6 + text / 2, row.center().y()));
+        return tree->viewport()->mapTo(&main, QPoint(row.left() + icon + 6 + text / 2, row.center().y()));
+    }
+    QPoint expandSignPoint(const QString& key)
+    {
+        const QRect row = rowOf(key);
+        return tree->viewport()->mapTo(&main, QPoint(row.left() - tree->indentation() / 2, row.center().y()));
+    }
+    // A click into the middle of a node's text.
+    void clickNode(const QString& key)
+    {
+        QTest::mouseClick(main.windowHandle(), Qt::LeftButton, {}, nodeTextPoint(key));
     }
     // A click on a node's expand sign.
     void clickExpandSign(const QString& key)
     {
-        const QRect row = rowOf(key);
-        clickAt(tree->viewport(), QPoint(row.left() - tree->indentation() / 2, row.center().y()));
+        QTest::mouseClick(main.windowHandle(), Qt::LeftButton, {}, expandSignPoint(key));
     }
     // A click into the tree below its last node.
     void clickEmptyArea()
@@ -1211,6 +1223,122 @@ TEST_F(OverviewInMainWindowTest, ClosingTheNodeAboveTheShownOneShowsTheNodeClose
             expectStoredAndShown(line, answer == ui::vbYes ? text : before, c.shown);
         }
     }
+}
+
+// The warning of Parts per unit comes when a click moves the focus out of the box: the box is modal, as the program
+// shows it, and takes the mouse button's release. Once it is answered the click goes on, as a click goes on after any
+// control's leaving: on another line's text or the expand sign of the line's equipment, the question to keep the
+// changes and then the node clicked; on OK, the save of the line. The panel shows the node the tree highlights.
+TEST_F(OverviewInMainWindowTest, TheClickThatBringsTheWarningOfPartsPerUnitGoesOnOnceItIsAnswered)
+{
+    const ShownNode line{"A1", "S1 E10", [&] { return overview->fraSpPart->txtSPPartPerUnit; },
+                         "SELECT NoPartsEquip FROM SPARESPIREQUIP WHERE SpareSpirEquipID = 1", nullptr, nullptr};
+    const struct {
+        const char* name;
+        std::function<QPoint()> at;
+        const char* shown;
+        bool asks;
+    } cases[] = {
+        {"another line's text", [&] { return nodeTextPoint("A2"); }, "A2", true},
+        {"expand sign of the line's equipment", [&] { return expandSignPoint("E10"); }, "E10", true},
+        {"OK", [&] { return overview->cmdOK->mapTo(&main, overview->cmdOK->rect().center()); }, "A1", false},
+    };
+    int typed = 2;
+    for (const auto& c : cases) {
+        for (const int answer : c.asks ? std::vector<int>{ui::vbYes, ui::vbNo} : std::vector<int>{0}) {
+            SCOPED_TRACE(std::string(c.name) + (answer == ui::vbYes ? ", Yes" : answer == ui::vbNo ? ", No" : ""));
+            // The window system gives the main window back its activation after a box.
+            main.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+            showNode(line);
+            ASSERT_EQ(selectedKey(), line.key);
+            const QString before = scalar(line.stored).toString();
+            const QString text = QString::number(++typed);
+            // Backspace over the digits shown (the box takes digits and control keys only), then the new ones.
+            clickAt(line.box(), line.box()->rect().center());
+            pressKey(Qt::Key_End);
+            for (int i = 0; i < before.size(); ++i)
+                pressKey(Qt::Key_Backspace);
+            for (const QChar digit : text)
+                QTest::keyClick(main.windowHandle(), digit.toLatin1());
+            ASSERT_EQ(line.box()->property("text").toString(), text);
+            const QPoint at = c.at();
+            test::ModalBoxes boxes;
+            boxes.expect("Please reconsider your spare part advice", ui::vbOK,
+                         [&] { QTest::mouseRelease(main.windowHandle(), Qt::LeftButton, {}, at); });
+            if (answer)
+                boxes.expect("Do you want to keep the changes ?", answer);
+            QTest::mousePress(main.windowHandle(), Qt::LeftButton, {}, at);
+            ASSERT_TRUE(boxes.allAnswered());
+            expectStoredAndShown(line, answer == ui::vbNo ? before : text, c.shown);
+        }
+    }
+}
+
+// The "..." beside the original manufacturer opens its editor on the name shown and waits until it closes; a
+// second press while it is open uses the same editor. A rename saved there shows in the panel once the editor
+// closes, and the panel counts as changed only when the name saved differs from the one it shows then: after the
+// rename the next node is shown without a question.
+TEST_F(OverviewInMainWindowTest, TheOriginalManufacturerButtonUsesItsOpenEditorAndARenameLeavesNoChange)
+{
+    db->execute("INSERT INTO OrigSpareManuf (CompanyName) VALUES ('SKF'), ('Old Name')");
+    cdata().strProject = "Plant"; // the project the overview shows, as the start-up names it
+    showNode(shownNodes().back());
+    ASSERT_EQ(overview->fraSpPart->lblSPOrgManuName->text(), "SKF");
+    QPushButton* button = overview->fraSpPart->CmdOrigManuf;
+    const auto editors = [] {
+        QList<QWidget*> open;
+        for (QWidget* w : QApplication::allWidgets())
+            if (w->objectName() == "mdiOrigManufacturer" && w->isVisible())
+                open << w;
+        return open;
+    };
+    // What the user does in the editor, once it is open: the press that opened it waits meanwhile.
+    const auto onceEditorOpen = [&](std::function<void(QWidget*)> steps) {
+        auto poll = std::make_shared<std::function<void(int)>>();
+        *poll = [&editors, steps, poll](int tries) {
+            if (!editors().isEmpty())
+                steps(editors().constFirst());
+            else if (tries > 0)
+                QTimer::singleShot(10, [poll, tries] { (*poll)(tries - 1); });
+        };
+        QTimer::singleShot(0, [poll] { (*poll)(200); });
+    };
+    QPointer<QWidget> first;
+    bool renamed = false;
+    onceEditorOpen([&](QWidget* editor) {
+        first = editor;
+        EXPECT_EQ(editor->findChild<ui::TextBox*>("txtDescription")->Text(), "SKF");
+        onceEditorOpen([&](QWidget* again) {
+            if (editors() != QList<QWidget*>{first.data()}) {
+                ADD_FAILURE() << "the second press opened " << editors().size() << " editors";
+                for (QWidget* editor : editors())
+                    editor->close();
+                return;
+            }
+            auto* name = again->findChild<ui::TextBox*>("txtDescription");
+            EXPECT_EQ(name->Text(), "SKF");
+            typeInto(name, "SKF AB");
+            auto* save = again->findChild<QPushButton*>("cmdOK");
+            clickAt(save, save->rect().center());
+            EXPECT_EQ(overview->fraSpPart->lblSPOrgManuName->text(), "SKF AB");
+            ASSERT_EQ(save->text(), "Close");
+            renamed = true;
+            clickAt(save, save->rect().center());
+        });
+        clickAt(button, button->rect().center());
+    });
+    test::ScriptedDialogs dialogs;
+    clickAt(button, button->rect().center());
+    ASSERT_TRUE(renamed);
+    EXPECT_TRUE(editors().isEmpty());
+    EXPECT_EQ(scalar("SELECT Manufact FROM SparePart WHERE SparePartID = 1").toString(), "SKF AB");
+    EXPECT_EQ(overview->fraSpPart->lblSPOrgManuName->text(), "SKF AB");
+    EXPECT_FALSE(overview->bDirty);
+    clickNode("A2");
+    dialogs.verify();
+    EXPECT_EQ(selectedKey(), "A2");
+    panelShowsHighlightedNode();
 }
 
 // After Ctrl+Space on an equipment the unit grid adds its units to that equipment. A unit is never stored on no

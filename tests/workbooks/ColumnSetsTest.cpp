@@ -5,6 +5,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/FormsRegistry.h"
 #include "platform/ui/TextBox.h"
+#include "platform/ui/Twips.h"
 #include "support/FakeOverview.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedFileDialog.h"
@@ -89,6 +90,48 @@ TEST_F(ColumnSetsTest, OkExportsTheOverviewsSpirWithTheChosenSetOnce)
     ScriptedDialogs dialogs;
     dialogs.expectMsgBox(QStringLiteral("Select a set from the list."), ui::vbOKOnly | ui::vbInformation, ui::vbOK);
     window.cmdOK_Click();
+}
+
+// The window stays open when the overview closes. OK without the overview, or with no SPIR at or above the
+// overview's selected node, uses a node that is not there: error 91, and nothing is exported. The set chosen
+// stays, and once the overview shows a SPIR again OK exports it, as the user clicks them.
+TEST_F(ColumnSetsTest, OkWithoutTheOverviewsSpirSaysSoAndExportsNothing)
+{
+    storeSet(QStringLiteral("Prices"), {{QStringLiteral("SupplPrice"), true}});
+    mnuDataExportSparePartInformation_Click();
+    auto* window = qobject_cast<frmExportSpKeuzes*>(ui::findForm(QStringLiteral("frmExportSpKeuzes")));
+    ASSERT_TRUE(window);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    const auto clickAt = [&](QWidget* widget, QPoint point) {
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, widget->mapTo(window, point));
+    };
+    ui::FlexGrid* grid = window->grdSets;
+    clickAt(grid->viewport(), QPoint(ui::twipsToPixels(grid->ColPos(1) + grid->ColWidth(1) / 2),
+                                     ui::twipsToPixels(grid->RowPos(0) + grid->RowHeight(0) / 2)));
+    ScriptedFileDialog files;
+    files.cancel();
+    const auto pressOk = [&] { clickAt(window->cmdOK, window->cmdOK->rect().center()); };
+    const QString noNode = QStringLiteral("Error 91 : Object variable or With block variable not set");
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expectMsgBox(noNode, ui::vbCritical, ui::vbOK);
+        pressOk();
+        dialogs.verify();
+        FakeOverview overview; // nothing selected
+        dialogs.expectMsgBox(noNode, ui::vbCritical, ui::vbOK);
+        pressOk();
+    }
+    EXPECT_TRUE(files.requests.empty());
+    EXPECT_NE(window->chosenSet(), -1);
+    FakeOverview overview;
+    overview.RefreshTree(true);
+    overview.select(QStringLiteral("S1"));
+    pressOk();
+    ASSERT_EQ(files.requests.size(), 1u);
+    EXPECT_TRUE(files.requests[0].fileName.endsWith(QStringLiteral("SparePartInformation_AB-12_20260303140509")));
+    EXPECT_EQ(window->chosenSet(), -1);
+    ui::UnloadForm(window);
 }
 
 TEST_F(ColumnSetsTest, DeleteAsksAndDeletesTheCurrentRow)

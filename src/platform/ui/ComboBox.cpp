@@ -9,6 +9,7 @@ namespace quorvel::ui {
 
 ComboBox::ComboBox(QWidget* parent, Style style) : QComboBox(parent)
 {
+    ControlEvents::finishClicksOverLeavingBoxes();
     setComboStyle(style);
     connect(this, &QComboBox::activated, this, [this](int) {
         if (!m_quiet)

@@ -1,11 +1,18 @@
 #include "platform/ui/ControlEvents.h"
 
+#include "platform/ui/DoEvents.h"
+#include "platform/ui/Twips.h"
 #include "platform/ui/VbKeys.h"
 
-#include "platform/ui/Twips.h"
-
+#include <QCoreApplication>
 #include <QFocusEvent>
+#include <QGuiApplication>
+#include <QList>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QWidget>
+#include <QWindow>
+#include <algorithm>
 
 namespace quorvel::ui::ControlEvents {
 
@@ -54,6 +61,77 @@ bool isControlFocusChange(const QFocusEvent* event)
 {
     const Qt::FocusReason reason = event->reason();
     return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason;
+}
+
+namespace {
+
+// A press reaches the window first; the window moves the focus, then hands the press to the control under
+// the pointer. A button that is up by then was released while the focus moved: a box took the release.
+// A box's own clicks come between the two, so each window keeps its press until it is handed on.
+class LeavingBoxClicks : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
+            type == QEvent::MouseButtonRelease) {
+            if (watched->isWindowType())
+                windowHeard(static_cast<QWindow*>(watched), *static_cast<const QMouseEvent*>(event));
+            else if (type != QEvent::MouseButtonRelease && watched->isWidgetType())
+                widgetPressed(static_cast<QWidget*>(watched));
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    struct Press {
+        QPointer<QWindow> window;
+        Qt::MouseButton button;
+        QPointF position;
+        QPointF globalPosition;
+        Qt::KeyboardModifiers modifiers;
+    };
+
+    void windowHeard(QWindow* window, const QMouseEvent& mouse)
+    {
+        m_pending.removeIf([window](const Press& p) { return !p.window || p.window == window; });
+        if (mouse.type() != QEvent::MouseButtonRelease)
+            m_pending.append({window, mouse.button(), mouse.position(), mouse.globalPosition(), mouse.modifiers()});
+    }
+
+    void widgetPressed(QWidget* widget)
+    {
+        const QWindow* window = widget->window()->windowHandle();
+        const auto found =
+            std::find_if(m_pending.cbegin(), m_pending.cend(), [window](const Press& p) { return p.window == window; });
+        if (found == m_pending.cend())
+            return;
+        const Press press = *found;
+        m_pending.erase(found);
+        if (QGuiApplication::mouseButtons() & press.button)
+            return;
+        // The clicks on the box ended the window's hold of the pointer: the release goes to the control pressed.
+        RunLater(widget, [widget, press] {
+            const QPointF local = widget->mapFrom(widget->window(), press.position);
+            QMouseEvent release(QEvent::MouseButtonRelease, local, press.position, press.globalPosition, press.button,
+                                Qt::NoButton, press.modifiers);
+            QCoreApplication::sendEvent(widget, &release);
+        });
+    }
+
+    QList<Press> m_pending; // presses that their windows have not handed on yet
+};
+
+} // namespace
+
+void finishClicksOverLeavingBoxes()
+{
+    static QPointer<LeavingBoxClicks> filter;
+    if (filter || !QCoreApplication::instance())
+        return;
+    filter = new LeavingBoxClicks;
+    filter->setParent(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(filter);
 }
 
 } // namespace quorvel::ui::ControlEvents

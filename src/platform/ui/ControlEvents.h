@@ -46,4 +46,11 @@ void raiseMouse(Control* control, const QMouseEvent* event, const QPoint& offset
 // True when the focus moves between controls, not when the window or a popup takes it away for a while.
 bool isControlFocusChange(const QFocusEvent* event);
 
+// A press of a mouse button moves the focus before the control under the pointer hears of it. When a box
+// that the leaving control shows (its LostFocus) is up meanwhile, the button's release goes to the box, and
+// the control pressed would hear of a press alone. The release is given back where the press was once the
+// pressed control has had its press, so that the click goes on: LostFocus, then the Click of the control
+// clicked. The controls that raise LostFocus call this when they are made; it watches the program once.
+void finishClicksOverLeavingBoxes();
+
 } // namespace quorvel::ui::ControlEvents

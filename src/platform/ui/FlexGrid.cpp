@@ -69,6 +69,7 @@ Qt::Alignment qtAlignment(int flex, const QString& text)
 
 FlexGrid::FlexGrid(QWidget* parent) : QAbstractScrollArea(parent)
 {
+    ControlEvents::finishClicksOverLeavingBoxes();
     setFocusPolicy(Qt::TabFocus); // a click takes the focus itself, after moving the current cell
     viewport()->setMouseTracking(true);
     m_colWidth.assign(m_cols, -1);

@@ -10,6 +10,7 @@ namespace quorvel::ui {
 
 MultiLineTextBox::MultiLineTextBox(QWidget* parent) : QPlainTextEdit(parent)
 {
+    ControlEvents::finishClicksOverLeavingBoxes();
     setTabChangesFocus(true);
     connect(this, &QPlainTextEdit::textChanged, this, [this] { Q_EMIT Change(); });
 }

@@ -21,6 +21,7 @@ private:
 
 TextBox::TextBox(QWidget* parent) : QLineEdit(parent)
 {
+    ControlEvents::finishClicksOverLeavingBoxes();
     QLineEdit::setMaxLength(32767);
     setValidator(new InputFilter(this));
     connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {

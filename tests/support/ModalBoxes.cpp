@@ -1,0 +1,110 @@
+#include "support/ModalBoxes.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <deque>
+#include <gtest/gtest.h>
+
+namespace quorvel::test {
+
+namespace {
+
+QMessageBox::StandardButton buttonOf(int answer)
+{
+    switch (answer) {
+    case ui::vbOK: return QMessageBox::Ok;
+    case ui::vbCancel: return QMessageBox::Cancel;
+    case ui::vbYes: return QMessageBox::Yes;
+    case ui::vbNo: return QMessageBox::No;
+    default: return QMessageBox::NoButton;
+    }
+}
+
+} // namespace
+
+struct ModalBoxes::State {
+    struct Expected {
+        QString text;
+        int answer = 0;
+        std::function<void()> whileUp;
+    };
+    std::deque<Expected> expected;
+    QStringList shown;
+    bool watching = false;
+    bool ended = false;
+
+    // Looks for the next box every few milliseconds while a box is expected.
+    static void watch(const std::shared_ptr<State>& state)
+    {
+        if (state->watching || state->expected.empty())
+            return;
+        state->watching = true;
+        QTimer::singleShot(5, [weak = std::weak_ptr<State>(state)] {
+            const std::shared_ptr<State> s = weak.lock();
+            if (!s || s->ended)
+                return;
+            s->watching = false;
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box && box->isVisible())
+                s->answer(box);
+            watch(s);
+        });
+    }
+
+    void answer(QMessageBox* box)
+    {
+        shown << box->text();
+        const Expected next = expected.front();
+        expected.pop_front();
+        if (box->text() != next.text) {
+            ADD_FAILURE() << "Box \"" << box->text().toStdString() << "\" instead of \"" << next.text.toStdString()
+                          << "\"";
+            box->reject();
+            return;
+        }
+        if (next.whileUp)
+            next.whileUp();
+        QAbstractButton* button = box->button(buttonOf(next.answer));
+        if (!button) {
+            ADD_FAILURE() << "The box \"" << next.text.toStdString() << "\" has no button for answer " << next.answer;
+            box->reject();
+            return;
+        }
+        // The user's click on the button, through the box's window.
+        QTest::mouseClick(box->windowHandle(), Qt::LeftButton, {}, button->mapTo(box, button->rect().center()));
+    }
+};
+
+ModalBoxes::ModalBoxes() : m_state(std::make_shared<State>()), m_previous(ui::setDialogService(nullptr)) {}
+
+ModalBoxes::~ModalBoxes()
+{
+    m_state->ended = true;
+    for (const State::Expected& e : m_state->expected)
+        ADD_FAILURE() << "Expected box not shown: " << e.text.toStdString();
+    ui::setDialogService(m_previous);
+}
+
+ModalBoxes& ModalBoxes::expect(const QString& text, int answer, std::function<void()> whileUp)
+{
+    m_state->expected.push_back({text, answer, std::move(whileUp)});
+    State::watch(m_state);
+    return *this;
+}
+
+bool ModalBoxes::allAnswered()
+{
+    const bool answered = QTest::qWaitFor([&] { return m_state->expected.empty(); }, 5000);
+    QTest::qWait(10);
+    return answered;
+}
+
+QStringList ModalBoxes::shown() const
+{
+    return m_state->shown;
+}
+
+} // namespace quorvel::test
