@@ -1,9 +1,8 @@
 // The windows that stay open while the user compacts the open database (Tools > Compact and repair
 // database) go on with the compacted file.
+#include "InMainWindow.h"
 #include "overview/OverviewFixture.h"
 
-#include "app/MdiChild.h"
-#include "app/mdiMainForm.h"
 #include "overview/OverviewRegistration.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/FormsRegistry.h"
@@ -14,11 +13,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedFileDialog.h"
 
-#include <QApplication>
-#include <QMenu>
-#include <QMenuBar>
 #include <QRadioButton>
-#include <QTest>
 
 namespace quorvel::test {
 namespace {
@@ -29,46 +24,21 @@ protected:
     {
         OverviewFixture::SetUp();
         delete overview;
-        main.resize(1280, 900);
-        main.show();
         RegisterOverview(main);
         overview = new mdiOverview;
-        ShowMdiChild(overview);
         tree = overview->SpirTreeView();
-        main.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
-    }
-
-    void clickAt(QWidget* widget, QPoint point, bool twice = false)
-    {
-        if (twice)
-            QTest::mouseDClick(main.windowHandle(), Qt::LeftButton, {}, widget->mapTo(&main, point));
-        else
-            QTest::mouseClick(main.windowHandle(), Qt::LeftButton, {}, widget->mapTo(&main, point));
-    }
-    void clickExpandSign(const QString& key)
-    {
-        QTreeWidgetItem* item = tree->Node(key).item();
-        tree->scrollToItem(item);
-        const QRect row = tree->visualItemRect(item);
-        clickAt(tree->viewport(), QPoint(row.left() - tree->indentation() / 2, row.center().y()));
-    }
-    void clickMenuItem(const QString& menu, const QString& item)
-    {
-        QMenuBar* bar = main.menuBar();
-        QMenu* popup = main.menu(menu);
-        QTest::mouseClick(main.windowHandle(), Qt::LeftButton, {},
-                          bar->mapTo(&main, bar->actionGeometry(popup->menuAction()).center()));
-        ASSERT_EQ(QApplication::activePopupWidget(), popup);
-        QTest::mouseClick(popup->windowHandle(), Qt::LeftButton, {},
-                          popup->actionGeometry(main.menuItem(item)).center());
+        ASSERT_TRUE(ShowInMainWindow(main, overview));
     }
     // Tools > Compact and repair database on the open database.
     void compactTheOpenDatabase()
     {
         ScriptedFileDialog files;
         files.choose(cdata().strDbName);
-        clickMenuItem("mnuTools", "mnuToolsCompactdatabase");
+        ClickMenuItem(main, "mnuTools", "mnuToolsCompactdatabase");
+    }
+    void clickExpandSign(const QString& key)
+    {
+        QTest::mouseClick(main.windowHandle(), Qt::LeftButton, {}, ExpandSignPoint(main, tree, key));
     }
 
     mdiMainForm main;
@@ -100,7 +70,7 @@ TEST_F(CompactedDatabaseTest, TheOverviewAndTheFindWindowGoOnWithTheCompactedDat
     ui::activateForm(search);
     const QPoint middle(ui::twipsToPixels(grid->ColPos(1) + grid->ColWidth(1) / 2) - grid->viewport()->x(),
                         ui::twipsToPixels(grid->RowPos(1) + grid->RowHeight(1) / 2) - grid->viewport()->y());
-    clickAt(grid->viewport(), middle, true);
+    ClickAt(main, grid->viewport(), middle, true);
     EXPECT_EQ(tree->SelectedItem().Key(), QStringLiteral("S2"));
     EXPECT_EQ(overview->fraSpir->txtSupplierRef->Text(), QStringLiteral("R2"));
     dialogs.verify();

@@ -1,3 +1,4 @@
+#include "InMainWindow.h"
 #include "app/CApplication.h"
 #include "app/MdiChild.h"
 #include "app/OverviewWindow.h"
@@ -761,39 +762,16 @@ protected:
         db->execute("INSERT INTO SPIR (SPIRID, ProjectCode, SupplRef, SPIRDescrip, EquipmSuppl, FocalPointSuppl, "
                     "PurchaseOrder, LastRevision) VALUES (3, 'P1', 'R3', 'Valves', 2, 'Bob', 'PO-33333', '0.00')");
         db->execute("INSERT INTO HistSpir (SPIRID, Hist_Project, Hist_Oper_Company) VALUES (3, 'Proj Z', 'Oper Z')");
-        main.resize(1280, 900);
-        main.show();
         RegisterOverview(main);
         overview = new mdiOverview;
-        ShowMdiChild(overview);
         tree = overview->SpirTreeView();
-        main.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+        ASSERT_TRUE(test::ShowInMainWindow(main, overview));
     }
     // A left click at a point of a widget, delivered to the main window.
-    void clickAt(QWidget* widget, QPoint point)
-    {
-        QTest::mouseClick(main.windowHandle(), Qt::LeftButton, {}, widget->mapTo(&main, point));
-    }
-    QRect rowOf(const QString& key) const
-    {
-        QTreeWidgetItem* item = tree->Node(key).item();
-        tree->scrollToItem(item);
-        return tree->visualItemRect(item);
-    }
+    void clickAt(QWidget* widget, QPoint point) { test::ClickAt(main, widget, point); }
     // The middle of a node's text and its expand sign, in the main window.
-    QPoint nodeTextPoint(const QString& key)
-    {
-        const QRect row = rowOf(key);
-        const int icon = tree->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, tree);
-        const int text = tree->fontMetrics().horizontalAdvance(tree->Node(key).Text());
-        return tree->viewport()->mapTo(&main, QPoint(row.left() + icon + 6 + text / 2, row.center().y()));
-    }
-    QPoint expandSignPoint(const QString& key)
-    {
-        const QRect row = rowOf(key);
-        return tree->viewport()->mapTo(&main, QPoint(row.left() - tree->indentation() / 2, row.center().y()));
-    }
+    QPoint nodeTextPoint(const QString& key) { return test::NodeTextPoint(main, tree, key); }
+    QPoint expandSignPoint(const QString& key) { return test::ExpandSignPoint(main, tree, key); }
     // A click into the middle of a node's text.
     void clickNode(const QString& key)
     {

@@ -1,5 +1,6 @@
 // The unit grid of the equipment panel driven as a user drives it: clicks on cells and buttons, typing,
 // the messages answered, with the stored rows checked after each step.
+#include "InMainWindow.h"
 #include "app/CApplication.h"
 #include "app/MdiChild.h"
 #include "app/mdiMainForm.h"
@@ -56,13 +57,9 @@ protected:
                     "(4, 12, 'M1', 'P-101', 1), (5, 12, 'M2', 'P-102', 2), (6, 12, 'M3', 'P-103', 3), "
                     "(7, 20, 'F1', 'Q-201', NULL)");
         // In the main window as in the program: the child's frame takes part in the focus changes.
-        main.resize(1280, 900);
-        main.show();
         overview = new mdiOverview;
         cdata().strProjectCode = "P1";
-        ShowMdiChild(overview);
-        main.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+        ASSERT_TRUE(test::ShowInMainWindow(main, overview));
         tree = overview->SpirTreeView();
         grid = overview->fraEquipment->grdEquipSerNumbers;
         editor = overview->fraEquipment->txtEquipSerNumbers;
@@ -296,16 +293,7 @@ protected:
         UnitGridEditing::SetUp();
         RegisterOverview(main);
     }
-    void clickMenuItem(const QString& menu, const QString& item)
-    {
-        QMenuBar* bar = main.menuBar();
-        QMenu* popup = main.menu(menu);
-        QTest::mouseClick(main.windowHandle(), Qt::LeftButton, {},
-                          bar->mapTo(&main, bar->actionGeometry(popup->menuAction()).center()));
-        ASSERT_EQ(QApplication::activePopupWidget(), popup);
-        QTest::mouseClick(popup->windowHandle(), Qt::LeftButton, {},
-                          popup->actionGeometry(main.menuItem(item)).center());
-    }
+    void clickMenuItem(const QString& menu, const QString& item) { test::ClickMenuItem(main, menu, item); }
 };
 
 // A tag typed into a cell and the panel saved without leaving the cell: every key typed is stored.
