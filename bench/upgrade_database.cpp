@@ -7,6 +7,7 @@
 // the medians.
 // At a larger size: `upgrade_database --once=SPIRS` makes a version-7 database of SPIRS SPIRs, upgrades
 // it once through the program and prints the time and the version reached (10000: 2 million lines).
+// `upgrade_database --make=SPIRS,PATH` only writes such a database to PATH, to try the program on it.
 #include "BenchSupport.h"
 #include "app/CApplication.h"
 #include "app/UpgradeServices.h"
@@ -190,12 +191,24 @@ int UpgradeOnce(int spirs)
 
 } // namespace
 
+int MakeOnly(int spirs, const QString& path)
+{
+    const Fixture f(spirs, false);
+    const bool made = QFile::copy(f.pristine(), path);
+    std::printf("%s\n", made ? "made" : "not made: the path exists or cannot be written");
+    return made ? 0 : 1;
+}
+
 int main(int argc, char** argv)
 {
     return bench::RunWithWidgets(argc, argv, [](QApplication& app) -> std::optional<int> {
         const QStringList arguments = app.arguments();
         if (arguments.size() == 2 && arguments[1].startsWith(QStringLiteral("--once=")))
             return UpgradeOnce(arguments[1].section(QLatin1Char('='), 1).toInt());
+        if (arguments.size() == 2 && arguments[1].startsWith(QStringLiteral("--make="))) {
+            const QString value = arguments[1].section(QLatin1Char('='), 1);
+            return MakeOnly(value.section(QLatin1Char(','), 0, 0).toInt(), value.section(QLatin1Char(','), 1));
+        }
         return std::nullopt;
     });
 }

@@ -360,7 +360,7 @@ bool Database::takeAlone()
     // could be taken again: after that one, the connection goes on with the file as it then is.
     if (!m_inUse->isLocked()) {
         waitForSharedUse();
-        if (fileReplaced()) {
+        if (!m_legacy && fileReplaced()) {
             disconnect();
             connect(false);
         }
