@@ -1,4 +1,4 @@
-#include "InMainWindow.h"
+#include "support/MainWindowClicks.h"
 #include "app/CApplication.h"
 #include "app/MdiChild.h"
 #include "app/OverviewWindow.h"
@@ -768,10 +768,10 @@ protected:
         ASSERT_TRUE(test::ShowInMainWindow(main, overview));
     }
     // A left click at a point of a widget, delivered to the main window.
-    void clickAt(QWidget* widget, QPoint point) { test::ClickAt(main, widget, point); }
+    void clickAt(QWidget* widget, QPoint point) { test::ClickAt(widget, point); }
     // The middle of a node's text and its expand sign, in the main window.
-    QPoint nodeTextPoint(const QString& key) { return test::NodeTextPoint(main, tree, key); }
-    QPoint expandSignPoint(const QString& key) { return test::ExpandSignPoint(main, tree, key); }
+    QPoint nodeTextPoint(const QString& key) { return test::NodeTextPoint(tree, key); }
+    QPoint expandSignPoint(const QString& key) { return test::ExpandSignPoint(tree, key); }
     // A click into the middle of a node's text.
     void clickNode(const QString& key)
     {
