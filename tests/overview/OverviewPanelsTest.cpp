@@ -1253,6 +1253,54 @@ TEST_F(OverviewInMainWindowTest, TheClickThatBringsTheWarningOfPartsPerUnitGoesO
     }
 }
 
+// While a new unit row is pending, a click that moves the focus out of its cell is refused: the message asks to
+// finish the row, the editor goes back to the cell, and once the message is answered the click is dropped whole,
+// on another node as on OK. The equipment stays highlighted and shown with the row, and Confirm then stores it.
+TEST_F(OverviewInMainWindowTest, AClickRefusedWhileANewUnitIsPendingIsDroppedOnceTheMessageIsAnswered)
+{
+    OverviewEquipmentPanel* panel = overview->fraEquipment;
+    ui::FlexGrid* grid = panel->grdEquipSerNumbers;
+    clickExpandSign("S2");
+    clickNode("E20");
+    typeNewUnit("SN-4", "D-44");
+    const struct {
+        const char* name;
+        std::function<QPoint()> at;
+    } cases[] = {
+        {"another node's text", [&] { return nodeTextPoint("S1"); }},
+        {"the expand sign of another node", [&] { return expandSignPoint("S1"); }},
+        {"OK", [&] { return overview->cmdOK->mapTo(&main, overview->cmdOK->rect().center()); }},
+    };
+    test::ModalBoxes boxes; // any other box fails the test
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The window system gives the main window back its activation after a box.
+        main.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+        ASSERT_EQ(QApplication::focusWidget(), panel->txtEquipSerNumbers);
+        const QPoint at = c.at();
+        boxes.expect("Finish the added row first by clicking [Confirm] or [Cancel].", ui::vbOK,
+                     [&] { QTest::mouseRelease(main.windowHandle(), Qt::LeftButton, {}, at); });
+        QTest::mousePress(main.windowHandle(), Qt::LeftButton, {}, at);
+        ASSERT_TRUE(boxes.allAnswered());
+        EXPECT_EQ(selectedKey(), "E20");
+        EXPECT_FALSE(tree->Node("S1").Expanded());
+        EXPECT_TRUE(panel->isVisibleTo(overview));
+        EXPECT_EQ(panel->txtEquipModel->Text(), "F-1");
+        EXPECT_TRUE(panel->cmdConfirmSerial->isVisibleTo(overview));
+        EXPECT_EQ(grid->TextMatrix(1, 1) + "|" + grid->TextMatrix(1, 2), "SN-4|D-44");
+        EXPECT_TRUE(overview->bDirty);
+        EXPECT_EQ(test::CountRows(*db, "SerialSpirEquip WHERE SerialNumber = 'SN-4'"), 0);
+    }
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    clickAt(panel->cmdConfirmSerial, panel->cmdConfirmSerial->rect().center());
+    EXPECT_EQ(test::CountRows(*db, "SerialSpirEquip WHERE SpirEquipID = 20 AND SerialNumber = 'SN-4' AND "
+                                   "TAGNumber = 'D-44'"),
+              1);
+    EXPECT_FALSE(panel->cmdConfirmSerial->isVisibleTo(overview));
+}
+
 // The "..." beside the original manufacturer opens its editor on the name shown and waits until it closes; a
 // second press while it is open uses the same editor. A rename saved there shows in the panel once the editor
 // closes, and the panel counts as changed only when the name saved differs from the one it shows then: after the

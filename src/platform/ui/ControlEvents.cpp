@@ -78,7 +78,7 @@ protected:
             if (watched->isWindowType())
                 windowHeard(static_cast<QWindow*>(watched), *static_cast<const QMouseEvent*>(event));
             else if (type != QEvent::MouseButtonRelease && watched->isWidgetType())
-                widgetPressed(static_cast<QWidget*>(watched));
+                return widgetPressed(static_cast<QWidget*>(watched));
         }
         return QObject::eventFilter(watched, event);
     }
@@ -99,17 +99,22 @@ private:
             m_pending.append({window, mouse.button(), mouse.position(), mouse.globalPosition(), mouse.modifiers()});
     }
 
-    void widgetPressed(QWidget* widget)
+    // True when the press is dropped.
+    bool widgetPressed(QWidget* widget)
     {
         const QWindow* window = widget->window()->windowHandle();
         const auto found =
             std::find_if(m_pending.cbegin(), m_pending.cend(), [window](const Press& p) { return p.window == window; });
         if (found == m_pending.cend())
-            return;
+            return false;
         const Press press = *found;
         m_pending.erase(found);
         if (QGuiApplication::mouseButtons() & press.button)
-            return;
+            return false;
+        // The control left took the focus back (its leaving was refused, and the box said why): the click that
+        // tried to leave it ends there, and the control pressed hears nothing of it.
+        if (!focusFollowedPress(widget))
+            return true;
         // The clicks on the box ended the window's hold of the pointer: the release goes to the control pressed.
         RunLater(widget, [widget, press] {
             const QPointF local = widget->mapFrom(widget->window(), press.position);
@@ -117,6 +122,15 @@ private:
                                 Qt::NoButton, press.modifiers);
             QCoreApplication::sendEvent(widget, &release);
         });
+        return false;
+    }
+
+    // The focus is where the press put it: on the control pressed, a control that holds it, or one it
+    // hands its focus to.
+    static bool focusFollowedPress(const QWidget* pressed)
+    {
+        const QWidget* focus = pressed->window()->focusWidget();
+        return !focus || focus == pressed || focus->isAncestorOf(pressed) || pressed->isAncestorOf(focus);
     }
 
     QList<Press> m_pending; // presses that their windows have not handed on yet

@@ -50,7 +50,9 @@ bool isControlFocusChange(const QFocusEvent* event);
 // that the leaving control shows (its LostFocus) is up meanwhile, the button's release goes to the box, and
 // the control pressed would hear of a press alone. The release is given back where the press was once the
 // pressed control has had its press, so that the click goes on: LostFocus, then the Click of the control
-// clicked. The controls that raise LostFocus call this when they are made; it watches the program once.
+// clicked. A LostFocus that takes the focus back refuses the leaving: then the click ends with its box, and
+// the control pressed hears nothing of it. The controls that raise LostFocus call this when they are made;
+// it watches the program once.
 void finishClicksOverLeavingBoxes();
 
 } // namespace quorvel::ui::ControlEvents
