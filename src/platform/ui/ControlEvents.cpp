@@ -75,10 +75,11 @@ protected:
         const QEvent::Type type = event->type();
         if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
             type == QEvent::MouseButtonRelease) {
+            const auto& mouse = *static_cast<const QMouseEvent*>(event);
             if (watched->isWindowType())
-                windowHeard(static_cast<QWindow*>(watched), *static_cast<const QMouseEvent*>(event));
-            else if (type != QEvent::MouseButtonRelease && watched->isWidgetType())
-                return widgetPressed(static_cast<QWidget*>(watched));
+                windowHeard(static_cast<QWindow*>(watched), mouse);
+            else if (type != QEvent::MouseButtonRelease && watched->isWidgetType() && mouse.spontaneous())
+                return widgetPressed(static_cast<QWidget*>(watched), mouse);
         }
         return QObject::eventFilter(watched, event);
     }
@@ -99,8 +100,8 @@ private:
             m_pending.append({window, mouse.button(), mouse.position(), mouse.globalPosition(), mouse.modifiers()});
     }
 
-    // True when the press is dropped.
-    bool widgetPressed(QWidget* widget)
+    // True when the press is held back.
+    bool widgetPressed(QWidget* widget, const QMouseEvent& mouse)
     {
         const QWindow* window = widget->window()->windowHandle();
         const auto found =
@@ -111,18 +112,22 @@ private:
         m_pending.erase(found);
         if (QGuiApplication::mouseButtons() & press.button)
             return false;
-        // The control left took the focus back (its leaving was refused, and the box said why): the click that
-        // tried to leave it ends there, and the control pressed hears nothing of it.
-        if (!focusFollowedPress(widget))
-            return true;
-        // The clicks on the box ended the window's hold of the pointer: the release goes to the control pressed.
-        RunLater(widget, [widget, press] {
-            const QPointF local = widget->mapFrom(widget->window(), press.position);
-            QMouseEvent release(QEvent::MouseButtonRelease, local, press.position, press.globalPosition, press.button,
-                                Qt::NoButton, press.modifiers);
-            QCoreApplication::sendEvent(widget, &release);
+        // The clicks on the box ended the window's hold of the pointer. The click is held back until what the
+        // control left has put off has run too, and then given whole to the control pressed, unless the control
+        // left has taken the focus back by then: its leaving was refused, the box said why, and the click ends.
+        RunLater(widget, [pressed = QPointer<QWidget>(widget), type = mouse.type(), local = mouse.position(), press] {
+            if (!pressed->isVisible() || !pressed->isEnabled() || !focusFollowedPress(pressed))
+                return;
+            QMouseEvent down(type, local, press.position, press.globalPosition, press.button, press.button,
+                             press.modifiers);
+            QCoreApplication::sendEvent(pressed, &down);
+            if (!pressed)
+                return;
+            QMouseEvent up(QEvent::MouseButtonRelease, local, press.position, press.globalPosition, press.button,
+                           Qt::NoButton, press.modifiers);
+            QCoreApplication::sendEvent(pressed, &up);
         });
-        return false;
+        return true;
     }
 
     // The focus is where the press put it: on the control pressed, a control that holds it, or one it
