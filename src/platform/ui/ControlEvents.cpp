@@ -4,6 +4,7 @@
 #include "platform/ui/Twips.h"
 #include "platform/ui/VbKeys.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QGuiApplication>
@@ -91,13 +92,15 @@ private:
         QPointF position;
         QPointF globalPosition;
         Qt::KeyboardModifiers modifiers;
+        QPointer<QWidget> left; // the control that had the focus
     };
 
     void windowHeard(QWindow* window, const QMouseEvent& mouse)
     {
         m_pending.removeIf([window](const Press& p) { return !p.window || p.window == window; });
         if (mouse.type() != QEvent::MouseButtonRelease)
-            m_pending.append({window, mouse.button(), mouse.position(), mouse.globalPosition(), mouse.modifiers()});
+            m_pending.append({window, mouse.button(), mouse.position(), mouse.globalPosition(), mouse.modifiers(),
+                              QApplication::focusWidget()});
     }
 
     // True when the press is held back.
@@ -116,7 +119,7 @@ private:
         // control left has put off has run too, and then given whole to the control pressed, unless the control
         // left has taken the focus back by then: its leaving was refused, the box said why, and the click ends.
         RunLater(widget, [pressed = QPointer<QWidget>(widget), type = mouse.type(), local = mouse.position(), press] {
-            if (!pressed->isVisible() || !pressed->isEnabled() || !focusFollowedPress(pressed))
+            if (!pressed || !pressed->isVisible() || !pressed->isEnabled() || leavingRefused(press, pressed))
                 return;
             QMouseEvent down(type, local, press.position, press.globalPosition, press.button, press.button,
                              press.modifiers);
@@ -130,12 +133,11 @@ private:
         return true;
     }
 
-    // The focus is where the press put it: on the control pressed, a control that holds it, or one it
-    // hands its focus to.
-    static bool focusFollowedPress(const QWidget* pressed)
+    // The control that had the focus before the press has it again: it did not let the press take it away.
+    static bool leavingRefused(const Press& press, const QWidget* pressed)
     {
-        const QWidget* focus = pressed->window()->focusWidget();
-        return !focus || focus == pressed || focus->isAncestorOf(pressed) || pressed->isAncestorOf(focus);
+        const QWidget* left = press.left;
+        return left && left != pressed && !left->isAncestorOf(pressed) && pressed->window()->focusWidget() == left;
     }
 
     QList<Press> m_pending; // presses that their windows have not handed on yet
