@@ -119,7 +119,8 @@ private:
         // control left has put off has run too, and then given whole to the control pressed, unless the control
         // left has taken the focus back by then: its leaving was refused, the box said why, and the click ends.
         RunLater(widget, [pressed = QPointer<QWidget>(widget), type = mouse.type(), local = mouse.position(), press] {
-            if (!pressed || !pressed->isVisible() || !pressed->isEnabled() || leavingRefused(press, pressed))
+            if (!pressed || !pressed->isVisible() || !pressed->isEnabled() || leavingRefused(press, pressed) ||
+                blocked(pressed))
                 return;
             QMouseEvent down(type, local, press.position, press.globalPosition, press.button, press.button,
                              press.modifiers);
@@ -138,6 +139,13 @@ private:
     {
         const QWidget* left = press.left;
         return left && left != pressed && !left->isAncestorOf(pressed) && pressed->window()->focusWidget() == left;
+    }
+
+    // A window the leaving opened meanwhile (a box, a dialog) holds the program: nothing behind it is clicked.
+    static bool blocked(const QWidget* pressed)
+    {
+        const QWidget* modal = QApplication::activeModalWidget();
+        return modal && modal != pressed->window();
     }
 
     QList<Press> m_pending; // presses that their windows have not handed on yet
