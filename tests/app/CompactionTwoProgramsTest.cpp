@@ -7,6 +7,7 @@
 #include "platform/db/Workspace.h"
 #include "platform/ui/Dialogs.h"
 #include "support/AnsweringDialogs.h"
+#include "support/MainWindowClicks.h"
 #include "support/Queries.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedFileDialog.h"
@@ -188,11 +189,12 @@ TEST(TwoPrograms, ACompactionIsRefusedWhileAnotherProgramHasTheDatabaseOpen)
         cdata().strDbName = session;
         const QByteArray before = FileBytes(shared.path());
         mdiMainForm form;
+        ASSERT_TRUE(ShowInMainWindow(form));
         ScriptedFileDialog files;
         files.choose(shared.path());
         ScriptedDialogs dialogs;
         dialogs.expectMsgBox(QStringLiteral("Selected database is read only"), ui::vbInformation, ui::vbOK);
-        form.mnuToolsCompactdatabase_Click();
+        ClickMenuItem(form, QStringLiteral("mnuTools"), QStringLiteral("mnuToolsCompactdatabase"));
         dialogs.verify();
         EXPECT_FALSE(QFile::exists(shared.filePath(QString::fromLatin1(kCompactWorkFile))));
 

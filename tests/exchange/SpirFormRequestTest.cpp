@@ -1,5 +1,6 @@
 #include "ExportFixture.h"
 
+#include "exchange/Exchange.h"
 #include "exchange/ExchangeStore.h"
 #include "exchange/mdiProjectProperties.h"
 #include "platform/db/Workspace.h"
@@ -9,6 +10,7 @@
 #include "platform/xl/Workbook.h"
 #include "support/DocumentRecorder.h"
 #include "support/FakeOverview.h"
+#include "support/MainWindowClicks.h"
 #include "support/Queries.h"
 #include "support/ScopedLocale.h"
 #include "support/ScriptedDialogs.h"
@@ -188,7 +190,19 @@ TEST(SpirFormRevision, TheNextRevisionIsPrinted)
 // the request says that the update and then the form failed.
 TEST_F(SpirFormRequestTest, ARequestForADeletedSpirStoresNoHistory)
 {
-    mdiProjectProperties* dialog = open(QStringLiteral("S7"));
+    // The SPIR clicked in the overview (its stand-in here), then Reports > SPIR form with drawing nos in the
+    // main window; the loaded overview shows the menu Reports.
+    mdiMainForm main;
+    RegisterExchange(main);
+    ASSERT_TRUE(ShowInMainWindow(main));
+    main.setMenuVisible(QStringLiteral("mnuReportS"), true);
+    main.setMenuEnabled(QStringLiteral("mnuReportS"), true);
+    overview->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(overview));
+    QTest::mouseClick(overview->windowHandle(), Qt::LeftButton, {}, NodeTextPoint(overview->tree, QStringLiteral("S7")));
+    ClickMenuItem(main, QStringLiteral("mnuReportS"), QStringLiteral("mnuReportsSpirFormWith"));
+    auto* dialog = qobject_cast<mdiProjectProperties*>(ui::findForm(QStringLiteral("mdiProjectProperties")));
+    ASSERT_TRUE(dialog);
     RunAsAnotherProgram(*db, {"DELETE FROM SPARESPIREQUIP WHERE SPIREQUIPID IN (SELECT SPIREQUIPID FROM SPIREQUIP "
                               "WHERE SPIRID = 7)",
                               "DELETE FROM SerialSpirEquip WHERE SpirEquipID IN (SELECT SPIREQUIPID FROM SPIREQUIP "
@@ -199,7 +213,7 @@ TEST_F(SpirFormRequestTest, ARequestForADeletedSpirStoresNoHistory)
     dialogs.expectMsgBox(QStringLiteral("An error ocurred while updating the database"), ui::vbInformation, ui::vbOK);
     dialogs.expectMsgBox(QStringLiteral("Error in buildSPIRReport - 3021 : No current record."), ui::vbCritical,
                          ui::vbOK);
-    QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
+    ClickMiddle(dialog->cmdOK);
     dialogs.verify();
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM HistSpir WHERE SPIRID = 7")).toInt(), 0);
     EXPECT_EQ(db->transactionLevel(), 0);

@@ -1,6 +1,6 @@
 // The windows that stay open while the user compacts the open database (Tools > Compact and repair
 // database) go on with the compacted file.
-#include "InMainWindow.h"
+#include "support/MainWindowClicks.h"
 #include "overview/OverviewFixture.h"
 
 #include "overview/OverviewRegistration.h"
@@ -13,6 +13,8 @@
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedFileDialog.h"
 
+#include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 
 namespace quorvel::test {
@@ -38,7 +40,7 @@ protected:
     }
     void clickExpandSign(const QString& key)
     {
-        QTest::mouseClick(main.windowHandle(), Qt::LeftButton, {}, ExpandSignPoint(main, tree, key));
+        QTest::mouseClick(main.windowHandle(), Qt::LeftButton, {}, ExpandSignPoint(tree, key));
     }
 
     mdiMainForm main;
@@ -48,12 +50,15 @@ protected:
 // each shows what the database holds, and no box comes.
 TEST_F(CompactedDatabaseTest, TheOverviewAndTheFindWindowGoOnWithTheCompactedDatabase)
 {
-    mdiSearch::open();
+    // Supplier > Find; the kind SPIR, a description typed, Find.
+    ClickMenuItem(main, "mnuOptions", "mnuSearch");
     QPointer<mdiSearch> search = qobject_cast<mdiSearch*>(ui::findForm(QStringLiteral("mdiSearch")));
     ASSERT_TRUE(search);
-    search->optSpir->setChecked(true);
-    search->txtSPIRDescr->setText(QStringLiteral("Empty"));
-    search->cmdFind_Click();
+    ClickMiddle(search->optSpir);
+    ClickMiddle(search->txtSPIRDescr);
+    ASSERT_EQ(QApplication::focusWidget(), search->txtSPIRDescr);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Empty"));
+    ClickMiddle(search->cmdFind);
     ASSERT_EQ(search->grdResult->Rows(), 2);
 
     ScriptedDialogs dialogs; // any box fails the test
@@ -67,10 +72,10 @@ TEST_F(CompactedDatabaseTest, TheOverviewAndTheFindWindowGoOnWithTheCompactedDat
     EXPECT_EQ(childKeys("S1"), QStringList({"E11", "E10"}));
 
     ui::FlexGrid* grid = search->grdResult;
-    ui::activateForm(search);
+    ClickTitleBar(main, search);
     const QPoint middle(ui::twipsToPixels(grid->ColPos(1) + grid->ColWidth(1) / 2) - grid->viewport()->x(),
                         ui::twipsToPixels(grid->RowPos(1) + grid->RowHeight(1) / 2) - grid->viewport()->y());
-    ClickAt(main, grid->viewport(), middle, true);
+    ClickAt(grid->viewport(), middle, true);
     EXPECT_EQ(tree->SelectedItem().Key(), QStringLiteral("S2"));
     EXPECT_EQ(overview->fraSpir->txtSupplierRef->Text(), QStringLiteral("R2"));
     dialogs.verify();

@@ -1,4 +1,4 @@
-#include "InMainWindow.h"
+#include "support/MainWindowClicks.h"
 #include "app/CApplication.h"
 #include "app/MdiChild.h"
 #include "app/OverviewWindow.h"
@@ -768,10 +768,10 @@ protected:
         ASSERT_TRUE(test::ShowInMainWindow(main, overview));
     }
     // A left click at a point of a widget, delivered to the main window.
-    void clickAt(QWidget* widget, QPoint point) { test::ClickAt(main, widget, point); }
+    void clickAt(QWidget* widget, QPoint point) { test::ClickAt(widget, point); }
     // The middle of a node's text and its expand sign, in the main window.
-    QPoint nodeTextPoint(const QString& key) { return test::NodeTextPoint(main, tree, key); }
-    QPoint expandSignPoint(const QString& key) { return test::ExpandSignPoint(main, tree, key); }
+    QPoint nodeTextPoint(const QString& key) { return test::NodeTextPoint(tree, key); }
+    QPoint expandSignPoint(const QString& key) { return test::ExpandSignPoint(tree, key); }
     // A click into the middle of a node's text.
     void clickNode(const QString& key)
     {
@@ -1251,6 +1251,54 @@ TEST_F(OverviewInMainWindowTest, TheClickThatBringsTheWarningOfPartsPerUnitGoesO
             expectStoredAndShown(line, answer == ui::vbNo ? before : text, c.shown);
         }
     }
+}
+
+// While a new unit row is pending, a click that moves the focus out of its cell is refused: the message asks to
+// finish the row, the editor goes back to the cell, and once the message is answered the click is dropped whole,
+// on another node as on OK. The equipment stays highlighted and shown with the row, and Confirm then stores it.
+TEST_F(OverviewInMainWindowTest, AClickRefusedWhileANewUnitIsPendingIsDroppedOnceTheMessageIsAnswered)
+{
+    OverviewEquipmentPanel* panel = overview->fraEquipment;
+    ui::FlexGrid* grid = panel->grdEquipSerNumbers;
+    clickExpandSign("S2");
+    clickNode("E20");
+    typeNewUnit("SN-4", "D-44");
+    const struct {
+        const char* name;
+        std::function<QPoint()> at;
+    } cases[] = {
+        {"another node's text", [&] { return nodeTextPoint("S1"); }},
+        {"the expand sign of another node", [&] { return expandSignPoint("S1"); }},
+        {"OK", [&] { return overview->cmdOK->mapTo(&main, overview->cmdOK->rect().center()); }},
+    };
+    test::ModalBoxes boxes; // any other box fails the test
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The window system gives the main window back its activation after a box.
+        main.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+        ASSERT_EQ(QApplication::focusWidget(), panel->txtEquipSerNumbers);
+        const QPoint at = c.at();
+        boxes.expect("Finish the added row first by clicking [Confirm] or [Cancel].", ui::vbOK,
+                     [&] { QTest::mouseRelease(main.windowHandle(), Qt::LeftButton, {}, at); });
+        QTest::mousePress(main.windowHandle(), Qt::LeftButton, {}, at);
+        ASSERT_TRUE(boxes.allAnswered());
+        EXPECT_EQ(selectedKey(), "E20");
+        EXPECT_FALSE(tree->Node("S1").Expanded());
+        EXPECT_TRUE(panel->isVisibleTo(overview));
+        EXPECT_EQ(panel->txtEquipModel->Text(), "F-1");
+        EXPECT_TRUE(panel->cmdConfirmSerial->isVisibleTo(overview));
+        EXPECT_EQ(grid->TextMatrix(1, 1) + "|" + grid->TextMatrix(1, 2), "SN-4|D-44");
+        EXPECT_TRUE(overview->bDirty);
+        EXPECT_EQ(test::CountRows(*db, "SerialSpirEquip WHERE SerialNumber = 'SN-4'"), 0);
+    }
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    clickAt(panel->cmdConfirmSerial, panel->cmdConfirmSerial->rect().center());
+    EXPECT_EQ(test::CountRows(*db, "SerialSpirEquip WHERE SpirEquipID = 20 AND SerialNumber = 'SN-4' AND "
+                                   "TAGNumber = 'D-44'"),
+              1);
+    EXPECT_FALSE(panel->cmdConfirmSerial->isVisibleTo(overview));
 }
 
 // The "..." beside the original manufacturer opens its editor on the name shown and waits until it closes; a

@@ -1,6 +1,6 @@
 // The unit grid of the equipment panel driven as a user drives it: clicks on cells and buttons, typing,
 // the messages answered, with the stored rows checked after each step.
-#include "InMainWindow.h"
+#include "support/MainWindowClicks.h"
 #include "app/CApplication.h"
 #include "app/MdiChild.h"
 #include "app/mdiMainForm.h"

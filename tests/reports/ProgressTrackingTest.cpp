@@ -6,6 +6,8 @@
 #include "reports/ProgressTracking.h"
 #include "reports/frmSPIRTracking.h"
 #include "support/DocumentRecorder.h"
+#include "support/MainWindowClicks.h"
+#include "support/ModalBoxes.h"
 #include "support/ScopedClock.h"
 #include "support/ScopedLocale.h"
 #include "support/WholeControls.h"
@@ -251,6 +253,34 @@ TEST_F(TrackingWindowTest, ADateBoxRewritesADateAndRefusesAnythingElse)
     dialogs.expectMsgBox(QStringLiteral("Date must be a valid date format"), ui::vbOKOnly, ui::vbOK);
     Q_EMIT window->txtAnd->LostFocus();
     EXPECT_EQ(window->txtAnd->Text(), QStringLiteral("soon"));
+}
+
+// A text that is no date keeps the focus in its box: the click on Cancel or OK that left the box ends with
+// the message, once it is answered; the window stays open with the text to correct, and nothing is written.
+TEST_F(TrackingWindowTest, AClickThatLeavesADateBoxWithNoDateEndsWithItsMessage)
+{
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ClickMiddle(window->txtAnd);
+    ASSERT_EQ(QApplication::focusWidget(), window->txtAnd);
+    QTest::keyClicks(window->txtAnd, QStringLiteral("soon"));
+    ModalBoxes boxes; // any other box fails the test
+    for (QPushButton* button : {window->cmdCancel, window->cmdOK}) {
+        SCOPED_TRACE(button->text().toStdString());
+        const QPoint at = button->mapTo(window, button->rect().center());
+        boxes.expect(QStringLiteral("Date must be a valid date format"), ui::vbOK,
+                     [&] { QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, at); });
+        QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, at);
+        ASSERT_TRUE(boxes.allAnswered());
+        ASSERT_TRUE(window);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(window->focusWidget(), window->txtAnd);
+        EXPECT_EQ(window->txtAnd->Text(), QStringLiteral("soon"));
+        // The window system gives the window back its activation after a box.
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    }
+    EXPECT_TRUE(desktop.files().isEmpty());
 }
 
 // As the program shows it, over a maximised main window, in an English and a German locale.

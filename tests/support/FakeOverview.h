@@ -9,6 +9,7 @@
 #include "platform/ui/TreeView.h"
 
 #include <QStringList>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <functional>
 
@@ -22,6 +23,7 @@ public:
     {
         setObjectName(QStringLiteral("mdiOverview"));
         tree = new ui::TreeView(this);
+        (new QVBoxLayout(this))->addWidget(tree); // shown, the tree fills the window
         ui::registerForm(this);
     }
 

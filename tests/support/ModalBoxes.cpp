@@ -36,10 +36,10 @@ struct ModalBoxes::State {
     bool watching = false;
     bool ended = false;
 
-    // Looks for the next box every few milliseconds while a box is expected.
+    // Looks for the next box every few milliseconds.
     static void watch(const std::shared_ptr<State>& state)
     {
-        if (state->watching || state->expected.empty())
+        if (state->watching)
             return;
         state->watching = true;
         QTimer::singleShot(5, [weak = std::weak_ptr<State>(state)] {
@@ -54,15 +54,31 @@ struct ModalBoxes::State {
         });
     }
 
+    // A box the test did not expect goes with the answer that changes least: No, Cancel or OK.
+    static void close(QMessageBox* box)
+    {
+        for (const QMessageBox::StandardButton b : {QMessageBox::No, QMessageBox::Cancel, QMessageBox::Ok})
+            if (QAbstractButton* button = box->button(b)) {
+                button->click();
+                return;
+            }
+        box->reject();
+    }
+
     void answer(QMessageBox* box)
     {
         shown << box->text();
+        if (expected.empty()) {
+            ADD_FAILURE() << "Unexpected box \"" << box->text().toStdString() << "\"";
+            close(box);
+            return;
+        }
         const Expected next = expected.front();
         expected.pop_front();
         if (box->text() != next.text) {
             ADD_FAILURE() << "Box \"" << box->text().toStdString() << "\" instead of \"" << next.text.toStdString()
                           << "\"";
-            box->reject();
+            close(box);
             return;
         }
         if (next.whileUp)
@@ -70,7 +86,7 @@ struct ModalBoxes::State {
         QAbstractButton* button = box->button(buttonOf(next.answer));
         if (!button) {
             ADD_FAILURE() << "The box \"" << next.text.toStdString() << "\" has no button for answer " << next.answer;
-            box->reject();
+            close(box);
             return;
         }
         // The user's click on the button, through the box's window.
@@ -78,7 +94,10 @@ struct ModalBoxes::State {
     }
 };
 
-ModalBoxes::ModalBoxes() : m_state(std::make_shared<State>()), m_previous(ui::setDialogService(nullptr)) {}
+ModalBoxes::ModalBoxes() : m_state(std::make_shared<State>()), m_previous(ui::setDialogService(nullptr))
+{
+    State::watch(m_state);
+}
 
 ModalBoxes::~ModalBoxes()
 {
@@ -91,7 +110,6 @@ ModalBoxes::~ModalBoxes()
 ModalBoxes& ModalBoxes::expect(const QString& text, int answer, std::function<void()> whileUp)
 {
     m_state->expected.push_back({text, answer, std::move(whileUp)});
-    State::watch(m_state);
     return *this;
 }
 

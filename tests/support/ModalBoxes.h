@@ -12,7 +12,8 @@ namespace quorvel::test {
 // The program's own message boxes while it lives, modal as the program shows them, in place of the test
 // programs' guard against boxes. A test lists the boxes it expects, in the order they come, with the
 // answer the user clicks on the box; whileUp runs first, while the box is up (the user releasing the mouse
-// button whose press brought the box). A box with another text fails the test and is closed.
+// button whose press brought the box). A box with another text, or one when none is expected, fails the
+// test and is closed.
 //
 //     ModalBoxes boxes;
 //     boxes.expect("Do you want to keep the changes ?", ui::vbYes);

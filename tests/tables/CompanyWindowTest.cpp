@@ -4,6 +4,8 @@
 #include "platform/ui/FormsRegistry.h"
 #include "platform/ui/TextBox.h"
 #include "support/DocumentRecorder.h"
+#include "support/MainWindowClicks.h"
+#include "support/ModalBoxes.h"
 #include "support/ScriptedDialogs.h"
 #include "tables/FormSupport.h"
 #include "tables/mdiConfigCompany.h"
@@ -136,6 +138,40 @@ TEST_F(CompanyWindowTest, EmailIsCheckedWhenTheBoxIsLeftAfterAChange)
                          ui::vbOKOnly, ui::vbOK);
     form->txtEmail_LostFocus();
     EXPECT_EQ(form->txtEmail->SelLength(), 6);
+}
+
+// The e-mail box keeps the focus until its address is valid: a click on Save that leaves it with another
+// text ends with the message, once it is answered, and stores nothing; Save after the correction stores it.
+TEST_F(CompanyWindowTest, ASaveThatLeavesAnInvalidEmailEndsWithItsMessage)
+{
+    addCompany(QStringLiteral("Acme"), QStringLiteral("J. Smith"));
+    mdiConfigCompany* form = open();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    test::ClickMiddle(form->cmdEdit);
+    test::ClickMiddle(form->txtEmail);
+    ASSERT_EQ(QApplication::focusWidget(), form->txtEmail);
+    QTest::keyClick(form->txtEmail, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(form->txtEmail, QStringLiteral("nobody"));
+    const QPoint save = form->cmdOK->mapTo(form, form->cmdOK->rect().center());
+    {
+        test::ModalBoxes boxes; // any other box fails the test
+        boxes.expect(QStringLiteral("Please supply a valid E-mail address containing at least one '@'-character and "
+                                    "one '.'. \n\nThe suffix should be a minimal of three characters!\n\nPlease correct this "
+                                    "before continuing."),
+                     ui::vbOK, [&] { QTest::mouseRelease(form->windowHandle(), Qt::LeftButton, {}, save); });
+        QTest::mousePress(form->windowHandle(), Qt::LeftButton, {}, save);
+        ASSERT_TRUE(boxes.allAnswered());
+    }
+    EXPECT_EQ(value(QStringLiteral("SELECT EMail FROM COMPANY")).toString(), QStringLiteral("info@acme.com"));
+    EXPECT_EQ(form->focusWidget(), form->txtEmail);
+    EXPECT_EQ(form->txtEmail->SelLength(), 6);
+
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    QTest::keyClicks(form->txtEmail, QStringLiteral("sales@acme.com"));
+    test::ClickMiddle(form->cmdOK);
+    EXPECT_EQ(value(QStringLiteral("SELECT EMail FROM COMPANY")).toString(), QStringLiteral("sales@acme.com"));
 }
 
 TEST_F(CompanyWindowTest, PhoneBoxDropsLetters)

@@ -5,9 +5,11 @@
 #include "platform/ui/FormsRegistry.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/TextBox.h"
+#include "platform/ui/TreeView.h"
 #include "spareparts/SpareListWindow.h"
 #include "spareparts/mdiSpareList.h"
 #include "spareparts/mdiSparePart.h"
+#include "support/MainWindowClicks.h"
 #include "support/Queries.h"
 #include "support/ScriptedDialogs.h"
 #include "windows/ProgramWindows.h"
@@ -34,11 +36,16 @@ protected:
             "(13, 3, 0, 1, 'G-3', 7, 'EUR')");
     }
 
-    // Supplier > Add/Manage Spare Parts on the equipment, then Find with the part number's "*".
+    // A click on the equipment's node in the overview, Supplier > Add/Manage Spare Parts, then Find with the
+    // part number's "*".
     SpareListWindow* findAll()
     {
-        overview(QStringLiteral("E10"));
-        choose("mnuSpareParts");
+        ui::TreeView* tree = overview()->SpirTreeView();
+        if (!tree->Node(QStringLiteral("S1")).Expanded())
+            QTest::mouseClick(main->windowHandle(), Qt::LeftButton, {}, ExpandSignPoint(tree, QStringLiteral("S1")));
+        QTest::mouseClick(main->windowHandle(), Qt::LeftButton, {}, NodeTextPoint(tree, QStringLiteral("E10")));
+        EXPECT_EQ(tree->SelectedItem().Key(), QStringLiteral("E10"));
+        ClickMenuItem(*main, QStringLiteral("mnuOptions"), QStringLiteral("mnuSpareParts"));
         list = qobject_cast<SpareListWindow*>(ui::findForm(QStringLiteral("mdiSpareList")));
         EXPECT_EQ(list->txtPartnumber->Text(), QStringLiteral("*"));
         click(list->cmdFind);

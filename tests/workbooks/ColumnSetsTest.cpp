@@ -1,4 +1,5 @@
 #include "workbooks/ExportSpSetsStore.h"
+#include "workbooks/WorkbooksRegistration.h"
 #include "workbooks/frmExportSpKeuze_Supplier.h"
 #include "workbooks/frmExportSpKeuzes.h"
 
@@ -7,6 +8,7 @@
 #include "platform/ui/TextBox.h"
 #include "platform/ui/Twips.h"
 #include "support/FakeOverview.h"
+#include "support/MainWindowClicks.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedFileDialog.h"
 #include "support/WholeControls.h"
@@ -98,20 +100,31 @@ TEST_F(ColumnSetsTest, OkExportsTheOverviewsSpirWithTheChosenSetOnce)
 TEST_F(ColumnSetsTest, OkWithoutTheOverviewsSpirSaysSoAndExportsNothing)
 {
     storeSet(QStringLiteral("Prices"), {{QStringLiteral("SupplPrice"), true}});
-    mnuDataExportSparePartInformation_Click();
+    // Data > Export Spare Parts Information in the main window, while the overview is loaded: the loaded
+    // overview shows the menu Data.
+    mdiMainForm main;
+    RegisterWorkbooks(main);
+    ASSERT_TRUE(ShowInMainWindow(main));
+    {
+        FakeOverview loaded;
+        main.setMenuVisible(QStringLiteral("mnuExtern"), true);
+        main.setMenuEnabled(QStringLiteral("mnuExtern"), true);
+        ClickMenuItem(main, QStringLiteral("mnuExtern"), QStringLiteral("mnuDataExportSparePartInformation"));
+    }
     auto* window = qobject_cast<frmExportSpKeuzes*>(ui::findForm(QStringLiteral("frmExportSpKeuzes")));
     ASSERT_TRUE(window);
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    const auto clickAt = [&](QWidget* widget, QPoint point) {
-        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, widget->mapTo(window, point));
+    ASSERT_TRUE(window->isWindow());
+    const auto activate = [&] {
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     };
+    activate();
     ui::FlexGrid* grid = window->grdSets;
-    clickAt(grid->viewport(), QPoint(ui::twipsToPixels(grid->ColPos(1) + grid->ColWidth(1) / 2),
+    ClickAt(grid->viewport(), QPoint(ui::twipsToPixels(grid->ColPos(1) + grid->ColWidth(1) / 2),
                                      ui::twipsToPixels(grid->RowPos(0) + grid->RowHeight(0) / 2)));
     ScriptedFileDialog files;
     files.cancel();
-    const auto pressOk = [&] { clickAt(window->cmdOK, window->cmdOK->rect().center()); };
+    const auto pressOk = [&] { ClickMiddle(window->cmdOK); };
     const QString noNode = QStringLiteral("Error 91 : Object variable or With block variable not set");
     {
         ScriptedDialogs dialogs;
@@ -124,9 +137,14 @@ TEST_F(ColumnSetsTest, OkWithoutTheOverviewsSpirSaysSoAndExportsNothing)
     }
     EXPECT_TRUE(files.requests.empty());
     EXPECT_NE(window->chosenSet(), -1);
+    // The overview again, and a click on the SPIR's node.
     FakeOverview overview;
     overview.RefreshTree(true);
-    overview.select(QStringLiteral("S1"));
+    overview.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&overview));
+    QTest::mouseClick(overview.windowHandle(), Qt::LeftButton, {}, NodeTextPoint(overview.tree, QStringLiteral("S1")));
+    ASSERT_EQ(overview.tree->SelectedItem().Key(), QStringLiteral("S1"));
+    activate();
     pressOk();
     ASSERT_EQ(files.requests.size(), 1u);
     EXPECT_TRUE(files.requests[0].fileName.endsWith(QStringLiteral("SparePartInformation_AB-12_20260303140509")));

@@ -4,6 +4,7 @@
 #include "platform/ui/Twips.h"
 #include "platform/ui/VbKeys.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QGuiApplication>
@@ -75,10 +76,11 @@ protected:
         const QEvent::Type type = event->type();
         if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
             type == QEvent::MouseButtonRelease) {
+            const auto& mouse = *static_cast<const QMouseEvent*>(event);
             if (watched->isWindowType())
-                windowHeard(static_cast<QWindow*>(watched), *static_cast<const QMouseEvent*>(event));
-            else if (type != QEvent::MouseButtonRelease && watched->isWidgetType())
-                widgetPressed(static_cast<QWidget*>(watched));
+                windowHeard(static_cast<QWindow*>(watched), mouse);
+            else if (type != QEvent::MouseButtonRelease && watched->isWidgetType() && mouse.spontaneous())
+                return widgetPressed(static_cast<QWidget*>(watched), mouse);
         }
         return QObject::eventFilter(watched, event);
     }
@@ -90,33 +92,60 @@ private:
         QPointF position;
         QPointF globalPosition;
         Qt::KeyboardModifiers modifiers;
+        QPointer<QWidget> left; // the control that had the focus
     };
 
     void windowHeard(QWindow* window, const QMouseEvent& mouse)
     {
         m_pending.removeIf([window](const Press& p) { return !p.window || p.window == window; });
         if (mouse.type() != QEvent::MouseButtonRelease)
-            m_pending.append({window, mouse.button(), mouse.position(), mouse.globalPosition(), mouse.modifiers()});
+            m_pending.append({window, mouse.button(), mouse.position(), mouse.globalPosition(), mouse.modifiers(),
+                              QApplication::focusWidget()});
     }
 
-    void widgetPressed(QWidget* widget)
+    // True when the press is held back.
+    bool widgetPressed(QWidget* widget, const QMouseEvent& mouse)
     {
         const QWindow* window = widget->window()->windowHandle();
         const auto found =
             std::find_if(m_pending.cbegin(), m_pending.cend(), [window](const Press& p) { return p.window == window; });
         if (found == m_pending.cend())
-            return;
+            return false;
         const Press press = *found;
         m_pending.erase(found);
         if (QGuiApplication::mouseButtons() & press.button)
-            return;
-        // The clicks on the box ended the window's hold of the pointer: the release goes to the control pressed.
-        RunLater(widget, [widget, press] {
-            const QPointF local = widget->mapFrom(widget->window(), press.position);
-            QMouseEvent release(QEvent::MouseButtonRelease, local, press.position, press.globalPosition, press.button,
-                                Qt::NoButton, press.modifiers);
-            QCoreApplication::sendEvent(widget, &release);
+            return false;
+        // The clicks on the box ended the window's hold of the pointer. The click is held back until what the
+        // control left has put off has run too, and then given whole to the control pressed, unless the control
+        // left has taken the focus back by then: its leaving was refused, the box said why, and the click ends.
+        RunLater(widget, [pressed = QPointer<QWidget>(widget), type = mouse.type(), local = mouse.position(), press] {
+            if (!pressed || !pressed->isVisible() || !pressed->isEnabled() || leavingRefused(press, pressed) ||
+                blocked(pressed))
+                return;
+            QMouseEvent down(type, local, press.position, press.globalPosition, press.button, press.button,
+                             press.modifiers);
+            QCoreApplication::sendEvent(pressed, &down);
+            if (!pressed)
+                return;
+            QMouseEvent up(QEvent::MouseButtonRelease, local, press.position, press.globalPosition, press.button,
+                           Qt::NoButton, press.modifiers);
+            QCoreApplication::sendEvent(pressed, &up);
         });
+        return true;
+    }
+
+    // The control that had the focus before the press has it again: it did not let the press take it away.
+    static bool leavingRefused(const Press& press, const QWidget* pressed)
+    {
+        const QWidget* left = press.left;
+        return left && left != pressed && !left->isAncestorOf(pressed) && pressed->window()->focusWidget() == left;
+    }
+
+    // A window the leaving opened meanwhile (a box, a dialog) holds the program: nothing behind it is clicked.
+    static bool blocked(const QWidget* pressed)
+    {
+        const QWidget* modal = QApplication::activeModalWidget();
+        return modal && modal != pressed->window();
     }
 
     QList<Press> m_pending; // presses that their windows have not handed on yet

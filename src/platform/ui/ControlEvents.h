@@ -48,9 +48,11 @@ bool isControlFocusChange(const QFocusEvent* event);
 
 // A press of a mouse button moves the focus before the control under the pointer hears of it. When a box
 // that the leaving control shows (its LostFocus) is up meanwhile, the button's release goes to the box, and
-// the control pressed would hear of a press alone. The release is given back where the press was once the
-// pressed control has had its press, so that the click goes on: LostFocus, then the Click of the control
-// clicked. The controls that raise LostFocus call this when they are made; it watches the program once.
+// the control pressed would hear of a press alone. Once the box is answered and the work the leaving control
+// put off has run, the control pressed is given the whole click, so that the click goes on: LostFocus, then
+// the Click of the control clicked. A LostFocus that takes the focus back, at once or put off, refuses the
+// leaving: then the click ends with its box, and the control pressed hears nothing of it. The controls that
+// raise LostFocus call this when they are made; it watches the program once.
 void finishClicksOverLeavingBoxes();
 
 } // namespace quorvel::ui::ControlEvents
