@@ -226,13 +226,16 @@ void mdiCopyEquipment::copy()
             transaction.commit();
     }
     // The lock is let go before a message shows.
-    wait.normal();
-    if (!refusal.isEmpty())
-        return Inform(refusal);
-    if (!copied)
+    if (!copied) {
+        wait.normal();
+        if (!refusal.isEmpty())
+            Inform(refusal);
         return;
-    if (destinationId != 0)
+    }
+    if (destinationId != 0) {
+        wait.normal();
         Inform(CopyEquipmentEmptyUnitsMessage);
+    }
     refreshOverview();
 }
 
