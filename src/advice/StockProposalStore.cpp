@@ -3,6 +3,7 @@
 #include "app/TextHelpers.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/RequireRow.h"
 #include "platform/db/Workspace.h"
 #include "platform/runtime/Runtime.h"
 
@@ -87,6 +88,8 @@ StockProposalForm ReadStockProposalForm(db::Database& db, qint32 spirId)
 void SaveStockProposalForm(db::Database& db, db::Workspace& ws, qint32 spirId, const StockProposalForm& values)
 {
     db::TransactionGuard transaction(ws);
+    // The window shows a SPIR that another program may have deleted since.
+    db::requireRows(db, QStringLiteral("SPIR"), QStringLiteral("SPIRID"), {spirId});
     const bool exists =
         !db.openRecordset(QStringLiteral("SELECT SPIRID FROM StockProposFrm WHERE SPIRID = ?"), {spirId}).eof();
     QStringList columns;

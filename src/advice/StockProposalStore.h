@@ -37,7 +37,8 @@ QString SpirSupplierName(db::Database& db, qint32 spirId);
 using StockProposalForm = std::map<QString, QVariant>;
 StockProposalForm ReadStockProposalForm(db::Database& db, qint32 spirId);
 // Writes the columns given (texts as they are, person ids as numbers) into the SPIR's form row,
-// inserting it when missing, in one transaction. A column not given keeps its stored value.
+// inserting it when missing, in one transaction. A column not given keeps its stored value. Raises 3021,
+// with nothing written, when the SPIR is gone.
 void SaveStockProposalForm(db::Database& db, db::Workspace& ws, qint32 spirId, const StockProposalForm& values);
 
 // Stamps the date into the lines of the SPIR still to be ordered (IsLineToOrder), in one transaction.

@@ -8,6 +8,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/RequireRow.h"
 #include "platform/db/RowReader.h"
 #include "platform/db/Workspace.h"
 #include "platform/runtime/Runtime.h"
@@ -281,24 +282,31 @@ bool ExportSupplierSpir(db::Database& database, const QString& path, const Suppl
                 sys::RefuseReadOnlyTarget(path);
                 // Written beside the target; it takes the target's place with the history row.
                 sys::SafeWrite safe(path);
-                SupplierFileWriter writer(database, exportSpirId, input);
+                bool written = false;
                 {
+                    // The write lock is taken before the SPIR is read: a delete of the SPIR that another
+                    // program commits while the export waits for it is seen here, and the file and the
+                    // history row hold the SPIR as it is when they are stored.
+                    db::Workspace workspace(database.shared_from_this());
+                    db::TransactionGuard transaction(workspace);
+                    db::requireRows(database, QStringLiteral("SPIR"), QStringLiteral("SPIRID"), {exportSpirId});
+                    SupplierFileWriter writer(database, exportSpirId, input);
                     sys::TextFileWriter file(safe.path());
-                    if (!writer.write(file, newRevision)) {
-                        file.close();
-                        wait.normal();
-                        ui::MsgBox(
-                            QStringLiteral("SPIR does not contain any spare parts or equipments, please add one"),
-                            ui::vbInformation);
-                        return;
-                    }
+                    written = writer.write(file, newRevision);
                     file.close();
+                    if (written) {
+                        WriteSubmissionHistory(database, exportSpirId, writer.history());
+                        safe.place(QFile::ReadOwner | QFile::ReadUser | QFile::ReadGroup | QFile::ReadOther);
+                        transaction.commit();
+                    }
                 }
-                db::Workspace workspace(database.shared_from_this());
-                db::TransactionGuard transaction(workspace);
-                WriteSubmissionHistory(database, exportSpirId, writer.history());
-                safe.place(QFile::ReadOwner | QFile::ReadUser | QFile::ReadGroup | QFile::ReadOther);
-                transaction.commit();
+                // The lock is let go before the message shows.
+                if (!written) {
+                    wait.normal();
+                    ui::MsgBox(QStringLiteral("SPIR does not contain any spare parts or equipments, please add one"),
+                               ui::vbInformation);
+                    return;
+                }
                 safe.commit();
                 exported = true;
             });

@@ -27,7 +27,9 @@ struct SupplierExportInput {
 // after this export as soon as it is known. The file is written under a temporary name beside path
 // and takes its place together with the history row (sys::SafeWrite): after a failure (reported
 // here, except a full disk) the result is false, path holds what it held before and the history row
-// is unchanged. What a killed export left beside path goes with the next export to path.
+// is unchanged. The SPIR is read under the write lock that the history row is written with, so that a
+// SPIR another program has deleted fails with 3021. What a killed export left beside path goes with
+// the next export to path.
 bool ExportSupplierSpir(db::Database& database, const QString& path, const SupplierExportInput& input,
                         QString& newRevision);
 

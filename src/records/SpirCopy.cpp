@@ -15,8 +15,6 @@
 #include "records/EquipmentCopy.h"
 #include "records/RecordsLog.h"
 
-#include <QList>
-
 namespace quorvel {
 
 std::optional<qint32> SpirOfTreeKey(db::Database& database, const QString& key)
@@ -54,34 +52,28 @@ SpirCopyResult CopySpir(qint32 sourceSpirId, const QString& description, const Q
 {
     CApplication& app = cdata();
     db::Database& database = *app.dbCurrent;
-    db::Recordset source;
-    QString project, operatingCompany;
-    QList<qint32> mainEquipment;
-    bool missing = false;
-    const bool read = ReportErrors([&] {
-        source = database.openRecordset(QStringLiteral("SELECT * FROM SPIR WHERE SPIRID = ?"), {sourceSpirId});
-        missing = source.eof();
-        if (missing)
+    SpirCopyResult result;
+    const bool written = IgnoreErrors<db::Error, runtime::Error>(lcRecords(), [&] {
+        // The source is read under the write lock that the copy is written with: a SPIR that another
+        // program deletes while the copy waits for the lock is not copied.
+        db::TransactionGuard transaction(*app.wspCurrent);
+        const db::Recordset source =
+            database.openRecordset(QStringLiteral("SELECT * FROM SPIR WHERE SPIRID = ?"), {sourceSpirId});
+        if (source.eof()) {
+            result.outcome = SpirCopyOutcome::SourceMissing;
             return;
+        }
         // The history as the overview's SPIR panel shows it for the source.
         const db::Recordset hist = database.openRecordset(
             QStringLiteral("SELECT Hist_Project, Hist_Oper_Company FROM HistSpir WHERE SPIRID = ? ORDER BY HistID"),
             {sourceSpirId});
-        project = hist.eof() ? QString() : NullToString(hist.field(0));
-        operatingCompany = hist.eof() ? QString() : NullToString(hist.field(1));
-    });
-    if (!read)
-        return {};
-    if (missing)
-        return {SpirCopyOutcome::SourceMissing, 0};
+        const QString project = hist.eof() ? QString() : NullToString(hist.field(0));
+        const QString operatingCompany = hist.eof() ? QString() : NullToString(hist.field(1));
 
-    SpirCopyResult result;
-    const bool written = IgnoreErrors<db::Error, runtime::Error>(lcRecords(), [&] {
         // A copied text is stored as the program stores a typed one, a Null as an empty text.
         auto storedText = [&](const char* field) {
             return SqlStoredText(NullToString(source.field(QString::fromLatin1(field))));
         };
-        db::TransactionGuard transaction(*app.wspCurrent);
         const qint32 newId = GetNextSpirID();
         if (newId <= 0)
             return; // the counter has reported it

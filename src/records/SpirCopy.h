@@ -28,7 +28,9 @@ struct SpirCopyResult {
 // (new revision "0.00", no supplier reference, submitted `today`), every main equipment with its tree
 // (CopyEquipmentTree) and a history row with the source's project name and operating company. One
 // transaction: after a failure, which has been reported to the user, nothing of the copy remains.
-// A source that is not stored gives SourceMissing with nothing written and nothing shown.
+// The source is read inside that transaction: one that is not stored, also one that another program
+// deleted while the copy waited for the write lock, gives SourceMissing with nothing written and
+// nothing shown.
 SpirCopyResult CopySpir(qint32 sourceSpirId, const QString& description, const QDate& today);
 
 inline const QString SpirCopyFailedMessage =

@@ -4,6 +4,7 @@
 #include "app/OpenDB.h"
 #include "app/OverviewWindow.h"
 #include "app/ReportErrors.h"
+#include "platform/db/Workspace.h"
 #include "platform/ui/ButtonRoles.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/ControlWidth.h"
@@ -192,36 +193,46 @@ void mdiCopyEquipment::copy()
     }
     ui::WaitCursor wait;
     const qint32 sourceId = OverviewKey::parse(m_sourceKey).id();
-    const std::optional<StoredEquipment> source = ReadEquipment(database, sourceId);
     const qint32 spirId = cmbSPIR->ItemData(cmbSPIR->ListIndex());
-    auto refuse = [&](const QString& text) {
-        wait.normal();
-        Inform(text);
-    };
-    if (!source)
-        return refuse(CopyEquipmentSourceGoneMessage);
-    if (!SpirStored(database, spirId))
-        return refuse(CopyEquipmentSpirGoneMessage);
-
-    const qint32 sourceParent = source->parentEquipId;
     const int equipmentIndex = cmbEquipment->ListIndex();
     const qint32 destinationId = equipmentIndex > 0 ? cmbEquipment->ItemData(equipmentIndex) : 0;
-    if (destinationId == 0) {
-        if (EquipmentModelTypeExists(database, spirId, source->model, source->type))
-            return refuse(CopyEquipmentInSpirMessage);
-        if (!CopyEquipmentTree(OverviewKey(OverviewKey::Spir, source->spirId).format(),
-                               OverviewKey(OverviewKey::Spir, spirId).format(), sourceId))
-            return wait.normal();
-    } else {
-        if (!SpirOfEquipment(database, destinationId))
-            return refuse(CopyEquipmentTargetGoneMessage);
-        if (EquipmentLiesWithin(database, destinationId, sourceId))
-            return refuse(ContainsParentMessage);
-        if (sourceParent == destinationId)
-            return refuse(CopyEquipmentUnderParentMessage);
-        if (!CopyEquipmentTree(OverviewKey(OverviewKey::Equipment, sourceParent).format(),
-                               OverviewKey(OverviewKey::Equipment, destinationId).format(), sourceId))
-            return wait.normal();
+    QString refusal;
+    bool copied = false;
+    {
+        // The records are checked under the write lock that the copy is written with: a record that
+        // another program deletes while the copy waits for the lock is refused as one deleted before.
+        db::TransactionGuard transaction(*cdata().wspCurrent);
+        const std::optional<StoredEquipment> source = ReadEquipment(database, sourceId);
+        if (!source)
+            refusal = CopyEquipmentSourceGoneMessage;
+        else if (!SpirStored(database, spirId))
+            refusal = CopyEquipmentSpirGoneMessage;
+        else if (destinationId == 0) {
+            if (EquipmentModelTypeExists(database, spirId, source->model, source->type))
+                refusal = CopyEquipmentInSpirMessage;
+            else
+                copied = CopyEquipmentTree(OverviewKey(OverviewKey::Spir, source->spirId).format(),
+                                           OverviewKey(OverviewKey::Spir, spirId).format(), sourceId);
+        } else if (!SpirOfEquipment(database, destinationId))
+            refusal = CopyEquipmentTargetGoneMessage;
+        else if (EquipmentLiesWithin(database, destinationId, sourceId))
+            refusal = ContainsParentMessage;
+        else if (source->parentEquipId == destinationId)
+            refusal = CopyEquipmentUnderParentMessage;
+        else
+            copied = CopyEquipmentTree(OverviewKey(OverviewKey::Equipment, source->parentEquipId).format(),
+                                       OverviewKey(OverviewKey::Equipment, destinationId).format(), sourceId);
+        if (copied)
+            transaction.commit();
+    }
+    // The lock is let go before a message shows.
+    if (!copied) {
+        wait.normal();
+        if (!refusal.isEmpty())
+            Inform(refusal);
+        return;
+    }
+    if (destinationId != 0) {
         wait.normal();
         Inform(CopyEquipmentEmptyUnitsMessage);
     }

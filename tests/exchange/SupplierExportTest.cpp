@@ -1,6 +1,7 @@
 #include "ExportFixture.h"
 
 #include "exchange/SupplierExport.h"
+#include "support/HeldWriteLock.h"
 #include "support/ScopedLocale.h"
 #include "support/ScriptedDialogs.h"
 
@@ -192,6 +193,26 @@ TEST_F(SupplierExportTest, FailedCommitLeavesTheTargetAndTheHistoryAsTheyWere)
     db->execute(QStringLiteral("DROP TRIGGER HistSpirGate"));
     EXPECT_TRUE(exportTo(existing));
     EXPECT_EQ(contents(existing), golden(QStringLiteral("supplier_spir.asc")));
+}
+
+// Another program deletes the SPIR while the export waits for the write lock: no file is placed, the
+// history row stays as it was, and the export says that the SPIR's record is gone.
+TEST_F(SupplierExportTest, ASpirDeletedWhileTheExportWaitsIsNotExported)
+{
+    const QStringList history = Rows(*db, QStringLiteral("SELECT * FROM HistSpir ORDER BY HistID"));
+    ScriptedDialogs dialogs;
+    dialogs.expectMsgBox(QStringLiteral("Error 3021 in StartBatch: No current record."), ui::vbExclamation, ui::vbOK);
+    {
+        CommitWhileWaited anotherProgram(db->path(), SpirDeletion(7));
+        EXPECT_FALSE(exportTo(path));
+        EXPECT_TRUE(anotherProgram.committed());
+    }
+    dialogs.verify();
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_EQ(QDir(session.folder()).entryList(QDir::Hidden | QDir::Files).filter(QStringLiteral(".asc")),
+              QStringList());
+    EXPECT_EQ(Rows(*db, QStringLiteral("SELECT * FROM HistSpir ORDER BY HistID")), history);
+    EXPECT_EQ(db->transactionLevel(), 0);
 }
 
 TEST_F(SupplierExportTest, LeftoversOfAKilledExportGoWithTheNext)

@@ -9,6 +9,8 @@
 #include "records/mdiCopyEquipment.h"
 #include "records/mdiCopySPIR.h"
 #include "support/FakeOverview.h"
+#include "support/HeldWriteLock.h"
+#include "support/MainWindowClicks.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -221,6 +223,47 @@ TEST_F(CopyWindows, CopyEquipmentRefusesVanishedRecords)
     dialogs.verify();
     EXPECT_EQ(count(QStringLiteral("SPIREQUIP")), 2);
     EXPECT_EQ(counters(), (QVariantList{100, 50, 600}));
+}
+
+// Another program deletes the equipment copied under, the SPIR copied to or the equipment copied, and
+// commits while OK waits for the write lock: nothing is copied, and the window says which record is
+// gone, as for one deleted before, and stays open.
+TEST_F(CopyWindows, CopyEquipmentRefusesRecordsDeletedWhileItWaits)
+{
+    mdiCopyEquipment* window = openCopyEquipment("E12");
+    ASSERT_TRUE(window);
+    QPointer<QWidget> guard(window);
+    const struct {
+        const char* name;
+        qint32 spir;
+        qint32 equip;
+        QStringList deletes;
+        QString message;
+    } cases[] = {
+        {"equipment copied under", 2, 20,
+         {"DELETE FROM SerialSpirEquip WHERE SpirEquipID = 20", "DELETE FROM SPIREQUIP WHERE SPIREQUIPID = 20"},
+         CopyEquipmentTargetGoneMessage},
+        {"SPIR copied to", 2, 0, SpirDeletion(2), CopyEquipmentSpirGoneMessage},
+        {"equipment copied", 3, 0, {"DELETE FROM SPIREQUIP WHERE SPIREQUIPID = 12"}, CopyEquipmentSourceGoneMessage},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        choose(window, c.spir, c.equip);
+        const QStringList equipment = rows(QStringLiteral("SELECT SPIREQUIPID FROM SPIREQUIP ORDER BY 1"));
+        dialogs.expectMsgBox(c.message, ui::vbInformation, ui::vbOK);
+        {
+            CommitWhileWaited anotherProgram(db().path(), c.deletes);
+            ClickMiddle(window->cmdOK);
+            EXPECT_TRUE(anotherProgram.committed());
+        }
+        dialogs.verify();
+        EXPECT_EQ(count(QStringLiteral("SPIREQUIP WHERE SPIREQUIPID > 100")), 0);
+        EXPECT_EQ(count(QStringLiteral("SerialSpirEquip WHERE SpirEquipID > 100")), 0);
+        EXPECT_EQ(counters(), (QVariantList{100, 50, 600}));
+        EXPECT_EQ(db().transactionLevel(), 0);
+        EXPECT_FALSE(closed(guard));
+    }
+    EXPECT_EQ(overview.refreshes, 0);
 }
 
 TEST_F(CopyWindows, CopyEquipmentUnderAnEquipmentClosesAndReopensThePath)

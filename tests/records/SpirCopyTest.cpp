@@ -1,6 +1,7 @@
 #include "records/SpirCopy.h"
 #include "CopyFixture.h"
 #include "records/EquipmentCopy.h"
+#include "support/HeldWriteLock.h"
 
 namespace quorvel::test {
 namespace {
@@ -140,6 +141,23 @@ TEST_F(SpirCopy, RefusedStatementIsReportedAndRolledBack)
 
     EXPECT_EQ(CopySpir(99, QStringLiteral("Copy"), Today).outcome, SpirCopyOutcome::SourceMissing);
     EXPECT_EQ(count(QStringLiteral("SPIR")), 2);
+}
+
+// Another program deletes the SPIR while the copy waits for the write lock: nothing is copied, and the
+// copy says that its source is gone.
+TEST_F(SpirCopy, ASourceDeletedWhileTheCopyWaitsIsNotCopied)
+{
+    const QStringList history = rows(QStringLiteral("SELECT * FROM HistSpir ORDER BY HistID"));
+    {
+        CommitWhileWaited anotherProgram(db().path(), SpirDeletion(1));
+        EXPECT_EQ(CopySpir(1, QStringLiteral("Copy"), Today).outcome, SpirCopyOutcome::SourceMissing);
+        EXPECT_TRUE(anotherProgram.committed());
+    }
+    EXPECT_EQ(rows(QStringLiteral("SELECT SPIRID FROM SPIR")), QStringList{"2"});
+    EXPECT_EQ(count(QStringLiteral("SPIREQUIP")), 0);
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM HistSpir ORDER BY HistID")), history);
+    EXPECT_EQ(counters(), (QVariantList{100, 50, 600}));
+    EXPECT_EQ(db().transactionLevel(), 0);
 }
 
 TEST_F(SpirCopy, SpirOfTreeKey)

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "platform/db/LockWait.h"
+
 #include <QFile>
 #include <QString>
+#include <QStringList>
 #include <chrono>
 #include <thread>
 
@@ -64,6 +67,43 @@ public:
 private:
     sqlite3* m_db = nullptr;
     std::thread m_releaser;
+};
+
+// Another program's write committed while a statement of this program waits for the write lock: the
+// other program holds the lock with its statements written, and commits them the first time a statement
+// of this program is seen waiting for it (the observer of waits, installed while the object lives).
+// committed() then tells that the command under test did wait.
+//
+//     CommitWhileWaited anotherProgram(db->path(), {"DELETE FROM SPIR WHERE SPIRID = 7"});
+//     ... the command, whose write waits, then goes on after the delete ...
+//     EXPECT_TRUE(anotherProgram.committed());
+class CommitWhileWaited final : public db::LockWaitObserver {
+public:
+    CommitWhileWaited(const QString& path, const QStringList& statements) : m_lock(path, HeldWriteLock::Reserved)
+    {
+        for (const QString& sql : statements)
+            m_lock.run(sql.toUtf8().constData());
+        db::setLockWaitObserver(this);
+    }
+    ~CommitWhileWaited() override { db::setLockWaitObserver(nullptr); }
+    CommitWhileWaited(const CommitWhileWaited&) = delete;
+    CommitWhileWaited& operator=(const CommitWhileWaited&) = delete;
+
+    bool committed() const { return m_committed; }
+
+    bool waiting(int waitedMs) override
+    {
+        if (!m_committed) {
+            m_lock.commit();
+            m_committed = true;
+        }
+        return waitedMs < 5000;
+    }
+    void waitOver() override {}
+
+private:
+    HeldWriteLock m_lock;
+    bool m_committed = false;
 };
 
 } // namespace quorvel::test

@@ -33,6 +33,19 @@ void RunAsAnotherProgram(const db::Database& database, const QStringList& statem
         another->execute(sql);
 }
 
+QStringList SpirDeletion(qint32 spirId)
+{
+    QStringList statements;
+    for (const char* sql :
+         {"DELETE FROM SPARESPIREQUIP WHERE SPIREQUIPID IN (SELECT SPIREQUIPID FROM SPIREQUIP WHERE SPIRID = %1)",
+          "DELETE FROM SerialSpirEquip WHERE SpirEquipID IN (SELECT SPIREQUIPID FROM SPIREQUIP WHERE SPIRID = %1)",
+          "DELETE FROM SpirSpare WHERE SPIRID = %1", "DELETE FROM SpareSuppl WHERE SupplSpirID = %1",
+          "DELETE FROM SPIREQUIP WHERE SPIRID = %1", "DELETE FROM ProgressControl WHERE SPIRID = %1",
+          "DELETE FROM SPIR WHERE SPIRID = %1"})
+        statements << QString::fromLatin1(sql).arg(spirId);
+    return statements;
+}
+
 QStringList Rows(db::Database& database, const QString& sql, const QVariantList& params, const QString& nullText)
 {
     QStringList rows;

@@ -25,6 +25,11 @@ QVariantList FirstRow(db::Database& database, const QString& sql, const QVariant
 // each committed when it has run. RunAsAnotherProgram(db, {"DELETE FROM SPIR WHERE SPIRID = 3"}).
 void RunAsAnotherProgram(const db::Database& database, const QStringList& statements);
 
+// The statements of another program's delete of a SPIR that keeps its parts in the catalogue: its
+// equipment with their units and part lines, its SPIR lines and supplier records, and the SPIR. Its
+// history row stays, as the program's delete leaves it.
+QStringList SpirDeletion(qint32 spirId);
+
 // Every row of the query as its fields' texts joined by "|", Null written as nullText.
 QStringList Rows(db::Database& database, const QString& sql, const QVariantList& params = {},
                  const QString& nullText = QStringLiteral("<null>"));
