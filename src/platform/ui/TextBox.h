@@ -73,6 +73,7 @@ private:
     bool m_setByCode = false;
     QString m_shown;        // the text before the change being validated
     QString m_lastAccepted; // what the filter returned last, so its own re-validation passes
+    int m_changeStart = 0;  // the selection's start, or the caret, before the change being validated
 };
 
 } // namespace quorvel::ui
