@@ -3,6 +3,7 @@
 #include "platform/ui/ControlEvents.h"
 
 #include <QValidator>
+#include <utility>
 
 namespace quorvel::ui {
 
@@ -26,6 +27,9 @@ TextBox::TextBox(QWidget* parent) : QLineEdit(parent)
     setValidator(new InputFilter(this));
     connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
         m_lastAccepted.clear();
+        // Input the filter refused whole (a key at MaxLength, a paste KeyPress dropped) changed nothing.
+        if (std::exchange(m_refusedWhole, false) && text == m_shown)
+            return;
         m_shown = text;
         Q_EMIT Change();
     });
@@ -118,6 +122,7 @@ QString TextBox::filterInput(const QString& input, int& pos)
     const QString result = input.left(start) + inserted + input.mid(end);
     pos = static_cast<int>(start + inserted.size());
     m_lastAccepted = result;
+    m_refusedWhole = result == old;
     return result;
 }
 
