@@ -25,6 +25,7 @@
 #include "records/EquipmentUnitsFrame.h"
 #include "records/mdiEquipment.h"
 #include "support/HeldWriteLock.h"
+#include "support/Keyboard.h"
 #include "support/ModalBoxes.h"
 #include "support/Queries.h"
 #include "support/ScopedLocale.h"
@@ -1796,3 +1797,28 @@ TEST_F(OverviewPanelsTest, ConfirmSavesTheMainEquipmentBeforeMovingToItsSubEquip
 }
 
 } // namespace
+
+// Parts per unit typed over as people do: the number selected with Ctrl+A and a new one typed whose first digit
+// is the old one's last. The box shows what was typed, and OK stores it.
+TEST_F(OverviewInMainWindowTest, PartsPerUnitTypedOverItsSelectionIsStoredAsTyped)
+{
+    db->execute("UPDATE SPARESPIREQUIP SET NoPartsEquip = 15 WHERE SpareSpirEquipID = 1");
+    const ShownNode line{"A1", "S1 E10", [&] { return overview->fraSpPart->txtSPPartPerUnit; },
+                         "SELECT NoPartsEquip FROM SPARESPIREQUIP WHERE SpareSpirEquipID = 1", nullptr, nullptr};
+    showNode(line);
+    ui::TextBox* box = overview->fraSpPart->txtSPPartPerUnit;
+    ASSERT_EQ(box->Text(), "15");
+    test::ClickMiddle(box);
+    ASSERT_EQ(QApplication::focusWidget(), box);
+    test::PressCtrl(main.windowHandle(), 'A');
+    QTest::keyClick(main.windowHandle(), '5');
+    QTest::keyClick(main.windowHandle(), '2');
+    EXPECT_EQ(box->Text(), "52");
+    test::ModalBoxes boxes;
+    boxes.expect("Please reconsider your spare part advice", ui::vbOK);
+    pressKey(Qt::Key_Tab);
+    ASSERT_TRUE(boxes.allAnswered());
+    test::ClickMiddle(overview->cmdOK);
+    EXPECT_EQ(scalar(line.stored).toString(), "52");
+    EXPECT_EQ(box->Text(), "52");
+}

@@ -3,6 +3,7 @@
 #include "platform/ui/ControlEvents.h"
 
 #include <QValidator>
+#include <utility>
 
 namespace quorvel::ui {
 
@@ -25,9 +26,17 @@ TextBox::TextBox(QWidget* parent) : QLineEdit(parent)
     QLineEdit::setMaxLength(32767);
     setValidator(new InputFilter(this));
     connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_lastAccepted.clear();
+        // Input the filter refused whole (a key at MaxLength, a paste KeyPress dropped) changed nothing.
+        if (std::exchange(m_refusedWhole, false) && text == m_shown)
+            return;
         m_shown = text;
         Q_EMIT Change();
     });
+    // Where the next change will go: the line edit reports its caret and selection once a change is made.
+    const auto noteSelection = [this] { m_changeStart = hasSelectedText() ? selectionStart() : cursorPosition(); };
+    connect(this, &QLineEdit::cursorPositionChanged, this, noteSelection);
+    connect(this, &QLineEdit::selectionChanged, this, noteSelection);
 }
 
 void TextBox::setText(const QString& text)
@@ -76,15 +85,27 @@ QString TextBox::filterInput(const QString& input, int& pos)
     if (!m_filtering || m_setByCode || input == m_shown || input == m_lastAccepted)
         return input;
     const QString& old = m_shown;
-    int prefix = 0;
-    while (prefix < input.size() && prefix < old.size() && input[prefix] == old[prefix])
-        ++prefix;
-    int suffix = 0;
-    while (suffix < input.size() - prefix && suffix < old.size() - prefix &&
-           input[input.size() - 1 - suffix] == old[old.size() - 1 - suffix])
-        ++suffix;
-    QString inserted = input.mid(prefix, input.size() - prefix - suffix);
-    const int kept = prefix + suffix;
+    // The line edit put what now stands from the start of the selection (or from where Backspace took the
+    // caret) up to the caret it reports in place of what stood there; the text after the caret is the old
+    // text's end.
+    qsizetype start = qMin<qsizetype>(m_changeStart, pos);
+    qsizetype end = pos;
+    const qsizetype tail = input.size() - end;
+    const bool seen = start >= 0 && end <= input.size() && old.size() - tail >= start &&
+                      QStringView(input).left(start) == QStringView(old).left(start) &&
+                      QStringView(input).right(tail) == QStringView(old).right(tail);
+    if (!seen) {
+        // A change made otherwise (an undo, a drop): what differs between the common start and end.
+        start = 0;
+        while (start < input.size() && start < old.size() && input[start] == old[start])
+            ++start;
+        qsizetype suffix = 0;
+        while (suffix < input.size() - start && suffix < old.size() - start &&
+               input[input.size() - 1 - suffix] == old[old.size() - 1 - suffix])
+            ++suffix;
+        end = input.size() - suffix;
+    }
+    QString inserted = input.mid(start, end - start);
     if (!m_typing) {
         QString passed;
         for (QChar c : inserted) {
@@ -95,11 +116,13 @@ QString TextBox::filterInput(const QString& input, int& pos)
         }
         inserted = passed;
     }
+    const qsizetype kept = start + (input.size() - end);
     if (m_maxLength > 0 && kept + inserted.size() > m_maxLength && input.size() > old.size())
-        inserted.truncate(qMax(0, m_maxLength - kept));
-    const QString result = input.left(prefix) + inserted + input.right(suffix);
-    pos = prefix + inserted.size();
+        inserted.truncate(qMax<qsizetype>(0, m_maxLength - kept));
+    const QString result = input.left(start) + inserted + input.mid(end);
+    pos = static_cast<int>(start + inserted.size());
     m_lastAccepted = result;
+    m_refusedWhole = result == old;
     return result;
 }
 

@@ -71,8 +71,10 @@ private:
     bool m_selectAllOnFocus = false;
     bool m_typing = false; // a typed character already passed KeyPress
     bool m_setByCode = false;
-    QString m_shown;        // the text before the change being validated
-    QString m_lastAccepted; // what the filter returned last, so its own re-validation passes
+    QString m_shown;             // the text before the change being validated
+    QString m_lastAccepted;      // what the filter returned last, so its own re-validation passes
+    bool m_refusedWhole = false; // the filter gave back the text as it was
+    int m_changeStart = 0;       // the selection's start, or the caret, before the change being validated
 };
 
 } // namespace quorvel::ui

@@ -92,6 +92,24 @@ TEST(TextBox, KeyPressFilterDropsTypedAndPastedCharacters)
     EXPECT_EQ(form.first->Text(), QStringLiteral("412"));
 }
 
+// A key refused at MaxLength, and a paste whose characters KeyPress drops, leave the text as it was: no Change.
+TEST(TextBox, InputThatChangesNothingFiresNoChange)
+{
+    Form form;
+    form.first->setText(QStringLiteral("1234"));
+    form.first->setMaxLength(4);
+    QObject::connect(form.first, &TextBox::KeyPress, digitsOnly);
+    int changes = 0;
+    QObject::connect(form.first, &TextBox::Change, [&] { ++changes; });
+    QTest::keyClick(form.first, Qt::Key_End);
+    QTest::keyClicks(form.first, QStringLiteral("5"));
+    form.first->setSelText(QStringLiteral("ab"));
+    EXPECT_EQ(form.first->Text(), QStringLiteral("1234"));
+    EXPECT_EQ(changes, 0);
+    QTest::keyClick(form.first, Qt::Key_Backspace);
+    EXPECT_EQ(changes, 1);
+}
+
 TEST(TextBox, KeyPressCanReplaceACharacterAndKeyDownCanCancelAKey)
 {
     Form form;

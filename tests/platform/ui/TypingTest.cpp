@@ -1,0 +1,305 @@
+// Typing as people do, with real keys on the focused control: over a selection, in the middle of a word in
+// front of the same character, Backspace and Delete there, pastes, MaxLength and a KeyPress that changes
+// the character. Every control a user types into holds exactly what was typed, with the caret after it.
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/GridEditor.h"
+#include "platform/ui/MaskEdBox.h"
+#include "platform/ui/MultiLineTextBox.h"
+#include "platform/ui/TextBox.h"
+#include "platform/ui/Twips.h"
+#include "support/Keyboard.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace quorvel::ui;
+
+namespace {
+
+void upperCase(int& ascii)
+{
+    ascii = QChar(ascii).toUpper().unicode();
+}
+
+// Keys for the focused control. Plain characters are typed one by one; a key in braces is pressed:
+// {^A} Ctrl+A, {Home}, {End}, {Left}, {Right}, {Backspace}, {Delete}, with "S-" for Shift and "*n" for n
+// presses, and {Paste text} puts text on the clipboard and presses Ctrl+V.
+void press(const QString& keys)
+{
+    static const QRegularExpression token(QStringLiteral("\\{([^}]*)\\}|(.)"));
+    auto it = token.globalMatch(keys);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        if (m.capturedLength(2)) {
+            QTest::keyClick(focus, m.captured(2).at(0).toLatin1());
+            continue;
+        }
+        QString name = m.captured(1);
+        if (name.startsWith(QStringLiteral("Paste "))) {
+            QApplication::clipboard()->setText(name.mid(6));
+            quorvel::test::PressCtrl(focus, 'V');
+            continue;
+        }
+        if (name == QStringLiteral("^A")) {
+            quorvel::test::PressCtrl(focus, 'A');
+            continue;
+        }
+        Qt::KeyboardModifiers modifiers;
+        if (name.startsWith(QStringLiteral("S-"))) {
+            modifiers = Qt::ShiftModifier;
+            name = name.mid(2);
+        }
+        int times = 1;
+        if (const qsizetype star = name.indexOf(u'*'); star > 0) {
+            times = name.mid(star + 1).toInt();
+            name.truncate(star);
+        }
+        static const QHash<QString, Qt::Key> named{
+            {QStringLiteral("Home"), Qt::Key_Home},           {QStringLiteral("End"), Qt::Key_End},
+            {QStringLiteral("Left"), Qt::Key_Left},           {QStringLiteral("Right"), Qt::Key_Right},
+            {QStringLiteral("Backspace"), Qt::Key_Backspace}, {QStringLiteral("Delete"), Qt::Key_Delete},
+        };
+        const Qt::Key key = named.value(name, Qt::Key_unknown);
+        ASSERT_NE(key, Qt::Key_unknown) << name.toStdString();
+        for (int i = 0; i < times; ++i)
+            QTest::keyClick(focus, key, modifiers);
+    }
+}
+
+// A control in a window of its own with a button beside it, given the text as its value.
+class Subject {
+public:
+    virtual ~Subject() = default;
+    // Shows the window and clicks into the control.
+    virtual void open(const QString& text, int maxLength, bool upperCasing) = 0;
+    // The text with "|" where the caret stands.
+    virtual QString shown() const = 0;
+    // What the control gives back once the user leaves it for the button.
+    virtual QString left() = 0;
+
+protected:
+    void showWindow()
+    {
+        button->setGeometry(10, 160, 80, 24);
+        window.resize(420, 200);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+    static void clickInto(QWidget* control)
+    {
+        QTest::mouseClick(control, Qt::LeftButton, {}, control->rect().center());
+        ASSERT_TRUE(control->hasFocus() || control->isAncestorOf(QApplication::focusWidget()));
+    }
+    void leave() { QTest::mouseClick(button, Qt::LeftButton); }
+    static QString withCaret(const QString& text, int caret) { return QString(text).insert(caret, u'|'); }
+
+    QWidget window;
+    QPushButton* button = new QPushButton(QStringLiteral("OK"), &window);
+};
+
+// A masked box gets its mask (none when empty); other controls have none.
+template <class Control>
+void setMaskOf(Control* control, const QString& mask)
+{
+    if constexpr (std::is_same_v<Control, MaskEdBox>)
+        control->setMask(mask);
+}
+
+template <class Box>
+class BoxSubject : public Subject {
+public:
+    explicit BoxSubject(const QString& mask = {}) { setMaskOf(box, mask); }
+    void open(const QString& text, int maxLength, bool upperCasing) override
+    {
+        box->setGeometry(10, 10, 300, 24);
+        box->setText(text);
+        box->setMaxLength(maxLength);
+        if (upperCasing)
+            QObject::connect(box, &Box::KeyPress, upperCase);
+        showWindow();
+        clickInto(box);
+    }
+    QString shown() const override { return withCaret(box->Text(), box->SelStart()); }
+    QString left() override
+    {
+        leave();
+        return box->Text();
+    }
+
+protected:
+    Box* box = new Box(&window);
+};
+
+class ComboSubject : public Subject {
+public:
+    void open(const QString& text, int, bool upperCasing) override
+    {
+        combo->setGeometry(10, 10, 300, 24);
+        combo->AddItem(QStringLiteral("Delta"));
+        combo->setText(text);
+        if (upperCasing)
+            QObject::connect(combo, &ComboBox::KeyPress, upperCase);
+        showWindow();
+        clickInto(combo->lineEdit());
+    }
+    QString shown() const override { return withCaret(combo->Text(), combo->SelStart()); }
+    QString left() override
+    {
+        leave();
+        return combo->Text();
+    }
+
+private:
+    ComboBox* combo = new ComboBox(&window, ComboBox::Dropdown);
+};
+
+// An editor over a grid's cell, opened by a click on the cell as the windows do.
+template <class Editor>
+class GridSubject : public Subject {
+public:
+    explicit GridSubject(const QString& mask = {}) { setMaskOf(editor, mask); }
+    void open(const QString& text, int maxLength, bool upperCasing) override
+    {
+        grid->setGeometry(10, 10, 400, 140);
+        grid->setCols(2);
+        grid->setRows(2);
+        grid->setColWidth(1, 3000);
+        grid->setTextMatrix(1, 1, text);
+        QObject::connect(grid, &FlexGrid::Click, [this, maxLength] { gridEditor.open(maxLength); });
+        if (upperCasing)
+            QObject::connect(editor, &Editor::KeyPress, upperCase);
+        showWindow();
+        const QPoint cell(twipsToPixels(grid->ColPos(1) + grid->ColWidth(1) / 2) - grid->viewport()->x(),
+                          twipsToPixels(grid->RowPos(1) + grid->RowHeight(1) / 2) - grid->viewport()->y());
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell);
+        ASSERT_TRUE(gridEditor.isOpen());
+    }
+    QString shown() const override { return withCaret(editor->Text(), editor->SelStart()); }
+    QString left() override
+    {
+        leave();
+        return grid->TextMatrix(1, 1);
+    }
+
+private:
+    FlexGrid* grid = new FlexGrid(&window);
+    Editor* editor = makeEditor();
+    GridEditor gridEditor{grid, editor};
+    Editor* makeEditor()
+    {
+        if constexpr (std::is_same_v<Editor, ComboBox>)
+            return new ComboBox(&window, ComboBox::Dropdown);
+        else
+            return new Editor(&window);
+    }
+};
+
+// Opens the control holding the text, presses the keys, and checks the text with the caret ("|") it shows
+// and the text it gives back once left.
+void expectTyped(Subject& subject, const char* text, int maxLength, bool upperCasing, const char* keys,
+                 const char* expected)
+{
+    subject.open(QString::fromUtf8(text), maxLength, upperCasing);
+    press(QString::fromUtf8(keys));
+    EXPECT_EQ(subject.shown().toStdString(), expected);
+    EXPECT_EQ(subject.left().toStdString(), QString::fromUtf8(expected).remove(u'|').toStdString());
+}
+
+struct Control {
+    const char* name;
+    std::function<std::unique_ptr<Subject>()> make;
+    bool maxLength;     // has a MaxLength
+    bool pasteKeyPress; // pasted characters pass KeyPress
+};
+
+} // namespace
+
+TEST(Typing, EveryControlHoldsWhatWasTypedWithTheCaretAfterIt)
+{
+    const Control controls[] = {
+        {"text box", [] { return std::make_unique<BoxSubject<TextBox>>(); }, true, true},
+        {"masked box without a mask", [] { return std::make_unique<BoxSubject<MaskEdBox>>(); }, true, true},
+        {"multi-line box", [] { return std::make_unique<BoxSubject<MultiLineTextBox>>(); }, true, true},
+        {"editable combo", [] { return std::make_unique<ComboSubject>(); }, false, false},
+        {"grid's text editor", [] { return std::make_unique<GridSubject<TextBox>>(); }, true, true},
+        {"grid's masked editor", [] { return std::make_unique<GridSubject<MaskEdBox>>(); }, true, true},
+        {"grid's combo editor", [] { return std::make_unique<GridSubject<ComboBox>>(); }, false, false},
+    };
+    enum Needs { Nothing, MaxLength4, UpperCasing, PastedUpperCasing };
+    const struct {
+        const char* what;
+        const char* text;
+        Needs needs;
+        const char* keys;
+        const char* expected;
+    } cases[] = {
+        {"all selected, digits", "15", Nothing, "{^A}52", "52|"},
+        {"all selected, a short word", "Tom", Nothing, "{^A}mix", "mix|"},
+        {"all selected, two words", "Delta Motors", Nothing, "{^A}sam", "sam|"},
+        {"all selected, an address", "kx@delta", Nothing, "{^A}a@b", "a@b|"},
+        {"in a word, in front of the same character", "Delta Motors", Nothing, "{Home}{Right*6}MX", "Delta MX|Motors"},
+        {"a word selected with Shift", "Delta Motors", Nothing, "{End}{S-Left*6}sam", "Delta sam|"},
+        {"Backspace in front of the same character", "abb", Nothing, "{End}{Left}{Backspace}x", "ax|b"},
+        {"Delete in front of the same character", "abb", Nothing, "{Home}{Right}{Delete}x", "ax|b"},
+        {"a paste over a selection, then typing", "15", Nothing, "{^A}{Paste 25}0", "250|"},
+        {"a paste in front of the same character", "ab", Nothing, "{Home}{Paste a}x", "ax|ab"},
+        {"MaxLength, typed over a selection", "ab", MaxLength4, "{^A}bab", "bab|"},
+        {"MaxLength, a full box", "abcd", MaxLength4, "{End}x", "abcd|"},
+        {"MaxLength, a paste over a selection", "abcd", MaxLength4, "{Home}{S-Right}{Paste wxyz}", "w|bcd"},
+        {"KeyPress upper-casing, typed over a selection", "AB", UpperCasing, "{^A}bc", "BC|"},
+        {"KeyPress upper-casing, in front of the same character", "AB", UpperCasing, "{Home}ab", "AB|AB"},
+        {"KeyPress upper-casing, a paste", "AB", PastedUpperCasing, "{^A}{Paste cd}e", "CDE|"},
+    };
+    for (const Control& control : controls) {
+        for (const auto& c : cases) {
+            if ((c.needs == MaxLength4 && !control.maxLength) ||
+                (c.needs == PastedUpperCasing && !control.pasteKeyPress))
+                continue;
+            SCOPED_TRACE(std::string(control.name) + ", " + c.what);
+            expectTyped(*control.make(), c.text, c.needs == MaxLength4 ? 4 : 0,
+                        c.needs == UpperCasing || c.needs == PastedUpperCasing, c.keys, c.expected);
+        }
+    }
+}
+
+// A mask takes the characters its positions allow, over the positions typed: a selection typed over or Deleted
+// is blanked, and the caret goes on past the literals.
+TEST(Typing, AMaskedBoxPutsWhatWasTypedWhereItWasTyped)
+{
+    const QString mask = QStringLiteral("###-AAA");
+    const struct {
+        const char* name;
+        std::function<std::unique_ptr<Subject>()> make;
+    } controls[] = {
+        {"masked box", [&] { return std::make_unique<BoxSubject<MaskEdBox>>(mask); }},
+        {"grid's masked editor", [&] { return std::make_unique<GridSubject<MaskEdBox>>(mask); }},
+    };
+    const struct {
+        const char* what;
+        const char* text;
+        const char* keys;
+        const char* expected;
+    } cases[] = {
+        {"all selected", "152abc", "{^A}52", "52| -   "},
+        {"in front of the same character", "122abc", "{Home}{Right}29", "129-|abc"},
+        {"Backspace in front of the same character", "122abc", "{Home}{Right*2}{Backspace}9", "19|2-abc"},
+        {"Delete in front of the same character", "122abc", "{Home}{Right}{Delete}9", "19|2-abc"},
+        {"a paste over a selection, then typing", "152abc", "{^A}{Paste 25}0", "250-|   "},
+        {"KeyPress upper-casing, over a selection", "152abc", "{End}{S-Left*3}ab", "152-AB| "},
+    };
+    for (const auto& control : controls) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(control.name) + ", " + c.what);
+            expectTyped(*control.make(), c.text, 0, true, c.keys, c.expected);
+        }
+    }
+}
