@@ -169,7 +169,7 @@ void Share(const TestDatabase& installation, bool setgidFolder, mode_t mode)
 TEST(TwoUsers, TheCompactedFileKeepsTheDatabasesPermissionsAndGroup)
 {
     if (!CanActAsOtherUsers())
-        GTEST_SKIP() << "needs two users: run as root";
+        GTEST_SKIP() << "needs two users: run as root, the test program open to other users";
     for (const mode_t mode : {0664, 0660})
         for (const mode_t umask : {022, 077, 002, 000})
             for (const bool setgidFolder : {false, true}) {
@@ -198,7 +198,7 @@ TEST(TwoUsers, TheCompactedFileKeepsTheDatabasesPermissionsAndGroup)
 TEST(TwoUsers, ACompactionThatCannotKeepTheGroupIsRefused)
 {
     if (!CanActAsOtherUsers())
-        GTEST_SKIP() << "needs two users: run as root";
+        GTEST_SKIP() << "needs two users: run as root, the test program open to other users";
     ASSERT_EQ(::getgrgid(kShared), nullptr) << "the test's group is a group of this machine";
     for (const bool setgidFolder : {false, true}) {
         SCOPED_TRACE(setgidFolder ? "setgid folder" : "folder without setgid");

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -16,7 +17,16 @@ namespace quorvel::test {
 
 bool CanActAsOtherUsers()
 {
-    return ::geteuid() == 0;
+    if (::geteuid() != 0)
+        return false;
+    // Another user must reach this program: it, and every folder on its way, open to others.
+    for (QString path = QCoreApplication::applicationFilePath();; path = QFileInfo(path).absolutePath()) {
+        struct stat found;
+        if (::stat(QFile::encodeName(path).constData(), &found) != 0 || !(found.st_mode & S_IXOTH))
+            return false;
+        if (path == QStringLiteral("/"))
+            return true;
+    }
 }
 
 OtherProgram::OtherProgram(const QString& test, const QProcessEnvironment& added, const std::optional<UserIds>& user)

@@ -22,7 +22,8 @@ struct UserIds {
     mode_t umask = 022;
 };
 
-// True where a test may start programs as other users (it runs as root).
+// True where a test may start programs as other users: it runs as root, and other users may run this
+// test program.
 bool CanActAsOtherUsers();
 
 // Another program: this test program started again with one of its tests (a gtest filter), with

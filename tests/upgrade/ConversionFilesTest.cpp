@@ -201,7 +201,7 @@ TEST(TwoPrograms, TwoConversionsInOneFolderEachKeepTheirOwnFile)
 TEST(TwoUsers, TheConvertedFileKeepsTheDatabasesPermissionsAndGroup)
 {
     if (!CanActAsOtherUsers())
-        GTEST_SKIP() << "needs two users: run as root";
+        GTEST_SKIP() << "needs two users: run as root, the test program open to other users";
     for (const mode_t umask : {022, 077, 002, 000})
         for (const bool setgidFolder : {false, true}) {
             SCOPED_TRACE(QStringLiteral("umask %1, %2")
@@ -227,7 +227,7 @@ TEST(TwoUsers, TheConvertedFileKeepsTheDatabasesPermissionsAndGroup)
 TEST(TwoUsers, AConversionThatCannotKeepTheGroupIsRefused)
 {
     if (!CanActAsOtherUsers())
-        GTEST_SKIP() << "needs two users: run as root";
+        GTEST_SKIP() << "needs two users: run as root, the test program open to other users";
     ASSERT_EQ(::getgrgid(kShared), nullptr) << "the test's group is a group of this machine";
     TestDatabase installation;
     const QString path = installation.filePath(QStringLiteral("Spir.mdb"));
