@@ -40,9 +40,7 @@ QString CompactionWorkFile(const QString& database)
     return sys::FileBehind(database) + QStringLiteral(".Temp");
 }
 
-Compaction::Compaction(const QString& path) : m_path(sys::FileBehind(path)), m_work(CompactionWorkFile(path))
-{
-}
+Compaction::Compaction(const QString& path) : m_path(sys::FileBehind(path)), m_work(CompactionWorkFile(path)) {}
 
 Compaction::~Compaction()
 {

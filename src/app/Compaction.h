@@ -50,9 +50,9 @@ private:
 };
 
 // Tools > Compact and repair database on the chosen file, with the command's messages. When the
-// file is the session's open database (under whatever name it is reached), the session goes on with the compacted file on the same
-// database object, so that every window goes on with it; a failure leaves the session with the file
-// it had.
+// file is the session's open database, under whatever name it is picked, the session goes on with the
+// compacted file on the same database object, so that every window goes on with it; a failure leaves
+// the session with the file it had.
 void CompactDatabaseFile(const QString& path);
 
 } // namespace quorvel

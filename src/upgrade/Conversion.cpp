@@ -28,9 +28,9 @@
 #include "schema/NewDatabase.h"
 
 #include <QFileInfo>
-#include <QScopeGuard>
 #include <QPointer>
 #include <QProgressBar>
+#include <QScopeGuard>
 
 #include <limits>
 
@@ -258,7 +258,8 @@ bool ConvertFrom(LegacySource& source, const QString& target, QString* failure)
                 log.print(error);
                 log.print(QStringLiteral("During conversion of table: ") + current);
             });
-            const QString message = keyed ? error + kCrLf + QStringLiteral("During conversion of table: ") + current : error;
+            const QString message =
+                keyed ? error + kCrLf + QStringLiteral("During conversion of table: ") + current : error;
             if (failure)
                 *failure = message;
             else
@@ -330,8 +331,8 @@ int CheckAccess97Conversion()
     QPointer<frmConvProgress> progress = new frmConvProgress;
     ShowMdiChild(progress);
     ui::DoEvents();
-    const int result =
-        ConvertInPlace(path, [](const QString& temporary, QString& failure) { return ConvertDatabase(temporary, &failure); });
+    const int result = ConvertInPlace(
+        path, [](const QString& temporary, QString& failure) { return ConvertDatabase(temporary, &failure); });
     if (progress)
         ui::UnloadForm(progress.data());
     return result;

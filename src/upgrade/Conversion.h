@@ -26,8 +26,7 @@ QString ConversionWorkFile(const QString& database);
 // anything is written for a file that cannot be replaced so (sys::RequireReplaceable). 2 when
 // converted; 0 when aborted, the old file then left as it was and, when the session's database had been
 // closed, opened again: the file is let go before the failure is shown.
-int ConvertInPlace(const QString& path,
-                   const std::function<bool(const QString& temporary, QString& failure)>& convert);
+int ConvertInPlace(const QString& path, const std::function<bool(const QString& temporary, QString& failure)>& convert);
 
 // Copies the rows of the program's tables from the session's database (a legacy file through a
 // scratch copy) into the database at target, which holds the template; the log is written beside

@@ -106,11 +106,12 @@ TEST_F(CompactionFiles, AFileWithAnotherHardLinkIsRefused)
         const QByteArray bytes = FileBytes(real);
         BoxesOverDatabase boxes(real);
         CompactThroughTheMenu(second);
-        EXPECT_EQ(boxes.shown,
-                  QStringList{QStringLiteral("Selected database cannot be compacted.\r\nThe file ") + second +
-                              QStringLiteral(" has 2 hard links (names of one file): a new file in its place would take "
-                                             "only one of the names, and the others would keep the old file. Copy it "
-                                             "to a file of its own and use that copy.")});
+        EXPECT_EQ(
+            boxes.shown,
+            QStringList{QStringLiteral("Selected database cannot be compacted.\r\nThe file ") + second +
+                        QStringLiteral(" has 2 hard links (names of one file): a new file in its place would take "
+                                       "only one of the names, and the others would keep the old file. Copy it "
+                                       "to a file of its own and use that copy.")});
         EXPECT_TRUE(boxes.heldAlone.isEmpty());
         EXPECT_EQ(StatOf(real).st_ino, StatOf(second).st_ino);
         EXPECT_EQ(FileBytes(real), bytes);

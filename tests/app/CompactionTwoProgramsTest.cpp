@@ -95,7 +95,7 @@ TEST(TwoPrograms, ACompactionIsRefusedWhileAnotherProgramHasTheDatabaseOpen)
         shared.open()->execute(QStringLiteral("INSERT INTO COMPANY (COMPANYID, Name) VALUES (?, 'n0')"), {kCompany});
         const QString stop = shared.filePath(QStringLiteral("stop"));
         OtherProgram other("AnotherProgram.SavesOneChangeAfterAnother",
-                       Variables({{kSavingInto, shared.path()}, {kStopWhen, stop}}));
+                           Variables({{kSavingInto, shared.path()}, {kStopWhen, stop}}));
         ASSERT_TRUE(other.waitForLine(QStringLiteral("saved: n3")));
 
         ResetSession();
@@ -118,7 +118,8 @@ TEST(TwoPrograms, ACompactionIsRefusedWhileAnotherProgramHasTheDatabaseOpen)
         ASSERT_TRUE(other.waitForLine(QStringLiteral("saved: n")));
         QFile(stop).open(QIODevice::WriteOnly);
         const QStringList output = other.finish();
-        EXPECT_EQ(LastSaid(output, QStringLiteral("saved: ")), QStringLiteral("after")) << output.join('\n').toStdString();
+        EXPECT_EQ(LastSaid(output, QStringLiteral("saved: ")), QStringLiteral("after"))
+            << output.join('\n').toStdString();
         EXPECT_EQ(Rows(*shared.open(), QStringLiteral("SELECT Name FROM COMPANY WHERE COMPANYID = %1").arg(kCompany)),
                   QStringList{QStringLiteral("after")});
         EXPECT_NE(FileBytes(shared.path()), before) << "the other program's saves went into the file";
@@ -135,7 +136,8 @@ TEST(TwoPrograms, AnOpenDuringACompactionWaitsAndOpensTheCompactedFile)
     TestDatabase shared;
     shared.open()->execute(QStringLiteral("INSERT INTO COMPANY (COMPANYID, Name) VALUES (?, 'before')"), {kCompany});
     const QString stop = shared.filePath(QStringLiteral("stop"));
-    OtherProgram other("AnotherProgram.CompactsTheDatabase", Variables({{kCompacting, shared.path()}, {kStopWhen, stop}}));
+    OtherProgram other("AnotherProgram.CompactsTheDatabase",
+                       Variables({{kCompacting, shared.path()}, {kStopWhen, stop}}));
     ASSERT_TRUE(other.waitForLine(QStringLiteral("compacting")));
 
     ResetSession();

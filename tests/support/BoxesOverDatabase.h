@@ -14,7 +14,9 @@ bool HeldAlone(const QString& database);
 // held alone keeps every other program out of it for as long as the box stays).
 class BoxesOverDatabase final : public ui::DialogService {
 public:
-    explicit BoxesOverDatabase(const QString& database) : m_database(database), m_previous(ui::setDialogService(this)) {}
+    explicit BoxesOverDatabase(const QString& database) : m_database(database), m_previous(ui::setDialogService(this))
+    {
+    }
     ~BoxesOverDatabase() override { ui::setDialogService(m_previous); }
     BoxesOverDatabase(const BoxesOverDatabase&) = delete;
     BoxesOverDatabase& operator=(const BoxesOverDatabase&) = delete;

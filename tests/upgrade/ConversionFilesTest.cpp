@@ -71,7 +71,8 @@ TEST_F(ConversionFiles, AnAbortedConversionsMessageIsShownOnceTheFileIsLetGo)
         QFile::rename(installation.filePath(QStringLiteral("Quorvel_S.MDB")), installation.filePath("elsewhere"));
         BoxesOverDatabase boxes(path);
         EXPECT_EQ(ConvertInPlace(path, KeepTheTemplate), 0);
-        EXPECT_EQ(boxes.shown, QStringList{QStringLiteral("Error: Target databasefile not found\r\nConversion aborted")});
+        EXPECT_EQ(boxes.shown,
+                  QStringList{QStringLiteral("Error: Target databasefile not found\r\nConversion aborted")});
         EXPECT_EQ(boxes.heldAlone, QStringList());
         QFile::rename(installation.filePath("elsewhere"), installation.filePath(QStringLiteral("Quorvel_S.MDB")));
     }
@@ -83,7 +84,8 @@ TEST_F(ConversionFiles, AnAbortedConversionsMessageIsShownOnceTheFileIsLetGo)
     BoxesOverDatabase boxes(path);
     EXPECT_EQ(CheckAccess97Conversion(), 0);
     ASSERT_EQ(boxes.shown.size(), 2);
-    EXPECT_EQ(boxes.shown.at(1), QStringLiteral("Error 3078 : ") + db::errorText(3078, QStringLiteral("TypeIndicator")));
+    EXPECT_EQ(boxes.shown.at(1),
+              QStringLiteral("Error 3078 : ") + db::errorText(3078, QStringLiteral("TypeIndicator")));
     EXPECT_EQ(boxes.heldAlone, QStringList());
     EXPECT_EQ(FileBytes(path), FileBytes(nwind()));
 }
@@ -214,7 +216,8 @@ TEST(TwoUsers, TheConvertedFileKeepsTheDatabasesPermissionsAndGroup)
             ShareWithTheGroup(path, setgidFolder, 0660);
             OtherProgram member("AnotherProgram.ConvertsTheDatabase", Variables({{kConverting, path}}), Member(umask));
             const QStringList output = member.finish();
-            EXPECT_EQ(LastSaid(output, QStringLiteral("result: ")), QStringLiteral("2")) << output.join('\n').toStdString();
+            EXPECT_EQ(LastSaid(output, QStringLiteral("result: ")), QStringLiteral("2"))
+                << output.join('\n').toStdString();
             const struct stat converted = StatOf(path);
             EXPECT_EQ(converted.st_gid, kShared);
             EXPECT_EQ(converted.st_mode & 0777, 0660u);
