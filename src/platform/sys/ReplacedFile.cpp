@@ -117,7 +117,9 @@ void GiveAccessOf(const QString& file, const QString& replacement)
             WriteFailed(errno);
         }
     }
-    if (::fchmod(fd, original.st_mode & 0777) != 0)
+    // Only where they differ: a file system whose files all have the permissions of its mount (a FAT
+    // stick) refuses any change of them.
+    if ((made.st_mode & 0777) != (original.st_mode & 0777) && ::fchmod(fd, original.st_mode & 0777) != 0)
         WriteFailed(errno);
 }
 
