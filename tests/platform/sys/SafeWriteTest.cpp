@@ -1,6 +1,6 @@
 #include "platform/sys/SafeWrite.h"
-#include "platform/sys/FileSystem.h"
 #include "platform/runtime/Error.h"
+#include "platform/sys/FileSystem.h"
 #include "platform/sys/TextFile.h"
 #include "support/ErrorNumber.h"
 #include "support/TempFolder.h"
