@@ -10,6 +10,7 @@
 #include "platform/db/Error.h"
 #include "platform/runtime/Error.h"
 #include "platform/sys/FileSystem.h"
+#include "platform/sys/ReplacedFile.h"
 #include "platform/ui/Dialogs.h"
 #include "schema/Workgroup.h"
 
@@ -34,10 +35,12 @@ void requireLogon(const QString& path)
 
 } // namespace
 
-Compaction::Compaction(const QString& path)
-    : m_path(path), m_work(QFileInfo(path).absolutePath() + QLatin1Char('/') + QLatin1String(kCompactWorkFile))
+QString CompactionWorkFile(const QString& database)
 {
+    return sys::FileBehind(database) + QStringLiteral(".Temp");
 }
+
+Compaction::Compaction(const QString& path) : m_path(sys::FileBehind(path)), m_work(CompactionWorkFile(path)) {}
 
 Compaction::~Compaction()
 {
@@ -53,6 +56,7 @@ void Compaction::compact(const std::shared_ptr<db::Database>& source)
     // Read-only is the owner's write permission, also where the process could write regardless.
     if (!(QFile::permissions(m_path) & QFile::WriteOwner))
         throw db::Error(db::err::CannotOpenForWriting, db::errorText(db::err::CannotOpenForWriting, m_path));
+    sys::RequireReplaceable(m_path);
 
     const std::shared_ptr<db::Database> database = source ? source : db::Database::open(m_path);
     // Another connection that has the file open would go on with the file the rename replaces, and
@@ -60,18 +64,19 @@ void Compaction::compact(const std::shared_ptr<db::Database>& source)
     if (!database->takeAlone())
         throw runtime::Error(runtime::Error::PathFileAccessError);
     m_source = database;
-    // Work files left by an earlier attempt go first.
+    // Work files left by a run of this database's compaction that was killed go first: no other
+    // compaction writes them while this one holds the file.
     for (const QString& file : workFiles())
         if (QFileInfo::exists(file) && !QFile::remove(file))
             throw runtime::Error(runtime::Error::PathFileAccessError);
     try {
         database->compactInto(m_work);
+        sys::GiveAccessOf(m_path, m_work);
         // On the disk before it can take the database's place.
         sys::FlushToDisk(m_work);
     } catch (...) {
         // A partial copy (a full disk) would only hold on to the space.
-        for (const QString& file : workFiles())
-            QFile::remove(file);
+        removeWorkFiles();
         throw;
     }
 }
@@ -79,6 +84,12 @@ void Compaction::compact(const std::shared_ptr<db::Database>& source)
 QStringList Compaction::workFiles() const
 {
     return {m_work, m_work + QStringLiteral("-journal")};
+}
+
+void Compaction::removeWorkFiles() const
+{
+    for (const QString& file : workFiles())
+        QFile::remove(file);
 }
 
 void Compaction::finish()
@@ -95,13 +106,15 @@ void Compaction::finish()
 void CompactDatabaseFile(const QString& path)
 {
     CApplication& session = cdata();
-    const bool isOpen = session.dbCurrent && path.trimmed() == session.strDbName.trimmed();
+    const bool isOpen = session.dbCurrent && sys::SameFile(path.trimmed(), session.dbCurrent->path());
     try {
         if (isOpen)
-            requireLogon(path);
+            requireLogon(session.dbCurrent->path());
         Compaction compaction(path);
         compaction.compact(isOpen ? session.dbCurrent : nullptr);
         compaction.finish();
+    } catch (const sys::NotReplaceable& e) {
+        ui::MsgBox(QStringLiteral("Selected database cannot be compacted.\r\n") + e.description(), ui::vbInformation);
     } catch (const std::exception& e) {
         const ErrorInfo error = ErrorInfoOf(e);
         if (error.number == runtime::Error::PathFileAccessError || error.number == db::err::CannotOpenForWriting)

@@ -10,17 +10,22 @@ namespace db {
 class Database;
 }
 
-// The work file the compaction writes in the database's folder.
-inline constexpr const char* kCompactWorkFile = "Temp.mdb";
+// The work file a compaction of the database writes: beside the file that the path leads to, under a
+// name of that file's own, so that compactions of two databases in one folder never meet, and only a
+// compaction that holds the database alone writes or removes it.
+QString CompactionWorkFile(const QString& database);
 
-// Compacts a database file in place: writes a compacted copy into the work file "Temp.mdb" beside it
-// (an earlier work file there is removed first, a partial one when the copy fails), flushes it to the
-// disk and puts the copy in the file's place with one rename, so the file is at no moment missing.
+// Compacts a database file in place: writes a compacted copy into the work file beside it (one that a
+// run killed before left there is removed first, a partial one when the copy fails), gives it the
+// database file's permissions and group, flushes it to the disk and puts the copy in the file's place
+// with one rename, so the file is at no moment missing. Through a symbolic link, the file it leads to
+// is compacted and the link still leads to it.
 //
 // Only a file that no other connection has open, of this program or another, is replaced: the
 // compaction holds it alone from the copy to the rename (db::Database::takeAlone), and a connection
 // opened meanwhile waits for the compacted file. Refused with runtime error 75 while another has it
-// open; 3051 for a read-only file.
+// open; 3051 for a read-only file; sys::NotReplaceable, before anything is written, for a file with
+// another hard link or whose group the compacted file could not get.
 class Compaction {
 public:
     explicit Compaction(const QString& path);
@@ -37,6 +42,7 @@ public:
 private:
     // The work file and its journal.
     QStringList workFiles() const;
+    void removeWorkFiles() const;
 
     QString m_path;
     QString m_work;
@@ -44,9 +50,9 @@ private:
 };
 
 // Tools > Compact and repair database on the chosen file, with the command's messages. When the
-// file is the session's open database, the session goes on with the compacted file on the same
-// database object, so that every window goes on with it; a failure leaves the session with the file
-// it had.
+// file is the session's open database, under whatever name it is picked, the session goes on with the
+// compacted file on the same database object, so that every window goes on with it; a failure leaves
+// the session with the file it had.
 void CompactDatabaseFile(const QString& path);
 
 } // namespace quorvel

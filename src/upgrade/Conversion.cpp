@@ -19,6 +19,7 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/sys/FileLock.h"
 #include "platform/sys/FileSystem.h"
+#include "platform/sys/ReplacedFile.h"
 #include "platform/sys/SafeWrite.h"
 #include "platform/sys/TextFile.h"
 #include "platform/ui/Dialogs.h"
@@ -29,6 +30,7 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QProgressBar>
+#include <QScopeGuard>
 
 #include <limits>
 
@@ -72,7 +74,7 @@ frmConvProgress* ConvProgress()
 std::unique_ptr<sys::FileLock> TakeFileAlone(const QString& path, bool& bySession)
 {
     const std::shared_ptr<db::Database>& session = cdata().dbCurrent;
-    bySession = session && QFileInfo(session->path()).absoluteFilePath() == QFileInfo(path).absoluteFilePath();
+    bySession = session && sys::SameFile(session->path(), path);
     const auto inUse = [] {
         return runtime::Error(runtime::Error::PathFileAccessError,
                               QStringLiteral("The database is opened by another user or program"));
@@ -92,6 +94,16 @@ std::unique_ptr<sys::FileLock> TakeFileAlone(const QString& path, bool& bySessio
     case sys::FileLock::Result::Unavailable: break;
     }
     return nullptr;
+}
+
+// Removes a file of the conversion's own, its name taken as it is (never as a pattern).
+void RemoveFile(const QString& path)
+{
+    if (!QFileInfo::exists(path))
+        return;
+    sys::SetAttr(path, sys::vbNormal);
+    if (!QFile::remove(path))
+        throw runtime::Error(runtime::Error::PathFileAccessError);
 }
 
 // The schema name under which the source's file is attached to the target.
@@ -223,7 +235,7 @@ QString ConversionLogPath(const QString& target)
     return folder + (dot < 0 ? name : name.left(dot)) + QStringLiteral(".log");
 }
 
-bool ConvertFrom(LegacySource& source, const QString& target)
+bool ConvertFrom(LegacySource& source, const QString& target, QString* failure)
 {
     sys::TextFileWriter log(ConversionLogPath(target));
     const std::shared_ptr<db::Database> database = db::Database::open(target);
@@ -246,8 +258,12 @@ bool ConvertFrom(LegacySource& source, const QString& target)
                 log.print(error);
                 log.print(QStringLiteral("During conversion of table: ") + current);
             });
-            ui::MsgBox(keyed ? error + kCrLf + QStringLiteral("During conversion of table: ") + current : error,
-                       ui::vbCritical);
+            const QString message =
+                keyed ? error + kCrLf + QStringLiteral("During conversion of table: ") + current : error;
+            if (failure)
+                *failure = message;
+            else
+                ui::MsgBox(message, ui::vbCritical);
         },
         [&] {
             database->execute(QStringLiteral("ATTACH DATABASE ? AS ") + kSource, {source.databaseFile()});
@@ -286,12 +302,12 @@ bool ConvertFrom(LegacySource& source, const QString& target)
     return converted;
 }
 
-bool ConvertDatabase(const QString& target)
+bool ConvertDatabase(const QString& target, QString* failure)
 {
     db::Database& current = *cdata().dbCurrent;
     const std::unique_ptr<LegacySource> source =
         current.isLegacy() ? JetFileSource(current.path()) : DatabaseSource(cdata().dbCurrent);
-    return ConvertFrom(*source, target);
+    return ConvertFrom(*source, target, failure);
 }
 
 int CheckAccess97Conversion()
@@ -315,23 +331,28 @@ int CheckAccess97Conversion()
     QPointer<frmConvProgress> progress = new frmConvProgress;
     ShowMdiChild(progress);
     ui::DoEvents();
-    const int result = ConvertInPlace(path, ConvertDatabase);
+    const int result = ConvertInPlace(
+        path, [](const QString& temporary, QString& failure) { return ConvertDatabase(temporary, &failure); });
     if (progress)
         ui::UnloadForm(progress.data());
     return result;
 }
 
-int ConvertInPlace(const QString& path, const std::function<bool(const QString&)>& convert)
+QString ConversionWorkFile(const QString& database)
+{
+    return sys::FileBehind(database) + QStringLiteral(".TemporaryDB");
+}
+
+int ConvertInPlace(const QString& path, const std::function<bool(const QString&, QString&)>& convert)
 {
     CApplication& app = cdata();
-    const QString folder = GetFolderFromPath(path);
-    const QString templatePath = folder + TemplateDatabaseFileName();
-    const QString temporary = folder + QStringLiteral("TemporaryDB.MDB");
+    // The file the path leads to is replaced, so that a symbolic link leads to the converted file.
+    const QString target = sys::FileBehind(path);
+    const QString templatePath = GetFolderFromPath(path) + TemplateDatabaseFileName();
+    const QString temporary = ConversionWorkFile(target);
     bool closed = false;
     bool converted = false;
-    bool madeTemporary = false;
-    std::unique_ptr<sys::FileLock> alone;
-    bool bySession = false;
+    QString failure; // the message of a conversion that failed, shown once the file is let go
     ReportErrorsWith(
         [&](int number, const QString& description) {
             if (number == kOriginalMissing || number == kTemplateMissing || number == runtime::Error::PathFileAccessError)
@@ -345,19 +366,30 @@ int ConvertInPlace(const QString& path, const std::function<bool(const QString&)
         [&] {
             if (!QFileInfo::exists(path))
                 throw runtime::Error(kOriginalMissing, QStringLiteral("Original databasefile not found"));
-            alone = TakeFileAlone(path, bySession);
-            sys::SetAttr(path, sys::vbNormal);
+            sys::RequireReplaceable(target);
+            bool bySession = false;
+            std::unique_ptr<sys::FileLock> alone = TakeFileAlone(target, bySession);
+            // A conversion that ends before the converted file is in place lets go of the file before
+            // anything is shown: no other program waits for it while a message is up.
+            const auto letGo = qScopeGuard([&] {
+                if (converted)
+                    return;
+                // Its own work file: no other conversion writes it while this one holds the file.
+                QFile::remove(temporary);
+                if (bySession && !closed && app.dbCurrent)
+                    IgnoreErrors(lcUpgrade(), [&] { app.dbCurrent->shareAgain(); });
+                alone.reset();
+            });
+            sys::SetAttr(target, sys::vbNormal);
             if (!QFileInfo::exists(templatePath))
                 throw runtime::Error(kTemplateMissing, QStringLiteral("Target databasefile not found"));
-            if (QFileInfo::exists(temporary)) {
-                sys::SetAttr(temporary, sys::vbNormal);
-                sys::Kill(temporary);
-            }
-            madeTemporary = true;
+            RemoveFile(temporary);
             sys::FileCopy(templatePath, temporary);
             sys::SetAttr(temporary, sys::vbNormal);
-            if (!convert(temporary))
+            if (!convert(temporary, failure))
                 return;
+            // Whoever could use the old file can use the converted one.
+            sys::GiveAccessOf(target, temporary);
 
             if (app.dbCurrent) {
                 std::unique_ptr<sys::FileLock> held = app.dbCurrent->closeHoldingFile();
@@ -365,31 +397,24 @@ int ConvertInPlace(const QString& path, const std::function<bool(const QString&)
                     alone = std::move(held);
             }
             closed = true;
-            const QString old = path + QStringLiteral("_old");
-            if (QFileInfo::exists(old)) {
-                sys::SetAttr(old, sys::vbNormal);
-                sys::Kill(old);
-            }
-            sys::FileCopy(path, old);
+            const QString old = target + QStringLiteral("_old");
+            RemoveFile(old);
+            sys::FileCopy(target, old);
             sys::SetAttr(old, sys::vbReadOnly);
             // The converted file takes the old one's place in one rename.
-            sys::SafeWrite write(path);
+            sys::SafeWrite write(target);
             sys::Name(temporary, write.path());
             write.commit();
             converted = true;
         });
     if (converted)
         return 2;
-    // Another program's conversion may be writing its own.
-    if (madeTemporary)
-        QFile::remove(temporary);
-    if (bySession && !closed && app.dbCurrent)
-        IgnoreErrors(lcUpgrade(), [&] { app.dbCurrent->shareAgain(); });
-    alone.reset();
     if (closed) {
         app.dbCurrent = db::Database::open(path);
         app.wspCurrent = std::make_shared<db::Workspace>(app.dbCurrent);
     }
+    if (!failure.isEmpty())
+        ui::MsgBox(failure, ui::vbCritical);
     return 0;
 }
 

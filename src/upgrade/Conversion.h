@@ -13,19 +13,29 @@ class LegacySource;
 // declined, 0 aborted (the old file untouched and open again).
 int CheckAccess97Conversion();
 
-// Converts the database file at path in place: the template database of its folder is copied to
-// "TemporaryDB.MDB", `convert` fills it, the old file is kept as path + "_old" (read-only) and the
-// converted file is renamed over path. 2 when converted; 0 when aborted (reported), the old file then
-// left as it was and, when the session's database had been closed, opened again.
-int ConvertInPlace(const QString& path, const std::function<bool(const QString& temporary)>& convert);
+// The work file a conversion of the database fills: beside the file that the path leads to, under a
+// name of that file's own (its log then lies beside it, the file's name with ".log" appended), so that
+// conversions of two databases in one folder never meet, and only a conversion that holds the
+// database alone writes or removes it.
+QString ConversionWorkFile(const QString& database);
+
+// Converts the database file at path in place, holding it alone: the template database of its folder
+// is copied to the work file, `convert` fills it (false with the message of its failure), the old file
+// is kept as its name + "_old" (read-only) and the converted file, with the old one's permissions and
+// group, is renamed over it (through a symbolic link, over the file the link leads to). Refused before
+// anything is written for a file that cannot be replaced so (sys::RequireReplaceable). 2 when
+// converted; 0 when aborted, the old file then left as it was and, when the session's database had been
+// closed, opened again: the file is let go before the failure is shown.
+int ConvertInPlace(const QString& path, const std::function<bool(const QString& temporary, QString& failure)>& convert);
 
 // Copies the rows of the program's tables from the session's database (a legacy file through a
 // scratch copy) into the database at target, which holds the template; the log is written beside
-// target. False when an error stopped it (reported to the user and logged).
-bool ConvertDatabase(const QString& target);
+// target. False when an error stopped it: logged, and reported to the user, or, given `failure`, put
+// there for the caller to show.
+bool ConvertDatabase(const QString& target, QString* failure = nullptr);
 
 // The same from any source.
-bool ConvertFrom(LegacySource& source, const QString& target);
+bool ConvertFrom(LegacySource& source, const QString& target, QString* failure = nullptr);
 
 // The conversion log of a target: its path without extension, ".log" appended.
 QString ConversionLogPath(const QString& target);

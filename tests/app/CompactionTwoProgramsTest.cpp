@@ -6,18 +6,15 @@
 #include "platform/db/Database.h"
 #include "platform/db/Workspace.h"
 #include "platform/ui/Dialogs.h"
-#include "support/AnsweringDialogs.h"
 #include "support/MainWindowClicks.h"
+#include "support/OtherProgram.h"
 #include "support/Queries.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedFileDialog.h"
 #include "support/TestDatabase.h"
 #include "support/TestSession.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QScopeGuard>
 #include <QThread>
 
@@ -30,21 +27,6 @@ namespace {
 const char* const kSavingInto = "QUORVEL_TEST_SAVING_INTO";
 const char* const kCompacting = "QUORVEL_TEST_COMPACTING";
 const char* const kStopWhen = "QUORVEL_TEST_STOP_WHEN";
-
-bool WaitForFile(const QString& path, int ms = 30000)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (!QFile::exists(path) && waited.elapsed() < ms)
-        QThread::msleep(1);
-    return QFile::exists(path);
-}
-
-void Say(const QString& line)
-{
-    std::printf("%s\n", qPrintable(line));
-    std::fflush(stdout);
-}
 
 // The company whose name the other program changes with each save.
 constexpr int kCompany = 7;
@@ -65,10 +47,9 @@ TEST(AnotherProgram, SavesOneChangeAfterAnother)
     const QString path = qEnvironmentVariable(kSavingInto);
     if (path.isEmpty())
         GTEST_SKIP() << "run by the tests of two programs";
-    TempFolder settings;
-    AnsweringDialogs dialogs;
+    InOtherProgram program;
     ResetSession();
-    ASSERT_TRUE(OpenDB(path, true)) << dialogs.shown.join('\n').toStdString();
+    ASSERT_TRUE(OpenDB(path, true)) << program.dialogs.shown.join('\n').toStdString();
     const QString stop = qEnvironmentVariable(kStopWhen);
     for (int n = 1; !QFile::exists(stop) && n < 100000; ++n) {
         SaveName(QStringLiteral("n%1").arg(n));
@@ -88,12 +69,11 @@ TEST(AnotherProgram, CompactsTheDatabase)
     const QString path = qEnvironmentVariable(kCompacting);
     if (path.isEmpty())
         GTEST_SKIP() << "run by the tests of two programs";
-    TempFolder settings;
-    AnsweringDialogs dialogs;
+    InOtherProgram program;
     Compaction compaction(path);
     compaction.compact();
     sqlite3* copy = nullptr;
-    sqlite3_open(QFile::encodeName(QFileInfo(path).absolutePath() + "/" + kCompactWorkFile).constData(), &copy);
+    sqlite3_open(QFile::encodeName(CompactionWorkFile(path)).constData(), &copy);
     ASSERT_EQ(sqlite3_exec(copy, "UPDATE COMPANY SET Name = 'compacted'", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(copy);
     Say(QStringLiteral("compacting"));
@@ -101,71 +81,6 @@ TEST(AnotherProgram, CompactsTheDatabase)
     QThread::msleep(1000);
     compaction.finish();
     Say(QStringLiteral("compacted"));
-}
-
-// The other program, started from this test program with one of the tests above.
-class OtherProgram {
-public:
-    OtherProgram(const char* what, const QString& path, const QString& stop, const char* test)
-    {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(what, path);
-        environment.insert(kStopWhen, stop);
-        m_process.setProcessEnvironment(environment);
-        m_process.setProcessChannelMode(QProcess::MergedChannels);
-        m_process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + test});
-        EXPECT_TRUE(m_process.waitForStarted(10000));
-    }
-    ~OtherProgram()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished();
-        }
-    }
-
-    // Waits until the program has said a line that starts with `start`; false after 30 s.
-    bool waitForLine(const QString& start)
-    {
-        QElapsedTimer waited;
-        waited.start();
-        for (;;) {
-            while (m_process.canReadLine()) {
-                const QString line = QString::fromUtf8(m_process.readLine()).trimmed();
-                m_output << line;
-                if (line.startsWith(start))
-                    return true;
-            }
-            if (waited.elapsed() > 30000 || m_process.state() == QProcess::NotRunning)
-                return false;
-            m_process.waitForReadyRead(100);
-        }
-    }
-    // Waits for the program's end; its output, all of it.
-    QStringList finish()
-    {
-        if (m_process.state() != QProcess::NotRunning)
-            EXPECT_TRUE(m_process.waitForFinished(60000));
-        EXPECT_EQ(m_process.exitCode(), 0);
-        while (m_process.canReadLine())
-            m_output << QString::fromUtf8(m_process.readLine()).trimmed();
-        m_output << QString::fromUtf8(m_process.readAll()).trimmed();
-        return m_output;
-    }
-
-private:
-    QProcess m_process;
-    QStringList m_output;
-};
-
-// The last line the program said that starts with `start`, without it.
-QString LastSaid(const QStringList& output, const QString& start)
-{
-    QString last;
-    for (const QString& line : output)
-        if (line.startsWith(start))
-            last = line.mid(start.size());
-    return last;
 }
 
 // Another program has the database open and saves one change after another: the compaction is refused
@@ -179,7 +94,8 @@ TEST(TwoPrograms, ACompactionIsRefusedWhileAnotherProgramHasTheDatabaseOpen)
         TestDatabase mine;
         shared.open()->execute(QStringLiteral("INSERT INTO COMPANY (COMPANYID, Name) VALUES (?, 'n0')"), {kCompany});
         const QString stop = shared.filePath(QStringLiteral("stop"));
-        OtherProgram other(kSavingInto, shared.path(), stop, "AnotherProgram.SavesOneChangeAfterAnother");
+        OtherProgram other("AnotherProgram.SavesOneChangeAfterAnother",
+                           Variables({{kSavingInto, shared.path()}, {kStopWhen, stop}}));
         ASSERT_TRUE(other.waitForLine(QStringLiteral("saved: n3")));
 
         ResetSession();
@@ -196,13 +112,14 @@ TEST(TwoPrograms, ACompactionIsRefusedWhileAnotherProgramHasTheDatabaseOpen)
         dialogs.expectMsgBox(QStringLiteral("Selected database is read only"), ui::vbInformation, ui::vbOK);
         ClickMenuItem(form, QStringLiteral("mnuTools"), QStringLiteral("mnuToolsCompactdatabase"));
         dialogs.verify();
-        EXPECT_FALSE(QFile::exists(shared.filePath(QString::fromLatin1(kCompactWorkFile))));
+        EXPECT_FALSE(QFile::exists(CompactionWorkFile(shared.path())));
 
         // Both programs go on: the other one saves again, and so does this one.
         ASSERT_TRUE(other.waitForLine(QStringLiteral("saved: n")));
         QFile(stop).open(QIODevice::WriteOnly);
         const QStringList output = other.finish();
-        EXPECT_EQ(LastSaid(output, QStringLiteral("saved: ")), QStringLiteral("after")) << output.join('\n').toStdString();
+        EXPECT_EQ(LastSaid(output, QStringLiteral("saved: ")), QStringLiteral("after"))
+            << output.join('\n').toStdString();
         EXPECT_EQ(Rows(*shared.open(), QStringLiteral("SELECT Name FROM COMPANY WHERE COMPANYID = %1").arg(kCompany)),
                   QStringList{QStringLiteral("after")});
         EXPECT_NE(FileBytes(shared.path()), before) << "the other program's saves went into the file";
@@ -219,7 +136,8 @@ TEST(TwoPrograms, AnOpenDuringACompactionWaitsAndOpensTheCompactedFile)
     TestDatabase shared;
     shared.open()->execute(QStringLiteral("INSERT INTO COMPANY (COMPANYID, Name) VALUES (?, 'before')"), {kCompany});
     const QString stop = shared.filePath(QStringLiteral("stop"));
-    OtherProgram other(kCompacting, shared.path(), stop, "AnotherProgram.CompactsTheDatabase");
+    OtherProgram other("AnotherProgram.CompactsTheDatabase",
+                       Variables({{kCompacting, shared.path()}, {kStopWhen, stop}}));
     ASSERT_TRUE(other.waitForLine(QStringLiteral("compacting")));
 
     ResetSession();
@@ -244,6 +162,36 @@ TEST(TwoPrograms, AnOpenDuringACompactionWaitsAndOpensTheCompactedFile)
     EXPECT_TRUE(output.contains(QStringLiteral("compacted"))) << output.join('\n').toStdString();
     EXPECT_EQ(Rows(*cdata().dbCurrent, QStringLiteral("SELECT Name FROM COMPANY WHERE COMPANYID = %1").arg(kCompany)),
               QStringList{QStringLiteral("compacted")});
+}
+
+// Two programs compact two databases of one folder at the same time: the other program has written
+// its compacted copy when this one writes its own, and puts it in place before this one does. Neither
+// removes nor renames the other's work file: each database ends up compacted with its own rows.
+TEST(TwoPrograms, TwoCompactionsInOneFolderEachKeepTheirOwnDatabase)
+{
+    TestDatabase installation;
+    const QString one = installation.path();
+    const QString two = installation.filePath(QStringLiteral("Two.mdb"));
+    ASSERT_TRUE(QFile::copy(one, two));
+    for (const QString& path : {one, two})
+        db::Database::open(path)->execute(QStringLiteral("INSERT INTO COMPANY (COMPANYID, Name) VALUES (?, ?)"),
+                                          {kCompany, QFileInfo(path).fileName()});
+    const QString stop = installation.filePath(QStringLiteral("stop"));
+    OtherProgram other("AnotherProgram.CompactsTheDatabase", Variables({{kCompacting, one}, {kStopWhen, stop}}));
+    ASSERT_TRUE(other.waitForLine(QStringLiteral("compacting")));
+
+    Compaction mine(two);
+    EXPECT_NO_THROW(mine.compact());
+    QFile(stop).open(QIODevice::WriteOnly);
+    const QStringList output = other.finish();
+    EXPECT_TRUE(output.contains(QStringLiteral("compacted"))) << output.join('\n').toStdString();
+    EXPECT_NO_THROW(mine.finish());
+
+    const QString names = QStringLiteral("SELECT Name FROM COMPANY WHERE COMPANYID = %1").arg(kCompany);
+    EXPECT_EQ(Rows(*db::Database::open(one), names), QStringList{QStringLiteral("compacted")});
+    EXPECT_EQ(Rows(*db::Database::open(two), names), QStringList{QStringLiteral("Two.mdb")});
+    for (const QString& path : {one, two})
+        EXPECT_FALSE(QFile::exists(CompactionWorkFile(path)));
 }
 
 } // namespace

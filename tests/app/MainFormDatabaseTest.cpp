@@ -1,4 +1,5 @@
 #include "MenuState.h"
+#include "support/BoxesOverDatabase.h"
 #include "support/FullDisk.h"
 #include "support/Queries.h"
 #include "support/ScriptedDialogs.h"
@@ -8,6 +9,7 @@
 #include "support/TestSession.h"
 
 #include "app/CApplication.h"
+#include "app/Compaction.h"
 #include "app/MainMenu.h"
 #include "app/StartUpWindows.h"
 #include "app/mdiMainForm.h"
@@ -174,7 +176,7 @@ TEST_F(MainFormStartUp, SelectDatabaseAsksAgainAfterARefusedFileAndOpensTheChose
 }
 
 // Tools > Compact and repair database.
-class Compaction : public quorvel::test::TempFolderTest {
+class CompactDatabase : public quorvel::test::TempFolderTest {
 protected:
     void TearDown() override { test::ResetSession(); }
 
@@ -205,7 +207,7 @@ protected:
     FileDialogRequest lastRequest;
 };
 
-TEST_F(Compaction, AnotherDatabaseIsCompactedAndTheSessionLeftAlone)
+TEST_F(CompactDatabase, AnotherDatabaseIsCompactedAndTheSessionLeftAlone)
 {
     test::TestSession session;
     const auto openDb = cdata().dbCurrent;
@@ -216,13 +218,13 @@ TEST_F(Compaction, AnotherDatabaseIsCompactedAndTheSessionLeftAlone)
     compact(other.path());
     EXPECT_LT(QFileInfo(other.path()).size(), before);
     EXPECT_EQ(CountRows(*other.open(), QStringLiteral("COMPANY")), 1);
-    EXPECT_FALSE(QFileInfo::exists(other.filePath(QStringLiteral("Temp.mdb"))));
+    EXPECT_FALSE(QFileInfo::exists(CompactionWorkFile(other.path())));
     EXPECT_EQ(cdata().dbCurrent, openDb);
     EXPECT_TRUE(openDb->isOpen());
 }
 
 // The session goes on with the compacted file, and so does whatever held its database before.
-TEST_F(Compaction, TheOpenDatabaseIsReopenedWithTheSessionsTextsKept)
+TEST_F(CompactDatabase, TheOpenDatabaseIsReopenedWithTheSessionsTextsKept)
 {
     test::TestSession session;
     churn(cdata().dbCurrent);
@@ -244,22 +246,23 @@ TEST_F(Compaction, TheOpenDatabaseIsReopenedWithTheSessionsTextsKept)
     EXPECT_EQ(CountRows(*cdata().dbCurrent, QStringLiteral("COMPANY")), 1);
 }
 
-TEST_F(Compaction, AWorkFileLeftByAnEarlierRunIsReplaced)
+TEST_F(CompactDatabase, AWorkFileLeftByAnEarlierRunIsReplaced)
 {
     TestDatabase other;
-    QFile leftover(other.filePath(QStringLiteral("Temp.mdb")));
+    QFile leftover(CompactionWorkFile(other.path()));
     ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
     leftover.write("left over");
     leftover.close();
     ScriptedDialogs dialogs;
     compact(other.path());
-    EXPECT_FALSE(QFileInfo::exists(other.filePath(QStringLiteral("Temp.mdb"))));
+    EXPECT_FALSE(QFileInfo::exists(CompactionWorkFile(other.path())));
     EXPECT_FALSE(other.open()->openRecordset(QStringLiteral("Currencie")).eof());
 }
 
 // The disk fills while the copy is written (here: a limit on the size of the files the program
-// writes): the error is shown, the database stays as it was and no partial work file holds the space.
-TEST_F(Compaction, ACopyThatCannotBeWrittenLeavesNoWorkFileBehind)
+// writes): the error is shown once the file is let go, the database stays as it was and no partial
+// work file holds the space.
+TEST_F(CompactDatabase, ACopyThatCannotBeWrittenLeavesNoWorkFileBehind)
 {
     TestDatabase other;
     {
@@ -273,31 +276,20 @@ TEST_F(Compaction, ACopyThatCannotBeWrittenLeavesNoWorkFileBehind)
     }
     const qint64 before = QFileInfo(other.path()).size();
 
-    struct RecordedBoxes final : ui::DialogService {
-        QStringList texts;
-        int messageBox(const QString& text, int, const QString&) override
-        {
-            texts << text;
-            return ui::vbOK;
-        }
-        QString inputBox(const QString&, const QString&, const QString&) override { return {}; }
-        void beep() override {}
-    } boxes;
-    ui::DialogService* previous = ui::setDialogService(&boxes);
     {
+        test::BoxesOverDatabase boxes(other.path());
         test::FullDisk full(64 * 1024);
         compact(other.path());
+        EXPECT_EQ(boxes.shown.size(), 1);
+        EXPECT_TRUE(boxes.heldAlone.isEmpty()) << "the file was held alone while the message was up";
     }
-    ui::setDialogService(previous);
-
-    EXPECT_EQ(boxes.texts.size(), 1);
-    EXPECT_FALSE(QFileInfo::exists(other.filePath(QStringLiteral("Temp.mdb"))));
-    EXPECT_FALSE(QFileInfo::exists(other.filePath(QStringLiteral("Temp.mdb-journal"))));
+    EXPECT_FALSE(QFileInfo::exists(CompactionWorkFile(other.path())));
+    EXPECT_FALSE(QFileInfo::exists(CompactionWorkFile(other.path()) + QStringLiteral("-journal")));
     EXPECT_EQ(QFileInfo(other.path()).size(), before);
     EXPECT_EQ(CountRows(*other.open(), QStringLiteral("COMPANY WHERE Name LIKE 'C*'")), 3000);
 }
 
-TEST_F(Compaction, AReadOnlyFileIsRefusedAndCancelChangesNothing)
+TEST_F(CompactDatabase, AReadOnlyFileIsRefusedAndCancelChangesNothing)
 {
     TestDatabase other;
     QFile::setPermissions(other.path(), QFile::ReadOwner | QFile::ReadUser);

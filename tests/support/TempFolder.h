@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace quorvel::test {
 
 // A new empty folder for one test, removed afterwards. While it lives, the settings store
@@ -32,6 +34,10 @@ private:
 
 // The bytes of a file; empty when it cannot be read.
 QByteArray FileBytes(const QString& path);
+
+// The status of the file a path leads to (its inode, links, owner, group and mode); the test fails
+// when there is none.
+struct stat StatOf(const QString& path);
 
 // A test fixture with a TempFolder.
 class TempFolderTest : public ::testing::Test {

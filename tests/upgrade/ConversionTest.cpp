@@ -214,8 +214,8 @@ TEST_F(ConversionTest, TheConvertedFileTakesTheOldOnesPlace)
     QFile::copy(old, path);
     const QByteArray oldBytes = FileBytes(path);
     // What an earlier conversion left is replaced.
-    for (const char* name : {"TemporaryDB.MDB", "Spir.mdb_old"}) {
-        QFile f(installation.filePath(name));
+    for (const QString& name : {ConversionWorkFile(path), installation.filePath("Spir.mdb_old")}) {
+        QFile f(name);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("earlier");
     }
@@ -223,11 +223,14 @@ TEST_F(ConversionTest, TheConvertedFileTakesTheOldOnesPlace)
     cdata().dbCurrent = db::Database::open(path);
 
     const auto source = DatabaseSource(db::Database::open(old));
-    EXPECT_EQ(ConvertInPlace(path, [&](const QString& temporary) { return ConvertFrom(*source, temporary); }), 2);
+    EXPECT_EQ(ConvertInPlace(path, [&](const QString& temporary, QString& failure) {
+                  return ConvertFrom(*source, temporary, &failure);
+              }),
+              2);
     EXPECT_EQ(FileBytes(installation.filePath("Spir.mdb_old")), oldBytes);
     EXPECT_EQ(sys::GetAttr(installation.filePath("Spir.mdb_old")), sys::vbReadOnly);
-    EXPECT_FALSE(QFile::exists(installation.filePath("TemporaryDB.MDB")));
-    EXPECT_TRUE(QFile::exists(installation.filePath("TemporaryDB.log")));
+    EXPECT_FALSE(QFile::exists(ConversionWorkFile(path)));
+    EXPECT_TRUE(QFile::exists(installation.filePath("Spir.mdb.log")));
     EXPECT_EQ(Rows(*db::Database::open(path), "SELECT COMPANYID FROM COMPANY"), QStringList({"1", "2", "5"}));
 }
 
@@ -238,14 +241,14 @@ TEST_F(ConversionTest, AnAbortedConversionLeavesTheFilesAsTheyWere)
     const QByteArray oldBytes = FileBytes(path);
     cdata().dbCurrent = db::Database::open(path);
 
-    EXPECT_EQ(ConvertInPlace(path, [](const QString&) { return false; }), 0);
+    EXPECT_EQ(ConvertInPlace(path, [](const QString&, QString&) { return false; }), 0);
     EXPECT_EQ(FileBytes(path), oldBytes);
-    EXPECT_FALSE(QFile::exists(installation.filePath("TemporaryDB.MDB")));
+    EXPECT_FALSE(QFile::exists(ConversionWorkFile(path)));
     EXPECT_FALSE(QFile::exists(installation.filePath("Spir.mdb_old")));
 
     QFile::remove(installation.filePath("Quorvel_S.MDB"));
     dialogs.expectMsgBox("Error: Target databasefile not found\r\nConversion aborted", ui::vbCritical, ui::vbOK);
-    EXPECT_EQ(ConvertInPlace(path, [](const QString&) { return true; }), 0);
+    EXPECT_EQ(ConvertInPlace(path, [](const QString&, QString&) { return true; }), 0);
     EXPECT_EQ(FileBytes(path), oldBytes);
     EXPECT_TRUE(cdata().dbCurrent->isOpen());
 }
@@ -264,7 +267,7 @@ TEST_F(ConversionTest, AFullDiskIsToldAsSuch)
     dialogs.expectMsgBox("Error 61 : Disk full\r\nConversion aborted", ui::vbCritical, ui::vbOK);
     {
         FullDisk full(16 * 1024);
-        EXPECT_EQ(ConvertInPlace(path, [](const QString&) { return true; }), 0);
+        EXPECT_EQ(ConvertInPlace(path, [](const QString&, QString&) { return true; }), 0);
     }
     dialogs.verify();
     EXPECT_EQ(FileBytes(path), oldBytes);
@@ -306,7 +309,7 @@ TEST_F(ConversionTest, ALegacyFileIsReadAndRefusedWithoutTheProgramsTables)
     dialogs.verify();
     EXPECT_EQ(FileBytes(path), FileBytes(nwind()));
     EXPECT_FALSE(QFile::exists(path + "_old"));
-    EXPECT_FALSE(QFile::exists(installation.filePath("TemporaryDB.MDB")));
+    EXPECT_FALSE(QFile::exists(ConversionWorkFile(path)));
     EXPECT_TRUE(cdata().dbCurrent->isLegacy());
 }
 

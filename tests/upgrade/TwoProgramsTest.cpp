@@ -8,6 +8,7 @@
 #include "platform/ui/Dialogs.h"
 #include "schema/SchemaTables.h"
 #include "support/AnsweringDialogs.h"
+#include "support/OtherProgram.h"
 #include "support/Queries.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestDatabase.h"
@@ -58,12 +59,6 @@ int WatchStatements(sqlite3* db, const char**, const sqlite3_api_routines*)
 {
     sqlite3_trace_v2(db, SQLITE_TRACE_PROFILE, PauseAfterThePatch, nullptr);
     return SQLITE_OK;
-}
-
-// A box's text on one line of the program's output.
-QString OneLine(QString text)
-{
-    return text.replace('\\', "\\\\").replace('\r', "\\r").replace('\n', "\\n");
 }
 
 // The program that the two-program test starts twice: it waits until the start file exists, opens

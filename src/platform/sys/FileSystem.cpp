@@ -214,7 +214,7 @@ void FileCopy(const QString& source, const QString& destination)
     // Copied beside the destination first, so a failed copy leaves the old file as it was.
     SafeWrite write(destination);
     copyContents(source, write.path());
-    write.place(QFile::permissions(source));
+    write.place(StoredPermissions(source));
     write.commit();
 }
 
@@ -279,14 +279,20 @@ void SetAttr(const QString& path, int attributes)
         throw Error(Error::InvalidProcedureCall);
     if (info.isDir())
         return;
-    QFile::Permissions permissions = info.permissions();
-    const QFile::Permissions write = QFile::WriteOwner | QFile::WriteUser;
+    const QFile::Permissions before = StoredPermissions(path);
+    QFile::Permissions permissions = before;
     if (attributes & vbReadOnly)
-        permissions &= ~(write | QFile::WriteGroup | QFile::WriteOther);
+        permissions &= ~(QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther);
     else
-        permissions |= write;
-    if (!QFile::setPermissions(path, permissions))
+        permissions |= QFile::WriteOwner;
+    // Only the owner may change them: a file that has them already is left as it is.
+    if (permissions != before && !QFile::setPermissions(path, permissions))
         throw Error(Error::PathFileAccessError);
+}
+
+QFile::Permissions StoredPermissions(const QString& path)
+{
+    return QFile::permissions(path) & ~QFile::Permissions(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
 }
 
 void FlushToDisk(const QString& path)

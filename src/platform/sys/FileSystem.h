@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFile>
 #include <QString>
 
 // The file statements of the VB run-time. Paths use "/". Kill and Dir match file names without
@@ -50,6 +51,10 @@ int GetAttr(const QString& path);
 // Sets or clears the read-only attribute of a file (the other attributes are not kept).
 // Missing: 53.
 void SetAttr(const QString& path, int attributes);
+
+// The permissions a file holds: its owner's, its group's and the others', without the user flags that
+// tell what the process may do (which QFile::setPermissions would give the owner).
+QFile::Permissions StoredPermissions(const QString& path);
 
 // Waits until what was written to the file or folder (its entries: a rename, a new file) is on the
 // disk. Missing: 75; not flushed: as WriteFailed.

@@ -120,9 +120,9 @@ void SafeWrite::place()
     if (isWorkFile(m_target))
         place(QFile::ReadOwner | QFile::WriteOwner);
     else if (present(m_target))
-        place(QFile::permissions(m_target));
+        place(StoredPermissions(m_target));
     else
-        place(QFile::permissions(m_temporary));
+        place(StoredPermissions(m_temporary));
 }
 
 void SafeWrite::place(QFile::Permissions permissions)

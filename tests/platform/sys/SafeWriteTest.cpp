@@ -1,5 +1,6 @@
 #include "platform/sys/SafeWrite.h"
 #include "platform/runtime/Error.h"
+#include "platform/sys/FileSystem.h"
 #include "platform/sys/TextFile.h"
 #include "support/ErrorNumber.h"
 #include "support/TempFolder.h"
@@ -68,6 +69,22 @@ TEST_F(SafeWriteTest, CommittedFileTakesTheTargetsPlaceAndItsPermissions)
         }
         QFile::remove(target);
     }
+}
+
+// A target its group may write and its owner only read, replaced by a process that may write it all
+// the same (a member of the group, a privileged one): the placed file has the target's permissions, not
+// what the process may do.
+TEST_F(SafeWriteTest, ThePlacedFileHasTheTargetsPermissionsNotTheProcesss)
+{
+    put(target, "old\r\n");
+    const QFile::Permissions groupWrites = QFile::ReadOwner | QFile::ReadGroup | QFile::WriteGroup;
+    ASSERT_TRUE(QFile::setPermissions(target, groupWrites));
+    {
+        SafeWrite safe(target);
+        write(safe, QStringLiteral("new"));
+        safe.commit();
+    }
+    EXPECT_EQ(StoredPermissions(target), groupWrites);
 }
 
 TEST_F(SafeWriteTest, WithoutCommitTheTargetHoldsWhatItHeldBefore)

@@ -1,0 +1,234 @@
+#include "app/CApplication.h"
+#include "app/Compaction.h"
+#include "app/OpenDB.h"
+#include "app/mdiMainForm.h"
+#include "platform/db/Database.h"
+#include "support/BoxesOverDatabase.h"
+#include "support/MainWindowClicks.h"
+#include "support/OtherProgram.h"
+#include "support/Queries.h"
+#include "support/ScriptedDialogs.h"
+#include "support/ScriptedFileDialog.h"
+#include "support/TestDatabase.h"
+#include "support/TestSession.h"
+#include "support/TwoUsers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quorvel::test {
+namespace {
+
+// Tools > Compact and repair database in the main window, the file picked in its dialog.
+void CompactThroughTheMenu(const QString& picked)
+{
+    mdiMainForm form;
+    ASSERT_TRUE(ShowInMainWindow(form));
+    ScriptedFileDialog files;
+    files.choose(picked);
+    ClickMenuItem(form, QStringLiteral("mnuTools"), QStringLiteral("mnuToolsCompactdatabase"));
+}
+
+void OpenAsTheSession(const QString& path)
+{
+    ResetSession();
+    ASSERT_TRUE(OpenDB(path, true));
+    cdata().strDbName = path;
+}
+
+const QString kAdded = QStringLiteral("INSERT INTO COMPANY (COMPANYID, Name) VALUES (99, 'added')");
+const QString kCountAdded = QStringLiteral("COMPANY WHERE COMPANYID = 99");
+
+class CompactionFiles : public ::testing::Test {
+protected:
+    void TearDown() override { ResetSession(); }
+
+    TestDatabase installation;
+};
+
+// The open database picked under another name (through a symbolic link, with "..") is compacted as
+// the open one, whichever name it was opened by: the session goes on with the compacted file, and a
+// link still leads to it.
+TEST_F(CompactionFiles, TheOpenDatabaseUnderAnotherNameIsCompactedAsTheOpenOne)
+{
+    const QString real = installation.path();
+    const QString link = installation.filePath(QStringLiteral("Link.mdb"));
+    ASSERT_EQ(::symlink("Quorvel.mdb", QFile::encodeName(link).constData()), 0);
+    ASSERT_TRUE(QDir(installation.folder()).mkdir(QStringLiteral("sub")));
+    const QString dotted = installation.filePath(QStringLiteral("sub/../Quorvel.mdb"));
+    const struct {
+        const char* name;
+        QString opened;
+        QString picked;
+    } cases[] = {
+        {"opened and picked through the link", link, link},
+        {"opened through the link, picked by its own name", link, real},
+        {"opened by its own name, picked through the link", real, link},
+        {"opened by its own name, picked with ..", real, dotted},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenAsTheSession(c.opened);
+        const auto held = cdata().dbCurrent;
+        const ino_t before = StatOf(real).st_ino;
+        ScriptedDialogs dialogs;
+        CompactThroughTheMenu(c.picked);
+        dialogs.verify();
+
+        EXPECT_NE(StatOf(real).st_ino, before) << "not compacted";
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+        EXPECT_EQ(QFileInfo(link).canonicalFilePath(), real);
+        EXPECT_FALSE(QFile::exists(CompactionWorkFile(real)));
+        held->execute(kAdded);
+        EXPECT_EQ(CountRows(*db::Database::open(real), kCountAdded), 1);
+        held->execute(QStringLiteral("DELETE FROM ") + kCountAdded);
+    }
+}
+
+// A file that has another name (a hard link) is not replaced: a new file would take only one of the
+// names. The compaction says so and changes nothing, whether the open database is picked under its
+// other name or a file not open.
+TEST_F(CompactionFiles, AFileWithAnotherHardLinkIsRefused)
+{
+    const QString real = installation.path();
+    const QString second = installation.filePath(QStringLiteral("Second.mdb"));
+    ASSERT_EQ(::link(QFile::encodeName(real).constData(), QFile::encodeName(second).constData()), 0);
+    for (const bool open : {true, false}) {
+        SCOPED_TRACE(open ? "the open database" : "no database open");
+        ResetSession();
+        if (open)
+            OpenAsTheSession(real);
+        const QByteArray bytes = FileBytes(real);
+        BoxesOverDatabase boxes(real);
+        CompactThroughTheMenu(second);
+        EXPECT_EQ(
+            boxes.shown,
+            QStringList{QStringLiteral("Selected database cannot be compacted.\r\nThe file ") + second +
+                        QStringLiteral(" has 2 hard links (names of one file): a new file in its place would take "
+                                       "only one of the names, and the others would keep the old file. Copy it "
+                                       "to a file of its own and use that copy.")});
+        EXPECT_TRUE(boxes.heldAlone.isEmpty());
+        EXPECT_EQ(StatOf(real).st_ino, StatOf(second).st_ino);
+        EXPECT_EQ(FileBytes(real), bytes);
+        EXPECT_FALSE(QFile::exists(CompactionWorkFile(second)));
+        if (open) {
+            cdata().dbCurrent->execute(kAdded);
+            EXPECT_EQ(CountRows(*db::Database::open(second), kCountAdded), 1);
+            cdata().dbCurrent->execute(QStringLiteral("DELETE FROM ") + kCountAdded);
+        }
+    }
+}
+
+// A database named as the work file of the compaction once was ("Temp.mdb"), open in the session, is
+// left as it is when another database of its folder is compacted.
+TEST_F(CompactionFiles, AnOpenDatabaseNamedTempMdbIsLeftAlone)
+{
+    const QString temp = installation.filePath(QStringLiteral("Temp.mdb"));
+    ASSERT_TRUE(QFile::copy(installation.path(), temp));
+    OpenAsTheSession(temp);
+    cdata().dbCurrent->execute(kAdded);
+    const ino_t before = StatOf(installation.path()).st_ino;
+    ScriptedDialogs dialogs;
+    CompactThroughTheMenu(installation.path());
+    dialogs.verify();
+    EXPECT_NE(StatOf(installation.path()).st_ino, before) << "not compacted";
+    ASSERT_TRUE(QFile::exists(temp));
+    EXPECT_EQ(CountRows(*db::Database::open(temp), kCountAdded), 1);
+    EXPECT_EQ(CountRows(*db::Database::open(installation.path()), kCountAdded), 0);
+    cdata().dbCurrent->execute(QStringLiteral("UPDATE COMPANY SET Name = 'still' WHERE COMPANYID = 99"));
+    EXPECT_EQ(CountRows(*db::Database::open(temp), QStringLiteral("COMPANY WHERE Name = 'still'")), 1);
+}
+
+const char* const kCompactAs = "QUORVEL_TEST_COMPACT";
+
+// Another user's program: Tools > Compact and repair database on the file, each box it showed said on
+// a line of its own.
+TEST(AnotherUser, CompactsTheDatabase)
+{
+    const QString path = qEnvironmentVariable(kCompactAs);
+    if (path.isEmpty())
+        GTEST_SKIP() << "run by the tests of two users";
+    InOtherProgram program;
+    CompactDatabaseFile(path);
+}
+
+// The database, with a row to find again, shared with the group.
+void Share(const TestDatabase& installation, bool setgidFolder, mode_t mode)
+{
+    installation.open()->execute(QStringLiteral("INSERT INTO COMPANY (COMPANYID, Name) VALUES (7, 'kept')"));
+    ShareWithTheGroup(installation.path(), setgidFolder, mode);
+}
+
+// A member of the database's group compacts it, whatever its umask and whether or not the folder
+// gives new files its group: the compacted file has the database's permissions and group, and every
+// member can use it as before.
+TEST(TwoUsers, TheCompactedFileKeepsTheDatabasesPermissionsAndGroup)
+{
+    if (!CanActAsOtherUsers())
+        GTEST_SKIP() << "needs two users: run as root, the test program open to other users";
+    for (const mode_t mode : {0664, 0660})
+        for (const mode_t umask : {022, 077, 002, 000})
+            for (const bool setgidFolder : {false, true}) {
+                SCOPED_TRACE(QStringLiteral("database %1, umask %2, %3")
+                                 .arg(mode, 4, 8, QLatin1Char('0'))
+                                 .arg(umask, 3, 8, QLatin1Char('0'))
+                                 .arg(setgidFolder ? "setgid folder" : "folder without setgid")
+                                 .toStdString());
+                TestDatabase installation;
+                Share(installation, setgidFolder, mode);
+                const ino_t before = StatOf(installation.path()).st_ino;
+                OtherProgram member("AnotherUser.CompactsTheDatabase", Variables({{kCompactAs, installation.path()}}),
+                                    Member(umask));
+                const QStringList output = member.finish();
+                EXPECT_EQ(LastSaid(output, QStringLiteral("box: ")), QString()) << output.join('\n').toStdString();
+                const struct stat after = StatOf(installation.path());
+                EXPECT_NE(after.st_ino, before) << "not compacted";
+                EXPECT_EQ(after.st_gid, kShared);
+                EXPECT_EQ(after.st_mode & 0777, mode);
+                EXPECT_EQ(CountRows(*installation.open(), QStringLiteral("COMPANY WHERE Name = 'kept'")), 1);
+            }
+}
+
+// A user outside the database's group could not give the compacted file that group: the compaction is
+// refused before anything is written, unless the folder gives its new files the group.
+TEST(TwoUsers, ACompactionThatCannotKeepTheGroupIsRefused)
+{
+    if (!CanActAsOtherUsers())
+        GTEST_SKIP() << "needs two users: run as root, the test program open to other users";
+    ASSERT_EQ(::getgrgid(kShared), nullptr) << "the test's group is a group of this machine";
+    for (const bool setgidFolder : {false, true}) {
+        SCOPED_TRACE(setgidFolder ? "setgid folder" : "folder without setgid");
+        TestDatabase installation;
+        Share(installation, setgidFolder, 0666);
+        const QByteArray bytes = FileBytes(installation.path());
+        const ino_t before = StatOf(installation.path()).st_ino;
+        OtherProgram outsider("AnotherUser.CompactsTheDatabase", Variables({{kCompactAs, installation.path()}}),
+                              Outsider());
+        const QStringList output = outsider.finish();
+        const struct stat after = StatOf(installation.path());
+        EXPECT_EQ(after.st_gid, kShared);
+        EXPECT_EQ(after.st_mode & 0777, 0666u);
+        EXPECT_FALSE(QFile::exists(CompactionWorkFile(installation.path())));
+        if (setgidFolder) {
+            EXPECT_EQ(LastSaid(output, QStringLiteral("box: ")), QString()) << output.join('\n').toStdString();
+            EXPECT_NE(after.st_ino, before) << "not compacted";
+            continue;
+        }
+        EXPECT_EQ(LastSaid(output, QStringLiteral("box: ")),
+                  OneLine(QStringLiteral("Selected database cannot be compacted.\r\nThe file ") + installation.path() +
+                          QStringLiteral(" belongs to the group 47201, of which you are not a member: a new file in "
+                                         "its place could not keep that group, and the group's other users could no "
+                                         "longer open it. Ask a member of the group 47201 to do this.")))
+            << output.join('\n').toStdString();
+        EXPECT_EQ(after.st_ino, before);
+        EXPECT_EQ(FileBytes(installation.path()), bytes);
+    }
+}
+
+} // namespace
+} // namespace quorvel::test
