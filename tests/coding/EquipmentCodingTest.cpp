@@ -1,5 +1,6 @@
 // The equipment tree order, the equipment coding rows and their save, and the window's editors.
 #include "CodingFixture.h"
+#include "app/mdiMainForm.h"
 #include "coding/Coding.h"
 #include "coding/EquipmentCodingStore.h"
 #include "coding/EquipmentTree.h"
@@ -10,7 +11,10 @@
 #include "platform/ui/FormsRegistry.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/Twips.h"
+#include "support/MainWindowClicks.h"
+#include "support/ModalBoxes.h"
 #include "support/ScopedLocale.h"
+#include "support/TitleBarButtons.h"
 #include "tables/frmAbbrevSupplName.h"
 
 #include <QPushButton>
@@ -25,9 +29,12 @@ TEST(EquipmentTreePlaces, MainEquipmentInModelOrderEachFollowedByItsChildren)
 {
     // 10 P-100/A and 11 M-200/B are main equipment, 12 Z-1/X lies below 10 and 13 A-5/Y below 12; 14
     // names a parent that comes after it.
-    const QList<EquipmentTreePlace> places = EquipmentTreePlaces(
-        {{10, 10, "P-100", "A"}, {11, 11, "M-200", "B"}, {12, 10, "Z-1", "X"}, {13, 12, "A-5", "Y"}, {14, 15, "B", "B"},
-         {15, 15, "C", "C"}});
+    const QList<EquipmentTreePlace> places = EquipmentTreePlaces({{10, 10, "P-100", "A"},
+                                                                  {11, 11, "M-200", "B"},
+                                                                  {12, 10, "Z-1", "X"},
+                                                                  {13, 12, "A-5", "Y"},
+                                                                  {14, 15, "B", "B"},
+                                                                  {15, 15, "C", "C"}});
     auto text = [](const EquipmentTreePlace& p) -> QString {
         return p.kind + " " + p.parentKey + "," + p.childKey + "," + p.subChildKey;
     };
@@ -176,6 +183,31 @@ TEST_F(EquipmentCoding, TheWindowRefusesAPenaltyCostThatIsNoNumber)
         EXPECT_EQ(scalar("SELECT PenaltyCost FROM SPIREQUIP WHERE SPIREQUIPID = 12"), QString::fromUtf8(c.stored));
         run("UPDATE SPIREQUIP SET PenaltyCost = '50' WHERE SPIREQUIPID = 12");
     }
+}
+
+// In the main window, as the program shows it: the window's own close button while the penalty cost's editor
+// holds a text it refuses closes the window without the message, and stores nothing, as closing discards the
+// edits without a question.
+TEST_F(EquipmentCoding, TheCloseButtonWhileAPenaltyCostIsRefusedClosesWithoutAWord)
+{
+    mdiMainForm main;
+    ASSERT_TRUE(ShowInMainWindow(main));
+    ShowEquipmentCoding();
+    QPointer<frmCodeEquip> window = qobject_cast<frmCodeEquip*>(ui::findForm("frmCodeEquip"));
+    ASSERT_TRUE(window);
+    ui::FlexGrid* grid = window->MSFGEquip;
+    ClickAt(grid->viewport(), QPoint(ui::twipsToPixels(grid->ColPos(PenaltyCost)) - grid->viewport()->x() + 5,
+                                     ui::twipsToPixels(grid->RowPos(1)) - grid->viewport()->y() + 5));
+    ASSERT_EQ(QApplication::focusWidget(), window->txtCodeEquip);
+    QTest::keyClick(main.windowHandle(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(main.windowHandle(), 'x');
+    ModalBoxes none; // any box fails the test
+    QTest::mouseClick(main.windowHandle(), Qt::LeftButton, {},
+                      CloseButtonPoint(qobject_cast<QMdiSubWindow*>(window->parentWidget())));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window; }, 1000)) << "the window closes";
+    QTest::qWait(20);
+    EXPECT_TRUE(none.shown().isEmpty());
+    EXPECT_EQ(scalar("SELECT PenaltyCost FROM SPIREQUIP WHERE SPIREQUIPID = 12"), "50");
 }
 
 TEST_F(EquipmentCoding, TheWindowPicksAnObjectTypeWithItsTextAndOkSavesEveryRow)

@@ -1,4 +1,3 @@
-#include "support/MainWindowClicks.h"
 #include "app/CApplication.h"
 #include "app/MdiChild.h"
 #include "app/OverviewWindow.h"
@@ -26,6 +25,7 @@
 #include "records/mdiEquipment.h"
 #include "support/HeldWriteLock.h"
 #include "support/Keyboard.h"
+#include "support/MainWindowClicks.h"
 #include "support/ModalBoxes.h"
 #include "support/Queries.h"
 #include "support/ScopedLocale.h"
@@ -49,8 +49,8 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
-#include <memory>
 #include <gtest/gtest.h>
+#include <memory>
 #include <vector>
 
 using namespace quorvel;
@@ -986,12 +986,12 @@ TEST_F(OverviewInMainWindowTest, F5ShowsTheClickedNodeInThePanel)
         const char* key;
         const char* opened; // the nodes opened to reach it
     } cases[] = {
-        {"S3", ""},           // SPIR without equipment
-        {"S2", ""},           // SPIR with equipment
-        {"E20", "S2"},        // equipment without children
-        {"E10", "S1"},        // equipment with sub-equipment and lines
-        {"E12", "S1 E10"},    // sub-equipment
-        {"A1", "S1 E10"},     // spare-part line
+        {"S3", ""},        // SPIR without equipment
+        {"S2", ""},        // SPIR with equipment
+        {"E20", "S2"},     // equipment without children
+        {"E10", "S1"},     // equipment with sub-equipment and lines
+        {"E12", "S1 E10"}, // sub-equipment
+        {"A1", "S1 E10"},  // spare-part line
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
@@ -1210,8 +1210,12 @@ TEST_F(OverviewInMainWindowTest, ClosingTheNodeAboveTheShownOneShowsTheNodeClose
 // changes and then the node clicked; on OK, the save of the line. The panel shows the node the tree highlights.
 TEST_F(OverviewInMainWindowTest, TheClickThatBringsTheWarningOfPartsPerUnitGoesOnOnceItIsAnswered)
 {
-    const ShownNode line{"A1", "S1 E10", [&] { return overview->fraSpPart->txtSPPartPerUnit; },
-                         "SELECT NoPartsEquip FROM SPARESPIREQUIP WHERE SpareSpirEquipID = 1", nullptr, nullptr};
+    const ShownNode line{"A1",
+                         "S1 E10",
+                         [&] { return overview->fraSpPart->txtSPPartPerUnit; },
+                         "SELECT NoPartsEquip FROM SPARESPIREQUIP WHERE SpareSpirEquipID = 1",
+                         nullptr,
+                         nullptr};
     const struct {
         const char* name;
         std::function<QPoint()> at;
@@ -1224,32 +1228,52 @@ TEST_F(OverviewInMainWindowTest, TheClickThatBringsTheWarningOfPartsPerUnitGoesO
     };
     int typed = 2;
     for (const auto& c : cases) {
-        for (const int answer : c.asks ? std::vector<int>{ui::vbYes, ui::vbNo} : std::vector<int>{0}) {
-            SCOPED_TRACE(std::string(c.name) + (answer == ui::vbYes ? ", Yes" : answer == ui::vbNo ? ", No" : ""));
-            // The window system gives the main window back its activation after a box.
-            main.activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
-            showNode(line);
-            ASSERT_EQ(selectedKey(), line.key);
-            const QString before = scalar(line.stored).toString();
-            const QString text = QString::number(++typed);
-            // Backspace over the digits shown (the box takes digits and control keys only), then the new ones.
-            clickAt(line.box(), line.box()->rect().center());
-            pressKey(Qt::Key_End);
-            for (int i = 0; i < before.size(); ++i)
-                pressKey(Qt::Key_Backspace);
-            for (const QChar digit : text)
-                QTest::keyClick(main.windowHandle(), digit.toLatin1());
-            ASSERT_EQ(line.box()->property("text").toString(), text);
-            const QPoint at = c.at();
-            test::ModalBoxes boxes;
-            boxes.expect("Please reconsider your spare part advice", ui::vbOK,
-                         [&] { QTest::mouseRelease(main.windowHandle(), Qt::LeftButton, {}, at); });
-            if (answer)
-                boxes.expect("Do you want to keep the changes ?", answer);
-            QTest::mousePress(main.windowHandle(), Qt::LeftButton, {}, at);
-            ASSERT_TRUE(boxes.allAnswered());
-            expectStoredAndShown(line, answer == ui::vbNo ? before : text, c.shown);
+        for (const bool releasedAfterAnswer : {false, true}) {
+            for (const int answer : c.asks ? std::vector<int>{ui::vbYes, ui::vbNo} : std::vector<int>{0}) {
+                SCOPED_TRACE(std::string(c.name) +
+                             (answer == ui::vbYes  ? ", Yes"
+                              : answer == ui::vbNo ? ", No"
+                                                   : "") +
+                             (releasedAfterAnswer ? ", button up after Enter" : ""));
+                // The window system gives the main window back its activation after a box.
+                main.activateWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+                showNode(line);
+                ASSERT_EQ(selectedKey(), line.key);
+                const QString before = scalar(line.stored).toString();
+                const QString text = QString::number(++typed);
+                // Backspace over the digits shown (the box takes digits and control keys only), then the new ones.
+                clickAt(line.box(), line.box()->rect().center());
+                pressKey(Qt::Key_End);
+                for (int i = 0; i < before.size(); ++i)
+                    pressKey(Qt::Key_Backspace);
+                for (const QChar digit : text)
+                    QTest::keyClick(main.windowHandle(), digit.toLatin1());
+                ASSERT_EQ(line.box()->property("text").toString(), text);
+                const QPoint at = c.at();
+                const auto release = [&] { QTest::mouseRelease(main.windowHandle(), Qt::LeftButton, {}, at); };
+                test::ModalBoxes boxes;
+                if (releasedAfterAnswer) {
+                    // Enter answers the warning while the button is still down: until it comes up the line stays
+                    // highlighted and shown with what was typed, and nothing is asked or stored.
+                    boxes.expectEnter("Please reconsider your spare part advice");
+                    QTest::mousePress(main.windowHandle(), Qt::LeftButton, {}, at);
+                    ASSERT_TRUE(boxes.allAnswered());
+                    EXPECT_EQ(selectedKey(), line.key);
+                    EXPECT_EQ(line.box()->property("text").toString(), text);
+                    EXPECT_EQ(scalar(line.stored).toString(), before);
+                    if (answer)
+                        boxes.expect("Do you want to keep the changes ?", answer);
+                    release();
+                } else {
+                    boxes.expect("Please reconsider your spare part advice", ui::vbOK, release);
+                    if (answer)
+                        boxes.expect("Do you want to keep the changes ?", answer);
+                    QTest::mousePress(main.windowHandle(), Qt::LeftButton, {}, at);
+                }
+                ASSERT_TRUE(boxes.allAnswered());
+                expectStoredAndShown(line, answer == ui::vbNo ? before : text, c.shown);
+            }
         }
     }
 }
@@ -1274,24 +1298,24 @@ TEST_F(OverviewInMainWindowTest, AClickRefusedWhileANewUnitIsPendingIsDroppedOnc
     };
     test::ModalBoxes boxes; // any other box fails the test
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        // The window system gives the main window back its activation after a box.
-        main.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
-        ASSERT_EQ(QApplication::focusWidget(), panel->txtEquipSerNumbers);
-        const QPoint at = c.at();
-        boxes.expect("Finish the added row first by clicking [Confirm] or [Cancel].", ui::vbOK,
-                     [&] { QTest::mouseRelease(main.windowHandle(), Qt::LeftButton, {}, at); });
-        QTest::mousePress(main.windowHandle(), Qt::LeftButton, {}, at);
-        ASSERT_TRUE(boxes.allAnswered());
-        EXPECT_EQ(selectedKey(), "E20");
-        EXPECT_FALSE(tree->Node("S1").Expanded());
-        EXPECT_TRUE(panel->isVisibleTo(overview));
-        EXPECT_EQ(panel->txtEquipModel->Text(), "F-1");
-        EXPECT_TRUE(panel->cmdConfirmSerial->isVisibleTo(overview));
-        EXPECT_EQ(grid->TextMatrix(1, 1) + "|" + grid->TextMatrix(1, 2), "SN-4|D-44");
-        EXPECT_TRUE(overview->bDirty);
-        EXPECT_EQ(test::CountRows(*db, "SerialSpirEquip WHERE SerialNumber = 'SN-4'"), 0);
+        for (const bool releasedAfterAnswer : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (releasedAfterAnswer ? ", button up after Enter" : ""));
+            // The window system gives the main window back its activation after a box.
+            main.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+            ASSERT_EQ(QApplication::focusWidget(), panel->txtEquipSerNumbers);
+            ASSERT_TRUE(boxes.clickBehind(main.windowHandle(), c.at(),
+                                          "Finish the added row first by clicking [Confirm] or [Cancel].",
+                                          releasedAfterAnswer));
+            EXPECT_EQ(selectedKey(), "E20");
+            EXPECT_FALSE(tree->Node("S1").Expanded());
+            EXPECT_TRUE(panel->isVisibleTo(overview));
+            EXPECT_EQ(panel->txtEquipModel->Text(), "F-1");
+            EXPECT_TRUE(panel->cmdConfirmSerial->isVisibleTo(overview));
+            EXPECT_EQ(grid->TextMatrix(1, 1) + "|" + grid->TextMatrix(1, 2), "SN-4|D-44");
+            EXPECT_TRUE(overview->bDirty);
+            EXPECT_EQ(test::CountRows(*db, "SerialSpirEquip WHERE SerialNumber = 'SN-4'"), 0);
+        }
     }
     main.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
@@ -1434,11 +1458,12 @@ TEST_F(OverviewInMainWindowTest, ConfirmStoresNoUnitOnAnEquipmentAnotherProgramD
 TEST_F(OverviewInMainWindowTest, OKStoresNothingForARecordAnotherProgramDeleted)
 {
     const QString updateFailed = "An error ocurred while updating the database, please try again";
-    const QStringList deleteSpir1 = {
-        "DELETE FROM SPARESPIREQUIP WHERE SPIREQUIPID IN (10, 12)",
-        "DELETE FROM SerialSpirEquip WHERE SpirEquipID IN (10, 12)", "DELETE FROM SPIREQUIP WHERE SPIRID = 1",
-        "DELETE FROM SpirSpare WHERE SPIRID = 1", "DELETE FROM HistSpir WHERE SPIRID = 1",
-        "DELETE FROM SPIR WHERE SPIRID = 1"};
+    const QStringList deleteSpir1 = {"DELETE FROM SPARESPIREQUIP WHERE SPIREQUIPID IN (10, 12)",
+                                     "DELETE FROM SerialSpirEquip WHERE SpirEquipID IN (10, 12)",
+                                     "DELETE FROM SPIREQUIP WHERE SPIRID = 1",
+                                     "DELETE FROM SpirSpare WHERE SPIRID = 1",
+                                     "DELETE FROM HistSpir WHERE SPIRID = 1",
+                                     "DELETE FROM SPIR WHERE SPIRID = 1"};
     const struct {
         const char* key;
         const char* opened;
@@ -1447,17 +1472,29 @@ TEST_F(OverviewInMainWindowTest, OKStoresNothingForARecordAnotherProgramDeleted)
         QString message;
         QStringList gone; // tables and conditions that must find no row afterwards
     } cases[] = {
-        {"S3", "", [&] { return overview->fraSpir->txtSupplierRef; },
-         {"DELETE FROM HistSpir WHERE SPIRID = 3", "DELETE FROM SPIR WHERE SPIRID = 3"}, updateFailed,
+        {"S3",
+         "",
+         [&] { return overview->fraSpir->txtSupplierRef; },
+         {"DELETE FROM HistSpir WHERE SPIRID = 3", "DELETE FROM SPIR WHERE SPIRID = 3"},
+         updateFailed,
          {"SPIR WHERE SPIRID = 3", "HistSpir WHERE SPIRID = 3"}},
-        {"E20", "S2", [&] { return overview->fraEquipment->txtEquipModel; },
+        {"E20",
+         "S2",
+         [&] { return overview->fraEquipment->txtEquipModel; },
          {"DELETE FROM SerialSpirEquip WHERE SpirEquipID = 20", "DELETE FROM SPIREQUIP WHERE SPIREQUIPID = 20"},
          "Equipment has been deleted, please try again",
          {"SPIREQUIP WHERE SPIREQUIPID = 20", "SerialSpirEquip WHERE SpirEquipID = 20", "HistSpir WHERE SPIRID = 2"}},
-        {"A1", "S1 E10", [&] { return overview->fraSpPart->txtSPDrawNo; },
-         {"DELETE FROM SPARESPIREQUIP WHERE SpareSpirEquipID = 1"}, updateFailed,
+        {"A1",
+         "S1 E10",
+         [&] { return overview->fraSpPart->txtSPDrawNo; },
+         {"DELETE FROM SPARESPIREQUIP WHERE SpareSpirEquipID = 1"},
+         updateFailed,
          {"SPARESPIREQUIP WHERE SpareSpirEquipID = 1"}},
-        {"A2", "", [&] { return overview->fraSpPart->txtSPDrawNo; }, deleteSpir1, updateFailed,
+        {"A2",
+         "",
+         [&] { return overview->fraSpPart->txtSPDrawNo; },
+         deleteSpir1,
+         updateFailed,
          {"SPARESPIREQUIP WHERE SpareSpirEquipID = 2", "HistSpir WHERE SPIRID = 1", "SPIR WHERE SPIRID = 1"}},
     };
     test::ScriptedDialogs dialogs;

@@ -1,4 +1,5 @@
 #include "ReportDataFixture.h"
+#include "app/mdiMainForm.h"
 
 #include "platform/ui/FormsRegistry.h"
 #include "platform/ui/TextBox.h"
@@ -15,6 +16,7 @@
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -281,6 +283,59 @@ TEST_F(TrackingWindowTest, AClickThatLeavesADateBoxWithNoDateEndsWithItsMessage)
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     }
     EXPECT_TRUE(desktop.files().isEmpty());
+}
+
+// Beside the main window, as the program shows it: the message of a date box belongs to the tracking window,
+// so when it is answered that window is the active one again, its box has the focus, and what the user types
+// next goes into the box, whatever left it (Tab, a click on OK or Cancel).
+TEST_F(ProgressTrackingTest, AfterTheDateMessageTheTrackingWindowAndItsBoxHaveTheKeys)
+{
+    ScopedLocale locale{runtime::LocaleValues{".", ",", "M/d/yyyy", "h:mm:ss tt", "$"}};
+    mdiMainForm main;
+    ASSERT_TRUE(ShowInMainWindow(main));
+    frmSPIRTracking::open();
+    QPointer<QWidget> window = ui::findForm(QStringLiteral("frmSPIRTracking"));
+    const struct Unload {
+        QPointer<QWidget>& window;
+        ~Unload() { ui::UnloadForm(window.data()); }
+    } unload{window};
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    auto* tracking = static_cast<frmSPIRTracking*>(window.data());
+    const struct {
+        const char* name;
+        std::function<void()> leave;
+    } leavings[] = {
+        {"Tab", [&] { QTest::keyClick(window->windowHandle(), Qt::Key_Tab); }},
+        {"OK", [&] { ClickMiddle(tracking->cmdOK); }},
+        {"Cancel", [&] { ClickMiddle(tracking->cmdCancel); }},
+    };
+    for (const auto& l : leavings) {
+        SCOPED_TRACE(l.name);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        ClickMiddle(tracking->txtBetween);
+        ASSERT_EQ(QApplication::focusWidget(), tracking->txtBetween);
+        QTest::keyClick(window->windowHandle(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("31.13.2026"));
+        QPointer<QWidget> owner;
+        ModalBoxes boxes; // any other box fails the test
+        boxes.expectEnter(QStringLiteral("Date must be a valid date format"), [&] {
+            const QWidget* box = QApplication::activeModalWidget();
+            ASSERT_TRUE(box && box->parentWidget());
+            owner = box->parentWidget()->window();
+        });
+        l.leave();
+        ASSERT_TRUE(boxes.allAnswered());
+        ASSERT_TRUE(window);
+        EXPECT_EQ(owner, window) << "the box belongs to the tracking window";
+        // The window system makes the window that the box belonged to active again.
+        ASSERT_TRUE(owner);
+        owner->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(owner));
+        EXPECT_EQ(QApplication::focusWidget(), tracking->txtBetween);
+        for (const char c : {'X', 'Y', 'Z'})
+            QTest::keyClick(QGuiApplication::focusWindow(), c);
+        EXPECT_EQ(tracking->txtBetween->Text(), QStringLiteral("31.13.2026XYZ"));
+    }
 }
 
 // As the program shows it, over a maximised main window, in an English and a German locale.

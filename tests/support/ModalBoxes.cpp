@@ -28,7 +28,7 @@ QMessageBox::StandardButton buttonOf(int answer)
 struct ModalBoxes::State {
     struct Expected {
         QString text;
-        int answer = 0;
+        int answer = 0; // 0: the Enter key
         std::function<void()> whileUp;
     };
     std::deque<Expected> expected;
@@ -83,6 +83,10 @@ struct ModalBoxes::State {
         }
         if (next.whileUp)
             next.whileUp();
+        if (next.answer == 0) {
+            QTest::keyClick(box->windowHandle(), Qt::Key_Return);
+            return;
+        }
         QAbstractButton* button = box->button(buttonOf(next.answer));
         if (!button) {
             ADD_FAILURE() << "The box \"" << next.text.toStdString() << "\" has no button for answer " << next.answer;
@@ -111,6 +115,30 @@ ModalBoxes& ModalBoxes::expect(const QString& text, int answer, std::function<vo
 {
     m_state->expected.push_back({text, answer, std::move(whileUp)});
     return *this;
+}
+
+ModalBoxes& ModalBoxes::expectEnter(const QString& text, std::function<void()> whileUp)
+{
+    return expect(text, 0, std::move(whileUp));
+}
+
+bool ModalBoxes::clickBehind(QWindow* window, QPoint at, const QString& text, bool upAfterEnter,
+                             const std::function<void()>& beforeUp)
+{
+    const auto release = [window, at] { QTest::mouseRelease(window, Qt::LeftButton, {}, at); };
+    if (upAfterEnter)
+        expectEnter(text);
+    else
+        expect(text, ui::vbOK, release);
+    QTest::mousePress(window, Qt::LeftButton, {}, at);
+    const bool answered = allAnswered();
+    if (upAfterEnter) {
+        if (beforeUp)
+            beforeUp();
+        release();
+        QTest::qWait(20);
+    }
+    return answered;
 }
 
 bool ModalBoxes::allAnswered()

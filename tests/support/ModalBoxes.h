@@ -2,10 +2,13 @@
 
 #include "platform/ui/Dialogs.h"
 
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <memory>
+
+class QWindow;
 
 namespace quorvel::test {
 
@@ -27,6 +30,13 @@ public:
     ModalBoxes& operator=(const ModalBoxes&) = delete;
 
     ModalBoxes& expect(const QString& text, int answer, std::function<void()> whileUp = {});
+    // A box the user answers with the Enter key: its default button's answer.
+    ModalBoxes& expectEnter(const QString& text, std::function<void()> whileUp = {});
+    // A left click at a point of a window whose press brings this box: the button comes up while the box is
+    // up (and then OK is clicked on it), or only once the box has been answered with Enter (beforeUp runs
+    // just before). True when the box came and was answered; what the release brings has run by then.
+    bool clickBehind(QWindow* window, QPoint at, const QString& text, bool upAfterEnter,
+                     const std::function<void()>& beforeUp = {});
     // Lets the program run until every expected box has been answered, and then the work it put off
     // for the events pending; false when a box did not come within seconds.
     bool allAnswered();

@@ -1,8 +1,11 @@
 #include "WindowFixture.h"
+#include "app/mdiMainForm.h"
 #include "platform/db/Error.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/Twips.h"
+#include "support/MainWindowClicks.h"
+#include "support/ModalBoxes.h"
 #include "support/ScriptedDialogs.h"
 #include "tables/AbbrevListStore.h"
 #include "tables/Tables.h"
@@ -131,6 +134,45 @@ TEST_F(AbbrevListWindowTest, ARenameCascadesInOneStepAndIsRefusedWhenTheCodeIsTa
     EXPECT_EQ(column(0), (QStringList{"PU", "VX"}));
     EXPECT_EQ(value(QStringLiteral("SELECT SupplierCode FROM COMPANY")).toString(), QStringLiteral("VX"));
     (void)form;
+}
+
+// In the main window, as the program shows it: a click on another cell while the cell's editor holds a code
+// already in use brings the message, and the editor goes with its old code. Once the message is answered, the
+// mouse button having come up while it was shown or only after Enter, the click goes on: the editor opens on
+// the cell clicked, as the same click opens it without a message.
+TEST_F(AbbrevListWindowTest, AClickOnAnotherCellBehindTheMessageOpensTheEditorThere)
+{
+    addManufacturer(QStringLiteral("VW"), QStringLiteral("Valve Works"), QString());
+    addManufacturer(QStringLiteral("PU"), QStringLiteral("Pumps"), QString());
+    mdiMainForm main;
+    ASSERT_TRUE(test::ShowInMainWindow(main));
+    frmAbbrevSupplName* form = openList(QStringLiteral("Main"));
+    ui::FlexGrid* grid = form->MSFlexGrid1;
+    const auto cellPoint = [&](int row, int col) {
+        return grid->viewport()->mapTo(&main, QPoint(ui::twipsToPixels(grid->ColPos(col)) - grid->viewport()->x() + 5,
+                                                     ui::twipsToPixels(grid->RowPos(row)) - grid->viewport()->y() + 5));
+    };
+    for (const bool releasedAfterAnswer : {false, true}) {
+        SCOPED_TRACE(releasedAfterAnswer ? "button up after Enter" : "button up while the box is up");
+        // The window system gives the main window back its activation after a box.
+        main.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+        QTest::mouseClick(main.windowHandle(), Qt::LeftButton, {}, cellPoint(2, 0));
+        ASSERT_EQ(QApplication::focusWidget(), form->txtAbbrevSuppl);
+        QTest::keyClick(main.windowHandle(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(main.windowHandle(), 'p');
+        QTest::keyClick(main.windowHandle(), 'u');
+        const QPoint at = cellPoint(1, 1);
+        test::ModalBoxes boxes; // any other box fails the test
+        ASSERT_TRUE(boxes.clickBehind(main.windowHandle(), at, QStringLiteral("The code pu is already in use."),
+                                      releasedAfterAnswer));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form->txtAbbrevSuppl->isVisible(); }, 1000)) << "the editor opens";
+        EXPECT_EQ(grid->Row(), 1);
+        EXPECT_EQ(grid->Col(), 1);
+        EXPECT_EQ(form->focusWidget(), form->txtAbbrevSuppl);
+        EXPECT_EQ(form->txtAbbrevSuppl->Text(), QStringLiteral("Pumps"));
+        EXPECT_EQ(column(0), (QStringList{"PU", "VW"}));
+    }
 }
 
 TEST_F(AbbrevListWindowTest, DeleteNamesWhatACodeIsLinkedToOrAsks)

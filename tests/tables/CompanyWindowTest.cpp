@@ -1,4 +1,5 @@
 #include "WindowFixture.h"
+#include "app/mdiMainForm.h"
 #include "platform/sys/WorkFolder.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/FormsRegistry.h"
@@ -7,6 +8,7 @@
 #include "support/MainWindowClicks.h"
 #include "support/ModalBoxes.h"
 #include "support/ScriptedDialogs.h"
+#include "support/TitleBarButtons.h"
 #include "tables/FormSupport.h"
 #include "tables/mdiConfigCompany.h"
 
@@ -156,10 +158,11 @@ TEST_F(CompanyWindowTest, ASaveThatLeavesAnInvalidEmailEndsWithItsMessage)
     const QPoint save = form->cmdOK->mapTo(form, form->cmdOK->rect().center());
     {
         test::ModalBoxes boxes; // any other box fails the test
-        boxes.expect(QStringLiteral("Please supply a valid E-mail address containing at least one '@'-character and "
-                                    "one '.'. \n\nThe suffix should be a minimal of three characters!\n\nPlease correct this "
-                                    "before continuing."),
-                     ui::vbOK, [&] { QTest::mouseRelease(form->windowHandle(), Qt::LeftButton, {}, save); });
+        boxes.expect(
+            QStringLiteral("Please supply a valid E-mail address containing at least one '@'-character and "
+                           "one '.'. \n\nThe suffix should be a minimal of three characters!\n\nPlease correct this "
+                           "before continuing."),
+            ui::vbOK, [&] { QTest::mouseRelease(form->windowHandle(), Qt::LeftButton, {}, save); });
         QTest::mousePress(form->windowHandle(), Qt::LeftButton, {}, save);
         ASSERT_TRUE(boxes.allAnswered());
     }
@@ -172,6 +175,60 @@ TEST_F(CompanyWindowTest, ASaveThatLeavesAnInvalidEmailEndsWithItsMessage)
     QTest::keyClicks(form->txtEmail, QStringLiteral("sales@acme.com"));
     test::ClickMiddle(form->cmdOK);
     EXPECT_EQ(value(QStringLiteral("SELECT EMail FROM COMPANY")).toString(), QStringLiteral("sales@acme.com"));
+}
+
+// In the main window, as the program shows it. Enter presses Save, the window's default button, as a click on
+// it would: the e-mail box is left first, its message comes before anything is stored, and its refusal ends the
+// key there; Enter after the correction stores the address. The window's own close button while the box holds an
+// address it refuses closes the window without the message, and stores nothing.
+TEST_F(CompanyWindowTest, NeitherEnterNorTheCloseButtonStoresAnEmailTheBoxRefuses)
+{
+    addCompany(QStringLiteral("Acme"), QStringLiteral("J. Smith"));
+    mdiMainForm main;
+    ASSERT_TRUE(test::ShowInMainWindow(main));
+    mdiConfigCompany* form = open();
+    const QString message = QStringLiteral("Please supply a valid E-mail address containing at least one '@'-character "
+                                           "and one '.'. \n\nThe suffix should be a minimal of three characters!\n\n"
+                                           "Please correct this before continuing.");
+    const auto typeEmail = [&](const QString& text) {
+        test::ClickMiddle(form->txtEmail);
+        ASSERT_EQ(QApplication::focusWidget(), form->txtEmail);
+        QTest::keyClick(main.windowHandle(), Qt::Key_A, Qt::ControlModifier);
+        for (const QChar c : text)
+            QTest::keyClick(main.windowHandle(), c.toLatin1());
+    };
+    const auto stored = [&] { return value(QStringLiteral("SELECT EMail FROM COMPANY")).toString(); };
+    test::ClickMiddle(form->cmdEdit);
+    typeEmail(QStringLiteral("km@delta"));
+    {
+        test::ModalBoxes boxes; // any other box fails the test
+        boxes.expectEnter(message,
+                          [&] { EXPECT_EQ(stored(), QStringLiteral("info@acme.com")) << "before the message"; });
+        QTest::keyClick(main.windowHandle(), Qt::Key_Return);
+        ASSERT_TRUE(boxes.allAnswered());
+    }
+    EXPECT_EQ(stored(), QStringLiteral("info@acme.com"));
+    EXPECT_EQ(form->editMode(), 0);
+    EXPECT_EQ(form->focusWidget(), form->txtEmail);
+    EXPECT_EQ(form->txtEmail->SelText(), QStringLiteral("km@delta"));
+
+    // The window system gives the main window back its activation after a box.
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    typeEmail(QStringLiteral("km@delta.com"));
+    QTest::keyClick(main.windowHandle(), Qt::Key_Return);
+    EXPECT_EQ(stored(), QStringLiteral("km@delta.com"));
+    EXPECT_EQ(form->editMode(), 2);
+
+    test::ClickMiddle(form->cmdEdit);
+    typeEmail(QStringLiteral("nobody"));
+    test::ModalBoxes none; // any box fails the test
+    QTest::mouseClick(main.windowHandle(), Qt::LeftButton, {},
+                      test::CloseButtonPoint(qobject_cast<QMdiSubWindow*>(form->parentWidget())));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window; }, 1000)) << "the window closes";
+    QTest::qWait(20);
+    EXPECT_TRUE(none.shown().isEmpty());
+    EXPECT_EQ(stored(), QStringLiteral("km@delta.com"));
 }
 
 TEST_F(CompanyWindowTest, PhoneBoxDropsLetters)

@@ -1,5 +1,6 @@
 #include "platform/ui/ButtonRoles.h"
 
+#include "platform/ui/ControlEvents.h"
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/VbKeys.h"
 
@@ -134,7 +135,7 @@ void ButtonRoles::answer(int key)
 {
     QPushButton* button = key == Qt::Key_Escape ? m_cancel.data() : enterButton();
     if (button && button->isVisible() && button->isEnabled())
-        button->click();
+        ControlEvents::clickAfterLeaving(button);
 }
 
 bool ButtonRoles::eventFilter(QObject* watched, QEvent* event)

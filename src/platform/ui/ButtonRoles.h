@@ -34,7 +34,8 @@ public:
     QPushButton* cancelButton() const { return m_cancel; }
 
     // Presses the button of the key's role (Enter: the focused command button, else the default; Escape:
-    // cancel) when it is visible and enabled.
+    // cancel) when it is visible and enabled, as a click on it would: the control that has the focus is left
+    // first, and a leaving that it refuses ends the key there.
     void answer(int key);
 
 protected:

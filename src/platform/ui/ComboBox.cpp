@@ -224,7 +224,7 @@ void ComboBox::focusInEvent(QFocusEvent* event)
 void ComboBox::focusOutEvent(QFocusEvent* event)
 {
     QComboBox::focusOutEvent(event);
-    if (ControlEvents::isControlFocusChange(event))
+    if (ControlEvents::isLeaving(this, event))
         Q_EMIT LostFocus();
 }
 

@@ -4,6 +4,7 @@
 #include "platform/ui/Twips.h"
 #include "platform/ui/VbKeys.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFocusEvent>
@@ -67,15 +68,63 @@ bool isControlFocusChange(const QFocusEvent* event)
 namespace {
 
 // A press reaches the window first; the window moves the focus, then hands the press to the control under
-// the pointer. A button that is up by then was released while the focus moved: a box took the release.
-// A box's own clicks come between the two, so each window keeps its press until it is handed on.
+// the pointer. A box that the control left shows meanwhile blocks the window: the box takes the release, or
+// the user answers it with a key and lets the button up afterwards, when the window no longer knows where
+// the press went. Either way the click is held back until the button is up and what the control left has
+// put off has run, and is then given whole to the control pressed, unless the control left has taken the
+// focus back by then: its leaving was refused, the box said why, and the click ends. A box's own clicks
+// come between the two, so each window keeps its press until it is handed on.
 class LeavingBoxClicks : public QObject {
+public:
+    // Counts the windows that a box or dialog has blocked so far: a count that moves says a box came.
+    int blocks() const { return m_blocks; }
+
+    // A control that took the focus in its own press handler, while the control left showed a box: the
+    // control pressed has had its press, and is given the release.
+    void releaseLater(QWidget* pressed, const QMouseEvent& mouse, QWidget* left)
+    {
+        const QWidget* window = pressed->window();
+        Press press{window->windowHandle(),
+                    mouse.button(),
+                    pressed->mapTo(window, mouse.position()),
+                    mouse.globalPosition(),
+                    mouse.modifiers(),
+                    left,
+                    true};
+        holdUntilReleased({press, pressed, QEvent::MouseButtonRelease, mouse.position()});
+    }
+
+    // The window of the control is closing, and hidden already: what the control held goes with it.
+    bool closesWithItsWindow(const QWidget* control) const
+    {
+        return std::any_of(m_closing.cbegin(), m_closing.cend(), [control](const QPointer<QWidget>& w) {
+            return w && !w->isVisible() && (w == control || w->isAncestorOf(control));
+        });
+    }
+
+    // The control that had the focus before has it again: it did not let the focus go.
+    static bool leavingRefused(const QWidget* left, const QWidget* target)
+    {
+        return left && left != target && !left->isAncestorOf(target) && target->window()->focusWidget() == left;
+    }
+
+    // A window the leaving opened meanwhile (a box, a dialog) holds the program: nothing behind it is clicked.
+    static bool blocked(const QWidget* target)
+    {
+        const QWidget* modal = QApplication::activeModalWidget();
+        return modal && modal != target->window();
+    }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         const QEvent::Type type = event->type();
-        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
-            type == QEvent::MouseButtonRelease) {
+        if (type == QEvent::WindowBlocked && watched->isWindowType()) {
+            windowBlocked(static_cast<QWindow*>(watched));
+        } else if (type == QEvent::Close && watched->isWidgetType()) {
+            closing(static_cast<QWidget*>(watched));
+        } else if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
+                   type == QEvent::MouseButtonRelease) {
             const auto& mouse = *static_cast<const QMouseEvent*>(event);
             if (watched->isWindowType())
                 windowHeard(static_cast<QWindow*>(watched), mouse);
@@ -89,18 +138,53 @@ private:
     struct Press {
         QPointer<QWindow> window;
         Qt::MouseButton button;
-        QPointF position;
+        QPointF position; // in the window
         QPointF globalPosition;
         Qt::KeyboardModifiers modifiers;
         QPointer<QWidget> left; // the control that had the focus
+        bool boxed = false;     // a box came up while the press was on its way
     };
+
+    // What the control pressed is still to hear of a click: all of it, or its release.
+    struct Rest {
+        Press press;
+        QPointer<QWidget> pressed;
+        QEvent::Type type; // the press's (a press or the second press of a double click), or the release's
+        QPointF local;
+    };
+
+    void windowBlocked(const QWindow* window)
+    {
+        ++m_blocks;
+        for (Press& p : m_pending) {
+            if (p.window == window)
+                p.boxed = true;
+        }
+    }
+
+    void closing(QWidget* widget)
+    {
+        m_closing.removeIf([](const QPointer<QWidget>& w) { return !w; });
+        m_closing.append(widget);
+        RunLater(this, [this, closed = QPointer<QWidget>(widget)] { m_closing.removeOne(closed); });
+    }
 
     void windowHeard(QWindow* window, const QMouseEvent& mouse)
     {
         m_pending.removeIf([window](const Press& p) { return !p.window || p.window == window; });
-        if (mouse.type() != QEvent::MouseButtonRelease)
+        if (mouse.type() != QEvent::MouseButtonRelease) {
             m_pending.append({window, mouse.button(), mouse.position(), mouse.globalPosition(), mouse.modifiers(),
                               QApplication::focusWidget()});
+            return;
+        }
+        // The button is up: the clicks held for it go on.
+        for (qsizetype i = m_awaiting.size() - 1; i >= 0; --i) {
+            const Rest& rest = m_awaiting.at(i);
+            if (!rest.press.window || (rest.press.window == window && rest.press.button == mouse.button())) {
+                giveLater(rest);
+                m_awaiting.removeAt(i);
+            }
+        }
     }
 
     // True when the press is held back.
@@ -113,54 +197,118 @@ private:
             return false;
         const Press press = *found;
         m_pending.erase(found);
-        if (QGuiApplication::mouseButtons() & press.button)
+        if (!press.boxed && (QGuiApplication::mouseButtons() & press.button))
             return false;
-        // The clicks on the box ended the window's hold of the pointer. The click is held back until what the
-        // control left has put off has run too, and then given whole to the control pressed, unless the control
-        // left has taken the focus back by then: its leaving was refused, the box said why, and the click ends.
-        RunLater(widget, [pressed = QPointer<QWidget>(widget), type = mouse.type(), local = mouse.position(), press] {
-            if (!pressed || !pressed->isVisible() || !pressed->isEnabled() || leavingRefused(press, pressed) ||
-                blocked(pressed))
-                return;
-            QMouseEvent down(type, local, press.position, press.globalPosition, press.button, press.button,
-                             press.modifiers);
-            QCoreApplication::sendEvent(pressed, &down);
-            if (!pressed)
-                return;
-            QMouseEvent up(QEvent::MouseButtonRelease, local, press.position, press.globalPosition, press.button,
-                           Qt::NoButton, press.modifiers);
-            QCoreApplication::sendEvent(pressed, &up);
-        });
+        holdUntilReleased({press, widget, mouse.type(), mouse.position()});
         return true;
     }
 
-    // The control that had the focus before the press has it again: it did not let the press take it away.
-    static bool leavingRefused(const Press& press, const QWidget* pressed)
+    void holdUntilReleased(const Rest& rest)
     {
-        const QWidget* left = press.left;
-        return left && left != pressed && !left->isAncestorOf(pressed) && pressed->window()->focusWidget() == left;
+        if (QGuiApplication::mouseButtons() & rest.press.button)
+            m_awaiting.append(rest);
+        else
+            giveLater(rest);
     }
 
-    // A window the leaving opened meanwhile (a box, a dialog) holds the program: nothing behind it is clicked.
-    static bool blocked(const QWidget* pressed)
+    // Once what the control left has put off has run.
+    void giveLater(const Rest& rest)
     {
-        const QWidget* modal = QApplication::activeModalWidget();
-        return modal && modal != pressed->window();
+        if (rest.pressed)
+            RunLater(rest.pressed, [rest] { give(rest); });
     }
 
-    QList<Press> m_pending; // presses that their windows have not handed on yet
+    static void give(const Rest& rest)
+    {
+        const QPointer<QWidget> pressed = rest.pressed;
+        if (!pressed || !pressed->isVisible() || !pressed->isEnabled() || leavingRefused(rest.press.left, pressed) ||
+            blocked(pressed))
+            return;
+        const Press& p = rest.press;
+        if (rest.type != QEvent::MouseButtonRelease) {
+            // The pointer is over the control again (a window's frame finds the button of its title bar
+            // pressed from it), and then the button goes down.
+            QMouseEvent over(QEvent::MouseMove, rest.local, p.position, p.globalPosition, Qt::NoButton, Qt::NoButton,
+                             p.modifiers);
+            QCoreApplication::sendEvent(pressed, &over);
+            if (!pressed)
+                return;
+            QMouseEvent down(rest.type, rest.local, p.position, p.globalPosition, p.button, p.button, p.modifiers);
+            QCoreApplication::sendEvent(pressed, &down);
+            if (!pressed)
+                return;
+        }
+        QMouseEvent up(QEvent::MouseButtonRelease, rest.local, p.position, p.globalPosition, p.button, Qt::NoButton,
+                       p.modifiers);
+        QCoreApplication::sendEvent(pressed, &up);
+    }
+
+    QList<Press> m_pending;             // presses that their windows have not handed on yet
+    QList<Rest> m_awaiting;             // clicks held back until the button comes up
+    QList<QPointer<QWidget>> m_closing; // windows whose closing is under way
+    int m_blocks = 0;
 };
+
+LeavingBoxClicks* leavingBoxClicks()
+{
+    static QPointer<LeavingBoxClicks> filter;
+    if (!filter && QCoreApplication::instance()) {
+        filter = new LeavingBoxClicks;
+        filter->setParent(QCoreApplication::instance());
+        QCoreApplication::instance()->installEventFilter(filter);
+    }
+    return filter;
+}
 
 } // namespace
 
+bool isLeaving(const QWidget* control, const QFocusEvent* event)
+{
+    if (!isControlFocusChange(event))
+        return false;
+    const LeavingBoxClicks* clicks = leavingBoxClicks();
+    return !clicks || !clicks->closesWithItsWindow(control);
+}
+
 void finishClicksOverLeavingBoxes()
 {
-    static QPointer<LeavingBoxClicks> filter;
-    if (filter || !QCoreApplication::instance())
+    leavingBoxClicks();
+}
+
+void takeFocusOnPress(QWidget* control, QWidget* pressed, const QMouseEvent* event)
+{
+    if (!control->isEnabled() || control->hasFocus())
         return;
-    filter = new LeavingBoxClicks;
-    filter->setParent(QCoreApplication::instance());
-    QCoreApplication::instance()->installEventFilter(filter);
+    LeavingBoxClicks* clicks = leavingBoxClicks();
+    const QPointer<QWidget> left = QApplication::focusWidget();
+    const int blocks = clicks ? clicks->blocks() : 0;
+    const QPointer<QWidget> target = pressed;
+    control->setFocus(Qt::MouseFocusReason);
+    if (clicks && target && clicks->blocks() != blocks)
+        clicks->releaseLater(target, *event, left);
+}
+
+void clickAfterLeaving(QAbstractButton* button)
+{
+    const QPointer<QWidget> left = button->window()->focusWidget();
+    if (!left || left == button || !(button->focusPolicy() & Qt::ClickFocus)) {
+        button->click();
+        return;
+    }
+    LeavingBoxClicks* clicks = leavingBoxClicks();
+    const int blocks = clicks ? clicks->blocks() : 0;
+    const QPointer<QAbstractButton> target = button;
+    button->setFocus(Qt::OtherFocusReason);
+    const auto click = [target, left] {
+        if (target && target->isVisible() && target->isEnabled() && !LeavingBoxClicks::leavingRefused(left, target) &&
+            !LeavingBoxClicks::blocked(target))
+            target->click();
+    };
+    // Without a box the leaving has said all it had to; after one, what it put off runs first.
+    if (!clicks || clicks->blocks() == blocks)
+        click();
+    else if (target)
+        RunLater(target, click);
 }
 
 } // namespace quorvel::ui::ControlEvents

@@ -4,8 +4,10 @@
 #include <functional>
 #include <memory>
 
+class QAbstractButton;
 class QFocusEvent;
 class QMouseEvent;
+class QWidget;
 
 namespace quorvel::ui::ControlEvents {
 
@@ -45,6 +47,9 @@ void raiseMouse(Control* control, const QMouseEvent* event, const QPoint& offset
 
 // True when the focus moves between controls, not when the window or a popup takes it away for a while.
 bool isControlFocusChange(const QFocusEvent* event);
+// True when a control that loses the focus is left (its LostFocus runs): the focus moves between controls,
+// and not because the window that holds the control closes, which ends its input without a word.
+bool isLeaving(const QWidget* control, const QFocusEvent* event);
 
 // A press of a mouse button moves the focus before the control under the pointer hears of it. When a box
 // that the leaving control shows (its LostFocus) is up meanwhile, the button's release goes to the box, and
@@ -53,6 +58,22 @@ bool isControlFocusChange(const QFocusEvent* event);
 // the Click of the control clicked. A LostFocus that takes the focus back, at once or put off, refuses the
 // leaving: then the click ends with its box, and the control pressed hears nothing of it. The controls that
 // raise LostFocus call this when they are made; it watches the program once.
+//
+// The same holds when the box comes once the button has been answered with a key while the mouse button is
+// still down: the click goes on when the button comes up. A click on the part of a window's frame (the close
+// button of a window inside the main window) goes on on that part.
 void finishClicksOverLeavingBoxes();
+
+// Gives the focus to a control that takes it in its own press handler (a grid makes the cell pressed
+// current first). When the control left shows a box meanwhile, the box takes the release, or the button
+// comes up after the box is answered; the control pressed is then given the release once the work the
+// control left put off has run, unless that control has taken the focus back.
+void takeFocusOnPress(QWidget* control, QWidget* pressed, const QMouseEvent* event);
+
+// Clicks a button as a click of the mouse on it would: the control that has the focus is left first (its
+// LostFocus), and the button's Click follows once what the leaving put off has run, unless the control left
+// has taken the focus back (its leaving was refused) or a window that the leaving opened holds the program.
+// A key that presses a button (Enter on the default button, Escape on the cancel button) goes through here.
+void clickAfterLeaving(QAbstractButton* button);
 
 } // namespace quorvel::ui::ControlEvents

@@ -832,8 +832,7 @@ bool FlexGrid::pressAt(QMouseEvent* event)
             setCurrent(row, col);
         }
     }
-    if (isEnabled() && !hasFocus())
-        setFocus(Qt::MouseFocusReason);
+    ControlEvents::takeFocusOnPress(this, viewport(), event);
     return onCell;
 }
 
@@ -926,7 +925,7 @@ void FlexGrid::focusOutEvent(QFocusEvent* event)
 {
     QAbstractScrollArea::focusOutEvent(event);
     viewport()->update();
-    if (ControlEvents::isControlFocusChange(event))
+    if (ControlEvents::isLeaving(this, event))
         Q_EMIT LostFocus();
 }
 

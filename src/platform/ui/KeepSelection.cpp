@@ -1,5 +1,7 @@
 #include "platform/ui/KeepSelection.h"
 
+#include "platform/ui/ControlEvents.h"
+
 #include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -60,8 +62,8 @@ private:
             auto* mouse = static_cast<QMouseEvent*>(event);
             const QModelIndex index = m_view->indexAt(mouse->position().toPoint());
             m_swallowed = mouse->button() == Qt::LeftButton && !index.isValid();
-            if (m_swallowed && !m_view->hasFocus())
-                m_view->setFocus(Qt::MouseFocusReason);
+            if (m_swallowed)
+                ControlEvents::takeFocusOnPress(m_view, m_view->viewport(), mouse);
             withoutCtrlOn(index, mouse);
             return m_swallowed;
         }

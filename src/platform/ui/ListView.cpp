@@ -325,8 +325,7 @@ void ListView::mousePressEvent(QMouseEvent* event)
 {
     m_pressBeside = besideItems(event);
     if (m_pressBeside) {
-        if (!hasFocus())
-            setFocus(Qt::MouseFocusReason);
+        ControlEvents::takeFocusOnPress(this, viewport(), event);
     } else {
         QTreeWidget::mousePressEvent(event);
     }

@@ -124,7 +124,7 @@ void MultiLineTextBox::focusInEvent(QFocusEvent* event)
 void MultiLineTextBox::focusOutEvent(QFocusEvent* event)
 {
     QPlainTextEdit::focusOutEvent(event);
-    if (ControlEvents::isControlFocusChange(event))
+    if (ControlEvents::isLeaving(this, event))
         Q_EMIT LostFocus();
 }
 

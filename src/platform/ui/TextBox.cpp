@@ -169,7 +169,7 @@ void TextBox::focusInEvent(QFocusEvent* event)
 void TextBox::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
-    if (ControlEvents::isControlFocusChange(event))
+    if (ControlEvents::isLeaving(this, event))
         Q_EMIT LostFocus();
 }
 

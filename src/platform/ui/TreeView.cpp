@@ -499,8 +499,7 @@ void TreeView::mousePressEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton || m_pressBeside) {
         // Other buttons, and a press beside the nodes, leave the selected node selected and
         // highlighted.
-        if (!hasFocus())
-            setFocus(Qt::MouseFocusReason);
+        ControlEvents::takeFocusOnPress(this, viewport(), event);
         ControlEvents::raiseMouse(this, event, viewport()->pos(), true);
         return;
     }

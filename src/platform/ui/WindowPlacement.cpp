@@ -78,6 +78,10 @@ QWidget* ownerWindow()
 {
     if (QWidget* modal = QApplication::activeModalWidget(); shown(modal))
         return modal;
+    // The window the user works in: the one whose control has the focus, which the window system makes
+    // active again when the box closes.
+    if (const QWidget* focus = QApplication::focusWidget(); focus && shown(focus->window()))
+        return focus->window();
     if (shown(g_mainWindow))
         return g_mainWindow;
     QWidget* active = QApplication::activeWindow();

@@ -12,8 +12,9 @@ namespace quorvel::ui {
 void setMainWindow(QWidget* window);
 QWidget* mainWindow();
 
-// The window a box belongs over: the modal dialog in front, else the main window when it is shown,
-// else the active window; null when none is shown.
+// The window a box belongs over: the modal dialog in front, else the window whose control has the focus
+// (a window beside the main window, or the main window with its children), else the main window when it is
+// shown, else the active window; null when none is shown.
 QWidget* ownerWindow();
 
 // Moves a top-level window so its middle stands over the middle of the other window (of the screen

@@ -1,9 +1,15 @@
+#include "platform/ui/ButtonRoles.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/DoEvents.h"
+#include "platform/ui/FlexGrid.h"
 #include "platform/ui/TextBox.h"
+#include "platform/ui/Twips.h"
 #include "support/ModalBoxes.h"
+#include "support/TitleBarButtons.h"
 
 #include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -14,28 +20,62 @@ using namespace quorvel;
 
 namespace {
 
-// A box whose leaving shows a message, and a button counting its clicks.
+// A box whose leaving shows a message; a button, Enter's default, and a cancel button, Escape's, counting
+// their clicks; a grid that makes the cell pressed current and takes the focus in its own press handler,
+// counting its Clicks.
 struct Window {
     QWidget window;
     ui::TextBox* box = new ui::TextBox(&window);
     QPushButton* button = new QPushButton(QStringLiteral("OK"), &window);
+    QPushButton* cancel = new QPushButton(QStringLiteral("Cancel"), &window);
+    ui::FlexGrid* grid = new ui::FlexGrid(&window);
     int clicks = 0;
+    int cancels = 0;
+    int gridClicks = 0;
 
     explicit Window(std::function<void(ui::TextBox*)> afterMessage)
     {
         auto* layout = new QVBoxLayout(&window);
         layout->addWidget(box);
         layout->addWidget(button);
+        layout->addWidget(cancel);
+        layout->addWidget(grid);
+        grid->setRows(4);
+        grid->setCols(3);
+        new ui::ButtonRoles(&window, button, cancel);
         QObject::connect(button, &QPushButton::clicked, [this] { ++clicks; });
+        QObject::connect(cancel, &QPushButton::clicked, [this] { ++cancels; });
+        QObject::connect(grid, &ui::FlexGrid::Click, [this] { ++gridClicks; });
         QObject::connect(box, &ui::TextBox::LostFocus, [this, afterMessage] {
             ui::MsgBox(QStringLiteral("Leaving"));
             afterMessage(box);
         });
+        window.resize(400, 400);
         window.show();
         window.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
         box->setFocus();
     }
+
+    // The middle of the grid's cell (2, 1), in the window.
+    QPoint cellPoint() const
+    {
+        const QRect cell(ui::twipsToPixels(grid->ColPos(1)), ui::twipsToPixels(grid->RowPos(2)),
+                         ui::twipsToPixels(grid->ColWidth(1)), ui::twipsToPixels(grid->RowHeight(2)));
+        return grid->viewport()->mapTo(&window, cell.center());
+    }
+};
+
+// What the box's leaving does after its message: nothing more, or it takes the focus back, at once or put off.
+struct Leaving {
+    const char* name;
+    std::function<void(ui::TextBox*)> afterMessage;
+    bool refused;
+};
+const Leaving leavings[] = {
+    {"the leaving goes on", [](ui::TextBox*) {}, false},
+    {"the focus taken back at once", [](ui::TextBox* box) { box->setFocus(); }, true},
+    {"the focus taken back put off", [](ui::TextBox* box) { ui::RunLater(box, [box] { box->setFocus(); }); }, true},
 };
 
 } // namespace
@@ -73,5 +113,119 @@ TEST(LeavingBoxClicks, TheClickGoesOnOnceUnlessTheLeavingIsRefusedOrAWindowHolds
         ASSERT_TRUE(boxes.allAnswered());
         EXPECT_EQ(w.clicks, c.clicks);
         EXPECT_EQ(w.window.focusWidget(), c.refused ? static_cast<QWidget*>(w.box) : w.button);
+    }
+}
+
+// The mouse button comes up while the box is up, or only after the box has been answered with Enter. The
+// control pressed hears of the click once, when the button is up: the button clicks, the grid's cell pressed
+// is current and the grid raises its Click; nothing when the leaving is refused.
+TEST(LeavingBoxClicks, TheClickGoesOnOnceTheButtonIsUpWhetherTheBoxOrTheControlPressedTookTheFocus)
+{
+    for (const Leaving& l : leavings) {
+        for (const bool onGrid : {false, true}) {
+            for (const bool releasedAfterAnswer : {false, true}) {
+                SCOPED_TRACE(std::string(l.name) + (onGrid ? ", grid" : ", button") +
+                             (releasedAfterAnswer ? ", released after Enter" : ", released while the box is up"));
+                Window w(l.afterMessage);
+                const int& clicks = onGrid ? w.gridClicks : w.clicks;
+                const QPoint at = onGrid ? w.cellPoint() : w.button->mapTo(&w.window, w.button->rect().center());
+                test::ModalBoxes boxes;
+                ASSERT_TRUE(boxes.clickBehind(w.window.windowHandle(), at, QStringLiteral("Leaving"),
+                                              releasedAfterAnswer,
+                                              [&] { EXPECT_EQ(clicks, 0) << "before the button is up"; }));
+                EXPECT_EQ(clicks, l.refused ? 0 : 1);
+                EXPECT_EQ(w.window.focusWidget(), l.refused ? static_cast<QWidget*>(w.box)
+                                                  : onGrid  ? static_cast<QWidget*>(w.grid)
+                                                            : w.button);
+                if (onGrid) {
+                    EXPECT_EQ(w.grid->Row(), 2);
+                }
+            }
+        }
+    }
+}
+
+// Enter on the default button and Escape on the cancel button leave the box first, as a click on the button
+// would: the message comes before the button's click, and a leaving refused ends the key there.
+TEST(LeavingBoxClicks, EnterAndEscapeLeaveTheBoxBeforeTheirButtonsClick)
+{
+    for (const Leaving& l : leavings) {
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+            SCOPED_TRACE(std::string(l.name) + (key == Qt::Key_Return ? ", Enter" : ", Escape"));
+            Window w(l.afterMessage);
+            ASSERT_EQ(QApplication::focusWidget(), w.box);
+            const int& clicks = key == Qt::Key_Return ? w.clicks : w.cancels;
+            test::ModalBoxes boxes;
+            boxes.expect(QStringLiteral("Leaving"), ui::vbOK, [&] { EXPECT_EQ(clicks, 0) << "while the box is up"; });
+            QTest::keyClick(w.window.windowHandle(), key);
+            ASSERT_TRUE(boxes.allAnswered());
+            EXPECT_EQ(clicks, l.refused ? 0 : 1);
+            EXPECT_EQ(w.clicks + w.cancels, clicks);
+            if (l.refused) {
+                EXPECT_EQ(w.window.focusWidget(), w.box);
+            }
+        }
+    }
+}
+
+// The close button of a window inside the area, clicked while a box of another window shows its message:
+// once the message is answered (with the button up meanwhile, or after Enter) the window closes. The close
+// button of the window whose box would refuse its leaving closes that window, without the message.
+TEST(LeavingBoxClicks, ACloseButtonClickedBehindTheMessageClosesItsWindowAndAWindowClosingSaysNothing)
+{
+    for (const bool releasedAfterAnswer : {false, true}) {
+        SCOPED_TRACE(releasedAfterAnswer ? "released after Enter" : "released while the box is up");
+        QMdiArea area;
+        area.resize(700, 500);
+        auto* typed = new QWidget;
+        auto* box = new ui::TextBox(typed);
+        (new QVBoxLayout(typed))->addWidget(box);
+        bool refuse = false;
+        QObject::connect(box, &ui::TextBox::LostFocus, [&] {
+            ui::MsgBox(QStringLiteral("Leaving"));
+            if (refuse)
+                box->setFocus();
+        });
+        QMdiSubWindow* typedFrame = area.addSubWindow(typed);
+        auto* other = new QWidget;
+        (new QVBoxLayout(other))->addWidget(new ui::TextBox(other));
+        QPointer<QMdiSubWindow> otherFrame = area.addSubWindow(other);
+        otherFrame->setAttribute(Qt::WA_DeleteOnClose);
+        typedFrame->setAttribute(Qt::WA_DeleteOnClose);
+        // As the main window's children: the active window's frame takes no focus from a click on it.
+        for (QMdiSubWindow* frame : {typedFrame, otherFrame.data()})
+            QObject::connect(frame, &QMdiSubWindow::windowStateChanged, frame,
+                             [frame](Qt::WindowStates, Qt::WindowStates now) {
+                                 frame->setFocusPolicy(now.testFlag(Qt::WindowActive) ? Qt::NoFocus : Qt::StrongFocus);
+                             });
+        typedFrame->setGeometry(0, 0, 300, 300);
+        otherFrame->setGeometry(350, 0, 300, 300);
+        area.show();
+        area.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+        area.setActiveSubWindow(typedFrame);
+        box->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), box);
+
+        const QPoint at = test::CloseButtonPoint(otherFrame);
+        {
+            test::ModalBoxes boxes;
+            ASSERT_TRUE(boxes.clickBehind(area.windowHandle(), at, QStringLiteral("Leaving"), releasedAfterAnswer));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !otherFrame; }, 1000)) << "the other window closes";
+        }
+
+        QPointer<QMdiSubWindow> closing = typedFrame;
+        // The window system gives the window back its activation after a box.
+        area.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+        area.setActiveSubWindow(typedFrame);
+        box->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), box);
+        refuse = true;
+        test::ModalBoxes none; // any box fails the test
+        QTest::mouseClick(area.windowHandle(), Qt::LeftButton, {}, test::CloseButtonPoint(typedFrame));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !closing; }, 1000)) << "the window whose box refuses closes";
+        QTest::qWait(20);
+        EXPECT_TRUE(none.shown().isEmpty());
     }
 }
