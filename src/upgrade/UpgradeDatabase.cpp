@@ -534,8 +534,7 @@ void reportStepFailure(int step, const std::exception& e)
 // Held while a program upgrades the database: a hidden file beside it.
 QString UpgradeLockPath()
 {
-    const QFileInfo file(Db().path());
-    return file.absolutePath() + QStringLiteral("/.") + file.fileName() + QStringLiteral(".upgrading");
+    return sys::LockPathBeside(Db().path(), QStringLiteral(".upgrading"));
 }
 
 // One run of the upgrade. Programs that open the same database at the same moment take turns
@@ -719,7 +718,7 @@ bool RunUpgrade()
                 case sys::FileLock::Result::HeldElsewhere:
                     throw db::Error(db::err::ReadLocked, db::errorText(db::err::ReadLocked), true);
                 case sys::FileLock::Result::Unusable:
-                    throw db::Error(db::err::CannotLockFile, db::errorText(db::err::CannotLockFile, upgrading.path()));
+                case sys::FileLock::Result::Refused: db::RaiseLockFailure(upgrading);
                 // No lock file can be made in the folder: each step still holds the database for
                 // writing from its start (UpgradeRun).
                 case sys::FileLock::Result::Unavailable:
