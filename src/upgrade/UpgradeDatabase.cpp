@@ -543,7 +543,11 @@ QString UpgradeLockPath()
 // that every step runs once, with its messages.
 class UpgradeRun {
 public:
-    explicit UpgradeRun(const Start& start) : m_version(start.version), m_seen(start.seen) {}
+    // `upgrading`: the upgrade's lock, let go as a step fails.
+    UpgradeRun(const Start& start, sys::FileLock& upgrading)
+        : m_version(start.version), m_seen(start.seen), m_upgrading(upgrading)
+    {
+    }
 
     int version() const { return m_version; }
 
@@ -575,8 +579,11 @@ public:
             });
             return true;
         } catch (const PatchFailed&) {
+            m_upgrading.unlock();
             return false;
         } catch (const std::exception& e) {
+            // Other programs need not wait for the user to read why.
+            m_upgrading.unlock();
             reportStepFailure(n, e);
             return false;
         }
@@ -602,6 +609,7 @@ private:
 
     int m_version;
     StoredVersions m_seen;
+    sys::FileLock& m_upgrading;
     QStringList m_shown;
 };
 
@@ -701,11 +709,15 @@ bool RunUpgrade()
     bPatchError = false;
     std::optional<UpgradeRun> run;
     sys::FileLock upgrading(UpgradeLockPath(), Db().path());
-    if (!ReportErrors([&] {
+    const auto show = [&](int number, const QString& description) {
+        upgrading.unlock();
+        ShowErrorMessage(number, description);
+    };
+    if (!ReportErrorsWith(show, [&] {
             std::optional<Start> current;
             WaitingForOtherPrograms([&] { current = ReadCurrentStart(); });
             if (current) {
-                run.emplace(*current);
+                run.emplace(*current, upgrading);
                 return;
             }
             // An upgrade that another program runs ends before this one starts, from where that one
@@ -724,7 +736,7 @@ bool RunUpgrade()
                 case sys::FileLock::Result::Unavailable:
                 case sys::FileLock::Result::Locked: break;
                 }
-                run.emplace(ReadStart());
+                run.emplace(ReadStart(), upgrading);
             });
         }))
         return false;

@@ -60,7 +60,8 @@ TEST(TwoUsers, ACompactionIsRefusedWhileAnotherUsersProgramHasTheDatabaseOpen)
         ASSERT_TRUE(OpenDB(shared.path(), true));
         cdata().strDbName = shared.path();
 
-        OtherUsersProgram other(kUserY, 022, [&](OtherUsersProgram& me) { SavesOneRowAfterAnother(me, shared.path()); });
+        OtherUsersProgram other(kUserY, 022,
+                                [&](OtherUsersProgram& me) { SavesOneRowAfterAnother(me, shared.path()); });
         QList<QByteArray> said{other.heard()};
         ASSERT_EQ(said.first(), QByteArray::number(kFirstRow));
         ScriptedDialogs dialogs;
@@ -75,7 +76,7 @@ TEST(TwoUsers, ACompactionIsRefusedWhileAnotherUsersProgramHasTheDatabaseOpen)
         EXPECT_EQ(said.last(), "closed") << said.join('\n').toStdString();
         const auto file = db::Database::open(shared.path());
         EXPECT_EQ(CountRows(*file, QStringLiteral("COMPANY WHERE Name = 'saved by y'")), said.size() - 1);
-        struct stat kept{};
+        struct stat kept {};
         ASSERT_EQ(::stat(QFile::encodeName(shared.path()).constData(), &kept), 0);
         EXPECT_EQ(kept.st_mode & 07777, mode_t(0660));
         EXPECT_EQ(kept.st_gid, kSharedGroup);

@@ -22,9 +22,9 @@
 #include <cstring>
 #include <iterator>
 #include <limits>
-#include <utility>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <utility>
 
 namespace quorvel::db {
 

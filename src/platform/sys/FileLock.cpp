@@ -56,7 +56,7 @@ void afterRefusedChangeToAlone()
 // versions take there too (the system's flock() is one there).
 int setLock(int fd, short type)
 {
-    struct flock whole{};
+    struct flock whole {};
     whole.l_type = type;
     whole.l_whence = SEEK_SET;
     return retryingOnSignal([&] { return ::fcntl(fd, F_OFD_SETLK, &whole); });
@@ -71,7 +71,7 @@ bool heldByAnother(int error)
 // lock alone. With `flocked`, the descriptor holds no flock() of its own, and one of another is asked too.
 bool lockedElsewhere(int fd, bool flocked)
 {
-    struct flock whole{};
+    struct flock whole {};
     whole.l_type = F_WRLCK;
     whole.l_whence = SEEK_SET;
     if (retryingOnSignal([&] { return ::fcntl(fd, F_OFD_GETLK, &whole); }) == 0 && whole.l_type != F_UNLCK)
@@ -88,9 +88,8 @@ bool lockedElsewhere(int fd, bool flocked)
 constexpr unsigned long kNfs = 0x6969, kSmb = 0x517B, kCifs = 0xFF534D42, kSmb2 = 0xFE534D42, kCoda = 0x73757245,
                         kAfs = 0x5346414F, kKafs = 0x6B414653, kCeph = 0x00C36400, kFuse = 0x65735546,
                         kGfs2 = 0x01161970, kOcfs2 = 0x7461636F, kV9fs = 0x01021997, kLustre = 0x0BD00BD0;
-constexpr unsigned long kExt = 0xEF53, kXfs = 0x58465342, kBtrfs = 0x9123683E, kTmpfs = 0x01021994,
-                        kF2fs = 0xF2F52010, kJfs = 0x3153464A, kReiserfs = 0x52654973, kBcachefs = 0xCA451A4E,
-                        kZfs = 0x2FC12FC1;
+constexpr unsigned long kExt = 0xEF53, kXfs = 0x58465342, kBtrfs = 0x9123683E, kTmpfs = 0x01021994, kF2fs = 0xF2F52010,
+                        kJfs = 0x3153464A, kReiserfs = 0x52654973, kBcachefs = 0xCA451A4E, kZfs = 0x2FC12FC1;
 
 unsigned long typeOf(const struct statfs& fs)
 {
@@ -101,7 +100,8 @@ unsigned long typeOf(const struct statfs& fs)
 // lock of the same owner as the file's other locks there, and nobody's locks are listed here.
 bool networkFileSystem(unsigned long type)
 {
-    for (unsigned long network : {kNfs, kSmb, kCifs, kSmb2, kCoda, kAfs, kKafs, kCeph, kFuse, kGfs2, kOcfs2, kV9fs, kLustre})
+    for (unsigned long network :
+         {kNfs, kSmb, kCifs, kSmb2, kCoda, kAfs, kKafs, kCeph, kFuse, kGfs2, kOcfs2, kV9fs, kLustre})
         if (type == network)
             return true;
     return false;
@@ -356,7 +356,8 @@ FileLock::Result FileLock::lockDescriptor(int fd, bool writable, Mode mode)
         const int error = errno;
         return heldByAnother(error) ? Result::HeldElsewhere : refuse(refusalOf(error), error);
     }
-    if (flocked && retryingOnSignal([&] { return ::flock(fd, (mode == Mode::Alone ? LOCK_EX : LOCK_SH) | LOCK_NB); }) != 0) {
+    if (flocked &&
+        retryingOnSignal([&] { return ::flock(fd, (mode == Mode::Alone ? LOCK_EX : LOCK_SH) | LOCK_NB); }) != 0) {
         if (errno == EWOULDBLOCK)
             return Result::HeldElsewhere; // a program of an earlier version
         flocked = false;
@@ -476,7 +477,8 @@ std::optional<FileLock::Result> FileLock::replaceLeftFile(Mode mode)
     };
     // Another program replaced the file left at the same moment: its file goes back under the name.
     struct stat swapped;
-    if (::lstat(temporary.constData(), &swapped) != 0 || swapped.st_dev != left.st_dev || swapped.st_ino != left.st_ino) {
+    if (::lstat(temporary.constData(), &swapped) != 0 || swapped.st_dev != left.st_dev ||
+        swapped.st_ino != left.st_ino) {
         undo();
         return std::nullopt;
     }
@@ -511,7 +513,8 @@ FileLock::Result FileLock::changeMode(Mode mode)
     if (mode == Mode::Shared) {
         // From alone to shared at once: nothing can refuse it.
         setLock(m_fd, F_RDLCK);
-        if (m_flock && retryingOnSignal([&] { return ::flock(m_fd, LOCK_SH | LOCK_NB); }) != 0 && errno == EWOULDBLOCK) {
+        if (m_flock && retryingOnSignal([&] { return ::flock(m_fd, LOCK_SH | LOCK_NB); }) != 0 &&
+            errno == EWOULDBLOCK) {
             drop();
             return Result::HeldElsewhere;
         }

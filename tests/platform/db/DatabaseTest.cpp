@@ -654,8 +654,7 @@ TEST_F(DbTest, TheReopeningAfterAReplacementIsTriedAgainWithinTheWait)
     EXPECT_FALSE(db->isOpen());
     for (const auto& use : std::initializer_list<std::function<void()>>{
              [&] { db->execute(QStringLiteral("INSERT INTO t VALUES ('lost')")); },
-             [&] { db->openRecordset(QStringLiteral("t")); },
-             [&] { db->requireGeneration(db->generation()); }}) {
+             [&] { db->openRecordset(QStringLiteral("t")); }, [&] { db->requireGeneration(db->generation()); }}) {
         try {
             use();
             ADD_FAILURE() << "used";
@@ -696,7 +695,7 @@ TEST_F(DbTest, AnotherUsersProgramSharesTheLock)
         SCOPED_TRACE(setgid ? "setgid" : "no setgid");
         ShareWithTheGroup(dir.path(), path, setgid);
         db = Database::open(path);
-        struct stat lock{};
+        struct stat lock {};
         ASSERT_EQ(::stat(QFile::encodeName(InUseLockPath(path)).constData(), &lock), 0);
         EXPECT_EQ(lock.st_gid, kSharedGroup);
         OtherUsersProgram other(kUserY, 077, [&](OtherUsersProgram& me) {

@@ -278,7 +278,7 @@ protected:
 
     struct stat lockFileStat() const
     {
-        struct stat found{};
+        struct stat found {};
         EXPECT_EQ(::stat(QFile::encodeName(lockFile).constData(), &found), 0);
         return found;
     }
@@ -324,7 +324,8 @@ TEST_F(TwoUsersFileLockTest, ALockFileMadeByOneUserServesEveryUserOfTheDatabase)
                 ASSERT_EQ(maker->heard(), said(FileLock::Result::Locked));
                 const struct stat made = lockFileStat();
                 EXPECT_EQ(made.st_gid, setgid && c.maker.uid == test::kOutsider.uid ? test::kSharedGroup : c.group);
-                EXPECT_EQ(made.st_mode & 07777, setgid && c.maker.uid == test::kOutsider.uid ? c.databaseMode : c.lockMode);
+                EXPECT_EQ(made.st_mode & 07777,
+                          setgid && c.maker.uid == test::kOutsider.uid ? c.databaseMode : c.lockMode);
 
                 test::OtherUsersProgram other(test::kUserY, 022, [&](test::OtherUsersProgram& me) {
                     FileLock lock(lockFile, database);
@@ -360,8 +361,8 @@ TEST_F(TwoUsersFileLockTest, ALockFileLeftByAnotherUserBlocksNothingWhileNobodyH
                                  .toStdString());
                 makeFolder(setgid, 0660);
                 QFile(lockFile).open(QIODevice::WriteOnly);
-                ASSERT_TRUE(test::SetOwner(lockFile, test::kUserX.uid, setgid ? test::kSharedGroup : test::kUserX.gid,
-                                           left));
+                ASSERT_TRUE(
+                    test::SetOwner(lockFile, test::kUserX.uid, setgid ? test::kSharedGroup : test::kUserX.gid, left));
                 const auto other = holding(test::kUserY, 022, mode);
                 EXPECT_EQ(other->heard(), said(FileLock::Result::Locked));
                 const struct stat used = lockFileStat();
