@@ -9,4 +9,8 @@ namespace quorvel::sys::testing {
 // let go for the change. Empty: nothing. Defined beside FileLock, for tests only.
 void SetAfterRefusedChangeToAlone(std::function<void()> call);
 
+// Runs `call` each time a lock file left by another user has been found held by no program, before it
+// is replaced: the moment where another program could still find it under its name and lock it.
+void SetAfterLeftFileFoundFree(std::function<void()> call);
+
 } // namespace quorvel::sys::testing

@@ -43,12 +43,14 @@ bool isNamed(int fd, const QByteArray& name)
            opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
 }
 
+// Moments that tests of races step into (FileLockSeam.h in the tests).
 std::function<void()> g_afterRefusedChangeToAlone;
+std::function<void()> g_afterLeftFileFoundFree;
 
-void afterRefusedChangeToAlone()
+void stepIn(const std::function<void()>& moment)
 {
-    if (g_afterRefusedChangeToAlone)
-        g_afterRefusedChangeToAlone();
+    if (moment)
+        moment();
 }
 
 // The lock of the open file description over the whole file: F_RDLCK shared, F_WRLCK alone, F_UNLCK
@@ -233,6 +235,11 @@ namespace testing {
 void SetAfterRefusedChangeToAlone(std::function<void()> call)
 {
     g_afterRefusedChangeToAlone = std::move(call);
+}
+
+void SetAfterLeftFileFoundFree(std::function<void()> call)
+{
+    g_afterLeftFileFoundFree = std::move(call);
 }
 
 } // namespace testing
@@ -447,6 +454,7 @@ std::optional<FileLock::Result> FileLock::replaceLeftFile(Mode mode)
         return refuse(Refusal::NotPermitted, EACCES);
     if (*held)
         return Result::HeldElsewhere;
+    stepIn(g_afterLeftFileFoundFree);
 
     // The new file is locked alone before any other program can open it.
     QByteArray temporary = QFile::encodeName(info.absoluteFilePath() + QStringLiteral(".XXXXXX"));
@@ -530,7 +538,7 @@ FileLock::Result FileLock::changeMode(Mode mode)
     // The shared lock becomes the lock alone in one step, or stays as it is.
     if (setLock(m_fd, F_WRLCK) != 0) {
         const int error = errno;
-        afterRefusedChangeToAlone();
+        stepIn(g_afterRefusedChangeToAlone);
         return heldByAnother(error) ? Result::HeldElsewhere : refuse(refusalOf(error), error);
     }
     if (m_flock && retryingOnSignal([&] { return ::flock(m_fd, LOCK_EX | LOCK_NB); }) != 0) {
@@ -539,7 +547,7 @@ FileLock::Result FileLock::changeMode(Mode mode)
         if (error == EWOULDBLOCK) {
             // A program of an earlier version has the file open. flock() let this one's shared lock go as
             // it refused: taken again, unless such a program took the file alone at that moment.
-            afterRefusedChangeToAlone();
+            stepIn(g_afterRefusedChangeToAlone);
             if (retryingOnSignal([&] { return ::flock(m_fd, LOCK_SH | LOCK_NB); }) != 0)
                 drop();
             return Result::HeldElsewhere;

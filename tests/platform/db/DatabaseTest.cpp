@@ -722,3 +722,82 @@ TEST_F(DbTest, AnotherUsersProgramSharesTheLock)
         db->close();
     }
 }
+
+// Where the other user's program cannot take the lock, its open is refused with why and what to do;
+// where no program could take the lock alone either (a folder that nobody may write in), the file
+// opens without it.
+TEST_F(DbTest, AnOpenThatCannotTakeTheLockSaysWhyAndWhatToDo)
+{
+    using namespace quorvel::test;
+    if (!CanActAsOtherUsers())
+        GTEST_SKIP() << "needs other users: run as root";
+    const QString path = file(QStringLiteral("test.mdb"));
+    const QString lock = InUseLockPath(path);
+    db->close();
+    ASSERT_TRUE(SetOwner(path, 0, 0, 0666));
+    int earlier = -1;
+    const struct {
+        const char* what;
+        mode_t folder;
+        std::function<void()> before;
+        std::function<void()> inTheProgram;
+        const char* said;
+    } cases[] = {
+        {"a folder that only others may write in",
+         0755,
+         {},
+         {},
+         "You may not make files in the database's folder. Ask whoever manages the folder to let every user of "
+         "the database write there, and try again."},
+        {"a folder that nobody may write in", 0555, {}, {}, nullptr},
+        {"a lock file that another user's program of an earlier version holds",
+         0777,
+         [&] {
+             QFile(lock).open(QIODevice::WriteOnly);
+             ASSERT_TRUE(SetOwner(lock, kUserX.uid, kUserX.gid, 0600));
+             earlier = ::open(QFile::encodeName(lock).constData(), O_RDONLY | O_CLOEXEC);
+             ASSERT_EQ(::flock(earlier, LOCK_SH | LOCK_NB), 0);
+         },
+         {},
+         "Another user's program made it, and you may not use it. Ask whoever manages the folder to let every "
+         "user of the database read and write it, or remove the file when no program has the database open, and "
+         "try again."},
+        {"too many open files",
+         0777,
+         {},
+         [] {
+             const int free = ::dup(0);
+             ::close(free);
+             const rlimit none{rlim_t(free), rlim_t(free)};
+             ::setrlimit(RLIMIT_NOFILE, &none);
+         },
+         "Too many files are open. Close other programs or windows, and try again."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(SetOwner(dir.path(), 0, 0, c.folder));
+        if (c.before)
+            c.before();
+        OtherUsersProgram other(kUserY, 022, [&](OtherUsersProgram& me) {
+            if (c.inTheProgram)
+                c.inTheProgram();
+            try {
+                const auto mine = Database::open(path);
+                me.say("open " + QByteArray::number(QFileInfo::exists(lock)));
+            } catch (const Error& e) {
+                me.say(e.what());
+            }
+        });
+        const QByteArray said = other.heard();
+        EXPECT_TRUE(other.finish());
+        if (c.said)
+            EXPECT_EQ(said,
+                      QStringLiteral("3050: Could not lock file '%1'. %2").arg(lock, QLatin1String(c.said)).toUtf8());
+        else
+            EXPECT_EQ(said, "open 0");
+        if (earlier >= 0)
+            ::close(std::exchange(earlier, -1));
+        QFile::remove(lock);
+    }
+    ASSERT_TRUE(SetOwner(dir.path(), 0, 0, 0700));
+}

@@ -9,7 +9,9 @@
 #include <QScopeGuard>
 
 #include <csignal>
+#include <fcntl.h>
 #include <functional>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -374,6 +376,91 @@ TEST_F(TwoUsersFileLockTest, ALockFileLeftByAnotherUserBlocksNothingWhileNobodyH
                 EXPECT_TRUE(other->finish());
                 EXPECT_EQ(mine.tryLock(Mode::Alone), FileLock::Result::Locked);
             }
+}
+
+// A program of an earlier version locks the lock file with flock() alone: it and this one keep each
+// other out, whichever holds the lock.
+TEST_F(FileLockTest, AProgramOfAnEarlierVersionAndThisOneKeepEachOtherOut)
+{
+    using Mode = FileLock::Mode;
+    FileLock lock(path);
+    ASSERT_EQ(lock.tryLock(Mode::Shared), FileLock::Result::Locked);
+    const int earlier = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(earlier, 0);
+    EXPECT_NE(::flock(earlier, LOCK_EX | LOCK_NB), 0) << "its compaction";
+    EXPECT_EQ(::flock(earlier, LOCK_SH | LOCK_NB), 0) << "its open";
+    EXPECT_EQ(lock.tryLock(Mode::Alone), FileLock::Result::HeldElsewhere);
+    EXPECT_TRUE(lock.isLocked());
+    ::flock(earlier, LOCK_UN);
+    EXPECT_EQ(lock.tryLock(Mode::Alone), FileLock::Result::Locked);
+    EXPECT_NE(::flock(earlier, LOCK_SH | LOCK_NB), 0) << "its open while this one holds the file alone";
+    ::close(earlier);
+}
+
+// A lock file that another user's program of an earlier version made and holds (with flock() alone):
+// shared where this user may read it, refused where it may not (this user's program cannot share
+// it); never taken alone while it is held, and left as it is.
+TEST_F(TwoUsersFileLockTest, ALockFileThatAnotherUsersEarlierProgramHoldsIsNotReplaced)
+{
+    using Mode = FileLock::Mode;
+    for (const bool setgid : {false, true})
+        for (const mode_t left : {mode_t(0644), mode_t(0660), mode_t(0600)}) {
+            SCOPED_TRACE(QStringLiteral("setgid %1, left %2").arg(setgid).arg(left, 0, 8).toStdString());
+            makeFolder(setgid, 0660);
+            QFile(lockFile).open(QIODevice::WriteOnly);
+            ASSERT_TRUE(
+                test::SetOwner(lockFile, test::kUserX.uid, setgid ? test::kSharedGroup : test::kUserX.gid, left));
+            const int earlier = ::open(QFile::encodeName(lockFile).constData(), O_RDONLY | O_CLOEXEC);
+            ASSERT_EQ(::flock(earlier, LOCK_SH | LOCK_NB), 0);
+            const struct stat before = lockFileStat();
+            test::OtherUsersProgram other(test::kUserY, 022, [&](test::OtherUsersProgram& me) {
+                for (const Mode mode : {Mode::Shared, Mode::Alone}) {
+                    FileLock lock(lockFile, database);
+                    const FileLock::Result got = lock.tryLock(mode);
+                    me.say(said(got) + ' ' + QByteArray::number(int(lock.refusal())));
+                }
+            });
+            const bool readable = left == 0644 || (setgid && left == 0660);
+            QByteArray shared = said(FileLock::Result::Locked) + " 0";
+            if (!readable)
+                shared =
+                    said(FileLock::Result::Refused) + ' ' + QByteArray::number(int(FileLock::Refusal::NotPermitted));
+            EXPECT_EQ(other.heard(), shared);
+            EXPECT_EQ(other.heard(), said(FileLock::Result::HeldElsewhere) + " 0");
+            EXPECT_TRUE(other.finish());
+            const struct stat after = lockFileStat();
+            EXPECT_EQ(after.st_ino, before.st_ino);
+            EXPECT_EQ(after.st_mode, before.st_mode);
+            ::close(earlier);
+        }
+}
+
+// A program that found a left lock file under its name and locked it just as another user's program
+// replaces it keeps it: the replacement is undone, and nothing else is left in the folder.
+TEST_F(TwoUsersFileLockTest, ALeftLockFileThatAProgramLocksAsItIsReplacedStaysInPlace)
+{
+    makeFolder(false, 0660);
+    QFile(lockFile).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(test::SetOwner(lockFile, test::kUserX.uid, test::kUserX.gid, 0600));
+    const struct stat before = lockFileStat();
+    test::OtherUsersProgram other(test::kUserY, 022, [&](test::OtherUsersProgram& me) {
+        sys::testing::SetAfterLeftFileFoundFree([&] {
+            me.say("found free");
+            me.hear();
+        });
+        FileLock lock(lockFile, database);
+        me.say(said(lock.tryLock(FileLock::Mode::Alone)));
+    });
+    ASSERT_EQ(other.heard(), "found free");
+    const int meanwhile = ::open(QFile::encodeName(lockFile).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(meanwhile, LOCK_SH | LOCK_NB), 0);
+    other.tell("go on");
+    EXPECT_EQ(other.heard(), said(FileLock::Result::HeldElsewhere));
+    EXPECT_TRUE(other.finish());
+    EXPECT_EQ(lockFileStat().st_ino, before.st_ino);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+              QStringList({QStringLiteral(".Quorvel.mdb.inuse"), QStringLiteral("Quorvel.mdb")}));
+    ::close(meanwhile);
 }
 
 } // namespace
