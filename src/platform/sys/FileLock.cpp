@@ -385,7 +385,7 @@ FileLock::Result FileLock::lockNew(Mode mode)
         if (file.failure)
             return *file.failure;
         if (file.unreadable) {
-            // Another user's, that this one may not even read: nobody's program shares it with this one.
+            // Another user's, which this one may not even read: no program of this user can share it.
             const std::optional<Result> replaced = replaceLeftFile(mode);
             if (!replaced)
                 continue;

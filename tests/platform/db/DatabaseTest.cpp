@@ -681,8 +681,8 @@ void ShareWithTheGroup(const QString& folder, const QString& path, bool setgid)
 } // namespace
 
 // Two users of one group, in a folder of that group with the setgid bit and without: the other user's
-// program shares the lock of the file this one opened, and the file is not taken alone while that
-// program has it open.
+// program shares the lock of the file this one opened, and neither takes the file alone while the other
+// has it open.
 TEST_F(DbTest, AnotherUsersProgramSharesTheLock)
 {
     using namespace quorvel::test;
@@ -703,15 +703,20 @@ TEST_F(DbTest, AnotherUsersProgramSharesTheLock)
                 auto mine = Database::open(path);
                 mine->execute(QStringLiteral("INSERT INTO t VALUES ('y')"));
                 me.say("open");
-                me.hear();
-                me.say(mine->takeAlone() ? "alone" : "shared");
-                me.hear();
+                for (;;) {
+                    const QByteArray told = me.hear();
+                    if (told != "take it alone")
+                        break;
+                    me.say(mine->takeAlone() ? "alone" : "shared");
+                }
             } catch (const Error& e) {
                 me.say(e.what());
             }
         });
         EXPECT_EQ(other.heard(), "open");
         EXPECT_FALSE(db->takeAlone());
+        other.tell("take it alone");
+        EXPECT_EQ(other.heard(), "shared");
         db->close();
         other.tell("take it alone");
         EXPECT_EQ(other.heard(), "alone");
