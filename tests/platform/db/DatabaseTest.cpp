@@ -720,6 +720,12 @@ TEST_F(DbTest, AnotherUsersProgramSharesTheLock)
         db->close();
         other.tell("take it alone");
         EXPECT_EQ(other.heard(), "alone");
+        {
+            const int saved = Database::busyTimeout();
+            const auto restore = qScopeGuard([&] { Database::setBusyTimeout(saved); });
+            Database::setBusyTimeout(50);
+            EXPECT_EQ(errorOf([&] { Database::open(path); }), err::ReadLocked) << "opened while held alone";
+        }
         other.tell("close");
         EXPECT_TRUE(other.finish());
         db = Database::open(path);

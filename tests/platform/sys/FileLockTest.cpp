@@ -151,8 +151,9 @@ TEST_F(FileLockTest, ANewLockFileTakesThePermissionsOfTheFileItGuards)
     ::umask(umaskBefore);
 }
 
-// Two users sharing the database's folder: a lock file the first user's program made (and left when it
-// was killed, or holds) is used by the second user's program, though it may not write it.
+// Two users sharing the database's folder: a lock file that the first user's program made, and that the
+// second user may not write, takes the second user's lock where the first left it (killed), and is
+// found held where the first holds it.
 TEST_F(FileLockTest, ALockFileOfAnotherUserIsUsed)
 {
     if (::geteuid() != 0)
