@@ -155,8 +155,9 @@ bool OpenDB(const QString& path, bool reopen)
             ui::DoEvents();
 
             if (!isSupplierDatabase(*database)) {
-                ui::MsgBox(QStringLiteral("The selected database is not an Quorvel Supplier database"), ui::vbCritical);
+                // Closed before the message: no other program waits for the user to read it.
                 restoreSession(previousDb, previousWsp);
+                ui::MsgBox(QStringLiteral("The selected database is not an Quorvel Supplier database"), ui::vbCritical);
                 return;
             }
 

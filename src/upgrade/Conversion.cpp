@@ -89,7 +89,7 @@ std::unique_ptr<sys::FileLock> TakeFileAlone(const QString& path, bool& bySessio
     case sys::FileLock::Result::Locked: return alone;
     case sys::FileLock::Result::HeldElsewhere: throw inUse();
     case sys::FileLock::Result::Unusable:
-        throw db::Error(db::err::CannotLockFile, db::errorText(db::err::CannotLockFile, alone->path()));
+    case sys::FileLock::Result::Refused: db::RaiseLockFailure(*alone);
     // No lock file can be made in the folder: neither can the converted file.
     case sys::FileLock::Result::Unavailable: break;
     }

@@ -534,8 +534,7 @@ void reportStepFailure(int step, const std::exception& e)
 // Held while a program upgrades the database: a hidden file beside it.
 QString UpgradeLockPath()
 {
-    const QFileInfo file(Db().path());
-    return file.absolutePath() + QStringLiteral("/.") + file.fileName() + QStringLiteral(".upgrading");
+    return sys::LockPathBeside(Db().path(), QStringLiteral(".upgrading"));
 }
 
 // One run of the upgrade. Programs that open the same database at the same moment take turns
@@ -544,7 +543,11 @@ QString UpgradeLockPath()
 // that every step runs once, with its messages.
 class UpgradeRun {
 public:
-    explicit UpgradeRun(const Start& start) : m_version(start.version), m_seen(start.seen) {}
+    // `upgrading`: the upgrade's lock, let go as a step fails.
+    UpgradeRun(const Start& start, sys::FileLock& upgrading)
+        : m_version(start.version), m_seen(start.seen), m_upgrading(upgrading)
+    {
+    }
 
     int version() const { return m_version; }
 
@@ -576,8 +579,11 @@ public:
             });
             return true;
         } catch (const PatchFailed&) {
+            m_upgrading.unlock();
             return false;
         } catch (const std::exception& e) {
+            // Other programs need not wait for the user to read why.
+            m_upgrading.unlock();
             reportStepFailure(n, e);
             return false;
         }
@@ -603,6 +609,7 @@ private:
 
     int m_version;
     StoredVersions m_seen;
+    sys::FileLock& m_upgrading;
     QStringList m_shown;
 };
 
@@ -702,11 +709,15 @@ bool RunUpgrade()
     bPatchError = false;
     std::optional<UpgradeRun> run;
     sys::FileLock upgrading(UpgradeLockPath(), Db().path());
-    if (!ReportErrors([&] {
+    const auto show = [&](int number, const QString& description) {
+        upgrading.unlock();
+        ShowErrorMessage(number, description);
+    };
+    if (!ReportErrorsWith(show, [&] {
             std::optional<Start> current;
             WaitingForOtherPrograms([&] { current = ReadCurrentStart(); });
             if (current) {
-                run.emplace(*current);
+                run.emplace(*current, upgrading);
                 return;
             }
             // An upgrade that another program runs ends before this one starts, from where that one
@@ -719,13 +730,13 @@ bool RunUpgrade()
                 case sys::FileLock::Result::HeldElsewhere:
                     throw db::Error(db::err::ReadLocked, db::errorText(db::err::ReadLocked), true);
                 case sys::FileLock::Result::Unusable:
-                    throw db::Error(db::err::CannotLockFile, db::errorText(db::err::CannotLockFile, upgrading.path()));
+                case sys::FileLock::Result::Refused: db::RaiseLockFailure(upgrading);
                 // No lock file can be made in the folder: each step still holds the database for
                 // writing from its start (UpgradeRun).
                 case sys::FileLock::Result::Unavailable:
                 case sys::FileLock::Result::Locked: break;
                 }
-                run.emplace(ReadStart());
+                run.emplace(ReadStart(), upgrading);
             });
         }))
         return false;

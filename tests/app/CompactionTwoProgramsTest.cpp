@@ -104,13 +104,9 @@ TEST(TwoPrograms, ACompactionIsRefusedWhileAnotherProgramHasTheDatabaseOpen)
         ASSERT_TRUE(OpenDB(session, true));
         cdata().strDbName = session;
         const QByteArray before = FileBytes(shared.path());
-        mdiMainForm form;
-        ASSERT_TRUE(ShowInMainWindow(form));
-        ScriptedFileDialog files;
-        files.choose(shared.path());
         ScriptedDialogs dialogs;
         dialogs.expectMsgBox(QStringLiteral("Selected database is read only"), ui::vbInformation, ui::vbOK);
-        ClickMenuItem(form, QStringLiteral("mnuTools"), QStringLiteral("mnuToolsCompactdatabase"));
+        CompactWithTheMenu(shared.path());
         dialogs.verify();
         EXPECT_FALSE(QFile::exists(CompactionWorkFile(shared.path())));
 

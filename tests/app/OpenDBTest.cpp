@@ -135,7 +135,10 @@ TEST_F(OpenDBTest, ARefusedDatabaseLeavesTheSessionAsItWas)
         database->execute(QStringLiteral("INSERT INTO SPIR (SPIRID, ProjectCode) VALUES (1, '0001')"));
     }
     ScriptedDialogs dialogs;
-    dialogs.expectMsgBox(kNotSupplier, vbCritical, vbOK);
+    // The refused file is closed before the message: another program may compact it meanwhile.
+    dialogs.expectMsgBox(kNotSupplier, vbCritical, vbOK).meanwhile([&] {
+        EXPECT_TRUE(db::Database::open(foreign.path())->takeAlone());
+    });
     EXPECT_FALSE(OpenDB(foreign.path(), true));
     EXPECT_EQ(cdata().dbCurrent, previous);
     EXPECT_EQ(cdata().wspCurrent, previousWorkspace);

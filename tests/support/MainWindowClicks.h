@@ -6,6 +6,7 @@
 #include "app/MdiChild.h"
 #include "app/mdiMainForm.h"
 #include "platform/ui/TreeView.h"
+#include "support/ScriptedFileDialog.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -103,6 +104,17 @@ inline void ClickMenuItem(mdiMainForm& main, const QString& menu, const QString&
     }
     ASSERT_TRUE(holder->actions().contains(action)) << item.toStdString() << " is not in " << menu.toStdString();
     QTest::mouseClick(holder->windowHandle(), Qt::LeftButton, {}, holder->actionGeometry(action).center());
+}
+
+// Tools > Compact and repair database chosen with the mouse in a main window shown for it, on the file
+// picked in the file dialog.
+inline void CompactWithTheMenu(const QString& path)
+{
+    mdiMainForm main;
+    ASSERT_TRUE(ShowInMainWindow(main));
+    ScriptedFileDialog files;
+    files.choose(path);
+    ClickMenuItem(main, QStringLiteral("mnuTools"), QStringLiteral("mnuToolsCompactdatabase"));
 }
 
 } // namespace quorvel::test

@@ -40,6 +40,15 @@ ScriptedDialogs& ScriptedDialogs::expectInputBox(const QString& prompt, const QS
     return *this;
 }
 
+ScriptedDialogs& ScriptedDialogs::meanwhile(std::function<void()> check)
+{
+    if (m_expected.empty())
+        ADD_FAILURE() << "no box expected to check meanwhile";
+    else
+        m_expected.back().meanwhile = std::move(check);
+    return *this;
+}
+
 void ScriptedDialogs::verify()
 {
     for (const Expected& e : m_expected)
@@ -72,6 +81,8 @@ int ScriptedDialogs::messageBox(const QString& text, int style, const QString& t
         ADD_FAILURE() << "shown " << describe(shown).toStdString() << "\n  expected " << describe(next).toStdString();
         return fallbackAnswer(style);
     }
+    if (next.meanwhile)
+        next.meanwhile();
     return next.answer;
 }
 

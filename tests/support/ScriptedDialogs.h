@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <deque>
+#include <functional>
 
 namespace quorvel::test {
 
@@ -28,6 +29,9 @@ public:
     ScriptedDialogs& expectInputBox(const QString& prompt, const QString& reply, const QString& defaultText = QString(),
                                     const QString& title = QString());
 
+    // Runs `check` while the box expected last is shown (what holds while the user reads it).
+    ScriptedDialogs& meanwhile(std::function<void()> check);
+
     // Fails the test for each expected box not yet shown, and forgets them.
     void verify();
     int pending() const { return int(m_expected.size()); }
@@ -48,6 +52,7 @@ private:
         QString reply = {};
         QString title = {};
         QString defaultText = {};
+        std::function<void()> meanwhile = {};
     };
     static QString describe(const Expected& e);
 

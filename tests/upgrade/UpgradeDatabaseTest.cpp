@@ -187,9 +187,15 @@ TEST_F(UpgradeDatabaseTest, AFailingStepIsUndoneAndTheOpenRefusedUntilItSucceeds
         old->execute("DELETE FROM Currencie WHERE ISOCODE = 'EUR'");
     }
     expectUpgradeBoxes(12);
-    dialogs.expectMsgBox("Error 3021 : No current record.\r\n\r\nThe database could not be brought to version 13; "
-                         "it was left at the version before it and is not opened.",
-                         ui::vbCritical, ui::vbOK);
+    // The upgrade's lock is let go before the message: another program's open need not wait for the user.
+    dialogs
+        .expectMsgBox("Error 3021 : No current record.\r\n\r\nThe database could not be brought to version 13; "
+                      "it was left at the version before it and is not opened.",
+                      ui::vbCritical, ui::vbOK)
+        .meanwhile([&] {
+            sys::FileLock otherProgram(sys::LockPathBeside(installation.path(), ".upgrading"));
+            EXPECT_EQ(otherProgram.tryLock(), sys::FileLock::Result::Locked);
+        });
     EXPECT_FALSE(open());
     dialogs.verify();
     EXPECT_FALSE(cdata().dbCurrent);
@@ -607,8 +613,7 @@ TEST_F(UpgradeDatabaseTest, OpeningACurrentDatabaseWritesNothingAndWaitsForNoOne
 // unopened at its version. A current database is opened without waiting.
 TEST_F(UpgradeDatabaseTest, AnOpenWaitsForAnotherProgramsUpgrade)
 {
-    const QFileInfo file(installation.path());
-    sys::FileLock otherProgram(file.absolutePath() + "/." + file.fileName() + ".upgrading");
+    sys::FileLock otherProgram(sys::LockPathBeside(installation.path(), ".upgrading"));
     const BusyWaitTimes saved = GetBusyWaitTimes();
     const auto restore = qScopeGuard([&] { SetBusyWaitTimes(saved); });
     SetBusyWaitTimes({0, 300});

@@ -19,11 +19,12 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <iterator>
 #include <limits>
-#include <utility>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <utility>
 
 namespace quorvel::db {
 
@@ -212,9 +213,12 @@ void configureEngine()
 
 std::shared_ptr<Database> Database::open(const QString& path, bool readOnly)
 {
-    const QFileInfo info(path);
-    if (path.isEmpty() || !info.exists() || info.isDir())
+    if (path.isEmpty() || !QFileInfo::exists(path) || QFileInfo(path).isDir())
         throw Error(err::FileNotFound, errorText(err::FileNotFound, path));
+    // The lock first, then the file's kind: a file that another program converted or compacted while
+    // this one waited is opened as what it is now.
+    std::shared_ptr<Database> db = locked(path, readOnly);
+    const QFileInfo info(path);
     const QByteArray header = readHeader(path);
     switch (fileKindOf(header)) {
     case FileKind::Native:
@@ -223,19 +227,14 @@ std::shared_ptr<Database> Database::open(const QString& path, bool readOnly)
             throw Error(err::CorruptFile, errorText(err::CorruptFile, path));
         if (!readOnly && !writable(info))
             throw Error(err::CannotOpenForWriting, errorText(err::CannotOpenForWriting, path));
-        return openNative(path, readOnly, false);
+        db->connect(false);
+        return db;
     case FileKind::Jet3:
     case FileKind::Jet4: {
-        std::shared_ptr<Database> db(new Database);
-        db->m_cache = std::make_unique<Cache>();
-        db->m_path = path;
+        // Read into memory, but open all the same: its conversion replaces the file.
         db->m_legacy = true;
         db->m_readOnly = true;
         db->m_version = fileKindOf(header) == FileKind::Jet3 ? QStringLiteral("3.0") : QStringLiteral("4.0");
-        configureEngine();
-        // Read into memory, but open all the same: its conversion replaces the file.
-        db->m_inUse = std::make_unique<sys::FileLock>(InUseLockPath(path), path);
-        db->waitForSharedUse();
         if (sqlite3_open_v2(":memory:", &db->m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
             throw Error(3035, errorText(3035));
         db->configure();
@@ -270,11 +269,44 @@ std::shared_ptr<Database> Database::create(const QString& path)
 
 QString InUseLockPath(const QString& databasePath)
 {
-    const QFileInfo file(databasePath);
-    return file.absolutePath() + QStringLiteral("/.") + file.fileName() + QStringLiteral(".inuse");
+    return sys::LockPathBeside(databasePath, QStringLiteral(".inuse"));
 }
 
-std::shared_ptr<Database> Database::openNative(const QString& path, bool readOnly, bool create)
+void RaiseLockFailure(const sys::FileLock& lock)
+{
+    using Refusal = sys::FileLock::Refusal;
+    const QString start = QStringLiteral("Could not lock file '") + lock.path() + QStringLiteral("'. ");
+    switch (lock.refusal()) {
+    case Refusal::None: break;
+    case Refusal::NotPermitted:
+        throw Error(err::CannotLockFile,
+                    start + QStringLiteral("Another user's program made it, and you may not use it. Ask whoever "
+                                           "manages the folder to let every user of the database read and write it, "
+                                           "or remove the file when no program has the database open, and try again."));
+    case Refusal::FolderNotWritable:
+        throw Error(err::CannotLockFile,
+                    start + QStringLiteral("You may not make files in the database's folder. Ask whoever manages the "
+                                           "folder to let every user of the database write there, and try again."));
+    case Refusal::NoSpace:
+        throw Error(err::CannotLockFile,
+                    start + QStringLiteral("The disk, or your share of it, is full. Make room there and try again."));
+    case Refusal::NoLockService:
+        throw Error(err::CannotLockFile,
+                    start + QStringLiteral("The file system there gives no locks. Ask whoever manages the folder to "
+                                           "turn file locking on, and try again."));
+    case Refusal::TooManyFiles:
+        throw Error(err::CannotLockFile,
+                    start + QStringLiteral("Too many files are open. Close other programs or windows, and try again."));
+    case Refusal::Other:
+        throw Error(err::CannotLockFile,
+                    start + QStringLiteral("The system says: %1. Try again; if it fails again, ask whoever manages "
+                                           "the folder.")
+                                .arg(QString::fromLocal8Bit(std::strerror(lock.systemError()))));
+    }
+    throw Error(err::CannotLockFile, errorText(err::CannotLockFile, lock.path()));
+}
+
+std::shared_ptr<Database> Database::locked(const QString& path, bool readOnly)
 {
     std::shared_ptr<Database> db(new Database);
     db->m_cache = std::make_unique<Cache>();
@@ -284,8 +316,28 @@ std::shared_ptr<Database> Database::openNative(const QString& path, bool readOnl
     // The lock first: a file opened after it is not replaced while the connection lives.
     db->m_inUse = std::make_unique<sys::FileLock>(InUseLockPath(path), path);
     db->waitForSharedUse();
+    return db;
+}
+
+std::shared_ptr<Database> Database::openNative(const QString& path, bool readOnly, bool create)
+{
+    std::shared_ptr<Database> db = locked(path, readOnly);
     db->connect(create);
     return db;
+}
+
+bool Database::takeShared()
+{
+    switch (m_inUse->tryLock(sys::FileLock::Mode::Shared)) {
+    case sys::FileLock::Result::Locked:
+    // No lock file can be made there: the file is opened as in a read-only folder, where no other
+    // program can take it alone either.
+    case sys::FileLock::Result::Unavailable: return true;
+    case sys::FileLock::Result::Unusable:
+    case sys::FileLock::Result::Refused: RaiseLockFailure(*m_inUse);
+    case sys::FileLock::Result::HeldElsewhere: break;
+    }
+    return false;
 }
 
 void Database::waitForSharedUse()
@@ -293,15 +345,8 @@ void Database::waitForSharedUse()
     const auto observed = qScopeGuard([] { endLockWait(); });
     qint64 started = 0;
     for (int count = 0;; ++count) {
-        switch (m_inUse->tryLock(sys::FileLock::Mode::Shared)) {
-        case sys::FileLock::Result::Locked:
-        // No lock file can be made in the folder: the file is opened as in a read-only folder, where
-        // no other program can take it alone either.
-        case sys::FileLock::Result::Unavailable: return;
-        case sys::FileLock::Result::Unusable:
-            throw Error(err::CannotLockFile, errorText(err::CannotLockFile, m_inUse->path()));
-        case sys::FileLock::Result::HeldElsewhere: break;
-        }
+        if (takeShared())
+            return;
         m_waiting = true;
         const auto done = qScopeGuard([this] { m_waiting = false; });
         if (!waitOnce(started, count))
@@ -354,17 +399,18 @@ bool Database::takeAlone()
 {
     if (!m_inUse || !m_inUse->isLocked())
         return false;
-    if (m_inUse->tryLock(sys::FileLock::Mode::Alone) == sys::FileLock::Result::Locked)
-        return true;
-    // The shared lock went with the refusal, and another connection took the file alone before it
-    // could be taken again: after that one, the connection goes on with the file as it then is.
-    if (!m_inUse->isLocked()) {
-        waitForSharedUse();
-        if (!m_legacy && fileReplaced()) {
-            disconnect();
-            connect(false);
-        }
+    switch (m_inUse->tryLock(sys::FileLock::Mode::Alone)) {
+    case sys::FileLock::Result::Locked: return true;
+    case sys::FileLock::Result::Unavailable: return false;
+    case sys::FileLock::Result::Unusable:
+    case sys::FileLock::Result::Refused: RaiseLockFailure(*m_inUse);
+    case sys::FileLock::Result::HeldElsewhere: break;
     }
+    // Refused, the lock stays shared. Only a program of an earlier version, which locks the file with
+    // flock() alone, can have taken it alone at that moment: after that one, the connection goes on
+    // with the file as it is then.
+    if (!m_inUse->isLocked())
+        reopen();
     return false;
 }
 
@@ -372,7 +418,7 @@ void Database::shareAgain()
 {
     if (m_inUse && m_inUse->isLocked() && m_inUse->mode() == sys::FileLock::Mode::Alone &&
         m_inUse->tryLock(sys::FileLock::Mode::Shared) != sys::FileLock::Result::Locked)
-        waitForSharedUse();
+        reopen();
 }
 
 void Database::replaceFile(const std::function<void()>& replace)
@@ -388,10 +434,50 @@ void Database::replaceFile(const std::function<void()>& replace)
     }
     // Shared again before the file is opened: another connection that takes the file alone in between
     // replaces it before this one opens it, never after.
-    shareAgain();
-    connect(false);
+    reopen();
     if (failed)
         std::rethrow_exception(failed);
+}
+
+void Database::reopen()
+{
+    const auto observed = qScopeGuard([] { endLockWait(); });
+    qint64 started = 0;
+    for (int count = 0;; ++count) {
+        QString failure = errorText(err::ReadLocked);
+        try {
+            if (takeShared()) {
+                // A legacy file stays read into memory.
+                if (m_legacy || (m_db && !fileReplaced()))
+                    return;
+                disconnect();
+                connect(false);
+                return;
+            }
+        } catch (const Error& e) {
+            failure = e.description();
+        } catch (const std::exception& e) {
+            failure = QString::fromLocal8Bit(e.what());
+        }
+        m_waiting = true;
+        const auto done = qScopeGuard([this] { m_waiting = false; });
+        if (!waitOnce(started, count))
+            lost(failure);
+    }
+}
+
+void Database::lost(const QString& reason)
+{
+    disconnect();
+    m_inUse.reset();
+    m_lost = QStringLiteral("The database '%1' could not be opened again: %2 Quit the program and start it again.")
+                 .arg(m_path, reason);
+    raiseClosed();
+}
+
+void Database::raiseClosed() const
+{
+    throw Error(err::ObjectInvalid, m_lost.isEmpty() ? errorText(err::ObjectInvalid) : m_lost);
 }
 
 void Database::configure()
@@ -455,7 +541,9 @@ std::unique_ptr<sys::FileLock> Database::closeHoldingFile()
 
 void Database::requireGeneration(int generation) const
 {
-    if (!m_db || generation != m_generation)
+    if (!m_db)
+        raiseClosed();
+    if (generation != m_generation)
         throw Error(err::ObjectInvalid, errorText(err::ObjectInvalid));
 }
 
@@ -468,7 +556,7 @@ void Database::requireNoWait() const
 sqlite3* Database::handle() const
 {
     if (!m_db)
-        throw Error(err::ObjectInvalid, errorText(err::ObjectInvalid));
+        raiseClosed();
     requireNoWait();
     // Whatever runs now may read or change the sequences: an AutoNumber taken but not written yet
     // is written first, and what the adding recordset knew of its table no longer holds.

@@ -18,23 +18,32 @@ namespace quorvel::db {
 class Recordset;
 class Workspace;
 
-// The lock file beside a database file that every connection to it holds (InUseLockPath).
+// The lock file beside a database file that every connection to it holds: beside the file that the
+// path leads to, so that every name of the file (a link, a linked folder, "..") finds one lock.
 QString InUseLockPath(const QString& databasePath);
+
+// Raises the engine error (3050) of a lock that could not be taken (FileLock::Result::Refused or
+// Unusable): it names the lock file and says what the user can do.
+[[noreturn]] void RaiseLockFailure(const sys::FileLock& lock);
 
 // An open database: a native SQLite file, or a legacy Jet file read into memory (read-only).
 // Held by std::shared_ptr; recordsets keep their database alive.
 //
-// Every connection to a native file holds a lock on a file beside it (".<file name>.inuse"), shared
-// with the other connections that have the file open, of this program or of another, on this machine
-// or over a share. Work that replaces the file (a compaction) takes that lock for its connection alone
-// and is refused while any other connection has the file open; a connection opened meanwhile waits, as
-// a statement waits for another program's write (LockWait.h), and then opens the new file.
+// Every connection to a file holds a lock on a file beside it (".<file name>.inuse"), shared with the
+// other connections that have the file open, of this program or of another, of this user or of another,
+// on this machine or over a share. Work that replaces the file (a compaction, a conversion) takes that
+// lock for its connection alone and is refused while any other connection has the file open; a
+// connection opened meanwhile waits, as a statement waits for another program's write (LockWait.h), and
+// then opens the new file as what it is then. An open goes on without the lock only where no program
+// could take it alone either (a read-only file system or folder); where the lock cannot be taken
+// otherwise, the open is refused (3050).
 class Database : public std::enable_shared_from_this<Database> {
 public:
-    // Opens an existing file. A legacy Jet file is recognised by its header and opened read-only.
+    // Opens an existing file. A legacy Jet file is recognised by its header, read once the lock is
+    // taken, and opened read-only.
     // Errors: 3024 missing file, 3051 read-only or locked file, 3343 unrecognised format, 3049 damaged
     // file, 3187 (busy) the file taken alone by another connection for longer than the open could wait,
-    // 3050 something other than a file at the path of the lock file.
+    // 3050 the lock beside the file cannot be taken (RaiseLockFailure).
     static std::shared_ptr<Database> open(const QString& path, bool readOnly = false);
     // Another connection to this native database's file, for work beside a transaction of this one
     // (it sees what is committed). Opened by the engine alone: a file opened and closed by other code
@@ -88,16 +97,19 @@ public:
     void compactInto(const QString& target);
 
     // Takes the file for this connection alone, without waiting: false when another connection has it
-    // open (or no lock file can be made beside it). Until shareAgain() or replaceFile(), no other
-    // connection opens it.
+    // open (or no program can take it alone: a read-only file system); the connection keeps its lock
+    // shared all along. Raises 3050 where this user cannot take the lock alone (RaiseLockFailure).
+    // Until shareAgain() or replaceFile(), no other connection opens it.
     bool takeAlone();
     // Lets other connections open the file again after takeAlone().
     void shareAgain();
     // While the file is this connection's alone: closes the connection, runs `replace`, which puts
     // another file in the file's place, and opens the file again on this same object, so that whoever
-    // holds the database goes on with the new file (statements prepared before are prepared again when
-    // raise 3420 when they next run). When `replace` fails, the file as it is is opened again and the
-    // error raised.
+    // holds the database goes on with the new file (statements prepared before raise 3420 when they
+    // next run). When `replace` fails, the file as it is is opened again and the error raised. The
+    // opening is tried again as long as a wait for another program's lock lasts; given up, the object
+    // lets its lock go and stays closed for good: this and every later use raise 3420 with a text that
+    // tells the user to start the program again.
     void replaceFile(const std::function<void()>& replace);
     // Counts the openings of the file by this object: a statement prepared under another is stale.
     int generation() const { return m_generation; }
@@ -126,8 +138,20 @@ private:
     void connect(bool create);
     // Closes the connection and keeps the lock beside the file.
     void disconnect();
+    // Builds the object for the file at the path and takes its lock, waiting while another connection
+    // holds it alone.
+    static std::shared_ptr<Database> locked(const QString& path, bool readOnly);
     // Takes the lock beside the file shared, waiting while another connection holds it alone.
     void waitForSharedUse();
+    // One try of it: false while another connection holds the lock alone; raises where it cannot be
+    // taken. True also where no program can take it (no lock file can be made there).
+    bool takeShared();
+    // Takes the lock shared again where it is not held so, and opens the file at the path where the
+    // connection is closed or the file replaced, as long as the wait lasts; given up: lost().
+    void reopen();
+    // Lets the lock go and keeps the object closed for good; every use raises 3420 with `reason`.
+    [[noreturn]] void lost(const QString& reason);
+    [[noreturn]] void raiseClosed() const;
     // The file at the path is no longer the one the connection opened.
     bool fileReplaced() const;
     void configure();
@@ -173,6 +197,7 @@ private:
     quint64 m_fileDevice = 0; // the file the connection opened
     quint64 m_fileInode = 0;
     int m_generation = 0;
+    QString m_lost; // why the object stays closed for good (reopen)
     struct Cache;
     std::unique_ptr<Cache> m_cache;
 };

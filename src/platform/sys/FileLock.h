@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 // A lock that programs sharing a file take for work on it (on one machine or over a network share, as
 // far as the system's file locks reach): shared by many (each program that has a database open) or
@@ -8,9 +9,24 @@
 // removes as it lets go; the system lets a lock go when its program ends, also when it is killed, so
 // that a lock file a killed program left counts as free.
 //
+// The lock is a lock of the open lock file (Linux's open file description locks over the whole file):
+// two FileLocks of one program exclude each other as two programs do, closing another descriptor of
+// the file does not let it go, and a change from shared to alone that another holder refuses keeps the
+// lock shared all along. Where the system keeps the locks itself (not a network share), the lock file
+// is also locked with flock(), as programs of earlier versions lock it, so that they and this one keep
+// each other out.
+//
 // The lock file is made and opened only as a plain file at its path: never through a symbolic link
-// (nothing is made where a link points), never a folder or a device. A lock file that another user
-// made is used as it is: opened for reading where it may not be written, which locks all the same.
+// (nothing is made where a link points), never a folder or a device. A new one is given the group and
+// the read and write permissions of the file it guards (where its maker may not give it that group:
+// those rights for every user), so that whoever may use that file may take the lock; one of this
+// user's that allows less is corrected. One that another user made and that this user may not write:
+//   - held by a program: shared where it can be read; refused (Refused) where it cannot, and taking it
+//     alone waits (HeldElsewhere);
+//   - held by none (left by a program killed, or of an earlier version), on a file system whose locks
+//     this machine lists: replaced in one step by one that every user of the guarded file may use;
+//     where nobody's locks can be seen (a network share), refused (Refused), except for sharing one
+//     that can be read.
 //
 // Not QLockFile: a lock file that the program left when it was killed on another machine counts
 // there as held until it is old enough, and an upgrade may well run longer than that.
@@ -19,8 +35,9 @@ namespace quorvel::sys {
 
 class FileLock {
 public:
-    // permissionsOf: a file whose read and write permissions a new lock file takes (the database it
-    // guards), so that whoever may write that file can take the lock; empty: the process's defaults.
+    // permissionsOf: a file whose group and read and write permissions a new lock file takes (the
+    // database it guards), so that whoever may use that file can take the lock; empty: the process's
+    // defaults.
     explicit FileLock(QString path, QString permissionsOf = {});
     ~FileLock();
     FileLock(const FileLock&) = delete;
@@ -33,27 +50,62 @@ public:
     enum class Result {
         Locked,        // this lock holds it in the mode asked for
         HeldElsewhere, // another program (or another FileLock of this one) holds it: try again later
-        Unavailable,   // no lock file can be made there (a read-only or missing folder): nothing is locked
-        Unusable,      // something other than a plain file lies at the path (a link, a folder): nothing is locked
+        // No program could take the lock alone there either (a read-only file system, a missing
+        // folder, a folder that grants nobody the right to write in it): nothing is locked.
+        Unavailable,
+        Unusable, // something other than a plain file lies at the path (a link, a folder): nothing is locked
+        Refused,  // the lock cannot be taken here, for the reason refusal() gives: nothing more is locked
     };
-    // Takes the lock in the mode without waiting, or changes the mode of the lock held. A change to
-    // Alone that another holder refuses keeps the lock shared where it can; isLocked() tells whether
-    // it could (another program may have taken it alone in between).
+    // Why a lock was refused (Result::Refused).
+    enum class Refusal {
+        None,
+        NotPermitted,      // a lock file of another user that this one may not use
+        FolderNotWritable, // no lock file can be made in the folder, which others may write
+        NoSpace,           // the disk or the user's quota is full
+        NoLockService,     // the file system gives no locks
+        TooManyFiles,      // the process or the system has too many files open
+        Other,             // another error of the system (systemError())
+    };
+    // Takes the lock in the mode without waiting, or changes the mode of the lock held. A change that
+    // is refused keeps the lock as it was; isLocked() is false afterwards only where a program that
+    // locks the file with flock() alone (an earlier version) took it alone at that moment.
     Result tryLock(Mode mode = Mode::Alone);
     bool isLocked() const { return m_fd >= 0; }
     Mode mode() const { return m_mode; }
     const QString& path() const { return m_path; }
+    // The reason of the last Result::Refused, and the system's error number behind it.
+    Refusal refusal() const { return m_refusal; }
+    int systemError() const { return m_error; }
     // Lets the lock go; the last holder removes the file.
     void unlock();
 
 private:
-    // Opens the file at the path as a plain file, making it when there is none; -1 with the result.
-    int openFile(Result& failure) const;
+    struct Opened;
+    Result lockNew(Mode mode);
+    Result changeMode(Mode mode);
+    // Opens the file at the path as a plain file, making it when there is none.
+    Opened openFile();
+    // Replaces a lock file that this user may not write and that no program holds; nullopt when the
+    // file changed meanwhile and is to be looked at again.
+    std::optional<Result> replaceLeftFile(Mode mode);
+    // Takes the lock of the open descriptor in the mode.
+    Result lockDescriptor(int fd, bool writable, Mode mode);
+    Result refuse(Refusal why, int error);
+    // The lock held is let go, without removing the file.
+    void drop();
 
     QString m_path;
     QString m_permissionsOf;
     int m_fd = -1;
     Mode m_mode = Mode::Alone;
+    bool m_writable = false; // the descriptor may take the lock alone
+    bool m_flock = false;    // the file is locked with flock() too
+    Refusal m_refusal = Refusal::None;
+    int m_error = 0;
 };
+
+// The path of a lock file that guards a file: `suffix` after ".<file name>", beside the file that the
+// name leads to (symbolic links and ".." resolved), so that every name of one file finds one lock.
+QString LockPathBeside(const QString& guarded, const QString& suffix);
 
 } // namespace quorvel::sys

@@ -4,7 +4,10 @@
 #include "platform/db/RowReader.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Workspace.h"
+#include "platform/sys/FileLock.h"
+#include "support/FileLockSeam.h"
 #include "support/HeldWriteLock.h"
+#include "support/OtherUser.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +15,10 @@
 #include <chrono>
 #include <functional>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace quorvel::db;
@@ -96,10 +103,13 @@ struct FakeObserver : LockWaitObserver {
     {
         ++calls;
         longest = std::max(longest, waitedMs);
+        if (eachWait)
+            eachWait();
         return waitedMs < givesUpAfter;
     }
     void waitOver() override { ++over; }
     int givesUpAfter;
+    std::function<void()> eachWait; // what happens meanwhile, at each round of the wait
     int calls = 0;
     int longest = 0;
     int over = 0;
@@ -526,4 +536,279 @@ TEST_F(DbTest, AnOpenRefusesALockPathThatHoldsNoPlainFile)
         QFile::remove(elsewhere + "/made");
     }
     EXPECT_TRUE(Database::open(path));
+}
+
+// One lock for one file, whatever name leads to it (a link to the file, a linked folder, ".."): a
+// connection opened under another name keeps the file from being taken alone as one under its own does.
+TEST_F(DbTest, EveryNameOfTheFileSharesItsLock)
+{
+    const QString path = file(QStringLiteral("test.mdb"));
+    ASSERT_TRUE(QDir().mkpath(file(QStringLiteral("sub"))));
+    ASSERT_TRUE(QFile::link(path, file(QStringLiteral("link.mdb"))));
+    ASSERT_TRUE(QFile::link(dir.path(), file(QStringLiteral("sub/folder"))));
+    for (const char* name : {"link.mdb", "sub/folder/test.mdb", "sub/../test.mdb", "sub/folder/link.mdb"}) {
+        SCOPED_TRACE(name);
+        const QString other = file(QString::fromLatin1(name));
+        EXPECT_EQ(InUseLockPath(other), InUseLockPath(path));
+        auto opened = Database::open(other);
+        EXPECT_FALSE(db->takeAlone());
+        EXPECT_FALSE(opened->takeAlone());
+        opened.reset();
+        ASSERT_TRUE(db->takeAlone());
+        db->shareAgain();
+    }
+}
+
+// A program that opens a legacy file while another program converts it (which holds the file alone)
+// waits, and then opens what the file has become: the converted native file.
+TEST_F(DbTest, AnOpenDuringAConversionOpensTheConvertedFile)
+{
+    db->execute(QStringLiteral("CREATE TABLE t (a TEXT)"));
+    db->execute(QStringLiteral("INSERT INTO t VALUES ('converted')"));
+    db->close();
+    const QString path = file(QStringLiteral("legacy.mdb"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QUORVEL_TEST_DATA "/legacy/nwind.mdb"), path));
+    quorvel::sys::FileLock conversion(InUseLockPath(path), path);
+    ASSERT_EQ(conversion.tryLock(), quorvel::sys::FileLock::Result::Locked);
+    FakeObserver waiting(60000);
+    waiting.eachWait = [&] {
+        if (!conversion.isLocked())
+            return;
+        ASSERT_TRUE(QFile::remove(path));
+        ASSERT_TRUE(QFile::rename(file(QStringLiteral("test.mdb")), path));
+        conversion.unlock();
+    };
+    std::shared_ptr<Database> opened;
+    EXPECT_EQ(errorOf([&] { opened = Database::open(path); }), 0);
+    EXPECT_GE(waiting.calls, 1);
+    ASSERT_TRUE(opened);
+    EXPECT_FALSE(opened->isLegacy());
+    EXPECT_EQ(opened->openRecordset(QStringLiteral("t")).field(0).toString(), QStringLiteral("converted"));
+}
+
+// A refused takeAlone keeps the connection's lock all along: no other connection takes the file alone
+// (and replaces it) while the change is tried, and the connection goes on with the file it had.
+TEST_F(DbTest, ARefusedTakeAloneKeepsTheFileShared)
+{
+    const QString path = file(QStringLiteral("test.mdb"));
+    db->execute(QStringLiteral("CREATE TABLE t (a TEXT)"));
+    auto other = Database::open(path);
+    bool called = false;
+    bool takenMeanwhile = false;
+    quorvel::sys::testing::SetAfterRefusedChangeToAlone([&] {
+        if (std::exchange(called, true))
+            return;
+        other.reset();
+        takenMeanwhile = Database::open(path)->takeAlone();
+    });
+    const auto reset = qScopeGuard([] { quorvel::sys::testing::SetAfterRefusedChangeToAlone({}); });
+    EXPECT_FALSE(db->takeAlone());
+    EXPECT_TRUE(called);
+    EXPECT_FALSE(takenMeanwhile) << "the file was free to be taken alone while the change was tried";
+    db->execute(QStringLiteral("INSERT INTO t VALUES ('kept')"));
+    EXPECT_FALSE(Database::open(path)->takeAlone());
+    EXPECT_TRUE(db->takeAlone());
+}
+
+// The reopening after a replacement is tried again while the wait lasts (here the file is missing until
+// the wait's first round puts it there). Given up, the object is closed for good, says so at every use,
+// and has let its lock go.
+TEST_F(DbTest, TheReopeningAfterAReplacementIsTriedAgainWithinTheWait)
+{
+    const QString path = file(QStringLiteral("test.mdb"));
+    const QString copy = file(QStringLiteral("copy.mdb"));
+    db->execute(QStringLiteral("CREATE TABLE t (a TEXT)"));
+    db->execute(QStringLiteral("INSERT INTO t VALUES ('old')"));
+    db->compactInto(copy);
+    Database::open(copy)->execute(QStringLiteral("UPDATE t SET a = 'new'"));
+    ASSERT_TRUE(db->takeAlone());
+    {
+        FakeObserver waiting(60000);
+        waiting.eachWait = [&] {
+            if (!QFileInfo::exists(path)) {
+                ASSERT_TRUE(QFile::rename(copy, path));
+            }
+        };
+        EXPECT_EQ(errorOf([&] { db->replaceFile([&] { ASSERT_TRUE(QFile::remove(path)); }); }), 0);
+        EXPECT_GE(waiting.calls, 1);
+        EXPECT_EQ(waiting.over, 1);
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT a FROM t")).toString(), QStringLiteral("new"));
+    EXPECT_FALSE(Database::open(path)->takeAlone()) << "shared again";
+
+    const QString aside = file(QStringLiteral("aside.mdb"));
+    ASSERT_TRUE(db->takeAlone());
+    QString told;
+    {
+        FakeObserver givesUp(0);
+        try {
+            db->replaceFile([&] { ASSERT_TRUE(QFile::rename(path, aside)); });
+            ADD_FAILURE() << "went on without the file";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.number(), err::ObjectInvalid);
+            told = e.description();
+        }
+    }
+    EXPECT_TRUE(told.contains(path)) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("start it again"))) << told.toStdString();
+    EXPECT_FALSE(db->isOpen());
+    for (const auto& use : std::initializer_list<std::function<void()>>{
+             [&] { db->execute(QStringLiteral("INSERT INTO t VALUES ('lost')")); },
+             [&] { db->openRecordset(QStringLiteral("t")); }, [&] { db->requireGeneration(db->generation()); }}) {
+        try {
+            use();
+            ADD_FAILURE() << "used";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.number(), err::ObjectInvalid);
+            EXPECT_EQ(e.description(), told);
+        }
+    }
+    EXPECT_FALSE(db->takeAlone());
+    ASSERT_TRUE(QFile::rename(aside, path));
+    EXPECT_TRUE(Database::open(path)->takeAlone()) << "the lost object holds no lock";
+}
+
+namespace {
+
+// A folder of the shared group for a test of two users, holding the database of the fixture.
+void ShareWithTheGroup(const QString& folder, const QString& path, bool setgid)
+{
+    using namespace quorvel::test;
+    ASSERT_TRUE(SetOwner(folder, 0, kSharedGroup, setgid ? 02770 : 0770));
+    ASSERT_TRUE(SetOwner(path, 0, kSharedGroup, 0660));
+}
+
+} // namespace
+
+// Two users of one group, in a folder of that group with the setgid bit and without: the other user's
+// program shares the lock of the file this one opened, and neither takes the file alone while the other
+// has it open.
+TEST_F(DbTest, AnotherUsersProgramSharesTheLock)
+{
+    using namespace quorvel::test;
+    if (!CanActAsOtherUsers())
+        GTEST_SKIP() << "needs other users: run as root";
+    const QString path = file(QStringLiteral("test.mdb"));
+    db->execute(QStringLiteral("CREATE TABLE t (a TEXT)"));
+    db->close();
+    for (const bool setgid : {false, true}) {
+        SCOPED_TRACE(setgid ? "setgid" : "no setgid");
+        ShareWithTheGroup(dir.path(), path, setgid);
+        db = Database::open(path);
+        struct stat lock {};
+        ASSERT_EQ(::stat(QFile::encodeName(InUseLockPath(path)).constData(), &lock), 0);
+        EXPECT_EQ(lock.st_gid, kSharedGroup);
+        OtherUsersProgram other(kUserY, 077, [&](OtherUsersProgram& me) {
+            try {
+                auto mine = Database::open(path);
+                mine->execute(QStringLiteral("INSERT INTO t VALUES ('y')"));
+                me.say("open");
+                for (;;) {
+                    const QByteArray told = me.hear();
+                    if (told != "take it alone")
+                        break;
+                    me.say(mine->takeAlone() ? "alone" : "shared");
+                }
+            } catch (const Error& e) {
+                me.say(e.what());
+            }
+        });
+        EXPECT_EQ(other.heard(), "open");
+        EXPECT_FALSE(db->takeAlone());
+        other.tell("take it alone");
+        EXPECT_EQ(other.heard(), "shared");
+        db->close();
+        other.tell("take it alone");
+        EXPECT_EQ(other.heard(), "alone");
+        {
+            const int saved = Database::busyTimeout();
+            const auto restore = qScopeGuard([&] { Database::setBusyTimeout(saved); });
+            Database::setBusyTimeout(50);
+            EXPECT_EQ(errorOf([&] { Database::open(path); }), err::ReadLocked) << "opened while held alone";
+        }
+        other.tell("close");
+        EXPECT_TRUE(other.finish());
+        db = Database::open(path);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM t")).toInt(), setgid ? 2 : 1);
+        db->close();
+    }
+}
+
+// Where the other user's program cannot take the lock, its open is refused with why and what to do;
+// where no program could take the lock alone either (a folder that nobody may write in), the file
+// opens without it.
+TEST_F(DbTest, AnOpenThatCannotTakeTheLockSaysWhyAndWhatToDo)
+{
+    using namespace quorvel::test;
+    if (!CanActAsOtherUsers())
+        GTEST_SKIP() << "needs other users: run as root";
+    const QString path = file(QStringLiteral("test.mdb"));
+    const QString lock = InUseLockPath(path);
+    db->close();
+    ASSERT_TRUE(SetOwner(path, 0, 0, 0666));
+    int earlier = -1;
+    const struct {
+        const char* what;
+        mode_t folder;
+        std::function<void()> before;
+        std::function<void()> inTheProgram;
+        const char* said;
+    } cases[] = {
+        {"a folder that only others may write in",
+         0755,
+         {},
+         {},
+         "You may not make files in the database's folder. Ask whoever manages the folder to let every user of "
+         "the database write there, and try again."},
+        {"a folder that nobody may write in", 0555, {}, {}, nullptr},
+        {"a lock file that another user's program of an earlier version holds",
+         0777,
+         [&] {
+             QFile(lock).open(QIODevice::WriteOnly);
+             ASSERT_TRUE(SetOwner(lock, kUserX.uid, kUserX.gid, 0600));
+             earlier = ::open(QFile::encodeName(lock).constData(), O_RDONLY | O_CLOEXEC);
+             ASSERT_EQ(::flock(earlier, LOCK_SH | LOCK_NB), 0);
+         },
+         {},
+         "Another user's program made it, and you may not use it. Ask whoever manages the folder to let every "
+         "user of the database read and write it, or remove the file when no program has the database open, and "
+         "try again."},
+        {"too many open files",
+         0777,
+         {},
+         [] {
+             const int free = ::dup(0);
+             ::close(free);
+             const rlimit none{rlim_t(free), rlim_t(free)};
+             ::setrlimit(RLIMIT_NOFILE, &none);
+         },
+         "Too many files are open. Close other programs or windows, and try again."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(SetOwner(dir.path(), 0, 0, c.folder));
+        if (c.before)
+            c.before();
+        OtherUsersProgram other(kUserY, 022, [&](OtherUsersProgram& me) {
+            if (c.inTheProgram)
+                c.inTheProgram();
+            try {
+                const auto mine = Database::open(path);
+                me.say("open " + QByteArray::number(QFileInfo::exists(lock)));
+            } catch (const Error& e) {
+                me.say(e.what());
+            }
+        });
+        const QByteArray said = other.heard();
+        EXPECT_TRUE(other.finish());
+        if (c.said)
+            EXPECT_EQ(said,
+                      QStringLiteral("3050: Could not lock file '%1'. %2").arg(lock, QLatin1String(c.said)).toUtf8());
+        else
+            EXPECT_EQ(said, "open 0");
+        if (earlier >= 0)
+            ::close(std::exchange(earlier, -1));
+        QFile::remove(lock);
+    }
+    ASSERT_TRUE(SetOwner(dir.path(), 0, 0, 0700));
 }

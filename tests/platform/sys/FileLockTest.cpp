@@ -1,12 +1,17 @@
 #include "platform/sys/FileLock.h"
+#include "support/FileLockSeam.h"
+#include "support/OtherUser.h"
 #include "support/TempFolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <csignal>
+#include <fcntl.h>
 #include <functional>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -146,8 +151,9 @@ TEST_F(FileLockTest, ANewLockFileTakesThePermissionsOfTheFileItGuards)
     ::umask(umaskBefore);
 }
 
-// Two users sharing the database's folder: a lock file the first user's program made (and left when it
-// was killed, or holds) is used by the second user's program, though it may not write it.
+// Two users sharing the database's folder: a lock file that the first user's program made, and that the
+// second user may not write, takes the second user's lock where the first left it (killed), and is
+// found held where the first holds it.
 TEST_F(FileLockTest, ALockFileOfAnotherUserIsUsed)
 {
     if (::geteuid() != 0)
@@ -209,6 +215,253 @@ TEST_F(FileLockTest, ALockFileOfAnotherUserIsUsed)
             ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0644), 0);
         }
     }
+}
+
+// A refused change to Alone keeps the lock shared all along: no other program takes the lock alone while
+// the change is tried, and the lock file stays where the others find it.
+TEST_F(FileLockTest, ARefusedChangeToAloneKeepsTheLockSharedMeanwhile)
+{
+    using Mode = FileLock::Mode;
+    FileLock first(path), second(path), third(path);
+    ASSERT_EQ(first.tryLock(Mode::Shared), FileLock::Result::Locked);
+    ASSERT_EQ(second.tryLock(Mode::Shared), FileLock::Result::Locked);
+    FileLock::Result thirdMeanwhile = FileLock::Result::Locked;
+    bool called = false;
+    sys::testing::SetAfterRefusedChangeToAlone([&] {
+        if (std::exchange(called, true))
+            return;
+        second.unlock();
+        thirdMeanwhile = third.tryLock(Mode::Alone);
+    });
+    const auto reset = qScopeGuard([] { sys::testing::SetAfterRefusedChangeToAlone({}); });
+    EXPECT_EQ(first.tryLock(Mode::Alone), FileLock::Result::HeldElsewhere);
+    EXPECT_TRUE(called);
+    EXPECT_EQ(thirdMeanwhile, FileLock::Result::HeldElsewhere);
+    EXPECT_TRUE(first.isLocked());
+    EXPECT_EQ(first.mode(), Mode::Shared);
+    EXPECT_EQ(third.tryLock(Mode::Alone), FileLock::Result::HeldElsewhere);
+    EXPECT_EQ(first.tryLock(Mode::Alone), FileLock::Result::Locked);
+}
+
+// Two users of one group share a database in a folder of that group, with the folder's setgid bit and
+// without: whatever either of them makes or leaves there, both take the lock.
+class TwoUsersFileLockTest : public FileLockTest {
+protected:
+    void SetUp() override
+    {
+        if (!test::CanActAsOtherUsers())
+            GTEST_SKIP() << "needs other users: run as root";
+        ASSERT_TRUE(test::SetOwner(temp.path(), 0, 0, 0755));
+    }
+
+    // A new folder of the group, and in it the database that X owns, of the group, with the mode given.
+    void makeFolder(bool setgid, mode_t databaseMode)
+    {
+        folder = temp.filePath(QStringLiteral("shared%1").arg(++m_folders));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(test::SetOwner(folder, 0, test::kSharedGroup, setgid ? 02770 : 0770));
+        database = folder + QStringLiteral("/Quorvel.mdb");
+        lockFile = folder + QStringLiteral("/.Quorvel.mdb.inuse");
+        QFile(database).open(QIODevice::WriteOnly);
+        ASSERT_TRUE(test::SetOwner(database, test::kUserX.uid, test::kSharedGroup, databaseMode));
+    }
+
+    static QByteArray said(FileLock::Result result) { return QByteArray::number(int(result)); }
+
+    // A program of the user that takes the lock file's lock in the mode given, says what it got, and
+    // holds it until it is told to let go.
+    std::unique_ptr<test::OtherUsersProgram> holding(const test::User& user, mode_t umask, FileLock::Mode mode)
+    {
+        return std::make_unique<test::OtherUsersProgram>(user, umask, [&, mode](test::OtherUsersProgram& me) {
+            FileLock lock(lockFile, database);
+            me.say(said(lock.tryLock(mode)));
+            me.hear();
+        });
+    }
+
+    struct stat lockFileStat() const
+    {
+        struct stat found {};
+        EXPECT_EQ(::stat(QFile::encodeName(lockFile).constData(), &found), 0);
+        return found;
+    }
+
+    QString folder;
+    QString database;
+    QString lockFile;
+
+private:
+    int m_folders = 0;
+};
+
+// A new lock file takes the database's group and mode, whatever the folder's setgid bit and the
+// maker's umask: the other user shares it, and takes it alone once the maker has let go. A maker outside
+// the group gives every user the rights that the group has.
+TEST_F(TwoUsersFileLockTest, ALockFileMadeByOneUserServesEveryUserOfTheDatabase)
+{
+    using Mode = FileLock::Mode;
+    const struct {
+        const test::User& maker;
+        mode_t databaseMode;
+        gid_t group;
+        mode_t lockMode;
+    } cases[] = {
+        {test::kUserX, 0660, test::kSharedGroup, 0660},
+        {test::kUserX, 0664, test::kSharedGroup, 0664},
+        {test::kOutsider, 0664, test::kOutsider.gid, 0666},
+    };
+    for (const auto& c : cases)
+        for (const bool setgid : {false, true})
+            for (const mode_t umask : {mode_t(022), mode_t(077)}) {
+                SCOPED_TRACE(QStringLiteral("maker %1, database %2, setgid %3, umask %4")
+                                 .arg(c.maker.uid)
+                                 .arg(c.databaseMode, 0, 8)
+                                 .arg(setgid)
+                                 .arg(umask, 0, 8)
+                                 .toStdString());
+                makeFolder(setgid, c.databaseMode);
+                if (c.maker.uid == test::kOutsider.uid) {
+                    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), setgid ? 02777 : 0777), 0);
+                }
+                const auto maker = holding(c.maker, umask, Mode::Shared);
+                ASSERT_EQ(maker->heard(), said(FileLock::Result::Locked));
+                const struct stat made = lockFileStat();
+                EXPECT_EQ(made.st_gid, setgid && c.maker.uid == test::kOutsider.uid ? test::kSharedGroup : c.group);
+                EXPECT_EQ(made.st_mode & 07777,
+                          setgid && c.maker.uid == test::kOutsider.uid ? c.databaseMode : c.lockMode);
+
+                test::OtherUsersProgram other(test::kUserY, 022, [&](test::OtherUsersProgram& me) {
+                    FileLock lock(lockFile, database);
+                    me.say(said(lock.tryLock(Mode::Shared)));
+                    me.say(said(lock.tryLock(Mode::Alone)));
+                    me.hear();
+                    me.say(said(lock.tryLock(Mode::Alone)));
+                });
+                EXPECT_EQ(other.heard(), said(FileLock::Result::Locked));
+                EXPECT_EQ(other.heard(), said(FileLock::Result::HeldElsewhere));
+                maker->tell("let go");
+                EXPECT_TRUE(maker->finish());
+                other.tell("take it alone");
+                EXPECT_EQ(other.heard(), said(FileLock::Result::Locked));
+                EXPECT_TRUE(other.finish());
+                EXPECT_FALSE(QFile::exists(lockFile)) << "the last holder removes it";
+            }
+}
+
+// A lock file that another user left (a program of an earlier version, killed) blocks nothing while
+// no program holds it: the other user takes the lock shared and alone, and the lock file is then one
+// of the database's group and mode.
+TEST_F(TwoUsersFileLockTest, ALockFileLeftByAnotherUserBlocksNothingWhileNobodyHoldsIt)
+{
+    using Mode = FileLock::Mode;
+    for (const bool setgid : {false, true})
+        for (const mode_t left : {mode_t(0644), mode_t(0660), mode_t(0600)})
+            for (const Mode mode : {Mode::Shared, Mode::Alone}) {
+                SCOPED_TRACE(QStringLiteral("setgid %1, left %2, %3")
+                                 .arg(setgid)
+                                 .arg(left, 0, 8)
+                                 .arg(mode == Mode::Alone ? "alone" : "shared")
+                                 .toStdString());
+                makeFolder(setgid, 0660);
+                QFile(lockFile).open(QIODevice::WriteOnly);
+                ASSERT_TRUE(
+                    test::SetOwner(lockFile, test::kUserX.uid, setgid ? test::kSharedGroup : test::kUserX.gid, left));
+                const auto other = holding(test::kUserY, 022, mode);
+                EXPECT_EQ(other->heard(), said(FileLock::Result::Locked));
+                const struct stat used = lockFileStat();
+                EXPECT_EQ(used.st_gid, test::kSharedGroup);
+                EXPECT_EQ(used.st_mode & 0660, mode_t(0660));
+                FileLock mine(lockFile);
+                EXPECT_EQ(mine.tryLock(Mode::Alone), FileLock::Result::HeldElsewhere);
+                other->tell("let go");
+                EXPECT_TRUE(other->finish());
+                EXPECT_EQ(mine.tryLock(Mode::Alone), FileLock::Result::Locked);
+            }
+}
+
+// A program of an earlier version locks the lock file with flock() alone: it and this one keep each
+// other out, whichever holds the lock.
+TEST_F(FileLockTest, AProgramOfAnEarlierVersionAndThisOneKeepEachOtherOut)
+{
+    using Mode = FileLock::Mode;
+    FileLock lock(path);
+    ASSERT_EQ(lock.tryLock(Mode::Shared), FileLock::Result::Locked);
+    const int earlier = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(earlier, 0);
+    EXPECT_NE(::flock(earlier, LOCK_EX | LOCK_NB), 0) << "its compaction";
+    EXPECT_EQ(::flock(earlier, LOCK_SH | LOCK_NB), 0) << "its open";
+    EXPECT_EQ(lock.tryLock(Mode::Alone), FileLock::Result::HeldElsewhere);
+    EXPECT_TRUE(lock.isLocked());
+    ::flock(earlier, LOCK_UN);
+    EXPECT_EQ(lock.tryLock(Mode::Alone), FileLock::Result::Locked);
+    EXPECT_NE(::flock(earlier, LOCK_SH | LOCK_NB), 0) << "its open while this one holds the file alone";
+    ::close(earlier);
+}
+
+// A lock file that another user's program of an earlier version made and holds (with flock() alone):
+// shared where this user may read it, refused where it may not (this user's program cannot share
+// it); never taken alone while it is held, and left as it is.
+TEST_F(TwoUsersFileLockTest, ALockFileThatAnotherUsersEarlierProgramHoldsIsNotReplaced)
+{
+    using Mode = FileLock::Mode;
+    for (const bool setgid : {false, true})
+        for (const mode_t left : {mode_t(0644), mode_t(0660), mode_t(0600)}) {
+            SCOPED_TRACE(QStringLiteral("setgid %1, left %2").arg(setgid).arg(left, 0, 8).toStdString());
+            makeFolder(setgid, 0660);
+            QFile(lockFile).open(QIODevice::WriteOnly);
+            ASSERT_TRUE(
+                test::SetOwner(lockFile, test::kUserX.uid, setgid ? test::kSharedGroup : test::kUserX.gid, left));
+            const int earlier = ::open(QFile::encodeName(lockFile).constData(), O_RDONLY | O_CLOEXEC);
+            ASSERT_EQ(::flock(earlier, LOCK_SH | LOCK_NB), 0);
+            const struct stat before = lockFileStat();
+            test::OtherUsersProgram other(test::kUserY, 022, [&](test::OtherUsersProgram& me) {
+                for (const Mode mode : {Mode::Shared, Mode::Alone}) {
+                    FileLock lock(lockFile, database);
+                    const FileLock::Result got = lock.tryLock(mode);
+                    me.say(said(got) + ' ' + QByteArray::number(int(lock.refusal())));
+                }
+            });
+            const bool readable = left == 0644 || (setgid && left == 0660);
+            QByteArray shared = said(FileLock::Result::Locked) + " 0";
+            if (!readable)
+                shared =
+                    said(FileLock::Result::Refused) + ' ' + QByteArray::number(int(FileLock::Refusal::NotPermitted));
+            EXPECT_EQ(other.heard(), shared);
+            EXPECT_EQ(other.heard(), said(FileLock::Result::HeldElsewhere) + " 0");
+            EXPECT_TRUE(other.finish());
+            const struct stat after = lockFileStat();
+            EXPECT_EQ(after.st_ino, before.st_ino);
+            EXPECT_EQ(after.st_mode, before.st_mode);
+            ::close(earlier);
+        }
+}
+
+// A program that found a left lock file under its name and locked it just as another user's program
+// replaces it keeps it: the replacement is undone, and nothing else is left in the folder.
+TEST_F(TwoUsersFileLockTest, ALeftLockFileThatAProgramLocksAsItIsReplacedStaysInPlace)
+{
+    makeFolder(false, 0660);
+    QFile(lockFile).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(test::SetOwner(lockFile, test::kUserX.uid, test::kUserX.gid, 0600));
+    const struct stat before = lockFileStat();
+    test::OtherUsersProgram other(test::kUserY, 022, [&](test::OtherUsersProgram& me) {
+        sys::testing::SetAfterLeftFileFoundFree([&] {
+            me.say("found free");
+            me.hear();
+        });
+        FileLock lock(lockFile, database);
+        me.say(said(lock.tryLock(FileLock::Mode::Alone)));
+    });
+    ASSERT_EQ(other.heard(), "found free");
+    const int meanwhile = ::open(QFile::encodeName(lockFile).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(meanwhile, LOCK_SH | LOCK_NB), 0);
+    other.tell("go on");
+    EXPECT_EQ(other.heard(), said(FileLock::Result::HeldElsewhere));
+    EXPECT_TRUE(other.finish());
+    EXPECT_EQ(lockFileStat().st_ino, before.st_ino);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+              QStringList({QStringLiteral(".Quorvel.mdb.inuse"), QStringLiteral("Quorvel.mdb")}));
+    ::close(meanwhile);
 }
 
 } // namespace
