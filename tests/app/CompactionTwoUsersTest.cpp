@@ -48,7 +48,7 @@ void SavesOneRowAfterAnother(OtherUsersProgram& me, const QString& path)
 // file, which keeps its mode and group, and this program's session goes on.
 TEST(TwoUsers, ACompactionIsRefusedWhileAnotherUsersProgramHasTheDatabaseOpen)
 {
-    if (!CanActAsOtherUsers())
+    if (!RunsAsRoot())
         GTEST_SKIP() << "needs other users: run as root";
     for (const bool setgid : {false, true}) {
         SCOPED_TRACE(setgid ? "setgid folder" : "folder without setgid");

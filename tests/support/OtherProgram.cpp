@@ -1,5 +1,7 @@
 #include "support/OtherProgram.h"
 
+#include "support/OtherUser.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -17,7 +19,7 @@ namespace quorvel::test {
 
 bool CanActAsOtherUsers()
 {
-    if (::geteuid() != 0)
+    if (!RunsAsRoot())
         return false;
     // Another user must reach this program: it, and every folder on its way, open to others.
     for (QString path = QCoreApplication::applicationFilePath();; path = QFileInfo(path).absolutePath()) {

@@ -13,7 +13,7 @@
 
 namespace quorvel::test {
 
-bool CanActAsOtherUsers()
+bool RunsAsRoot()
 {
     return ::geteuid() == 0;
 }

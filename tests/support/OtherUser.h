@@ -22,8 +22,8 @@ inline const User kUserX{61001, 61001, {kSharedGroup}};
 inline const User kUserY{61002, 61002, {kSharedGroup}};
 inline const User kOutsider{61003, 61003, {}};
 
-// True when the test may act as other users: it runs as root.
-bool CanActAsOtherUsers();
+// True when the test may act as other users in a process forked from its own: it runs as root.
+bool RunsAsRoot();
 
 // Gives a file or folder an owner, a group and a mode (chown and chmod); false when it cannot.
 bool SetOwner(const QString& path, uid_t uid, gid_t gid, mode_t mode);

@@ -19,7 +19,7 @@ namespace {
 // in use, and the file stays as it was.
 TEST(TwoUsers, AConversionIsRefusedWhileAnotherUsersProgramHasTheFileOpen)
 {
-    if (!CanActAsOtherUsers())
+    if (!RunsAsRoot())
         GTEST_SKIP() << "needs other users: run as root";
     for (const bool setgid : {false, true}) {
         SCOPED_TRACE(setgid ? "setgid folder" : "folder without setgid");
@@ -46,7 +46,7 @@ TEST(TwoUsers, AConversionIsRefusedWhileAnotherUsersProgramHasTheFileOpen)
         dialogs.expectMsgBox(QStringLiteral("Error: The database is opened by another user or program\r\n"
                                             "Conversion aborted"),
                              ui::vbCritical, ui::vbOK);
-        EXPECT_EQ(ConvertInPlace(path, [](const QString&) { return true; }), 0);
+        EXPECT_EQ(ConvertInPlace(path, [](const QString&, QString&) { return true; }), 0);
         dialogs.verify();
         EXPECT_EQ(FileBytes(path), before);
         EXPECT_FALSE(QFile::exists(path + QStringLiteral("_old")));

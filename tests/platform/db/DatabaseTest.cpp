@@ -686,7 +686,7 @@ void ShareWithTheGroup(const QString& folder, const QString& path, bool setgid)
 TEST_F(DbTest, AnotherUsersProgramSharesTheLock)
 {
     using namespace quorvel::test;
-    if (!CanActAsOtherUsers())
+    if (!RunsAsRoot())
         GTEST_SKIP() << "needs other users: run as root";
     const QString path = file(QStringLiteral("test.mdb"));
     db->execute(QStringLiteral("CREATE TABLE t (a TEXT)"));
@@ -740,7 +740,7 @@ TEST_F(DbTest, AnotherUsersProgramSharesTheLock)
 TEST_F(DbTest, AnOpenThatCannotTakeTheLockSaysWhyAndWhatToDo)
 {
     using namespace quorvel::test;
-    if (!CanActAsOtherUsers())
+    if (!RunsAsRoot())
         GTEST_SKIP() << "needs other users: run as root";
     const QString path = file(QStringLiteral("test.mdb"));
     const QString lock = InUseLockPath(path);

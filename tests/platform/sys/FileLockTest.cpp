@@ -249,7 +249,7 @@ class TwoUsersFileLockTest : public FileLockTest {
 protected:
     void SetUp() override
     {
-        if (!test::CanActAsOtherUsers())
+        if (!test::RunsAsRoot())
             GTEST_SKIP() << "needs other users: run as root";
         ASSERT_TRUE(test::SetOwner(temp.path(), 0, 0, 0755));
     }
