@@ -300,9 +300,15 @@ void clickAfterLeaving(QAbstractButton* button)
     const QPointer<QAbstractButton> target = button;
     button->setFocus(Qt::OtherFocusReason);
     const auto click = [target, left] {
-        if (target && target->isVisible() && target->isEnabled() && !LeavingBoxClicks::leavingRefused(left, target) &&
-            !LeavingBoxClicks::blocked(target))
-            target->click();
+        if (!target || !target->isVisible() || !target->isEnabled() || LeavingBoxClicks::leavingRefused(left, target) ||
+            LeavingBoxClicks::blocked(target))
+            return;
+        target->click();
+        // A key leaves the focus where it was typed: back in the box, as no control's focus change (the box
+        // has been left and checked once; it is not entered again), unless the click moved it elsewhere.
+        if (target && left && target->window()->focusWidget() == target && left->isVisible() && left->isEnabled() &&
+            left->window() == target->window())
+            left->setFocus(Qt::ActiveWindowFocusReason);
     };
     // Without a box the leaving has said all it had to; after one, what it put off runs first.
     if (!clicks || clicks->blocks() == blocks)

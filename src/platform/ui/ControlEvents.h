@@ -73,7 +73,9 @@ void takeFocusOnPress(QWidget* control, QWidget* pressed, const QMouseEvent* eve
 // Clicks a button as a click of the mouse on it would: the control that has the focus is left first (its
 // LostFocus), and the button's Click follows once what the leaving put off has run, unless the control left
 // has taken the focus back (its leaving was refused) or a window that the leaving opened holds the program.
-// A key that presses a button (Enter on the default button, Escape on the cancel button) goes through here.
+// A key that presses a button (Enter on the default button, Escape on the cancel button) goes through here;
+// after the Click the focus goes back to the control left, where the key was typed, when the Click has left
+// it on the button.
 void clickAfterLeaving(QAbstractButton* button);
 
 } // namespace quorvel::ui::ControlEvents

@@ -32,6 +32,7 @@ struct Window {
     int clicks = 0;
     int cancels = 0;
     int gridClicks = 0;
+    int gotFocus = 0;
 
     explicit Window(std::function<void(ui::TextBox*)> afterMessage)
     {
@@ -55,6 +56,7 @@ struct Window {
         window.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
         box->setFocus();
+        QObject::connect(box, &ui::TextBox::GotFocus, [this] { ++gotFocus; });
     }
 
     // The middle of the grid's cell (2, 1), in the window.
@@ -161,9 +163,9 @@ TEST(LeavingBoxClicks, EnterAndEscapeLeaveTheBoxBeforeTheirButtonsClick)
             ASSERT_TRUE(boxes.allAnswered());
             EXPECT_EQ(clicks, l.refused ? 0 : 1);
             EXPECT_EQ(w.clicks + w.cancels, clicks);
-            if (l.refused) {
-                EXPECT_EQ(w.window.focusWidget(), w.box);
-            }
+            // The focus stays where the key was typed, and the box is not entered again.
+            EXPECT_EQ(w.window.focusWidget(), w.box);
+            EXPECT_EQ(w.gotFocus, 0);
         }
     }
 }
