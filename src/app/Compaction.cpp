@@ -65,9 +65,10 @@ void Compaction::compact(const std::shared_ptr<db::Database>& source)
         throw runtime::Error(runtime::Error::PathFileAccessError);
     m_source = database;
     // Work files left by a run of this database's compaction that was killed go first: no other
-    // compaction writes them while this one holds the file.
+    // compaction writes them while this one holds the file. A database of that name that a program has
+    // open is in use.
     for (const QString& file : workFiles())
-        if (QFileInfo::exists(file) && !QFile::remove(file))
+        if (QFileInfo::exists(file) && (db::FileInUse(file) || !QFile::remove(file)))
             throw runtime::Error(runtime::Error::PathFileAccessError);
     try {
         database->compactInto(m_work);

@@ -24,7 +24,7 @@ QString CompactionWorkFile(const QString& database);
 // Only a file that no other connection has open, of this program or another, is replaced: the
 // compaction holds it alone from the copy to the rename (db::Database::takeAlone), and a connection
 // opened meanwhile waits for the compacted file. Refused with runtime error 75 while another has it
-// open; 3051 for a read-only file; sys::NotReplaceable, before anything is written, for a file with
+// open, or while a database that bears the work file's name is open; 3051 for a read-only file; sys::NotReplaceable, before anything is written, for a file with
 // another hard link or whose group the compacted file could not get.
 class Compaction {
 public:
@@ -51,8 +51,10 @@ private:
 
 // Tools > Compact and repair database on the chosen file, with the command's messages. When the
 // file is the session's open database, under whatever name it is picked, the session goes on with the
-// compacted file on the same database object, so that every window goes on with it; a failure leaves
-// the session with the file it had.
+// compacted file on the same database object, so that every window goes on with it; a failure before
+// the rename leaves the session with the file it had. Where the compacted file cannot be opened again
+// after the rename (another program holds it alone for longer than the wait), the database object stays
+// closed and every use of it, the message of this command first, says to start the program again.
 void CompactDatabaseFile(const QString& path);
 
 } // namespace quorvel

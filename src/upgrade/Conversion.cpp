@@ -96,11 +96,15 @@ std::unique_ptr<sys::FileLock> TakeFileAlone(const QString& path, bool& bySessio
     return nullptr;
 }
 
-// Removes a file of the conversion's own, its name taken as it is (never as a pattern).
+// Removes a file of the conversion's own, its name taken as it is (never as a pattern); never a
+// database of that name that a program has open.
 void RemoveFile(const QString& path)
 {
     if (!QFileInfo::exists(path))
         return;
+    if (db::FileInUse(path))
+        throw runtime::Error(runtime::Error::PathFileAccessError,
+                             QStringLiteral("The database is opened by another user or program"));
     sys::SetAttr(path, sys::vbNormal);
     if (!QFile::remove(path))
         throw runtime::Error(runtime::Error::PathFileAccessError);

@@ -144,6 +144,25 @@ TEST_F(CompactionFiles, AnOpenDatabaseNamedTempMdbIsLeftAlone)
     EXPECT_EQ(CountRows(*db::Database::open(temp), QStringLiteral("COMPANY WHERE Name = 'still'")), 1);
 }
 
+// A database that bears the name of another's work file, open in a program, is not taken for a
+// leftover of that one's compaction: the compaction is refused as a file in use and both stay whole.
+TEST_F(CompactionFiles, AnOpenDatabaseNamedAsTheWorkFileIsLeftAlone)
+{
+    const QString named = CompactionWorkFile(installation.path());
+    ASSERT_TRUE(QFile::copy(installation.path(), named));
+    OpenAsTheSession(named);
+    cdata().dbCurrent->execute(kAdded);
+    const QByteArray before = FileBytes(installation.path());
+    ScriptedDialogs dialogs;
+    dialogs.expectMsgBox(QStringLiteral("Selected database is read only"), ui::vbInformation, ui::vbOK);
+    CompactThroughTheMenu(installation.path());
+    dialogs.verify();
+    EXPECT_EQ(FileBytes(installation.path()), before);
+    ASSERT_TRUE(QFile::exists(named));
+    cdata().dbCurrent->execute(QStringLiteral("UPDATE COMPANY SET Name = 'still' WHERE COMPANYID = 99"));
+    EXPECT_EQ(CountRows(*db::Database::open(named), QStringLiteral("COMPANY WHERE Name = 'still'")), 1);
+}
+
 const char* const kCompactAs = "QUORVEL_TEST_COMPACT";
 
 // Another user's program: Tools > Compact and repair database on the file, each box it showed said on

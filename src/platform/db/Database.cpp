@@ -272,6 +272,13 @@ QString InUseLockPath(const QString& databasePath)
     return sys::LockPathBeside(databasePath, QStringLiteral(".inuse"));
 }
 
+bool FileInUse(const QString& path)
+{
+    sys::FileLock probe(InUseLockPath(path), path);
+    const sys::FileLock::Result result = probe.tryLock(sys::FileLock::Mode::Alone);
+    return result != sys::FileLock::Result::Locked && result != sys::FileLock::Result::Unavailable;
+}
+
 void RaiseLockFailure(const sys::FileLock& lock)
 {
     using Refusal = sys::FileLock::Refusal;

@@ -22,6 +22,10 @@ class Workspace;
 // path leads to, so that every name of the file (a link, a linked folder, "..") finds one lock.
 QString InUseLockPath(const QString& databasePath);
 
+// True while a connection, of this program or another, has the file open as a database (its lock in
+// use is held), and where that cannot be told: a file of that name is then not to be removed.
+bool FileInUse(const QString& path);
+
 // Raises the engine error (3050) of a lock that could not be taken (FileLock::Result::Refused or
 // Unusable): it names the lock file and says what the user can do.
 [[noreturn]] void RaiseLockFailure(const sys::FileLock& lock);
