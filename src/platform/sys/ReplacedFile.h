@@ -28,7 +28,8 @@ public:
 
 // Raises NotReplaceable for a file with more than one hard link (a new file would take the place of one
 // of its names, the others would keep the old file), and for a file whose group a new file cannot get
-// (the process is not in the group, and the folder does not give new files that group).
+// (the process is not in the group, and the folder does not give new files that group), and for another
+// user's file in a folder with the sticky bit (only a file's owner may put another in its place there).
 void RequireReplaceable(const QString& file);
 
 // Gives the replacement the permissions, the group and (a privileged process) the owner of file.
