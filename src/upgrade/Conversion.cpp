@@ -241,7 +241,11 @@ QString ConversionLogPath(const QString& target)
 
 bool ConvertFrom(LegacySource& source, const QString& target, QString* failure)
 {
-    sys::TextFileWriter log(ConversionLogPath(target));
+    // A log that another user's conversion left, which this user may not write, gives way to this one.
+    const QString logPath = ConversionLogPath(target);
+    if (const QFileInfo left(logPath); left.isFile() && !left.isWritable())
+        QFile::remove(logPath);
+    sys::TextFileWriter log(logPath);
     const std::shared_ptr<db::Database> database = db::Database::open(target);
     db::Workspace workspace(database);
     log.print(QStringLiteral("Starting conversion at ") + runtime::CStr(QVariant(runtime::Now())));
