@@ -150,4 +150,24 @@ void GiveAccessOf(const QString& file, const QString& replacement)
         WriteFailed(errno);
 }
 
+void GiveFolderAccessOf(const QString& file, const QString& folder)
+{
+    struct stat original;
+    struct stat made;
+    if (!statOf(file, original) || !statOf(folder, made) || !S_ISDIR(made.st_mode) || made.st_uid != ::geteuid())
+        return;
+    const QByteArray name = QFile::encodeName(folder);
+    if (made.st_gid != original.st_gid && ::chown(name.constData(), uid_t(-1), original.st_gid) != 0)
+        return;
+    mode_t mode = S_IRWXU | S_ISGID;
+    for (const int shift : {3, 0}) { // the group, the others
+        const mode_t rights = (original.st_mode >> shift) & 06;
+        if (rights & 04)
+            mode |= mode_t(05) << shift;
+        if (rights & 02)
+            mode |= mode_t(03) << shift;
+    }
+    ::chmod(name.constData(), mode);
+}
+
 } // namespace quorvel::sys
