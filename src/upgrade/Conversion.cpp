@@ -97,7 +97,8 @@ std::unique_ptr<sys::FileLock> TakeFileAlone(const QString& path, bool& bySessio
 }
 
 // Removes a file of the conversion's own, its name taken as it is (never as a pattern); never a
-// database of that name that a program has open.
+// database of that name that a program has open. A read-only one goes too, also another user's that
+// this one may not make writable: the folder decides.
 void RemoveFile(const QString& path)
 {
     if (!QFileInfo::exists(path))
@@ -105,7 +106,6 @@ void RemoveFile(const QString& path)
     if (db::FileInUse(path))
         throw runtime::Error(runtime::Error::PathFileAccessError,
                              QStringLiteral("The database is opened by another user or program"));
-    sys::SetAttr(path, sys::vbNormal);
     if (!QFile::remove(path))
         throw runtime::Error(runtime::Error::PathFileAccessError);
 }
@@ -241,7 +241,11 @@ QString ConversionLogPath(const QString& target)
 
 bool ConvertFrom(LegacySource& source, const QString& target, QString* failure)
 {
-    sys::TextFileWriter log(ConversionLogPath(target));
+    // A log that another user's conversion left, which this user may not write, gives way to this one.
+    const QString logPath = ConversionLogPath(target);
+    if (const QFileInfo left(logPath); left.isFile() && !left.isWritable())
+        QFile::remove(logPath);
+    sys::TextFileWriter log(logPath);
     const std::shared_ptr<db::Database> database = db::Database::open(target);
     db::Workspace workspace(database);
     log.print(QStringLiteral("Starting conversion at ") + runtime::CStr(QVariant(runtime::Now())));
@@ -404,6 +408,8 @@ int ConvertInPlace(const QString& path, const std::function<bool(const QString&,
             const QString old = target + QStringLiteral("_old");
             RemoveFile(old);
             sys::FileCopy(target, old);
+            // Readable by whoever could read the file.
+            sys::GiveAccessOf(target, old);
             sys::SetAttr(old, sys::vbReadOnly);
             // The converted file takes the old one's place in one rename.
             sys::SafeWrite write(target);

@@ -9,6 +9,7 @@
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/sys/FileSystem.h"
+#include "platform/sys/ReplacedFile.h"
 #include "platform/sys/SafeWrite.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/DoEvents.h"
@@ -49,11 +50,15 @@ void patchStep(Step&& step)
 
 UpgradeStep* g_step = nullptr;
 
+// A folder beside the database for its files, which every user of the database may write in.
 void makeFolder(const QString& path)
 {
-    if (!QDir(path).exists() && !QDir().mkdir(path))
+    if (QDir(path).exists())
+        return;
+    if (!QDir().mkdir(path))
         throw runtime::Error(runtime::Error::PathFileAccessError,
                              QStringLiteral("Path/File access error: %1").arg(QDir::toNativeSeparators(path)));
+    sys::GiveFolderAccessOf(cdata().dbCurrent->path(), path);
 }
 
 void widenText(db::Database& database, const QString& table, const QString& column, int size)

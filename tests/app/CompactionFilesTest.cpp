@@ -249,5 +249,39 @@ TEST(TwoUsers, ACompactionThatCannotKeepTheGroupIsRefused)
     }
 }
 
+// In a folder with the sticky bit only the owner of a file may put another file in its place. A member
+// of the database's group who does not own it is refused before anything is written, where the copy
+// was written and then could not take the file's place, and left behind blocked the owner's compaction
+// too. The owner compacts it.
+TEST(TwoUsers, ACompactionInAFolderWhereOnlyTheOwnerMayReplaceTheFileIsTheOwners)
+{
+    if (!CanActAsOtherUsers())
+        GTEST_SKIP() << "needs two users: run as root, the test program open to other users";
+    TestDatabase installation;
+    Share(installation, true, 0660);
+    ASSERT_EQ(::chmod(QFile::encodeName(installation.folder()).constData(), 03777), 0);
+    const QByteArray bytes = FileBytes(installation.path());
+    const ino_t before = StatOf(installation.path()).st_ino;
+    OtherProgram member("AnotherUser.CompactsTheDatabase", Variables({{kCompactAs, installation.path()}}),
+                        Member(022));
+    const QStringList output = member.finish();
+    EXPECT_EQ(LastSaid(output, QStringLiteral("box: ")),
+              OneLine(QStringLiteral("Selected database cannot be compacted.\r\nThe file ") + installation.path() +
+                      QStringLiteral(" belongs to another user, and its folder lets only the owner of a file put "
+                                     "another in its place. Ask the user 47101, who owns it, to do this.")))
+        << output.join('\n').toStdString();
+    EXPECT_EQ(FileBytes(installation.path()), bytes);
+    EXPECT_FALSE(QFile::exists(CompactionWorkFile(installation.path())));
+
+    OtherProgram owner("AnotherUser.CompactsTheDatabase", Variables({{kCompactAs, installation.path()}}),
+                       UserIds{kOwner, kShared, {}, 022});
+    const QStringList owners = owner.finish();
+    EXPECT_EQ(LastSaid(owners, QStringLiteral("box: ")), QString()) << owners.join('\n').toStdString();
+    const struct stat after = StatOf(installation.path());
+    EXPECT_NE(after.st_ino, before) << "not compacted";
+    EXPECT_EQ(after.st_gid, kShared);
+    EXPECT_EQ(after.st_mode & 0777, 0660u);
+}
+
 } // namespace
 } // namespace quorvel::test

@@ -225,6 +225,34 @@ TEST(TwoUsers, TheConvertedFileKeepsTheDatabasesPermissionsAndGroup)
         }
 }
 
+// The old file that a conversion keeps beside the converted one belongs to the database's group too,
+// whoever converted it. The conversion of the file by another member of the group (the old file put
+// back in its place) puts the old file aside again, where it was aborted as a path or file access
+// error once its work was done: the old file kept before could not be made writable by that member.
+TEST(TwoUsers, TheOldFileThatAConversionKeepsIsTheGroupsToo)
+{
+    if (!CanActAsOtherUsers())
+        GTEST_SKIP() << "needs two users: run as root, the test program open to other users";
+    TestDatabase installation;
+    const QString path = installation.filePath(QStringLiteral("Spir.mdb"));
+    const QString old = path + QStringLiteral("_old");
+    CreateOldDatabase(path, 3);
+    ShareWithTheGroup(path, false, 0660);
+    const QByteArray before = FileBytes(path);
+    for (const UserIds& user : {Member(022), UserIds{kOwner, kShared, {}, 022}}) {
+        SCOPED_TRACE(user.uid == kOwner ? "the owner" : "another member");
+        OtherProgram converting("AnotherProgram.ConvertsTheDatabase", Variables({{kConverting, path}}), user);
+        const QStringList output = converting.finish();
+        EXPECT_EQ(LastSaid(output, QStringLiteral("result: ")), QStringLiteral("2")) << output.join('\n').toStdString();
+        EXPECT_EQ(FileBytes(old), before);
+        EXPECT_EQ(StatOf(old).st_gid, kShared);
+        EXPECT_EQ(StatOf(old).st_mode & 0777, 0440u);
+        ASSERT_TRUE(QFile::remove(path));
+        ASSERT_TRUE(QFile::copy(old, path));
+        ShareWithTheGroup(path, false, 0660);
+    }
+}
+
 // A user outside the database's group could not give the converted file that group: the conversion is
 // refused before anything is written.
 TEST(TwoUsers, AConversionThatCannotKeepTheGroupIsRefused)

@@ -6,6 +6,7 @@
 #include "support/TestDatabase.h"
 #include "support/TestSession.h"
 #include "upgrade/Conversion.h"
+#include "upgrade/LegacySource.h"
 
 #include <QFile>
 #include <QScopeGuard>
@@ -53,6 +54,43 @@ TEST(TwoUsers, AConversionIsRefusedWhileAnotherUsersProgramHasTheFileOpen)
         other.tell("close");
         EXPECT_TRUE(other.finish());
     }
+}
+
+// The log of a conversion that another user's program tried before, which this user may not write,
+// takes this conversion's lines in its place: the conversion goes on, where it failed as a file that
+// cannot be written before it began.
+TEST(TwoUsers, AConversionWritesItsLogInPlaceOfOneAnotherUserLeft)
+{
+    if (!RunsAsRoot())
+        GTEST_SKIP() << "needs other users: run as root";
+    TestDatabase installation;
+    ASSERT_TRUE(SetOwner(installation.folder(), 0, kSharedGroup, 0770));
+    const QString target = installation.filePath(QStringLiteral("Spir.mdb.TemporaryDB"));
+    ASSERT_TRUE(QFile::copy(installation.filePath(QStringLiteral("Quorvel_S.MDB")), target));
+    ASSERT_TRUE(SetOwner(target, 0, kSharedGroup, 0660));
+    const QString log = ConversionLogPath(target);
+    {
+        QFile left(log);
+        ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+        left.write("Starting conversion at an earlier time\r\n");
+    }
+    ASSERT_TRUE(SetOwner(log, kUserX.uid, kUserX.gid, 0644));
+
+    OtherUsersProgram other(kUserY, 022, [&](OtherUsersProgram& me) {
+        try {
+            QString failure;
+            const bool converted =
+                ConvertFrom(*DatabaseSource(db::Database::open(installation.path(), true)), target, &failure);
+            me.say(converted ? QByteArray("converted") : failure.toUtf8());
+        } catch (const std::exception& e) {
+            me.say(QByteArray("error ") + e.what());
+        }
+    });
+    EXPECT_EQ(other.heard().toStdString(), "converted");
+    EXPECT_TRUE(other.finish());
+    const QString written = QString::fromLatin1(FileBytes(log));
+    EXPECT_TRUE(written.contains(QStringLiteral("Target database: ") + target)) << written.toStdString();
+    EXPECT_FALSE(written.contains(QStringLiteral("an earlier time")));
 }
 
 } // namespace

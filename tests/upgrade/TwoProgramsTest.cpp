@@ -13,6 +13,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/TestDatabase.h"
 #include "support/TestSession.h"
+#include "support/TwoUsers.h"
 #include "upgrade/Patch.h"
 #include "upgrade/UpgradeRegistration.h"
 
@@ -20,10 +21,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QThread>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace quorvel::test {
 namespace {
@@ -212,6 +215,36 @@ TEST(TwoPrograms, OpeningAnOldDatabaseTogetherUpgradesItOnce)
             EXPECT_EQ(FilesIn(installation.filePath("Patchlogs")), QStringList({"CompanyCleanUp.log"}));
             EXPECT_FALSE(QFile::exists(installation.filePath(".Quorvel.mdb.upgrading")));
         }
+    }
+}
+
+// Two old databases of one folder without the setgid bit, opened by two members of its group one
+// after the other: the folders that the first upgrade makes for the backups and the logs belong to the
+// database's group, so that the second upgrade writes its backup and logs there too, where it failed
+// with 3051 and its database could not be opened.
+TEST(TwoUsers, TheSecondUpgradeInAFolderKeepsItsBackupAndLogsBesideTheFirstOnes)
+{
+    if (!CanActAsOtherUsers())
+        GTEST_SKIP() << "needs two users: run as root, the test program open to other users";
+    TestDatabase installation;
+    const QString first = installation.filePath(QStringLiteral("First.mdb"));
+    const QString second = installation.filePath(QStringLiteral("Second.mdb"));
+    for (const QString& path : {first, second}) {
+        CreateOldDatabase(path, 7);
+        ShareWithTheGroup(path, false, 0660);
+    }
+    for (const auto& [path, user] : {std::pair{first, Member(022)}, std::pair{second, UserIds{kOwner, kShared, {}, 077}}}) {
+        SCOPED_TRACE(path.toStdString());
+        OtherProgram opening("OpenedByAnotherProgram.OpensTheDatabase",
+                             Variables({{kChildDatabase, path}, {kChildStart, path}}), user);
+        const QStringList output = opening.finish();
+        EXPECT_EQ(LastSaid(output, QStringLiteral("opened: ")), QStringLiteral("1")) << output.join('\n').toStdString();
+        EXPECT_TRUE(QFile::exists(installation.filePath(QStringLiteral("BackupV4/")) + QFileInfo(path).fileName()));
+    }
+    for (const char* folder : {"BackupV4", "Patchlogs"}) {
+        struct stat made {};
+        ASSERT_EQ(::stat(QFile::encodeName(installation.filePath(QLatin1String(folder))).constData(), &made), 0);
+        EXPECT_EQ(made.st_gid, kShared) << folder;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/db/DatabaseCache.h"
 #include "platform/db/Error.h"
+#include "platform/db/JournalGroup.h"
 #include "platform/db/LegacyReader.h"
 #include "platform/db/Like.h"
 #include "platform/db/LockWait.h"
@@ -207,6 +208,7 @@ constexpr int kJournalInMemory = 128 * 1024 - 1;
 void configureEngine()
 {
     [[maybe_unused]] static const int configured = sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, kJournalInMemory);
+    GiveJournalsTheDatabasesGroup();
 }
 
 } // namespace

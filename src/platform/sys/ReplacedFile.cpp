@@ -12,6 +12,7 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,14 +25,21 @@ bool statOf(const QString& path, struct stat& found)
     return ::stat(QFile::encodeName(path).constData(), &found) == 0;
 }
 
-QString groupName(gid_t gid)
+// The name the system's list gives an id (getpwuid_r, getgrgid_r), else its number.
+template <class Entry, class Id>
+QString nameOf(Id id, int (*lookup)(Id, Entry*, char*, size_t, Entry**), char* Entry::*name)
 {
     std::vector<char> buffer(16384);
-    struct group entry;
-    struct group* found = nullptr;
-    if (::getgrgid_r(gid, &entry, buffer.data(), buffer.size(), &found) == 0 && found)
-        return QString::fromLocal8Bit(found->gr_name);
-    return QString::number(gid);
+    Entry entry;
+    Entry* found = nullptr;
+    if (lookup(id, &entry, buffer.data(), buffer.size(), &found) == 0 && found)
+        return QString::fromLocal8Bit(found->*name);
+    return QString::number(id);
+}
+
+QString groupName(gid_t gid)
+{
+    return nameOf<struct group>(gid, ::getgrgid_r, &group::gr_name);
 }
 
 bool inGroup(gid_t gid)
@@ -49,6 +57,20 @@ bool folderGivesGroup(const QString& file, gid_t gid)
 {
     struct stat folder;
     return statOf(QFileInfo(file).absolutePath(), folder) && (folder.st_mode & S_ISGID) && folder.st_gid == gid;
+}
+
+QString userName(uid_t uid)
+{
+    return nameOf<struct passwd>(uid, ::getpwuid_r, &passwd::pw_name);
+}
+
+// A folder with the sticky bit lets only the owner of a file, or of the folder, rename a file over it.
+bool onlyItsOwnerReplaces(const QString& file, const struct stat& found)
+{
+    struct stat folder;
+    const uid_t user = ::geteuid();
+    return user != 0 && found.st_uid != user && statOf(QFileInfo(file).absolutePath(), folder) &&
+           (folder.st_mode & S_ISVTX) && folder.st_uid != user;
 }
 
 NotReplaceable groupRefused(const QString& file, gid_t gid)
@@ -90,6 +112,11 @@ void RequireReplaceable(const QString& file)
                                  .arg(quint64(found.st_nlink)));
     if (!inGroup(found.st_gid) && !folderGivesGroup(file, found.st_gid))
         throw groupRefused(file, found.st_gid);
+    if (onlyItsOwnerReplaces(file, found))
+        throw NotReplaceable(QStringLiteral("The file %1 belongs to another user, and its folder lets only the owner "
+                                            "of a file put another in its place. Ask the user %2, who owns it, to do "
+                                            "this.")
+                                 .arg(file, userName(found.st_uid)));
 }
 
 void GiveAccessOf(const QString& file, const QString& replacement)
@@ -121,6 +148,26 @@ void GiveAccessOf(const QString& file, const QString& replacement)
     // stick) refuses any change of them.
     if ((made.st_mode & 0777) != (original.st_mode & 0777) && ::fchmod(fd, original.st_mode & 0777) != 0)
         WriteFailed(errno);
+}
+
+void GiveFolderAccessOf(const QString& file, const QString& folder)
+{
+    struct stat original;
+    struct stat made;
+    if (!statOf(file, original) || !statOf(folder, made) || !S_ISDIR(made.st_mode) || made.st_uid != ::geteuid())
+        return;
+    const QByteArray name = QFile::encodeName(folder);
+    if (made.st_gid != original.st_gid && ::chown(name.constData(), uid_t(-1), original.st_gid) != 0)
+        return;
+    mode_t mode = S_IRWXU | S_ISGID;
+    for (const int shift : {3, 0}) { // the group, the others
+        const mode_t rights = (original.st_mode >> shift) & 06;
+        if (rights & 04)
+            mode |= mode_t(05) << shift;
+        if (rights & 02)
+            mode |= mode_t(03) << shift;
+    }
+    ::chmod(name.constData(), mode);
 }
 
 } // namespace quorvel::sys

@@ -28,11 +28,19 @@ public:
 
 // Raises NotReplaceable for a file with more than one hard link (a new file would take the place of one
 // of its names, the others would keep the old file), and for a file whose group a new file cannot get
-// (the process is not in the group, and the folder does not give new files that group).
+// (the process is not in the group, and the folder does not give new files that group), and for another
+// user's file in a folder with the sticky bit (only a file's owner may put another in its place there).
 void RequireReplaceable(const QString& file);
 
 // Gives the replacement the permissions, the group and (a privileged process) the owner of file.
 // NotReplaceable when the group cannot be given; 75 when the replacement is not a plain file.
 void GiveAccessOf(const QString& file, const QString& replacement);
+
+// Gives a folder that the process made for a database's files (its backups, its logs) the database's
+// group, with the setgid bit so that the files made in it take that group too, and to each class of
+// users that may read the database the folder's reading and entering, to each that may write it the
+// writing in it; the owner keeps all. A folder of another user's, or whose group the process may not
+// give, stays as it is.
+void GiveFolderAccessOf(const QString& file, const QString& folder);
 
 } // namespace quorvel::sys

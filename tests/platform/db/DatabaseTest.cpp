@@ -734,6 +734,52 @@ TEST_F(DbTest, AnotherUsersProgramSharesTheLock)
     }
 }
 
+// A program killed in the middle of a save leaves the file's journal behind. It has the database's
+// group, in a folder without the setgid bit too, so that the other user's program opens the file and
+// goes on with the rows saved before, without the unfinished save.
+TEST_F(DbTest, AnotherUsersProgramOpensTheFileAfterOneKilledInTheMiddleOfASave)
+{
+    using namespace quorvel::test;
+    if (!RunsAsRoot())
+        GTEST_SKIP() << "needs other users: run as root";
+    const QString path = file(QStringLiteral("test.mdb"));
+    const QByteArray journal = QFile::encodeName(path + QStringLiteral("-journal"));
+    db->execute(QStringLiteral("CREATE TABLE t (a TEXT)"));
+    db->execute(QStringLiteral("INSERT INTO t VALUES ('saved')"));
+    db->close();
+    for (const bool setgid : {false, true}) {
+        SCOPED_TRACE(setgid ? "setgid" : "no setgid");
+        ShareWithTheGroup(dir.path(), path, setgid);
+        {
+            OtherUsersProgram killed(kUserX, 077, [&](OtherUsersProgram& me) {
+                auto mine = Database::open(path);
+                Workspace workspace(mine);
+                TransactionGuard transaction(workspace);
+                mine->execute(QStringLiteral("UPDATE t SET a = 'unfinished'"));
+                me.say("saving");
+                me.hear();
+            });
+            ASSERT_EQ(killed.heard(), "saving");
+            struct stat left {};
+            ASSERT_EQ(::stat(journal.constData(), &left), 0);
+            EXPECT_EQ(left.st_gid, kSharedGroup);
+            EXPECT_EQ(left.st_mode & 0777, 0660u);
+        }
+        OtherUsersProgram other(kUserY, 022, [&](OtherUsersProgram& me) {
+            try {
+                auto mine = Database::open(path);
+                RowReader rows(*mine, QStringLiteral("SELECT a FROM t"));
+                me.say(rows.next() ? rows.text(0).toUtf8() : QByteArray("no row"));
+            } catch (const Error& e) {
+                me.say(e.what());
+            }
+        });
+        EXPECT_EQ(other.heard().toStdString(), "saved");
+        EXPECT_TRUE(other.finish());
+        ::unlink(journal.constData());
+    }
+}
+
 // Where the other user's program cannot take the lock, its open is refused with why and what to do;
 // where no program could take the lock alone either (a folder that nobody may write in), the file
 // opens without it.
