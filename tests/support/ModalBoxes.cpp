@@ -123,9 +123,13 @@ ModalBoxes& ModalBoxes::expectEnter(const QString& text, std::function<void()> w
 }
 
 bool ModalBoxes::clickBehind(QWindow* window, QPoint at, const QString& text, bool upAfterEnter,
-                             const std::function<void()>& beforeUp)
+                             const std::function<void()>& beforeUp, std::optional<QPoint> upAt)
 {
-    const auto release = [window, at] { QTest::mouseRelease(window, Qt::LeftButton, {}, at); };
+    const auto release = [window, at, up = upAt.value_or(at)] {
+        if (up != at)
+            QTest::mouseMove(window, up);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, up);
+    };
     if (upAfterEnter)
         expectEnter(text);
     else

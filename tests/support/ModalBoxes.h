@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QWindow;
 
@@ -35,8 +36,9 @@ public:
     // A left click at a point of a window whose press brings this box: the button comes up while the box is
     // up (and then OK is clicked on it), or only once the box has been answered with Enter (beforeUp runs
     // just before). True when the box came and was answered; what the release brings has run by then.
+    // With upAt, the pointer is moved there after Enter and the button comes up there.
     bool clickBehind(QWindow* window, QPoint at, const QString& text, bool upAfterEnter,
-                     const std::function<void()>& beforeUp = {});
+                     const std::function<void()>& beforeUp = {}, std::optional<QPoint> upAt = {});
     // Lets the program run until every expected box has been answered, and then the work it put off
     // for the events pending; false when a box did not come within seconds.
     bool allAnswered();

@@ -14,7 +14,9 @@
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
+
 #include <algorithm>
+#include <optional>
 
 namespace quorvel::ui::ControlEvents {
 
@@ -91,7 +93,7 @@ public:
                     mouse.modifiers(),
                     left,
                     true};
-        holdUntilReleased({press, pressed, QEvent::MouseButtonRelease, mouse.position()});
+        holdUntilReleased({press, pressed, QEvent::MouseButtonRelease, mouse.position(), {}});
     }
 
     // The window of the control is closing, and hidden already: what the control held goes with it.
@@ -151,6 +153,7 @@ private:
         QPointer<QWidget> pressed;
         QEvent::Type type; // the press's (a press or the second press of a double click), or the release's
         QPointF local;
+        std::optional<QPointF> upAt; // on the screen, where the button came up after the box was answered
     };
 
     void windowBlocked(const QWindow* window)
@@ -177,10 +180,11 @@ private:
                               QApplication::focusWidget()});
             return;
         }
-        // The button is up: the clicks held for it go on.
+        // The button is up: the clicks held for it go on, to where it came up.
         for (qsizetype i = m_awaiting.size() - 1; i >= 0; --i) {
-            const Rest& rest = m_awaiting.at(i);
+            Rest rest = m_awaiting.at(i);
             if (!rest.press.window || (rest.press.window == window && rest.press.button == mouse.button())) {
+                rest.upAt = mouse.globalPosition();
                 giveLater(rest);
                 m_awaiting.removeAt(i);
             }
@@ -199,7 +203,7 @@ private:
         m_pending.erase(found);
         if (!press.boxed && (QGuiApplication::mouseButtons() & press.button))
             return false;
-        holdUntilReleased({press, widget, mouse.type(), mouse.position()});
+        holdUntilReleased({press, widget, mouse.type(), mouse.position(), {}});
         return true;
     }
 
@@ -238,8 +242,21 @@ private:
             if (!pressed)
                 return;
         }
-        QMouseEvent up(QEvent::MouseButtonRelease, rest.local, p.position, p.globalPosition, p.button, Qt::NoButton,
-                       p.modifiers);
+        // A button let go elsewhere than it was pressed: the pointer went there first, with the button down,
+        // and a click let go beside what was pressed clicks nothing, as without the box.
+        QPointF local = rest.local;
+        QPointF position = p.position;
+        QPointF global = p.globalPosition;
+        if (rest.upAt && *rest.upAt != p.globalPosition) {
+            global = *rest.upAt;
+            local = pressed->mapFromGlobal(global);
+            position = pressed->window()->mapFromGlobal(global);
+            QMouseEvent moved(QEvent::MouseMove, local, position, global, Qt::NoButton, p.button, p.modifiers);
+            QCoreApplication::sendEvent(pressed, &moved);
+            if (!pressed)
+                return;
+        }
+        QMouseEvent up(QEvent::MouseButtonRelease, local, position, global, p.button, Qt::NoButton, p.modifiers);
         QCoreApplication::sendEvent(pressed, &up);
     }
 

@@ -60,8 +60,9 @@ bool isLeaving(const QWidget* control, const QFocusEvent* event);
 // raise LostFocus call this when they are made; it watches the program once.
 //
 // The same holds when the box comes once the button has been answered with a key while the mouse button is
-// still down: the click goes on when the button comes up. A click on the part of a window's frame (the close
-// button of a window inside the main window) goes on on that part.
+// still down: the click goes on when the button comes up, where it comes up, so that a button let go beside
+// the control pressed (or the part of the frame pressed) clicks nothing, as without the box. A click on the
+// part of a window's frame (the close button of a window inside the main window) goes on on that part.
 void finishClicksOverLeavingBoxes();
 
 // Gives the focus to a control that takes it in its own press handler (a grid makes the cell pressed

@@ -147,6 +147,22 @@ TEST(LeavingBoxClicks, TheClickGoesOnOnceTheButtonIsUpWhetherTheBoxOrTheControlP
     }
 }
 
+// The button comes up only after Enter has answered the box, the pointer moved meanwhile: let go beside the
+// button pressed, the click clicks nothing, as any click let go beside its button; let go on it, it clicks.
+TEST(LeavingBoxClicks, AClickLetGoBesideTheButtonPressedClicksNothing)
+{
+    for (const bool beside : {true, false}) {
+        SCOPED_TRACE(beside ? "let go beside the button" : "let go on the button");
+        Window w([](ui::TextBox*) {});
+        const QPoint at = w.button->mapTo(&w.window, w.button->rect().center());
+        const QPoint upAt = beside ? QPoint(w.window.width() - 2, 2) : at + QPoint(3, 1);
+        ASSERT_EQ(w.window.childAt(upAt), beside ? nullptr : w.button);
+        test::ModalBoxes boxes;
+        ASSERT_TRUE(boxes.clickBehind(w.window.windowHandle(), at, QStringLiteral("Leaving"), true, {}, upAt));
+        EXPECT_EQ(w.clicks, beside ? 0 : 1);
+    }
+}
+
 // Enter on the default button and Escape on the cancel button leave the box first, as a click on the button
 // would: the message comes before the button's click, and a leaving refused ends the key there.
 TEST(LeavingBoxClicks, EnterAndEscapeLeaveTheBoxBeforeTheirButtonsClick)
@@ -171,12 +187,22 @@ TEST(LeavingBoxClicks, EnterAndEscapeLeaveTheBoxBeforeTheirButtonsClick)
 }
 
 // The close button of a window inside the area, clicked while a box of another window shows its message:
-// once the message is answered (with the button up meanwhile, or after Enter) the window closes. The close
-// button of the window whose box would refuse its leaving closes that window, without the message.
+// once the message is answered (with the button up meanwhile, or after Enter) the window closes; let go
+// beside the close button after Enter, it stays. The close button of the window whose box would refuse its
+// leaving closes that window, without the message.
 TEST(LeavingBoxClicks, ACloseButtonClickedBehindTheMessageClosesItsWindowAndAWindowClosingSaysNothing)
 {
-    for (const bool releasedAfterAnswer : {false, true}) {
-        SCOPED_TRACE(releasedAfterAnswer ? "released after Enter" : "released while the box is up");
+    const struct {
+        const char* name;
+        bool releasedAfterAnswer;
+        bool beside; // the pointer is moved off the close button before the mouse button comes up
+    } clicks[] = {
+        {"released while the box is up", false, false},
+        {"released after Enter", true, false},
+        {"released after Enter beside the close button", true, true},
+    };
+    for (const auto& c : clicks) {
+        SCOPED_TRACE(c.name);
         QMdiArea area;
         area.resize(700, 500);
         auto* typed = new QWidget;
@@ -210,10 +236,17 @@ TEST(LeavingBoxClicks, ACloseButtonClickedBehindTheMessageClosesItsWindowAndAWin
         ASSERT_EQ(QApplication::focusWidget(), box);
 
         const QPoint at = test::CloseButtonPoint(otherFrame);
+        const std::optional<QPoint> upAt = c.beside ? std::optional(at + QPoint(0, 100)) : std::nullopt;
         {
             test::ModalBoxes boxes;
-            ASSERT_TRUE(boxes.clickBehind(area.windowHandle(), at, QStringLiteral("Leaving"), releasedAfterAnswer));
-            EXPECT_TRUE(QTest::qWaitFor([&] { return !otherFrame; }, 1000)) << "the other window closes";
+            ASSERT_TRUE(
+                boxes.clickBehind(area.windowHandle(), at, QStringLiteral("Leaving"), c.releasedAfterAnswer, {}, upAt));
+            if (c.beside) {
+                QTest::qWait(50);
+                EXPECT_TRUE(otherFrame) << "the other window stays";
+            } else {
+                EXPECT_TRUE(QTest::qWaitFor([&] { return !otherFrame; }, 1000)) << "the other window closes";
+            }
         }
 
         QPointer<QMdiSubWindow> closing = typedFrame;
