@@ -264,7 +264,7 @@ private:
 };
 
 constexpr unsigned kBof = 0x0809, kBoundSheet = 0x0085, kLabel = 0x0204, kRString = 0x00D6, kString = 0x0207,
-                   kFormat = 0x041E, kSst = 0x00FC, kContinue = 0x003C;
+                   kFormat = 0x041E, kSst = 0x00FC, kContinue = 0x003C, kDimensions = 0x0200;
 
 bool checkRecords(const std::vector<unsigned char>& stream)
 {
@@ -282,6 +282,7 @@ bool checkRecords(const std::vector<unsigned char>& stream)
         at += 4 + length;
     }
     bool biff8 = true;
+    bool dimensioned = false; // the substream since the last BOF has its dimensions
     for (size_t i = 0; i < records.size(); ++i) {
         const Record& r = records[i];
         const Bytes& d = r.data;
@@ -289,6 +290,13 @@ bool checkRecords(const std::vector<unsigned char>& stream)
         case kBof:
             if (d.size >= 2)
                 biff8 = d.u16(0) == 0x0600;
+            dimensioned = false;
+            break;
+        // The reader sets a sheet's cells aside at each of these, dropping those it read before.
+        case kDimensions:
+            if (dimensioned || !d.has(0, biff8 ? 12 : 8))
+                return false;
+            dimensioned = true;
             break;
         case kBoundSheet:
             if (!d.has(0, 7))

@@ -238,6 +238,20 @@ TEST(XlReader, LegacyTextAndNameLengthsAreCheckedBeforeReading)
     }
 }
 
+// A sheet's dimensions record sets its cells aside: the legacy reader takes a second one as a new
+// sheet, dropping (and leaking) the cells read before it, and reads a short one on past its end. A
+// file with either is refused; the fixture's first sheet otherwise reads whole.
+TEST(XlReader, LegacySheetsWithASecondOrShortDimensionsRecordAreRefused)
+{
+    for (const char* name : {"fuzz/dimension-twice.xls", "fuzz/dimension-again-short.xls"}) {
+        QFile f(fixture(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+        const QByteArray bytes = f.readAll();
+        EXPECT_FALSE(LegacyWorkbookIsSound(bytes)) << name;
+        EXPECT_EQ(openError(bytes, QStringLiteral("book.xls")), QStringLiteral("corrupt")) << name;
+    }
+}
+
 // The rows of the first sheet are handed out one at a time, each alone on its sheet; what the
 // handler throws passes unchanged, and a fault further on in the file still ends in the error for a
 // corrupt file after the rows before it went out.
