@@ -238,12 +238,15 @@ TEST(XlReader, LegacyTextAndNameLengthsAreCheckedBeforeReading)
     }
 }
 
-// A sheet's dimensions record sets its cells aside: the legacy reader takes a second one as a new
-// sheet, dropping (and leaking) the cells read before it, and reads a short one on past its end. A
-// file with either is refused; the fixture's first sheet otherwise reads whole.
-TEST(XlReader, LegacySheetsWithASecondOrShortDimensionsRecordAreRefused)
+// A sheet's dimensions record has the legacy reader set memory aside for every cell it declares. A
+// second one in a sheet has it start the sheet again, dropping (and leaking) the cells read before;
+// a short one is read on past its end; and sheets that together declare more cells than a whole
+// sheet holds take a quarter of a gigabyte each, whatever the file's size. Such files are refused
+// before the reader sees them.
+TEST(XlReader, LegacySheetDimensionsAreCheckedBeforeReading)
 {
-    for (const char* name : {"fuzz/dimension-twice.xls", "fuzz/dimension-again-short.xls"}) {
+    for (const char* name :
+         {"fuzz/dimension-twice.xls", "fuzz/dimension-again-short.xls", "fuzz/dimensions-of-two-full-sheets.xls"}) {
         QFile f(fixture(name));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name;
         const QByteArray bytes = f.readAll();
