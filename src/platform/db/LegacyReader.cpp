@@ -7,9 +7,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <cstdio>
+#include <cstdlib>
 #include <mdbtools.h>
 #include <memory>
 #include <sqlite3.h>
+#include <vector>
 
 namespace quorvel::db {
 
@@ -55,26 +58,26 @@ constexpr int kRowOffsetMask = 0x1fff;
 // Whether the fields of the row just fetched are Null (text binding gives "" for both). The row is
 // cracked again from its own page, with its start and length held to the page: a row that does not
 // fit is a damaged file.
-std::vector<bool> nullFlags(MdbTableDef* table)
+std::vector<bool> nullFlags(MdbTableDef* table, const QString& path)
 {
     MdbHandle* mdb = table->entry->mdb;
     std::vector<bool> flags(table->num_cols, false);
     if (table->cur_row == 0)
         return flags;
     if (mdb->cur_pg != table->cur_phys_pg && mdb_read_pg(mdb, table->cur_phys_pg) != mdb->fmt->pg_size)
-        unreadable(QString::fromUtf8(table->name));
+        unreadable(path);
     int start = 0;
     size_t length = 0;
     if (mdb_find_row(mdb, int(table->cur_row) - 1, &start, &length) != 0)
-        unreadable(QString::fromUtf8(table->name));
+        unreadable(path);
     start &= kRowOffsetMask;
     const auto pageSize = size_t(mdb->fmt->pg_size);
     if (length == 0 || size_t(start) >= pageSize || length > pageSize - size_t(start))
-        unreadable(QString::fromUtf8(table->name));
+        unreadable(path);
     std::vector<MdbField> fields(table->num_cols + 1);
     const int n = mdb_crack_row(table, start, length, fields.data());
     if (n < 0)
-        unreadable(QString::fromUtf8(table->name));
+        unreadable(path);
     for (int i = 0; i < n && i < int(table->num_cols); ++i)
         if (fields[i].colnum >= 0 && fields[i].colnum < int(table->num_cols))
             flags[fields[i].colnum] = fields[i].is_null != 0;
@@ -86,16 +89,62 @@ void bindText(sqlite3_stmt* stmt, int index, const char* text, int len)
     sqlite3_bind_text(stmt, index, text, len, SQLITE_TRANSIENT);
 }
 
-void copyTable(MdbHandle* mdb, MdbCatalogEntry* entry, sqlite3* target, bool jet3)
+using TableDef = std::unique_ptr<MdbTableDef, decltype(&mdb_free_tabledef)>;
+
+// The definition of the table and its columns.
+TableDef readTable(MdbCatalogEntry* entry, const QString& path)
 {
-    const std::unique_ptr<MdbTableDef, decltype(&mdb_free_tabledef)> owned(mdb_read_table(entry), &mdb_free_tabledef);
-    MdbTableDef* table = owned.get();
+    TableDef table(mdb_read_table(entry), &mdb_free_tabledef);
     if (!table)
-        unreadable(QString::fromUtf8(entry->object_name));
+        unreadable(path);
     // Column definitions the library cannot read (they run past the table's pages) leave it none.
-    const GPtrArray* columns = mdb_read_columns(table);
+    const GPtrArray* columns = mdb_read_columns(table.get());
     if (!columns || columns != table->columns || columns->len < table->num_cols)
-        unreadable(QString::fromUtf8(entry->object_name));
+        unreadable(path);
+    return table;
+}
+
+// The user tables of the file's catalog (the system table on page 2), read as the library reads its
+// catalog but without the objects' properties, which the reader never uses: the library's reading
+// of those never ends on a property record that gives its length as 0.
+std::vector<MdbCatalogEntry> userTables(MdbHandle* mdb, const QString& path)
+{
+    MdbCatalogEntry objects{};
+    objects.mdb = mdb;
+    objects.object_type = MDB_TABLE;
+    objects.table_pg = 2;
+    std::snprintf(objects.object_name, sizeof objects.object_name, "%s", "MSysObjects");
+    const TableDef table = readTable(&objects, path);
+    QByteArray id(MDB_BIND_SIZE, '\0'), name(MDB_BIND_SIZE, '\0'), type(MDB_BIND_SIZE, '\0'), flags(MDB_BIND_SIZE, '\0');
+    const auto bind = [&](const char* column, QByteArray& buffer) {
+        if (mdb_bind_column_by_name(table.get(), const_cast<gchar*>(column), buffer.data(), nullptr) == -1)
+            unreadable(path);
+    };
+    bind("Id", id);
+    bind("Name", name);
+    bind("Type", type);
+    bind("Flags", flags);
+    std::vector<MdbCatalogEntry> tables;
+    mdb_rewind_table(table.get());
+    while (mdb_fetch_row(table.get())) {
+        if (std::strtol(type.constData(), nullptr, 10) != MDB_TABLE)
+            continue;
+        MdbCatalogEntry entry{};
+        entry.mdb = mdb;
+        std::snprintf(entry.object_name, sizeof entry.object_name, "%s", name.constData());
+        entry.object_type = MDB_TABLE;
+        entry.table_pg = std::strtol(id.constData(), nullptr, 10) & 0x00FFFFFF;
+        entry.flags = int(std::strtol(flags.constData(), nullptr, 10));
+        if (mdb_is_user_table(&entry))
+            tables.push_back(entry);
+    }
+    return tables;
+}
+
+void copyTable(MdbHandle* mdb, MdbCatalogEntry* entry, sqlite3* target, bool jet3, const QString& path)
+{
+    const TableDef owned = readTable(entry, path);
+    MdbTableDef* table = owned.get();
     const int n = int(table->num_cols);
     QStringList defs, names;
     for (int i = 0; i < n; ++i) {
@@ -121,7 +170,7 @@ void copyTable(MdbHandle* mdb, MdbCatalogEntry* entry, sqlite3* target, bool jet
     const std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> statement(stmt, &sqlite3_finalize);
     mdb_rewind_table(table);
     while (mdb_fetch_row(table)) {
-        const std::vector<bool> isNull = nullFlags(table);
+        const std::vector<bool> isNull = nullFlags(table, path);
         for (int i = 0; i < n; ++i) {
             auto* col = static_cast<MdbColumn*>(g_ptr_array_index(table->columns, i));
             const char* text = buffers[i].constData();
@@ -209,16 +258,12 @@ void readJetFile(const QString& path, sqlite3* target)
         unreadable(path);
     mdb_set_date_fmt(h.mdb, "%Y-%m-%d %H:%M:%S");
     mdb_set_boolean_fmt_numbers(h.mdb);
-    if (!mdb_read_catalog(h.mdb, MDB_TABLE))
-        unreadable(path);
+    std::vector<MdbCatalogEntry> tables = userTables(h.mdb, path);
     const bool jet3 = h.mdb->f->jet_version == MDB_VER_JET3;
     run(target, QStringLiteral("BEGIN"));
     try {
-        for (unsigned int i = 0; i < h.mdb->num_catalog; ++i) {
-            auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(h.mdb->catalog, i));
-            if (entry->object_type == MDB_TABLE && mdb_is_user_table(entry))
-                copyTable(h.mdb, entry, target, jet3);
-        }
+        for (MdbCatalogEntry& entry : tables)
+            copyTable(h.mdb, &entry, target, jet3, path);
         run(target, QStringLiteral("COMMIT"));
     } catch (...) {
         sqlite3_exec(target, "ROLLBACK", nullptr, nullptr, nullptr);

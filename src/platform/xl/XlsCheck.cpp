@@ -264,7 +264,10 @@ private:
 };
 
 constexpr unsigned kBof = 0x0809, kBoundSheet = 0x0085, kLabel = 0x0204, kRString = 0x00D6, kString = 0x0207,
-                   kFormat = 0x041E, kSst = 0x00FC, kContinue = 0x003C;
+                   kFormat = 0x041E, kSst = 0x00FC, kContinue = 0x003C, kDimensions = 0x0200;
+
+// 65536 rows of 256 columns.
+constexpr std::uint64_t kCellsOfASheet = std::uint64_t(65536) * 256;
 
 bool checkRecords(const std::vector<unsigned char>& stream)
 {
@@ -282,6 +285,8 @@ bool checkRecords(const std::vector<unsigned char>& stream)
         at += 4 + length;
     }
     bool biff8 = true;
+    bool dimensioned = false; // the substream since the last BOF has its dimensions
+    std::uint64_t declaredCells = 0;
     for (size_t i = 0; i < records.size(); ++i) {
         const Record& r = records[i];
         const Bytes& d = r.data;
@@ -289,6 +294,18 @@ bool checkRecords(const std::vector<unsigned char>& stream)
         case kBof:
             if (d.size >= 2)
                 biff8 = d.u16(0) == 0x0600;
+            dimensioned = false;
+            break;
+        // The reader sets memory aside here for every cell from A1 to the last one the sheet
+        // declares, dropping the cells it read before. All sheets together may declare the cells of
+        // one whole sheet.
+        case kDimensions:
+            if (dimensioned || !d.has(0, biff8 ? 12 : 8))
+                return false;
+            dimensioned = true;
+            declaredCells += biff8 ? std::uint64_t(d.u32(4)) * d.u16(10) : std::uint64_t(d.u16(2)) * d.u16(6);
+            if (declaredCells > kCellsOfASheet)
+                return false;
             break;
         case kBoundSheet:
             if (!d.has(0, 7))

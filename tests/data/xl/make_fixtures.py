@@ -6,6 +6,12 @@ user.xlsx      a user's workbook: empty rows, blank-only cells, an error cell, r
                inline texts, a formula's cached value, a date and a second sheet
 corrupt.xlsx   a workbook cut short
 protected.xlsx an encrypted package, as a workbook saved with a password to open
+fuzz/dimension-twice.xls
+               legacy.xls with a second dimensions record in its first sheet before its third
+               row (the legacy reader drops the cells read before it)
+fuzz/dimensions-of-two-full-sheets.xls
+               legacy.xls whose two sheets each declare every cell a sheet can hold (the legacy
+               reader sets memory aside for each declared cell)
 """
 import struct
 import zipfile
@@ -62,14 +68,20 @@ def bof(kind):
     return rec(0x0809, struct.pack("<HHHHII", 0x0600, kind, 0x0DBB, 0x07CC, 0, 6))
 
 
-def xls():
+def xls(dimension_again_at=None, declared=None):
     texts = ["Code", "Description", "AB-1", "Ring, sealing", "Tweede blad"]
     sst = struct.pack("<II", len(texts), len(texts)) + b"".join(
         struct.pack("<HB", len(t), 0) + t.encode("latin-1") for t in texts)
 
     def sheet(cells, rows, cols):
+        if declared:
+            rows, cols = declared
         body = bof(0x0010) + rec(0x0200, struct.pack("<IIHHH", 0, rows, 0, cols, 0))
+        last_row = None
         for r, c, v in cells:
+            if r == dimension_again_at and r != last_row:
+                body += rec(0x0200, struct.pack("<IIHHH", 0, rows, 0, cols, 0))
+            last_row = r
             if isinstance(v, str):
                 body += rec(0x00FD, struct.pack("<HHHI", r, c, 15, texts.index(v)))
             elif isinstance(v, int):
@@ -154,6 +166,8 @@ def xlsx(path):
 
 if __name__ == "__main__":
     open("legacy.xls", "wb").write(xls())
+    open("fuzz/dimension-twice.xls", "wb").write(xls(dimension_again_at=2))
+    open("fuzz/dimensions-of-two-full-sheets.xls", "wb").write(xls(declared=(65536, 256)))
     xlsx("user.xlsx")
     data = open("user.xlsx", "rb").read()
     open("corrupt.xlsx", "wb").write(data[: len(data) // 2])

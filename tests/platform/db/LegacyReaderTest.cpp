@@ -111,9 +111,17 @@ TEST_F(DbTest, DamagedJetFilesAreRefused)
     QByteArray columns = bytes;
     qToLittleEndian<quint16>(0x400, columns.data() + 77 * 2048 + 25);
     const QString unreadableColumns = write(QStringLiteral("columns.mdb"), columns);
-    EXPECT_EQ(errorOf([&] { Database::open(cut); }), err::CorruptFile);
-    EXPECT_EQ(errorOf([&] { Database::open(headerOnly); }), err::CorruptFile);
-    EXPECT_EQ(errorOf([&] { Database::open(unreadableColumns); }), err::CorruptFile);
+    // The message names the file, whichever table of it is damaged.
+    for (const QString& path : {cut, headerOnly, unreadableColumns}) {
+        try {
+            Database::open(path);
+            ADD_FAILURE() << path.toStdString();
+        } catch (const Error& e) {
+            EXPECT_EQ(e.number(), err::CorruptFile) << path.toStdString();
+            EXPECT_TRUE(e.description().contains(QLatin1Char('\'') + path + QLatin1Char('\'')))
+                << e.description().toStdString();
+        }
+    }
 }
 
 // A row offset of a data page carries flags in its top bits (the library ignores the lookup flag
@@ -141,4 +149,31 @@ TEST_F(DbTest, FlaggedRowOffsetsReadAsTheRowsTheyPointTo)
     const QStringList intact = Rows(*Database::open(nwind()), sql);
     ASSERT_TRUE(intact.join(QLatin1Char('\n')).contains(QStringLiteral("<null>")));
     EXPECT_EQ(Rows(*Database::open(flagged.fileName()), sql), intact);
+}
+
+// The catalog of a Jet file holds each object's properties beside its name and pages; the reader
+// needs none of them. A table's properties whose first record (the property names) gives its length
+// as 0 (the library's own reading of the catalog never ends on it) leave every table read as it is.
+// At 0x16a84a the fixture holds a table's properties: "KKD", then that record's length and kind.
+TEST_F(DbTest, PropertiesOfTheCatalogAreNotRead)
+{
+    QFile source(nwind());
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    QByteArray bytes = source.readAll();
+    const qsizetype properties = 0x16a84a;
+    ASSERT_EQ(bytes.mid(properties, 4), QByteArrayLiteral("KKD\0"));
+    ASSERT_EQ(qFromLittleEndian<quint16>(bytes.constData() + properties + 8), 0x80);
+    qToLittleEndian<quint32>(0, bytes.data() + properties + 4);
+    QFile damaged(file(QStringLiteral("properties.mdb")));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write(bytes);
+    damaged.close();
+
+    auto intact = Database::open(nwind());
+    auto read = Database::open(damaged.fileName());
+    ASSERT_EQ(tableNames(*read), tableNames(*intact));
+    for (const QString& table : tableNames(*intact)) {
+        const QString sql = QStringLiteral("SELECT * FROM [") + table + QStringLiteral("] ORDER BY rowid");
+        EXPECT_EQ(Rows(*read, sql), Rows(*intact, sql)) << table.toStdString();
+    }
 }

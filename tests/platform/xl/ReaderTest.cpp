@@ -238,6 +238,23 @@ TEST(XlReader, LegacyTextAndNameLengthsAreCheckedBeforeReading)
     }
 }
 
+// A sheet's dimensions record has the legacy reader set memory aside for every cell it declares. A
+// second one in a sheet has it start the sheet again, dropping (and leaking) the cells read before;
+// a short one is read on past its end; and sheets that together declare more cells than a whole
+// sheet holds take a quarter of a gigabyte each, whatever the file's size. Such files are refused
+// before the reader sees them.
+TEST(XlReader, LegacySheetDimensionsAreCheckedBeforeReading)
+{
+    for (const char* name :
+         {"fuzz/dimension-twice.xls", "fuzz/dimension-again-short.xls", "fuzz/dimensions-of-two-full-sheets.xls"}) {
+        QFile f(fixture(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+        const QByteArray bytes = f.readAll();
+        EXPECT_FALSE(LegacyWorkbookIsSound(bytes)) << name;
+        EXPECT_EQ(openError(bytes, QStringLiteral("book.xls")), QStringLiteral("corrupt")) << name;
+    }
+}
+
 // The rows of the first sheet are handed out one at a time, each alone on its sheet; what the
 // handler throws passes unchanged, and a fault further on in the file still ends in the error for a
 // corrupt file after the rows before it went out.
