@@ -529,8 +529,9 @@ TEST_F(DbTest, AnOpenRefusesALockPathThatHoldsNoPlainFile)
             EXPECT_TRUE(e.description().contains(lock)) << e.description().toStdString();
         }
         EXPECT_EQ(QFileInfo::exists(elsewhere + "/made"), hadTarget);
-        if (hadTarget)
+        if (hadTarget) {
             EXPECT_EQ(QFileInfo(elsewhere + "/made").size(), 4);
+        }
         QFile::remove(lock);
         QDir().rmdir(lock);
         QFile::remove(elsewhere + "/made");
