@@ -877,6 +877,27 @@ protected:
         dialogs.expectMsgBox("Do you want to keep the changes ?", ui::vbYesNo | ui::vbQuestion, answer);
     }
     void pressCtrlSpace() { QTest::keyClick(main.windowHandle(), Qt::Key_Space, Qt::ControlModifier); }
+    void pressAlt(Qt::Key key) { QTest::keyClick(main.windowHandle(), key, Qt::AltModifier); }
+    // The window system gives the main window back its activation after a box.
+    void activateMain()
+    {
+        main.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    }
+    // Clicks into a box of digits and types the number over the one shown: Backspace over its digits (the box
+    // takes digits and control keys only), then the new ones.
+    void retypeNumber(QWidget* box, const QString& number)
+    {
+        const QString before = box->property("text").toString();
+        clickAt(box, box->rect().center());
+        ASSERT_EQ(QApplication::focusWidget(), box);
+        pressKey(Qt::Key_End);
+        for (int i = 0; i < before.size(); ++i)
+            pressKey(Qt::Key_Backspace);
+        for (const QChar digit : number)
+            QTest::keyClick(main.windowHandle(), digit.toLatin1());
+        ASSERT_EQ(box->property("text").toString(), number);
+    }
     // What the node's box stores, and the node highlighted with its stored record in the panel.
     void expectStoredAndShown(const ShownNode& node, const QString& stored, const QString& shown)
     {
@@ -1242,14 +1263,7 @@ TEST_F(OverviewInMainWindowTest, TheClickThatBringsTheWarningOfPartsPerUnitGoesO
                 ASSERT_EQ(selectedKey(), line.key);
                 const QString before = scalar(line.stored).toString();
                 const QString text = QString::number(++typed);
-                // Backspace over the digits shown (the box takes digits and control keys only), then the new ones.
-                clickAt(line.box(), line.box()->rect().center());
-                pressKey(Qt::Key_End);
-                for (int i = 0; i < before.size(); ++i)
-                    pressKey(Qt::Key_Backspace);
-                for (const QChar digit : text)
-                    QTest::keyClick(main.windowHandle(), digit.toLatin1());
-                ASSERT_EQ(line.box()->property("text").toString(), text);
+                retypeNumber(line.box(), text);
                 const QPoint at = c.at();
                 const auto release = [&] { QTest::mouseRelease(main.windowHandle(), Qt::LeftButton, {}, at); };
                 test::ModalBoxes boxes;
@@ -1276,6 +1290,53 @@ TEST_F(OverviewInMainWindowTest, TheClickThatBringsTheWarningOfPartsPerUnitGoesO
             }
         }
     }
+}
+
+// The access key of a button that no other control or menu shares presses the button as a click on it: the
+// warning of Parts per unit comes first, and once it is answered the button's Click goes on, with its question
+// to save. Advice, whose key a hidden menu of the menu bar once shared, opens the advice screen. Alt+F, which
+// the File menu shares with Find, moves the focus to Find and clicks nothing, with the box as without it; the
+// next Alt+F opens the File menu.
+TEST_F(OverviewInMainWindowTest, AnAccessKeyAfterPartsPerUnitClicksItsButtonOnceTheWarningIsAnswered)
+{
+    // The advice screen opens on a SPIR whose parts all have a price and a delivery time.
+    db->execute("UPDATE SpareSuppl SET SupplDelivTime = 2 WHERE SpareSupplID = 21");
+    const ShownNode line{"A1", "S1 E10", [&] { return overview->fraSpPart->txtSPPartPerUnit; },
+                         "SELECT NoPartsEquip FROM SPARESPIREQUIP WHERE SpareSpirEquipID = 1", nullptr, nullptr};
+    showNode(line);
+    int typed = 2;
+    for (const int answer : {ui::vbYes, ui::vbNo}) {
+        SCOPED_TRACE(answer == ui::vbYes ? "Alt+C, Yes" : "Alt+C, No");
+        const QString before = scalar(line.stored).toString();
+        const QString text = QString::number(++typed);
+        retypeNumber(line.box(), text);
+        test::ModalBoxes boxes;
+        boxes.expectEnter("Please reconsider your spare part advice");
+        boxes.expect("Do you want to save changes?", answer);
+        pressAlt(Qt::Key_C);
+        ASSERT_TRUE(boxes.allAnswered());
+        EXPECT_EQ(scalar(line.stored).toString(), answer == ui::vbYes ? text : before);
+        QWidget* advice = ui::findForm("mdiSpAdvice");
+        ASSERT_TRUE(advice) << "the advice screen opens";
+        delete OuterWindow(advice);
+        activateMain();
+        clickNode(line.key);
+    }
+
+    retypeNumber(line.box(), "7");
+    {
+        test::ModalBoxes boxes;
+        boxes.expectEnter("Please reconsider your spare part advice");
+        pressAlt(Qt::Key_F);
+        ASSERT_TRUE(boxes.allAnswered());
+    }
+    activateMain();
+    EXPECT_EQ(QApplication::focusWidget(), overview->cmdFind);
+    EXPECT_FALSE(ui::findForm("mdiSearch"));
+    pressAlt(Qt::Key_F);
+    EXPECT_EQ(QApplication::activePopupWidget(), main.menu("mnuFile"));
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(ui::findForm("mdiSearch"));
 }
 
 // While a new unit row is pending, a click that moves the focus out of its cell is refused: the message asks to
@@ -1317,8 +1378,15 @@ TEST_F(OverviewInMainWindowTest, AClickRefusedWhileANewUnitIsPendingIsDroppedOnc
             EXPECT_EQ(test::CountRows(*db, "SerialSpirEquip WHERE SerialNumber = 'SN-4'"), 0);
         }
     }
-    main.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    // The access key of Add sp. part is refused the same way: nothing is asked, stored or opened.
+    activateMain();
+    boxes.expectEnter("Finish the added row first by clicking [Confirm] or [Cancel].");
+    pressAlt(Qt::Key_S);
+    ASSERT_TRUE(boxes.allAnswered());
+    activateMain();
+    EXPECT_EQ(QApplication::focusWidget(), panel->txtEquipSerNumbers);
+    EXPECT_FALSE(ui::findForm("mdiSpareList"));
+    EXPECT_EQ(test::CountRows(*db, "SerialSpirEquip WHERE SerialNumber = 'SN-4'"), 0);
     clickAt(panel->cmdConfirmSerial, panel->cmdConfirmSerial->rect().center());
     EXPECT_EQ(test::CountRows(*db, "SerialSpirEquip WHERE SpirEquipID = 20 AND SerialNumber = 'SN-4' AND "
                                    "TAGNumber = 'D-44'"),
