@@ -22,6 +22,7 @@
 #include "platform/ui/Twips.h"
 #include "records/EquipmentFirstStep.h"
 #include "records/EquipmentUnitsFrame.h"
+#include "records/RecordsRegistration.h"
 #include "records/mdiEquipment.h"
 #include "support/HeldWriteLock.h"
 #include "support/Keyboard.h"
@@ -1337,6 +1338,50 @@ TEST_F(OverviewInMainWindowTest, AnAccessKeyAfterPartsPerUnitClicksItsButtonOnce
     EXPECT_EQ(QApplication::activePopupWidget(), main.menu("mnuFile"));
     QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
     EXPECT_FALSE(ui::findForm("mdiSearch"));
+}
+
+// A Supplier command chosen with the mouse while Parts per unit holds a number typed goes on behind the box's
+// warning, as the commands give: Add/Manage Spare Parts opens the list, which takes the focus, so the warning
+// comes, then asks to save and stores the line on Yes only; Add SPIR opens its window after the warning and
+// asks nothing, the line keeping what was typed.
+TEST_F(OverviewInMainWindowTest, ASupplierCommandChosenBehindTheWarningOfPartsPerUnitGoesOn)
+{
+    RegisterRecords(main);
+    db->execute("INSERT INTO DEFAULTS (SupplierCompany) VALUES (1)");
+    const ShownNode line{"A1", "S1 E10", [&] { return overview->fraSpPart->txtSPPartPerUnit; },
+                         "SELECT NoPartsEquip FROM SPARESPIREQUIP WHERE SpareSpirEquipID = 1", nullptr, nullptr};
+    const struct {
+        const char* item;
+        const char* window;
+        int answer; // to the question to save, none when 0
+    } cases[] = {
+        {"mnuSpareParts", "mdiSpareList", ui::vbYes},
+        {"mnuSpareParts", "mdiSpareList", ui::vbNo},
+        {"mnuSPIR", "mdiSpir", 0},
+    };
+    showNode(line);
+    int typed = 2;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.item) + (c.answer == ui::vbYes ? ", Yes" : c.answer == ui::vbNo ? ", No" : ""));
+        activateMain();
+        const QString before = scalar(line.stored).toString();
+        const QString text = QString::number(++typed);
+        retypeNumber(line.box(), text);
+        // Add SPIR stays enabled on a line the Find window showed.
+        main.setMenuEnabled(QString::fromLatin1(c.item), true);
+        test::ModalBoxes boxes;
+        boxes.expect("Please reconsider your spare part advice", ui::vbOK);
+        if (c.answer)
+            boxes.expect("Do you want to save changes?", c.answer);
+        test::ClickMenuItem(main, QStringLiteral("mnuOptions"), QString::fromLatin1(c.item));
+        ASSERT_TRUE(boxes.allAnswered());
+        EXPECT_EQ(scalar(line.stored).toString(), c.answer == ui::vbYes ? text : before);
+        EXPECT_EQ(line.box()->property("text").toString(), text);
+        EXPECT_EQ(overview->bDirty, c.answer == 0);
+        QWidget* opened = ui::findForm(QString::fromLatin1(c.window));
+        ASSERT_TRUE(opened) << c.window << " opens";
+        delete OuterWindow(opened);
+    }
 }
 
 // While a new unit row is pending, a click that moves the focus out of its cell is refused: the message asks to
