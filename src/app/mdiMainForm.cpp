@@ -123,6 +123,7 @@ void mdiMainForm::buildMenus()
             m->setObjectName(name);
             m_menus.insert(name.toLower(), m);
             action = m->menuAction();
+            m_barMenus.append(action);
         } else {
             QMenu* parentMenu = m_menus.value(parentName.toLower());
             Q_ASSERT(parentMenu);
@@ -186,8 +187,29 @@ void mdiMainForm::setMenuVisible(const QString& name, bool visible)
 {
     QAction* a = requireMenuItem(name);
     a->setVisible(visible);
+    keepInMenuBar(a, visible);
     if (visible && a->property(kEnabled).isValid())
         a->setEnabled(a->property(kEnabled).toBool());
+}
+
+// The menu bar answers the access keys of all its menus, shown or not: a hidden menu's key ("&Conversion
+// test": Alt+C) would be shared with a window's button of the same key, which the key then only focuses. A
+// hidden menu leaves the bar, and comes back to its place among the others when it is shown.
+void mdiMainForm::keepInMenuBar(QAction* menu, bool shown)
+{
+    const qsizetype place = m_barMenus.indexOf(menu);
+    QMenuBar* bar = menuBar();
+    if (place < 0 || bar->actions().contains(menu) == shown)
+        return;
+    if (!shown) {
+        bar->removeAction(menu);
+        return;
+    }
+    QAction* before = nullptr;
+    for (qsizetype i = place + 1; i < m_barMenus.size() && !before; ++i)
+        if (bar->actions().contains(m_barMenus.at(i)))
+            before = m_barMenus.at(i);
+    bar->insertAction(before, menu);
 }
 
 void mdiMainForm::setMenuEnabled(const QString& name, bool enabled)

@@ -3,6 +3,7 @@
 #include "app/MainMenu.h"
 
 #include <QHash>
+#include <QList>
 #include <QMainWindow>
 
 class QAction;
@@ -69,6 +70,7 @@ protected:
 
 private:
     void buildMenus();
+    void keepInMenuBar(QAction* menu, bool shown);
     void applyMenuState(StartUpState state);
     void restorePosition();
     void savePosition();
@@ -80,6 +82,7 @@ private:
     QMdiArea* m_area = nullptr;
     QHash<QString, QAction*> m_items; // keys in lower case
     QHash<QString, QMenu*> m_menus;
+    QList<QAction*> m_barMenus; // the menus of the menu bar, in their order
     QList<QAction*> m_windowList;
     std::unique_ptr<QPrinter> m_printer;
 };

@@ -1,4 +1,5 @@
 #include "MenuState.h"
+#include "support/MainWindowClicks.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedFileDialog.h"
 #include "support/TempFolder.h"
@@ -22,6 +23,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
 #include <QScreen>
 #include <gtest/gtest.h>
 
@@ -293,6 +296,32 @@ TEST_F(MainForm, AChildWindowThatSizesItselfAfterShowingStaysInsideTheArea)
     SizeWindowTwips(child, 5000, 2600); // as the window's own load does
     EXPECT_EQ(frame->size(), QSize(ui::twipsToPixels(5000), ui::twipsToPixels(2600)));
     EXPECT_TRUE(visible.contains(frame->geometry())) << frame->geometry().x() << "," << frame->geometry().y();
+    form.CloseForm = true;
+    form.close();
+}
+
+// A menu the bar does not show takes no access key: a window's button of the same key ("&Data" while the Data
+// menu is hidden) is clicked by it. Shown again, the menu takes its place among the others.
+TEST_F(MainForm, AHiddenMenuTakesNoAccessKeyAndComesBackInItsPlace)
+{
+    mdiMainForm form;
+    auto* child = new QWidget;
+    child->setObjectName(QStringLiteral("mdiCurrency"));
+    auto* button = new QPushButton(QStringLiteral("&Data"), child);
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+    ASSERT_TRUE(test::ShowInMainWindow(form, child));
+    ASSERT_FALSE(form.isMenuVisible(QStringLiteral("mnuExtern")));
+    QTest::keyClick(form.windowHandle(), Qt::Key_D, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return clicks == 1; }, 1000));
+
+    for (const char* menu : {"mnuReportS", "mnuExtern"})
+        form.setMenuVisible(QString::fromLatin1(menu), true);
+    form.setMenuVisible(QStringLiteral("mnuEdit"), false);
+    QStringList shown;
+    for (const QAction* menu : form.menuBar()->actions())
+        shown << menu->text();
+    EXPECT_EQ(shown, (QStringList{"&File", "&Options", "&Data", "&Reports", "&Tables", "T&ools", "&Window", "&Help"}));
     form.CloseForm = true;
     form.close();
 }

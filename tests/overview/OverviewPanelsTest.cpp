@@ -22,6 +22,7 @@
 #include "platform/ui/Twips.h"
 #include "records/EquipmentFirstStep.h"
 #include "records/EquipmentUnitsFrame.h"
+#include "records/RecordsRegistration.h"
 #include "records/mdiEquipment.h"
 #include "support/HeldWriteLock.h"
 #include "support/Keyboard.h"
@@ -877,6 +878,27 @@ protected:
         dialogs.expectMsgBox("Do you want to keep the changes ?", ui::vbYesNo | ui::vbQuestion, answer);
     }
     void pressCtrlSpace() { QTest::keyClick(main.windowHandle(), Qt::Key_Space, Qt::ControlModifier); }
+    void pressAlt(Qt::Key key) { QTest::keyClick(main.windowHandle(), key, Qt::AltModifier); }
+    // The window system gives the main window back its activation after a box.
+    void activateMain()
+    {
+        main.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    }
+    // Clicks into a box of digits and types the number over the one shown: Backspace over its digits (the box
+    // takes digits and control keys only), then the new ones.
+    void retypeNumber(QWidget* box, const QString& number)
+    {
+        const QString before = box->property("text").toString();
+        clickAt(box, box->rect().center());
+        ASSERT_EQ(QApplication::focusWidget(), box);
+        pressKey(Qt::Key_End);
+        for (int i = 0; i < before.size(); ++i)
+            pressKey(Qt::Key_Backspace);
+        for (const QChar digit : number)
+            QTest::keyClick(main.windowHandle(), digit.toLatin1());
+        ASSERT_EQ(box->property("text").toString(), number);
+    }
     // What the node's box stores, and the node highlighted with its stored record in the panel.
     void expectStoredAndShown(const ShownNode& node, const QString& stored, const QString& shown)
     {
@@ -1242,14 +1264,7 @@ TEST_F(OverviewInMainWindowTest, TheClickThatBringsTheWarningOfPartsPerUnitGoesO
                 ASSERT_EQ(selectedKey(), line.key);
                 const QString before = scalar(line.stored).toString();
                 const QString text = QString::number(++typed);
-                // Backspace over the digits shown (the box takes digits and control keys only), then the new ones.
-                clickAt(line.box(), line.box()->rect().center());
-                pressKey(Qt::Key_End);
-                for (int i = 0; i < before.size(); ++i)
-                    pressKey(Qt::Key_Backspace);
-                for (const QChar digit : text)
-                    QTest::keyClick(main.windowHandle(), digit.toLatin1());
-                ASSERT_EQ(line.box()->property("text").toString(), text);
+                retypeNumber(line.box(), text);
                 const QPoint at = c.at();
                 const auto release = [&] { QTest::mouseRelease(main.windowHandle(), Qt::LeftButton, {}, at); };
                 test::ModalBoxes boxes;
@@ -1275,6 +1290,97 @@ TEST_F(OverviewInMainWindowTest, TheClickThatBringsTheWarningOfPartsPerUnitGoesO
                 expectStoredAndShown(line, answer == ui::vbNo ? before : text, c.shown);
             }
         }
+    }
+}
+
+// The access key of a button that no other control or menu shares presses the button as a click on it: the
+// warning of Parts per unit comes first, and once it is answered the button's Click goes on, with its question
+// to save. Advice, whose key a hidden menu of the menu bar once shared, opens the advice screen. Alt+F, which
+// the File menu shares with Find, moves the focus to Find and clicks nothing, with the box as without it; the
+// next Alt+F opens the File menu.
+TEST_F(OverviewInMainWindowTest, AnAccessKeyAfterPartsPerUnitClicksItsButtonOnceTheWarningIsAnswered)
+{
+    // The advice screen opens on a SPIR whose parts all have a price and a delivery time.
+    db->execute("UPDATE SpareSuppl SET SupplDelivTime = 2 WHERE SpareSupplID = 21");
+    const ShownNode line{"A1", "S1 E10", [&] { return overview->fraSpPart->txtSPPartPerUnit; },
+                         "SELECT NoPartsEquip FROM SPARESPIREQUIP WHERE SpareSpirEquipID = 1", nullptr, nullptr};
+    showNode(line);
+    int typed = 2;
+    for (const int answer : {ui::vbYes, ui::vbNo}) {
+        SCOPED_TRACE(answer == ui::vbYes ? "Alt+C, Yes" : "Alt+C, No");
+        const QString before = scalar(line.stored).toString();
+        const QString text = QString::number(++typed);
+        retypeNumber(line.box(), text);
+        test::ModalBoxes boxes;
+        boxes.expectEnter("Please reconsider your spare part advice");
+        boxes.expect("Do you want to save changes?", answer);
+        pressAlt(Qt::Key_C);
+        ASSERT_TRUE(boxes.allAnswered());
+        EXPECT_EQ(scalar(line.stored).toString(), answer == ui::vbYes ? text : before);
+        QWidget* advice = ui::findForm("mdiSpAdvice");
+        ASSERT_TRUE(advice) << "the advice screen opens";
+        delete OuterWindow(advice);
+        activateMain();
+        clickNode(line.key);
+    }
+
+    retypeNumber(line.box(), "7");
+    {
+        test::ModalBoxes boxes;
+        boxes.expectEnter("Please reconsider your spare part advice");
+        pressAlt(Qt::Key_F);
+        ASSERT_TRUE(boxes.allAnswered());
+    }
+    activateMain();
+    EXPECT_EQ(QApplication::focusWidget(), overview->cmdFind);
+    EXPECT_FALSE(ui::findForm("mdiSearch"));
+    pressAlt(Qt::Key_F);
+    EXPECT_EQ(QApplication::activePopupWidget(), main.menu("mnuFile"));
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(ui::findForm("mdiSearch"));
+}
+
+// A Supplier command chosen with the mouse while Parts per unit holds a number typed goes on behind the box's
+// warning, as the commands give: Add/Manage Spare Parts opens the list, which takes the focus, so the warning
+// comes, then asks to save and stores the line on Yes only; Add SPIR opens its window after the warning and
+// asks nothing, the line keeping what was typed.
+TEST_F(OverviewInMainWindowTest, ASupplierCommandChosenBehindTheWarningOfPartsPerUnitGoesOn)
+{
+    RegisterRecords(main);
+    db->execute("INSERT INTO DEFAULTS (SupplierCompany) VALUES (1)");
+    const ShownNode line{"A1", "S1 E10", [&] { return overview->fraSpPart->txtSPPartPerUnit; },
+                         "SELECT NoPartsEquip FROM SPARESPIREQUIP WHERE SpareSpirEquipID = 1", nullptr, nullptr};
+    const struct {
+        const char* item;
+        const char* window;
+        int answer; // to the question to save, none when 0
+    } cases[] = {
+        {"mnuSpareParts", "mdiSpareList", ui::vbYes},
+        {"mnuSpareParts", "mdiSpareList", ui::vbNo},
+        {"mnuSPIR", "mdiSpir", 0},
+    };
+    showNode(line);
+    int typed = 2;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.item) + (c.answer == ui::vbYes ? ", Yes" : c.answer == ui::vbNo ? ", No" : ""));
+        activateMain();
+        const QString before = scalar(line.stored).toString();
+        const QString text = QString::number(++typed);
+        retypeNumber(line.box(), text);
+        // Add SPIR stays enabled on a line the Find window showed.
+        main.setMenuEnabled(QString::fromLatin1(c.item), true);
+        test::ModalBoxes boxes;
+        boxes.expect("Please reconsider your spare part advice", ui::vbOK);
+        if (c.answer)
+            boxes.expect("Do you want to save changes?", c.answer);
+        test::ClickMenuItem(main, QStringLiteral("mnuOptions"), QString::fromLatin1(c.item));
+        ASSERT_TRUE(boxes.allAnswered());
+        EXPECT_EQ(scalar(line.stored).toString(), c.answer == ui::vbYes ? text : before);
+        EXPECT_EQ(line.box()->property("text").toString(), text);
+        EXPECT_EQ(overview->bDirty, c.answer == 0);
+        QWidget* opened = ui::findForm(QString::fromLatin1(c.window));
+        ASSERT_TRUE(opened) << c.window << " opens";
+        delete OuterWindow(opened);
     }
 }
 
@@ -1317,8 +1423,15 @@ TEST_F(OverviewInMainWindowTest, AClickRefusedWhileANewUnitIsPendingIsDroppedOnc
             EXPECT_EQ(test::CountRows(*db, "SerialSpirEquip WHERE SerialNumber = 'SN-4'"), 0);
         }
     }
-    main.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    // The access key of Add sp. part is refused the same way: nothing is asked, stored or opened.
+    activateMain();
+    boxes.expectEnter("Finish the added row first by clicking [Confirm] or [Cancel].");
+    pressAlt(Qt::Key_S);
+    ASSERT_TRUE(boxes.allAnswered());
+    activateMain();
+    EXPECT_EQ(QApplication::focusWidget(), panel->txtEquipSerNumbers);
+    EXPECT_FALSE(ui::findForm("mdiSpareList"));
+    EXPECT_EQ(test::CountRows(*db, "SerialSpirEquip WHERE SerialNumber = 'SN-4'"), 0);
     clickAt(panel->cmdConfirmSerial, panel->cmdConfirmSerial->rect().center());
     EXPECT_EQ(test::CountRows(*db, "SerialSpirEquip WHERE SpirEquipID = 20 AND SerialNumber = 'SN-4' AND "
                                    "TAGNumber = 'D-44'"),

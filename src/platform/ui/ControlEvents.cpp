@@ -12,6 +12,7 @@
 #include <QList>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QShortcutEvent>
 #include <QWidget>
 #include <QWindow>
 
@@ -69,6 +70,8 @@ bool isControlFocusChange(const QFocusEvent* event)
 
 namespace {
 
+void pressAccessKey(QAbstractButton* button);
+
 // A press reaches the window first; the window moves the focus, then hands the press to the control under
 // the pointer. A box that the control left shows meanwhile blocks the window: the box takes the release, or
 // the user answers it with a key and lets the button up afterwards, when the window no longer knows where
@@ -125,6 +128,15 @@ protected:
             windowBlocked(static_cast<QWindow*>(watched));
         } else if (type == QEvent::Close && watched->isWidgetType()) {
             closing(static_cast<QWidget*>(watched));
+        } else if (type == QEvent::Shortcut && watched->isWidgetType()) {
+            // A button's access key (or shortcut) that only it answers: the button is pressed as a click
+            // on it would be. One that other controls or the menu bar share only moves the focus, which
+            // the button does itself.
+            auto* button = qobject_cast<QAbstractButton*>(watched);
+            if (button && !static_cast<QShortcutEvent*>(event)->isAmbiguous()) {
+                pressAccessKey(button);
+                return true;
+            }
         } else if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
                    type == QEvent::MouseButtonRelease) {
             const auto& mouse = *static_cast<const QMouseEvent*>(event);
@@ -305,7 +317,13 @@ void takeFocusOnPress(QWidget* control, QWidget* pressed, const QMouseEvent* eve
         clicks->releaseLater(target, *event, left);
 }
 
-void clickAfterLeaving(QAbstractButton* button)
+namespace {
+
+// Moves the focus to the button (the control left runs its LostFocus) and clicks it once what the leaving
+// put off has run, unless the control left has taken the focus back or a window that the leaving opened holds
+// the program. A key typed in a box gives the box the focus back after the click; an access key leaves it on
+// the button, where it moved.
+void clickOnceLeft(QAbstractButton* button, Qt::FocusReason reason, bool focusBackToLeft)
 {
     const QPointer<QWidget> left = button->window()->focusWidget();
     if (!left || left == button || !(button->focusPolicy() & Qt::ClickFocus)) {
@@ -315,16 +333,16 @@ void clickAfterLeaving(QAbstractButton* button)
     LeavingBoxClicks* clicks = leavingBoxClicks();
     const int blocks = clicks ? clicks->blocks() : 0;
     const QPointer<QAbstractButton> target = button;
-    button->setFocus(Qt::OtherFocusReason);
-    const auto click = [target, left] {
+    button->setFocus(reason);
+    const auto click = [target, left, focusBackToLeft] {
         if (!target || !target->isVisible() || !target->isEnabled() || LeavingBoxClicks::leavingRefused(left, target) ||
             LeavingBoxClicks::blocked(target))
             return;
         target->click();
         // A key leaves the focus where it was typed: back in the box, as no control's focus change (the box
         // has been left and checked once; it is not entered again), unless the click moved it elsewhere.
-        if (target && left && target->window()->focusWidget() == target && left->isVisible() && left->isEnabled() &&
-            left->window() == target->window())
+        if (focusBackToLeft && target && left && target->window()->focusWidget() == target && left->isVisible() &&
+            left->isEnabled() && left->window() == target->window())
             left->setFocus(Qt::ActiveWindowFocusReason);
     };
     // Without a box the leaving has said all it had to; after one, what it put off runs first.
@@ -332,6 +350,18 @@ void clickAfterLeaving(QAbstractButton* button)
         click();
     else if (target)
         RunLater(target, click);
+}
+
+void pressAccessKey(QAbstractButton* button)
+{
+    clickOnceLeft(button, Qt::ShortcutFocusReason, false);
+}
+
+} // namespace
+
+void clickAfterLeaving(QAbstractButton* button)
+{
+    clickOnceLeft(button, Qt::OtherFocusReason, true);
 }
 
 } // namespace quorvel::ui::ControlEvents

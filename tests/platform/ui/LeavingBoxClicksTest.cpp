@@ -28,9 +28,14 @@ struct Window {
     ui::TextBox* box = new ui::TextBox(&window);
     QPushButton* button = new QPushButton(QStringLiteral("OK"), &window);
     QPushButton* cancel = new QPushButton(QStringLiteral("Cancel"), &window);
+    QPushButton* go = new QPushButton(QStringLiteral("&Go"), &window);
+    QPushButton* hold = new QPushButton(QStringLiteral("&Hold"), &window);
+    QPushButton* halt = new QPushButton(QStringLiteral("&Halt"), &window);
     ui::FlexGrid* grid = new ui::FlexGrid(&window);
     int clicks = 0;
     int cancels = 0;
+    int goes = 0;
+    int holds = 0;
     int gridClicks = 0;
     int gotFocus = 0;
 
@@ -40,12 +45,18 @@ struct Window {
         layout->addWidget(box);
         layout->addWidget(button);
         layout->addWidget(cancel);
+        layout->addWidget(go);
+        layout->addWidget(hold);
+        layout->addWidget(halt);
         layout->addWidget(grid);
         grid->setRows(4);
         grid->setCols(3);
         new ui::ButtonRoles(&window, button, cancel);
         QObject::connect(button, &QPushButton::clicked, [this] { ++clicks; });
         QObject::connect(cancel, &QPushButton::clicked, [this] { ++cancels; });
+        QObject::connect(go, &QPushButton::clicked, [this] { ++goes; });
+        for (QPushButton* shared : {hold, halt})
+            QObject::connect(shared, &QPushButton::clicked, [this] { ++holds; });
         QObject::connect(grid, &ui::FlexGrid::Click, [this] { ++gridClicks; });
         QObject::connect(box, &ui::TextBox::LostFocus, [this, afterMessage] {
             ui::MsgBox(QStringLiteral("Leaving"));
@@ -184,6 +195,46 @@ TEST(LeavingBoxClicks, EnterAndEscapeLeaveTheBoxBeforeTheirButtonsClick)
             EXPECT_EQ(w.gotFocus, 0);
         }
     }
+}
+
+// A button's access key that no other control shares presses the button as a click on it does: the box is
+// left first, and the button clicks once the message is answered, or not at all when the leaving is refused;
+// the focus stays where the click leaves it, on the button. A key two buttons share only moves the focus to
+// the first of them, and clicks neither.
+TEST(LeavingBoxClicks, AnAccessKeyLeavesTheBoxAndClicksItsButtonOnceTheMessageIsAnswered)
+{
+    for (const Leaving& l : leavings) {
+        for (const bool shared : {false, true}) {
+            SCOPED_TRACE(std::string(l.name) + (shared ? ", Alt+H of two buttons" : ", Alt+G"));
+            Window w(l.afterMessage);
+            ASSERT_EQ(QApplication::focusWidget(), w.box);
+            const int& clicks = shared ? w.holds : w.goes;
+            test::ModalBoxes boxes;
+            boxes.expect(QStringLiteral("Leaving"), ui::vbOK, [&] { EXPECT_EQ(clicks, 0) << "while the box is up"; });
+            QTest::keyClick(w.window.windowHandle(), shared ? Qt::Key_H : Qt::Key_G, Qt::AltModifier);
+            ASSERT_TRUE(boxes.allAnswered());
+            EXPECT_EQ(clicks, l.refused || shared ? 0 : 1);
+            EXPECT_EQ(w.clicks + w.cancels + w.goes + w.holds, clicks);
+            QWidget* const pressed = shared ? w.hold : w.go;
+            EXPECT_EQ(w.window.focusWidget(), l.refused ? static_cast<QWidget*>(w.box) : pressed);
+        }
+    }
+    // With the focus on a button, nothing to leave, the key clicks at once.
+    Window w([](ui::TextBox*) {});
+    {
+        test::ModalBoxes boxes;
+        boxes.expect(QStringLiteral("Leaving"), ui::vbOK);
+        QTest::keyClick(w.window.windowHandle(), Qt::Key_Tab);
+        ASSERT_TRUE(boxes.allAnswered());
+    }
+    ASSERT_EQ(w.window.focusWidget(), w.button);
+    // The window system gives the window back its activation after a box.
+    w.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
+    test::ModalBoxes none; // any box fails the test
+    QTest::keyClick(w.window.windowHandle(), Qt::Key_G, Qt::AltModifier);
+    EXPECT_EQ(w.goes, 1);
+    EXPECT_EQ(w.window.focusWidget(), w.go);
 }
 
 // The close button of a window inside the area, clicked while a box of another window shows its message:
