@@ -24,8 +24,9 @@ QString CompactionWorkFile(const QString& database);
 // Only a file that no other connection has open, of this program or another, is replaced: the
 // compaction holds it alone from the copy to the rename (db::Database::takeAlone), and a connection
 // opened meanwhile waits for the compacted file. Refused with runtime error 75 while another has it
-// open, or while a database that bears the work file's name is open; 3051 for a read-only file; sys::NotReplaceable, before anything is written, for a file with
-// another hard link or whose group the compacted file could not get.
+// open, or while a database that bears the work file's name is open; 3051 for a read-only file;
+// sys::NotReplaceable, before anything is written, for a file with another hard link or whose group the
+// compacted file could not get.
 class Compaction {
 public:
     explicit Compaction(const QString& path);
