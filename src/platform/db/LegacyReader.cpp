@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mdbtools.h>
 #include <memory>
 #include <sqlite3.h>
@@ -141,8 +142,29 @@ std::vector<MdbCatalogEntry> userTables(MdbHandle* mdb, const QString& path)
     return tables;
 }
 
+// The whole value of an OLE or binary field, read chunk by chunk as the library's own full read does. The
+// chain of a damaged file's pages can lead back into itself, which that read follows for ever: no value
+// holds more than the file.
+QByteArray longValue(MdbHandle* mdb, MdbColumn* col, qint64 fileSize, const QString& path)
+{
+    constexpr size_t kChunk = 0x100000;
+    char pointer[MDB_MEMO_OVERHEAD];
+    std::memcpy(pointer, col->bind_ptr, MDB_MEMO_OVERHEAD);
+    QByteArray value;
+    const auto take = [&](size_t got) {
+        if (qint64(got) > fileSize - qint64(value.size()))
+            unreadable(path);
+        value.append(static_cast<const char*>(col->bind_ptr), qsizetype(got));
+    };
+    take(mdb_ole_read(mdb, col, pointer, kChunk));
+    while (const size_t got = mdb_ole_read_next(mdb, col, pointer))
+        take(got);
+    return value;
+}
+
 void copyTable(MdbHandle* mdb, MdbCatalogEntry* entry, sqlite3* target, bool jet3, const QString& path)
 {
+    const qint64 fileSize = QFileInfo(path).size();
     const TableDef owned = readTable(entry, path);
     MdbTableDef* table = owned.get();
     const int n = int(table->num_cols);
@@ -187,13 +209,11 @@ void copyTable(MdbHandle* mdb, MdbCatalogEntry* entry, sqlite3* target, bool jet
                 break;
             case MDB_OLE:
             case MDB_BINARY: {
-                size_t size = 0;
-                void* data = len > 0 ? mdb_ole_read_full(mdb, col, &size) : nullptr;
-                if (data && size > 0)
-                    sqlite3_bind_blob(stmt, i + 1, data, int(size), SQLITE_TRANSIENT);
+                const QByteArray data = len > 0 ? longValue(mdb, col, fileSize, path) : QByteArray();
+                if (!data.isEmpty())
+                    sqlite3_bind_blob64(stmt, i + 1, data.constData(), sqlite3_uint64(data.size()), SQLITE_TRANSIENT);
                 else
                     sqlite3_bind_null(stmt, i + 1);
-                g_free(data);
                 break;
             }
             case MDB_DATETIME:

@@ -177,3 +177,31 @@ TEST_F(DbTest, PropertiesOfTheCatalogAreNotRead)
         EXPECT_EQ(Rows(*read, sql), Rows(*intact, sql)) << table.toStdString();
     }
 }
+
+// A long value (a picture) lies on pages of its own, each piece of it giving the page and row of the
+// next. Page 161 of the fixture holds one such piece, which leads on to page 162; leading back to itself,
+// the chain never ends. The file is refused as damaged, and nothing is read without end.
+TEST_F(DbTest, ALongValueWhosePagesLeadBackIntoThemselvesIsRefused)
+{
+    QFile source(nwind());
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    QByteArray bytes = source.readAll();
+    const qsizetype page = 161 * 2048;
+    ASSERT_EQ(bytes.mid(page + 4, 4), QByteArrayLiteral("LVAL"));
+    ASSERT_EQ(qFromLittleEndian<quint16>(bytes.constData() + page + 8), 1);
+    const qsizetype next = page + qFromLittleEndian<quint16>(bytes.constData() + page + 10);
+    ASSERT_EQ(qFromLittleEndian<quint32>(bytes.constData() + next), 162u << 8);
+    qToLittleEndian<quint32>(161u << 8, bytes.data() + next);
+    QFile looped(file(QStringLiteral("looped.mdb")));
+    ASSERT_TRUE(looped.open(QIODevice::WriteOnly));
+    looped.write(bytes);
+    looped.close();
+
+    try {
+        Database::open(looped.fileName());
+        ADD_FAILURE() << "opened";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.number(), err::CorruptFile);
+        EXPECT_TRUE(e.description().contains(looped.fileName())) << e.description().toStdString();
+    }
+}
