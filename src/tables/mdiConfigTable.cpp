@@ -408,6 +408,8 @@ void mdiConfigTable::cmdEdit_Click()
     ConfigGrid->setEnabled(false);
     cmdCancel->setEnabled(true);
     cmdCancel->show();
+    // Escape abandons the edit, as it abandons an add, rather than pressing OK and storing what was typed.
+    m_roles->setCancelButton(cmdCancel);
     cmdOK->setText(QStringLiteral("OK"));
     setFieldsEnabled(false, !currency, true);
     const bool ran = ReportErrors([&] {
@@ -450,6 +452,7 @@ void mdiConfigTable::browseAfterSave(bool keepTexts, bool refill)
     cmdDelete->setEnabled(true);
     ConfigGrid->setEnabled(true);
     cmdOK->setText(QStringLiteral("Close"));
+    m_roles->setCancelButton(cmdOK);
     cmdCancel->hide();
     setFieldsEnabled(false, false, false);
     InitConfigGrid();

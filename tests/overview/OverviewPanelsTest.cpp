@@ -1972,3 +1972,30 @@ TEST_F(OverviewInMainWindowTest, PartsPerUnitTypedOverItsSelectionIsStoredAsType
     EXPECT_EQ(scalar(line.stored).toString(), "52");
     EXPECT_EQ(box->Text(), "52");
 }
+
+// Parts per unit stored with Enter: the warning, then OK stores the line and the focus is back in the box. A
+// click on another line then shows that line without a word, as after a click on OK: the warning was given for
+// the number stored, and the panel holds no change to keep.
+TEST_F(OverviewInMainWindowTest, PartsPerUnitStoredWithEnterIsNotLeftAgainByTheNextClick)
+{
+    const ShownNode line{"A1", "S1 E10", [&] { return overview->fraSpPart->txtSPPartPerUnit; },
+                         "SELECT NoPartsEquip FROM SPARESPIREQUIP WHERE SpareSpirEquipID = 1", nullptr, nullptr};
+    showNode(line);
+    retypeNumber(line.box(), "6");
+    {
+        test::ModalBoxes boxes;
+        boxes.expectEnter("Please reconsider your spare part advice");
+        pressKey(Qt::Key_Return);
+        ASSERT_TRUE(boxes.allAnswered());
+    }
+    EXPECT_EQ(scalar(line.stored).toString(), "6");
+    activateMain();
+    ASSERT_EQ(QApplication::focusWidget(), line.box());
+    test::ModalBoxes none; // any box fails the test
+    QTest::mouseClick(main.windowHandle(), Qt::LeftButton, {}, nodeTextPoint("A2"));
+    ASSERT_TRUE(none.allAnswered());
+    EXPECT_TRUE(none.shown().isEmpty());
+    EXPECT_EQ(selectedKey(), "A2");
+    EXPECT_EQ(overview->fraSpPart->txtSPPartPerUnit->Text(), "1");
+    EXPECT_FALSE(overview->bDirty);
+}

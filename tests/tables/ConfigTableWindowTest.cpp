@@ -12,6 +12,7 @@
 #include "tables/FormSupport.h"
 #include "tables/mdiConfigTable.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPointer>
@@ -164,6 +165,32 @@ TEST_F(ConfigTableWindowTest, CurrencyEditChangesOnlyTheRateAndDatesIt)
     EXPECT_EQ(value(QStringLiteral("SELECT EXCHANGERATE FROM Currencie")).toDouble(), 1.25);
     EXPECT_EQ(value(QStringLiteral("SELECT CURRENCYDATE FROM Currencie")).toDate(), QDate::currentDate());
     EXPECT_EQ(form->ConfigGrid->TextMatrix(1, 3), QStringLiteral(" 1,25"));
+}
+
+// Escape while a rate is edited abandons the edit, as Cancel does: the rate typed is not stored, and the window
+// is back in its browse state, where the next Escape closes it.
+TEST_F(ConfigTableWindowTest, EscapeAbandonsACurrencyEdit)
+{
+    db->execute(QStringLiteral("DELETE FROM Currencie"));
+    db->execute(QStringLiteral("INSERT INTO Currencie (ISOCODE, DESCRIPTION, EXCHANGERATE, CURRENCYDATE) "
+                               "VALUES ('EUR', 'Euro', 0.9, '2007-11-01')"));
+    mdiConfigTable* form = open(CodeTable::Currency);
+    QTest::mouseDClick(form->ConfigGrid->viewport(), Qt::LeftButton, {},
+                       QPoint(ui::twipsToPixels(600), ui::twipsToPixels(300)));
+    ASSERT_EQ(form->txtCode->Text(), QStringLiteral("EUR"));
+    ASSERT_EQ(QApplication::focusWidget(), form->txtExtra);
+    form->txtExtra->selectAll();
+    QTest::keyClicks(form->txtExtra, QStringLiteral("2.5"));
+    QTest::keyClick(form->txtExtra, Qt::Key_Escape);
+    EXPECT_EQ(value(QStringLiteral("SELECT EXCHANGERATE FROM Currencie")).toDouble(), 0.9);
+    EXPECT_EQ(value(QStringLiteral("SELECT CURRENCYDATE FROM Currencie")).toDate(), QDate(2007, 11, 1));
+    EXPECT_FALSE(form->txtExtra->isEnabled());
+    EXPECT_EQ(form->cmdOK->text(), QStringLiteral("Close"));
+    EXPECT_TRUE(window);
+
+    QTest::keyClick(form->ConfigGrid, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window.isNull());
 }
 
 TEST_F(ConfigTableWindowTest, UnitsOfMeasureAreOnlyShown)

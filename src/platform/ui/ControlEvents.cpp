@@ -278,6 +278,69 @@ private:
     int m_blocks = 0;
 };
 
+// The control a key that pressed a button gave the focus back to (see clickOnceLeft): it was left and checked
+// for the click, as when the button is clicked with the mouse, which keeps the focus. Until the user works
+// in it again (a key other than Tab, a press, the wheel, text from an input method), leaving it is no new
+// leaving. It hears its keys after the program's own filters, so a key that presses a button is no work.
+class CheckedControl : public QObject {
+public:
+    void set(QWidget* control)
+    {
+        clear();
+        m_control = control;
+        control->installEventFilter(this);
+    }
+
+    // True, once, for the control given back and anything inside it.
+    bool take(const QWidget* control)
+    {
+        const bool checked = m_control && (m_control == control || control->isAncestorOf(m_control) ||
+                                           m_control->isAncestorOf(control));
+        if (checked)
+            clear();
+        return checked;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress: {
+            const int key = static_cast<const QKeyEvent*>(event)->key();
+            if (key != Qt::Key_Tab && key != Qt::Key_Backtab)
+                clear();
+            break;
+        }
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::InputMethod: clear(); break;
+        default: break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void clear()
+    {
+        if (m_control)
+            m_control->removeEventFilter(this);
+        m_control = nullptr;
+    }
+
+    QPointer<QWidget> m_control;
+};
+
+CheckedControl* checkedControl()
+{
+    static QPointer<CheckedControl> checked;
+    if (!checked && QCoreApplication::instance()) {
+        checked = new CheckedControl;
+        checked->setParent(QCoreApplication::instance());
+    }
+    return checked;
+}
+
 LeavingBoxClicks* leavingBoxClicks()
 {
     static QPointer<LeavingBoxClicks> filter;
@@ -296,7 +359,10 @@ bool isLeaving(const QWidget* control, const QFocusEvent* event)
     if (!isControlFocusChange(event))
         return false;
     const LeavingBoxClicks* clicks = leavingBoxClicks();
-    return !clicks || !clicks->closesWithItsWindow(control);
+    if (clicks && clicks->closesWithItsWindow(control))
+        return false;
+    CheckedControl* checked = checkedControl();
+    return !checked || !checked->take(control);
 }
 
 void finishClicksOverLeavingBoxes()
@@ -340,10 +406,14 @@ void clickOnceLeft(QAbstractButton* button, Qt::FocusReason reason, bool focusBa
             return;
         target->click();
         // A key leaves the focus where it was typed: back in the box, as no control's focus change (the box
-        // has been left and checked once; it is not entered again), unless the click moved it elsewhere.
+        // has been left and checked once; it is not entered again, nor left again until the user works in
+        // it), unless the click moved it elsewhere.
         if (focusBackToLeft && target && left && target->window()->focusWidget() == target && left->isVisible() &&
-            left->isEnabled() && left->window() == target->window())
+            left->isEnabled() && left->window() == target->window()) {
             left->setFocus(Qt::ActiveWindowFocusReason);
+            if (CheckedControl* checked = checkedControl(); checked && left && left->window()->focusWidget() == left)
+                checked->set(left);
+        }
     };
     // Without a box the leaving has said all it had to; after one, what it put off runs first.
     if (!clicks || clicks->blocks() == blocks)

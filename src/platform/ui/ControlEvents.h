@@ -48,7 +48,9 @@ void raiseMouse(Control* control, const QMouseEvent* event, const QPoint& offset
 // True when the focus moves between controls, not when the window or a popup takes it away for a while.
 bool isControlFocusChange(const QFocusEvent* event);
 // True when a control that loses the focus is left (its LostFocus runs): the focus moves between controls,
-// and not because the window that holds the control closes, which ends its input without a word.
+// and not because the window that holds the control closes, which ends its input without a word, nor from
+// a control that a key pressing a button gave the focus back to and the user has not worked in since (see
+// clickAfterLeaving).
 bool isLeaving(const QWidget* control, const QFocusEvent* event);
 
 // A press of a mouse button moves the focus before the control under the pointer hears of it. When a box
@@ -81,7 +83,8 @@ void takeFocusOnPress(QWidget* control, QWidget* pressed, const QMouseEvent* eve
 // has taken the focus back (its leaving was refused) or a window that the leaving opened holds the program.
 // A key that presses a button (Enter on the default button, Escape on the cancel button) goes through here;
 // after the Click the focus goes back to the control left, where the key was typed, when the Click has left
-// it on the button.
+// it on the button. That control was left and checked for the click, as a click with the mouse would have
+// left it: leaving it again raises no LostFocus until the user works in it (a key other than Tab, a press).
 void clickAfterLeaving(QAbstractButton* button);
 
 } // namespace quorvel::ui::ControlEvents

@@ -70,6 +70,18 @@ struct Window {
         QObject::connect(box, &ui::TextBox::GotFocus, [this] { ++gotFocus; });
     }
 
+    // A key that leaves the box, its message answered, and the window active again, as the window system
+    // gives it back after a box.
+    void leaveWith(Qt::Key key)
+    {
+        test::ModalBoxes boxes;
+        boxes.expect(QStringLiteral("Leaving"), ui::vbOK);
+        QTest::keyClick(window.windowHandle(), key);
+        EXPECT_TRUE(boxes.allAnswered());
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+
     // The middle of the grid's cell (2, 1), in the window.
     QPoint cellPoint() const
     {
@@ -197,6 +209,54 @@ TEST(LeavingBoxClicks, EnterAndEscapeLeaveTheBoxBeforeTheirButtonsClick)
     }
 }
 
+// After Enter the focus is back in the box, which has been left and checked for the click: leaving it again
+// says nothing more, as after a click on the button with the mouse, which keeps the focus; a key typed in it
+// meanwhile makes its next leaving one again.
+TEST(LeavingBoxClicks, TheBoxEnterLeftIsNotLeftAgainUntilTheUserWorksInIt)
+{
+    const auto clickCancel = [](Window& w) {
+        QTest::mouseClick(w.window.windowHandle(), Qt::LeftButton, {},
+                          w.cancel->mapTo(&w.window, w.cancel->rect().center()));
+    };
+    const struct {
+        const char* name;
+        std::function<void(Window&)> next;
+        bool leftAgain;
+        int clicks;
+        int cancels;
+    } cases[] = {
+        {"a click on the cancel button", clickCancel, false, 1, 1},
+        {"Enter again", [](Window& w) { QTest::keyClick(w.window.windowHandle(), Qt::Key_Return); }, false, 2, 0},
+        {"Tab, then a click on the cancel button",
+         [&](Window& w) {
+             QTest::keyClick(w.window.windowHandle(), Qt::Key_Tab);
+             clickCancel(w);
+         },
+         false, 1, 1},
+        {"a character typed, then a click on the cancel button",
+         [&](Window& w) {
+             QTest::keyClick(w.window.windowHandle(), Qt::Key_X);
+             clickCancel(w);
+         },
+         true, 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Window w([](ui::TextBox*) {});
+        w.leaveWith(Qt::Key_Return);
+        ASSERT_EQ(w.window.focusWidget(), w.box);
+        ASSERT_EQ(w.clicks, 1);
+        test::ModalBoxes boxes;
+        if (c.leftAgain)
+            boxes.expect(QStringLiteral("Leaving"), ui::vbOK);
+        c.next(w);
+        ASSERT_TRUE(boxes.allAnswered());
+        EXPECT_EQ(boxes.shown().size(), c.leftAgain ? 1 : 0);
+        EXPECT_EQ(w.clicks, c.clicks);
+        EXPECT_EQ(w.cancels, c.cancels);
+    }
+}
+
 // A button's access key that no other control shares presses the button as a click on it does: the box is
 // left first, and the button clicks once the message is answered, or not at all when the leaving is refused;
 // the focus stays where the click leaves it, on the button. A key two buttons share only moves the focus to
@@ -221,16 +281,8 @@ TEST(LeavingBoxClicks, AnAccessKeyLeavesTheBoxAndClicksItsButtonOnceTheMessageIs
     }
     // With the focus on a button, nothing to leave, the key clicks at once.
     Window w([](ui::TextBox*) {});
-    {
-        test::ModalBoxes boxes;
-        boxes.expect(QStringLiteral("Leaving"), ui::vbOK);
-        QTest::keyClick(w.window.windowHandle(), Qt::Key_Tab);
-        ASSERT_TRUE(boxes.allAnswered());
-    }
+    w.leaveWith(Qt::Key_Tab);
     ASSERT_EQ(w.window.focusWidget(), w.button);
-    // The window system gives the window back its activation after a box.
-    w.window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
     test::ModalBoxes none; // any box fails the test
     QTest::keyClick(w.window.windowHandle(), Qt::Key_G, Qt::AltModifier);
     EXPECT_EQ(w.goes, 1);
