@@ -394,10 +394,11 @@ int ConvertInPlace(const QString& path, const std::function<bool(const QString&,
             RemoveFile(temporary);
             sys::FileCopy(templatePath, temporary);
             sys::SetAttr(temporary, sys::vbNormal);
+            // Whoever could use the old file can use the converted one, and nobody else: given before
+            // the rows go in, so that the template's permissions never let another user read them.
+            sys::GiveAccessOf(target, temporary);
             if (!convert(temporary, failure))
                 return;
-            // Whoever could use the old file can use the converted one.
-            sys::GiveAccessOf(target, temporary);
 
             if (app.dbCurrent) {
                 std::unique_ptr<sys::FileLock> held = app.dbCurrent->closeHoldingFile();

@@ -159,6 +159,8 @@ void BackupDatabaseV4()
         sys::RefuseReadOnlyTarget(backup);
         sys::SafeWrite write(backup);
         database.openAnother(true)->compactInto(write.path());
+        // Whoever may read the database may read its backup.
+        write.place(sys::StoredPermissions(path));
         write.commit();
     });
 }

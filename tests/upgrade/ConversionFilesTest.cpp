@@ -131,6 +131,25 @@ TEST_F(ConversionFiles, ALinkLeadsToTheConvertedFile)
     EXPECT_EQ(FileBytes(real + QStringLiteral("_old")), old);
 }
 
+// The work file takes the database's rows while the conversion runs: from the start it allows no more
+// than the database does, whatever the template beside it allows (here: every user may read it).
+TEST_F(ConversionFiles, TheWorkFileAllowsNoMoreThanTheDatabaseWhileTheRowsGoIn)
+{
+    const QString path = openOldDatabase(QStringLiteral("Spir.mdb"));
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    ASSERT_TRUE(QFile::setPermissions(installation.filePath(QStringLiteral("Quorvel_S.MDB")),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    mode_t whileConverting = 0;
+    EXPECT_EQ(ConvertInPlace(path,
+                             [&](const QString& temporary, QString&) {
+                                 whileConverting = StatOf(temporary).st_mode & 0777;
+                                 return true;
+                             }),
+              2);
+    EXPECT_EQ(whileConverting, 0640u);
+    EXPECT_EQ(StatOf(path).st_mode & 0777, 0640u);
+}
+
 // A database named as the work file of the conversion once was ("TemporaryDB.MDB"), open in another
 // connection, is left as it is when another database of its folder is converted.
 TEST_F(ConversionFiles, AnOpenDatabaseNamedTemporaryDbIsLeftAlone)

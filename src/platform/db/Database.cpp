@@ -19,12 +19,15 @@
 #include <QtEndian>
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <fcntl.h>
 #include <iterator>
 #include <limits>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 namespace quorvel::db {
@@ -937,8 +940,16 @@ void Database::execute(const QString& sql, const QVariantList& params)
 
 void Database::compactInto(const QString& target)
 {
-    if (QFileInfo::exists(target))
+    // Made for its maker alone, whatever the umask: the rows go into it long before whoever asked for
+    // the copy gives it the access it is to have, and a file that allowed more meanwhile could be
+    // opened then and read later. The engine writes into the empty file; where it cannot be made here,
+    // the engine says why.
+    const int made = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                            S_IRUSR | S_IWUSR);
+    if (made < 0 && errno == EEXIST)
         throw Error(err::DatabaseExists, errorText(err::DatabaseExists, target));
+    if (made >= 0)
+        ::close(made);
     sqlite3_stmt* stmt = cachedStatement(QStringLiteral("VACUUM INTO ?"));
     bindValue(stmt, 1, target);
     runStatement(stmt, QStringLiteral("VACUUM INTO ?"));

@@ -97,7 +97,8 @@ public:
     // Reads the rows of a query (or of a table given by its name alone) into a recordset.
     Recordset openRecordset(const QString& sql, const QVariantList& params = {});
 
-    // Writes a compacted copy of the database to target; 3204 when target exists.
+    // Writes a compacted copy of the database to target, a new file that only its maker may read and
+    // write (the caller gives it the access it is to have); 3204 when target exists.
     void compactInto(const QString& target);
 
     // Takes the file for this connection alone, without waiting: false when another connection has it

@@ -122,14 +122,15 @@ QString findName(const QString& folder, const QString& name, bool folders)
     return names.isEmpty() ? QString() : names.first();
 }
 
-// Copies the bytes of source into a new file at destination. A write that fails raises as
-// WriteFailed says, so that a full disk is told as such.
+// Copies the bytes of source into a new file at destination, which only its maker may read and write
+// until the caller gives it its permissions. A write that fails raises as WriteFailed says, so that a
+// full disk is told as such.
 void copyContents(const QString& source, const QString& destination)
 {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         throw Error(Error::PathFileAccessError);
-    const int out = ::open(QFile::encodeName(destination).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const int out = ::open(QFile::encodeName(destination).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (out < 0)
         WriteFailed(errno);
     const auto fail = [out](int error) {

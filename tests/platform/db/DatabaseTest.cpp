@@ -406,12 +406,21 @@ TEST_F(DbTest, WithoutFailOnErrorRowsThatBreakAReferenceAreSkipped)
     EXPECT_EQ(ids(QStringLiteral("SELECT count(*) FROM temp.sqlite_master")), QStringLiteral("0"));
 }
 
-TEST_F(DbTest, CompactIntoWritesACopyAndRefusesAnExistingTarget)
+// The copy is its maker's alone, whatever the umask, until whoever made it gives it the access it is
+// to have: the rows are in it long before that.
+TEST_F(DbTest, CompactIntoWritesACopyOfItsMakersAloneAndRefusesAnExistingTarget)
 {
     db->execute(QStringLiteral("CREATE TABLE t (a TEXT)"));
     db->execute(QStringLiteral("INSERT INTO t VALUES ('kept')"));
     const QString target = file(QStringLiteral("Temp.mdb"));
-    db->compactInto(target);
+    {
+        const mode_t umask = ::umask(0);
+        const auto restored = qScopeGuard([umask] { ::umask(umask); });
+        db->compactInto(target);
+    }
+    struct stat copied;
+    ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &copied), 0);
+    EXPECT_EQ(copied.st_mode & 0777, 0600u);
     EXPECT_EQ(errorOf([&] { db->compactInto(target); }), err::DatabaseExists);
     auto copy = Database::open(target);
     EXPECT_EQ(copy->openRecordset(QStringLiteral("t")).field(0).toString(), QStringLiteral("kept"));

@@ -8,6 +8,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <csignal>
+
+#include <sys/stat.h>
+
 using namespace quorvel;
 using namespace quorvel::sys;
 using quorvel::test::errorNumberOf;
@@ -141,6 +145,36 @@ TEST_F(FileSystemTest, FileCopyOnAFullDiskIsDiskFullAndLeavesTheDestination)
     EXPECT_EQ(read(QStringLiteral("dst.mdb")), "old");
     const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     EXPECT_EQ(files.join(u' '), QStringLiteral("big.mdb dst.mdb"));
+}
+
+// The file a copy goes into is its maker's alone until the copy is whole and takes the source's
+// permissions: a copy of a database lets no other user open it meanwhile and read it later. Looked at as
+// the copy outgrows a full disk, while the partial copy is there under its work name.
+QByteArray g_partialCopy;
+mode_t g_partialMode = 0;
+
+void notePartialCopy(int)
+{
+    struct stat found;
+    if (::stat(g_partialCopy.constData(), &found) == 0)
+        g_partialMode = found.st_mode & 0777;
+}
+
+TEST_F(FileSystemTest, APartialCopyIsItsMakersAlone)
+{
+    const QString source = make(QStringLiteral("db.mdb"), QByteArray(256 * 1024, 'd'));
+    ASSERT_TRUE(QFile::setPermissions(source, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    g_partialCopy = QFile::encodeName(p(QStringLiteral(".copy.mdb.part")));
+    const mode_t umask = ::umask(022);
+    {
+        test::FullDisk full(16 * 1024);
+        std::signal(SIGXFSZ, notePartialCopy);
+        EXPECT_EQ(errorNumberOf([&] { FileCopy(source, p(QStringLiteral("copy.mdb"))); }), runtime::Error::DiskFull);
+    }
+    ::umask(umask);
+    EXPECT_EQ(g_partialMode, 0600u);
+    FileCopy(source, p(QStringLiteral("copy.mdb")));
+    EXPECT_EQ(QFile::permissions(p(QStringLiteral("copy.mdb"))), QFile::permissions(source));
 }
 
 TEST_F(FileSystemTest, MkDir)
