@@ -2,6 +2,7 @@
 
 #include "platform/ui/ControlEvents.h"
 
+#include <QScopeGuard>
 #include <QValidator>
 #include <utility>
 
@@ -66,6 +67,8 @@ void TextBox::setBackColor(const QColor& colour)
 
 int TextBox::SelStart() const
 {
+    if (m_pasting)
+        return m_pasting->caret;
     return hasSelectedText() ? selectionStart() : cursorPosition();
 }
 
@@ -107,8 +110,14 @@ QString TextBox::filterInput(const QString& input, int& pos)
     }
     QString inserted = input.mid(start, end - start);
     if (!m_typing) {
+        // Each character meets the handler as if typed after the ones passed before it: the line edit already
+        // holds the whole paste.
         QString passed;
+        const QString before = input.left(start);
+        const QString after = input.mid(end);
+        const auto done = qScopeGuard([this] { m_pasting.reset(); });
         for (QChar c : inserted) {
+            m_pasting = Pasting{before + passed + after, static_cast<int>(start + passed.size())};
             int code = c.unicode();
             Q_EMIT KeyPress(code);
             if (code != 0)

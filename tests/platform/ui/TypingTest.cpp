@@ -303,3 +303,41 @@ TEST(Typing, AMaskedBoxPutsWhatWasTypedWhereItWasTyped)
         }
     }
 }
+
+// A KeyPress handler that looks at the box, as a number box does to refuse a second separator, meets each pasted
+// character as if it were typed: the text holds the characters passed before it and the caret stands after them,
+// with nothing selected.
+TEST(Typing, APastedCharacterMeetsTheBoxAsIfTypedSoFar)
+{
+    class Watched : public BoxSubject<TextBox> {
+    public:
+        Watched()
+        {
+            QObject::connect(box, &TextBox::KeyPress, [this](int& ascii) {
+                if (ascii < 32)
+                    return;
+                seen << withCaret(box->Text(), box->SelStart()) + (box->SelLength() ? QStringLiteral(" selected") : "");
+                if (ascii == u',' && box->Text().contains(u','))
+                    ascii = 0;
+            });
+        }
+        QStringList seen;
+    };
+    const struct {
+        const char* text;
+        const char* keys;
+        QStringList seen;
+        const char* expected;
+    } cases[] = {
+        {"", "{Paste 1,25}", {"|", "1|", "1,|", "1,2|"}, "1,25|"},
+        {"7,5", "{^A}{Paste 1,25}", {"|", "1|", "1,|", "1,2|"}, "1,25|"},
+        {"3,5", "{Home}{Right}{Paste ,2}", {"3|,5", "3|,5"}, "32|,5"},
+        {"ab", "{End}{S-Left}{Paste xy}z", {"a|", "ax|", "axy|"}, "axyz|"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " " + c.keys);
+        Watched subject;
+        expectTyped(subject, c.text, 0, false, c.keys, c.expected);
+        EXPECT_EQ(subject.seen.join(u'/').toStdString(), c.seen.join(u'/').toStdString());
+    }
+}
