@@ -341,3 +341,25 @@ TEST(Typing, APastedCharacterMeetsTheBoxAsIfTypedSoFar)
         EXPECT_EQ(subject.seen.join(u'/').toStdString(), c.seen.join(u'/').toStdString());
     }
 }
+
+// The multi-line box counts a line break as the two characters it stores, in a paste as when Enter is typed: what
+// does not fit MaxLength is left out, and a Windows line break is one line break.
+TEST(Typing, AMultiLineBoxCountsAPastedLineBreakAsTwoCharacters)
+{
+    const struct {
+        const char* text;
+        const char* pasted;
+        const char* expected;
+    } cases[] = {
+        {"ab", "1\n2\n3", "ab1\r\n2"},
+        {"ab", "1\r\n2", "ab1\r\n2"},
+        {"abcde", "\nx", "abcde"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pasted);
+        BoxSubject<MultiLineTextBox> subject;
+        subject.open(QString::fromLatin1(c.text), 6, false);
+        press(QStringLiteral("{End}{Paste %1}").arg(QString::fromLatin1(c.pasted)));
+        EXPECT_EQ(subject.left().toStdString(), c.expected);
+    }
+}
