@@ -13,7 +13,10 @@ public:
     explicit InputFilter(TextBox* box) : QValidator(box), m_box(box) {}
     State validate(QString& input, int& pos) const override
     {
-        input = m_box->filterInput(input, pos);
+        const std::optional<QString> filtered = m_box->filterInput(input, pos);
+        if (!filtered)
+            return Invalid;
+        input = *filtered;
         return Acceptable;
     }
 
@@ -28,7 +31,7 @@ TextBox::TextBox(QWidget* parent) : QLineEdit(parent)
     setValidator(new InputFilter(this));
     connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
         m_lastAccepted.clear();
-        // Input the filter refused whole (a key at MaxLength, a paste KeyPress dropped) changed nothing.
+        // Input the filter refused whole without a key (a paste from a menu that KeyPress dropped) changed nothing.
         if (std::exchange(m_refusedWhole, false) && text == m_shown)
             return;
         m_shown = text;
@@ -83,7 +86,7 @@ void TextBox::setSelLength(int length)
     setSelection(SelStart(), length);
 }
 
-QString TextBox::filterInput(const QString& input, int& pos)
+std::optional<QString> TextBox::filterInput(const QString& input, int& pos)
 {
     if (!m_filtering || m_setByCode || input == m_shown || input == m_lastAccepted)
         return input;
@@ -129,6 +132,9 @@ QString TextBox::filterInput(const QString& input, int& pos)
     if (m_maxLength > 0 && kept + inserted.size() > m_maxLength && input.size() > old.size())
         inserted.truncate(qMax<qsizetype>(0, m_maxLength - kept));
     const QString result = input.left(start) + inserted + input.mid(end);
+    // A key's edit refused whole the line edit takes back itself, so that its undo history stays whole.
+    if (result == old && m_keyEdit)
+        return std::nullopt;
     pos = static_cast<int>(start + inserted.size());
     m_lastAccepted = result;
     m_refusedWhole = result == old;
@@ -152,11 +158,13 @@ void TextBox::keyPressEvent(QKeyEvent* event)
         }
     }
     m_typing = outcome.typedCharacter;
+    m_keyEdit = !event->matches(QKeySequence::Undo) && !event->matches(QKeySequence::Redo);
     if (outcome.replacement)
         QLineEdit::keyPressEvent(outcome.replacement.get());
     else
         QLineEdit::keyPressEvent(event);
     m_typing = false;
+    m_keyEdit = false;
 }
 
 void TextBox::keyReleaseEvent(QKeyEvent* event)

@@ -67,12 +67,14 @@ protected:
 private:
     class InputFilter;
     friend class InputFilter;
-    QString filterInput(const QString& input, int& pos);
+    // What the line edit is to hold after a change; none for a key's edit refused whole, which it takes back.
+    std::optional<QString> filterInput(const QString& input, int& pos);
 
     int m_maxLength = 0;
     bool m_filtering = true;
     bool m_selectAllOnFocus = false;
     bool m_typing = false; // a typed character already passed KeyPress
+    bool m_keyEdit = false; // a key other than undo or redo is changing the text
     bool m_setByCode = false;
     QString m_shown;             // the text before the change being validated
     QString m_lastAccepted;      // what the filter returned last, so its own re-validation passes

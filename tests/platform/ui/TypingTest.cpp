@@ -28,7 +28,7 @@ void upperCase(int& ascii)
 }
 
 // Keys for the focused control. Plain characters are typed one by one; a key in braces is pressed:
-// {^A} Ctrl+A, {Home}, {End}, {Left}, {Right}, {Backspace}, {Delete}, with "S-" for Shift and "*n" for n
+// {^A} Ctrl+A, {^Z} Ctrl+Z, {Home}, {End}, {Left}, {Right}, {Backspace}, {Delete}, with "S-" for Shift and "*n" for n
 // presses, and {Paste text} puts text on the clipboard and presses Ctrl+V.
 void press(const QString& keys)
 {
@@ -48,8 +48,8 @@ void press(const QString& keys)
             quorvel::test::PressCtrl(focus, 'V');
             continue;
         }
-        if (name == QStringLiteral("^A")) {
-            quorvel::test::PressCtrl(focus, 'A');
+        if (name == QStringLiteral("^A") || name == QStringLiteral("^Z")) {
+            quorvel::test::PressCtrl(focus, name.at(1).toLatin1());
             continue;
         }
         Qt::KeyboardModifiers modifiers;
@@ -255,6 +255,8 @@ TEST(Typing, EveryControlHoldsWhatWasTypedWithTheCaretAfterIt)
         {"MaxLength, typed over a selection", "ab", MaxLength4, "{^A}bab", "bab|"},
         {"MaxLength, a full box", "abcd", MaxLength4, "{End}x", "abcd|"},
         {"MaxLength, a paste over a selection", "abcd", MaxLength4, "{Home}{S-Right}{Paste wxyz}", "w|bcd"},
+        {"MaxLength, a key refused, then undo", "ab", MaxLength4, "{End}cdx{^Z}", "ab|"},
+        {"MaxLength, a paste refused, then undo", "ab", MaxLength4, "{End}cd{Paste xy}{^Z}", "ab|"},
         {"KeyPress upper-casing, typed over a selection", "AB", UpperCasing, "{^A}bc", "BC|"},
         {"KeyPress upper-casing, in front of the same character", "AB", UpperCasing, "{Home}ab", "AB|AB"},
         {"KeyPress upper-casing, a paste", "AB", PastedUpperCasing, "{^A}{Paste cd}e", "CDE|"},
