@@ -113,6 +113,13 @@ std::optional<QString> TextBox::filterInput(const QString& input, int& pos)
     }
     QString inserted = input.mid(start, end - start);
     if (!m_typing) {
+        // A box of one line takes a paste up to its first line break: the first line of what was copied.
+        for (qsizetype i = 0; i < inserted.size(); ++i) {
+            if (inserted[i] == u'\r' || inserted[i] == u'\n') {
+                inserted.truncate(i);
+                break;
+            }
+        }
         // Each character meets the handler as if typed after the ones passed before it: the line edit already
         // holds the whole paste.
         QString passed;

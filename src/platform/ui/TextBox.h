@@ -12,9 +12,9 @@ inline const QColor RequiredFieldColour(235, 240, 250);
 // A one-line text box with the events and properties the windows' handlers use.
 // Change fires on every change of the text, also when code sets it. MaxLength limits what the user
 // types or pastes, not what code sets. KeyPress sees each typed character code and may change it or set
-// it to 0 to drop it; pasted and dropped text passes the same handler character by character, and while a
-// pasted character passes it the box shows the text, caret and selection it would have had the characters
-// before it been typed.
+// it to 0 to drop it. Of pasted and dropped text the box takes the first line, which passes the same handler
+// character by character; while a pasted character passes it, the box shows the text, caret and selection it
+// would have had the characters before it been typed.
 class TextBox : public QLineEdit {
     Q_OBJECT
 public:

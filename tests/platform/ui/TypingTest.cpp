@@ -365,3 +365,27 @@ TEST(Typing, AMultiLineBoxCountsAPastedLineBreakAsTwoCharacters)
         EXPECT_EQ(subject.left().toStdString(), c.expected);
     }
 }
+
+// A box of one line takes a paste up to its first line break, as the first line of what was copied (a cell of a
+// spreadsheet comes with a line break): no line break gets into its text.
+TEST(Typing, ABoxOfOneLineTakesThePastesFirstLine)
+{
+    const Control controls[] = {
+        {"text box", [] { return std::make_unique<BoxSubject<TextBox>>(); }, true, true},
+        {"grid's text editor", [] { return std::make_unique<GridSubject<TextBox>>(); }, true, true},
+    };
+    const struct {
+        const char* text;
+        const char* keys;
+        const char* expected;
+    } cases[] = {
+        {"15", "{^A}{Paste 030\n1234}", "030|"},
+        {"ab", "{Home}{Right}{Paste S9\r\n}x", "aS9x|b"},
+    };
+    for (const Control& control : controls) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(control.name) + ", " + c.keys);
+            expectTyped(*control.make(), c.text, 0, false, c.keys, c.expected);
+        }
+    }
+}
