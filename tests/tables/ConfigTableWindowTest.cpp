@@ -1,10 +1,13 @@
 #include "WindowFixture.h"
 #include "app/mdiMainForm.h"
+#include "platform/ui/Clipboard.h"
 #include "platform/ui/ButtonRoles.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/FormsRegistry.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/Twips.h"
+#include "support/Keyboard.h"
+#include "support/MainWindowClicks.h"
 #include "support/ScopedLocale.h"
 #include "support/ScriptedDialogs.h"
 #include "support/WholeColumns.h"
@@ -179,7 +182,7 @@ TEST_F(ConfigTableWindowTest, EscapeAbandonsACurrencyEdit)
                        QPoint(ui::twipsToPixels(600), ui::twipsToPixels(300)));
     ASSERT_EQ(form->txtCode->Text(), QStringLiteral("EUR"));
     ASSERT_EQ(QApplication::focusWidget(), form->txtExtra);
-    form->txtExtra->selectAll();
+    QTest::keyClick(form->txtExtra, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(form->txtExtra, QStringLiteral("2.5"));
     QTest::keyClick(form->txtExtra, Qt::Key_Escape);
     EXPECT_EQ(value(QStringLiteral("SELECT EXCHANGERATE FROM Currencie")).toDouble(), 0.9);
@@ -191,6 +194,48 @@ TEST_F(ConfigTableWindowTest, EscapeAbandonsACurrencyEdit)
     QTest::keyClick(form->ConfigGrid, Qt::Key_Escape);
     QCoreApplication::processEvents();
     EXPECT_TRUE(window.isNull());
+}
+
+// The Edit menu's commands chosen with the mouse on the rate box: Cut and Delete leave the rest of the rate as
+// it stood, as code sets a text, and Paste lets each character through the rate's key filter where typing would
+// put it, so "1,25" goes in whole.
+TEST_F(ConfigTableWindowTest, TheRateTakesTheEditMenusCutDeleteAndPaste)
+{
+    test::ScopedLocale locale({",", ".", "d-M-yyyy", "H:mm:ss", "EUR"});
+    db->execute(QStringLiteral("DELETE FROM Currencie"));
+    db->execute(
+        QStringLiteral("INSERT INTO Currencie (ISOCODE, DESCRIPTION, EXCHANGERATE) VALUES ('EUR', 'Euro', 0.9)"));
+    mdiMainForm main;
+    ASSERT_TRUE(test::ShowInMainWindow(main));
+    mdiConfigTable* form = open(CodeTable::Currency);
+    QTest::mouseDClick(form->ConfigGrid->viewport(), Qt::LeftButton, {},
+                       QPoint(ui::twipsToPixels(600), ui::twipsToPixels(300)));
+    ASSERT_EQ(form->txtCode->Text(), QStringLiteral("EUR"));
+    const struct {
+        const char* rate;
+        bool selectFirst; // the first character selected, else the caret before it
+        const char* command;
+        const char* expected;
+    } cases[] = {
+        {"1,08", true, "mnuEditCut", ",08"},
+        {"1,08", false, "mnuEditDelete", ",08"},
+        {"7", true, "mnuEditPaste", "1,25"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        test::ClickMiddle(form->txtExtra);
+        ASSERT_EQ(QApplication::focusWidget(), form->txtExtra);
+        test::PressCtrl(form->txtExtra, 'A');
+        QTest::keyClicks(form->txtExtra, QString::fromLatin1(c.rate));
+        QTest::keyClick(form->txtExtra, Qt::Key_Home);
+        if (c.selectFirst)
+            QTest::keyClick(form->txtExtra, Qt::Key_Right, Qt::ShiftModifier);
+        ui::Clipboard::SetText(QStringLiteral("1,25"));
+        test::ClickMenuItem(main, QStringLiteral("mnuEdit"), QString::fromLatin1(c.command));
+        EXPECT_EQ(form->txtExtra->Text(), QString::fromLatin1(c.expected));
+    }
+    test::ClickMiddle(form->cmdOK);
+    EXPECT_EQ(value(QStringLiteral("SELECT EXCHANGERATE FROM Currencie")).toDouble(), 1.25);
 }
 
 TEST_F(ConfigTableWindowTest, UnitsOfMeasureAreOnlyShown)

@@ -96,7 +96,7 @@ void MaskEdBox::setMaxLength(int length)
 
 QString MaskEdBox::Text() const
 {
-    return m_mask.isEmpty() ? text() : displayText();
+    return m_mask.isEmpty() ? TextBox::Text() : displayText();
 }
 
 void MaskEdBox::setText(const QString& text)

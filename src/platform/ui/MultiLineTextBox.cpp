@@ -95,16 +95,22 @@ void MultiLineTextBox::insertFromMimeData(const QMimeData* source)
 {
     if (!source->hasText())
         return;
+    QString text = source->text();
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    // What does not fit is left out; a line break takes two characters of the room, as the stored text holds CR LF.
+    int space = room();
     QString passed;
-    for (QChar c : source->text()) {
+    for (QChar c : std::as_const(text)) {
         int code = c.unicode();
         Q_EMIT KeyPress(code);
-        if (code != 0)
-            passed += QChar(code);
+        if (code == 0)
+            continue;
+        const int width = code == '\n' ? 2 : 1;
+        if (width > space)
+            break;
+        space -= width;
+        passed += QChar(code);
     }
-    const int space = room();
-    if (passed.size() > space)
-        passed.truncate(qMax(0, space));
     insertPlainText(passed);
 }
 

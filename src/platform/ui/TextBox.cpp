@@ -2,6 +2,7 @@
 
 #include "platform/ui/ControlEvents.h"
 
+#include <QScopeGuard>
 #include <QValidator>
 #include <utility>
 
@@ -12,7 +13,10 @@ public:
     explicit InputFilter(TextBox* box) : QValidator(box), m_box(box) {}
     State validate(QString& input, int& pos) const override
     {
-        input = m_box->filterInput(input, pos);
+        const std::optional<QString> filtered = m_box->filterInput(input, pos);
+        if (!filtered)
+            return Invalid;
+        input = *filtered;
         return Acceptable;
     }
 
@@ -27,7 +31,7 @@ TextBox::TextBox(QWidget* parent) : QLineEdit(parent)
     setValidator(new InputFilter(this));
     connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
         m_lastAccepted.clear();
-        // Input the filter refused whole (a key at MaxLength, a paste KeyPress dropped) changed nothing.
+        // Input the filter refused whole without a key (a paste from a menu that KeyPress dropped) changed nothing.
         if (std::exchange(m_refusedWhole, false) && text == m_shown)
             return;
         m_shown = text;
@@ -66,6 +70,8 @@ void TextBox::setBackColor(const QColor& colour)
 
 int TextBox::SelStart() const
 {
+    if (m_pasting)
+        return m_pasting->caret;
     return hasSelectedText() ? selectionStart() : cursorPosition();
 }
 
@@ -80,7 +86,7 @@ void TextBox::setSelLength(int length)
     setSelection(SelStart(), length);
 }
 
-QString TextBox::filterInput(const QString& input, int& pos)
+std::optional<QString> TextBox::filterInput(const QString& input, int& pos)
 {
     if (!m_filtering || m_setByCode || input == m_shown || input == m_lastAccepted)
         return input;
@@ -107,8 +113,21 @@ QString TextBox::filterInput(const QString& input, int& pos)
     }
     QString inserted = input.mid(start, end - start);
     if (!m_typing) {
+        // A box of one line takes a paste up to its first line break: the first line of what was copied.
+        for (qsizetype i = 0; i < inserted.size(); ++i) {
+            if (inserted[i] == u'\r' || inserted[i] == u'\n') {
+                inserted.truncate(i);
+                break;
+            }
+        }
+        // Each character meets the handler as if typed after the ones passed before it: the line edit already
+        // holds the whole paste.
         QString passed;
+        const QString before = input.left(start);
+        const QString after = input.mid(end);
+        const auto done = qScopeGuard([this] { m_pasting.reset(); });
         for (QChar c : inserted) {
+            m_pasting = Pasting{before + passed + after, static_cast<int>(start + passed.size())};
             int code = c.unicode();
             Q_EMIT KeyPress(code);
             if (code != 0)
@@ -120,6 +139,9 @@ QString TextBox::filterInput(const QString& input, int& pos)
     if (m_maxLength > 0 && kept + inserted.size() > m_maxLength && input.size() > old.size())
         inserted.truncate(qMax<qsizetype>(0, m_maxLength - kept));
     const QString result = input.left(start) + inserted + input.mid(end);
+    // A key's edit refused whole the line edit takes back itself, so that its undo history stays whole.
+    if (result == old && m_keyEdit)
+        return std::nullopt;
     pos = static_cast<int>(start + inserted.size());
     m_lastAccepted = result;
     m_refusedWhole = result == old;
@@ -143,11 +165,13 @@ void TextBox::keyPressEvent(QKeyEvent* event)
         }
     }
     m_typing = outcome.typedCharacter;
+    m_keyEdit = !event->matches(QKeySequence::Undo) && !event->matches(QKeySequence::Redo);
     if (outcome.replacement)
         QLineEdit::keyPressEvent(outcome.replacement.get());
     else
         QLineEdit::keyPressEvent(event);
     m_typing = false;
+    m_keyEdit = false;
 }
 
 void TextBox::keyReleaseEvent(QKeyEvent* event)

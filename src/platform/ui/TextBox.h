@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QLineEdit>
+#include <optional>
 
 namespace quorvel::ui {
 
@@ -11,14 +12,16 @@ inline const QColor RequiredFieldColour(235, 240, 250);
 // A one-line text box with the events and properties the windows' handlers use.
 // Change fires on every change of the text, also when code sets it. MaxLength limits what the user
 // types or pastes, not what code sets. KeyPress sees each typed character code and may change it or set
-// it to 0 to drop it; pasted and dropped text passes the same handler character by character.
+// it to 0 to drop it. Of pasted and dropped text the box takes the first line, which passes the same handler
+// character by character; while a pasted character passes it, the box shows the text, caret and selection it
+// would have had the characters before it been typed.
 class TextBox : public QLineEdit {
     Q_OBJECT
 public:
     explicit TextBox(QWidget* parent = nullptr);
 
     // What the box holds as its value (a masked box: with its literals and blank positions).
-    virtual QString Text() const { return text(); }
+    virtual QString Text() const { return m_pasting ? m_pasting->text : text(); }
     void setText(const QString& text);
 
     int MaxLength() const { return m_maxLength; } // 0: no limit
@@ -32,9 +35,9 @@ public:
 
     int SelStart() const;
     void setSelStart(int start);
-    int SelLength() const { return selectedText().length(); }
+    int SelLength() const { return m_pasting ? 0 : static_cast<int>(selectedText().length()); }
     void setSelLength(int length);
-    QString SelText() const { return selectedText(); }
+    QString SelText() const { return m_pasting ? QString() : selectedText(); }
     void setSelText(const QString& text) { insert(text); }
 
     // Selects the whole text whenever the box receives the focus.
@@ -64,17 +67,24 @@ protected:
 private:
     class InputFilter;
     friend class InputFilter;
-    QString filterInput(const QString& input, int& pos);
+    // What the line edit is to hold after a change; none for a key's edit refused whole, which it takes back.
+    std::optional<QString> filterInput(const QString& input, int& pos);
 
     int m_maxLength = 0;
     bool m_filtering = true;
     bool m_selectAllOnFocus = false;
     bool m_typing = false; // a typed character already passed KeyPress
+    bool m_keyEdit = false; // a key other than undo or redo is changing the text
     bool m_setByCode = false;
     QString m_shown;             // the text before the change being validated
     QString m_lastAccepted;      // what the filter returned last, so its own re-validation passes
     bool m_refusedWhole = false; // the filter gave back the text as it was
     int m_changeStart = 0;       // the selection's start, or the caret, before the change being validated
+    struct Pasting {
+        QString text;
+        int caret;
+    };
+    std::optional<Pasting> m_pasting; // the box as typed so far, while a pasted character passes KeyPress
 };
 
 } // namespace quorvel::ui

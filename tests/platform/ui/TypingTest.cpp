@@ -28,7 +28,7 @@ void upperCase(int& ascii)
 }
 
 // Keys for the focused control. Plain characters are typed one by one; a key in braces is pressed:
-// {^A} Ctrl+A, {Home}, {End}, {Left}, {Right}, {Backspace}, {Delete}, with "S-" for Shift and "*n" for n
+// {^A} Ctrl+A, {^Z} Ctrl+Z, {Home}, {End}, {Left}, {Right}, {Backspace}, {Delete}, with "S-" for Shift and "*n" for n
 // presses, and {Paste text} puts text on the clipboard and presses Ctrl+V.
 void press(const QString& keys)
 {
@@ -48,8 +48,8 @@ void press(const QString& keys)
             quorvel::test::PressCtrl(focus, 'V');
             continue;
         }
-        if (name == QStringLiteral("^A")) {
-            quorvel::test::PressCtrl(focus, 'A');
+        if (name == QStringLiteral("^A") || name == QStringLiteral("^Z")) {
+            quorvel::test::PressCtrl(focus, name.at(1).toLatin1());
             continue;
         }
         Qt::KeyboardModifiers modifiers;
@@ -255,6 +255,8 @@ TEST(Typing, EveryControlHoldsWhatWasTypedWithTheCaretAfterIt)
         {"MaxLength, typed over a selection", "ab", MaxLength4, "{^A}bab", "bab|"},
         {"MaxLength, a full box", "abcd", MaxLength4, "{End}x", "abcd|"},
         {"MaxLength, a paste over a selection", "abcd", MaxLength4, "{Home}{S-Right}{Paste wxyz}", "w|bcd"},
+        {"MaxLength, a key refused, then undo", "ab", MaxLength4, "{End}cdx{^Z}", "ab|"},
+        {"MaxLength, a paste refused, then undo", "ab", MaxLength4, "{End}cd{Paste xy}{^Z}", "ab|"},
         {"KeyPress upper-casing, typed over a selection", "AB", UpperCasing, "{^A}bc", "BC|"},
         {"KeyPress upper-casing, in front of the same character", "AB", UpperCasing, "{Home}ab", "AB|AB"},
         {"KeyPress upper-casing, a paste", "AB", PastedUpperCasing, "{^A}{Paste cd}e", "CDE|"},
@@ -300,6 +302,90 @@ TEST(Typing, AMaskedBoxPutsWhatWasTypedWhereItWasTyped)
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(control.name) + ", " + c.what);
             expectTyped(*control.make(), c.text, 0, true, c.keys, c.expected);
+        }
+    }
+}
+
+// A KeyPress handler that looks at the box, as a number box does to refuse a second separator, meets each pasted
+// character as if it were typed: the text holds the characters passed before it and the caret stands after them,
+// with nothing selected.
+TEST(Typing, APastedCharacterMeetsTheBoxAsIfTypedSoFar)
+{
+    class Watched : public BoxSubject<TextBox> {
+    public:
+        Watched()
+        {
+            QObject::connect(box, &TextBox::KeyPress, [this](int& ascii) {
+                if (ascii < 32)
+                    return;
+                seen << withCaret(box->Text(), box->SelStart()) + (box->SelLength() ? QStringLiteral(" selected") : "");
+                if (ascii == u',' && box->Text().contains(u','))
+                    ascii = 0;
+            });
+        }
+        QStringList seen;
+    };
+    const struct {
+        const char* text;
+        const char* keys;
+        QStringList seen;
+        const char* expected;
+    } cases[] = {
+        {"", "{Paste 1,25}", {"|", "1|", "1,|", "1,2|"}, "1,25|"},
+        {"7,5", "{^A}{Paste 1,25}", {"|", "1|", "1,|", "1,2|"}, "1,25|"},
+        {"3,5", "{Home}{Right}{Paste ,2}", {"3|,5", "3|,5"}, "32|,5"},
+        {"ab", "{End}{S-Left}{Paste xy}z", {"a|", "ax|", "axy|"}, "axyz|"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " " + c.keys);
+        Watched subject;
+        expectTyped(subject, c.text, 0, false, c.keys, c.expected);
+        EXPECT_EQ(subject.seen.join(u'/').toStdString(), c.seen.join(u'/').toStdString());
+    }
+}
+
+// The multi-line box counts a line break as the two characters it stores, in a paste as when Enter is typed: what
+// does not fit MaxLength is left out, and a Windows line break is one line break.
+TEST(Typing, AMultiLineBoxCountsAPastedLineBreakAsTwoCharacters)
+{
+    const struct {
+        const char* text;
+        const char* pasted;
+        const char* expected;
+    } cases[] = {
+        {"ab", "1\n2\n3", "ab1\r\n2"},
+        {"ab", "1\r\n2", "ab1\r\n2"},
+        {"abcde", "\nx", "abcde"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pasted);
+        BoxSubject<MultiLineTextBox> subject;
+        subject.open(QString::fromLatin1(c.text), 6, false);
+        press(QStringLiteral("{End}{Paste %1}").arg(QString::fromLatin1(c.pasted)));
+        EXPECT_EQ(subject.left().toStdString(), c.expected);
+    }
+}
+
+// A box of one line takes a paste up to its first line break, as the first line of what was copied (a cell of a
+// spreadsheet comes with a line break): no line break gets into its text.
+TEST(Typing, ABoxOfOneLineTakesThePastesFirstLine)
+{
+    const Control controls[] = {
+        {"text box", [] { return std::make_unique<BoxSubject<TextBox>>(); }, true, true},
+        {"grid's text editor", [] { return std::make_unique<GridSubject<TextBox>>(); }, true, true},
+    };
+    const struct {
+        const char* text;
+        const char* keys;
+        const char* expected;
+    } cases[] = {
+        {"15", "{^A}{Paste 030\n1234}", "030|"},
+        {"ab", "{Home}{Right}{Paste S9\r\n}x", "aS9x|b"},
+    };
+    for (const Control& control : controls) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(control.name) + ", " + c.keys);
+            expectTyped(*control.make(), c.text, 0, false, c.keys, c.expected);
         }
     }
 }
