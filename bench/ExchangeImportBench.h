@@ -14,6 +14,7 @@
 //   --reader-wait=LINES   the same, while another process reads the database every 2 ms: how long it
 //                         was kept out (longest and total)
 //   --statements=LINES    the statements each side runs for a file of LINES lines, by their text
+// With --once: --keep=PATH copies the imported database to PATH, to open it in the program.
 // and with any of them, or the benchmarks:
 //   --pragmas='TEXT'      statements run on the program's connection once it is open (e.g.
 //                         'PRAGMA cache_size = -2000'), to compare engine settings without a build
@@ -283,7 +284,7 @@ inline int PollDatabase(const QString& path)
 
 // Imports a file of `lines` lines once into a new database, printing its time and peak memory as
 // bench/scale.sh reads them; with `reader`, while another process reads the database.
-inline int ImportOnce(const ImportSides& sides, int lines, bool reader)
+inline int ImportOnce(const ImportSides& sides, int lines, bool reader, const QString& keep = QString())
 {
     ImportFixture f(lines, sides);
     const QString database = f.freshDatabase(f.file(QStringLiteral("Quorvel.mdb")));
@@ -310,6 +311,8 @@ inline int ImportOnce(const ImportSides& sides, int lines, bool reader)
     }
     if (!ProgramPragmas().isEmpty())
         note += QStringLiteral("; ") + ProgramPragmas();
+    if (!keep.isEmpty() && !QFile::copy(database, keep))
+        note += QStringLiteral("; not kept: ") + keep + QStringLiteral(" exists or cannot be written");
     return PrintOnce(sides.name, elapsed, before, completed, note);
 }
 
@@ -345,6 +348,7 @@ inline int RunImportBenchmarks(int argc, char** argv, const ImportSides& sides)
 {
     std::vector<char*> rest{argv[0]};
     std::optional<int> once, readerWait, statements;
+    QString keep;
     for (int i = 1; i < argc; ++i) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
         const QString value = arg.section(QLatin1Char('='), 1);
@@ -358,12 +362,14 @@ inline int RunImportBenchmarks(int argc, char** argv, const ImportSides& sides)
             statements = value.toInt();
         else if (arg.startsWith(QStringLiteral("--pragmas=")))
             ProgramPragmas() = value;
+        else if (arg.startsWith(QStringLiteral("--keep=")))
+            keep = value;
         else
             rest.push_back(argv[i]);
     }
     return RunWithWidgets(int(rest.size()), rest.data(), [&](QApplication&) -> std::optional<int> {
         if (once || readerWait)
-            return ImportOnce(sides, once ? *once : *readerWait, bool(readerWait));
+            return ImportOnce(sides, once ? *once : *readerWait, bool(readerWait), keep);
         if (statements)
             return CountStatements(sides, *statements);
         static std::map<int, std::unique_ptr<ImportFixture>> fixtures;

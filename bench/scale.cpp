@@ -7,7 +7,10 @@
 //   scale --run=OP FOLDER   runs OP on the installation in FOLDER and prints one line:
 //                           OP, milliseconds, peak resident MiB of the process, and what the peak grew
 //                           during the operation
-// OP is one of open, startup, tree, expand, export, form, search, copy, delete. The SPIR worked on is
+// OP is one of open, startup, tree, expand, export, form, search, proposal, requisition, copy, delete.
+// proposal stores the middle SPIR's stock proposal form, makes its sheet (as a preview: no printer)
+// and marks its lines ordered, as OK in the Stock Proposal window does; requisition makes the order
+// requisition sheet. The SPIR worked on is
 // the one in the middle (copy adds a SPIR, delete removes the middle one: run them last).
 // Two more run the largest statements the program has inside a transaction, as the upgrade runs
 // them, and undo them at the end: currency (every supplier price converted to another currency row
@@ -15,6 +18,7 @@
 // rebuilt with a wider column, as the version-8 step does).
 #include "BenchSupport.h"
 #include "Installation.h"
+#include "advice/StockProposalStore.h"
 #include "app/CApplication.h"
 #include "app/CascadeDeletes.h"
 #include "app/OpenDB.h"
@@ -171,6 +175,14 @@ const std::map<QString, Operation>& Operations()
              ShowSearchResult(RunSearch(*cdata().dbCurrent, SearchKind::SparePart, criteria), grid);
              return grid.Rows() > 1;
          }}},
+        {QStringLiteral("proposal"), {true, [](const QString&, qint32 spir) {
+             db::Database& database = *cdata().dbCurrent;
+             SaveStockProposalForm(database, *cdata().wspCurrent, spir, {{QStringLiteral("Status"), QStringLiteral("A")}});
+             return PrintStockProposal(spir, true) &&
+                    MarkSpirLinesOrdered(database, *cdata().wspCurrent, spir, QDate::currentDate()) >= 0;
+         }}},
+        {QStringLiteral("requisition"),
+         {true, [](const QString&, qint32 spir) { return PrintOrderRequisition(spir, true); }}},
         {QStringLiteral("copy"), {true, [](const QString&, qint32 spir) {
              return CopySpir(spir, QStringLiteral("Copy"), QDate::currentDate()).outcome ==
                     SpirCopyOutcome::Copied;

@@ -24,7 +24,7 @@ cmake --build "$BUILD" -j"${JOBS:-$(nproc)}" --target scale supplier_import cata
 read -r -a import_sizes <<<"${IMPORT_SIZES-1000 10000 100000}"
 work=$(mktemp -d "${SCALE_DIR:-${TMPDIR:-/tmp}}/quorvel-scale.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-operations=(open startup tree expand export form search currency rebuild copy delete)
+operations=(open startup tree expand export form search proposal requisition currency rebuild copy delete)
 results="$work/results"
 : >"$results"
 # Runs one measurement, prints its line and keeps "size operation ms peak-MiB" for the growth.
