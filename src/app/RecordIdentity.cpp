@@ -79,11 +79,14 @@ qint32 nextFromCounter(const KeyCounter& counter)
     qint32 next = 0;
     ReportErrorsWith(
         [&](int number, const QString& description) {
-            if (counter.showsError)
-                ShowShortErrorMessage(number, description, ui::vbInformation);
-            else
-                ui::MsgBox(QStringLiteral("An error ocurred while accessing the database, please try again"),
-                           ui::vbInformation);
+            // Inside a caller's transaction the message waits until the caller has rolled it back.
+            ShowAfterRollback([showsError = counter.showsError, number, description] {
+                if (showsError)
+                    ShowShortErrorMessage(number, description, ui::vbInformation);
+                else
+                    ui::MsgBox(QStringLiteral("An error ocurred while accessing the database, please try again"),
+                               ui::vbInformation);
+            });
         },
         [&] {
             if (!app.dbCurrent || !app.wspCurrent)
@@ -117,7 +120,7 @@ qint64 highestId(db::Database& database, const QString& table, const QString& co
 void InitRecConfigID()
 {
     db::Database& database = *cdata().dbCurrent;
-    ReportErrors(
+    ReportErrorsAfterRollback(
         [&] {
             const qint64 spir = highestId(database, QStringLiteral("Spir"), QStringLiteral("SPIRID"));
             const qint64 equip = highestId(database, QStringLiteral("SpirEquip"), QStringLiteral("SpirEquipID"));
@@ -161,7 +164,7 @@ qint32 GetNextSpirItemNo(qint32 spirId, const QString& /*projectCode*/)
 {
     CApplication& app = cdata();
     qint32 next = 0;
-    ReportErrors(
+    ReportErrorsAfterRollback(
         [&] {
             for (int attempt = 0; attempt < 3; ++attempt) {
                 db::Recordset rs = app.dbCurrent->openRecordset(
@@ -181,8 +184,8 @@ qint32 GetNextSpirItemNo(qint32 spirId, const QString& /*projectCode*/)
                 next = highest.isNull() ? 1 : qint32(highest.toLongLong() + 1);
                 return;
             }
-            ui::MsgBox(QStringLiteral("An error ocurred while updating the database, please try again"),
-                       ui::vbInformation);
+            MsgBoxAfterRollback(QStringLiteral("An error ocurred while updating the database, please try again"),
+                                ui::vbInformation);
         },
         true);
     return next;

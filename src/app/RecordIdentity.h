@@ -6,7 +6,10 @@
 
 namespace quorvel {
 
-// New keys from the counter table Rec_Config_ID; 0 when no number could be handed out.
+// New keys from the counter table Rec_Config_ID; 0 when no number could be handed out, after the
+// failure's message. Called inside a transaction of the caller's, a failure raises its message to be
+// shown once the caller has rolled back (MessageAfterRollback, app/ReportErrors.h); so does the item
+// number's.
 qint32 GetNextSpirEquipID();
 qint32 GetNextSparePartID();
 qint32 GetNextSpirID();
