@@ -60,6 +60,17 @@ SpirImportResult StartImportAdvisorSpir(const QString& fileName, bool multiple, 
         // The keys of a group's new rows come from memory; the counters are written once, with its rows.
         std::optional<CounterBlock> counters;
         AdvisorImportRun reader(database, run, multiple, overwriteAll);
+        // A group's transaction begins once its SPIR is chosen.
+        reader.setWrites(
+            [&] {
+                transaction.emplace(workspace);
+                counters.emplace();
+                ClearImportedUnitIds(database);
+            },
+            [&] {
+                counters.reset();
+                transaction.reset();
+            });
         const auto remember = qScopeGuard([&] {
             current = reader.spirId();
             currentExisted = reader.spirExisted();
@@ -89,11 +100,6 @@ SpirImportResult StartImportAdvisorSpir(const QString& fileName, bool multiple, 
             }
             if (empty)
                 continue;
-            if (!transaction) {
-                transaction.emplace(workspace);
-                counters.emplace();
-                ClearImportedUnitIds(database);
-            }
             HandGroupLine(reader, run, lineNo, line);
             // The window repaints; no command may write into the open transaction meanwhile.
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

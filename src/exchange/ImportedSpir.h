@@ -13,6 +13,7 @@
 #include <QtGlobal>
 
 #include <array>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 
@@ -83,8 +84,9 @@ inline const QString ImportFileDamaged = QStringLiteral("Import file damaged");
 std::optional<QString> StoredImportCode(const QString& value, const QStringList& codes);
 
 // Writes a new SPIR row and, when a status is not empty, its progress-control row. A refused statement
-// shows "Error " + number + " : " + description (critical icon) and gives false; a refused
-// progress-control row leaves the SPIR row written.
+// shows "Error " + number + " : " + description (critical icon) and gives false (inside a transaction it
+// raises the message, to be shown once the transaction is rolled back: ReportErrorsAfterRollback); a
+// refused progress-control row leaves the SPIR row written.
 bool InsertImportedSpir(db::Database& database, const ImportedSpirHeader& header);
 // A new SPIR: header.spirId takes the next SPIR id, then InsertImportedSpir. False when no id could be
 // taken or the row was refused (both already told).
@@ -150,7 +152,8 @@ bool UpdateImportedSpir(db::Database& database, const ImportedSpirHeader& header
 
 // The SPIR of the project with this purchase order (both compared trimmed and without regard to case)
 // and the purchase order as it is stored; none when the project has none. A database error shows
-// "Error " + number + " : " + description (critical icon) and gives none.
+// "Error " + number + " : " + description (critical icon) and gives none (inside a transaction, as
+// InsertImportedSpir).
 struct FoundSpir {
     qint32 spirId = 0;
     QString purchaseOrder;
@@ -168,8 +171,29 @@ public:
     bool spirExisted() const { return m_spirExisted; }
     bool stoppedByUser() const { return m_stoppedByUser; }
 
+    // How the importer holds the database for a SPIR group's writes: `begin` starts the group's
+    // transaction, with what comes first in it, and `undo` rolls it back. The steps begin the writes
+    // once the group's SPIR is chosen, after the questions that choose it: no question holds the
+    // database.
+    void setWrites(std::function<void()> begin, std::function<void()> undo);
+
 protected:
     SpirImportSteps(db::Database& database, ImportRun& run);
+
+    // The SPIR a group fills: a new one under purchaseOrder, or the stored one written over (found by
+    // purchaseOrder, with the revision the user agreed to write over; one with equipment only when
+    // every SPIR is written over).
+    struct SpirChoice {
+        QString purchaseOrder;
+        std::optional<qint32> overwrite = {};
+        QString storedRevision = {};
+        bool evenWithEquipment = false;
+    };
+    // Chooses with `decide`, which may ask, while nothing of the database is held; then begins the
+    // group's writes and checks under the write lock that the choice still stands. When another
+    // program has meanwhile added the SPIR, deleted it, given it equipment or another revision, the
+    // writes are undone and `decide` chooses again.
+    SpirChoice chooseBeforeWrites(const QString& projectCode, const std::function<SpirChoice()>& decide);
 
     // A check that ends the run with its message (information icon).
     [[noreturn]] void stop(const QString& message);
@@ -241,6 +265,10 @@ private:
         }
     };
 
+    bool choiceStands(const SpirChoice& choice, const QString& projectCode) const;
+
+    std::function<void()> m_beginWrites;
+    std::function<void()> m_undoWrites;
     // For a SPIR this run created: each supplier record it bound.
     bool m_tracksSpirRecords = false;
     QSet<SpirRecordKey> m_spirRecords;

@@ -16,6 +16,8 @@
 #include <QCoreApplication>
 #include <QScopeGuard>
 
+#include <optional>
+
 namespace quorvel {
 
 namespace {
@@ -53,16 +55,26 @@ SpirImportResult StartImportSupplierSpir(const QString& fileName, qint32& import
     const bool completed = run.run(fileName, [&] {
         sys::TextFileReader file(fileName);
         db::Workspace workspace(database.shared_from_this());
-        db::TransactionGuard transaction(workspace);
-        // The keys of the new rows come from memory; the counters are written once, with the rows.
-        CounterBlock counters;
+        // The file is one transaction, begun once its SPIR is chosen. The keys of the new rows come from
+        // memory; the counters are written once, with the rows.
+        std::optional<db::TransactionGuard> transaction;
+        std::optional<CounterBlock> counters;
         SupplierImportRun reader(database, run);
+        reader.setWrites(
+            [&] {
+                transaction.emplace(workspace);
+                counters.emplace();
+                ClearImportedUnitIds(database);
+            },
+            [&] {
+                counters.reset();
+                transaction.reset();
+            });
         const auto remember = qScopeGuard([&] {
             target = reader.spirId();
             targetExisted = reader.spirExisted();
             stoppedByUser = reader.stoppedByUser();
         });
-        ClearImportedUnitIds(database);
         qint64 lineNo = 0;
         while (!file.atEnd()) {
             ++lineNo;
@@ -77,10 +89,10 @@ SpirImportResult StartImportSupplierSpir(const QString& fileName, qint32& import
             return;
         }
         reader.finish();
-        counters.write();
+        counters->write();
         // A log that cannot be written to its end fails the run before anything is kept.
         run.log().close();
-        transaction.commit();
+        transaction->commit();
         spirStored = true;
     });
     // Unused duplicates of the companies the file named go once the file is stored.

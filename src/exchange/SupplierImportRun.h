@@ -36,7 +36,8 @@ public:
 
 private:
     // --- The SPIR
-    void chooseSpir(const SupplierSpirRecord& spir, qint32 supplier);
+    // The SPIR the file fills, asking where the user decides.
+    SpirChoice chooseSpir(const ImportedSpirHeader& header);
     QString askPurchaseOrder(QString order, const QString& projectCode);
     void overwrite(ImportedSpirHeader& header, qint32 spirId);
 
