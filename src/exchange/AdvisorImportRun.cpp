@@ -145,12 +145,7 @@ void AdvisorImportRun::readSpir(const QString& line)
     // The group's writes begin once its SPIR is chosen.
     const SpirChoice choice = chooseBeforeWrites(header.projectCode, [&] { return chooseSpir(header); });
     header.equipmentSuppl = matchCompany(spir.supplier, ImportCompanyKind::SpirSupplier);
-    header.purchaseOrder = choice.purchaseOrder;
-    if (choice.overwrite)
-        overwrite(header, *choice.overwrite);
-    else
-        insertSpir(header);
-    startSpirRows();
+    storeChosenSpir(header, choice);
 }
 
 void AdvisorImportRun::readPartLine(const QString& line, qint64 lineNo)

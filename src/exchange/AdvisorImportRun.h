@@ -49,7 +49,7 @@ private:
     // The SPIR the group fills, asking where the user decides.
     SpirChoice chooseSpir(const ImportedSpirHeader& header);
     QString askPurchaseOrder(const QString& projectCode);
-    void overwrite(ImportedSpirHeader& header, qint32 spirId);
+    void overwrite(ImportedSpirHeader& header, qint32 spirId) override;
 
     // --- A part line
     // The line's fields, its measure and currency as stored; a line that fails a check ends the run.

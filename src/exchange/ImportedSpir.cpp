@@ -205,14 +205,16 @@ bool ConfirmRevisionOverwrite(const QString& storedRevision, const QString& inco
 }
 
 SpirImportSteps::SpirImportSteps(db::Database& database, ImportRun& run)
-    : m_db(database), m_store(database), m_run(run), m_log(run.log())
+    : m_db(database), m_store(database), m_run(run), m_log(run.log()), m_workspace(database.shared_from_this())
 {
 }
 
-void SpirImportSteps::setWrites(std::function<void()> begin, std::function<void()> undo)
+void SpirImportSteps::commitWrites()
 {
-    m_beginWrites = std::move(begin);
-    m_undoWrites = std::move(undo);
+    m_counters->write();
+    m_transaction->commit();
+    m_counters.reset();
+    m_transaction.reset();
 }
 
 SpirImportSteps::SpirChoice SpirImportSteps::chooseBeforeWrites(const QString& projectCode,
@@ -222,11 +224,26 @@ SpirImportSteps::SpirChoice SpirImportSteps::chooseBeforeWrites(const QString& p
         m_spirId = 0;
         m_spirExisted = false;
         const SpirChoice choice = decide();
-        m_beginWrites();
-        if (choiceStands(choice, projectCode))
+        m_transaction.emplace(m_workspace);
+        m_counters.emplace();
+        if (choiceStands(choice, projectCode)) {
+            // The file's unit ids of an earlier run go first.
+            ClearImportedUnitIds(m_db);
             return choice;
-        m_undoWrites();
+        }
+        m_counters.reset();
+        m_transaction.reset();
     }
+}
+
+void SpirImportSteps::storeChosenSpir(ImportedSpirHeader& header, const SpirChoice& choice)
+{
+    header.purchaseOrder = choice.purchaseOrder;
+    if (choice.overwrite)
+        overwrite(header, *choice.overwrite);
+    else
+        insertSpir(header);
+    startSpirRows();
 }
 
 bool SpirImportSteps::choiceStands(const SpirChoice& choice, const QString& projectCode) const

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "app/ImportIdentity.h"
+#include "app/RecordIdentity.h"
 #include "exchange/ImportRepair.h"
 #include "exchange/SupplierImportStore.h"
+#include "platform/db/Workspace.h"
 #include "platform/runtime/Runtime.h"
 
 #include <QHashFunctions>
@@ -171,11 +173,12 @@ public:
     bool spirExisted() const { return m_spirExisted; }
     bool stoppedByUser() const { return m_stoppedByUser; }
 
-    // How the importer holds the database for a SPIR group's writes: `begin` starts the group's
-    // transaction, with what comes first in it, and `undo` rolls it back. The steps begin the writes
-    // once the group's SPIR is chosen, after the questions that choose it: no question holds the
-    // database.
-    void setWrites(std::function<void()> begin, std::function<void()> undo);
+    // The writes of a SPIR group are one transaction, with the keys of its new rows from memory (a
+    // CounterBlock, written with the commit). The steps begin it once the group's SPIR is chosen, after
+    // the questions that choose it: no question holds the database. The importer commits it when the
+    // group is read; it is rolled back when the steps go first.
+    bool writing() const { return m_transaction.has_value(); }
+    void commitWrites();
 
 protected:
     SpirImportSteps(db::Database& database, ImportRun& run);
@@ -194,6 +197,11 @@ protected:
     // program has meanwhile added the SPIR, deleted it, given it equipment or another revision, the
     // writes are undone and `decide` chooses again.
     SpirChoice chooseBeforeWrites(const QString& projectCode, const std::function<SpirChoice()>& decide);
+    // The chosen SPIR stored from the header, new or written over, which the run fills from now on.
+    void storeChosenSpir(ImportedSpirHeader& header, const SpirChoice& choice);
+    // Writes the header over the stored SPIR, as each import does.
+    virtual void overwrite(ImportedSpirHeader& header, qint32 spirId) = 0;
+    virtual ~SpirImportSteps() = default;
 
     // A check that ends the run with its message (information icon).
     [[noreturn]] void stop(const QString& message);
@@ -267,8 +275,9 @@ private:
 
     bool choiceStands(const SpirChoice& choice, const QString& projectCode) const;
 
-    std::function<void()> m_beginWrites;
-    std::function<void()> m_undoWrites;
+    db::Workspace m_workspace;
+    std::optional<db::TransactionGuard> m_transaction;
+    std::optional<CounterBlock> m_counters;
     // For a SPIR this run created: each supplier record it bound.
     bool m_tracksSpirRecords = false;
     QSet<SpirRecordKey> m_spirRecords;

@@ -2,12 +2,9 @@
 
 #include "app/CApplication.h"
 #include "app/ImportRun.h"
-#include "app/RecordIdentity.h"
 #include "exchange/ExchangeGroupLines.h"
-#include "exchange/ImportRepair.h"
 #include "exchange/SupplierImportRun.h"
 #include "platform/db/Database.h"
-#include "platform/db/Workspace.h"
 #include "platform/runtime/Error.h"
 #include "platform/sys/TextFile.h"
 #include "platform/ui/Dialogs.h"
@@ -15,8 +12,6 @@
 
 #include <QCoreApplication>
 #include <QScopeGuard>
-
-#include <optional>
 
 namespace quorvel {
 
@@ -54,22 +49,8 @@ SpirImportResult StartImportSupplierSpir(const QString& fileName, qint32& import
     bool spirStored = false;
     const bool completed = run.run(fileName, [&] {
         sys::TextFileReader file(fileName);
-        db::Workspace workspace(database.shared_from_this());
-        // The file is one transaction, begun once its SPIR is chosen. The keys of the new rows come from
-        // memory; the counters are written once, with the rows.
-        std::optional<db::TransactionGuard> transaction;
-        std::optional<CounterBlock> counters;
+        // The file is one transaction, which the reader begins once its SPIR is chosen.
         SupplierImportRun reader(database, run);
-        reader.setWrites(
-            [&] {
-                transaction.emplace(workspace);
-                counters.emplace();
-                ClearImportedUnitIds(database);
-            },
-            [&] {
-                counters.reset();
-                transaction.reset();
-            });
         const auto remember = qScopeGuard([&] {
             target = reader.spirId();
             targetExisted = reader.spirExisted();
@@ -89,10 +70,9 @@ SpirImportResult StartImportSupplierSpir(const QString& fileName, qint32& import
             return;
         }
         reader.finish();
-        counters->write();
         // A log that cannot be written to its end fails the run before anything is kept.
         run.log().close();
-        transaction->commit();
+        reader.commitWrites();
         spirStored = true;
     });
     // Unused duplicates of the companies the file named go once the file is stored.

@@ -111,12 +111,7 @@ void SupplierImportRun::readSpir(const QString& line)
     // The writes begin once the SPIR is chosen.
     const SpirChoice choice = chooseBeforeWrites(header.projectCode, [&] { return chooseSpir(header); });
     header.equipmentSuppl = m_companies.findOrAdd(m_db, spir.supplier, ImportCompanyKind::SpirSupplier, m_log);
-    header.purchaseOrder = choice.purchaseOrder;
-    if (choice.overwrite)
-        overwrite(header, *choice.overwrite);
-    else
-        insertSpir(header);
-    startSpirRows();
+    storeChosenSpir(header, choice);
 }
 
 void SupplierImportRun::readPartLine(const QString& line, qint64 lineNo)

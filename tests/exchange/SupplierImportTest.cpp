@@ -16,6 +16,9 @@
 namespace quorvel::test {
 namespace {
 
+const QString kAnotherOrder = QStringLiteral("You cannot overwrite an existing SPIR, please enter an non-existing "
+                                             "Purchase Order Number, or change the old one.");
+
 std::string text(const QStringList& rows)
 {
     return rows.join(u'\n').toStdString();
@@ -196,11 +199,9 @@ TEST_F(SupplierImportTest, AnotherPurchaseOrderIsAskedUntilItIsNewAndFits)
     ScriptedDialogs dialogs;
     ASSERT_EQ(import(file()), SpirImportResult::Completed);
     const qint32 first = imported;
-    const QString prompt = QStringLiteral("You cannot overwrite an existing SPIR, please enter an non-existing "
-                                          "Purchase Order Number, or change the old one.");
-    dialogs.expectInputBox(prompt, QStringLiteral(" po123 "))
-        .expectInputBox(prompt, QStringLiteral("PO-0123456789012345"))
-        .expectInputBox(prompt, QStringLiteral("O'Brien 2"));
+    dialogs.expectInputBox(kAnotherOrder, QStringLiteral(" po123 "))
+        .expectInputBox(kAnotherOrder, QStringLiteral("PO-0123456789012345"))
+        .expectInputBox(kAnotherOrder, QStringLiteral("O'Brien 2"));
     ASSERT_EQ(import(file()), SpirImportResult::Completed);
     EXPECT_NE(imported, first);
     EXPECT_EQ(scalar(QStringLiteral("SELECT PurchaseOrder FROM SPIR WHERE SPIRID = ?"), {imported}).toString(),
@@ -216,14 +217,12 @@ TEST_F(SupplierImportTest, AnotherProgramSavesWhileAQuestionIsUpAndItsAnswerIsCh
     ScriptedDialogs dialogs;
     ASSERT_EQ(import(file()), SpirImportResult::Completed);
     const qint32 first = imported;
-    const QString prompt = QStringLiteral("You cannot overwrite an existing SPIR, please enter an non-existing "
-                                          "Purchase Order Number, or change the old one.");
     const auto takeOrder = [&] {
         EXPECT_TRUE(AnotherProgramSaves(db->path(), "INSERT INTO SPIR (SPIRID, ProjectCode, PurchaseOrder) "
                                                     "VALUES (60, 'P2', 'PO-TAKEN')"));
     };
-    dialogs.expectInputBox(prompt, QStringLiteral("PO-TAKEN")).meanwhile(takeOrder);
-    dialogs.expectInputBox(prompt, QStringLiteral("PO-FREE"));
+    dialogs.expectInputBox(kAnotherOrder, QStringLiteral("PO-TAKEN")).meanwhile(takeOrder);
+    dialogs.expectInputBox(kAnotherOrder, QStringLiteral("PO-FREE"));
     ASSERT_EQ(import(file()), SpirImportResult::Completed);
     dialogs.verify();
     EXPECT_NE(imported, first);
