@@ -271,6 +271,7 @@ bool CopyEquipmentTree(const QString& /*sourceParentKey*/, const QString& target
         CollectTree(database, sourceEquipId, -1, tree, seen);
 
         db::TransactionGuard transaction(*app.wspCurrent);
+        SpirItemNumbers itemNumbers;
         std::vector<qint32> newIds;
         for (const TreeEntry& entry : tree) {
             const QString key =

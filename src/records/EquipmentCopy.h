@@ -12,7 +12,8 @@ namespace quorvel {
 // "S" + SPIRID makes the copy a main equipment of that SPIR, "E" + SPIREQUIPID a sub-equipment under that
 // equipment. Every equipment is written by CopyEquipment; the whole tree is one transaction of the
 // session's workspace (nested in the caller's when one is open), so when any equipment of the tree fails
-// nothing of the tree remains. Each failure has been reported to the user when this returns false.
+// nothing of the tree remains. The lines it adds to the target SPIR are numbered in memory from the
+// highest number in use (SpirItemNumbers). Each failure has been reported to the user when this returns false.
 // Inside a transaction of the caller's, a failure raises its message instead (MessageAfterRollback,
 // app/ReportErrors.h), to be shown once the caller has rolled back and let the database go.
 // A target that is the source or lies below it is refused. `sourceParentKey` names the source's place

@@ -59,6 +59,8 @@ SpirCopyResult CopySpir(qint32 sourceSpirId, const QString& description, const Q
             // The source is read under the write lock that the copy is written with: a SPIR that another
             // program deletes while the copy waits for the lock is not copied.
             db::TransactionGuard transaction(*app.wspCurrent);
+            // The copy's lines are numbered in memory: the SPIR's highest number is not read for each.
+            SpirItemNumbers itemNumbers;
             const db::Recordset source =
                 database.openRecordset(QStringLiteral("SELECT * FROM SPIR WHERE SPIRID = ?"), {sourceSpirId});
             if (source.eof()) {
