@@ -649,9 +649,10 @@ TEST_F(UpgradeDatabaseTest, AnUpgradeLockPathThatHoldsALinkIsRefused)
     const QString target = installation.filePath("made-elsewhere");
     ASSERT_TRUE(QFile::link(target, lock));
     const QByteArray before = FileBytes(installation.path());
-    dialogs.expectMsgBox("Error 3050 : Could not lock file '" + lock +
-                             "'. Something other than a plain file lies at that path (a link, a folder or a "
-                             "special file): remove it and try again.",
+    dialogs.expectMsgBox(QStringLiteral("Error 3050 : Could not lock file '%1'. '%1' is a symbolic link, which the "
+                                        "program does not use in its place: another user may have put it there. "
+                                        "Remove it or move it elsewhere, and try again.")
+                             .arg(lock),
                          ui::vbCritical, ui::vbOK);
     EXPECT_FALSE(open());
     dialogs.verify();

@@ -9,6 +9,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/Values.h"
 #include "platform/sys/FileLock.h"
+#include "platform/sys/SharedFolder.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -290,11 +291,32 @@ void RaiseLockFailure(const sys::FileLock& lock)
     const QString start = QStringLiteral("Could not lock file '") + lock.path() + QStringLiteral("'. ");
     switch (lock.refusal()) {
     case Refusal::None: break;
-    case Refusal::NotPermitted:
-        throw Error(err::CannotLockFile,
-                    start + QStringLiteral("Another user's program made it, and you may not use it. Ask whoever "
-                                           "manages the folder to let every user of the database read and write it, "
-                                           "or remove the file when no program has the database open, and try again."));
+    case Refusal::NotPermitted: {
+        const sys::FileLock::Blocker& blocker = lock.blocker();
+        const QString owner = sys::UserName(blocker.owner);
+        QString what;
+        if (blocker.held == true)
+            what = QStringLiteral("It belongs to the user %1, you may not read it, and a program has the database open "
+                                  "with it. Try again when no program has the database open, or ask the user %1 or "
+                                  "whoever manages the folder to let every user of the database read and write it.")
+                       .arg(owner);
+        else if (blocker.onlyOwnersRemove)
+            what = QStringLiteral("It belongs to the user %1, and you may not use it. No program has the database "
+                                  "open, but in this folder only the user %1 or the folder's owner, the user %2, may "
+                                  "remove it: ask one of them to remove it, and try again.")
+                       .arg(owner, sys::UserName(blocker.folderOwner));
+        else if (blocker.held == false)
+            what = QStringLiteral("It belongs to the user %1, and you may not use it. No program has the database "
+                                  "open: ask the user %1 or whoever manages the folder to remove it, and try again.")
+                       .arg(owner);
+        else
+            what = QStringLiteral("It belongs to the user %1, and you may not use it; whether a program has the "
+                                  "database open cannot be seen there. Ask the user %1 to remove it once no program "
+                                  "has the database open, or to let every user of the database read and write it, "
+                                  "and try again.")
+                       .arg(owner);
+        throw Error(err::CannotLockFile, start + what);
+    }
     case Refusal::FolderNotWritable:
         throw Error(err::CannotLockFile,
                     start + QStringLiteral("You may not make files in the database's folder. Ask whoever manages the "
@@ -315,7 +337,7 @@ void RaiseLockFailure(const sys::FileLock& lock)
                                            "the folder.")
                                 .arg(QString::fromLocal8Bit(std::strerror(lock.systemError()))));
     }
-    throw Error(err::CannotLockFile, errorText(err::CannotLockFile, lock.path()));
+    throw Error(err::CannotLockFile, start + sys::InTheWayText(lock.path()));
 }
 
 std::shared_ptr<Database> Database::locked(const QString& path, bool readOnly)

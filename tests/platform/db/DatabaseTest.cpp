@@ -826,9 +826,9 @@ TEST_F(DbTest, AnOpenThatCannotTakeTheLockSaysWhyAndWhatToDo)
              ASSERT_EQ(::flock(earlier, LOCK_SH | LOCK_NB), 0);
          },
          {},
-         "Another user's program made it, and you may not use it. Ask whoever manages the folder to let every "
-         "user of the database read and write it, or remove the file when no program has the database open, and "
-         "try again."},
+         "It belongs to the user 61001, you may not read it, and a program has the database open with it. Try "
+         "again when no program has the database open, or ask the user 61001 or whoever manages the folder to let "
+         "every user of the database read and write it."},
         {"too many open files",
          0777,
          {},
