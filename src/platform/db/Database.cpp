@@ -1,8 +1,8 @@
 #include "platform/db/Database.h"
 
 #include "platform/db/DatabaseCache.h"
+#include "platform/db/EngineFiles.h"
 #include "platform/db/Error.h"
-#include "platform/db/JournalGroup.h"
 #include "platform/db/LegacyReader.h"
 #include "platform/db/Like.h"
 #include "platform/db/LockWait.h"
@@ -212,7 +212,7 @@ constexpr int kJournalInMemory = 128 * 1024 - 1;
 void configureEngine()
 {
     [[maybe_unused]] static const int configured = sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, kJournalInMemory);
-    GiveJournalsTheDatabasesGroup();
+    InstallEngineFiles();
 }
 
 } // namespace
@@ -520,7 +520,10 @@ void Database::configure()
     sqlite3_busy_handler(m_db, waitForLock, this);
     installJetLike(m_db);
     if (!m_readOnly) {
-        exec(QStringLiteral("PRAGMA journal_mode = DELETE"));
+        // A save's journal is emptied as the save ends, never removed: in a folder with the sticky bit only
+        // its maker may remove it, but every member who may write the database may empty it, and so undo
+        // a save that a killed program left (EngineFiles.h).
+        exec(QStringLiteral("PRAGMA journal_mode = TRUNCATE"));
         // A transaction whose changed pages outgrow the page cache moves them into the file and keeps
         // every other program from reading until it commits. 32 MB hold the pages of a 30,000-line
         // import, which then keeps readers out only for its commit (SQLite's own 2 MB: about 2 s of
