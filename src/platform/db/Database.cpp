@@ -963,18 +963,26 @@ void Database::execute(const QString& sql, const QVariantList& params)
     m_recordsAffected = runStatement(stmt, sql);
 }
 
-void Database::compactInto(const QString& target)
+void Database::compactInto(const QString& target, int made)
 {
     // Made for its maker alone, whatever the umask: the rows go into it long before whoever asked for
     // the copy gives it the access it is to have, and a file that allowed more meanwhile could be
-    // opened then and read later. The engine writes into the empty file; where it cannot be made here,
-    // the engine says why.
-    const int made = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                            S_IRUSR | S_IWUSR);
-    if (made < 0 && errno == EEXIST)
-        throw Error(err::DatabaseExists, errorText(err::DatabaseExists, target));
-    if (made >= 0)
-        ::close(made);
+    // opened then and read later. The engine writes into that very file, never into what a name put
+    // there meanwhile leads to.
+    int fd = made;
+    if (fd < 0) {
+        const sys::Folder folder = sys::Folder::holding(target);
+        fd = folder.open(QFileInfo(target).fileName(), O_RDWR | O_CREAT | O_EXCL, S_IRUSR | S_IWUSR);
+        if (fd < 0 && errno == EEXIST)
+            throw Error(err::DatabaseExists, errorText(err::DatabaseExists, target));
+        if (fd < 0 && (errno == ELOOP || errno == EISDIR || errno == ENXIO || errno == EMLINK))
+            throw sys::InTheWay(target);
+    }
+    const auto closed = qScopeGuard([&] {
+        if (fd >= 0 && made < 0)
+            ::close(fd);
+    });
+    const PinnedEngineFile pinned(target, fd);
     sqlite3_stmt* stmt = cachedStatement(QStringLiteral("VACUUM INTO ?"));
     bindValue(stmt, 1, target);
     runStatement(stmt, QStringLiteral("VACUUM INTO ?"));
