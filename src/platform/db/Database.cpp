@@ -9,6 +9,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/Values.h"
 #include "platform/sys/FileLock.h"
+#include "platform/sys/ReplacedFile.h"
 #include "platform/sys/SharedFolder.h"
 
 #include <QFile>
@@ -567,6 +568,18 @@ void Database::disconnect()
 void Database::close()
 {
     disconnect();
+    // The last connection to the file takes away an empty journal (of no unfinished save) where it may, so
+    // that a database that nobody has open keeps none beside it, and the next save's journal is made anew
+    // with the database's group and mode as they are then.
+    if (m_inUse && m_inUse->isLocked() && !m_legacy &&
+        m_inUse->tryLock(sys::FileLock::Mode::Alone) == sys::FileLock::Result::Locked) {
+        const QString journal = sys::FileBehind(m_path) + QStringLiteral("-journal");
+        const sys::Folder folder = sys::Folder::holding(journal);
+        const QString name = QFileInfo(journal).fileName();
+        struct stat left;
+        if (folder.stat(name, left) && S_ISREG(left.st_mode) && left.st_size == 0)
+            folder.remove(name);
+    }
     m_inUse.reset();
 }
 

@@ -801,14 +801,14 @@ TEST_F(DbTest, AMemberUndoesASaveKilledInATeamFolderAndSaves)
         EXPECT_EQ(saves(kUserY), QByteArray("saved,by 61002"));
         killedSave(kUserY);
         EXPECT_EQ(saves(kUserX), QByteArray("saved,by 61002,by 61001"));
-        ASSERT_EQ(::stat(journal.constData(), &left), 0);
-        EXPECT_EQ(left.st_size, 0) << "emptied, not removed";
-        EXPECT_EQ(left.st_gid, kSharedGroup);
+        EXPECT_TRUE(::stat(journal.constData(), &left) != 0 || left.st_size == 0) << "no unfinished save left";
 
         // An earlier version's journal of the user X, which the group may only read.
         db = Database::open(path);
         db->execute(QStringLiteral("DELETE FROM t WHERE a <> 'saved'"));
         db->close();
+        EXPECT_NE(::stat(journal.constData(), &left), 0) << "an empty one goes with the last connection";
+        QFile(QFile::decodeName(journal)).open(QIODevice::WriteOnly);
         ASSERT_TRUE(SetOwner(QFile::decodeName(journal), kUserX.uid, kUserX.gid, 0644));
         if (folderMode & S_ISVTX) {
             EXPECT_EQ(saves(kUserY).toStdString(),
@@ -819,10 +819,12 @@ TEST_F(DbTest, AMemberUndoesASaveKilledInATeamFolderAndSaves)
                           .toStdString());
             ASSERT_TRUE(SetOwner(dir.path(), 0, kSharedGroup, folderMode & ~S_ISVTX));
         }
+        db = Database::open(path); // still open: the journal stays after the other member's save
         EXPECT_EQ(saves(kUserY), QByteArray("saved,by 61002"));
         ASSERT_EQ(::stat(journal.constData(), &left), 0);
         EXPECT_EQ(left.st_uid, kUserY.uid) << "replaced";
         EXPECT_EQ(left.st_mode & 0777, 0660u);
+        db->close();
 
         // An unfinished save of an earlier version, whose journal the group may only read.
         ASSERT_TRUE(SetOwner(dir.path(), 0, kSharedGroup, folderMode));
