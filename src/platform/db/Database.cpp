@@ -301,6 +301,11 @@ void RaiseLockFailure(const sys::FileLock& lock)
                                   "with it. Try again when no program has the database open, or ask the user %1 or "
                                   "whoever manages the folder to let every user of the database read and write it.")
                        .arg(owner);
+        else if (blocker.onlyOwnersRemove && blocker.folderOwner == blocker.owner)
+            what = QStringLiteral("It belongs to the user %1, and you may not use it. No program has the database "
+                                  "open, but in this folder only the user %1, who owns it and the folder, may remove "
+                                  "it: ask that user to remove it, and try again.")
+                       .arg(owner);
         else if (blocker.onlyOwnersRemove)
             what = QStringLiteral("It belongs to the user %1, and you may not use it. No program has the database "
                                   "open, but in this folder only the user %1 or the folder's owner, the user %2, may "

@@ -934,6 +934,16 @@ TEST_F(DbTest, AnOpenThatCannotTakeTheLockSaysWhyAndWhatToDo)
          "It belongs to the user 61001, you may not read it, and a program has the database open with it. Try "
          "again when no program has the database open, or ask the user 61001 or whoever manages the folder to let "
          "every user of the database read and write it."},
+        {"a lock file that a user who has gone left in a folder with the sticky bit",
+         01777,
+         [&] {
+             QFile(lock).open(QIODevice::WriteOnly);
+             ASSERT_TRUE(SetOwner(lock, 0, 0, 0600));
+         },
+         {},
+         "It belongs to the user root, and you may not use it. No program has the database open, but in this "
+         "folder only the user root, who owns it and the folder, may remove it: ask that user to remove it, and try "
+         "again."},
         {"too many open files",
          0777,
          {},
