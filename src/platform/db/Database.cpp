@@ -230,7 +230,8 @@ std::shared_ptr<Database> Database::open(const QString& path, bool readOnly)
     switch (fileKindOf(header)) {
     case FileKind::Native:
         // With a journal left by a crash SQLite rolls the file back first; only a file without one is cut off.
-        if (truncated(header, info.size()) && QFileInfo(path + QStringLiteral("-journal")).size() == 0)
+        if (truncated(header, info.size()) &&
+            QFileInfo(sys::FileBehind(path) + QStringLiteral("-journal")).size() == 0)
             throw Error(err::CorruptFile, errorText(err::CorruptFile, path));
         if (!readOnly && !writable(info))
             throw Error(err::CannotOpenForWriting, errorText(err::CannotOpenForWriting, path));

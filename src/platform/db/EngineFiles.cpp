@@ -163,8 +163,12 @@ int openJournal(const char* name, int flags, int mode)
                     giveDatabaseAccess(fd, database);
                 return fd;
             }
-            if (errno == EEXIST)
+            const int made = errno;
+            if (made == EEXIST)
                 continue;
+            if (made == ELOOP || made == EISDIR || made == ENXIO || made == EMLINK)
+                refuse(sys::InTheWayText(path));
+            errno = made;
             return -1;
         }
         if ((error == EACCES || error == EPERM) && writing && ofDatabase)

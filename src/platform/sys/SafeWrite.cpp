@@ -106,6 +106,15 @@ SafeWrite::SafeWrite(const Folder& folder, const QString& name)
     m_kept = folder.filePath(beside.kept);
     m_noneKept = folder.filePath(beside.noneKept);
     undoKilledRun(m_folder, m_name);
+    requirePlainTarget();
+}
+
+void SafeWrite::requirePlainTarget() const
+{
+    // Only a plain file is put aside and replaced: never what a link put there leads to.
+    struct stat target;
+    if (m_folder.stat(m_name, target) && !S_ISREG(target.st_mode))
+        throw InTheWay(m_target);
 }
 
 void SafeWrite::undoKilledRun(const QString& target)
@@ -194,11 +203,8 @@ void SafeWrite::place(QFile::Permissions permissions)
             mode |= bit;
     if (::fchmod(m_fd, mode) != 0)
         WriteFailed(errno);
-    // Only a plain file is put aside and replaced: never what a link put there leads to.
-    struct stat target;
-    m_hadTarget = present(m_folder, m_name, target);
-    if (m_hadTarget && !S_ISREG(target.st_mode))
-        throw InTheWay(m_target);
+    requirePlainTarget();
+    m_hadTarget = present(m_folder, m_name);
     if (m_hadTarget)
         m_keptFile = keepAside(m_folder, m_name, beside.kept);
     else

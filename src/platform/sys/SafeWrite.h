@@ -35,7 +35,8 @@ namespace quorvel::sys {
 
 class SafeWrite {
 public:
-    // Undoes what an earlier, killed run left for target (undoKilledRun).
+    // Undoes what an earlier, killed run left for target (undoKilledRun). Raises InTheWay where something
+    // other than a plain file (a link, a pipe, a folder) lies at the target's name.
     explicit SafeWrite(const QString& target);
     // The target `name` in the folder, reached through the folder's descriptor.
     SafeWrite(const Folder& folder, const QString& name);
@@ -74,6 +75,8 @@ public:
 
 private:
     void restore() noexcept;
+    // Raises InTheWay where something other than a plain file lies at the target's name.
+    void requirePlainTarget() const;
 
     Folder m_folder;
     QString m_name;     // the target's name in the folder
