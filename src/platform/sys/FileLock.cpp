@@ -327,9 +327,13 @@ FileLock::Result FileLock::lockNew(Mode mode)
 {
     const Folder folder = Folder::holding(m_path);
     const QString name = QFileInfo(m_path).fileName();
-    if (!folder.isOpen())
-        return folder.error() == ENOENT || folder.error() == ENOTDIR ? Result::Unavailable
-                                                                      : refuse(refusalOf(folder.error()), folder.error());
+    if (!folder.isOpen()) {
+        const int error = folder.error();
+        if (error == ENOENT || error == ENOTDIR)
+            return Result::Unavailable;
+        // The folder itself, not a lock file of another user's.
+        return refuse(error == EACCES || error == EPERM ? Refusal::Other : refusalOf(error), error);
+    }
     const std::optional<Rights> rights = rightsOf(m_permissionsOf);
     // Another user's file that could not be used: refused only when it is found under the name again,
     // so that a file being replaced or swapped at that moment is never reported.

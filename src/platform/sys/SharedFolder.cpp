@@ -156,8 +156,11 @@ Folder Folder::at(const QString& path)
 {
     Folder folder;
     folder.m_path = QFileInfo(path).absoluteFilePath();
-    folder.m_fd = RetryingOnSignal(
-        [&] { return ::open(native(folder.m_path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK); });
+    const QByteArray name = native(folder.m_path);
+    folder.m_fd = RetryingOnSignal([&] { return ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK); });
+    // A folder whose names this user may use but not list: its names are reached all the same.
+    if (folder.m_fd < 0 && errno == EACCES)
+        folder.m_fd = RetryingOnSignal([&] { return ::open(name.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC); });
     folder.m_error = folder.m_fd < 0 ? errno : 0;
     return folder;
 }
