@@ -297,16 +297,30 @@ int WatchCommits(sqlite3* db, const char**, const sqlite3_api_routines*)
     return SQLITE_OK;
 }
 
-// The file layer of the engine with one change: a commit ends when its journal is deleted, and just
+// The file layer of the engine with one change: a commit ends when its journal is emptied, and just
 // after that the program is killed as above.
 sqlite3_vfs* g_plainFiles = nullptr;
 sqlite3_vfs g_killingFiles;
+const sqlite3_io_methods* g_plainJournal = nullptr;
+sqlite3_io_methods g_killingJournal;
 
-int DeleteThenKill(sqlite3_vfs*, const char* name, int syncFolder)
+int EmptyThenKill(sqlite3_file* journal, sqlite3_int64 size)
 {
-    const int result = g_plainFiles->xDelete(g_plainFiles, name, syncFolder);
-    if (result == SQLITE_OK && QByteArray(name).endsWith("-journal"))
+    const int result = g_plainJournal->xTruncate(journal, size);
+    if (result == SQLITE_OK && size == 0)
         KillAfterTheCleanUp(nullptr);
+    return result;
+}
+
+int OpenKillingJournals(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags)
+{
+    const int result = g_plainFiles->xOpen(g_plainFiles, name, file, flags, outFlags);
+    if (result == SQLITE_OK && (flags & SQLITE_OPEN_MAIN_JOURNAL) && file->pMethods) {
+        g_plainJournal = file->pMethods;
+        g_killingJournal = *file->pMethods;
+        g_killingJournal.xTruncate = EmptyThenKill;
+        file->pMethods = &g_killingJournal;
+    }
     return result;
 }
 
@@ -325,7 +339,7 @@ TEST(KilledInsideTheCommit, OpensTheDatabase)
         g_plainFiles = sqlite3_vfs_find(nullptr);
         g_killingFiles = *g_plainFiles;
         g_killingFiles.zName = "killing";
-        g_killingFiles.xDelete = DeleteThenKill;
+        g_killingFiles.xOpen = OpenKillingJournals;
         sqlite3_vfs_register(&g_killingFiles, 1);
     } else {
         sqlite3_auto_extension(reinterpret_cast<void (*)()>(WatchCommits));
@@ -649,9 +663,10 @@ TEST_F(UpgradeDatabaseTest, AnUpgradeLockPathThatHoldsALinkIsRefused)
     const QString target = installation.filePath("made-elsewhere");
     ASSERT_TRUE(QFile::link(target, lock));
     const QByteArray before = FileBytes(installation.path());
-    dialogs.expectMsgBox("Error 3050 : Could not lock file '" + lock +
-                             "'. Something other than a plain file lies at that path (a link, a folder or a "
-                             "special file): remove it and try again.",
+    dialogs.expectMsgBox(QStringLiteral("Error 3050 : Could not lock file '%1'. '%1' is a symbolic link, which the "
+                                        "program does not use in its place: another user may have put it there. "
+                                        "Remove it or move it elsewhere, and try again.")
+                             .arg(lock),
                          ui::vbCritical, ui::vbOK);
     EXPECT_FALSE(open());
     dialogs.verify();
