@@ -522,9 +522,11 @@ TEST_F(TwoUsersFileLockTest, ALockFileBeingMadeIsNeverFoundHalfMade)
         EXPECT_EQ(made.st_mode & 07777, 0660u);
         FileLock mine(lockFile);
         EXPECT_EQ(mine.tryLock(Mode::Alone), FileLock::Result::HeldElsewhere) << "both hold it";
+        // One after the other: two that let go at the same moment may each find the other still holding
+        // it, and leave the file for the next program to use.
         maker.tell("let go");
-        other->tell("let go");
         EXPECT_TRUE(maker.finish());
+        other->tell("let go");
         EXPECT_TRUE(other->finish());
         EXPECT_FALSE(QFile::exists(lockFile));
         EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList({QStringLiteral("Quorvel.mdb")}));
