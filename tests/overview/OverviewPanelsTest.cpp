@@ -1973,6 +1973,27 @@ TEST_F(OverviewInMainWindowTest, PartsPerUnitTypedOverItsSelectionIsStoredAsType
     EXPECT_EQ(box->Text(), "52");
 }
 
+// Alt and a letter that no menu or control answers types nothing into the drawing number, nor does Ctrl; what the
+// German keyboard gives with AltGr is typed, whether it comes with the group switch or as Ctrl and Alt. OK stores
+// what was typed.
+TEST_F(OverviewInMainWindowTest, TheDrawingNumberTakesAltGrsCharactersAndNoAltOrCtrlKey)
+{
+    const ShownNode line{"A1", "S1 E10", [&] { return overview->fraSpPart->txtSPDrawNo; },
+                         "SELECT DrawNo FROM SPARESPIREQUIP WHERE SpareSpirEquipID = 1", nullptr, nullptr};
+    showNode(line);
+    test::ClickMiddle(line.box());
+    ASSERT_EQ(QApplication::focusWidget(), line.box());
+    pressKey(Qt::Key_End);
+    for (const char letter : {'z', 'q', 'y'})
+        test::PressAlt(main.windowHandle(), letter);
+    test::PressCtrl(main.windowHandle(), '1');
+    test::TypeAltGr(main.windowHandle(), u'@', test::AltGr::GroupSwitch);
+    test::TypeAltGr(main.windowHandle(), u'{', test::AltGr::CtrlAlt);
+    EXPECT_EQ(overview->fraSpPart->txtSPDrawNo->Text(), "D1@{");
+    test::ClickMiddle(overview->cmdOK);
+    EXPECT_EQ(scalar(line.stored).toString(), "D1@{");
+}
+
 // Parts per unit stored with Enter: the warning, then OK stores the line and the focus is back in the box. A
 // click on another line then shows that line without a word, as after a click on OK: the warning was given for
 // the number stored, and the panel holds no change to keep.

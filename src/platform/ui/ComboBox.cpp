@@ -205,7 +205,12 @@ void ComboBox::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    QComboBox::keyPressEvent(outcome.replacement ? outcome.replacement.get() : event);
+    if (!outcome.replacement) {
+        QComboBox::keyPressEvent(event);
+        return;
+    }
+    QComboBox::keyPressEvent(outcome.replacement.get());
+    event->setAccepted(outcome.replacement->isAccepted());
 }
 
 void ComboBox::keyReleaseEvent(QKeyEvent* event)

@@ -21,6 +21,22 @@
 
 namespace quorvel::ui::ControlEvents {
 
+namespace {
+
+// Ctrl or Alt, one without the other.
+bool commandModifier(const QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    return modifiers.testFlag(Qt::ControlModifier) != modifiers.testFlag(Qt::AltModifier);
+}
+
+} // namespace
+
+bool typesCharacter(const QKeyEvent* event)
+{
+    return vbKeyAscii(event) >= 32 && !commandModifier(event);
+}
+
 Outcome keyDownAndPress(const QKeyEvent* event, const KeyCodeHandler& keyDown, const KeyAsciiHandler& keyPress)
 {
     Outcome outcome;
@@ -35,6 +51,10 @@ Outcome keyDownAndPress(const QKeyEvent* event, const KeyCodeHandler& keyDown, c
     const int typed = vbKeyAscii(event);
     if (typed == 0)
         return outcome;
+    if (commandModifier(event) && (typed >= 32 || event->modifiers().testFlag(Qt::AltModifier))) {
+        outcome.replacement = std::make_unique<QKeyEvent>(event->type(), event->key(), event->modifiers(), QString());
+        return outcome;
+    }
     int ascii = typed;
     keyPress(ascii);
     if (ascii == 0) {

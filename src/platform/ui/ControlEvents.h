@@ -15,13 +15,22 @@ using KeyCodeHandler = std::function<void(int& keyCode, int shift)>;
 using KeyAsciiHandler = std::function<void(int& keyAscii)>;
 
 struct Outcome {
-    bool swallowed = false;                 // a handler set the code to 0
-    bool typedCharacter = false;            // the key types a printable character
-    std::unique_ptr<QKeyEvent> replacement; // the character a KeyPress handler put in its place
+    bool swallowed = false;      // a handler set the code to 0
+    bool typedCharacter = false; // the key types a printable character
+    // The key as the control is to take it: with the character a KeyPress handler put in its place, or, for a
+    // key held with Ctrl or Alt, without its character, so that the control runs its own command for it (Ctrl+A
+    // selects all) and types nothing.
+    std::unique_ptr<QKeyEvent> replacement;
 };
 
+// True for a key that types its character: one held with Ctrl or with Alt is a command and types nothing,
+// whatever character the keyboard gives with it; AltGr, which may come as Ctrl and Alt together, types.
+bool typesCharacter(const QKeyEvent* event);
+
 // Runs KeyDown, then KeyPress for a key that types a character. A handler that sets the code to 0
-// cancels the key; one that changes the character code has the new character typed instead.
+// cancels the key; one that changes the character code has the new character typed instead. A key held
+// with Ctrl reaches KeyPress only with the control character it gives (Ctrl+A: 1), one held with Alt not
+// at all.
 Outcome keyDownAndPress(const QKeyEvent* event, const KeyCodeHandler& keyDown, const KeyAsciiHandler& keyPress);
 void keyUp(const QKeyEvent* event, const KeyCodeHandler& keyUp);
 

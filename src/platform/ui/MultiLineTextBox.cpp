@@ -88,7 +88,12 @@ void MultiLineTextBox::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    QPlainTextEdit::keyPressEvent(outcome.replacement ? outcome.replacement.get() : event);
+    if (!outcome.replacement) {
+        QPlainTextEdit::keyPressEvent(event);
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(outcome.replacement.get());
+    event->setAccepted(outcome.replacement->isAccepted());
 }
 
 void MultiLineTextBox::insertFromMimeData(const QMimeData* source)

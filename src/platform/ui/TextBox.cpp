@@ -166,10 +166,12 @@ void TextBox::keyPressEvent(QKeyEvent* event)
     }
     m_typing = outcome.typedCharacter;
     m_keyEdit = !event->matches(QKeySequence::Undo) && !event->matches(QKeySequence::Redo);
-    if (outcome.replacement)
+    if (outcome.replacement) {
         QLineEdit::keyPressEvent(outcome.replacement.get());
-    else
+        event->setAccepted(outcome.replacement->isAccepted());
+    } else {
         QLineEdit::keyPressEvent(event);
+    }
     m_typing = false;
     m_keyEdit = false;
 }
