@@ -241,7 +241,8 @@ void mdiSparePart::origManufChanged()
 void mdiSparePart::cmbOrigManuf_KeyUp(int& keyCode, int)
 {
     ReportErrors([&] {
-        if (keyCode < 'A' || keyCode > 'Z')
+        // A letter typed: one pressed with Ctrl or Alt (Ctrl+A, Ctrl+X) is a command, not typing.
+        if (keyCode < 'A' || keyCode > 'Z' || !cmbOrigManuf->KeyUpTyped())
             return;
         const QString typed = cmbOrigManuf->Text().left(cmbOrigManuf->SelStart());
         const QString prefix = typed.isEmpty() ? cmbOrigManuf->Text() : typed;

@@ -186,6 +186,10 @@ void ComboBox::showPopup()
 
 void ComboBox::keyPressEvent(QKeyEvent* event)
 {
+    if (ControlEvents::typesCharacter(event))
+        m_typedKeys.insert(event->key());
+    else
+        m_typedKeys.remove(event->key());
     ControlEvents::Outcome outcome = ControlEvents::keyDownAndPress(
         event, [this](int& code, int shift) { Q_EMIT KeyDown(code, shift); },
         [this](int& ascii) { Q_EMIT KeyPress(ascii); });
@@ -215,7 +219,9 @@ void ComboBox::keyPressEvent(QKeyEvent* event)
 
 void ComboBox::keyReleaseEvent(QKeyEvent* event)
 {
+    m_releasedTyped = m_typedKeys.remove(event->key());
     ControlEvents::keyUp(event, [this](int& code, int shift) { Q_EMIT KeyUp(code, shift); });
+    m_releasedTyped = false;
     QComboBox::keyReleaseEvent(event);
 }
 
