@@ -1296,8 +1296,7 @@ TEST_F(OverviewInMainWindowTest, TheClickThatBringsTheWarningOfPartsPerUnitGoesO
 // The access key of a button that no other control or menu shares presses the button as a click on it: the
 // warning of Parts per unit comes first, and once it is answered the button's Click goes on, with its question
 // to save. Advice, whose key a hidden menu of the menu bar once shared, opens the advice screen. Alt+F, which
-// the File menu shares with Find, moves the focus to Find and clicks nothing, with the box as without it; the
-// next Alt+F opens the File menu.
+// the File menu shares with Find, opens the File menu: the box is not left, nothing is clicked.
 TEST_F(OverviewInMainWindowTest, AnAccessKeyAfterPartsPerUnitClicksItsButtonOnceTheWarningIsAnswered)
 {
     // The advice screen opens on a SPIR whose parts all have a price and a delivery time.
@@ -1325,18 +1324,14 @@ TEST_F(OverviewInMainWindowTest, AnAccessKeyAfterPartsPerUnitClicksItsButtonOnce
     }
 
     retypeNumber(line.box(), "7");
-    {
-        test::ModalBoxes boxes;
-        boxes.expectEnter("Please reconsider your spare part advice");
-        pressAlt(Qt::Key_F);
-        ASSERT_TRUE(boxes.allAnswered());
-    }
-    activateMain();
-    EXPECT_EQ(QApplication::focusWidget(), overview->cmdFind);
-    EXPECT_FALSE(ui::findForm("mdiSearch"));
+    test::ModalBoxes none; // any box fails the test
     pressAlt(Qt::Key_F);
     EXPECT_EQ(QApplication::activePopupWidget(), main.menu("mnuFile"));
-    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    pressKey(Qt::Key_Escape);
+    pressKey(Qt::Key_Escape);
+    ASSERT_TRUE(none.allAnswered());
+    EXPECT_TRUE(none.shown().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), line.box());
     EXPECT_FALSE(ui::findForm("mdiSearch"));
 }
 

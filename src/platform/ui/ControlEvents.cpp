@@ -10,6 +10,8 @@
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QList>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QShortcutEvent>
@@ -92,6 +94,34 @@ namespace {
 
 void pressAccessKey(QAbstractButton* button);
 
+// A key that a menu of the window's menu bar (shown and enabled) and a control of the window share opens the menu,
+// as its key does with the first item that can be chosen highlighted: the menu bar's keys go before the controls',
+// so that a key opens its menu wherever the focus is, whatever panel the window shows. True when a menu opened.
+bool openMenuOfAccessKey(const QWidget* receiver, const QKeySequence& key)
+{
+    if (qobject_cast<const QMenuBar*>(receiver))
+        return false;
+    auto* bar = receiver->window()->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!bar || !bar->isVisible() || !bar->isEnabled())
+        return false;
+    const QList<QAction*> titles = bar->actions();
+    const auto title = std::find_if(titles.cbegin(), titles.cend(), [&key](const QAction* action) {
+        return action->menu() && action->isVisible() && action->isEnabled() &&
+               QKeySequence::mnemonic(action->text()) == key;
+    });
+    if (title == titles.cend())
+        return false;
+    bar->setActiveAction(*title);
+    QMenu* menu = (*title)->menu();
+    const QList<QAction*> items = menu->actions();
+    const auto first = std::find_if(items.cbegin(), items.cend(), [](const QAction* item) {
+        return item->isVisible() && item->isEnabled() && !item->isSeparator();
+    });
+    if (first != items.cend())
+        menu->setActiveAction(*first);
+    return true;
+}
+
 // A press reaches the window first; the window moves the focus, then hands the press to the control under
 // the pointer. A box that the control left shows meanwhile blocks the window: the box takes the release, or
 // the user answers it with a key and lets the button up afterwards, when the window no longer knows where
@@ -149,11 +179,14 @@ protected:
         } else if (type == QEvent::Close && watched->isWidgetType()) {
             closing(static_cast<QWidget*>(watched));
         } else if (type == QEvent::Shortcut && watched->isWidgetType()) {
+            const auto* shortcut = static_cast<QShortcutEvent*>(event);
+            if (openMenuOfAccessKey(static_cast<QWidget*>(watched), shortcut->key()))
+                return true;
             // A button's access key (or shortcut) that only it answers: the button is pressed as a click
-            // on it would be. One that other controls or the menu bar share only moves the focus, which
-            // the button does itself.
+            // on it would be. One that other controls share only moves the focus, which the button does
+            // itself.
             auto* button = qobject_cast<QAbstractButton*>(watched);
-            if (button && !static_cast<QShortcutEvent*>(event)->isAmbiguous()) {
+            if (button && !shortcut->isAmbiguous()) {
                 pressAccessKey(button);
                 return true;
             }

@@ -75,10 +75,12 @@ bool isLeaving(const QWidget* control, const QFocusEvent* event);
 // the control pressed (or the part of the frame pressed) clicks nothing, as without the box. A click on the
 // part of a window's frame (the close button of a window inside the main window) goes on on that part.
 //
-// A button's access key ("&Find": Alt+F) that no other control or menu of the window shares presses the
-// button as a click on it does: the focus moves to the button (the control left runs its LostFocus), and the
-// button's Click follows, as for clickAfterLeaving, with the focus left on the button. An access key that
-// others share only moves the focus to one of them in turn, and clicks nothing.
+// An access key of a menu of the window's menu bar opens the menu wherever the focus is, also where a label or
+// a button of the window shares it ("&Tables" and "&Technical specification": Alt+T opens Tables). A button's
+// access key ("F&ind": Alt+I) that no other control or menu of the window shares presses the button as a click
+// on it does: the focus moves to the button (the control left runs its LostFocus), and the button's Click
+// follows, as for clickAfterLeaving, with the focus left on the button. An access key that other controls share
+// only moves the focus to one of them in turn, and clicks nothing.
 void finishClicksOverLeavingBoxes();
 
 // Gives the focus to a control that takes it in its own press handler (a grid makes the cell pressed

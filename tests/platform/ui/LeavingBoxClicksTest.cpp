@@ -8,8 +8,12 @@
 #include "support/TitleBarButtons.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -287,6 +291,65 @@ TEST(LeavingBoxClicks, AnAccessKeyLeavesTheBoxAndClicksItsButtonOnceTheMessageIs
     QTest::keyClick(w.window.windowHandle(), Qt::Key_G, Qt::AltModifier);
     EXPECT_EQ(w.goes, 1);
     EXPECT_EQ(w.window.focusWidget(), w.go);
+}
+
+// A menu's access key opens the menu wherever the focus is, where a label ("&Technical") or a button ("&Find") of
+// the window shares it, each time it is pressed, with its first item that can be chosen highlighted; Escape closes
+// it, a second Escape leaves the menu bar, and the focus is where it was: no buddy took it, no button clicked. A
+// key that no menu shown has stays the label's.
+TEST(LeavingBoxClicks, AMenusAccessKeyOpensTheMenuWhereverTheFocusIs)
+{
+    QMainWindow main;
+    QMenu* tables = main.menuBar()->addMenu(QStringLiteral("&Tables"));
+    tables->addAction(QStringLiteral("P&rojects"))->setEnabled(false);
+    QAction* defaults = tables->addAction(QStringLiteral("&Default values"));
+    QMenu* file = main.menuBar()->addMenu(QStringLiteral("&File"));
+    QAction* exit = file->addAction(QStringLiteral("E&xit"));
+    main.menuBar()->addMenu(QStringLiteral("&Help"))->menuAction()->setVisible(false);
+    auto* panel = new QWidget;
+    auto* layout = new QVBoxLayout(panel);
+    auto* box = new ui::TextBox;
+    auto* link = new ui::TextBox;
+    auto* help = new ui::TextBox;
+    auto* find = new QPushButton(QStringLiteral("&Find"));
+    int finds = 0;
+    QObject::connect(find, &QPushButton::clicked, [&] { ++finds; });
+    for (auto [caption, buddy] : {std::pair{"&Technical specification:", link}, std::pair{"&Help text:", help}}) {
+        auto* label = new QLabel(QString::fromLatin1(caption));
+        label->setBuddy(buddy);
+        layout->addWidget(label);
+        layout->addWidget(buddy);
+    }
+    layout->addWidget(box);
+    layout->addWidget(find);
+    main.setCentralWidget(panel);
+    main.resize(400, 300);
+    main.show();
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    for (QWidget* focus : {static_cast<QWidget*>(box), static_cast<QWidget*>(find)}) {
+        for (const auto& [key, menu, first] :
+             {std::tuple{Qt::Key_T, tables, defaults}, std::tuple{Qt::Key_F, file, exit}}) {
+            for (int time = 1; time <= 2; ++time) {
+                SCOPED_TRACE(QStringLiteral("%1, Alt+%2, time %3")
+                                 .arg(QString::fromLatin1(focus->metaObject()->className()),
+                                      QKeySequence(key).toString(), QString::number(time))
+                                 .toStdString());
+                focus->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(main.windowHandle(), key, Qt::AltModifier);
+                EXPECT_EQ(QApplication::activePopupWidget(), menu);
+                EXPECT_EQ(menu->activeAction(), first);
+                QTest::keyClick(main.windowHandle(), Qt::Key_Escape);
+                EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+                QTest::keyClick(main.windowHandle(), Qt::Key_Escape);
+                EXPECT_EQ(QApplication::focusWidget(), focus);
+            }
+        }
+    }
+    EXPECT_EQ(finds, 0);
+    QTest::keyClick(main.windowHandle(), Qt::Key_H, Qt::AltModifier);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), help);
 }
 
 // The close button of a window inside the area, clicked while a box of another window shows its message:
