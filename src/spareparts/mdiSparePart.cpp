@@ -91,7 +91,8 @@ mdiSparePart::mdiSparePart(SparePartMode mode, QWidget* parent) : QWidget(parent
     ui::setTabOrder({txtSPEquipManuPartNo, cmbSPEquipManuName, txtSPOrgManuPartNo, cmbOrigManuf, txtSPDescription,
                      cmbUnitOfMes, txtSPUnitPrice, cmbCurrency, txtSPDeliveryTime, cmbLeadTime, cmdEdit, txtDimension,
                      txtMaterial, txtHazardous, txtShelfLife, txtUserDef1, txtUserDef2, cmdOK, cmdCancel});
-    m_roles = new ui::ButtonRoles(this, cmdOK, cmdCancel);
+    // Enter presses OK; Escape presses nothing, so that what was typed is not dropped by a key.
+    m_roles = new ui::ButtonRoles(this, cmdOK);
     connectHandlers();
     resize(ui::twipsToPixels(8600), ui::twipsToPixels(6700));
 }

@@ -245,6 +245,38 @@ TEST_F(SpareWindows, EditorFieldsBehaveAsTyped)
     EXPECT_EQ(editor->txtSPUnitPrice->Text(), QStringLiteral(".50"));
 }
 
+// Escape presses no button of the spare-part editor: what was typed stays, with the editor open and the focus where
+// it was. Enter presses OK, whose check comes.
+TEST_F(SpareWindows, EscapeLeavesTheEditorAndWhatWasTypedAndEnterPressesOK)
+{
+    mdiSparePart* editor = OpenSparePartEditorWindow(SparePartMode::New);
+    QPointer<mdiSparePart> open = editor;
+    editor->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor->window()));
+    QTest::mouseClick(editor->txtSPDescription, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), editor->txtSPDescription);
+    QWindow* keys = editor->window()->windowHandle();
+    for (const char c : {'S', 'e', 'a', 'l'})
+        QTest::keyClick(keys, c);
+    {
+        ScriptedDialogs none; // any box fails the test
+        QTest::keyClick(keys, Qt::Key_Escape);
+        QApplication::processEvents();
+        none.verify();
+    }
+    ASSERT_TRUE(open);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->txtSPDescription->Text(), QStringLiteral("Seal"));
+    EXPECT_EQ(QApplication::focusWidget(), editor->txtSPDescription);
+    ScriptedDialogs check;
+    check.expectMsgBox(QStringLiteral("The following field(s) are required or incorrect: \nEquipment manufacturer part "
+                                      "number\nEquipment manufacturer name\nUnit of measure\nUnit Price\nDelivery "
+                                      "time\n"),
+                       vbInformation, vbOK);
+    QTest::keyClick(keys, Qt::Key_Return);
+    check.verify();
+}
+
 // The original manufacturer's type-ahead runs when a letter typed comes up, not for a key held with Ctrl or Alt,
 // also when Ctrl is let go before the letter: Ctrl+A selects the name for the name typed next, and Ctrl+X of the
 // whole name leaves the box empty.

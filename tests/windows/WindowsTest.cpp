@@ -176,6 +176,35 @@ TEST_P(Windows, OpenEveryMenuWithItsAccessKeyWhereverTheFocusIs)
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }
 
+// The windows whose Parts give them no default and no cancel button, and the spare-part editor, whose OK is its
+// default button and which has no cancel button: the keys typed where the window puts the focus press no button,
+// the window stays open and no box comes.
+class RoleKeys : public Windows {
+public:
+    static std::vector<WindowCase> cases();
+};
+
+TEST_P(RoleKeys, PressNoButtonWhereTheWindowHasNone)
+{
+    const WindowCase& c = GetParam();
+    const std::vector<Qt::Key> keys =
+        c.formName() == "mdiSparePart" ? std::vector{Qt::Key_Escape} : std::vector{Qt::Key_Return, Qt::Key_Escape};
+    const QStringList faults = openAndCheck(c, [&](QWidget* shown) {
+        const QPointer<QWidget> window = shown;
+        window->window()->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window->window()));
+        const QString focus = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+        for (const Qt::Key key : keys) {
+            QTest::keyClick(window->window()->windowHandle(), key);
+            QApplication::processEvents();
+            if (!window || !window->isVisible())
+                return QStringList{QKeySequence(key).toString() + " in " + focus + " closed the window"};
+        }
+        return QStringList();
+    });
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}
+
 // Every window of the program with the way the user reaches it: a menu command, a command on the
 // overview's selection, or the procedure that shows it. A window that only a deeper step of another
 // window shows (a question, a dialog over a grid) is made as that step makes it.
@@ -411,6 +440,20 @@ const WindowCase kWindows[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(All, Windows, ::testing::ValuesIn(kWindows),
+                         [](const ::testing::TestParamInfo<WindowCase>& info) { return std::string(info.param.name); });
+
+std::vector<WindowCase> RoleKeys::cases()
+{
+    const QStringList names = {
+        "mdiCopySPIR",     "mdiCurrency",          "frmDrawNo",   "frmRemoveSparePartQuestion", "frmEnterCodeRange",
+        "frmPrintOptions", "frmInvalidDateFormat", "mdiSparePart"};
+    std::vector<WindowCase> chosen;
+    std::copy_if(std::begin(kWindows), std::end(kWindows), std::back_inserter(chosen),
+                 [&](const WindowCase& c) { return names.contains(QString::fromLatin1(c.name)); });
+    return chosen;
+}
+
+INSTANTIATE_TEST_SUITE_P(WithoutThem, RoleKeys, ::testing::ValuesIn(RoleKeys::cases()),
                          [](const ::testing::TestParamInfo<WindowCase>& info) { return std::string(info.param.name); });
 
 } // namespace
