@@ -36,6 +36,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDate>
@@ -1987,6 +1988,30 @@ TEST_F(OverviewInMainWindowTest, TheDrawingNumberTakesAltGrsCharactersAndNoAltOr
     EXPECT_EQ(overview->fraSpPart->txtSPDrawNo->Text(), "D1@{");
     test::ClickMiddle(overview->cmdOK);
     EXPECT_EQ(scalar(line.stored).toString(), "D1@{");
+}
+
+// A paste that Pos no. cuts at its seven characters is one step for Ctrl+Z, with Ctrl+V as with Edit > Paste: Ctrl+Z
+// gives back the number as it stood before the paste.
+TEST_F(OverviewInMainWindowTest, APasteCutShortByPosNoIsTakenBackWithCtrlZ)
+{
+    const ShownNode line{"A1", "S1 E10", [&] { return overview->fraSpPart->txtSPPosNo; },
+                         "SELECT PosNo FROM SPARESPIREQUIP WHERE SpareSpirEquipID = 1", nullptr, nullptr};
+    showNode(line);
+    ui::TextBox* box = overview->fraSpPart->txtSPPosNo;
+    for (const bool fromTheMenu : {false, true}) {
+        SCOPED_TRACE(fromTheMenu ? "Edit > Paste" : "Ctrl+V");
+        test::ClickMiddle(box);
+        ASSERT_EQ(QApplication::focusWidget(), box);
+        pressKey(Qt::Key_End);
+        QApplication::clipboard()->setText("456789012");
+        if (fromTheMenu)
+            test::ClickMenuItem(main, "mnuEdit", "mnuEditPaste");
+        else
+            test::PressCtrl(main.windowHandle(), 'V');
+        EXPECT_EQ(box->Text(), "3456789");
+        test::PressCtrl(main.windowHandle(), 'Z');
+        EXPECT_EQ(box->Text(), "3");
+    }
 }
 
 // Parts per unit stored with Enter: the warning, then OK stores the line and the focus is back in the box. A
