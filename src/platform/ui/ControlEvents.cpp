@@ -228,6 +228,9 @@ private:
             if (p.window == window)
                 p.boxed = true;
         }
+        // A click held for its button to come up while a box opened after the leaving holds its window: it ends
+        // there, as a click does behind a window that the leaving opened. Its release will not reach the window.
+        m_awaiting.removeIf([window](const Rest& rest) { return !rest.press.window || rest.press.window == window; });
     }
 
     void closing(QWidget* widget)

@@ -73,7 +73,9 @@ bool isLeaving(const QWidget* control, const QFocusEvent* event);
 // The same holds when the box comes once the button has been answered with a key while the mouse button is
 // still down: the click goes on when the button comes up, where it comes up, so that a button let go beside
 // the control pressed (or the part of the frame pressed) clicks nothing, as without the box. A click on the
-// part of a window's frame (the close button of a window inside the main window) goes on on that part.
+// part of a window's frame (the close button of a window inside the main window) goes on on that part. A second
+// box, put off by the leaving, that holds the window before the button comes up ends the click: a held click is
+// given once at the most, and only where it was made.
 //
 // An access key of a menu of the window's menu bar opens the menu wherever the focus is, also where a label or
 // a button of the window shares it ("&Tables" and "&Technical specification": Alt+T opens Tables). A button's

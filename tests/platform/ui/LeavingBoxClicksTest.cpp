@@ -190,6 +190,39 @@ TEST(LeavingBoxClicks, AClickLetGoBesideTheButtonPressedClicksNothing)
     }
 }
 
+// The leaving's message is answered with Enter while the mouse button is down, and a second box that the leaving
+// put off holds the window when the button comes up: the click ends there, as any click behind a window that the
+// leaving opened. The user's next click is a click of its own: on the button or the cell pressed first, it clicks
+// once; on Cancel, it clicks Cancel alone.
+TEST(LeavingBoxClicks, AClickWhoseButtonComesUpBehindASecondBoxEndsThere)
+{
+    for (const bool onGrid : {false, true}) {
+        for (const bool nextOnCancel : {false, true}) {
+            SCOPED_TRACE(std::string(onGrid ? "grid" : "button") + (nextOnCancel ? ", then Cancel" : ", then again"));
+            Window w([](ui::TextBox* box) { ui::RunLater(box, [] { ui::MsgBox(QStringLiteral("Held")); }); });
+            QWindow* window = w.window.windowHandle();
+            const int& clicks = onGrid ? w.gridClicks : w.clicks;
+            const QPoint at = onGrid ? w.cellPoint() : w.button->mapTo(&w.window, w.button->rect().center());
+            {
+                test::ModalBoxes boxes;
+                boxes.expectEnter(QStringLiteral("Leaving"));
+                boxes.expect(QStringLiteral("Held"), ui::vbOK,
+                             [&] { QTest::mouseRelease(window, Qt::LeftButton, {}, at); });
+                QTest::mousePress(window, Qt::LeftButton, {}, at);
+                ASSERT_TRUE(boxes.allAnswered());
+            }
+            EXPECT_EQ(clicks, 0);
+            w.window.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
+            QTest::mouseClick(window, Qt::LeftButton, {},
+                              nextOnCancel ? w.cancel->mapTo(&w.window, w.cancel->rect().center()) : at);
+            QTest::qWait(20);
+            EXPECT_EQ(clicks, nextOnCancel ? 0 : 1);
+            EXPECT_EQ(w.cancels, nextOnCancel ? 1 : 0);
+        }
+    }
+}
+
 // Enter on the default button and Escape on the cancel button leave the box first, as a click on the button
 // would: the message comes before the button's click, and a leaving refused ends the key there.
 TEST(LeavingBoxClicks, EnterAndEscapeLeaveTheBoxBeforeTheirButtonsClick)
