@@ -2014,6 +2014,30 @@ TEST_F(OverviewInMainWindowTest, APasteCutShortByPosNoIsTakenBackWithCtrlZ)
     }
 }
 
+// After Enter stored the line and gave the focus back to the drawing number, a paste from the Edit menu changes the
+// box as typing does: leaving it cleans it again, and the line stores the cleaned number.
+TEST_F(OverviewInMainWindowTest, ADrawingNumberPastedAfterEnterIsCleanedWhenLeft)
+{
+    const ShownNode line{"A1", "S1 E10", [&] { return overview->fraSpPart->txtSPDrawNo; },
+                         "SELECT DrawNo FROM SPARESPIREQUIP WHERE SpareSpirEquipID = 1", nullptr, nullptr};
+    showNode(line);
+    test::ClickMiddle(line.box());
+    pressKey(Qt::Key_End);
+    QTest::keyClick(main.windowHandle(), '9');
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(scalar(line.stored).toString(), "D19");
+    activateMain();
+    ASSERT_EQ(QApplication::focusWidget(), line.box());
+    QApplication::clipboard()->setText(";x");
+    test::ClickMenuItem(main, "mnuEdit", "mnuEditPaste");
+    ASSERT_EQ(overview->fraSpPart->txtSPDrawNo->Text(), "D19;x");
+    test::ModalBoxes boxes;
+    boxes.expect("Do you want to keep the changes ?", ui::vbYes);
+    QTest::mouseClick(main.windowHandle(), Qt::LeftButton, {}, nodeTextPoint("A2"));
+    ASSERT_TRUE(boxes.allAnswered());
+    EXPECT_EQ(scalar(line.stored).toString(), "D19x");
+}
+
 // Parts per unit stored with Enter: the warning, then OK stores the line and the focus is back in the box. A
 // click on another line then shows that line without a word, as after a click on OK: the warning was given for
 // the number stored, and the panel holds no change to keep.

@@ -6,13 +6,16 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QList>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QShortcutEvent>
 #include <QWidget>
@@ -336,8 +339,9 @@ private:
 
 // The control a key that pressed a button gave the focus back to (see clickOnceLeft): it was left and checked
 // for the click, as when the button is clicked with the mouse, which keeps the focus. Until the user works
-// in it again (a key other than Tab, a press, the wheel, text from an input method), leaving it is no new
-// leaving. It hears its keys after the program's own filters, so a key that presses a button is no work.
+// in it again (a key other than Tab, a press, the wheel, text from an input method) or its text changes in any
+// other way (a paste or a deletion from a menu, a drop), leaving it is no new leaving. It hears its keys after the
+// program's own filters, so a key that presses a button is no work.
 class CheckedControl : public QObject {
 public:
     void set(QWidget* control)
@@ -345,6 +349,13 @@ public:
         clear();
         m_control = control;
         control->installEventFilter(this);
+        const auto changed = [this] { clear(); };
+        if (auto* edit = qobject_cast<QLineEdit*>(control))
+            m_changed = connect(edit, &QLineEdit::textChanged, this, changed);
+        else if (auto* text = qobject_cast<QPlainTextEdit*>(control))
+            m_changed = connect(text, &QPlainTextEdit::textChanged, this, changed);
+        else if (auto* combo = qobject_cast<QComboBox*>(control))
+            m_changed = connect(combo, &QComboBox::currentTextChanged, this, changed);
     }
 
     // True, once, for the control given back and anything inside it.
@@ -382,9 +393,11 @@ private:
         if (m_control)
             m_control->removeEventFilter(this);
         m_control = nullptr;
+        disconnect(m_changed);
     }
 
     QPointer<QWidget> m_control;
+    QMetaObject::Connection m_changed;
 };
 
 CheckedControl* checkedControl()

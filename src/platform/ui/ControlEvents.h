@@ -97,7 +97,8 @@ void takeFocusOnPress(QWidget* control, QWidget* pressed, const QMouseEvent* eve
 // A key that presses a button (Enter on the default button, Escape on the cancel button) goes through here;
 // after the Click the focus goes back to the control left, where the key was typed, when the Click has left
 // it on the button. That control was left and checked for the click, as a click with the mouse would have
-// left it: leaving it again raises no LostFocus until the user works in it (a key other than Tab, a press).
+// left it: leaving it again raises no LostFocus until the user works in it (a key other than Tab, a press) or its
+// text changes otherwise (a paste or a deletion from a menu, a drop).
 void clickAfterLeaving(QAbstractButton* button);
 
 } // namespace quorvel::ui::ControlEvents

@@ -14,6 +14,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -248,9 +249,22 @@ TEST(LeavingBoxClicks, EnterAndEscapeLeaveTheBoxBeforeTheirButtonsClick)
 
 // After Enter the focus is back in the box, which has been left and checked for the click: leaving it again
 // says nothing more, as after a click on the button with the mouse, which keeps the focus; a key typed in it
-// meanwhile makes its next leaving one again.
+// meanwhile, or any other change of its text (a drop, a menu's paste or deletion, which change it as code does),
+// makes its next leaving one again.
 TEST(LeavingBoxClicks, TheBoxEnterLeftIsNotLeftAgainUntilTheUserWorksInIt)
 {
+    // A text dragged from elsewhere and let go in the middle of the box.
+    const auto dropText = [](QWidget* box, const QString& text) {
+        QMimeData data;
+        data.setText(text);
+        const QPointF at = QRectF(box->rect()).center();
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(box, &enter);
+        QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(box, &move);
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(box, &drop);
+    };
     const auto clickCancel = [](Window& w) {
         QTest::mouseClick(w.window.windowHandle(), Qt::LeftButton, {},
                           w.cancel->mapTo(&w.window, w.cancel->rect().center()));
@@ -276,10 +290,29 @@ TEST(LeavingBoxClicks, TheBoxEnterLeftIsNotLeftAgainUntilTheUserWorksInIt)
              clickCancel(w);
          },
          true, 1, 1},
+        {"a text dropped into it, then a click on the cancel button",
+         [&](Window& w) {
+             dropText(w.box, QStringLiteral("7"));
+             clickCancel(w);
+         },
+         true, 1, 1},
+        {"a paste from a menu, then a click on the cancel button",
+         [&](Window& w) {
+             w.box->setSelText(QStringLiteral("7"));
+             clickCancel(w);
+         },
+         true, 1, 1},
+        {"a deletion from a menu, then a click on the cancel button",
+         [&](Window& w) {
+             w.box->QLineEdit::setText(QStringLiteral("1"));
+             clickCancel(w);
+         },
+         true, 1, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Window w([](ui::TextBox*) {});
+        w.box->setText(QStringLiteral("15"));
         w.leaveWith(Qt::Key_Return);
         ASSERT_EQ(w.window.focusWidget(), w.box);
         ASSERT_EQ(w.clicks, 1);
@@ -287,7 +320,7 @@ TEST(LeavingBoxClicks, TheBoxEnterLeftIsNotLeftAgainUntilTheUserWorksInIt)
         if (c.leftAgain)
             boxes.expect(QStringLiteral("Leaving"), ui::vbOK);
         c.next(w);
-        ASSERT_TRUE(boxes.allAnswered());
+        EXPECT_TRUE(boxes.allAnswered());
         EXPECT_EQ(boxes.shown().size(), c.leftAgain ? 1 : 0);
         EXPECT_EQ(w.clicks, c.clicks);
         EXPECT_EQ(w.cancels, c.cancels);
