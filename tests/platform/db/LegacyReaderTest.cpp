@@ -6,8 +6,10 @@
 
 #include <QFile>
 #include <QtEndian>
+#include <algorithm>
 #include <cstring>
 #include <functional>
+#include <limits>
 
 using namespace quorvel::db;
 using quorvel::test::Rows;
@@ -91,6 +93,37 @@ struct JetBytes {
         qToLittleEndian(quint32(value.size()), header.data());
         qToLittleEndian(next, header.data() + 4);
         return header;
+    }
+
+    // A row of a table whose columns all have variable-length values (as those of Customers), as Jet 3
+    // keeps it: the column count and the values (a null QByteArray for Null); then, from the row's end
+    // backwards, the null flags, the count of values, for each 256 bytes of the row after the first the
+    // number of the first value at or beyond that mark (0xff where none is), each value's offset and that
+    // of their end, in single bytes.
+    static QByteArray variableRow(const QList<QByteArray>& values)
+    {
+        QByteArray body(1, char(values.size()));
+        QByteArray flags((values.size() + 7) / 8, '\0');
+        std::vector<int> offsets;
+        for (int i = 0; i < values.size(); ++i) {
+            offsets.push_back(int(body.size()));
+            body += values.at(i);
+            if (!values.at(i).isNull())
+                flags[i / 8] = char(flags.at(i / 8) | 1 << (i % 8));
+        }
+        offsets.push_back(int(body.size()));
+        qsizetype marks = 0;
+        while ((body.size() + qsizetype(offsets.size()) + marks + 1 + flags.size() - 1) / 256 != marks)
+            ++marks;
+        QByteArray row = body;
+        for (auto offset = offsets.rbegin(); offset != offsets.rend(); ++offset)
+            row += char(*offset & 0xff);
+        for (qsizetype mark = marks; mark >= 1; --mark) {
+            const auto first = std::find_if(offsets.begin(), offsets.end(), [&](int o) { return o >= 256 * mark; });
+            row += char(first == offsets.end() ? 0xff : first - offsets.begin());
+        }
+        row += char(values.size());
+        return row + flags;
     }
 
     QString write(const QString& path) const
@@ -336,6 +369,112 @@ TEST_F(DbTest, LongNotesReadWhole)
     // The rest of the table as it was.
     const QString rest = QStringLiteral("SELECT EmployeeID, LastName, Photo, ReportsTo FROM Employees ORDER BY rowid");
     EXPECT_EQ(Rows(*db, rest), Rows(*Database::open(nwind()), rest));
+}
+
+// A row longer than 256 bytes keeps, for the offsets of its values beyond each 256 bytes, the number of
+// the first value there. Rows of Customers (table definition on page 77, its usage map's bits from page
+// 0 in the row it names) of 255 to 1400 bytes, a long value placed first, in the middle and last, read
+// whole: those of a page appended, named by the map and counted by the table.
+TEST_F(DbTest, RowsLongerThan256BytesReadWhole)
+{
+    JetBytes jet;
+    const int customers = 77;
+    QList<QByteArray> rows;
+    QStringList expected;
+    for (const int longValue : {1, 4, 10})
+        for (const int length : {255, 256, 300, 511, 512, 700, 1400}) {
+            QList<QByteArray> values = {"X" + QByteArray::number(rows.size()).rightJustified(4, '0'),
+                                        "Caf\xe9 Nr. " + QByteArray::number(length),
+                                        "Contact",
+                                        QByteArray(),
+                                        "",
+                                        "City",
+                                        QByteArray(),
+                                        "12345",
+                                        "Country",
+                                        "Phone",
+                                        QByteArray()};
+            values[longValue] += QByteArray(length - JetBytes::variableRow(values).size(), 'a');
+            // Where the marks the row needs take up the last byte of the length asked for.
+            while (JetBytes::variableRow(values).size() > length)
+                values[longValue].chop(1);
+            rows.append(JetBytes::variableRow(values));
+            QStringList fields;
+            for (const QByteArray& v : values)
+                fields.append(v.isNull() ? QStringLiteral("<null>") : quorvel::sys::fromWindows1252(v));
+            expected.append(fields.join(QLatin1Char('|')));
+        }
+    const quint32 map = jet.u32(customers, 35);
+    char* bits = jet.at(int(map >> 8), jet.rowStart(int(map >> 8), int(map & 0xff))) + 5;
+    QByteArray customersPage(4, '\0');
+    qToLittleEndian<quint32>(customers, customersPage.data());
+    for (qsizetype from = 0, to = 0; from < rows.size(); from = to) {
+        qsizetype bytes = 0;
+        for (to = from; to < rows.size() && bytes + rows.at(to).size() + 2 < JetBytes::kPage - 10; ++to)
+            bytes += rows.at(to).size() + 2;
+        const int page = jet.appendPage(1, customersPage, rows.mid(from, to - from));
+        bits[page / 8] = char(bits[page / 8] | 1 << (page % 8));
+    }
+    jet.set32(customers, 12, jet.u32(customers, 12) + quint32(rows.size()));
+
+    auto db = Database::open(jet.write(file(QStringLiteral("long rows.mdb"))));
+    EXPECT_EQ(Rows(*db, QStringLiteral("SELECT * FROM Customers WHERE CustomerID LIKE 'X*' ORDER BY rowid")), expected);
+    const QString rest = QStringLiteral("SELECT * FROM Customers WHERE CustomerID NOT LIKE 'X*' ORDER BY rowid");
+    EXPECT_EQ(Rows(*db, rest), Rows(*Database::open(nwind()), rest));
+}
+
+// A date is kept as the days since 30 December 1899, its time of day as the fraction (of a date before
+// it, as a positive fraction of its day), and read to the second. A date Jet cannot hold (before the
+// year 100, after 9999, not a number) is a damaged file. A Single is read as the shortest number that
+// gives it back (as it was typed), Currency to its ten-thousandths. Page 108 holds the rows of
+// Employees, whose birth date lies at 4 in their fixed-length part, after their column count; page 417
+// rows of Order Details, whose price (Currency) lies at 8, the discount (Single) at 18.
+TEST_F(DbTest, ValuesAreReadAsTheirTypesKeepThem)
+{
+    const int employees = 108, details = 417;
+    const QList<QPair<double, QString>> dates = {
+        {36526.5, QStringLiteral("2000-01-01 12:00:00")},       {-1.25, QStringLiteral("1899-12-29 06:00:00")},
+        {1.0 / 3, QStringLiteral("1899-12-30 08:00:00")},       {0.99999999, QStringLiteral("1899-12-31")},
+        {-0.5, QStringLiteral("1899-12-30 12:00:00")},          {-657434, QStringLiteral("0100-01-01")},
+        {2958465.99998, QStringLiteral("9999-12-31 23:59:58")}, {35000.000001, QStringLiteral("1995-10-28")},
+    };
+    const QList<QPair<qint64, double>> prices = {
+        {-10000, -1.0},
+        {1, 0.0001},
+        {std::numeric_limits<qint64>::min(), -922337203685477.5808},
+    };
+    JetBytes jet;
+    const auto birthDate = [&](JetBytes& bytes, int row) {
+        return bytes.at(employees, bytes.rowStart(employees, row) + 5);
+    };
+    for (int row = 0; row < dates.size(); ++row)
+        qToLittleEndian(dates.at(row).first, birthDate(jet, row));
+    for (int row = 0; row < prices.size(); ++row)
+        qToLittleEndian(prices.at(row).first, jet.at(details, jet.rowStart(details, row) + 9));
+    qToLittleEndian(0.1f, jet.at(details, jet.rowStart(details, 0) + 19));
+    auto db = Database::open(jet.write(file(QStringLiteral("values.mdb"))));
+
+    QStringList expected;
+    for (const auto& [days, text] : dates)
+        expected.append(QLatin1Char('\'') + text + QLatin1Char('\''));
+    EXPECT_EQ(
+        Rows(*db, QStringLiteral("SELECT quote(BirthDate) FROM Employees ORDER BY rowid LIMIT %1").arg(dates.size()))
+            .join(QLatin1Char(','))
+            .toStdString(),
+        expected.join(QLatin1Char(',')).toStdString());
+    Recordset rs = db->openRecordset(QStringLiteral("SELECT UnitPrice, Discount FROM [Order Details] ORDER BY rowid"));
+    for (const auto& [units, price] : prices) {
+        EXPECT_EQ(rs.field(0).toDouble(), price) << units;
+        rs.moveNext();
+    }
+    rs.moveFirst();
+    EXPECT_EQ(rs.field(1).toDouble(), 0.1);
+
+    for (const double refused : {-657435.5, 2958466.0, std::numeric_limits<double>::quiet_NaN()}) {
+        JetBytes damaged;
+        qToLittleEndian(refused, birthDate(damaged, 0));
+        expectRefused(damaged.write(file(QStringLiteral("date.mdb"))));
+    }
 }
 
 // A Binary column keeps up to 255 bytes in the row itself. Two text columns of Suppliers made Binary
