@@ -69,7 +69,9 @@ std::vector<jet::Column> readColumns(MdbCatalogEntry* entry, const jet::File& fi
         c.fixedOffset = col->fixed_offset;
         c.variableIndex = int(col->var_col_num);
         c.rowIndex = col->col_num;
-        c.scale = col->col_scale;
+        // A Decimal column's definition gives its precision, then its scale: the library keeps the
+        // second in col_prec (and prints the column's values with it).
+        c.scale = col->col_prec;
         read.push_back(c);
     }
     return read;
