@@ -1,4 +1,5 @@
 #include "DbFixture.h"
+#include "support/LegacyJetFile.h"
 
 #include <QFile>
 #include <QtEndian>
@@ -139,30 +140,6 @@ QByteArray dataPage(const QByteArray& owner, const QList<QByteArray>& rows)
     return page;
 }
 
-// The first page: the file's kind, and after 0x18 the 128 bytes that the format masks (RC4 with a key
-// of its own) holding nothing: no page of the file is encrypted.
-QByteArray headerPage()
-{
-    QByteArray page(kPage, '\0');
-    page.replace(4, 15, "Standard Jet DB");
-    page[0x14] = 1;
-    const quint8 key[] = {0xc7, 0xda, 0x39, 0x6b};
-    quint8 s[256];
-    for (int i = 0; i < 256; ++i)
-        s[i] = quint8(i);
-    for (int i = 0, j = 0; i < 256; ++i) {
-        j = (j + s[i] + key[i % 4]) % 256;
-        std::swap(s[i], s[j]);
-    }
-    for (int n = 0, i = 0, j = 0; n < 128; ++n) {
-        i = (i + 1) % 256;
-        j = (j + s[i]) % 256;
-        std::swap(s[i], s[j]);
-        page[0x18 + n] = char(s[(s[i] + s[j]) % 256]);
-    }
-    return page;
-}
-
 // A usage map of the first kind: the pages from page 0, one bit each.
 QByteArray usageMap(const QList<int>& pages)
 {
@@ -190,7 +167,7 @@ QByteArray decimal(bool negative, quint64 high, quint64 low)
 }
 
 struct Jet4File {
-    std::vector<QByteArray> pages = {headerPage(), dataPage(QByteArray(4, '\0'), {})};
+    std::vector<QByteArray> pages = {quorvel::test::JetHeaderPage(false), dataPage(QByteArray(4, '\0'), {})};
 
     int append(const QByteArray& page)
     {

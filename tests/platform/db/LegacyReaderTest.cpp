@@ -2,6 +2,7 @@
 
 #include "platform/db/Schema.h"
 #include "platform/sys/TextFile.h"
+#include "support/LegacyJetFile.h"
 #include "support/WorkbookNumbers.h"
 
 #include <QFile>
@@ -95,35 +96,15 @@ struct JetBytes {
         return header;
     }
 
-    // A row of a table whose columns all have variable-length values (as those of Customers), as Jet 3
-    // keeps it: the column count and the values (a null QByteArray for Null); then, from the row's end
-    // backwards, the null flags, the count of values, for each 256 bytes of the row after the first the
-    // number of the first value at or beyond that mark (0xff where none is), each value's offset and that
-    // of their end, in single bytes.
+    // A row of a table whose columns all have variable-length values (as those of Customers): a null
+    // QByteArray for Null.
     static QByteArray variableRow(const QList<QByteArray>& values)
     {
-        QByteArray body(1, char(values.size()));
-        QByteArray flags((values.size() + 7) / 8, '\0');
-        std::vector<int> offsets;
-        for (int i = 0; i < values.size(); ++i) {
-            offsets.push_back(int(body.size()));
-            body += values.at(i);
+        QList<int> present;
+        for (int i = 0; i < values.size(); ++i)
             if (!values.at(i).isNull())
-                flags[i / 8] = char(flags.at(i / 8) | 1 << (i % 8));
-        }
-        offsets.push_back(int(body.size()));
-        qsizetype marks = 0;
-        while ((body.size() + qsizetype(offsets.size()) + marks + 1 + flags.size() - 1) / 256 != marks)
-            ++marks;
-        QByteArray row = body;
-        for (auto offset = offsets.rbegin(); offset != offsets.rend(); ++offset)
-            row += char(*offset & 0xff);
-        for (qsizetype mark = marks; mark >= 1; --mark) {
-            const auto first = std::find_if(offsets.begin(), offsets.end(), [&](int o) { return o >= 256 * mark; });
-            row += char(first == offsets.end() ? 0xff : first - offsets.begin());
-        }
-        row += char(values.size());
-        return row + flags;
+                present.append(i);
+        return quorvel::test::Jet3Row(int(values.size()), {}, values, present);
     }
 
     QString write(const QString& path) const
