@@ -5,6 +5,7 @@
 #include "support/LegacyJetFile.h"
 #include "support/WorkbookNumbers.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QtEndian>
 #include <algorithm>
@@ -402,6 +403,45 @@ TEST_F(DbTest, RowsLongerThan256BytesReadWhole)
     EXPECT_EQ(Rows(*db, QStringLiteral("SELECT * FROM Customers WHERE CustomerID LIKE 'X*' ORDER BY rowid")), expected);
     const QString rest = QStringLiteral("SELECT * FROM Customers WHERE CustomerID NOT LIKE 'X*' ORDER BY rowid");
     EXPECT_EQ(Rows(*db, rest), Rows(*Database::open(nwind()), rest));
+}
+
+// A table of 120 columns with long names, whose definition goes on over several pages, reads with
+// every column and value (the file written from a database of the same table).
+TEST_F(DbTest, ATableWhoseDefinitionTakesSeveralPagesReadsWhole)
+{
+    TableDef wide{QStringLiteral("Wide"), {}, {}, {}};
+    QVariantList values;
+    for (int i = 0; i < 120; ++i) {
+        FieldDef field{QStringLiteral("A column with quite a long name, number %1").arg(i)};
+        const FieldType types[] = {FieldType::Long, FieldType::Text, FieldType::Double, FieldType::DateTime};
+        field.type = types[i % 4];
+        field.size = field.type == FieldType::Text ? 20 : 0;
+        const QVariant kinds[] = {i * 1000, QStringLiteral("Wert %1 für ä").arg(i), i / 8.0,
+                                  QDateTime(QDate(2001, 2, i % 28 + 1), QTime(10, i % 60))};
+        values.append(kinds[i % 4]);
+        wide.fields.append(field);
+    }
+    createTable(*db, wide);
+    const QString insert =
+        QStringLiteral("INSERT INTO Wide VALUES (%1)").arg(QStringList(120, QStringLiteral("?")).join(','));
+    db->execute(insert, values);
+    db->execute(insert, QVariantList(120));
+    db->close();
+
+    const QString jet = file(QStringLiteral("wide.mdb"));
+    quorvel::test::WriteJetFile(file(QStringLiteral("test.mdb")), jet);
+    JetBytes bytes;
+    QFile written(jet);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    bytes.bytes = written.readAll();
+    int continued = 0;
+    for (int page = 0; page < bytes.pages(); ++page)
+        continued += *bytes.at(page, 0) == 2 && bytes.u32(page, 4) != 0 ? 1 : 0;
+    ASSERT_GE(continued, 2);
+
+    const QString sql = QStringLiteral("SELECT * FROM Wide ORDER BY rowid");
+    EXPECT_EQ(Rows(*Database::open(jet), sql), Rows(*Database::open(file(QStringLiteral("test.mdb"))), sql));
+    EXPECT_EQ(readTableDef(*Database::open(jet), QStringLiteral("Wide")).fields.size(), 120);
 }
 
 // A date is kept as the days since 30 December 1899, its time of day as the fraction (of a date before
