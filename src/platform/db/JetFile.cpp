@@ -447,10 +447,7 @@ QByteArray File::longValue(const QByteArray& field)
     case kPieces: {
         QByteArray value;
         value.reserve(length);
-        std::set<quint32> seen;
         for (quint32 next = pointer; next != 0;) {
-            if (!seen.insert(next).second)
-                damaged();
             const QByteArray piece = longValuePiece(next);
             if (piece.size() < 4 || value.size() + piece.size() - 4 > length)
                 damaged();
@@ -465,8 +462,13 @@ QByteArray File::longValue(const QByteArray& field)
     }
 }
 
+// A piece of a long value: a row of a page of long values that no other value of the file has used (a
+// value's pieces that lead back into themselves, or values sharing pieces, are a damaged file; the
+// values read then come to no more than the file holds).
 QByteArray File::longValuePiece(quint32 pointer)
 {
+    if (!m_longValuePieces.insert(pointer).second)
+        damaged();
     const QByteArray at = page(pointer >> 8);
     if (at.at(0) != kDataPage || at.mid(4, 4) != kLongValues)
         damaged();

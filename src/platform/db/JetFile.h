@@ -6,6 +6,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <unordered_set>
 #include <vector>
 
 // The pages, rows and values of a legacy Jet file (Jet 3: pages of 2048 bytes, text in Windows-1252;
@@ -98,6 +99,7 @@ private:
     int m_rowCountAt; // where a data page keeps its row count; its rows' offsets follow
     quint32 m_pageCount = 0;
     QFile m_file;
+    std::unordered_set<quint32> m_longValuePieces;
 };
 
 } // namespace quorvel::db::jet

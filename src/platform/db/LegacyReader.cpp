@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <mdbtools.h>
 #include <memory>
+#include <set>
 #include <sqlite3.h>
 #include <vector>
 
@@ -101,6 +102,7 @@ std::vector<UserTable> userTables(MdbHandle* mdb, jet::File& file)
         catalog.columns.push_back(*column);
     }
     std::vector<UserTable> tables;
+    std::set<quint32> pages;
     file.forEachRow(catalog, [&](const QVariantList& row) {
         if (row.at(2) != QVariant(qint64(MDB_TABLE)))
             return;
@@ -109,8 +111,13 @@ std::vector<UserTable> userTables(MdbHandle* mdb, jet::File& file)
         MdbCatalogEntry entry{};
         entry.object_type = MDB_TABLE;
         entry.flags = int(row.at(3).toLongLong());
-        if (mdb_is_user_table(&entry))
-            tables.push_back({row.at(1).toString(), quint32(row.at(0).toLongLong()) & 0x00FFFFFF});
+        if (!mdb_is_user_table(&entry))
+            return;
+        const quint32 page = quint32(row.at(0).toLongLong()) & 0x00FFFFFF;
+        // Each table has a definition of its own.
+        if (!pages.insert(page).second)
+            file.damaged();
+        tables.push_back({row.at(1).toString(), page});
     });
     return tables;
 }

@@ -655,4 +655,12 @@ TEST_F(DbTest, ALongValueWhosePagesLeadBackIntoThemselvesIsRefused)
         EXPECT_EQ(e.number(), err::CorruptFile);
         EXPECT_TRUE(e.description().contains(looped.fileName())) << e.description().toStdString();
     }
+
+    // Two notes (of Employees, page 108) that lie in the same place: each value has pieces of its own, and
+    // values that share them could come to more than the file holds.
+    JetBytes shared;
+    const int employees = 108;
+    std::memcpy(shared.at(employees, shared.variableValue(employees, 1, 12)),
+                shared.at(employees, shared.variableValue(employees, 0, 12)), 12);
+    expectRefused(shared.write(file(QStringLiteral("shared.mdb"))));
 }
