@@ -13,8 +13,9 @@ using namespace quorvel::db;
 // counts at 41 to 45, its usage map's row at 55 and its columns (25 bytes each, then their names in
 // UCS-2) from 63; a row keeps its column count, the offsets of its variable-length values and their
 // count in two bytes each; text is UCS-2, or compressed after the marker FF FE. The library that reads
-// the tables' definitions reads this file's rows, with its own reading of rows, to the same values (but
-// for those it gets wrong: Binary, dates before 1900 and times rounded to midnight).
+// the tables' definitions reads this file's rows, with its own reading of rows, to the same values, but
+// for Binary (Null to it), dates before 1900 and times that round to midnight (which it gets wrong), a
+// Single (given with digits the Single does not hold) and a GUID (written in another form).
 namespace {
 
 constexpr int kPage = 4096;
