@@ -3,11 +3,16 @@
 // alone, the source attached and each listed table copied by one INSERT ... SELECT in one transaction.
 // Run as it stands, the two are measured alternately (random interleaving, 9 repetitions); compare
 // the medians.
+// The same conversion from the old database written as a legacy Jet 3 file, as an old installation
+// keeps it: the file read whole through the legacy reader, then copied.
 // Peak memory: `convert_database --peak-rss=SPIRS` makes a source of SPIRS SPIRs in a child process,
 // converts it once and prints the process's peak resident size (run it for 100 and 1000).
+// `convert_database --make-jet-source=SPIRS PATH` writes such a legacy Jet file of SPIRS SPIRs at PATH,
+// to open and convert in the program.
 #include "BenchSupport.h"
 #include "platform/db/Database.h"
 #include "schema/NewDatabase.h"
+#include "support/LegacyJetFile.h"
 #include "upgrade/Conversion.h"
 #include "upgrade/LegacySource.h"
 #include "upgrade/OldDatabase.h"
@@ -40,15 +45,25 @@ void MakeSource(const QString& path, int spirs)
     bench::FillRealisticSpirs(*db::Database::open(path), spirs);
 }
 
+void MakeJetSource(const QString& path, int spirs)
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("old.mdb"));
+    MakeSource(source, spirs);
+    test::WriteJetFile(source, path);
+}
+
 class Fixture {
 public:
     Fixture()
     {
         MakeSource(source(), kSpirs);
+        test::WriteJetFile(source(), jetSource());
         CreateTemplateDatabase(file(QStringLiteral("template.mdb")));
     }
     QString file(const QString& name) const { return m_dir.filePath(name); }
     QString source() const { return file(QStringLiteral("old.mdb")); }
+    QString jetSource() const { return file(QStringLiteral("old-jet.mdb")); }
     QString target() const { return file(QStringLiteral("New.mdb")); }
     void freshTarget() const
     {
@@ -93,6 +108,21 @@ void ProgramConversionOf1000Spirs(benchmark::State& state)
     state.counters["lines"] = Count(f.target(), "SpirSpare");
 }
 BENCHMARK(ProgramConversionOf1000Spirs)->Unit(benchmark::kMillisecond);
+
+void ProgramConversionOf1000SpirsFromAJetFile(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.freshTarget();
+        state.ResumeTiming();
+        const auto source = JetFileSource(f.jetSource());
+        if (!ConvertFrom(*source, f.target()))
+            state.SkipWithError("the conversion failed");
+    }
+    state.counters["lines"] = Count(f.target(), "SpirSpare");
+}
+BENCHMARK(ProgramConversionOf1000SpirsFromAJetFile)->Unit(benchmark::kMillisecond);
 
 // The bare side: the listed tables copied by the engine itself, columns by name, the template's rows
 // of the tables without a kept key removed first.
@@ -158,6 +188,10 @@ int main(int argc, char** argv)
         const QStringList arguments = app.arguments();
         if (arguments.size() == 3 && arguments[1].startsWith(QStringLiteral("--make-source="))) {
             MakeSource(arguments[2], arguments[1].section(QLatin1Char('='), 1).toInt());
+            return 0;
+        }
+        if (arguments.size() == 3 && arguments[1].startsWith(QStringLiteral("--make-jet-source="))) {
+            MakeJetSource(arguments[2], arguments[1].section(QLatin1Char('='), 1).toInt());
             return 0;
         }
         if (arguments.size() == 2 && arguments[1].startsWith(QStringLiteral("--peak-rss=")))

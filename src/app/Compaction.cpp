@@ -11,13 +11,16 @@
 #include "platform/runtime/Error.h"
 #include "platform/sys/FileSystem.h"
 #include "platform/sys/ReplacedFile.h"
+#include "platform/sys/SharedFolder.h"
 #include "platform/ui/Dialogs.h"
 #include "schema/Workgroup.h"
 
 #include <QFile>
 #include <QFileInfo>
 
-#include <cstdio>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace quorvel {
 
@@ -44,6 +47,8 @@ Compaction::Compaction(const QString& path) : m_path(sys::FileBehind(path)), m_w
 
 Compaction::~Compaction()
 {
+    if (m_workFd >= 0)
+        ::close(m_workFd);
     // Not finished: other connections may open the file again.
     if (m_source)
         IgnoreErrors(lcApp(), [&] { m_source->shareAgain(); });
@@ -66,15 +71,20 @@ void Compaction::compact(const std::shared_ptr<db::Database>& source)
     m_source = database;
     // Work files left by a run of this database's compaction that was killed go first: no other
     // compaction writes them while this one holds the file. A database of that name that a program has
-    // open is in use.
-    for (const QString& file : workFiles())
-        if (QFileInfo::exists(file) && (db::FileInUse(file) || !QFile::remove(file)))
+    // open is in use; anything but a plain file there is another user's, and in the way.
+    const sys::Folder folder = sys::Folder::holding(m_path);
+    for (const QString& file : workFiles()) {
+        const QString name = QFileInfo(file).fileName();
+        if (folder.plainFileAt(name) && (db::FileInUse(file) || !folder.remove(name)))
             throw runtime::Error(runtime::Error::PathFileAccessError);
+    }
+    m_workFd = folder.openOrRaise(QFileInfo(m_work).fileName(), O_RDWR | O_CREAT | O_EXCL, 0600);
     try {
-        database->compactInto(m_work);
-        sys::GiveAccessOf(m_path, m_work);
+        database->compactInto(m_work, m_workFd);
+        sys::GiveAccessOf(m_path, m_workFd);
         // On the disk before it can take the database's place.
-        sys::FlushToDisk(m_work);
+        if (::fsync(m_workFd) != 0)
+            sys::WriteFailed(errno);
     } catch (...) {
         // A partial copy (a full disk) would only hold on to the space.
         removeWorkFiles();
@@ -89,18 +99,28 @@ QStringList Compaction::workFiles() const
 
 void Compaction::removeWorkFiles() const
 {
-    for (const QString& file : workFiles())
-        QFile::remove(file);
+    const sys::Folder folder = sys::Folder::holding(m_path);
+    struct stat made;
+    if (m_workFd >= 0 && ::fstat(m_workFd, &made) == 0)
+        folder.remove(QFileInfo(m_work).fileName(), &made);
+    folder.remove(QFileInfo(m_work).fileName() + QStringLiteral("-journal"));
 }
 
 void Compaction::finish()
 {
     const std::shared_ptr<db::Database> source = std::exchange(m_source, nullptr);
     source->replaceFile([&] {
-        // rename() replaces the file in one step; the folder is flushed so that the step is kept.
-        if (std::rename(QFile::encodeName(m_work).constData(), QFile::encodeName(m_path).constData()) != 0)
+        // The copy made, never what another user put at its name meanwhile; rename() replaces the file
+        // in one step, and the folder is flushed so that the step is kept.
+        const sys::Folder folder = sys::Folder::holding(m_path);
+        const QString work = QFileInfo(m_work).fileName();
+        struct stat made;
+        struct stat named;
+        if (::fstat(m_workFd, &made) != 0 || !folder.stat(work, named) || !sys::SameFile(made, named))
+            throw sys::InTheWay(m_work);
+        if (!folder.rename(work, QFileInfo(m_path).fileName()))
             throw runtime::Error(runtime::Error::PathFileAccessError);
-        sys::FlushToDisk(QFileInfo(m_path).absolutePath());
+        folder.flush();
     });
 }
 
@@ -115,6 +135,8 @@ void CompactDatabaseFile(const QString& path)
         compaction.compact(isOpen ? session.dbCurrent : nullptr);
         compaction.finish();
     } catch (const sys::NotReplaceable& e) {
+        ui::MsgBox(QStringLiteral("Selected database cannot be compacted.\r\n") + e.description(), ui::vbInformation);
+    } catch (const sys::InTheWay& e) {
         ui::MsgBox(QStringLiteral("Selected database cannot be compacted.\r\n") + e.description(), ui::vbInformation);
     } catch (const std::exception& e) {
         const ErrorInfo error = ErrorInfoOf(e);

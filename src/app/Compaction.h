@@ -47,6 +47,7 @@ private:
 
     QString m_path;
     QString m_work;
+    int m_workFd = -1; // the work file made, which the copy goes into
     std::shared_ptr<db::Database> m_source;
 };
 

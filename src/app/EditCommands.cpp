@@ -2,6 +2,7 @@
 
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/TextBox.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -104,6 +105,11 @@ struct TextBox {
     }
     void replaceSelection(const QString& t) const
     {
+        // A box of the program's takes the text as a paste of its own: what it takes is one step for Ctrl+Z.
+        if (auto* box = qobject_cast<ui::TextBox*>(control)) {
+            box->setSelText(t);
+            return;
+        }
         if (auto* e = qobject_cast<QLineEdit*>(control)) {
             e->insert(t);
             return;

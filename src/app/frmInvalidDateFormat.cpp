@@ -49,7 +49,8 @@ frmInvalidDateFormat::frmInvalidDateFormat(QWidget* parent) : QDialog(parent)
 
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
-    new ui::ButtonRoles(this, cmdOK, cmdCancel);
+    // Neither Enter nor Escape answers the dialog: only its buttons do.
+    new ui::ButtonRoles(this);
     Form_Load();
 }
 

@@ -68,7 +68,7 @@ frmCodeEquip::frmCodeEquip(QWidget* parent) : QWidget(parent)
     m_textEditor->mayLeave = [this] { return txtCodeEquip_MayLeave(); };
 
     new ui::ButtonRoles(this, nullptr, cmdCancel);
-    ui::keepEnter({txtCodeEquip});
+    ui::keepCellEditorKeys({cmbCodeEquip, cmbObjComb});
 
     connect(MSFGEquip, &ui::FlexGrid::Click, this, &frmCodeEquip::MSFGEquip_Click);
     connect(MSFGEquip, &ui::FlexGrid::Scroll, this, &frmCodeEquip::MSFGEquip_Scroll);

@@ -80,9 +80,9 @@ frmCodeSpParts::frmCodeSpParts(QWidget* parent) : QWidget(parent)
     };
     m_articleEditor->mayLeave = [this] { return mskSpArticleNo_MayLeave(); };
 
-    // Neither Enter nor Escape presses a button: Enter ends a cell edit and moves down.
-    new ui::ButtonRoles(this);
-    ui::keepEnter({Text1, mskSpArticleNo, Combo1, cmbAbbComb});
+    // Escape presses Add Codes; Enter presses no button. In a cell's editor Enter ends the edit and moves down.
+    new ui::ButtonRoles(this, nullptr, cmdAddCodes);
+    ui::keepCellEditorKeys({Combo1, cmbAbbComb});
 
     connect(MSFlexGrid1, &ui::FlexGrid::Click, this, &frmCodeSpParts::MSFlexGrid1_Click);
     connect(MSFlexGrid1, &ui::FlexGrid::Scroll, this, &frmCodeSpParts::MSFlexGrid1_Scroll);

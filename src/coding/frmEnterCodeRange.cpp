@@ -41,7 +41,8 @@ frmEnterCodeRange::frmEnterCodeRange(QWidget* parent) : QDialog(parent)
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(fraRange, 1);
     layout->addLayout(ui::buttonColumn({cmdSave, cmdCancel}));
-    new ui::ButtonRoles(this, cmdSave, cmdCancel);
+    // Neither Enter nor Escape presses a button.
+    new ui::ButtonRoles(this);
 
     // Digits and control characters only.
     for (ui::TextBox* box : {static_cast<ui::TextBox*>(txtFrom), static_cast<ui::TextBox*>(txtTo), txtAddition}) {

@@ -98,7 +98,6 @@ frmPartsDesc::frmPartsDesc(QWidget* parent) : QWidget(parent)
 
     // OK answers Enter; nothing answers Escape. Enter in the edit box goes on to the next row.
     new ui::ButtonRoles(this, cmdSave, nullptr);
-    ui::keepEnter({txtSpDesc});
     connect(txtSpDesc, &ui::TextBox::KeyDown, this, [this](int& keyCode, int) {
         if (keyCode != ui::vbKeyReturn)
             return;

@@ -73,7 +73,8 @@ void OverviewSpirPanel::buildEntrySimulation()
 
 void OverviewSpirPanel::connectEntrySimulation()
 {
-    ui::keepEnter({txtGridEntrySim, txtGridEntrySimDate, cmbGridEntrySimIndicator, grdEntrySim});
+    ui::keepCellEditorKeys({txtGridEntrySim, txtGridEntrySimDate, cmbGridEntrySimIndicator});
+    ui::keepEnter({grdEntrySim});
     ui::onCellClick(grdEntrySim, this, [this] { ReportErrors([&] { grdEntrySim_Click(); }); });
     for (ui::TextBox* editor : {txtGridEntrySim, txtGridEntrySimDate}) {
         connect(editor, &ui::TextBox::GotFocus, this, [this, editor] {

@@ -39,8 +39,10 @@ const QString kTagsNotUnique = QStringLiteral(" Tag numbers are not unique");
 void OverviewEquipmentPanel::connectUnitGrid()
 {
     txtEquipSerNumbers->setSelectAllOnFocus(true);
-    // Enter ends the cell edit and, in the grid, opens the unit number dialog, rather than pressing OK.
-    ui::keepEnter({txtEquipSerNumbers, grdEquipSerNumbers});
+    // Enter ends the cell edit and, in the grid, opens the unit number dialog, rather than pressing OK; Escape
+    // in the cell's editor presses nothing.
+    ui::keepCellEditorKeys({txtEquipSerNumbers});
+    ui::keepEnter({grdEquipSerNumbers});
     ui::onCellClick(grdEquipSerNumbers, this, [this] { ReportErrors([&] { grdEquipSerNumbers_Click(); }); });
     ui::onCellDblClick(grdEquipSerNumbers, this, [this] { ReportErrors([&] { grdEquipSerNumbers_DblClick(); }); });
     connect(grdEquipSerNumbers, &ui::FlexGrid::KeyDown, this, [this](int& keyCode, int) {

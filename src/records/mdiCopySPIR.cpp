@@ -55,7 +55,8 @@ mdiCopySPIR::mdiCopySPIR(QWidget* parent) : RecordsWindow(parent)
     connect(cmdOK, &QPushButton::clicked, this, &mdiCopySPIR::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &mdiCopySPIR::cmdCancel_Click);
     connect(txtSPIRname, &ui::TextBox::LostFocus, this, &mdiCopySPIR::txtSPIRname_LostFocus);
-    new ui::ButtonRoles(this, cmdOK, cmdCancel);
+    // Neither Enter nor Escape presses a button: the copy starts with OK only.
+    new ui::ButtonRoles(this);
     resize(ui::twipsToPixels(5690), ui::twipsToPixels(1910));
 }
 

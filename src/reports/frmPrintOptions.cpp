@@ -3,6 +3,7 @@
 #include "app/CApplication.h"
 #include "app/ReportErrors.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/ui/ButtonRoles.h"
 #include "platform/ui/ControlWidth.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
@@ -67,7 +68,6 @@ frmPrintOptions::frmPrintOptions(QWidget* parent) : QDialog(parent)
     Label1 = ui::label(this, "Label1", QStringLiteral("Stoppage:"), txtStopPage);
     cmdOK = ui::button(this, "cmdOK", QStringLiteral("OK"));
     cmdCancel = ui::button(this, "cmdCancel", QStringLiteral("Cancel"));
-    cmdOK->setDefault(true);
     auto* grid = new QGridLayout(this);
     grid->addWidget(lblStartPagina, 0, 0);
     grid->addWidget(txtStartPage, 0, 1);
@@ -77,6 +77,8 @@ frmPrintOptions::frmPrintOptions(QWidget* parent) : QDialog(parent)
     grid->addWidget(cmdCancel, 1, 2);
     connect(cmdOK, &QPushButton::clicked, this, [this] { ReportErrors([&] { cmdOK_Click(); }); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { ReportErrors([&] { cmdCancel_Click(); }); });
+    // Neither Enter nor Escape answers the dialog: only its buttons do.
+    new ui::ButtonRoles(this);
     Form_Load();
 }
 

@@ -60,7 +60,8 @@ frmDrawNo::frmDrawNo(QWidget* parent) : QWidget(parent)
     ui::showLongestValues({txtSPDrawNo});
     cmdOK = ui::button(this, "cmdOK", QStringLiteral("OK"));
     cmdCancel = ui::button(this, "cmdCancel", QStringLiteral("Cancel"));
-    new ui::ButtonRoles(this, cmdOK, cmdCancel);
+    // Neither Enter nor Escape presses a button: the numbers are replaced with OK only.
+    new ui::ButtonRoles(this);
 
     // The window is as wide as its design, or as its longest option needs.
     m_innerWidth = FormWidth - 2 * Margin - 120;

@@ -42,7 +42,8 @@ frmRemoveSparePartQuestion::frmRemoveSparePartQuestion(QWidget* parent) : QDialo
 
     connect(cmdOK, &QPushButton::clicked, this, &frmRemoveSparePartQuestion::cmdOK_Click);
     connect(cmdAnnuleren, &QPushButton::clicked, this, &frmRemoveSparePartQuestion::cmdAnnuleren_Click);
-    new ui::ButtonRoles(this, cmdOK, cmdAnnuleren);
+    // Neither Enter nor Escape answers the question: only its buttons do.
+    new ui::ButtonRoles(this);
 }
 
 int frmRemoveSparePartQuestion::exec()

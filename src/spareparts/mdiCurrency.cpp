@@ -45,7 +45,8 @@ mdiCurrency::mdiCurrency(QWidget* parent) : QWidget(parent)
     lblDesc = ui::label(this, "lblDesc");
     cmdOK = ui::button(this, "cmdOK", QStringLiteral("OK"));
     cmdCancel = ui::button(this, "cmdCancel", QStringLiteral("Cancel"));
-    new ui::ButtonRoles(this, cmdOK, cmdCancel);
+    // Neither Enter nor Escape presses a button: the prices are converted with OK only.
+    new ui::ButtonRoles(this);
 
     auto* choice = new QGridLayout;
     ui::FormGrid form(choice);

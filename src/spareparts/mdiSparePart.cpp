@@ -91,7 +91,8 @@ mdiSparePart::mdiSparePart(SparePartMode mode, QWidget* parent) : QWidget(parent
     ui::setTabOrder({txtSPEquipManuPartNo, cmbSPEquipManuName, txtSPOrgManuPartNo, cmbOrigManuf, txtSPDescription,
                      cmbUnitOfMes, txtSPUnitPrice, cmbCurrency, txtSPDeliveryTime, cmbLeadTime, cmdEdit, txtDimension,
                      txtMaterial, txtHazardous, txtShelfLife, txtUserDef1, txtUserDef2, cmdOK, cmdCancel});
-    m_roles = new ui::ButtonRoles(this, cmdOK, cmdCancel);
+    // Enter presses OK; Escape presses nothing, so that what was typed is not dropped by a key.
+    m_roles = new ui::ButtonRoles(this, cmdOK);
     connectHandlers();
     resize(ui::twipsToPixels(8600), ui::twipsToPixels(6700));
 }
@@ -241,7 +242,8 @@ void mdiSparePart::origManufChanged()
 void mdiSparePart::cmbOrigManuf_KeyUp(int& keyCode, int)
 {
     ReportErrors([&] {
-        if (keyCode < 'A' || keyCode > 'Z')
+        // A letter typed: one pressed with Ctrl or Alt (Ctrl+A, Ctrl+X) is a command, not typing.
+        if (keyCode < 'A' || keyCode > 'Z' || !cmbOrigManuf->KeyUpTyped())
             return;
         const QString typed = cmbOrigManuf->Text().left(cmbOrigManuf->SelStart());
         const QString prefix = typed.isEmpty() ? cmbOrigManuf->Text() : typed;

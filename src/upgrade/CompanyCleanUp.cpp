@@ -1,5 +1,6 @@
 #include "upgrade/Patch.h"
 #include "upgrade/Upgrade.h"
+#include "upgrade/UpgradeLog.h"
 
 #include "app/CApplication.h"
 #include "app/ReportErrors.h"
@@ -7,7 +8,9 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/sys/FileSystem.h"
+#include "platform/sys/ReplacedFile.h"
 #include "platform/sys/SafeWrite.h"
+#include "platform/sys/SharedFolder.h"
 #include "platform/sys/TextFile.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/DoEvents.h"
@@ -45,6 +48,14 @@ const QString kUnableToOpenLog = QStringLiteral(
     "set with the read-only attribute (logfiles will be overwritten, copy logfiles to other locations if they need "
     "to be preserved)");
 
+// The message of error 75, with what lay in the way of the log where that was it.
+QString unableToOpenLog(const QString& description)
+{
+    if (description == runtime::Error(runtime::Error::PathFileAccessError).description())
+        return kUnableToOpenLog;
+    return kUnableToOpenLog + QStringLiteral("\r\n") + description;
+}
+
 // A log line: the prefix and each value followed by ", ".
 QString logLine(const QString& prefix, const db::Recordset& row)
 {
@@ -70,14 +81,23 @@ bool hasTwin(db::Database& database, const db::Recordset& row, qint64 id)
     return !database.openRecordset(sql, params).eof();
 }
 
-QString logIn(const QString& folder)
+const QString kLogFolder = QStringLiteral("Patchlogs");
+const QString kLogName = QStringLiteral("CompanyCleanUp.log");
+
+// The folder that holds the clean-up's log folder: the one the patch recorded, else the database's.
+QString logBase()
 {
-    return folder + QStringLiteral("Patchlogs/CompanyCleanUp.log");
+    return PatchDbFolder.isEmpty() ? GetFolderFromPath(cdata().dbCurrent->path()) : PatchDbFolder;
 }
 
-QString logPath()
+// The log folder in that folder, never through a link put at its name; made when missing, with the
+// database's group and its users' rights.
+sys::Folder logFolder(const QString& base)
 {
-    return logIn(PatchDbFolder.isEmpty() ? GetFolderFromPath(cdata().dbCurrent->path()) : PatchDbFolder);
+    const sys::Folder folder = sys::Folder::at(base);
+    if (!folder.isOpen())
+        throw runtime::Error(runtime::Error::PathNotFound);
+    return folder.sub(kLogFolder, sys::FileBehind(cdata().dbCurrent->path()));
 }
 
 // The log is written under a name of its own and takes its name when the run ends (with the
@@ -90,12 +110,12 @@ struct Log {
     std::unique_ptr<sys::SafeWrite> write;
     std::unique_ptr<sys::TextFileWriter> file;
 
-    void open(const QString& path)
+    void open(const sys::Folder& folder)
     {
         // A read-only log is not replaced.
-        sys::RefuseReadOnlyTarget(path);
-        write = std::make_unique<sys::SafeWrite>(path);
-        file = std::make_unique<sys::TextFileWriter>(write->path());
+        sys::RefuseReadOnlyTarget(folder.filePath(kLogName));
+        write = std::make_unique<sys::SafeWrite>(folder, kLogName);
+        file = std::make_unique<sys::TextFileWriter>(write->create());
     }
     void print(const QString& line) { file->print(line); }
     void keep()
@@ -114,14 +134,15 @@ const QString kLogKeptInStep = QStringLiteral(
     "left at the version before the patch and is not opened. Copy the log to another folder to keep it, and "
     "open the database again.");
 
-// Asks whether the log at path, which a run left, may be replaced; false when the user keeps it. A log
-// that a killed run placed with an upgrade step that was then undone is no log of the user's: it goes
+// Asks whether the log in the folder, which a run left, may be replaced; false when the user keeps it. A
+// log that a killed run placed with an upgrade step that was then undone is no log of the user's: it goes
 // before anything asks about it.
-bool replaceAsked(const QString& path)
+bool replaceAsked(const sys::Folder& folder)
 {
-    sys::SafeWrite::undoKilledRun(path);
-    return !QFileInfo::exists(path) ||
-           ui::MsgBox(path + QStringLiteral(" already exists. Do you want to replace it?"),
+    sys::SafeWrite::undoKilledRun(folder, kLogName);
+    struct stat existing;
+    return !folder.stat(kLogName, existing) ||
+           ui::MsgBox(folder.filePath(kLogName) + QStringLiteral(" already exists. Do you want to replace it?"),
                       ui::vbYesNo | ui::vbExclamation, QStringLiteral("Company Cleanup")) == ui::vbYes;
 }
 
@@ -145,19 +166,16 @@ bool cleanUp(bool showMessages, bool showProgress, ui::WaitCursor& wait, Log& lo
         }
         return true;
     }
-    const QString path = logPath();
+    const sys::Folder folder = logFolder(logBase());
     if (showMessages && !UpgradeStep::running()) {
         wait.normal();
-        if (!replaceAsked(path))
+        if (!replaceAsked(folder))
             return false;
         ui::setMousePointer(ui::MousePointer::Hourglass);
     } else {
-        sys::SafeWrite::undoKilledRun(path);
+        sys::SafeWrite::undoKilledRun(folder, kLogName);
     }
-    const QString folder = QFileInfo(path).absolutePath();
-    if (!QDir(folder).exists() && !QDir().mkpath(folder))
-        throw runtime::Error(runtime::Error::PathNotFound);
-    log.open(path);
+    log.open(folder);
 
     candidates.moveLast();
     const int total = candidates.recordCount();
@@ -195,7 +213,10 @@ bool ConfirmCleanUpLogForStep()
 {
     if (!cdata().dbCurrent || cdata().dbCurrent->openRecordset(kCandidates).eof())
         return true;
-    if (replaceAsked(logIn(GetFolderFromPath(cdata().dbCurrent->path()))))
+    // The step's log folder as it is: where there is none yet, there is no log to ask about.
+    const sys::Folder base = sys::Folder::at(GetFolderFromPath(cdata().dbCurrent->path()));
+    const sys::Folder folder = base.isOpen() ? base.existing(kLogFolder) : sys::Folder();
+    if (!folder.isOpen() || replaceAsked(folder))
         return true;
     ui::MsgBox(kLogKeptInStep, ui::vbExclamation, QStringLiteral("Company Cleanup"));
     return false;
@@ -204,8 +225,13 @@ bool ConfirmCleanUpLogForStep()
 void KeepCommittedCleanUpLog()
 {
     // The step wrote its log beside the database it patched.
-    if (cdata().dbCurrent)
-        sys::SafeWrite::keepKilledRun(logIn(GetFolderFromPath(cdata().dbCurrent->path())));
+    if (!cdata().dbCurrent)
+        return;
+    IgnoreErrors(lcUpgrade(), [] {
+        const sys::Folder base = sys::Folder::at(GetFolderFromPath(cdata().dbCurrent->path()));
+        if (const sys::Folder folder = base.existing(kLogFolder); folder.isOpen())
+            sys::SafeWrite::keepKilledRun(folder, kLogName);
+    });
 }
 
 bool CompanyCleanUp(bool showMessages, bool showProgress)
@@ -223,9 +249,10 @@ bool CompanyCleanUp(bool showMessages, bool showProgress)
     const bool ok = ReportPatchErrorsWith(
         [&](int number, const QString& description) {
             wait.normal();
-            MsgBoxAfterRollback(QString::number(number) + QStringLiteral(" - ") +
-                                    (number == runtime::Error::PathFileAccessError ? kUnableToOpenLog : description),
-                                ui::vbInformation);
+            MsgBoxAfterRollback(
+                QString::number(number) + QStringLiteral(" - ") +
+                    (number == runtime::Error::PathFileAccessError ? unableToOpenLog(description) : description),
+                ui::vbInformation);
         },
         [&] {
             try {

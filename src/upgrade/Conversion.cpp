@@ -21,6 +21,7 @@
 #include "platform/sys/FileSystem.h"
 #include "platform/sys/ReplacedFile.h"
 #include "platform/sys/SafeWrite.h"
+#include "platform/sys/SharedFolder.h"
 #include "platform/sys/TextFile.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/DoEvents.h"
@@ -33,6 +34,10 @@
 #include <QScopeGuard>
 
 #include <limits>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace quorvel {
 
@@ -101,12 +106,14 @@ std::unique_ptr<sys::FileLock> TakeFileAlone(const QString& path, bool& bySessio
 // this one may not make writable: the folder decides.
 void RemoveFile(const QString& path)
 {
-    if (!QFileInfo::exists(path))
+    const sys::Folder folder = sys::Folder::holding(path);
+    const QString name = QFileInfo(path).fileName();
+    if (!folder.plainFileAt(name))
         return;
     if (db::FileInUse(path))
         throw runtime::Error(runtime::Error::PathFileAccessError,
                              QStringLiteral("The database is opened by another user or program"));
-    if (!QFile::remove(path))
+    if (!folder.remove(name))
         throw runtime::Error(runtime::Error::PathFileAccessError);
 }
 
@@ -241,11 +248,16 @@ QString ConversionLogPath(const QString& target)
 
 bool ConvertFrom(LegacySource& source, const QString& target, QString* failure)
 {
-    // A log that another user's conversion left, which this user may not write, gives way to this one.
+    // The log is made anew: an earlier one (also one that another user's conversion left) gives way, as a
+    // plain file; what else lies at its name is in the way.
     const QString logPath = ConversionLogPath(target);
-    if (const QFileInfo left(logPath); left.isFile() && !left.isWritable())
-        QFile::remove(logPath);
-    sys::TextFileWriter log(logPath);
+    const sys::Folder logFolder = sys::Folder::holding(logPath);
+    const QString logName = QFileInfo(logPath).fileName();
+    if (logFolder.plainFileAt(logName) && !logFolder.remove(logName))
+        throw runtime::Error(runtime::Error::PathFileAccessError);
+    const int logFile = logFolder.openOrRaise(logName, O_WRONLY | O_CREAT | O_EXCL, 0666);
+    sys::TextFileWriter log(logFile);
+    ::close(logFile);
     const std::shared_ptr<db::Database> database = db::Database::open(target);
     db::Workspace workspace(database);
     log.print(QStringLiteral("Starting conversion at ") + runtime::CStr(QVariant(runtime::Now())));
@@ -383,7 +395,7 @@ int ConvertInPlace(const QString& path, const std::function<bool(const QString&,
                 if (converted)
                     return;
                 // Its own work file: no other conversion writes it while this one holds the file.
-                QFile::remove(temporary);
+                sys::Folder::holding(temporary).remove(QFileInfo(temporary).fileName());
                 if (bySession && !closed && app.dbCurrent)
                     IgnoreErrors(lcUpgrade(), [&] { app.dbCurrent->shareAgain(); });
                 alone.reset();
@@ -393,9 +405,9 @@ int ConvertInPlace(const QString& path, const std::function<bool(const QString&,
                 throw runtime::Error(kTemplateMissing, QStringLiteral("Target databasefile not found"));
             RemoveFile(temporary);
             sys::FileCopy(templatePath, temporary);
-            sys::SetAttr(temporary, sys::vbNormal);
             // Whoever could use the old file can use the converted one, and nobody else: given before
-            // the rows go in, so that the template's permissions never let another user read them.
+            // the rows go in, so that the template's permissions never let another user read them (and
+            // the copy's read-only attribute is cleared).
             sys::GiveAccessOf(target, temporary);
             if (!convert(temporary, failure))
                 return;
@@ -409,9 +421,16 @@ int ConvertInPlace(const QString& path, const std::function<bool(const QString&,
             const QString old = target + QStringLiteral("_old");
             RemoveFile(old);
             sys::FileCopy(target, old);
-            // Readable by whoever could read the file.
-            sys::GiveAccessOf(target, old);
-            sys::SetAttr(old, sys::vbReadOnly);
+            // Readable by whoever could read the file, and read-only: through the copy's descriptor.
+            {
+                const int copy =
+                    sys::Folder::holding(old).openOrRaise(QFileInfo(old).fileName(), O_RDONLY);
+                const auto closed = qScopeGuard([copy] { ::close(copy); });
+                sys::GiveAccessOf(target, copy);
+                struct stat made;
+                if (::fstat(copy, &made) != 0 || ::fchmod(copy, made.st_mode & 0555) != 0)
+                    throw runtime::Error(runtime::Error::PathFileAccessError);
+            }
             // The converted file takes the old one's place in one rename.
             sys::SafeWrite write(target);
             sys::Name(temporary, write.path());

@@ -11,6 +11,7 @@
 #include "platform/sys/FileSystem.h"
 #include "platform/sys/ReplacedFile.h"
 #include "platform/sys/SafeWrite.h"
+#include "platform/sys/SharedFolder.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/FormsRegistry.h"
@@ -51,15 +52,16 @@ void patchStep(Step&& step)
 
 UpgradeStep* g_step = nullptr;
 
-// A folder beside the database for its files, which every user of the database may write in.
-void makeFolder(const QString& path)
+// A folder beside the database for its files, which every user of the database may write in: in the
+// folder that the database's path leads to, never through a link put at its name.
+sys::Folder makeFolder(const QString& name)
 {
-    if (QDir(path).exists())
-        return;
-    if (!QDir().mkdir(path))
+    const QString database = sys::FileBehind(cdata().dbCurrent->path());
+    const sys::Folder folder = sys::Folder::holding(database);
+    if (!folder.isOpen())
         throw runtime::Error(runtime::Error::PathFileAccessError,
-                             QStringLiteral("Path/File access error: %1").arg(QDir::toNativeSeparators(path)));
-    sys::GiveFolderAccessOf(cdata().dbCurrent->path(), path);
+                             QStringLiteral("Path/File access error: %1").arg(QDir::toNativeSeparators(folder.path())));
+    return folder.sub(name, database);
 }
 
 void widenText(db::Database& database, const QString& table, const QString& column, int size)
@@ -158,7 +160,7 @@ void ShowPatchProcedureError(int number, const QString& description)
 
 void CreatePatchLogFolder()
 {
-    patchStep([] { makeFolder(databaseFolder() + QStringLiteral("Patchlogs")); });
+    patchStep([] { makeFolder(QStringLiteral("Patchlogs")); });
 }
 
 void BackupDatabaseV4()
@@ -167,15 +169,14 @@ void BackupDatabaseV4()
         const db::Database& database = *cdata().dbCurrent;
         const QString path = database.path();
         PatchDbFolder = databaseFolder();
-        const QString folder = PatchDbFolder + QStringLiteral("BackupV4");
-        makeFolder(folder);
+        const sys::Folder folder = makeFolder(QStringLiteral("BackupV4"));
         // A consistent copy of the database as it stands, taken through the engine on a connection of
         // its own: the session's may be inside the step's transaction, which holds off other writers
         // while the copy is taken. What a killed copy left is removed first.
-        const QString backup = folder + QLatin1Char('/') + GetFileNameFromPath(path);
-        sys::RefuseReadOnlyTarget(backup);
-        sys::SafeWrite write(backup);
-        database.openAnother(true)->compactInto(write.path());
+        const QString name = GetFileNameFromPath(path);
+        sys::RefuseReadOnlyTarget(folder.filePath(name));
+        sys::SafeWrite write(folder, name);
+        database.openAnother(true)->compactInto(write.path(), write.create());
         // Whoever may read the database may read its backup.
         write.place(sys::StoredPermissions(path));
         write.commit();

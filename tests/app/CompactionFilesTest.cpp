@@ -5,7 +5,9 @@
 #include "platform/db/Database.h"
 #include "support/BoxesOverDatabase.h"
 #include "support/MainWindowClicks.h"
+#include "support/AnsweringDialogs.h"
 #include "support/OtherProgram.h"
+#include "support/Planted.h"
 #include "support/Queries.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedFileDialog.h"
@@ -164,6 +166,32 @@ TEST_F(CompactionFiles, AnOpenDatabaseNamedAsTheWorkFileIsLeftAlone)
 }
 
 const char* const kCompactAs = "QUORVEL_TEST_COMPACT";
+
+// Another member puts something at the names of the compaction's work files: the compaction is refused
+// with a message that names it, the database as it was, the user's own file unchanged, nothing waited for.
+TEST_F(CompactionFiles, WhatAnotherMemberPutAtTheWorkFilesNamesIsRefused)
+{
+    const QString own = installation.filePath(QStringLiteral("own.txt"));
+    for (const char* suffix : {".Temp", ".Temp-journal"})
+        for (const Planted planted : kEveryPlanted) {
+            SCOPED_TRACE(std::string(suffix) + ", " + PlantedIs(planted).toStdString());
+            WriteOwn(own);
+            const QString at = installation.path() + QLatin1String(suffix);
+            Plant(planted, at, own);
+            const QByteArray before = FileBytes(installation.path());
+            AnsweringDialogs dialogs;
+            CompactDatabaseFile(installation.path());
+            EXPECT_EQ(dialogs.shown,
+                      QStringList(QStringLiteral("Selected database cannot be compacted.\r\n'%1' is %2, which the program "
+                                                 "does not use in its place: another user may have put it there. Remove "
+                                                 "it or move it elsewhere, and try again.")
+                                      .arg(at, PlantedIs(planted))));
+            EXPECT_EQ(FileBytes(installation.path()), before);
+            EXPECT_EQ(FileBytes(own), "mine");
+            Unplant(at);
+        }
+    CompactDatabaseFile(installation.path());
+}
 
 // Another user's program: Tools > Compact and repair database on the file, each box it showed said on
 // a line of its own.

@@ -194,9 +194,10 @@ TEST_F(OpenDBTest, ALinkAtTheLockFilesPathIsReported)
     const QString target = install.filePath(QStringLiteral("made-elsewhere"));
     ASSERT_TRUE(QFile::link(target, lock));
     ScriptedDialogs dialogs;
-    dialogs.expectMsgBox(QStringLiteral("Error 3050 in OpenDB: Could not lock file '") + lock +
-                             QStringLiteral("'. Something other than a plain file lies at that path (a link, a "
-                                            "folder or a special file): remove it and try again."),
+    dialogs.expectMsgBox(QStringLiteral("Error 3050 in OpenDB: Could not lock file '%1'. '%1' is a symbolic link, "
+                                        "which the program does not use in its place: another user may have put it "
+                                        "there. Remove it or move it elsewhere, and try again.")
+                             .arg(lock),
                          vbCritical, vbOK);
     EXPECT_FALSE(OpenDB(install.path(), true));
     dialogs.verify();

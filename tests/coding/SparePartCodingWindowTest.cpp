@@ -266,7 +266,8 @@ TEST_F(SparePartCodingWindow, TheListButtonPicksForEveryRowOfTheManufacturer)
     EXPECT_EQ(cell(1, EqCode), "");
 }
 
-TEST_F(SparePartCodingWindow, AddCodesFillsTheEmptyLinesAndEscapeDoesNotRunIt)
+// Add Codes, the window's cancel button, answers Escape, except in a cell's editor, where Escape presses nothing.
+TEST_F(SparePartCodingWindow, AddCodesFillsTheEmptyLinesAndAnswersEscapeOutsideTheCellEditors)
 {
     run("UPDATE Project SET Srange = '40', Erange = '44', Addition = 7 WHERE ProjectCode = '####'");
     addLine(7, 301, 1);
@@ -275,9 +276,14 @@ TEST_F(SparePartCodingWindow, AddCodesFillsTheEmptyLinesAndEscapeDoesNotRunIt)
     addSpir(8);
     addLine(8, 304, 1, "417");
     ASSERT_TRUE(open("##-#"));
+    clickCell(2, UserDef2);
+    ASSERT_TRUE(window->Text1->hasFocus());
     key(Qt::Key_Escape);
+    EXPECT_TRUE(window->Text1->hasFocus());
     EXPECT_EQ(cell(1, ArticleNo), "  - ");
-    window->cmdAddCodes_Click();
+    key(Qt::Key_Tab);
+    ASSERT_FALSE(window->Text1->hasFocus());
+    key(Qt::Key_Escape);
     EXPECT_EQ(cell(1, ArticleNo), "40-7");
     EXPECT_EQ(cell(2, ArticleNo), "42-7");
     EXPECT_EQ(cell(3, ArticleNo), "43-7");

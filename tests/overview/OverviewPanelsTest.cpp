@@ -36,6 +36,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDate>
@@ -1296,8 +1297,7 @@ TEST_F(OverviewInMainWindowTest, TheClickThatBringsTheWarningOfPartsPerUnitGoesO
 // The access key of a button that no other control or menu shares presses the button as a click on it: the
 // warning of Parts per unit comes first, and once it is answered the button's Click goes on, with its question
 // to save. Advice, whose key a hidden menu of the menu bar once shared, opens the advice screen. Alt+F, which
-// the File menu shares with Find, moves the focus to Find and clicks nothing, with the box as without it; the
-// next Alt+F opens the File menu.
+// the File menu shares with Find, opens the File menu: the box is not left, nothing is clicked.
 TEST_F(OverviewInMainWindowTest, AnAccessKeyAfterPartsPerUnitClicksItsButtonOnceTheWarningIsAnswered)
 {
     // The advice screen opens on a SPIR whose parts all have a price and a delivery time.
@@ -1325,18 +1325,14 @@ TEST_F(OverviewInMainWindowTest, AnAccessKeyAfterPartsPerUnitClicksItsButtonOnce
     }
 
     retypeNumber(line.box(), "7");
-    {
-        test::ModalBoxes boxes;
-        boxes.expectEnter("Please reconsider your spare part advice");
-        pressAlt(Qt::Key_F);
-        ASSERT_TRUE(boxes.allAnswered());
-    }
-    activateMain();
-    EXPECT_EQ(QApplication::focusWidget(), overview->cmdFind);
-    EXPECT_FALSE(ui::findForm("mdiSearch"));
+    test::ModalBoxes none; // any box fails the test
     pressAlt(Qt::Key_F);
     EXPECT_EQ(QApplication::activePopupWidget(), main.menu("mnuFile"));
-    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    pressKey(Qt::Key_Escape);
+    pressKey(Qt::Key_Escape);
+    ASSERT_TRUE(none.allAnswered());
+    EXPECT_TRUE(none.shown().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), line.box());
     EXPECT_FALSE(ui::findForm("mdiSearch"));
 }
 
@@ -1971,6 +1967,75 @@ TEST_F(OverviewInMainWindowTest, PartsPerUnitTypedOverItsSelectionIsStoredAsType
     test::ClickMiddle(overview->cmdOK);
     EXPECT_EQ(scalar(line.stored).toString(), "52");
     EXPECT_EQ(box->Text(), "52");
+}
+
+// Alt and a letter that no menu or control answers types nothing into the drawing number, nor does Ctrl; what the
+// German keyboard gives with AltGr is typed, whether it comes with the group switch or as Ctrl and Alt. OK stores
+// what was typed.
+TEST_F(OverviewInMainWindowTest, TheDrawingNumberTakesAltGrsCharactersAndNoAltOrCtrlKey)
+{
+    const ShownNode line{"A1", "S1 E10", [&] { return overview->fraSpPart->txtSPDrawNo; },
+                         "SELECT DrawNo FROM SPARESPIREQUIP WHERE SpareSpirEquipID = 1", nullptr, nullptr};
+    showNode(line);
+    test::ClickMiddle(line.box());
+    ASSERT_EQ(QApplication::focusWidget(), line.box());
+    pressKey(Qt::Key_End);
+    for (const char letter : {'z', 'q', 'y'})
+        test::PressAlt(main.windowHandle(), letter);
+    test::PressCtrl(main.windowHandle(), '1');
+    test::TypeAltGr(main.windowHandle(), u'@', test::AltGr::GroupSwitch);
+    test::TypeAltGr(main.windowHandle(), u'{', test::AltGr::CtrlAlt);
+    EXPECT_EQ(overview->fraSpPart->txtSPDrawNo->Text(), "D1@{");
+    test::ClickMiddle(overview->cmdOK);
+    EXPECT_EQ(scalar(line.stored).toString(), "D1@{");
+}
+
+// A paste that Pos no. cuts at its seven characters is one step for Ctrl+Z, with Ctrl+V as with Edit > Paste: Ctrl+Z
+// gives back the number as it stood before the paste.
+TEST_F(OverviewInMainWindowTest, APasteCutShortByPosNoIsTakenBackWithCtrlZ)
+{
+    const ShownNode line{"A1", "S1 E10", [&] { return overview->fraSpPart->txtSPPosNo; },
+                         "SELECT PosNo FROM SPARESPIREQUIP WHERE SpareSpirEquipID = 1", nullptr, nullptr};
+    showNode(line);
+    ui::TextBox* box = overview->fraSpPart->txtSPPosNo;
+    for (const bool fromTheMenu : {false, true}) {
+        SCOPED_TRACE(fromTheMenu ? "Edit > Paste" : "Ctrl+V");
+        test::ClickMiddle(box);
+        ASSERT_EQ(QApplication::focusWidget(), box);
+        pressKey(Qt::Key_End);
+        QApplication::clipboard()->setText("456789012");
+        if (fromTheMenu)
+            test::ClickMenuItem(main, "mnuEdit", "mnuEditPaste");
+        else
+            test::PressCtrl(main.windowHandle(), 'V');
+        EXPECT_EQ(box->Text(), "3456789");
+        test::PressCtrl(main.windowHandle(), 'Z');
+        EXPECT_EQ(box->Text(), "3");
+    }
+}
+
+// After Enter stored the line and gave the focus back to the drawing number, a paste from the Edit menu changes the
+// box as typing does: leaving it cleans it again, and the line stores the cleaned number.
+TEST_F(OverviewInMainWindowTest, ADrawingNumberPastedAfterEnterIsCleanedWhenLeft)
+{
+    const ShownNode line{"A1", "S1 E10", [&] { return overview->fraSpPart->txtSPDrawNo; },
+                         "SELECT DrawNo FROM SPARESPIREQUIP WHERE SpareSpirEquipID = 1", nullptr, nullptr};
+    showNode(line);
+    test::ClickMiddle(line.box());
+    pressKey(Qt::Key_End);
+    QTest::keyClick(main.windowHandle(), '9');
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(scalar(line.stored).toString(), "D19");
+    activateMain();
+    ASSERT_EQ(QApplication::focusWidget(), line.box());
+    QApplication::clipboard()->setText(";x");
+    test::ClickMenuItem(main, "mnuEdit", "mnuEditPaste");
+    ASSERT_EQ(overview->fraSpPart->txtSPDrawNo->Text(), "D19;x");
+    test::ModalBoxes boxes;
+    boxes.expect("Do you want to keep the changes ?", ui::vbYes);
+    QTest::mouseClick(main.windowHandle(), Qt::LeftButton, {}, nodeTextPoint("A2"));
+    ASSERT_TRUE(boxes.allAnswered());
+    EXPECT_EQ(scalar(line.stored).toString(), "D19x");
 }
 
 // Parts per unit stored with Enter: the warning, then OK stores the line and the focus is back in the box. A

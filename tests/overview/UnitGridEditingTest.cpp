@@ -274,10 +274,6 @@ std::ostream& operator<<(std::ostream& out, const SaveWithEditorOpen& save)
 }
 
 const SaveWithEditorOpen kSavesWithEditorOpen[] = {
-    {.name = "Escape",
-     .key = Qt::Key_Escape,
-     .questions = {{"This action will close the current project. Are you sure?", ui::vbYesNo | ui::vbInformation},
-                   {kKeepChanges, ui::vbYesNo | ui::vbQuestion}}},
     {.name = "F5", .key = Qt::Key_F5, .questions = {{kKeepChanges, ui::vbYesNo | ui::vbQuestion}}},
     {.name = "FileExit",
      .menu = "mnuFile",
@@ -320,6 +316,34 @@ INSTANTIATE_TEST_SUITE_P(All, UnitGridSaveWithEditorOpen, ::testing::ValuesIn(kS
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+// Enter and Escape in a cell's editor press none of the overview's buttons, with the panel changed: Enter ends the
+// edit, the cell stored and the focus on the grid, and the panel's change is kept unsaved; Escape leaves the editor
+// open with what was typed, and the overview open.
+TEST_F(UnitGridEditing, EnterAndEscapeInACellsEditorPressNoButton)
+{
+    test::ScriptedDialogs dialogs; // any box fails the test
+    select("E10");
+    overview->fraEquipment->txtEquipModel->setText("Pump mk2");
+    clickCell(1, 2);
+    ASSERT_TRUE(editingAt(1, 2));
+    type("P-109");
+    QTest::keyClick(main.windowHandle(), Qt::Key_Return);
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+    EXPECT_EQ(units(10), (QStringList{"S1 P-109", "S2 P-102", "S3 P-103"}));
+    EXPECT_EQ(test::Scalar(*db, "SELECT EquipModel FROM SPIREQUIP WHERE SPIREQUIPID = 10").toString(), "Pump");
+    EXPECT_TRUE(overview->bDirty);
+
+    clickCell(2, 2);
+    ASSERT_TRUE(editingAt(2, 2));
+    type("P-110");
+    QTest::keyClick(main.windowHandle(), Qt::Key_Escape);
+    ASSERT_TRUE(overview);
+    EXPECT_TRUE(editingAt(2, 2));
+    EXPECT_EQ(editor->Text(), "P-110");
+    dialogs.verify();
+}
 
 TEST_F(UnitGridEditing, NumbersShowWholeAsStoredAndAsTyped)
 {

@@ -15,6 +15,7 @@
 #include "support/DocumentRecorder.h"
 #include "support/ErrorNumber.h"
 #include "support/FakeOverview.h"
+#include "support/Keyboard.h"
 #include "support/ScopedLocale.h"
 
 #include <QApplication>
@@ -242,6 +243,98 @@ TEST_F(SpareWindows, EditorFieldsBehaveAsTyped)
     editor->txtSPUnitPrice->setText(QStringLiteral("0.5"));
     editor->Form_Activate();
     EXPECT_EQ(editor->txtSPUnitPrice->Text(), QStringLiteral(".50"));
+}
+
+// Escape presses no button of the spare-part editor: what was typed stays, with the editor open and the focus where
+// it was. Enter presses OK, whose check comes.
+TEST_F(SpareWindows, EscapeLeavesTheEditorAndWhatWasTypedAndEnterPressesOK)
+{
+    mdiSparePart* editor = OpenSparePartEditorWindow(SparePartMode::New);
+    QPointer<mdiSparePart> open = editor;
+    editor->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor->window()));
+    QTest::mouseClick(editor->txtSPDescription, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), editor->txtSPDescription);
+    QWindow* keys = editor->window()->windowHandle();
+    for (const char c : {'S', 'e', 'a', 'l'})
+        QTest::keyClick(keys, c);
+    {
+        ScriptedDialogs none; // any box fails the test
+        QTest::keyClick(keys, Qt::Key_Escape);
+        QApplication::processEvents();
+        none.verify();
+    }
+    ASSERT_TRUE(open);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->txtSPDescription->Text(), QStringLiteral("Seal"));
+    EXPECT_EQ(QApplication::focusWidget(), editor->txtSPDescription);
+    ScriptedDialogs check;
+    check.expectMsgBox(QStringLiteral("The following field(s) are required or incorrect: \nEquipment manufacturer part "
+                                      "number\nEquipment manufacturer name\nUnit of measure\nUnit Price\nDelivery "
+                                      "time\n"),
+                       vbInformation, vbOK);
+    QTest::keyClick(keys, Qt::Key_Return);
+    check.verify();
+}
+
+// The original manufacturer's type-ahead runs when a letter typed comes up, not for a key held with Ctrl or Alt,
+// also when Ctrl is let go before the letter: Ctrl+A selects the name for the name typed next, and Ctrl+X of the
+// whole name leaves the box empty.
+TEST_F(SpareWindows, TheOriginalManufacturersTypeAheadRunsForLettersTypedOnly)
+{
+    run("INSERT INTO OrigSpareManuf (CompanyName) VALUES ('Alpha Foundry'), ('Delta Castings')");
+    const auto ctrlLetGoFirst = [](QWindow* window, char letter) {
+        QTest::sendKeyEvent(QTest::Press, window, KeyOf(QLatin1Char(letter)), QString(QChar(letter - 'A' + 1)),
+                            Qt::ControlModifier);
+        QTest::sendKeyEvent(QTest::Release, window, Qt::Key_Control, QString(), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, window, KeyOf(QLatin1Char(letter)), QString(QLatin1Char(letter)),
+                            Qt::NoModifier);
+    };
+    const struct {
+        const char* what;
+        std::function<void(QWindow*)> keys;
+        const char* shown;
+    } cases[] = {
+        {"Ctrl+A, then a name typed",
+         [](QWindow* w) {
+             PressCtrl(w, 'A');
+             for (const char c : {'D', 'e', 'x', 'a'})
+                 QTest::keyClick(w, c);
+         },
+         "Dexa"},
+        {"Ctrl+A, then a name of the list typed",
+         [](QWindow* w) {
+             PressCtrl(w, 'A');
+             for (const char c : {'a', 'l'})
+                 QTest::keyClick(w, c);
+         },
+         "Alpha Foundry"},
+        {"Ctrl+A and Ctrl+X",
+         [](QWindow* w) {
+             PressCtrl(w, 'A');
+             PressCtrl(w, 'X');
+         },
+         ""},
+        {"Ctrl let go before A and X",
+         [&](QWindow* w) {
+             ctrlLetGoFirst(w, 'A');
+             ctrlLetGoFirst(w, 'X');
+         },
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        mdiSparePart* editor = OpenSparePartEditorWindow(SparePartMode::New);
+        editor->cmbOrigManuf->setText(QStringLiteral("Delta Castings"));
+        editor->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(editor->window()));
+        QTest::mouseClick(editor->cmbOrigManuf->lineEdit(), Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), editor->cmbOrigManuf);
+        c.keys(editor->window()->windowHandle());
+        EXPECT_EQ(editor->cmbOrigManuf->Text(), QString::fromLatin1(c.shown));
+        DiscardSparePartEditor(editor);
+        QApplication::processEvents();
+    }
 }
 
 TEST_F(SpareWindows, CatalogueFromTheKeyboard)

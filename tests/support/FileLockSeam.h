@@ -13,4 +13,12 @@ void SetAfterRefusedChangeToAlone(std::function<void()> call);
 // is replaced: the moment where another program could still find it under its name and lock it.
 void SetAfterLeftFileFoundFree(std::function<void()> call);
 
+// Runs `call` each time a new lock file has been locked and given its group and permissions, before it
+// appears under its name: the moment where another program finds no file there yet.
+void SetBeforeLockFileNamed(std::function<void()> call);
+
+// Runs `call` each time the file at the lock's path was found to be one that this user may not read,
+// before it is looked at further: the moment where another program may replace it.
+void SetAfterUnreadableLockFileFound(std::function<void()> call);
+
 } // namespace quorvel::sys::testing

@@ -4,6 +4,7 @@
 #include "platform/sys/TextFile.h"
 #include "platform/ui/Dialogs.h"
 #include "support/FullDisk.h"
+#include "support/Planted.h"
 #include "upgrade/Patch.h"
 #include "upgrade/Upgrade.h"
 
@@ -99,6 +100,38 @@ TEST_F(CompanyCleanUpTest, AnExistingLogIsKeptOnNoAndAReadOnlyLogStopsTheRun)
                          ui::vbInformation, ui::vbOK);
     EXPECT_FALSE(CompanyCleanUp(false, false));
     EXPECT_EQ(companies().size(), 2);
+}
+
+// "Patchlogs" as a link to a private folder of the user's, or its log as a link to a file of the user's
+// own: the clean-up asks nothing about a log there, deletes nothing, says what lies in the way, and the
+// user's own folder and file stay as they were.
+TEST_F(CompanyCleanUpTest, ALinkAtTheLogsFolderOrTheLogIsRefused)
+{
+    company(1, "ACME", "Street 1");
+    company(2, "ACME", "Street 1");
+    const QString privateFolder = installation.filePath("private");
+    QDir().mkpath(privateFolder);
+    WriteOwn(privateFolder + "/CompanyCleanUp.log");
+    const QString unable = "75 - Unable to open logfile for writing. Make sure sufficient rights are granted and/or "
+                           "existing log files are not set with the read-only attribute (logfiles will be overwritten, "
+                           "copy logfiles to other locations if they need to be preserved)\r\n'%1' is a symbolic link, "
+                           "which the program does not use in its place: another user may have put it there. Remove it "
+                           "or move it elsewhere, and try again.";
+    ASSERT_TRUE(QFile::link(privateFolder, installation.filePath("Patchlogs")));
+    dialogs.expectMsgBox(QString(unable).arg(installation.filePath("Patchlogs")), ui::vbInformation, ui::vbOK);
+    EXPECT_FALSE(CompanyCleanUp(true, false));
+    QFile::remove(installation.filePath("Patchlogs"));
+    QDir().mkpath(installation.filePath("Patchlogs"));
+    ASSERT_TRUE(QFile::link(privateFolder + "/CompanyCleanUp.log", logPath()));
+    dialogs.expectMsgBox(logPath() + " already exists. Do you want to replace it?", ui::vbYesNo | ui::vbExclamation,
+                         ui::vbYes, "Company Cleanup");
+    dialogs.expectMsgBox(QString(unable).arg(logPath()), ui::vbInformation, ui::vbOK);
+    EXPECT_FALSE(CompanyCleanUp(true, false));
+    dialogs.verify();
+    EXPECT_EQ(companies().size(), 2);
+    EXPECT_EQ(FileBytes(privateFolder + "/CompanyCleanUp.log"), "mine");
+    EXPECT_EQ(QDir(privateFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"CompanyCleanUp.log"});
 }
 
 TEST_F(CompanyCleanUpTest, TheLogFollowsTheFolderThePatchBackedUp)

@@ -3,8 +3,10 @@
 #include "app/CApplication.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
+#include "support/AnsweringDialogs.h"
 #include "support/BoxesOverDatabase.h"
 #include "support/OtherProgram.h"
+#include "support/Planted.h"
 #include "support/Queries.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestDatabase.h"
@@ -112,6 +114,41 @@ TEST_F(ConversionFiles, AFileWithAnotherHardLinkIsRefused)
     EXPECT_FALSE(QFile::exists(path + QStringLiteral("_old")));
     EXPECT_FALSE(QFile::exists(ConversionWorkFile(path)));
     EXPECT_TRUE(cdata().dbCurrent->isOpen());
+}
+
+// Another member puts something at a name that the conversion makes or uses beside the database (its log,
+// its work file and the safe write's, the old file's copy, the kept file of the safe write): the
+// conversion is aborted with a message that names it, or goes on where it needs no file there; the
+// user's own file is unchanged, what was put there stays, and nothing is waited for.
+TEST_F(ConversionFiles, WhatAnotherMemberPutAtTheConversionsNamesIsNeverWrittenNorFollowed)
+{
+    const QString own = installation.filePath(QStringLiteral("own.txt"));
+    int round = 0;
+    for (const char* name : {"%1.log", "%1.TemporaryDB", "%1_old", ".%1.keep", ".%1.none", ".%1.TemporaryDB.part",
+                             ".%1_old.part", "%1.TemporaryDB-journal"})
+        for (const Planted planted : kEveryPlanted) {
+            SCOPED_TRACE(std::string(name) + ", " + PlantedIs(planted).toStdString());
+            WriteOwn(own);
+            const QString database = QStringLiteral("S%1.mdb").arg(++round);
+            const QString path = openOldDatabase(database);
+            const QString at = installation.filePath(QString::fromLatin1(name).arg(database));
+            Plant(planted, at, own);
+            AnsweringDialogs dialogs;
+            const int result = ConvertInPlace(path, [](const QString& temporary, QString& failure) {
+                return ConvertDatabase(temporary, &failure);
+            });
+            if (result == 0) {
+                EXPECT_TRUE(dialogs.shown.join(QLatin1Char('\n')).contains(QStringLiteral("'%1' is ").arg(at)))
+                    << dialogs.shown.join(QLatin1Char('\n')).toStdString();
+            } else {
+                EXPECT_EQ(result, 2) << dialogs.shown.join(QLatin1Char('\n')).toStdString();
+            }
+            EXPECT_EQ(FileBytes(own), "mine");
+            EXPECT_EQ(StatOf(own).st_nlink, planted == Planted::HardLink ? 2u : 1u) << "what was put there stays";
+            EXPECT_TRUE(QFileInfo(path).isFile() && !QFileInfo(path).isSymLink());
+            Unplant(at);
+            ResetSession();
+        }
 }
 
 // A database opened through a symbolic link: the file the link leads to is converted, and the link

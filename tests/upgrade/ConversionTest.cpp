@@ -3,10 +3,13 @@
 #include "app/CApplication.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
+#include "platform/db/Schema.h"
+#include "platform/db/Values.h"
 #include "platform/sys/FileSystem.h"
 #include "platform/sys/TextFile.h"
 #include "platform/ui/TextBox.h"
 #include "support/FullDisk.h"
+#include "support/LegacyJetFile.h"
 #include "support/Queries.h"
 #include "support/ScopedClock.h"
 #include "support/ScriptedDialogs.h"
@@ -311,6 +314,49 @@ TEST_F(ConversionTest, ALegacyFileIsReadAndRefusedWithoutTheProgramsTables)
     EXPECT_FALSE(QFile::exists(path + "_old"));
     EXPECT_FALSE(QFile::exists(ConversionWorkFile(path)));
     EXPECT_TRUE(cdata().dbCurrent->isLegacy());
+}
+
+// The program's old tables kept in a legacy Jet file, with long notes (an advisor's of 16,383, 16,384
+// and 40,560 characters, more than the library that reads such files hands out whole) and rows longer
+// than 256 bytes: the conversion through the file gives every row and value that the conversion of the
+// same tables from a database of their own gives.
+TEST_F(ConversionTest, ALegacyFileIsConvertedWholeWithItsLongNotes)
+{
+    const QString old = oldDatabase();
+    QStringList notes;
+    for (const int length : {16383, 16384, 40560}) {
+        QString note;
+        for (int line = 1; note.size() < length; ++line)
+            note += QStringLiteral("Zeile %1: Ersatzteile für Pumpe, Größe 12,5 € \r\n").arg(line);
+        notes.append(note.left(length));
+    }
+    {
+        auto db = db::Database::open(old);
+        db->execute("INSERT INTO Secure_Advisor (Field1, Field2, Field3, Field4, Field8) VALUES (?, ?, ?, '', ?)",
+                    {notes.at(0), notes.at(1), notes.at(2), QVariant()});
+        db->execute("INSERT INTO SPARESPIREQUIP (SPIREQUIPID, SparePartID, NoPartsEquip, DrawNo, URLTechSpec, "
+                    "URLManufDraw, URLTechManual, CheckField) VALUES (3, 4, 5, 'D-1', ?, ?, ?, -1)",
+                    {QString(255, u'a'), QStringLiteral("http://example.com/").leftJustified(255, u'b'), QString()});
+    }
+    const QString jet = installation.filePath("legacy.mdb");
+    WriteJetFile(old, jet);
+    const QString fromJet = freshTarget("FromJet.mdb");
+    const QString fromDatabase = freshTarget("FromDatabase.mdb");
+    ASSERT_TRUE(ConvertFrom(*JetFileSource(jet), fromJet));
+    ASSERT_TRUE(ConvertFrom(*DatabaseSource(db::Database::open(old)), fromDatabase));
+
+    auto converted = db::Database::open(fromJet);
+    EXPECT_EQ(Rows(*converted, "SELECT length(Field1), length(Field2), length(Field3), Field4, Field8 "
+                               "FROM Secure_Advisor")
+                  .join('\n')
+                  .toStdString(),
+              "16383|16384|40560||<null>");
+    EXPECT_TRUE(Scalar(*converted, "SELECT Field3 FROM Secure_Advisor").toString() == notes.at(2));
+    auto expected = db::Database::open(fromDatabase);
+    for (const QString& table : db::tableNames(*expected)) {
+        const QString sql = "SELECT * FROM " + db::quotedName(table) + " ORDER BY rowid";
+        EXPECT_TRUE(Rows(*converted, sql) == Rows(*expected, sql)) << table.toStdString();
+    }
 }
 
 // The window converts the open database into a database picked in any folder, its log beside it.

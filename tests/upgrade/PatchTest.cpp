@@ -7,6 +7,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FlexGrid.h"
 #include "support/AnsweringDialogs.h"
+#include "support/Planted.h"
 #include "support/FullDisk.h"
 #include "support/ScriptedFileDialog.h"
 #include "support/WholeControls.h"
@@ -98,6 +99,59 @@ TEST_F(PatchTest, TheBackupTakesItsNameOnlyWhenWholeAndReplacesTheEarlierOne)
     EXPECT_FALSE(bPatchError);
     EXPECT_EQ(FilesLeft(folder), QStringList({folder + "/Quorvel.mdb"}));
     EXPECT_EQ(CountRows(*db::Database::open(folder + "/Quorvel.mdb"), "COMPANY"), 1);
+}
+
+// Another member puts something at the names of the patch's folders and backup (a link to a private
+// folder or file of the user's, a hard link, a pipe, a file where a folder belongs): the step is a patch
+// error that names it, and nothing is made, changed or given the database's group through it.
+TEST_F(PatchTest, WhatAnotherMemberPutAtThePatchsNamesIsAPatchErrorThatNamesIt)
+{
+    const QString privateFolder = installation.filePath("private");
+    ASSERT_TRUE(QDir().mkpath(privateFolder));
+    ASSERT_TRUE(QFile::setPermissions(privateFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QString own = privateFolder + "/Quorvel.mdb";
+    const struct {
+        const char* name;
+        void (*step)();
+    } steps[] = {
+        {"Patchlogs", CreatePatchLogFolder},
+        {"BackupV4", BackupDatabaseV4},
+        {"BackupV4/Quorvel.mdb", BackupDatabaseV4},
+        {"BackupV4/.Quorvel.mdb.part", BackupDatabaseV4},
+    };
+    for (const auto& step : steps)
+        for (const Planted planted : kEveryPlanted) {
+            SCOPED_TRACE(std::string(step.name) + ", " + PlantedIs(planted).toStdString());
+            WriteOwn(own);
+            const QString at = installation.filePath(step.name);
+            if (QString(step.name).contains('/'))
+                ASSERT_TRUE(QDir().mkpath(QFileInfo(at).absolutePath()));
+            if (planted == Planted::Link && !QString(step.name).contains('/'))
+                ASSERT_TRUE(QFile::link(privateFolder, at));
+            else
+                Plant(planted, at, own);
+            bPatchError = false;
+            AnsweringDialogs shown;
+            step.step();
+            const bool named = shown.shown.join('\n').contains("'" + at + "' is ");
+            // A file at the backup's name, a second name of another, gives way to the backup as a whole,
+            // which leaves that other file as it is; anything else is refused.
+            // A folder of another member's at a folder's name is that folder.
+            if ((QString(step.name) == "BackupV4/Quorvel.mdb" && planted == Planted::HardLink) ||
+                (!QString(step.name).contains('/') && planted == Planted::Folder)) {
+                EXPECT_FALSE(bPatchError) << shown.shown.join('\n').toStdString();
+            } else {
+                EXPECT_TRUE(bPatchError);
+                EXPECT_TRUE(named) << shown.shown.join('\n').toStdString();
+            }
+            EXPECT_EQ(FileBytes(own), "mine");
+            EXPECT_EQ(QDir(privateFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                      QStringList{"Quorvel.mdb"});
+            EXPECT_EQ(StatOf(privateFolder).st_mode & 07777, 0700u);
+            Unplant(at);
+            QDir(installation.filePath("BackupV4")).removeRecursively();
+        }
+    bPatchError = false;
 }
 
 class LinkUnitsTest : public UpgradeFixture {

@@ -327,9 +327,9 @@ struct KillWatch {
     QString log;
 } g_kill;
 
-// A commit of the database file, the file given by its own name or its journal's, once the version-8
-// step has begun (its notice is shown before the step): the step's commit, as nothing else commits the
-// file until then. The program is killed inside it, after telling whether the log has its name.
+// A commit of the database file, once the version-8 step has begun (its notice is shown before the
+// step): the step's commit, as nothing else commits the file until then. The program is killed inside
+// it, after telling whether the log has its name.
 void KillInTheStepsCommit(const QString& file)
 {
     if (QFileInfo(file) != QFileInfo(g_kill.database))
@@ -354,16 +354,32 @@ int WatchCommits(sqlite3* db, const char**, const sqlite3_api_routines*)
     return SQLITE_OK;
 }
 
-// The file layer of the engine with one change: a commit ends when its journal is deleted, and just
+// The file layer of the engine with one change: a commit ends when its journal is emptied, and just
 // after that the program is killed as above.
 sqlite3_vfs* g_plainFiles = nullptr;
 sqlite3_vfs g_killingFiles;
+const sqlite3_io_methods* g_plainJournal = nullptr;
+sqlite3_io_methods g_killingJournal;
 
-int DeleteThenKill(sqlite3_vfs*, const char* name, int syncFolder)
+int EmptyThenKill(sqlite3_file* journal, sqlite3_int64 size)
 {
-    const int result = g_plainFiles->xDelete(g_plainFiles, name, syncFolder);
-    if (const QByteArray file(name); result == SQLITE_OK && file.endsWith("-journal"))
-        KillInTheStepsCommit(QString::fromUtf8(file.chopped(8)));
+    const int result = g_plainJournal->xTruncate(journal, size);
+    if (result == SQLITE_OK && size == 0)
+        KillInTheStepsCommit(g_kill.database);
+    return result;
+}
+
+int OpenKillingJournals(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags)
+{
+    const int result = g_plainFiles->xOpen(g_plainFiles, name, file, flags, outFlags);
+    // The journal of the database, not of the backup the step takes.
+    if (result == SQLITE_OK && (flags & SQLITE_OPEN_MAIN_JOURNAL) && file->pMethods &&
+        QFileInfo(QString::fromUtf8(QByteArray(name).chopped(8))) == QFileInfo(g_kill.database)) {
+        g_plainJournal = file->pMethods;
+        g_killingJournal = *file->pMethods;
+        g_killingJournal.xTruncate = EmptyThenKill;
+        file->pMethods = &g_killingJournal;
+    }
     return result;
 }
 
@@ -382,7 +398,7 @@ TEST(KilledInsideTheCommit, OpensTheDatabase)
         g_plainFiles = sqlite3_vfs_find(nullptr);
         g_killingFiles = *g_plainFiles;
         g_killingFiles.zName = "killing";
-        g_killingFiles.xDelete = DeleteThenKill;
+        g_killingFiles.xOpen = OpenKillingJournals;
         sqlite3_vfs_register(&g_killingFiles, 1);
     } else {
         sqlite3_auto_extension(reinterpret_cast<void (*)()>(WatchCommits));
@@ -706,9 +722,10 @@ TEST_F(UpgradeDatabaseTest, AnUpgradeLockPathThatHoldsALinkIsRefused)
     const QString target = installation.filePath("made-elsewhere");
     ASSERT_TRUE(QFile::link(target, lock));
     const QByteArray before = FileBytes(installation.path());
-    dialogs.expectMsgBox("Error 3050 : Could not lock file '" + lock +
-                             "'. Something other than a plain file lies at that path (a link, a folder or a "
-                             "special file): remove it and try again.",
+    dialogs.expectMsgBox(QStringLiteral("Error 3050 : Could not lock file '%1'. '%1' is a symbolic link, which the "
+                                        "program does not use in its place: another user may have put it there. "
+                                        "Remove it or move it elsewhere, and try again.")
+                             .arg(lock),
                          ui::vbCritical, ui::vbOK);
     EXPECT_FALSE(open());
     dialogs.verify();

@@ -37,6 +37,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -67,10 +68,10 @@ std::ostream& operator<<(std::ostream& out, const WindowCase& c)
 
 class Windows : public ProgramWindows, public ::testing::WithParamInterface<WindowCase> {
 public:
-    // Opens the window of the case and checks it at its opening size with its boxes holding their
+    // Opens the window of the case and checks it, by default at its opening size with its boxes holding their
     // longest values. A window shown modally, or one the opening waits for, is checked while it waits
     // for its answer, then closed.
-    QStringList openAndCheck(const WindowCase& c)
+    QStringList openAndCheck(const WindowCase& c, const std::function<QStringList(QWidget*)>& check = wholeTexts)
     {
         QStringList faults;
         bool modal = false;
@@ -106,8 +107,8 @@ public:
         return check(window);
     }
 
-private:
-    static QStringList check(QWidget* window)
+    // The window's controls that do not show their longest values whole.
+    static QStringList wholeTexts(QWidget* window)
     {
         QApplication::processEvents();
         FillWithLongestValues(window);
@@ -119,6 +120,88 @@ private:
 TEST_P(Windows, ShowEveryTextWholeAtTheirOpeningSize)
 {
     const QStringList faults = openAndCheck(GetParam());
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+// Every menu of the menu bar opens with its access key in every window inside the main window, wherever the focus
+// is (where the window puts it, on a button of the window) and each time the key is pressed, also where a label or
+// a button of the window shares the key ("S&uppl SPIR ref." and "S&upplier", "&Find" and "&File"). Escape closes
+// the menu and a second Escape leaves the menu bar: the focus is back where it was and the window still open.
+TEST_P(Windows, OpenEveryMenuWithItsAccessKeyWhereverTheFocusIs)
+{
+    // The captions the start gives the menus.
+    for (const MenuRename& rename : startUpRenames())
+        for (const MenuItemDef& def : mainMenuItems())
+            if (qstrcmp(def.name, rename.name) == 0)
+                main->menuItem(QString::fromLatin1(def.name))->setText(QString::fromLatin1(def.caption));
+    QWindow* keys = main->windowHandle();
+    const auto nameOf = [](const QWidget* w) { return w ? w->objectName() : QStringLiteral("nothing"); };
+    const auto openEveryMenu = [&](const QPointer<QWidget>& window) {
+        QStringList faults;
+        const QPointer<QWidget> focus = QApplication::focusWidget();
+        for (QAction* title : main->menuBar()->actions()) {
+            if (!title->isVisible() || !title->isEnabled())
+                continue;
+            const QString where = QStringLiteral("%1 with the focus on %2: ").arg(title->text(), nameOf(focus));
+            for (int time = 0; time < 2; ++time) {
+                QTest::keyClick(keys, QKeySequence::mnemonic(title->text())[0].key(), Qt::AltModifier);
+                if (QApplication::activePopupWidget() != title->menu())
+                    faults << where + QStringLiteral("the menu did not open");
+                QTest::keyClick(keys, Qt::Key_Escape);
+                QTest::keyClick(keys, Qt::Key_Escape);
+                if (!window || !window->isVisible())
+                    return faults << where + QStringLiteral("the window closed");
+                if (focus && QApplication::focusWidget() != focus)
+                    faults << where + QStringLiteral("the focus went to ") + nameOf(QApplication::focusWidget());
+            }
+        }
+        return faults;
+    };
+    QStringList faults = openAndCheck(GetParam(), [&](QWidget* shown) {
+        const QPointer<QWidget> window = shown;
+        if (window->window() != main.get())
+            return QStringList();
+        main->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(main.get()));
+        QStringList faults = openEveryMenu(window);
+        // A button of the window has the focus, as after Tab to it.
+        for (QPushButton* button : window ? window->findChildren<QPushButton*>() : QList<QPushButton*>()) {
+            if (button->isVisible() && button->isEnabled() && (button->focusPolicy() & Qt::TabFocus)) {
+                button->setFocus(Qt::TabFocusReason);
+                return faults + openEveryMenu(window);
+            }
+        }
+        return faults;
+    });
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+// The windows whose Parts give them no default and no cancel button, and the spare-part editor, whose OK is its
+// default button and which has no cancel button: the keys typed where the window puts the focus press no button,
+// the window stays open and no box comes.
+class RoleKeys : public Windows {
+public:
+    static std::vector<WindowCase> cases();
+};
+
+TEST_P(RoleKeys, PressNoButtonWhereTheWindowHasNone)
+{
+    const WindowCase& c = GetParam();
+    const std::vector<Qt::Key> keys =
+        c.formName() == "mdiSparePart" ? std::vector{Qt::Key_Escape} : std::vector{Qt::Key_Return, Qt::Key_Escape};
+    const QStringList faults = openAndCheck(c, [&](QWidget* shown) {
+        const QPointer<QWidget> window = shown;
+        window->window()->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window->window()));
+        const QString focus = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+        for (const Qt::Key key : keys) {
+            QTest::keyClick(window->window()->windowHandle(), key);
+            QApplication::processEvents();
+            if (!window || !window->isVisible())
+                return QStringList{QKeySequence(key).toString() + " in " + focus + " closed the window"};
+        }
+        return QStringList();
+    });
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }
 
@@ -357,6 +440,20 @@ const WindowCase kWindows[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(All, Windows, ::testing::ValuesIn(kWindows),
+                         [](const ::testing::TestParamInfo<WindowCase>& info) { return std::string(info.param.name); });
+
+std::vector<WindowCase> RoleKeys::cases()
+{
+    const QStringList names = {
+        "mdiCopySPIR",     "mdiCurrency",          "frmDrawNo",   "frmRemoveSparePartQuestion", "frmEnterCodeRange",
+        "frmPrintOptions", "frmInvalidDateFormat", "mdiSparePart"};
+    std::vector<WindowCase> chosen;
+    std::copy_if(std::begin(kWindows), std::end(kWindows), std::back_inserter(chosen),
+                 [&](const WindowCase& c) { return names.contains(QString::fromLatin1(c.name)); });
+    return chosen;
+}
+
+INSTANTIATE_TEST_SUITE_P(WithoutThem, RoleKeys, ::testing::ValuesIn(RoleKeys::cases()),
                          [](const ::testing::TestParamInfo<WindowCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,14 +1,16 @@
 #include "platform/db/Database.h"
 
 #include "platform/db/DatabaseCache.h"
+#include "platform/db/EngineFiles.h"
 #include "platform/db/Error.h"
-#include "platform/db/JournalGroup.h"
 #include "platform/db/LegacyReader.h"
 #include "platform/db/Like.h"
 #include "platform/db/LockWait.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Values.h"
 #include "platform/sys/FileLock.h"
+#include "platform/sys/ReplacedFile.h"
+#include "platform/sys/SharedFolder.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -211,7 +213,7 @@ constexpr int kJournalInMemory = 128 * 1024 - 1;
 void configureEngine()
 {
     [[maybe_unused]] static const int configured = sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, kJournalInMemory);
-    GiveJournalsTheDatabasesGroup();
+    InstallEngineFiles();
 }
 
 } // namespace
@@ -228,7 +230,8 @@ std::shared_ptr<Database> Database::open(const QString& path, bool readOnly)
     switch (fileKindOf(header)) {
     case FileKind::Native:
         // With a journal left by a crash SQLite rolls the file back first; only a file without one is cut off.
-        if (truncated(header, info.size()) && QFileInfo(path + QStringLiteral("-journal")).size() == 0)
+        if (truncated(header, info.size()) &&
+            QFileInfo(sys::FileBehind(path) + QStringLiteral("-journal")).size() == 0)
             throw Error(err::CorruptFile, errorText(err::CorruptFile, path));
         if (!readOnly && !writable(info))
             throw Error(err::CannotOpenForWriting, errorText(err::CannotOpenForWriting, path));
@@ -290,11 +293,37 @@ void RaiseLockFailure(const sys::FileLock& lock)
     const QString start = QStringLiteral("Could not lock file '") + lock.path() + QStringLiteral("'. ");
     switch (lock.refusal()) {
     case Refusal::None: break;
-    case Refusal::NotPermitted:
-        throw Error(err::CannotLockFile,
-                    start + QStringLiteral("Another user's program made it, and you may not use it. Ask whoever "
-                                           "manages the folder to let every user of the database read and write it, "
-                                           "or remove the file when no program has the database open, and try again."));
+    case Refusal::NotPermitted: {
+        const sys::FileLock::Blocker& blocker = lock.blocker();
+        const QString owner = sys::UserName(blocker.owner);
+        QString what;
+        if (blocker.held == true)
+            what = QStringLiteral("It belongs to the user %1, you may not read it, and a program has the database open "
+                                  "with it. Try again when no program has the database open, or ask the user %1 or "
+                                  "whoever manages the folder to let every user of the database read and write it.")
+                       .arg(owner);
+        else if (blocker.onlyOwnersRemove && blocker.folderOwner == blocker.owner)
+            what = QStringLiteral("It belongs to the user %1, and you may not use it. No program has the database "
+                                  "open, but in this folder only the user %1, who owns it and the folder, may remove "
+                                  "it: ask that user to remove it, and try again.")
+                       .arg(owner);
+        else if (blocker.onlyOwnersRemove)
+            what = QStringLiteral("It belongs to the user %1, and you may not use it. No program has the database "
+                                  "open, but in this folder only the user %1 or the folder's owner, the user %2, may "
+                                  "remove it: ask one of them to remove it, and try again.")
+                       .arg(owner, sys::UserName(blocker.folderOwner));
+        else if (blocker.held == false)
+            what = QStringLiteral("It belongs to the user %1, and you may not use it. No program has the database "
+                                  "open: ask the user %1 or whoever manages the folder to remove it, and try again.")
+                       .arg(owner);
+        else
+            what = QStringLiteral("It belongs to the user %1, and you may not use it; whether a program has the "
+                                  "database open cannot be seen there. Ask the user %1 to remove it once no program "
+                                  "has the database open, or to let every user of the database read and write it, "
+                                  "and try again.")
+                       .arg(owner);
+        throw Error(err::CannotLockFile, start + what);
+    }
     case Refusal::FolderNotWritable:
         throw Error(err::CannotLockFile,
                     start + QStringLiteral("You may not make files in the database's folder. Ask whoever manages the "
@@ -315,7 +344,7 @@ void RaiseLockFailure(const sys::FileLock& lock)
                                            "the folder.")
                                 .arg(QString::fromLocal8Bit(std::strerror(lock.systemError()))));
     }
-    throw Error(err::CannotLockFile, errorText(err::CannotLockFile, lock.path()));
+    throw Error(err::CannotLockFile, start + sys::InTheWayText(lock.path()));
 }
 
 std::shared_ptr<Database> Database::locked(const QString& path, bool readOnly)
@@ -498,7 +527,10 @@ void Database::configure()
     sqlite3_busy_handler(m_db, waitForLock, this);
     installJetLike(m_db);
     if (!m_readOnly) {
-        exec(QStringLiteral("PRAGMA journal_mode = DELETE"));
+        // A save's journal is emptied as the save ends, never removed: in a folder with the sticky bit only
+        // its maker may remove it, but every member who may write the database may empty it, and so undo
+        // a save that a killed program left (EngineFiles.h).
+        exec(QStringLiteral("PRAGMA journal_mode = TRUNCATE"));
         // A transaction whose changed pages outgrow the page cache moves them into the file and keeps
         // every other program from reading until it commits. 32 MB hold the pages of a 30,000-line
         // import, which then keeps readers out only for its commit (SQLite's own 2 MB: about 2 s of
@@ -542,6 +574,18 @@ void Database::disconnect()
 void Database::close()
 {
     disconnect();
+    // The last connection to the file takes away an empty journal (of no unfinished save) where it may, so
+    // that a database that nobody has open keeps none beside it, and the next save's journal is made anew
+    // with the database's group and mode as they are then.
+    if (m_inUse && m_inUse->isLocked() && !m_legacy &&
+        m_inUse->tryLock(sys::FileLock::Mode::Alone) == sys::FileLock::Result::Locked) {
+        const QString journal = sys::FileBehind(m_path) + QStringLiteral("-journal");
+        const sys::Folder folder = sys::Folder::holding(journal);
+        const QString name = QFileInfo(journal).fileName();
+        struct stat left;
+        if (folder.stat(name, left) && S_ISREG(left.st_mode) && left.st_size == 0)
+            folder.remove(name);
+    }
     m_inUse.reset();
 }
 
@@ -938,18 +982,26 @@ void Database::execute(const QString& sql, const QVariantList& params)
     m_recordsAffected = runStatement(stmt, sql);
 }
 
-void Database::compactInto(const QString& target)
+void Database::compactInto(const QString& target, int made)
 {
     // Made for its maker alone, whatever the umask: the rows go into it long before whoever asked for
     // the copy gives it the access it is to have, and a file that allowed more meanwhile could be
-    // opened then and read later. The engine writes into the empty file; where it cannot be made here,
-    // the engine says why.
-    const int made = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                            S_IRUSR | S_IWUSR);
-    if (made < 0 && errno == EEXIST)
-        throw Error(err::DatabaseExists, errorText(err::DatabaseExists, target));
-    if (made >= 0)
-        ::close(made);
+    // opened then and read later. The engine writes into that very file, never into what a name put
+    // there meanwhile leads to.
+    int fd = made;
+    if (fd < 0) {
+        const sys::Folder folder = sys::Folder::holding(target);
+        fd = folder.open(QFileInfo(target).fileName(), O_RDWR | O_CREAT | O_EXCL, S_IRUSR | S_IWUSR);
+        if (fd < 0 && errno == EEXIST)
+            throw Error(err::DatabaseExists, errorText(err::DatabaseExists, target));
+        if (fd < 0 && (errno == ELOOP || errno == EISDIR || errno == ENXIO || errno == EMLINK))
+            throw sys::InTheWay(target);
+    }
+    const auto closed = qScopeGuard([&] {
+        if (fd >= 0 && made < 0)
+            ::close(fd);
+    });
+    const PinnedEngineFile pinned(target, fd);
     sqlite3_stmt* stmt = cachedStatement(QStringLiteral("VACUUM INTO ?"));
     bindValue(stmt, 1, target);
     runStatement(stmt, QStringLiteral("VACUUM INTO ?"));

@@ -98,8 +98,10 @@ public:
     Recordset openRecordset(const QString& sql, const QVariantList& params = {});
 
     // Writes a compacted copy of the database to target, a new file that only its maker may read and
-    // write (the caller gives it the access it is to have); 3204 when target exists.
-    void compactInto(const QString& target);
+    // write (the caller gives it the access it is to have); 3204 when target exists, InTheWay where a
+    // link or another file lies there. `made`: the empty file the caller made at target, which the copy
+    // goes into (never a file that the name leads to meanwhile).
+    void compactInto(const QString& target, int made = -1);
 
     // Takes the file for this connection alone, without waiting: false when another connection has it
     // open (or no program can take it alone: a read-only file system); the connection keeps its lock

@@ -1,5 +1,7 @@
 #include "platform/db/Error.h"
 
+#include "platform/db/EngineFiles.h"
+
 #include <QHash>
 #include <QRegularExpression>
 #include <sqlite3.h>
@@ -39,6 +41,7 @@ QString errorText(int number, const QString& object)
         {3034, "You tried to commit or rollback a transaction without first beginning a transaction."},
         {3035, "System resource exceeded."},
         {3043, "Disk or network error."},
+        {3045, "Could not use '|'; file already in use."},
         {3049, "Cannot open database '|'. It may not be a database that your application recognizes, or "
                "the file may be corrupt."},
         {3050, "Could not lock file '|'. Something other than a plain file lies at that path (a link, a "
@@ -174,6 +177,17 @@ bool reads(const QString& statement)
 
 Error mapSqliteError(int extendedCode, const QString& message, const QString& statement, const QString& object)
 {
+    switch (extendedCode & 0xff) {
+    case SQLITE_CANTOPEN:
+    case SQLITE_IOERR:
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+        // A file beside the database that the engine's file layer refused: what lay there, what to do.
+        if (const QString refusal = TakeEngineFileRefusal(); !refusal.isEmpty())
+            return Error(err::CannotUseFile, refusal);
+        break;
+    default: break;
+    }
     switch (extendedCode & 0xff) {
     case SQLITE_CONSTRAINT: return mapConstraint(extendedCode, message, statement, object);
     case SQLITE_BUSY: {

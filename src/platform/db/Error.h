@@ -39,6 +39,9 @@ constexpr int CorruptFile = 3049;
 constexpr int CannotOpenForWriting = 3051;
 // The lock file beside a database cannot hold the lock: something else lies at its path.
 constexpr int CannotLockFile = 3050;
+// A file that the engine keeps beside a database (its journal) cannot be used there: what lies at its name
+// is no file of the engine's, or this user may not write it (EngineFiles.h). The description says what to do.
+constexpr int CannotUseFile = 3045;
 constexpr int TooFewParameters = 3061;
 constexpr int SyntaxError = 3075;
 constexpr int TableNotFound = 3078;

@@ -1,5 +1,7 @@
 #include "platform/sys/FileLock.h"
 
+#include "platform/sys/SharedFolder.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -20,32 +22,21 @@ namespace quorvel::sys {
 
 namespace {
 
-template <class Call>
-int retryingOnSignal(Call call)
-{
-    int result;
-    do
-        result = call();
-    while (result < 0 && errno == EINTR);
-    return result;
-}
-
-// Not through a link, and without waiting for the other end of a pipe or taking a terminal.
-constexpr int kOpenFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
-
 // True while the open file is the plain file under the name (not removed by the holder before, nor
 // replaced by a link or by another file).
-bool isNamed(int fd, const QByteArray& name)
+bool isNamed(int fd, const Folder& folder, const QString& name)
 {
     struct stat opened;
     struct stat named;
-    return ::fstat(fd, &opened) == 0 && ::lstat(name.constData(), &named) == 0 && S_ISREG(named.st_mode) &&
-           opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+    return ::fstat(fd, &opened) == 0 && folder.stat(name, named) && S_ISREG(named.st_mode) &&
+           SameFile(opened, named);
 }
 
 // Moments that tests of races step into (FileLockSeam.h in the tests).
 std::function<void()> g_afterRefusedChangeToAlone;
 std::function<void()> g_afterLeftFileFoundFree;
+std::function<void()> g_beforeLockFileNamed;
+std::function<void()> g_afterUnreadableFound;
 
 void stepIn(const std::function<void()>& moment)
 {
@@ -61,7 +52,7 @@ int setLock(int fd, short type)
     struct flock whole {};
     whole.l_type = type;
     whole.l_whence = SEEK_SET;
-    return retryingOnSignal([&] { return ::fcntl(fd, F_OFD_SETLK, &whole); });
+    return RetryingOnSignal([&] { return ::fcntl(fd, F_OFD_SETLK, &whole); });
 }
 
 bool heldByAnother(int error)
@@ -76,11 +67,11 @@ bool lockedElsewhere(int fd, bool flocked)
     struct flock whole {};
     whole.l_type = F_WRLCK;
     whole.l_whence = SEEK_SET;
-    if (retryingOnSignal([&] { return ::fcntl(fd, F_OFD_GETLK, &whole); }) == 0 && whole.l_type != F_UNLCK)
+    if (RetryingOnSignal([&] { return ::fcntl(fd, F_OFD_GETLK, &whole); }) == 0 && whole.l_type != F_UNLCK)
         return true;
     if (!flocked)
         return false;
-    if (retryingOnSignal([&] { return ::flock(fd, LOCK_EX | LOCK_NB); }) != 0)
+    if (RetryingOnSignal([&] { return ::flock(fd, LOCK_EX | LOCK_NB); }) != 0)
         return errno == EWOULDBLOCK;
     ::flock(fd, LOCK_UN);
     return false;
@@ -220,12 +211,25 @@ FileLock::Refusal refusalOf(int error)
 }
 
 // Nobody may make a file in the folder: a read-only file system, or a folder without write permission.
-bool nobodyWritesIn(const QByteArray& folder)
+bool nobodyWritesIn(int folder)
 {
     struct stat info;
     struct statvfs fs;
-    return (::stat(folder.constData(), &info) == 0 && (info.st_mode & 0222) == 0) ||
-           (::statvfs(folder.constData(), &fs) == 0 && (fs.f_flag & ST_RDONLY));
+    return (::fstat(folder, &info) == 0 && (info.st_mode & 0222) == 0) ||
+           (::fstatvfs(folder, &fs) == 0 && (fs.f_flag & ST_RDONLY));
+}
+
+// The system keeps the locks of the folder's files on this machine and lists them.
+bool locksListed(int folder)
+{
+    struct statfs fs;
+    return ::fstatfs(folder, &fs) == 0 && listsLocks(typeOf(fs));
+}
+
+bool onBtrfs(int folder)
+{
+    struct statfs fs;
+    return ::fstatfs(folder, &fs) == 0 && typeOf(fs) == kBtrfs;
 }
 
 } // namespace
@@ -242,17 +246,17 @@ void SetAfterLeftFileFoundFree(std::function<void()> call)
     g_afterLeftFileFoundFree = std::move(call);
 }
 
-} // namespace testing
+void SetBeforeLockFileNamed(std::function<void()> call)
+{
+    g_beforeLockFileNamed = std::move(call);
+}
 
-// The lock file as openFile() found it: a descriptor that may write, one that may only read, none
-// because this user may read it no more than write it (unreadable), or a result to give (failure).
-struct FileLock::Opened {
-    int fd = -1;
-    bool writable = false;
-    bool readOnlyFileSystem = false;
-    bool unreadable = false;
-    std::optional<Result> failure;
-};
+void SetAfterUnreadableLockFileFound(std::function<void()> call)
+{
+    g_afterUnreadableFound = std::move(call);
+}
+
+} // namespace testing
 
 FileLock::FileLock(QString path, QString permissionsOf)
     : m_path(std::move(path)), m_permissionsOf(std::move(permissionsOf))
@@ -271,102 +275,45 @@ FileLock::Result FileLock::refuse(Refusal why, int error)
     return Result::Refused;
 }
 
+FileLock::Result FileLock::refuseFile(const struct stat& file, std::optional<bool> held, int error)
+{
+    m_blocker = Blocker{file.st_uid, held, false, 0};
+    struct stat folder;
+    if (::stat(QFile::encodeName(QFileInfo(m_path).absolutePath()).constData(), &folder) == 0 &&
+        (folder.st_mode & S_ISVTX) && folder.st_uid != ::geteuid() && file.st_uid != ::geteuid()) {
+        m_blocker.onlyOwnersRemove = true;
+        m_blocker.folderOwner = folder.st_uid;
+    }
+    return refuse(Refusal::NotPermitted, error);
+}
+
 FileLock::Result FileLock::tryLock(Mode mode)
 {
     m_refusal = Refusal::None;
     m_error = 0;
+    m_blocker = {};
     return m_fd >= 0 ? changeMode(mode) : lockNew(mode);
-}
-
-FileLock::Opened FileLock::openFile()
-{
-    const QByteArray name = QFile::encodeName(m_path);
-    const std::optional<Rights> rights = rightsOf(m_permissionsOf);
-    const auto failed = [](Result result) {
-        Opened file;
-        file.failure = result;
-        return file;
-    };
-    bool corrected = false;
-    for (int tries = 0; tries < 100; ++tries) {
-        struct stat found;
-        if (::lstat(name.constData(), &found) == 0 && !S_ISREG(found.st_mode))
-            return failed(Result::Unusable);
-        Opened file;
-        file.writable = true;
-        file.fd = retryingOnSignal([&] { return ::open(name.constData(), O_RDWR | kOpenFlags); });
-        if (file.fd < 0 && errno == ENOENT) {
-            file.fd = retryingOnSignal([&] {
-                return ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | kOpenFlags, rights ? rights->mode : 0666);
-            });
-            if (file.fd >= 0) {
-                if (rights)
-                    giveRights(file.fd, rights);
-                return file;
-            }
-            const int error = errno;
-            switch (error) {
-            case EEXIST: continue; // made meanwhile (or a link put there): looked at again
-            case EROFS:
-            case ENOENT:
-            case ENOTDIR: return failed(Result::Unavailable);
-            case EACCES:
-            case EPERM:
-                if (nobodyWritesIn(QFile::encodeName(QFileInfo(m_path).absolutePath())))
-                    return failed(Result::Unavailable);
-                return failed(refuse(Refusal::FolderNotWritable, error));
-            default: return failed(refuse(refusalOf(error), error));
-            }
-        }
-        if (file.fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
-            file.readOnlyFileSystem = errno == EROFS;
-            file.writable = false;
-            file.fd = retryingOnSignal([&] { return ::open(name.constData(), O_RDONLY | kOpenFlags); });
-            if (file.fd < 0 && errno == ENOENT)
-                continue; // removed meanwhile
-            if (file.fd < 0 && (errno == EACCES || errno == EPERM)) {
-                file.unreadable = true;
-                return file;
-            }
-        }
-        if (file.fd < 0) {
-            const int error = errno;
-            if (error == ELOOP || error == EISDIR || error == ENXIO || error == ENOTDIR)
-                return failed(Result::Unusable);
-            return failed(refuse(refusalOf(error), error));
-        }
-        struct stat opened;
-        if (::fstat(file.fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
-            ::close(file.fd);
-            return failed(Result::Unusable);
-        }
-        // One of this user's that allows less than the guarded file is corrected (and opened again
-        // where it could only be read).
-        if (rights && !corrected && (opened.st_uid == ::geteuid() || ::geteuid() == 0) && !serves(opened, *rights)) {
-            corrected = true;
-            giveRights(file.fd, rights);
-            if (!file.writable && !file.readOnlyFileSystem) {
-                ::close(file.fd);
-                continue;
-            }
-        }
-        return file;
-    }
-    return failed(Result::HeldElsewhere);
 }
 
 FileLock::Result FileLock::lockDescriptor(int fd, bool writable, Mode mode)
 {
     struct statfs fs;
     bool flocked = ::fstatfs(fd, &fs) == 0 && !networkFileSystem(typeOf(fs));
-    if (setLock(fd, mode == Mode::Alone ? F_WRLCK : F_RDLCK) != 0) {
+    // A descriptor that may only read holds the lock alone by flock() alone, over its shared lock of the
+    // file: where the system keeps the locks itself, every other holder holds a flock() of the file too.
+    if (!writable && mode == Mode::Alone && !flocked) {
+        struct stat file {};
+        ::fstat(fd, &file);
+        return lockedElsewhere(fd, false) ? Result::HeldElsewhere : refuseFile(file, std::nullopt, EBADF);
+    }
+    if (setLock(fd, mode == Mode::Alone && writable ? F_WRLCK : F_RDLCK) != 0) {
         const int error = errno;
         return heldByAnother(error) ? Result::HeldElsewhere : refuse(refusalOf(error), error);
     }
     if (flocked &&
-        retryingOnSignal([&] { return ::flock(fd, (mode == Mode::Alone ? LOCK_EX : LOCK_SH) | LOCK_NB); }) != 0) {
-        if (errno == EWOULDBLOCK)
-            return Result::HeldElsewhere; // a program of an earlier version
+        RetryingOnSignal([&] { return ::flock(fd, (mode == Mode::Alone ? LOCK_EX : LOCK_SH) | LOCK_NB); }) != 0) {
+        if (errno == EWOULDBLOCK || !writable)
+            return Result::HeldElsewhere; // a program of an earlier version, or one that holds it alone
         flocked = false;
     }
     m_fd = fd;
@@ -378,115 +325,185 @@ FileLock::Result FileLock::lockDescriptor(int fd, bool writable, Mode mode)
 
 FileLock::Result FileLock::lockNew(Mode mode)
 {
-    const QByteArray name = QFile::encodeName(m_path);
+    const Folder folder = Folder::holding(m_path);
+    const QString name = QFileInfo(m_path).fileName();
+    if (!folder.isOpen()) {
+        const int error = folder.error();
+        if (error == ENOENT || error == ENOTDIR)
+            return Result::Unavailable;
+        // The folder itself, not a lock file of another user's.
+        return refuse(error == EACCES || error == EPERM ? Refusal::Other : refusalOf(error), error);
+    }
+    const std::optional<Rights> rights = rightsOf(m_permissionsOf);
+    // Another user's file that could not be used: refused only when it is found under the name again,
+    // so that a file being replaced or swapped at that moment is never reported.
+    std::optional<struct stat> unusable;
+    const auto refuseWhenFoundAgain = [&](const struct stat& file, std::optional<bool> held) -> std::optional<Result> {
+        if (unusable && SameFile(*unusable, file))
+            return refuseFile(file, held, EACCES);
+        unusable = file;
+        return std::nullopt;
+    };
+    bool corrected = false;
     bool replaceable = true;
     for (int tries = 0; tries < 100; ++tries) {
-        const Opened file = openFile();
-        if (file.failure)
-            return *file.failure;
-        if (file.unreadable) {
-            // Another user's, which this one may not even read: no program of this user can share it.
-            const std::optional<Result> replaced = replaceLeftFile(mode);
-            if (!replaced)
-                continue;
-            if (*replaced == Result::HeldElsewhere && mode == Mode::Shared)
-                return refuse(Refusal::NotPermitted, EACCES);
-            return *replaced;
-        }
-        if (!file.writable && !file.readOnlyFileSystem) {
-            struct statfs fs;
-            const bool local = ::fstatfs(file.fd, &fs) == 0 && !networkFileSystem(typeOf(fs));
-            if (!lockedElsewhere(file.fd, local)) {
-                // Held by none: one that every user may take alone takes its place.
-                if (replaceable && local && listsLocks(typeOf(fs))) {
-                    ::close(file.fd);
-                    const std::optional<Result> replaced = replaceLeftFile(mode);
-                    if (!replaced)
-                        continue;
-                    if (mode == Mode::Alone || *replaced == Result::Locked || *replaced == Result::Unusable)
-                        return *replaced;
-                    // Taken meanwhile, or not to be replaced: shared as it is.
-                    replaceable = *replaced != Result::Refused;
-                    continue;
-                }
-                if (mode == Mode::Alone) {
-                    ::close(file.fd);
-                    return refuse(Refusal::NotPermitted, EBADF);
-                }
-            } else if (mode == Mode::Alone) {
-                ::close(file.fd);
-                return Result::HeldElsewhere;
+        struct stat found {};
+        bool writable = true;
+        bool readOnlyFileSystem = false;
+        int fd = folder.open(name, O_RDWR, 0, &found);
+        if (fd < 0 && errno == ENOENT) {
+            // A new one, locked and given its group and permissions before any other program finds it.
+            Result prepared = Result::Locked;
+            fd = folder.makeWhole(name, rights ? rights->mode : 0644, [&](int made) {
+                giveRights(made, rights);
+                prepared = lockDescriptor(made, true, mode);
+                stepIn(g_beforeLockFileNamed);
+                return prepared == Result::Locked;
+            });
+            if (fd >= 0)
+                return Result::Locked;
+            const int error = errno;
+            m_fd = -1; // closed as the file was given up
+            if (prepared != Result::Locked)
+                return prepared;
+            switch (error) {
+            case EEXIST: continue; // made meanwhile (or something put there): looked at again
+            case EROFS:
+            case ENOENT:
+            case ENOTDIR: return Result::Unavailable;
+            case EACCES:
+            case EPERM:
+                if (nobodyWritesIn(folder.fd()))
+                    return Result::Unavailable;
+                return refuse(Refusal::FolderNotWritable, error);
+            default: return refuse(refusalOf(error), error);
             }
         }
-        if (!file.writable && mode == Mode::Alone) {
-            ::close(file.fd);
-            return Result::Unavailable; // a read-only file system
+        if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+            readOnlyFileSystem = errno == EROFS;
+            writable = false;
+            fd = folder.open(name, O_RDONLY, 0, &found);
+            if (fd < 0 && errno == ENOENT)
+                continue; // removed meanwhile
+            if (fd < 0 && (errno == EACCES || errno == EPERM)) {
+                // Another user's, which this one may not even read: it may be shared by nobody of this
+                // user, and is replaced where no program holds it.
+                stepIn(g_afterUnreadableFound);
+                struct stat left;
+                if (!folder.stat(name, left))
+                    continue;
+                const bool listed = locksListed(folder.fd());
+                const std::optional<bool> held = listed ? listedAsLocked(left, onBtrfs(folder.fd())) : std::nullopt;
+                if (held == true && mode == Mode::Alone)
+                    return Result::HeldElsewhere;
+                if (held == false) {
+                    const std::optional<Result> replaced = replaceLeftFile(folder, name, left, mode);
+                    if (!replaced || *replaced == Result::HeldElsewhere)
+                        continue; // changed or taken meanwhile: looked at again
+                    if (*replaced != Result::Refused || m_refusal != Refusal::NotPermitted)
+                        return *replaced;
+                }
+                if (const std::optional<Result> refused = refuseWhenFoundAgain(left, held))
+                    return *refused;
+                continue;
+            }
         }
-        const Result locked = lockDescriptor(file.fd, file.writable, mode);
+        if (fd < 0) {
+            const int error = errno;
+            if (error == ELOOP || error == EISDIR || error == ENXIO || error == EMLINK || error == ENOTDIR)
+                return Result::Unusable;
+            return refuse(refusalOf(error), error);
+        }
+        // One of this user's that allows less than the guarded file is corrected (and opened again
+        // where it could only be read). Never one of more names: its other name may be a file of
+        // someone's own.
+        if (rights && !corrected && (found.st_uid == ::geteuid() || ::geteuid() == 0) && !serves(found, *rights)) {
+            corrected = true;
+            giveRights(fd, rights);
+            if (!writable && !readOnlyFileSystem) {
+                ::close(fd);
+                continue;
+            }
+        }
+        if (!writable && readOnlyFileSystem && mode == Mode::Alone) {
+            ::close(fd);
+            return Result::Unavailable;
+        }
+        // Another user's that this one may only read, held by none: one that every user of the guarded
+        // file may write takes its place where the folder allows it; otherwise it is used as it is.
+        if (!writable && !readOnlyFileSystem && replaceable && locksListed(folder.fd()) &&
+            !lockedElsewhere(fd, true)) {
+            ::close(fd);
+            const std::optional<Result> replaced = replaceLeftFile(folder, name, found, mode);
+            if (!replaced)
+                continue;
+            if (*replaced == Result::Locked || *replaced == Result::Unusable)
+                return *replaced;
+            replaceable = *replaced != Result::Refused;
+            m_refusal = Refusal::None;
+            m_error = 0;
+            m_blocker = {};
+            continue;
+        }
+        const Result locked = lockDescriptor(fd, writable, mode);
         if (locked != Result::Locked) {
-            ::close(file.fd);
+            ::close(fd);
             return locked;
         }
         // The holder before removed the file as it let go (or it was replaced): the lock taken is on a
         // file no other program can open any more, and the one under the name is tried again.
-        if (isNamed(m_fd, name))
+        if (isNamed(m_fd, folder, name))
             return Result::Locked;
         drop();
     }
     return Result::HeldElsewhere;
 }
 
-std::optional<FileLock::Result> FileLock::replaceLeftFile(Mode mode)
+std::optional<FileLock::Result> FileLock::replaceLeftFile(const Folder& folder, const QString& name,
+                                                          const struct stat& left, Mode mode)
 {
-    const QByteArray name = QFile::encodeName(m_path);
-    const QFileInfo info(m_path);
-    struct statfs fs;
-    if (::statfs(QFile::encodeName(info.absolutePath()).constData(), &fs) != 0 || !listsLocks(typeOf(fs)))
-        return refuse(Refusal::NotPermitted, EACCES); // whether a program holds it cannot be seen
-    struct stat left;
-    if (::lstat(name.constData(), &left) != 0)
-        return errno == ENOENT ? std::nullopt : std::optional(refuse(refusalOf(errno), errno));
-    if (!S_ISREG(left.st_mode))
-        return Result::Unusable;
-    const bool inodeOnly = typeOf(fs) == kBtrfs;
+    const bool inodeOnly = onBtrfs(folder.fd());
     const std::optional<bool> held = listedAsLocked(left, inodeOnly);
     if (!held)
-        return refuse(Refusal::NotPermitted, EACCES);
+        return refuseFile(left, std::nullopt, EACCES);
     if (*held)
         return Result::HeldElsewhere;
     stepIn(g_afterLeftFileFoundFree);
 
     // The new file is locked alone before any other program can open it.
-    QByteArray temporary = QFile::encodeName(info.absoluteFilePath() + QStringLiteral(".XXXXXX"));
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    QString temporary;
+    const int fd = folder.makeTemporary(QStringLiteral(".") + name, temporary);
     if (fd < 0) {
         const int error = errno;
         return refuse(error == EACCES || error == EPERM ? Refusal::FolderNotWritable : refusalOf(error), error);
     }
     giveRights(fd, rightsOf(m_permissionsOf));
-    const bool flocked = !networkFileSystem(typeOf(fs)) && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    struct statfs fs;
+    const bool flocked = ::fstatfs(fd, &fs) == 0 && !networkFileSystem(typeOf(fs)) && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
     if (setLock(fd, F_WRLCK) != 0) {
         const int error = errno;
-        ::unlink(temporary.constData());
+        folder.remove(temporary);
         ::close(fd);
         return refuse(refusalOf(error), error);
     }
     // One step: the name leads to the new file, the temporary name to the one left.
-    if (::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, name.constData(), RENAME_EXCHANGE) != 0) {
+    if (!folder.rename(temporary, name, RENAME_EXCHANGE)) {
         const int error = errno;
-        ::unlink(temporary.constData());
+        folder.remove(temporary);
         ::close(fd);
-        return error == ENOENT ? std::nullopt : std::optional(refuse(Refusal::NotPermitted, error));
+        if (error == ENOENT)
+            return std::nullopt;
+        // A folder with the sticky bit lets only the file's owner, or the folder's, replace it.
+        return refuseFile(left, false, error);
     }
     const auto undo = [&] {
-        ::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, name.constData(), RENAME_EXCHANGE);
-        ::unlink(temporary.constData());
+        folder.rename(temporary, name, RENAME_EXCHANGE);
+        folder.remove(temporary);
         ::close(fd);
     };
     // Another program replaced the file left at the same moment: its file goes back under the name.
     struct stat swapped;
-    if (::lstat(temporary.constData(), &swapped) != 0 || swapped.st_dev != left.st_dev ||
-        swapped.st_ino != left.st_ino) {
+    if (!folder.stat(temporary, swapped) || !SameFile(swapped, left)) {
         undo();
         return std::nullopt;
     }
@@ -502,12 +519,12 @@ std::optional<FileLock::Result> FileLock::replaceLeftFile(Mode mode)
         undo();
         return Result::HeldElsewhere;
     }
-    ::unlink(temporary.constData());
+    ::unlinkat(folder.fd(), QFile::encodeName(temporary).constData(), 0);
     m_fd = fd;
     m_mode = Mode::Alone;
     m_writable = true;
     m_flock = flocked;
-    if (!isNamed(m_fd, name)) {
+    if (!isNamed(m_fd, folder, name)) {
         drop();
         return std::nullopt;
     }
@@ -521,7 +538,7 @@ FileLock::Result FileLock::changeMode(Mode mode)
     if (mode == Mode::Shared) {
         // From alone to shared at once: nothing can refuse it.
         setLock(m_fd, F_RDLCK);
-        if (m_flock && retryingOnSignal([&] { return ::flock(m_fd, LOCK_SH | LOCK_NB); }) != 0 &&
+        if (m_flock && RetryingOnSignal([&] { return ::flock(m_fd, LOCK_SH | LOCK_NB); }) != 0 &&
             errno == EWOULDBLOCK) {
             drop();
             return Result::HeldElsewhere;
@@ -533,29 +550,39 @@ FileLock::Result FileLock::changeMode(Mode mode)
         struct statvfs fs;
         if (::fstatvfs(m_fd, &fs) == 0 && (fs.f_flag & ST_RDONLY))
             return Result::Unavailable;
-        return lockedElsewhere(m_fd, false) ? Result::HeldElsewhere : refuse(Refusal::NotPermitted, EBADF);
-    }
-    // The shared lock becomes the lock alone in one step, or stays as it is.
-    if (setLock(m_fd, F_WRLCK) != 0) {
+        if (!m_flock) {
+            struct stat file {};
+            ::fstat(m_fd, &file);
+            return lockedElsewhere(m_fd, false) ? Result::HeldElsewhere : refuseFile(file, std::nullopt, EBADF);
+        }
+    } else if (setLock(m_fd, F_WRLCK) != 0) {
+        // The shared lock becomes the lock alone in one step, or stays as it is.
         const int error = errno;
         stepIn(g_afterRefusedChangeToAlone);
         return heldByAnother(error) ? Result::HeldElsewhere : refuse(refusalOf(error), error);
     }
-    if (m_flock && retryingOnSignal([&] { return ::flock(m_fd, LOCK_EX | LOCK_NB); }) != 0) {
+    // A descriptor that may only read keeps its shared lock of the file meanwhile, which keeps every
+    // other holder of this version from taking the lock alone.
+    if (m_flock && RetryingOnSignal([&] { return ::flock(m_fd, LOCK_EX | LOCK_NB); }) != 0) {
         const int error = errno;
         setLock(m_fd, F_RDLCK);
         if (error == EWOULDBLOCK) {
-            // A program of an earlier version has the file open. flock() let this one's shared lock go as
-            // it refused: taken again, unless such a program took the file alone at that moment.
+            // Another holder has the file open. flock() let this one's shared lock go as it refused:
+            // taken again, unless a program of an earlier version took the file alone at that moment.
             stepIn(g_afterRefusedChangeToAlone);
-            if (retryingOnSignal([&] { return ::flock(m_fd, LOCK_SH | LOCK_NB); }) != 0)
+            if (RetryingOnSignal([&] { return ::flock(m_fd, LOCK_SH | LOCK_NB); }) != 0)
                 drop();
             return Result::HeldElsewhere;
+        }
+        if (!m_writable) {
+            struct stat file {};
+            ::fstat(m_fd, &file);
+            return refuseFile(file, std::nullopt, error);
         }
         m_flock = false;
     }
     // Removed or replaced under the program: the lock is on a file that others no longer find.
-    if (!isNamed(m_fd, QFile::encodeName(m_path))) {
+    if (!isNamed(m_fd, Folder::holding(m_path), QFileInfo(m_path).fileName())) {
         drop();
         return Result::HeldElsewhere;
     }
@@ -577,12 +604,15 @@ void FileLock::unlock()
     // The last holder removes the file while it still holds it, so that a program that takes the lock
     // after this one finds it on the file under the name. A shared lock is the last when it can be
     // held alone; if not, it is let go all the same.
-    const bool last = m_mode == Mode::Alone ||
-                      (m_writable && setLock(m_fd, F_WRLCK) == 0 &&
-                       (!m_flock || retryingOnSignal([&] { return ::flock(m_fd, LOCK_EX | LOCK_NB); }) == 0));
-    const QByteArray name = QFile::encodeName(m_path);
-    if (last && isNamed(m_fd, name))
-        ::unlink(name.constData());
+    bool last = m_mode == Mode::Alone;
+    if (!last) {
+        last = m_writable ? setLock(m_fd, F_WRLCK) == 0 : m_flock;
+        if (last && m_flock)
+            last = RetryingOnSignal([&] { return ::flock(m_fd, LOCK_EX | LOCK_NB); }) == 0;
+    }
+    struct stat held;
+    if (last && ::fstat(m_fd, &held) == 0)
+        Folder::holding(m_path).remove(QFileInfo(m_path).fileName(), &held);
     drop();
 }
 

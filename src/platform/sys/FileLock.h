@@ -2,6 +2,9 @@
 
 #include <QString>
 #include <optional>
+#include <sys/types.h>
+
+struct stat;
 
 // A lock that programs sharing a file take for work on it (on one machine or over a network share, as
 // far as the system's file locks reach): shared by many (each program that has a database open) or
@@ -16,22 +19,28 @@
 // is also locked with flock(), as programs of earlier versions lock it, so that they and this one keep
 // each other out.
 //
-// The lock file is made and opened only as a plain file at its path: never through a symbolic link
-// (nothing is made where a link points), never a folder or a device. A new one is given the group and
-// the read and write permissions of the file it guards (where its maker may not give it that group:
-// those rights for every user), so that whoever may use that file may take the lock; one of this
-// user's that allows less is corrected. One that another user made and that this user may not write:
-//   - held by a program: shared where it can be read; refused (Refused) where it cannot, and taking it
-//     alone waits (HeldElsewhere);
-//   - held by none (left by a program killed, or of an earlier version), on a file system whose locks
-//     this machine lists: replaced in one step by one that every user of the guarded file may use;
-//     where nobody's locks can be seen (a network share), refused (Refused), except for sharing one
-//     that can be read.
+// The lock file is made and opened only as a plain file of one name at its path (SharedFolder.h): never
+// through a symbolic link (nothing is made where a link points), never a folder, a pipe or a second name
+// of another file. A new one appears under its name only whole: locked, and given the group and the
+// read and write permissions of the file it guards (where its maker may not give it that group: those
+// rights for every user), so that whoever may use that file may take the lock; one of this user's that
+// allows less is corrected. One that another user made and that this user may not write:
+//   - one this user may read is used as it is: shared, and held alone where the system keeps the locks
+//     itself (by flock(), which every holder takes there); held by none, it is first replaced in one
+//     step by one that every user of the guarded file may use, where the folder lets this user;
+//   - one this user may not read: held by a program, taking it alone waits (HeldElsewhere) and sharing
+//     it is refused (Refused); held by none (left by a program killed, or of an earlier version), on a
+//     file system whose locks this machine lists, replaced as above; refused where the folder does not
+//     let this user replace it (the sticky bit) or where nobody's locks can be seen (a network share).
+// A file being made, replaced or swapped by another program at that moment is looked at again: a
+// refusal names only a file found unusable twice under the name.
 //
 // Not QLockFile: a lock file that the program left when it was killed on another machine counts
 // there as held until it is old enough, and an upgrade may well run longer than that.
 
 namespace quorvel::sys {
+
+class Folder;
 
 class FileLock {
 public:
@@ -75,22 +84,32 @@ public:
     const QString& path() const { return m_path; }
     // The reason of the last Result::Refused, and the system's error number behind it.
     Refusal refusal() const { return m_refusal; }
+    // For a refusal of another user's lock file (NotPermitted): its owner; whether a program holds it
+    // (none where that cannot be seen); and where a folder with the sticky bit lets only that owner or
+    // the folder's remove it, the folder's owner.
+    struct Blocker {
+        uid_t owner = 0;
+        std::optional<bool> held;
+        bool onlyOwnersRemove = false;
+        uid_t folderOwner = 0;
+    };
+    const Blocker& blocker() const { return m_blocker; }
     int systemError() const { return m_error; }
     // Lets the lock go; the last holder removes the file.
     void unlock();
 
 private:
-    struct Opened;
     Result lockNew(Mode mode);
     Result changeMode(Mode mode);
-    // Opens the file at the path as a plain file, making it when there is none.
-    Opened openFile();
-    // Replaces a lock file that this user may not write and that no program holds; nullopt when the
-    // file changed meanwhile and is to be looked at again.
-    std::optional<Result> replaceLeftFile(Mode mode);
+    // Replaces the lock file `left` at the name, which this user may not write and which no program
+    // holds; nullopt when the file changed meanwhile and is to be looked at again.
+    std::optional<Result> replaceLeftFile(const Folder& folder, const QString& name, const struct stat& left,
+                                          Mode mode);
     // Takes the lock of the open descriptor in the mode.
     Result lockDescriptor(int fd, bool writable, Mode mode);
     Result refuse(Refusal why, int error);
+    // Refuses another user's lock file (NotPermitted), telling who may remove it.
+    Result refuseFile(const struct stat& file, std::optional<bool> held, int error);
     // The lock held is let go, without removing the file.
     void drop();
 
@@ -102,6 +121,7 @@ private:
     bool m_flock = false;    // the file is locked with flock() too
     Refusal m_refusal = Refusal::None;
     int m_error = 0;
+    Blocker m_blocker;
 };
 
 // The path of a lock file that guards a file: `suffix` after ".<file name>", beside the file that the

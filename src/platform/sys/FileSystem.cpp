@@ -122,42 +122,30 @@ QString findName(const QString& folder, const QString& name, bool folders)
     return names.isEmpty() ? QString() : names.first();
 }
 
-// Copies the bytes of source into a new file at destination, which only its maker may read and write
-// until the caller gives it its permissions. A write that fails raises as WriteFailed says, so that a
-// full disk is told as such.
-void copyContents(const QString& source, const QString& destination)
+// Copies the bytes of source into the open file `out`. A write that fails raises as WriteFailed says, so
+// that a full disk is told as such.
+void copyContents(const QString& source, int out)
 {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         throw Error(Error::PathFileAccessError);
-    const int out = ::open(QFile::encodeName(destination).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (out < 0)
-        WriteFailed(errno);
-    const auto fail = [out](int error) {
-        ::close(out);
-        WriteFailed(error);
-    };
     std::vector<char> buffer(1 << 16);
     for (;;) {
         const qint64 read = in.read(buffer.data(), qint64(buffer.size()));
-        if (read < 0) {
-            ::close(out);
+        if (read < 0)
             throw Error(Error::PathFileAccessError);
-        }
         if (read == 0)
             break;
         for (qint64 done = 0; done < read;) {
             const ssize_t written = ::write(out, buffer.data() + done, size_t(read - done));
             if (written < 0) {
                 if (errno != EINTR)
-                    fail(errno);
+                    WriteFailed(errno);
                 continue;
             }
             done += written;
         }
     }
-    if (::close(out) != 0)
-        WriteFailed(errno);
 }
 
 struct DirSearch {
@@ -214,7 +202,7 @@ void FileCopy(const QString& source, const QString& destination)
     RefuseReadOnlyTarget(destination);
     // Copied beside the destination first, so a failed copy leaves the old file as it was.
     SafeWrite write(destination);
-    copyContents(source, write.path());
+    copyContents(source, write.create());
     write.place(StoredPermissions(source));
     write.commit();
 }

@@ -1,6 +1,7 @@
 #include "platform/sys/ReplacedFile.h"
 
 #include "platform/sys/FileSystem.h"
+#include "platform/sys/SharedFolder.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -25,23 +26,6 @@ bool statOf(const QString& path, struct stat& found)
     return ::stat(QFile::encodeName(path).constData(), &found) == 0;
 }
 
-// The name the system's list gives an id (getpwuid_r, getgrgid_r), else its number.
-template <class Entry, class Id>
-QString nameOf(Id id, int (*lookup)(Id, Entry*, char*, size_t, Entry**), char* Entry::*name)
-{
-    std::vector<char> buffer(16384);
-    Entry entry;
-    Entry* found = nullptr;
-    if (lookup(id, &entry, buffer.data(), buffer.size(), &found) == 0 && found)
-        return QString::fromLocal8Bit(found->*name);
-    return QString::number(id);
-}
-
-QString groupName(gid_t gid)
-{
-    return nameOf<struct group>(gid, ::getgrgid_r, &group::gr_name);
-}
-
 bool inGroup(gid_t gid)
 {
     if (::geteuid() == 0 || ::getegid() == gid)
@@ -59,11 +43,6 @@ bool folderGivesGroup(const QString& file, gid_t gid)
     return statOf(QFileInfo(file).absolutePath(), folder) && (folder.st_mode & S_ISGID) && folder.st_gid == gid;
 }
 
-QString userName(uid_t uid)
-{
-    return nameOf<struct passwd>(uid, ::getpwuid_r, &passwd::pw_name);
-}
-
 // A folder with the sticky bit lets only the owner of a file, or of the folder, rename a file over it.
 bool onlyItsOwnerReplaces(const QString& file, const struct stat& found)
 {
@@ -75,7 +54,7 @@ bool onlyItsOwnerReplaces(const QString& file, const struct stat& found)
 
 NotReplaceable groupRefused(const QString& file, gid_t gid)
 {
-    const QString group = groupName(gid);
+    const QString group = GroupName(gid);
     return NotReplaceable(QStringLiteral("The file %1 belongs to the group %2, of which you are not a member: a new "
                                          "file in its place could not keep that group, and the group's other users "
                                          "could no longer open it. Ask a member of the group %2 to do this.")
@@ -116,20 +95,24 @@ void RequireReplaceable(const QString& file)
         throw NotReplaceable(QStringLiteral("The file %1 belongs to another user, and its folder lets only the owner "
                                             "of a file put another in its place. Ask the user %2, who owns it, to do "
                                             "this.")
-                                 .arg(file, userName(found.st_uid)));
+                                 .arg(file, UserName(found.st_uid)));
 }
 
 void GiveAccessOf(const QString& file, const QString& replacement)
 {
+    // The replacement is a work file beside the file: only as the plain file of one name that it made.
+    const int fd = Folder::holding(replacement).openOrRaise(QFileInfo(replacement).fileName(), O_RDONLY);
+    const auto closed = qScopeGuard([fd] { ::close(fd); });
+    GiveAccessOf(file, fd);
+}
+
+void GiveAccessOf(const QString& file, int fd)
+{
     struct stat original;
     if (!statOf(file, original))
         throw runtime::Error(runtime::Error::PathFileAccessError);
-    const int fd = ::open(QFile::encodeName(replacement).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        throw runtime::Error(runtime::Error::PathFileAccessError);
-    const auto closed = qScopeGuard([fd] { ::close(fd); });
     struct stat made;
-    if (::fstat(fd, &made) != 0 || !S_ISREG(made.st_mode))
+    if (::fstat(fd, &made) != 0 || !S_ISREG(made.st_mode) || made.st_nlink != 1)
         throw runtime::Error(runtime::Error::PathFileAccessError);
     // Only a privileged process may give the file to another owner; any other becomes its owner.
     const uid_t owner = ::geteuid() == 0 ? original.st_uid : uid_t(-1);
@@ -148,26 +131,6 @@ void GiveAccessOf(const QString& file, const QString& replacement)
     // stick) refuses any change of them.
     if ((made.st_mode & 0777) != (original.st_mode & 0777) && ::fchmod(fd, original.st_mode & 0777) != 0)
         WriteFailed(errno);
-}
-
-void GiveFolderAccessOf(const QString& file, const QString& folder)
-{
-    struct stat original;
-    struct stat made;
-    if (!statOf(file, original) || !statOf(folder, made) || !S_ISDIR(made.st_mode) || made.st_uid != ::geteuid())
-        return;
-    const QByteArray name = QFile::encodeName(folder);
-    if (made.st_gid != original.st_gid && ::chown(name.constData(), uid_t(-1), original.st_gid) != 0)
-        return;
-    mode_t mode = S_IRWXU | S_ISGID;
-    for (const int shift : {3, 0}) { // the group, the others
-        const mode_t rights = (original.st_mode >> shift) & 06;
-        if (rights & 04)
-            mode |= mode_t(05) << shift;
-        if (rights & 02)
-            mode |= mode_t(03) << shift;
-    }
-    ::chmod(name.constData(), mode);
 }
 
 } // namespace quorvel::sys

@@ -33,14 +33,10 @@ public:
 void RequireReplaceable(const QString& file);
 
 // Gives the replacement the permissions, the group and (a privileged process) the owner of file.
-// NotReplaceable when the group cannot be given; 75 when the replacement is not a plain file.
+// NotReplaceable when the group cannot be given; 75 when the replacement is not a plain file of one
+// name (InTheWay where something else lies at its name).
 void GiveAccessOf(const QString& file, const QString& replacement);
-
-// Gives a folder that the process made for a database's files (its backups, its logs) the database's
-// group, with the setgid bit so that the files made in it take that group too, and to each class of
-// users that may read the database the folder's reading and entering, to each that may write it the
-// writing in it; the owner keeps all. A folder of another user's, or whose group the process may not
-// give, stays as it is.
-void GiveFolderAccessOf(const QString& file, const QString& folder);
+// The same for the replacement open at the descriptor.
+void GiveAccessOf(const QString& file, int replacement);
 
 } // namespace quorvel::sys

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace quorvel::sys {
 
@@ -108,6 +110,19 @@ TextFileWriter::TextFileWriter(const QString& path, Mode mode) : file_(path)
     errno = 0;
     if (!file_.open(openMode))
         WriteFailed(errno); // a disk too full to hold one more file: 61
+    buffer_.reserve(kChunk + 1024);
+}
+
+TextFileWriter::TextFileWriter(int fd)
+{
+    const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    errno = 0;
+    if (own < 0 || !file_.open(own, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        const int error = errno;
+        if (own >= 0)
+            ::close(own);
+        WriteFailed(error);
+    }
     buffer_.reserve(kChunk + 1024);
 }
 

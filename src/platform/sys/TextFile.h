@@ -22,6 +22,8 @@ class TextFileWriter {
 public:
     enum class Mode { Output, Append };
     explicit TextFileWriter(const QString& path, Mode mode = Mode::Output);
+    // Writes into the open file (a descriptor the caller keeps: the writer writes through a copy of it).
+    explicit TextFileWriter(int fd);
     ~TextFileWriter();
     TextFileWriter(const TextFileWriter&) = delete;
     TextFileWriter& operator=(const TextFileWriter&) = delete;

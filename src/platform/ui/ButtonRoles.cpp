@@ -72,23 +72,33 @@ ClaimedKeys* claimedKeys()
     return filter;
 }
 
-class ControlKeepsEnter : public QObject {
+// Claims the role keys it keeps for the control it watches: Enter alone, or Enter and Escape.
+class ControlKeepsKeys : public QObject {
 public:
+    explicit ControlKeepsKeys(bool escapeToo) : m_escapeToo(escapeToo) {}
+
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::ShortcutOverride && isEnter(static_cast<QKeyEvent*>(event))) {
-            event->accept();
-            return true;
+        if (event->type() == QEvent::ShortcutOverride) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (isEnter(key) || (m_escapeToo && isRoleKey(key))) {
+                event->accept();
+                return true;
+            }
         }
         return QObject::eventFilter(watched, event);
     }
+
+private:
+    bool m_escapeToo;
 };
 
-ControlKeepsEnter* enterKeeper()
+ControlKeepsKeys* keysKeeper(bool escapeToo)
 {
-    static QPointer<ControlKeepsEnter> filter;
+    static QPointer<ControlKeepsKeys> filters[2];
+    QPointer<ControlKeepsKeys>& filter = filters[escapeToo ? 1 : 0];
     if (!filter) {
-        filter = new ControlKeepsEnter;
+        filter = new ControlKeepsKeys(escapeToo);
         filter->setParent(QCoreApplication::instance());
     }
     return filter;
@@ -154,7 +164,13 @@ bool ButtonRoles::eventFilter(QObject* watched, QEvent* event)
 void keepEnter(std::initializer_list<QWidget*> controls)
 {
     for (QWidget* control : controls)
-        control->installEventFilter(enterKeeper());
+        control->installEventFilter(keysKeeper(false));
+}
+
+void keepCellEditorKeys(std::initializer_list<QWidget*> editors)
+{
+    for (QWidget* editor : editors)
+        editor->installEventFilter(keysKeeper(true));
 }
 
 } // namespace quorvel::ui

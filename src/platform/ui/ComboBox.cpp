@@ -186,6 +186,10 @@ void ComboBox::showPopup()
 
 void ComboBox::keyPressEvent(QKeyEvent* event)
 {
+    if (ControlEvents::typesCharacter(event))
+        m_typedKeys.insert(event->key());
+    else
+        m_typedKeys.remove(event->key());
     ControlEvents::Outcome outcome = ControlEvents::keyDownAndPress(
         event, [this](int& code, int shift) { Q_EMIT KeyDown(code, shift); },
         [this](int& ascii) { Q_EMIT KeyPress(ascii); });
@@ -205,12 +209,19 @@ void ComboBox::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    QComboBox::keyPressEvent(outcome.replacement ? outcome.replacement.get() : event);
+    if (!outcome.replacement) {
+        QComboBox::keyPressEvent(event);
+        return;
+    }
+    QComboBox::keyPressEvent(outcome.replacement.get());
+    event->setAccepted(outcome.replacement->isAccepted());
 }
 
 void ComboBox::keyReleaseEvent(QKeyEvent* event)
 {
+    m_releasedTyped = m_typedKeys.remove(event->key());
     ControlEvents::keyUp(event, [this](int& code, int shift) { Q_EMIT KeyUp(code, shift); });
+    m_releasedTyped = false;
     QComboBox::keyReleaseEvent(event);
 }
 

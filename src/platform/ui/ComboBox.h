@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QComboBox>
+#include <QSet>
 
 namespace quorvel::ui {
 
@@ -47,6 +48,10 @@ public:
 
     void showPopup() override;
 
+    // While KeyUp runs: whether the key released typed its character when it went down (a key held with Ctrl
+    // or Alt types none, whenever Ctrl or Alt is let go).
+    bool KeyUpTyped() const { return m_releasedTyped; }
+
 Q_SIGNALS:
     void Click();
     void Change();
@@ -70,6 +75,8 @@ private:
     int m_newIndex = -1;
     bool m_locked = false;
     bool m_quiet = false;
+    QSet<int> m_typedKeys; // keys down that typed their character
+    bool m_releasedTyped = false;
 };
 
 } // namespace quorvel::ui

@@ -6,11 +6,16 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QList>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QShortcutEvent>
 #include <QWidget>
@@ -20,6 +25,22 @@
 #include <optional>
 
 namespace quorvel::ui::ControlEvents {
+
+namespace {
+
+// Ctrl or Alt, one without the other.
+bool commandModifier(const QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    return modifiers.testFlag(Qt::ControlModifier) != modifiers.testFlag(Qt::AltModifier);
+}
+
+} // namespace
+
+bool typesCharacter(const QKeyEvent* event)
+{
+    return vbKeyAscii(event) >= 32 && !commandModifier(event);
+}
 
 Outcome keyDownAndPress(const QKeyEvent* event, const KeyCodeHandler& keyDown, const KeyAsciiHandler& keyPress)
 {
@@ -35,6 +56,10 @@ Outcome keyDownAndPress(const QKeyEvent* event, const KeyCodeHandler& keyDown, c
     const int typed = vbKeyAscii(event);
     if (typed == 0)
         return outcome;
+    if (commandModifier(event) && (typed >= 32 || event->modifiers().testFlag(Qt::AltModifier))) {
+        outcome.replacement = std::make_unique<QKeyEvent>(event->type(), event->key(), event->modifiers(), QString());
+        return outcome;
+    }
     int ascii = typed;
     keyPress(ascii);
     if (ascii == 0) {
@@ -71,6 +96,34 @@ bool isControlFocusChange(const QFocusEvent* event)
 namespace {
 
 void pressAccessKey(QAbstractButton* button);
+
+// A key that a menu of the window's menu bar (shown and enabled) and a control of the window share opens the menu,
+// as its key does with the first item that can be chosen highlighted: the menu bar's keys go before the controls',
+// so that a key opens its menu wherever the focus is, whatever panel the window shows. True when a menu opened.
+bool openMenuOfAccessKey(const QWidget* receiver, const QKeySequence& key)
+{
+    if (qobject_cast<const QMenuBar*>(receiver))
+        return false;
+    auto* bar = receiver->window()->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!bar || !bar->isVisible() || !bar->isEnabled())
+        return false;
+    const QList<QAction*> titles = bar->actions();
+    const auto title = std::find_if(titles.cbegin(), titles.cend(), [&key](const QAction* action) {
+        return action->menu() && action->isVisible() && action->isEnabled() &&
+               QKeySequence::mnemonic(action->text()) == key;
+    });
+    if (title == titles.cend())
+        return false;
+    bar->setActiveAction(*title);
+    QMenu* menu = (*title)->menu();
+    const QList<QAction*> items = menu->actions();
+    const auto first = std::find_if(items.cbegin(), items.cend(), [](const QAction* item) {
+        return item->isVisible() && item->isEnabled() && !item->isSeparator();
+    });
+    if (first != items.cend())
+        menu->setActiveAction(*first);
+    return true;
+}
 
 // A press reaches the window first; the window moves the focus, then hands the press to the control under
 // the pointer. A box that the control left shows meanwhile blocks the window: the box takes the release, or
@@ -129,11 +182,14 @@ protected:
         } else if (type == QEvent::Close && watched->isWidgetType()) {
             closing(static_cast<QWidget*>(watched));
         } else if (type == QEvent::Shortcut && watched->isWidgetType()) {
+            const auto* shortcut = static_cast<QShortcutEvent*>(event);
+            if (openMenuOfAccessKey(static_cast<QWidget*>(watched), shortcut->key()))
+                return true;
             // A button's access key (or shortcut) that only it answers: the button is pressed as a click
-            // on it would be. One that other controls or the menu bar share only moves the focus, which
-            // the button does itself.
+            // on it would be. One that other controls share only moves the focus, which the button does
+            // itself.
             auto* button = qobject_cast<QAbstractButton*>(watched);
-            if (button && !static_cast<QShortcutEvent*>(event)->isAmbiguous()) {
+            if (button && !shortcut->isAmbiguous()) {
                 pressAccessKey(button);
                 return true;
             }
@@ -175,6 +231,9 @@ private:
             if (p.window == window)
                 p.boxed = true;
         }
+        // A click held for its button to come up while a box opened after the leaving holds its window: it ends
+        // there, as a click does behind a window that the leaving opened. Its release will not reach the window.
+        m_awaiting.removeIf([window](const Rest& rest) { return !rest.press.window || rest.press.window == window; });
     }
 
     void closing(QWidget* widget)
@@ -280,8 +339,9 @@ private:
 
 // The control a key that pressed a button gave the focus back to (see clickOnceLeft): it was left and checked
 // for the click, as when the button is clicked with the mouse, which keeps the focus. Until the user works
-// in it again (a key other than Tab, a press, the wheel, text from an input method), leaving it is no new
-// leaving. It hears its keys after the program's own filters, so a key that presses a button is no work.
+// in it again (a key other than Tab, a press, the wheel, text from an input method) or its text changes in any
+// other way (a paste or a deletion from a menu, a drop), leaving it is no new leaving. It hears its keys after the
+// program's own filters, so a key that presses a button is no work.
 class CheckedControl : public QObject {
 public:
     void set(QWidget* control)
@@ -289,6 +349,13 @@ public:
         clear();
         m_control = control;
         control->installEventFilter(this);
+        const auto changed = [this] { clear(); };
+        if (auto* edit = qobject_cast<QLineEdit*>(control))
+            m_changed = connect(edit, &QLineEdit::textChanged, this, changed);
+        else if (auto* text = qobject_cast<QPlainTextEdit*>(control))
+            m_changed = connect(text, &QPlainTextEdit::textChanged, this, changed);
+        else if (auto* combo = qobject_cast<QComboBox*>(control))
+            m_changed = connect(combo, &QComboBox::currentTextChanged, this, changed);
     }
 
     // True, once, for the control given back and anything inside it.
@@ -326,9 +393,11 @@ private:
         if (m_control)
             m_control->removeEventFilter(this);
         m_control = nullptr;
+        disconnect(m_changed);
     }
 
     QPointer<QWidget> m_control;
+    QMetaObject::Connection m_changed;
 };
 
 CheckedControl* checkedControl()

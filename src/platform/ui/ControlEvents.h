@@ -15,13 +15,22 @@ using KeyCodeHandler = std::function<void(int& keyCode, int shift)>;
 using KeyAsciiHandler = std::function<void(int& keyAscii)>;
 
 struct Outcome {
-    bool swallowed = false;                 // a handler set the code to 0
-    bool typedCharacter = false;            // the key types a printable character
-    std::unique_ptr<QKeyEvent> replacement; // the character a KeyPress handler put in its place
+    bool swallowed = false;      // a handler set the code to 0
+    bool typedCharacter = false; // the key types a printable character
+    // The key as the control is to take it: with the character a KeyPress handler put in its place, or, for a
+    // key held with Ctrl or Alt, without its character, so that the control runs its own command for it (Ctrl+A
+    // selects all) and types nothing.
+    std::unique_ptr<QKeyEvent> replacement;
 };
 
+// True for a key that types its character: one held with Ctrl or with Alt is a command and types nothing,
+// whatever character the keyboard gives with it; AltGr, which may come as Ctrl and Alt together, types.
+bool typesCharacter(const QKeyEvent* event);
+
 // Runs KeyDown, then KeyPress for a key that types a character. A handler that sets the code to 0
-// cancels the key; one that changes the character code has the new character typed instead.
+// cancels the key; one that changes the character code has the new character typed instead. A key held
+// with Ctrl reaches KeyPress only with the control character it gives (Ctrl+A: 1), one held with Alt not
+// at all.
 Outcome keyDownAndPress(const QKeyEvent* event, const KeyCodeHandler& keyDown, const KeyAsciiHandler& keyPress);
 void keyUp(const QKeyEvent* event, const KeyCodeHandler& keyUp);
 
@@ -64,12 +73,16 @@ bool isLeaving(const QWidget* control, const QFocusEvent* event);
 // The same holds when the box comes once the button has been answered with a key while the mouse button is
 // still down: the click goes on when the button comes up, where it comes up, so that a button let go beside
 // the control pressed (or the part of the frame pressed) clicks nothing, as without the box. A click on the
-// part of a window's frame (the close button of a window inside the main window) goes on on that part.
+// part of a window's frame (the close button of a window inside the main window) goes on on that part. A second
+// box, put off by the leaving, that holds the window before the button comes up ends the click: a held click is
+// given once at the most, and only where it was made.
 //
-// A button's access key ("&Find": Alt+F) that no other control or menu of the window shares presses the
-// button as a click on it does: the focus moves to the button (the control left runs its LostFocus), and the
-// button's Click follows, as for clickAfterLeaving, with the focus left on the button. An access key that
-// others share only moves the focus to one of them in turn, and clicks nothing.
+// An access key of a menu of the window's menu bar opens the menu wherever the focus is, also where a label or
+// a button of the window shares it ("&Tables" and "&Technical specification": Alt+T opens Tables). A button's
+// access key ("F&ind": Alt+I) that no other control or menu of the window shares presses the button as a click
+// on it does: the focus moves to the button (the control left runs its LostFocus), and the button's Click
+// follows, as for clickAfterLeaving, with the focus left on the button. An access key that other controls share
+// only moves the focus to one of them in turn, and clicks nothing.
 void finishClicksOverLeavingBoxes();
 
 // Gives the focus to a control that takes it in its own press handler (a grid makes the cell pressed
@@ -84,7 +97,8 @@ void takeFocusOnPress(QWidget* control, QWidget* pressed, const QMouseEvent* eve
 // A key that presses a button (Enter on the default button, Escape on the cancel button) goes through here;
 // after the Click the focus goes back to the control left, where the key was typed, when the Click has left
 // it on the button. That control was left and checked for the click, as a click with the mouse would have
-// left it: leaving it again raises no LostFocus until the user works in it (a key other than Tab, a press).
+// left it: leaving it again raises no LostFocus until the user works in it (a key other than Tab, a press) or its
+// text changes otherwise (a paste or a deletion from a menu, a drop).
 void clickAfterLeaving(QAbstractButton* button);
 
 } // namespace quorvel::ui::ControlEvents

@@ -1,5 +1,6 @@
 #include "platform/ui/GridEditor.h"
 
+#include "platform/ui/ButtonRoles.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/TextBox.h"
@@ -10,6 +11,7 @@ namespace quorvel::ui {
 GridEditor::GridEditor(FlexGrid* grid, TextBox* editor)
     : QObject(editor), m_grid(grid), m_text(editor), m_editor(editor)
 {
+    keepCellEditorKeys({editor});
     editor->hide();
     editor->setSelectAllOnFocus(true);
     connect(editor, &TextBox::LostFocus, this, &GridEditor::leave);
@@ -18,6 +20,7 @@ GridEditor::GridEditor(FlexGrid* grid, TextBox* editor)
 GridEditor::GridEditor(FlexGrid* grid, ComboBox* editor)
     : QObject(editor), m_grid(grid), m_combo(editor), m_editor(editor)
 {
+    keepCellEditorKeys({editor});
     editor->hide();
     connect(editor, &ComboBox::LostFocus, this, &GridEditor::leave);
 }

@@ -13,8 +13,9 @@ class TextBox;
 // grid's current cell, fills the editor from it, places, shows and focuses it (a text box with its text
 // selected). When the editor loses the focus its value goes back into the remembered cell and it hides,
 // unless the window's mayLeave refuses the leave: then the editor keeps its text and takes the focus
-// back. Positions follow the cell: left at the cell's left, top 36 twips above the cell's top, the
-// cell's width as the grid paints it and the row's height plus 36 twips.
+// back. Enter and Escape stay in the editor: neither presses a button of the window. Positions follow the
+// cell: left at the cell's left, top 36 twips above the cell's top, the cell's width as the grid paints it
+// and the row's height plus 36 twips.
 class GridEditor : public QObject {
     Q_OBJECT
 public:

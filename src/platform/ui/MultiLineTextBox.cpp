@@ -88,7 +88,12 @@ void MultiLineTextBox::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    QPlainTextEdit::keyPressEvent(outcome.replacement ? outcome.replacement.get() : event);
+    if (!outcome.replacement) {
+        QPlainTextEdit::keyPressEvent(event);
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(outcome.replacement.get());
+    event->setAccepted(outcome.replacement->isAccepted());
 }
 
 void MultiLineTextBox::insertFromMimeData(const QMimeData* source)
@@ -111,7 +116,12 @@ void MultiLineTextBox::insertFromMimeData(const QMimeData* source)
         space -= width;
         passed += QChar(code);
     }
-    insertPlainText(passed);
+    // One step of its own for Ctrl+Z, apart from what was typed before.
+    QTextCursor cursor = textCursor();
+    cursor.beginEditBlock();
+    cursor.insertText(passed);
+    cursor.endEditBlock();
+    setTextCursor(cursor);
 }
 
 void MultiLineTextBox::keyReleaseEvent(QKeyEvent* event)

@@ -2,6 +2,8 @@
 
 #include "platform/ui/ControlEvents.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QScopeGuard>
 #include <QValidator>
 #include <utility>
@@ -86,9 +88,74 @@ void TextBox::setSelLength(int length)
     setSelection(SelStart(), length);
 }
 
+QString TextBox::taken(QString inserted, const QString& before, const QString& after, qsizetype oldSize, bool typed)
+{
+    const bool grows = before.size() + inserted.size() + after.size() > oldSize;
+    if (!typed) {
+        // A box of one line takes a paste up to its first line break: the first line of what was copied.
+        for (qsizetype i = 0; i < inserted.size(); ++i) {
+            if (inserted[i] == u'\r' || inserted[i] == u'\n') {
+                inserted.truncate(i);
+                break;
+            }
+        }
+        // Each character meets the handler as if typed after the ones passed before it.
+        QString passed;
+        const auto done = qScopeGuard([this] { m_pasting.reset(); });
+        for (QChar c : std::as_const(inserted)) {
+            m_pasting = Pasting{before + passed + after, static_cast<int>(before.size() + passed.size())};
+            int code = c.unicode();
+            Q_EMIT KeyPress(code);
+            if (code != 0)
+                passed += QChar(code);
+        }
+        inserted = passed;
+    }
+    const qsizetype kept = before.size() + after.size();
+    if (m_maxLength > 0 && kept + inserted.size() > m_maxLength && grows)
+        inserted.truncate(qMax<qsizetype>(0, m_maxLength - kept));
+    return inserted;
+}
+
+void TextBox::setSelText(const QString& text)
+{
+    if (!m_filtering) {
+        insert(text);
+        return;
+    }
+    const QString shown = QLineEdit::text();
+    const int start = hasSelectedText() ? selectionStart() : cursorPosition();
+    const qsizetype end = start + selectedText().size();
+    const QString inserted = taken(text, shown.left(start), shown.mid(end), shown.size(), false);
+    if (inserted.isEmpty() && start == end)
+        return;
+    // One step of its own for Ctrl+Z, as a paste of the line edit's own is.
+    separateUndoStep();
+    m_takenWhole = true;
+    insert(inserted);
+    m_takenWhole = false;
+    separateUndoStep();
+}
+
+// The line edit ends its undo step when the caret moves: away and back, with the selection as it was.
+void TextBox::separateUndoStep()
+{
+    const bool selected = hasSelectedText();
+    const int start = selectionStart();
+    const int length = static_cast<int>(selectedText().size());
+    const int caret = cursorPosition();
+    if (QLineEdit::text().isEmpty())
+        return;
+    setCursorPosition(caret > 0 ? caret - 1 : caret + 1);
+    if (selected)
+        setSelection(start, length);
+    else
+        setCursorPosition(caret);
+}
+
 std::optional<QString> TextBox::filterInput(const QString& input, int& pos)
 {
-    if (!m_filtering || m_setByCode || input == m_shown || input == m_lastAccepted)
+    if (!m_filtering || m_setByCode || m_takenWhole || input == m_shown || input == m_lastAccepted)
         return input;
     const QString& old = m_shown;
     // The line edit put what now stands from the start of the selection (or from where Backspace took the
@@ -111,34 +178,10 @@ std::optional<QString> TextBox::filterInput(const QString& input, int& pos)
             ++suffix;
         end = input.size() - suffix;
     }
-    QString inserted = input.mid(start, end - start);
-    if (!m_typing) {
-        // A box of one line takes a paste up to its first line break: the first line of what was copied.
-        for (qsizetype i = 0; i < inserted.size(); ++i) {
-            if (inserted[i] == u'\r' || inserted[i] == u'\n') {
-                inserted.truncate(i);
-                break;
-            }
-        }
-        // Each character meets the handler as if typed after the ones passed before it: the line edit already
-        // holds the whole paste.
-        QString passed;
-        const QString before = input.left(start);
-        const QString after = input.mid(end);
-        const auto done = qScopeGuard([this] { m_pasting.reset(); });
-        for (QChar c : inserted) {
-            m_pasting = Pasting{before + passed + after, static_cast<int>(start + passed.size())};
-            int code = c.unicode();
-            Q_EMIT KeyPress(code);
-            if (code != 0)
-                passed += QChar(code);
-        }
-        inserted = passed;
-    }
-    const qsizetype kept = start + (input.size() - end);
-    if (m_maxLength > 0 && kept + inserted.size() > m_maxLength && input.size() > old.size())
-        inserted.truncate(qMax<qsizetype>(0, m_maxLength - kept));
-    const QString result = input.left(start) + inserted + input.mid(end);
+    const QString before = input.left(start);
+    const QString after = input.mid(end);
+    const QString inserted = taken(input.mid(start, end - start), before, after, old.size(), m_typing);
+    const QString result = before + inserted + after;
     // A key's edit refused whole the line edit takes back itself, so that its undo history stays whole.
     if (result == old && m_keyEdit)
         return std::nullopt;
@@ -164,12 +207,22 @@ void TextBox::keyPressEvent(QKeyEvent* event)
             return;
         }
     }
+    if (m_filtering && !isReadOnly() && event->matches(QKeySequence::Paste)) {
+        // What the box takes of the paste goes in as one edit, which Ctrl+Z takes back whole.
+        const QString pasted = QGuiApplication::clipboard()->text();
+        if (!pasted.isEmpty() || hasSelectedText())
+            setSelText(pasted);
+        event->accept();
+        return;
+    }
     m_typing = outcome.typedCharacter;
     m_keyEdit = !event->matches(QKeySequence::Undo) && !event->matches(QKeySequence::Redo);
-    if (outcome.replacement)
+    if (outcome.replacement) {
         QLineEdit::keyPressEvent(outcome.replacement.get());
-    else
+        event->setAccepted(outcome.replacement->isAccepted());
+    } else {
         QLineEdit::keyPressEvent(event);
+    }
     m_typing = false;
     m_keyEdit = false;
 }

@@ -38,7 +38,8 @@ public:
     int SelLength() const { return m_pasting ? 0 : static_cast<int>(selectedText().length()); }
     void setSelLength(int length);
     QString SelText() const { return m_pasting ? QString() : selectedText(); }
-    void setSelText(const QString& text) { insert(text); }
+    // Replaces the selection as a paste does: what the box takes of the text goes in as one step for Ctrl+Z.
+    void setSelText(const QString& text);
 
     // Selects the whole text whenever the box receives the focus.
     void setSelectAllOnFocus(bool on) { m_selectAllOnFocus = on; }
@@ -69,6 +70,11 @@ private:
     friend class InputFilter;
     // What the line edit is to hold after a change; none for a key's edit refused whole, which it takes back.
     std::optional<QString> filterInput(const QString& input, int& pos);
+    // What goes in of text put between before and after in place of what stood there, in a text that had oldSize
+    // characters: a typed character as it is, a paste's first line as KeyPress passes it, as far as MaxLength
+    // leaves room where the text grows.
+    QString taken(QString inserted, const QString& before, const QString& after, qsizetype oldSize, bool typed);
+    void separateUndoStep();
 
     int m_maxLength = 0;
     bool m_filtering = true;
@@ -76,6 +82,7 @@ private:
     bool m_typing = false; // a typed character already passed KeyPress
     bool m_keyEdit = false; // a key other than undo or redo is changing the text
     bool m_setByCode = false;
+    bool m_takenWhole = false;   // what goes in was taken already
     QString m_shown;             // the text before the change being validated
     QString m_lastAccepted;      // what the filter returned last, so its own re-validation passes
     bool m_refusedWhole = false; // the filter gave back the text as it was

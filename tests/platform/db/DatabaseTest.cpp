@@ -45,7 +45,7 @@ TEST_F(DbTest, CreatedFileReopensWithItsRows)
     EXPECT_FALSE(again->isLegacy());
     // The connection settings.
     auto pragma = [&](const char* name) { return again->openRecordset(QString::fromLatin1(name)).field(0); };
-    EXPECT_EQ(pragma("PRAGMA journal_mode").toString(), QStringLiteral("delete"));
+    EXPECT_EQ(pragma("PRAGMA journal_mode").toString(), QStringLiteral("truncate"));
     EXPECT_EQ(pragma("PRAGMA synchronous").toInt(), 2);
     EXPECT_EQ(pragma("PRAGMA foreign_keys").toInt(), 1);
     EXPECT_EQ(pragma("PRAGMA cache_size").toInt(), -32768);
@@ -744,10 +744,13 @@ TEST_F(DbTest, AnotherUsersProgramSharesTheLock)
     }
 }
 
-// A program killed in the middle of a save leaves the file's journal behind. It has the database's
-// group, in a folder without the setgid bit too, so that the other user's program opens the file and
-// goes on with the rows saved before, without the unfinished save.
-TEST_F(DbTest, AnotherUsersProgramOpensTheFileAfterOneKilledInTheMiddleOfASave)
+// A program killed in the middle of a save leaves its journal, of the database's group and mode whatever
+// its maker's umask and the folder's setgid bit. Another member's program opens the file, undoes the
+// unfinished save and saves, again and again, whoever saves next: also in a team folder with the sticky
+// bit, where a member may remove no other member's file. A journal that an earlier version left, which the
+// group may not write: replaced by one that it may where the folder allows it; where the sticky bit keeps
+// it, the save is refused, naming who may remove it.
+TEST_F(DbTest, AMemberUndoesASaveKilledInATeamFolderAndSaves)
 {
     using namespace quorvel::test;
     if (!RunsAsRoot())
@@ -757,37 +760,139 @@ TEST_F(DbTest, AnotherUsersProgramOpensTheFileAfterOneKilledInTheMiddleOfASave)
     db->execute(QStringLiteral("CREATE TABLE t (a TEXT)"));
     db->execute(QStringLiteral("INSERT INTO t VALUES ('saved')"));
     db->close();
-    for (const bool setgid : {false, true}) {
-        SCOPED_TRACE(setgid ? "setgid" : "no setgid");
-        ShareWithTheGroup(dir.path(), path, setgid);
-        {
-            OtherUsersProgram killed(kUserX, 077, [&](OtherUsersProgram& me) {
-                auto mine = Database::open(path);
-                Workspace workspace(mine);
-                TransactionGuard transaction(workspace);
-                mine->execute(QStringLiteral("UPDATE t SET a = 'unfinished'"));
-                me.say("saving");
-                me.hear();
-            });
-            ASSERT_EQ(killed.heard(), "saving");
-            struct stat left {};
-            ASSERT_EQ(::stat(journal.constData(), &left), 0);
-            EXPECT_EQ(left.st_gid, kSharedGroup);
-            EXPECT_EQ(left.st_mode & 0777, 0660u);
-        }
-        OtherUsersProgram other(kUserY, 022, [&](OtherUsersProgram& me) {
+    ::unlink(journal.constData());
+    const auto killedSave = [&](const User& user) {
+        OtherUsersProgram killed(user, 077, [&](OtherUsersProgram& me) {
+            auto mine = Database::open(path);
+            Workspace workspace(mine);
+            TransactionGuard transaction(workspace);
+            mine->execute(QStringLiteral("UPDATE t SET a = 'unfinished'"));
+            mine->execute(QStringLiteral("INSERT INTO t SELECT randomblob(5000) FROM t"));
+            me.say("saving");
+            me.hear();
+        });
+        ASSERT_EQ(killed.heard(), "saving");
+    };
+    const auto saves = [&](const User& user) {
+        OtherUsersProgram other(user, 022, [&](OtherUsersProgram& me) {
             try {
                 auto mine = Database::open(path);
-                RowReader rows(*mine, QStringLiteral("SELECT a FROM t"));
+                mine->execute(QStringLiteral("INSERT INTO t VALUES ('by %1')").arg(user.uid));
+                RowReader rows(*mine, QStringLiteral("SELECT group_concat(a, ',') FROM t"));
                 me.say(rows.next() ? rows.text(0).toUtf8() : QByteArray("no row"));
             } catch (const Error& e) {
                 me.say(e.what());
             }
         });
-        EXPECT_EQ(other.heard().toStdString(), "saved");
+        const QByteArray said = other.heard();
         EXPECT_TRUE(other.finish());
+        return said;
+    };
+    for (const mode_t folderMode : {mode_t(0770), mode_t(02770), mode_t(01770), mode_t(03770)}) {
+        SCOPED_TRACE(QString::number(folderMode, 8).toStdString());
+        ASSERT_TRUE(SetOwner(dir.path(), 0, kSharedGroup, folderMode));
+        ASSERT_TRUE(SetOwner(path, kUserX.uid, kSharedGroup, 0660));
+        killedSave(kUserX);
+        struct stat left {};
+        ASSERT_EQ(::stat(journal.constData(), &left), 0);
+        EXPECT_EQ(left.st_gid, kSharedGroup);
+        EXPECT_EQ(left.st_mode & 0777, 0660u);
+        EXPECT_GT(left.st_size, 0);
+        EXPECT_EQ(saves(kUserY), QByteArray("saved,by 61002"));
+        killedSave(kUserY);
+        EXPECT_EQ(saves(kUserX), QByteArray("saved,by 61002,by 61001"));
+        EXPECT_TRUE(::stat(journal.constData(), &left) != 0 || left.st_size == 0) << "no unfinished save left";
+
+        // An earlier version's journal of the user X, which the group may only read.
+        db = Database::open(path);
+        db->execute(QStringLiteral("DELETE FROM t WHERE a <> 'saved'"));
+        db->close();
+        EXPECT_NE(::stat(journal.constData(), &left), 0) << "an empty one goes with the last connection";
+        QFile(QFile::decodeName(journal)).open(QIODevice::WriteOnly);
+        ASSERT_TRUE(SetOwner(QFile::decodeName(journal), kUserX.uid, kUserX.gid, 0644));
+        if (folderMode & S_ISVTX) {
+            EXPECT_EQ(saves(kUserY).toStdString(),
+                      QStringLiteral("3045: '%1' belongs to the user 61001, and you may not write it, so you cannot "
+                                     "save in the database. In this folder only the user 61001 or the folder's owner, "
+                                     "the user root, may remove it: ask one of them to remove it, and try again.")
+                          .arg(QFile::decodeName(journal))
+                          .toStdString());
+            ASSERT_TRUE(SetOwner(dir.path(), 0, kSharedGroup, folderMode & ~S_ISVTX));
+        }
+        db = Database::open(path); // still open: the journal stays after the other member's save
+        EXPECT_EQ(saves(kUserY), QByteArray("saved,by 61002"));
+        ASSERT_EQ(::stat(journal.constData(), &left), 0);
+        EXPECT_EQ(left.st_uid, kUserY.uid) << "replaced";
+        EXPECT_EQ(left.st_mode & 0777, 0660u);
+        db->close();
+
+        // An unfinished save of an earlier version, whose journal the group may only read.
+        ASSERT_TRUE(SetOwner(dir.path(), 0, kSharedGroup, folderMode));
+        killedSave(kUserX);
+        ASSERT_TRUE(SetOwner(QFile::decodeName(journal), kUserX.uid, kUserX.gid, 0644));
+        if (folderMode & S_ISVTX) {
+            const QByteArray refused = saves(kUserY);
+            const QByteArray told = "3045: '" + journal +
+                                    "' holds a save that a program of the user 61001 did not finish, and you may not "
+                                    "write it";
+            EXPECT_TRUE(refused.startsWith(told))
+                << refused.toStdString();
+            ASSERT_TRUE(SetOwner(dir.path(), 0, kSharedGroup, folderMode & ~S_ISVTX));
+        }
+        EXPECT_EQ(saves(kUserY), QByteArray("saved,by 61002,by 61002"));
+        db = Database::open(path);
+        db->execute(QStringLiteral("DELETE FROM t WHERE a <> 'saved'"));
+        db->close();
         ::unlink(journal.constData());
     }
+    ASSERT_TRUE(SetOwner(dir.path(), 0, 0, 0700));
+}
+
+// Another member puts something at the journal's name: a link to a file of the user's own, a second name of
+// such a file, a pipe, a folder. The open or the save is refused, naming it and what to do, without
+// waiting; the user's own file is unchanged.
+TEST_F(DbTest, WhatLiesAtTheJournalsNameIsNeverWrittenNorWaitedFor)
+{
+    const QString path = file(QStringLiteral("test.mdb"));
+    const QString journal = path + QStringLiteral("-journal");
+    db->execute(QStringLiteral("CREATE TABLE t (a TEXT)"));
+    db->close();
+    QFile::remove(journal);
+    const QString own = file(QStringLiteral("own.txt"));
+    const struct {
+        const char* what;
+        const char* is;
+        std::function<void()> place;
+    } cases[] = {
+        {"a link", "a symbolic link", [&] { QFile::link(own, journal); }},
+        {"a hard link", "a second name (hard link) of another file",
+         [&] { ::link(QFile::encodeName(own).constData(), QFile::encodeName(journal).constData()); }},
+        {"a pipe", "a pipe", [&] { ::mkfifo(QFile::encodeName(journal).constData(), 0666); }},
+        {"a folder", "a folder", [&] { QDir().mkpath(journal); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(own, "mine");
+        c.place();
+        QString said;
+        try {
+            db = Database::open(path);
+            db->execute(QStringLiteral("INSERT INTO t VALUES ('x')"));
+        } catch (const Error& e) {
+            said = QString::number(e.number()) + QStringLiteral(": ") + e.description();
+        }
+        EXPECT_EQ(said, QStringLiteral("3045: '%1' is %2, which the program does not use in its place: another user may "
+                                       "have put it there. Remove it or move it elsewhere, and try again.")
+                            .arg(journal, QLatin1String(c.is)));
+        QFile ownFile(own);
+        ASSERT_TRUE(ownFile.open(QIODevice::ReadOnly));
+        EXPECT_EQ(ownFile.readAll(), "mine");
+        db.reset();
+        QFile::remove(journal);
+        QDir().rmdir(journal);
+    }
+    db = Database::open(path);
+    db->execute(QStringLiteral("INSERT INTO t VALUES ('x')"));
 }
 
 // Where the other user's program cannot take the lock, its open is refused with why and what to do;
@@ -826,9 +931,19 @@ TEST_F(DbTest, AnOpenThatCannotTakeTheLockSaysWhyAndWhatToDo)
              ASSERT_EQ(::flock(earlier, LOCK_SH | LOCK_NB), 0);
          },
          {},
-         "Another user's program made it, and you may not use it. Ask whoever manages the folder to let every "
-         "user of the database read and write it, or remove the file when no program has the database open, and "
-         "try again."},
+         "It belongs to the user 61001, you may not read it, and a program has the database open with it. Try "
+         "again when no program has the database open, or ask the user 61001 or whoever manages the folder to let "
+         "every user of the database read and write it."},
+        {"a lock file that a user who has gone left in a folder with the sticky bit",
+         01777,
+         [&] {
+             QFile(lock).open(QIODevice::WriteOnly);
+             ASSERT_TRUE(SetOwner(lock, 0, 0, 0600));
+         },
+         {},
+         "It belongs to the user root, and you may not use it. No program has the database open, but in this "
+         "folder only the user root, who owns it and the folder, may remove it: ask that user to remove it, and try "
+         "again."},
         {"too many open files",
          0777,
          {},

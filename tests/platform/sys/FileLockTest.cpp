@@ -129,6 +129,19 @@ TEST_F(FileLockTest, AnythingButAPlainFileAtThePathIsUnusable)
         QFile::remove(target);
         QDir().rmdir(target);
     }
+    // A second name of a file of the user's own: never "corrected" to the guarded file's permissions.
+    const QString guarded = temp.filePath(QStringLiteral("Quorvel.mdb"));
+    QFile(guarded).open(QIODevice::WriteOnly);
+    ASSERT_EQ(::chmod(QFile::encodeName(guarded).constData(), 0666), 0);
+    QFile(target).open(QIODevice::WriteOnly);
+    ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0600), 0);
+    ASSERT_EQ(::link(QFile::encodeName(target).constData(), QFile::encodeName(path).constData()), 0);
+    for (FileLock::Mode mode : {FileLock::Mode::Alone, FileLock::Mode::Shared}) {
+        FileLock lock(path, guarded);
+        EXPECT_EQ(lock.tryLock(mode), FileLock::Result::Unusable);
+    }
+    EXPECT_EQ(test::StatOf(target).st_mode & 07777, 0600u);
+    QFile::remove(path);
     FileLock lock(path);
     EXPECT_EQ(lock.tryLock(), FileLock::Result::Locked);
 }
@@ -255,11 +268,12 @@ protected:
     }
 
     // A new folder of the group, and in it the database that X owns, of the group, with the mode given.
-    void makeFolder(bool setgid, mode_t databaseMode)
+    void makeFolder(bool setgid, mode_t databaseMode) { makeFolderOfMode(setgid ? 02770 : 0770, databaseMode); }
+    void makeFolderOfMode(mode_t folderMode, mode_t databaseMode)
     {
         folder = temp.filePath(QStringLiteral("shared%1").arg(++m_folders));
         ASSERT_TRUE(QDir().mkpath(folder));
-        ASSERT_TRUE(test::SetOwner(folder, 0, test::kSharedGroup, setgid ? 02770 : 0770));
+        ASSERT_TRUE(test::SetOwner(folder, 0, test::kSharedGroup, folderMode));
         database = folder + QStringLiteral("/Quorvel.mdb");
         lockFile = folder + QStringLiteral("/.Quorvel.mdb.inuse");
         QFile(database).open(QIODevice::WriteOnly);
@@ -462,6 +476,196 @@ TEST_F(TwoUsersFileLockTest, ALeftLockFileThatAProgramLocksAsItIsReplacedStaysIn
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
               QStringList({QStringLiteral(".Quorvel.mdb.inuse"), QStringLiteral("Quorvel.mdb")}));
     ::close(meanwhile);
+}
+
+// A new lock file appears under its name only whole: a program of another user that opens at the moment
+// its maker has made it finds nothing there yet, and both share one lock file of the database's group
+// and mode, whatever the maker's umask and the folder's setgid bit.
+TEST_F(TwoUsersFileLockTest, ALockFileBeingMadeIsNeverFoundHalfMade)
+{
+    using Mode = FileLock::Mode;
+    for (const bool setgid : {false, true}) {
+        SCOPED_TRACE(setgid ? "setgid" : "no setgid");
+        makeFolder(setgid, 0660);
+        test::OtherUsersProgram maker(test::kUserX, 077, [&](test::OtherUsersProgram& me) {
+            sys::testing::SetBeforeLockFileNamed([&] {
+                me.say("made");
+                me.hear();
+            });
+            FileLock lock(lockFile, database);
+            me.say(said(lock.tryLock(Mode::Shared)));
+            me.hear();
+        });
+        ASSERT_EQ(maker.heard(), "made");
+        const auto other = std::make_unique<test::OtherUsersProgram>(test::kUserY, 077, [&](test::OtherUsersProgram& me) {
+            sys::testing::SetAfterUnreadableLockFileFound([&] {
+                me.say("found unreadable");
+                me.hear();
+            });
+            FileLock lock(lockFile, database);
+            me.say(said(lock.tryLock(Mode::Shared)));
+            me.hear();
+        });
+        QByteArray got = other->heard();
+        if (got == "found unreadable") { // the maker finishes while the other looks at its file
+            maker.tell("go on");
+            EXPECT_EQ(maker.heard(), said(FileLock::Result::Locked));
+            other->tell("go on");
+            got = other->heard();
+        } else {
+            maker.tell("go on");
+            EXPECT_EQ(maker.heard(), said(FileLock::Result::Locked));
+        }
+        EXPECT_EQ(got, said(FileLock::Result::Locked));
+        const struct stat made = lockFileStat();
+        EXPECT_EQ(made.st_gid, test::kSharedGroup);
+        EXPECT_EQ(made.st_mode & 07777, 0660u);
+        FileLock mine(lockFile);
+        EXPECT_EQ(mine.tryLock(Mode::Alone), FileLock::Result::HeldElsewhere) << "both hold it";
+        // One after the other: two that let go at the same moment may each find the other still holding
+        // it, and leave the file for the next program to use.
+        maker.tell("let go");
+        EXPECT_TRUE(maker.finish());
+        other->tell("let go");
+        EXPECT_TRUE(other->finish());
+        EXPECT_FALSE(QFile::exists(lockFile));
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList({QStringLiteral("Quorvel.mdb")}));
+    }
+}
+
+// A lock file that another user left and that this one may not read is replaced by a third user at the
+// moment this one found it: this one looks again, and shares the third user's.
+TEST_F(TwoUsersFileLockTest, ALeftLockFileReplacedByAnotherAtTheSameMomentIsLookedAtAgain)
+{
+    using Mode = FileLock::Mode;
+    for (const bool setgid : {false, true}) {
+        SCOPED_TRACE(setgid ? "setgid" : "no setgid");
+        makeFolder(setgid, 0660);
+        QFile(lockFile).open(QIODevice::WriteOnly);
+        ASSERT_TRUE(test::SetOwner(lockFile, 0, 0, 0600)); // an earlier version's, of a user gone
+        test::OtherUsersProgram late(test::kUserX, 022, [&](test::OtherUsersProgram& me) {
+            sys::testing::SetAfterUnreadableLockFileFound([&] {
+                me.say("found");
+                me.hear();
+            });
+            FileLock lock(lockFile, database);
+            me.say(said(lock.tryLock(Mode::Shared)));
+            me.hear();
+        });
+        ASSERT_EQ(late.heard(), "found");
+        const auto first = holding(test::kUserY, 022, Mode::Shared);
+        EXPECT_EQ(first->heard(), said(FileLock::Result::Locked));
+        late.tell("go on");
+        EXPECT_EQ(late.heard(), said(FileLock::Result::Locked));
+        late.tell("let go");
+        first->tell("let go");
+        EXPECT_TRUE(late.finish());
+        EXPECT_TRUE(first->finish());
+    }
+}
+
+// A member who may only read the database opens it first, and makes the lock file, which the owner may
+// then only read. Once that member has closed, the owner's program, which holds the database, takes it
+// alone (a compaction); before, it waits.
+TEST_F(TwoUsersFileLockTest, AProgramThatHoldsTheFileTakesItAloneOnceAReadOnlyMemberThatMadeTheLockHasGone)
+{
+    using Mode = FileLock::Mode;
+    for (const mode_t folderMode : {mode_t(0770), mode_t(02770), mode_t(01770), mode_t(03770)}) {
+        SCOPED_TRACE(QString::number(folderMode, 8).toStdString());
+        makeFolderOfMode(folderMode, 0640);
+        const auto reader = holding(test::kUserY, 022, Mode::Shared);
+        ASSERT_EQ(reader->heard(), said(FileLock::Result::Locked));
+        test::OtherUsersProgram owner(test::kUserX, 022, [&](test::OtherUsersProgram& me) {
+            FileLock lock(lockFile, database);
+            me.say(said(lock.tryLock(Mode::Shared)));
+            for (QByteArray told = me.hear(); told == "alone"; told = me.hear()) {
+                const FileLock::Result got = lock.tryLock(Mode::Alone);
+                me.say(said(got) + ' ' + QByteArray::number(int(lock.refusal())));
+                if (got == FileLock::Result::Locked)
+                    lock.tryLock(Mode::Shared);
+            }
+        });
+        EXPECT_EQ(owner.heard(), said(FileLock::Result::Locked));
+        owner.tell("alone");
+        EXPECT_EQ(owner.heard(), said(FileLock::Result::HeldElsewhere) + " 0");
+        reader->tell("let go");
+        EXPECT_TRUE(reader->finish());
+        owner.tell("alone");
+        EXPECT_EQ(owner.heard(), said(FileLock::Result::Locked) + " 0");
+        owner.tell("done");
+        EXPECT_TRUE(owner.finish());
+    }
+}
+
+// In a folder with the sticky bit, a lock file that another user left: one this user may read is used as
+// it is, shared and alone; one this user may not read cannot be replaced there, and is refused with its
+// owner, held by none, removable only by its owner or the folder's.
+TEST_F(TwoUsersFileLockTest, ALockFileLeftInAStickyFolderIsUsedWhereItCanBeRead)
+{
+    using Mode = FileLock::Mode;
+    for (const mode_t folderMode : {mode_t(01770), mode_t(03770)})
+        for (const mode_t left : {mode_t(0640), mode_t(0600)}) {
+            SCOPED_TRACE(QStringLiteral("folder %1, left %2").arg(folderMode, 0, 8).arg(left, 0, 8).toStdString());
+            makeFolderOfMode(folderMode, 0660);
+            QFile(lockFile).open(QIODevice::WriteOnly);
+            ASSERT_TRUE(test::SetOwner(lockFile, test::kUserX.uid, test::kSharedGroup, left));
+            const struct stat before = lockFileStat();
+            test::OtherUsersProgram other(test::kUserY, 022, [&](test::OtherUsersProgram& me) {
+                for (const Mode mode : {Mode::Shared, Mode::Alone}) {
+                    FileLock lock(lockFile, database);
+                    const FileLock::Result got = lock.tryLock(mode);
+                    const FileLock::Blocker& blocker = lock.blocker();
+                    me.say(said(got) + ' ' + QByteArray::number(blocker.owner) + ' ' +
+                           QByteArray::number(blocker.held.value_or(true)) + ' ' +
+                           QByteArray::number(blocker.onlyOwnersRemove) + ' ' + QByteArray::number(blocker.folderOwner));
+                }
+            });
+            const QByteArray none = " 0 1 0 0";
+            if (left == 0640) {
+                EXPECT_EQ(other.heard(), said(FileLock::Result::Locked) + none);
+                EXPECT_EQ(other.heard(), said(FileLock::Result::Locked) + none);
+            } else {
+                const QByteArray refused = said(FileLock::Result::Refused) + ' ' + QByteArray::number(test::kUserX.uid) +
+                                           " 0 1 0";
+                EXPECT_EQ(other.heard(), refused);
+                EXPECT_EQ(other.heard(), refused);
+            }
+            EXPECT_TRUE(other.finish());
+            EXPECT_EQ(lockFileStat().st_ino, before.st_ino) << "left where it was";
+        }
+}
+
+// Two and three users of one group take the lock shared and let it go over and over at the same moments,
+// in every kind of team folder: none of them is ever refused (a lock held elsewhere for a moment, as the
+// last holder removes the file, is waited for).
+TEST_F(TwoUsersFileLockTest, UsersTakingAndLettingGoAtTheSameMomentsAreNeverRefused)
+{
+    using Mode = FileLock::Mode;
+    const test::User third{61004, 61004, {test::kSharedGroup}};
+    for (const mode_t folderMode : {mode_t(0770), mode_t(02770), mode_t(01770), mode_t(03770)}) {
+        SCOPED_TRACE(QString::number(folderMode, 8).toStdString());
+        makeFolderOfMode(folderMode, 0660);
+        std::vector<std::unique_ptr<test::OtherUsersProgram>> users;
+        for (const test::User* user : {&test::kUserX, &test::kUserY, &third})
+            users.push_back(std::make_unique<test::OtherUsersProgram>(
+                *user, user == &test::kUserY ? 022 : 077, [&](test::OtherUsersProgram& me) {
+                    me.hear(); // all start together
+                    QByteArray got;
+                    for (int round = 0; round < 400; ++round) {
+                        FileLock lock(lockFile, database);
+                        const FileLock::Result result = lock.tryLock(Mode::Shared);
+                        if (result != FileLock::Result::Locked && result != FileLock::Result::HeldElsewhere)
+                            got += said(result) + ' ' + QByteArray::number(int(lock.refusal())) + ';';
+                    }
+                    me.say("done " + got);
+                }));
+        for (const auto& user : users)
+            user->tell("go");
+        for (const auto& user : users) {
+            EXPECT_EQ(user->heard(), "done ");
+            EXPECT_TRUE(user->finish());
+        }
+    }
 }
 
 } // namespace

@@ -137,10 +137,12 @@ TEST(ButtonRoles, AnOpenListKeepsEnterAndEscape)
     EXPECT_EQ(w.cancels, 0);
 }
 
-TEST(ButtonRoles, KeptControlsAndTextsOfSeveralLinesKeepEnterButNotEscape)
+// A control given to keepEnter and a text of several lines keep Enter, and Escape presses the cancel button there;
+// the editor over a grid's cell keeps both.
+TEST(ButtonRoles, KeptControlsAndTextsOfSeveralLinesKeepEnterAndACellsEditorEscapeToo)
 {
     Window w;
-    keepEnter({w.grid, w.cell});
+    keepEnter({w.grid});
     w.grid->setFocus();
     QTest::keyClick(w.grid, Qt::Key_Return);
     EXPECT_EQ(w.gridKeys, QList<int>({13}));
@@ -148,7 +150,9 @@ TEST(ButtonRoles, KeptControlsAndTextsOfSeveralLinesKeepEnterButNotEscape)
     w.editor.open();
     ASSERT_EQ(QApplication::focusWidget(), w.cell);
     QTest::keyClick(w.cell, Qt::Key_Return);
-    EXPECT_EQ(w.cellKeys, QList<int>({13}));
+    QTest::keyClick(w.cell, Qt::Key_Escape);
+    EXPECT_EQ(w.cellKeys, QList<int>({13, 27}));
+    EXPECT_EQ(w.cancels, 0);
 
     w.remarks->setFocus();
     QTest::keyClick(w.remarks, Qt::Key_Return);

@@ -8,8 +8,13 @@
 #include "support/TitleBarButtons.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -186,6 +191,39 @@ TEST(LeavingBoxClicks, AClickLetGoBesideTheButtonPressedClicksNothing)
     }
 }
 
+// The leaving's message is answered with Enter while the mouse button is down, and a second box that the leaving
+// put off holds the window when the button comes up: the click ends there, as any click behind a window that the
+// leaving opened. The user's next click is a click of its own: on the button or the cell pressed first, it clicks
+// once; on Cancel, it clicks Cancel alone.
+TEST(LeavingBoxClicks, AClickWhoseButtonComesUpBehindASecondBoxEndsThere)
+{
+    for (const bool onGrid : {false, true}) {
+        for (const bool nextOnCancel : {false, true}) {
+            SCOPED_TRACE(std::string(onGrid ? "grid" : "button") + (nextOnCancel ? ", then Cancel" : ", then again"));
+            Window w([](ui::TextBox* box) { ui::RunLater(box, [] { ui::MsgBox(QStringLiteral("Held")); }); });
+            QWindow* window = w.window.windowHandle();
+            const int& clicks = onGrid ? w.gridClicks : w.clicks;
+            const QPoint at = onGrid ? w.cellPoint() : w.button->mapTo(&w.window, w.button->rect().center());
+            {
+                test::ModalBoxes boxes;
+                boxes.expectEnter(QStringLiteral("Leaving"));
+                boxes.expect(QStringLiteral("Held"), ui::vbOK,
+                             [&] { QTest::mouseRelease(window, Qt::LeftButton, {}, at); });
+                QTest::mousePress(window, Qt::LeftButton, {}, at);
+                ASSERT_TRUE(boxes.allAnswered());
+            }
+            EXPECT_EQ(clicks, 0);
+            w.window.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
+            QTest::mouseClick(window, Qt::LeftButton, {},
+                              nextOnCancel ? w.cancel->mapTo(&w.window, w.cancel->rect().center()) : at);
+            QTest::qWait(20);
+            EXPECT_EQ(clicks, nextOnCancel ? 0 : 1);
+            EXPECT_EQ(w.cancels, nextOnCancel ? 1 : 0);
+        }
+    }
+}
+
 // Enter on the default button and Escape on the cancel button leave the box first, as a click on the button
 // would: the message comes before the button's click, and a leaving refused ends the key there.
 TEST(LeavingBoxClicks, EnterAndEscapeLeaveTheBoxBeforeTheirButtonsClick)
@@ -211,9 +249,22 @@ TEST(LeavingBoxClicks, EnterAndEscapeLeaveTheBoxBeforeTheirButtonsClick)
 
 // After Enter the focus is back in the box, which has been left and checked for the click: leaving it again
 // says nothing more, as after a click on the button with the mouse, which keeps the focus; a key typed in it
-// meanwhile makes its next leaving one again.
+// meanwhile, or any other change of its text (a drop, a menu's paste or deletion, which change it as code does),
+// makes its next leaving one again.
 TEST(LeavingBoxClicks, TheBoxEnterLeftIsNotLeftAgainUntilTheUserWorksInIt)
 {
+    // A text dragged from elsewhere and let go in the middle of the box.
+    const auto dropText = [](QWidget* box, const QString& text) {
+        QMimeData data;
+        data.setText(text);
+        const QPointF at = QRectF(box->rect()).center();
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(box, &enter);
+        QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(box, &move);
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(box, &drop);
+    };
     const auto clickCancel = [](Window& w) {
         QTest::mouseClick(w.window.windowHandle(), Qt::LeftButton, {},
                           w.cancel->mapTo(&w.window, w.cancel->rect().center()));
@@ -239,10 +290,29 @@ TEST(LeavingBoxClicks, TheBoxEnterLeftIsNotLeftAgainUntilTheUserWorksInIt)
              clickCancel(w);
          },
          true, 1, 1},
+        {"a text dropped into it, then a click on the cancel button",
+         [&](Window& w) {
+             dropText(w.box, QStringLiteral("7"));
+             clickCancel(w);
+         },
+         true, 1, 1},
+        {"a paste from a menu, then a click on the cancel button",
+         [&](Window& w) {
+             w.box->setSelText(QStringLiteral("7"));
+             clickCancel(w);
+         },
+         true, 1, 1},
+        {"a deletion from a menu, then a click on the cancel button",
+         [&](Window& w) {
+             w.box->QLineEdit::setText(QStringLiteral("1"));
+             clickCancel(w);
+         },
+         true, 1, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Window w([](ui::TextBox*) {});
+        w.box->setText(QStringLiteral("15"));
         w.leaveWith(Qt::Key_Return);
         ASSERT_EQ(w.window.focusWidget(), w.box);
         ASSERT_EQ(w.clicks, 1);
@@ -250,7 +320,7 @@ TEST(LeavingBoxClicks, TheBoxEnterLeftIsNotLeftAgainUntilTheUserWorksInIt)
         if (c.leftAgain)
             boxes.expect(QStringLiteral("Leaving"), ui::vbOK);
         c.next(w);
-        ASSERT_TRUE(boxes.allAnswered());
+        EXPECT_TRUE(boxes.allAnswered());
         EXPECT_EQ(boxes.shown().size(), c.leftAgain ? 1 : 0);
         EXPECT_EQ(w.clicks, c.clicks);
         EXPECT_EQ(w.cancels, c.cancels);
@@ -287,6 +357,65 @@ TEST(LeavingBoxClicks, AnAccessKeyLeavesTheBoxAndClicksItsButtonOnceTheMessageIs
     QTest::keyClick(w.window.windowHandle(), Qt::Key_G, Qt::AltModifier);
     EXPECT_EQ(w.goes, 1);
     EXPECT_EQ(w.window.focusWidget(), w.go);
+}
+
+// A menu's access key opens the menu wherever the focus is, where a label ("&Technical") or a button ("&Find") of
+// the window shares it, each time it is pressed, with its first item that can be chosen highlighted; Escape closes
+// it, a second Escape leaves the menu bar, and the focus is where it was: no buddy took it, no button clicked. A
+// key that no menu shown has stays the label's.
+TEST(LeavingBoxClicks, AMenusAccessKeyOpensTheMenuWhereverTheFocusIs)
+{
+    QMainWindow main;
+    QMenu* tables = main.menuBar()->addMenu(QStringLiteral("&Tables"));
+    tables->addAction(QStringLiteral("P&rojects"))->setEnabled(false);
+    QAction* defaults = tables->addAction(QStringLiteral("&Default values"));
+    QMenu* file = main.menuBar()->addMenu(QStringLiteral("&File"));
+    QAction* exit = file->addAction(QStringLiteral("E&xit"));
+    main.menuBar()->addMenu(QStringLiteral("&Help"))->menuAction()->setVisible(false);
+    auto* panel = new QWidget;
+    auto* layout = new QVBoxLayout(panel);
+    auto* box = new ui::TextBox;
+    auto* link = new ui::TextBox;
+    auto* help = new ui::TextBox;
+    auto* find = new QPushButton(QStringLiteral("&Find"));
+    int finds = 0;
+    QObject::connect(find, &QPushButton::clicked, [&] { ++finds; });
+    for (auto [caption, buddy] : {std::pair{"&Technical specification:", link}, std::pair{"&Help text:", help}}) {
+        auto* label = new QLabel(QString::fromLatin1(caption));
+        label->setBuddy(buddy);
+        layout->addWidget(label);
+        layout->addWidget(buddy);
+    }
+    layout->addWidget(box);
+    layout->addWidget(find);
+    main.setCentralWidget(panel);
+    main.resize(400, 300);
+    main.show();
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    for (QWidget* focus : {static_cast<QWidget*>(box), static_cast<QWidget*>(find)}) {
+        for (const auto& [key, menu, first] :
+             {std::tuple{Qt::Key_T, tables, defaults}, std::tuple{Qt::Key_F, file, exit}}) {
+            for (int time = 1; time <= 2; ++time) {
+                SCOPED_TRACE(QStringLiteral("%1, Alt+%2, time %3")
+                                 .arg(QString::fromLatin1(focus->metaObject()->className()),
+                                      QKeySequence(key).toString(), QString::number(time))
+                                 .toStdString());
+                focus->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(main.windowHandle(), key, Qt::AltModifier);
+                EXPECT_EQ(QApplication::activePopupWidget(), menu);
+                EXPECT_EQ(menu->activeAction(), first);
+                QTest::keyClick(main.windowHandle(), Qt::Key_Escape);
+                EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+                QTest::keyClick(main.windowHandle(), Qt::Key_Escape);
+                EXPECT_EQ(QApplication::focusWidget(), focus);
+            }
+        }
+    }
+    EXPECT_EQ(finds, 0);
+    QTest::keyClick(main.windowHandle(), Qt::Key_H, Qt::AltModifier);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), help);
 }
 
 // The close button of a window inside the area, clicked while a box of another window shows its message:

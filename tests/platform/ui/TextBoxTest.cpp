@@ -1,4 +1,5 @@
 #include "platform/ui/TextBox.h"
+#include "support/Keyboard.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -60,7 +61,7 @@ TEST(TextBox, MaxLengthLimitsTypingAndPastingButNotCode)
     form.first->setText(QStringLiteral("12"));
     form.first->end(false);
     QApplication::clipboard()->setText(QStringLiteral("abcdef"));
-    QTest::keyClick(form.first, Qt::Key_V, Qt::ControlModifier);
+    quorvel::test::PressCtrl(form.first, 'V');
     EXPECT_EQ(form.first->Text(), QStringLiteral("12ab"));
 
     // A longer stored value is shown whole and can still be shortened.
@@ -88,7 +89,7 @@ TEST(TextBox, KeyPressFilterDropsTypedAndPastedCharacters)
 
     // The paste key itself is a character code the filter refuses, so nothing is pasted.
     QApplication::clipboard()->setText(QStringLiteral("99"));
-    QTest::keyClick(form.first, Qt::Key_V, Qt::ControlModifier);
+    quorvel::test::PressCtrl(form.first, 'V');
     EXPECT_EQ(form.first->Text(), QStringLiteral("412"));
 }
 

@@ -28,8 +28,9 @@ void upperCase(int& ascii)
 }
 
 // Keys for the focused control. Plain characters are typed one by one; a key in braces is pressed:
-// {^A} Ctrl+A, {^Z} Ctrl+Z, {Home}, {End}, {Left}, {Right}, {Backspace}, {Delete}, with "S-" for Shift and "*n" for n
-// presses, and {Paste text} puts text on the clipboard and presses Ctrl+V.
+// {^A} Ctrl+A, {^Z} Ctrl+Z, {^1} Ctrl+1, {Alt z} Alt+Z, {AltGr @} and {CtrlAlt @} the character of a German keyboard's
+// AltGr (as X11 and as other systems send it), {Home}, {End}, {Left}, {Right}, {Backspace}, {Delete}, with "S-" for
+// Shift and "*n" for n presses, and {Paste text} puts text on the clipboard and presses Ctrl+V.
 void press(const QString& keys)
 {
     static const QRegularExpression token(QStringLiteral("\\{([^}]*)\\}|(.)"));
@@ -48,8 +49,18 @@ void press(const QString& keys)
             quorvel::test::PressCtrl(focus, 'V');
             continue;
         }
-        if (name == QStringLiteral("^A") || name == QStringLiteral("^Z")) {
+        if (name.startsWith(u'^') && name.size() == 2) {
             quorvel::test::PressCtrl(focus, name.at(1).toLatin1());
+            continue;
+        }
+        if (name.startsWith(QStringLiteral("Alt "))) {
+            quorvel::test::PressAlt(focus, name.at(4).toLatin1());
+            continue;
+        }
+        if (name.startsWith(QStringLiteral("AltGr ")) || name.startsWith(QStringLiteral("CtrlAlt "))) {
+            quorvel::test::TypeAltGr(focus, name.back(),
+                                     name.startsWith(u'C') ? quorvel::test::AltGr::CtrlAlt
+                                                           : quorvel::test::AltGr::GroupSwitch);
             continue;
         }
         Qt::KeyboardModifiers modifiers;
@@ -85,6 +96,8 @@ public:
     // What the control gives back once the user leaves it for the button.
     virtual QString left() = 0;
 
+    QList<int> heard; // the character codes KeyPress heard, before any handler changed them
+
 protected:
     void showWindow()
     {
@@ -101,6 +114,11 @@ protected:
     }
     void leave() { QTest::mouseClick(button, Qt::LeftButton); }
     static QString withCaret(const QString& text, int caret) { return QString(text).insert(caret, u'|'); }
+    template <class Control>
+    void listenTo(Control* control)
+    {
+        QObject::connect(control, &Control::KeyPress, [this](int& ascii) { heard << ascii; });
+    }
 
     QWidget window;
     QPushButton* button = new QPushButton(QStringLiteral("OK"), &window);
@@ -123,6 +141,7 @@ public:
         box->setGeometry(10, 10, 300, 24);
         box->setText(text);
         box->setMaxLength(maxLength);
+        listenTo(box);
         if (upperCasing)
             QObject::connect(box, &Box::KeyPress, upperCase);
         showWindow();
@@ -146,6 +165,7 @@ public:
         combo->setGeometry(10, 10, 300, 24);
         combo->AddItem(QStringLiteral("Delta"));
         combo->setText(text);
+        listenTo(combo);
         if (upperCasing)
             QObject::connect(combo, &ComboBox::KeyPress, upperCase);
         showWindow();
@@ -175,6 +195,7 @@ public:
         grid->setColWidth(1, 3000);
         grid->setTextMatrix(1, 1, text);
         QObject::connect(grid, &FlexGrid::Click, [this, maxLength] { gridEditor.open(maxLength); });
+        listenTo(editor);
         if (upperCasing)
             QObject::connect(editor, &Editor::KeyPress, upperCase);
         showWindow();
@@ -257,9 +278,16 @@ TEST(Typing, EveryControlHoldsWhatWasTypedWithTheCaretAfterIt)
         {"MaxLength, a paste over a selection", "abcd", MaxLength4, "{Home}{S-Right}{Paste wxyz}", "w|bcd"},
         {"MaxLength, a key refused, then undo", "ab", MaxLength4, "{End}cdx{^Z}", "ab|"},
         {"MaxLength, a paste refused, then undo", "ab", MaxLength4, "{End}cd{Paste xy}{^Z}", "ab|"},
+        {"MaxLength, a paste cut short, then undo", "ab", MaxLength4, "{End}{Paste xyz}{^Z}", "ab|"},
+        {"MaxLength, typing, a paste cut short, then undo", "a", MaxLength4, "{End}q{Paste xyz}{^Z}", "aq|"},
         {"KeyPress upper-casing, typed over a selection", "AB", UpperCasing, "{^A}bc", "BC|"},
         {"KeyPress upper-casing, in front of the same character", "AB", UpperCasing, "{Home}ab", "AB|AB"},
         {"KeyPress upper-casing, a paste", "AB", PastedUpperCasing, "{^A}{Paste cd}e", "CDE|"},
+        {"KeyPress upper-casing, a paste, then undo", "AB", PastedUpperCasing, "{End}{Paste cd}{^Z}", "AB|"},
+        {"Alt and letters no menu or control answers", "D-100", Nothing, "{End}{Alt z}{Alt q}{Alt y}", "D-100|"},
+        {"AltGr's characters of a German keyboard", "kx", Nothing, "{End}{AltGr @}{AltGr €}{CtrlAlt {}{CtrlAlt @}",
+         "kx@€{@|"},
+        {"KeyPress upper-casing, Alt and a letter", "AB", UpperCasing, "{End}{Alt z}", "AB|"},
     };
     for (const Control& control : controls) {
         for (const auto& c : cases) {
@@ -270,6 +298,25 @@ TEST(Typing, EveryControlHoldsWhatWasTypedWithTheCaretAfterIt)
             expectTyped(*control.make(), c.text, c.needs == MaxLength4 ? 4 : 0,
                         c.needs == UpperCasing || c.needs == PastedUpperCasing, c.keys, c.expected);
         }
+    }
+}
+
+// KeyPress hears the character of each key typed, AltGr's among them, and of a key held with Ctrl only the control
+// character of a letter: Alt and Ctrl with a key are commands, not typing.
+TEST(Typing, KeyPressHearsTheCharactersTypedAndNoneOfAnAltOrCtrlKey)
+{
+    const Control controls[] = {
+        {"text box", [] { return std::make_unique<BoxSubject<TextBox>>(); }, true, true},
+        {"multi-line box", [] { return std::make_unique<BoxSubject<MultiLineTextBox>>(); }, true, true},
+        {"editable combo", [] { return std::make_unique<ComboSubject>(); }, false, false},
+        {"grid's text editor", [] { return std::make_unique<GridSubject<TextBox>>(); }, true, true},
+    };
+    for (const Control& control : controls) {
+        SCOPED_TRACE(control.name);
+        const std::unique_ptr<Subject> subject = control.make();
+        subject->open(QString(), 0, false);
+        press(QString::fromUtf8("a{Alt z}{^A}{^1}{Alt 1}{AltGr @}{CtrlAlt €}"));
+        EXPECT_EQ(subject->heard, (QList<int>{'a', 1, '@', 0x20ac}));
     }
 }
 

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+// The files that the engine makes and opens beside a database in a folder that its users share (the
+// rollback journal of each save, a compaction's copy) go through the rules of the shared folder
+// (sys/SharedFolder.h). Installed once, before the first connection, as the engine's file layer:
+//   - a journal is opened without following a link and without blocking, and only as a plain file of one
+//     name; a new one takes its database's group and permissions through its descriptor, so that every
+//     user who may write the database may write, and so undo, the journal of a save that a killed program
+//     left; an earlier one of this user's that allows less is corrected; another user's that this user
+//     may not write is replaced, under the database's write lock, by a copy that the group may write, where
+//     the folder allows it (not with the sticky bit);
+//   - the journal is emptied rather than removed as a save ends (journal mode TRUNCATE, Database.cpp): in a
+//     folder with the sticky bit only its maker may remove it, every member may empty it;
+//   - what the engine may not use there is refused: the statement or the open fails, and
+//     TakeEngineFileRefusal() says what lay in the way and what to do.
+// Every other file of the engine (the database itself, its temporary files) is opened as the engine
+// opens it, never blocking on a pipe.
+
+namespace quorvel::db {
+
+void InstallEngineFiles();
+
+// Why the engine's last open of a file beside a database was refused on this thread (a sentence that
+// names the file and says what to do), and forgets it; empty when none was.
+QString TakeEngineFileRefusal();
+
+// While it lives, the engine's opening of the path (a new database file that the caller made, such as a
+// compaction's copy) takes the descriptor given instead of opening the name again, so that a link or
+// another file put at the name meanwhile is never written.
+class PinnedEngineFile {
+public:
+    PinnedEngineFile(const QString& path, int fd);
+    ~PinnedEngineFile();
+    PinnedEngineFile(const PinnedEngineFile&) = delete;
+    PinnedEngineFile& operator=(const PinnedEngineFile&) = delete;
+};
+
+} // namespace quorvel::db
