@@ -88,6 +88,8 @@ public:
     Statement& integer(int i, sqlite3_int64 v) { return bound(sqlite3_bind_int64(m_stmt, i, v)); }
     Statement& real(int i, double v) { return bound(sqlite3_bind_double(m_stmt, i, v)); }
     Statement& null(int i) { return bound(sqlite3_bind_null(m_stmt, i)); }
+    // A value as another statement's row holds it.
+    Statement& value(int i, const sqlite3_value* v) { return bound(sqlite3_bind_value(m_stmt, i, v)); }
     // Steps once; true when a row came back, which `read` then reads.
     template <class Read>
     bool step(Read read)
@@ -97,6 +99,19 @@ public:
             read(m_stmt);
         finish(rc);
         return rc == SQLITE_ROW;
+    }
+    // Steps through every row, each read by `read`; the rows it read.
+    template <class Read>
+    int each(Read read)
+    {
+        int rows = 0;
+        int rc = SQLITE_ROW;
+        while ((rc = sqlite3_step(m_stmt)) == SQLITE_ROW) {
+            read(m_stmt);
+            ++rows;
+        }
+        finish(rc);
+        return rows;
     }
     // Steps once; true when a row came back (its first column in `first`).
     bool step(sqlite3_int64* first = nullptr)

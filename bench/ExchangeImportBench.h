@@ -21,6 +21,7 @@
 
 #include "BareSql.h"
 #include "BenchSupport.h"
+#include "ComparedSides.h"
 #include "StoredRows.h"
 #include "app/CApplication.h"
 #include "platform/db/Database.h"
@@ -154,6 +155,20 @@ public:
         return BareLoadInto(m_sides, path, exchangeFile, opened);
     }
 
+    // What a side's run in a benchmark (RunComparedSide) needs.
+    QString fresh(bool program) const
+    {
+        return freshDatabase(file(program ? QStringLiteral("program.mdb") : QStringLiteral("bare.mdb")));
+    }
+    bool run(bool program, const QString& path) const
+    {
+        return program ? importByProgram(path) : loadBare(path) == m_lines;
+    }
+    static const char* failure(bool program)
+    {
+        return program ? "the import did not complete" : "the bare loader stored other lines";
+    }
+
     // Both sides run once and compared: empty when they store the same rows, else why not.
     const QString& difference()
     {
@@ -216,34 +231,6 @@ private:
 inline void ImportSizes(benchmark::internal::Benchmark* b)
 {
     b->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
-}
-
-// One side's benchmark: refused before it runs when the sides differ, and after its runs when its last
-// database differs from what both stored.
-inline void RunSide(benchmark::State& state, ImportFixture& f, bool program)
-{
-    if (const QString& difference = f.difference(); !difference.isEmpty()) {
-        state.SkipWithError(qPrintable(difference));
-        return;
-    }
-    const QString path = f.file(program ? QStringLiteral("program.mdb") : QStringLiteral("bare.mdb"));
-    for (auto _ : state) {
-        state.PauseTiming();
-        f.freshDatabase(path);
-        state.ResumeTiming();
-        try {
-            const bool done = program ? f.importByProgram(path) : f.loadBare(path) == state.range(0);
-            if (!done) {
-                state.SkipWithError(program ? "the import did not complete" : "the bare loader stored other lines");
-                return;
-            }
-        } catch (const SqlError& e) {
-            state.SkipWithError(e.what());
-            return;
-        }
-    }
-    if (const QString difference = f.differenceFromReference(path); !difference.isEmpty())
-        state.SkipWithError(qPrintable(QStringLiteral("this run stored other rows: ") + difference));
 }
 
 // --- The modes -------------------------------------------------------------------------------
@@ -380,10 +367,10 @@ inline int RunImportBenchmarks(int argc, char** argv, const ImportSides& sides)
             return *made;
         };
         benchmark::RegisterBenchmark("ProgramImport", [=](benchmark::State& state) {
-            RunSide(state, fixture(state), true);
+            RunComparedSide(state, fixture(state), true);
         })->Apply(ImportSizes);
         benchmark::RegisterBenchmark("BareLoader", [=](benchmark::State& state) {
-            RunSide(state, fixture(state), false);
+            RunComparedSide(state, fixture(state), false);
         })->Apply(ImportSizes);
         return std::nullopt;
     });

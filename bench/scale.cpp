@@ -16,8 +16,13 @@
 // them, and undo them at the end: currency (every supplier price converted to another currency row
 // by row, then relabelled back by one statement per table) and rebuild (the spare-part table
 // rebuilt with a wider column, as the version-8 step does).
+//
+//   scale --copy[=LINES,...] [benchmark flags]
+//                           Copy SPIR of one SPIR of 10,000 and 100,000 lines (or the sizes given):
+//                           the program against a bare copy, alternating (SpirCopyBench.h)
 #include "BenchSupport.h"
 #include "Installation.h"
+#include "SpirCopyBench.h"
 #include "advice/StockProposalStore.h"
 #include "app/CApplication.h"
 #include "app/CascadeDeletes.h"
@@ -29,6 +34,8 @@
 #include "overview/OverviewStore.h"
 #include "overview/OverviewTree.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/Schema.h"
+#include "platform/db/Workspace.h"
 #include "platform/sys/Settings.h"
 #include "platform/sys/ShellOpen.h"
 #include "platform/sys/WorkFolder.h"
@@ -40,8 +47,6 @@
 #include "reports/Reports.h"
 #include "reports/SearchStore.h"
 #include "reports/mdiSearch.h"
-#include "platform/db/Schema.h"
-#include "platform/db/Workspace.h"
 #include "schema/Installation.h"
 #include "spareparts/SparePartsRegistration.h"
 #include "tables/TablesRegistration.h"
@@ -256,6 +261,20 @@ int main(int argc, char** argv)
     QTemporaryDir settings;
     sys::setSettingsFolder(settings.filePath(QStringLiteral("settings")));
     QDir(settings.path()).mkpath(QStringLiteral("settings"));
+    if (argc > 1 && QByteArray(argv[1]).startsWith("--copy")) {
+        std::vector<int> sizes{10000, 100000};
+        if (const QString given = QString::fromLatin1(argv[1]).section(QLatin1Char('='), 1); !given.isEmpty()) {
+            sizes.clear();
+            for (const QString& size : given.split(QLatin1Char(',')))
+                sizes.push_back(size.toInt());
+        }
+        std::vector<char*> rest{argv[0]};
+        rest.insert(rest.end(), argv + 2, argv + argc);
+        return bench::RunWithWidgets(int(rest.size()), rest.data(), [&](QApplication&) -> std::optional<int> {
+            bench::RegisterSpirCopyBenchmarks(sizes);
+            return std::nullopt;
+        });
+    }
     return bench::RunWithWidgets(argc, argv, [](QApplication& app) -> std::optional<int> {
         const QStringList arguments = app.arguments();
         if (arguments.size() == 3 && arguments[1].startsWith(QStringLiteral("--make=")))

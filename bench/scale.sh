@@ -9,7 +9,8 @@
 #   bench/scale.sh 500 5000        the sizes given
 # BUILD_DIR (default build/rel) and JOBS (default all cores) choose where and how wide it builds;
 # SCALE_DIR (default a temporary folder) where the installations are made; IMPORT_SIZES (default
-# "1000 10000 100000") the lines of the imports, "" for none.
+# "1000 10000 100000") the lines of the imports, "" for none; COPY_SIZES (default "10000 100000") the
+# lines of the SPIR that Copy SPIR copies, against a bare copy, nine times each alternating, "" for none.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 sizes=(100 1000 10000)
@@ -52,6 +53,12 @@ for n in "${import_sizes[@]}"; do
   measure "$n" "$BUILD/bench/supplier_import" --peak-rss="$n"
   measure "$n" "$BUILD/bench/catalogue_import" --peak-rss="$n"
 done
+read -r -a copy_sizes <<<"${COPY_SIZES-10000 100000}"
+if [ ${#copy_sizes[@]} -gt 0 ]; then
+  echo "== Copy SPIR of ${copy_sizes[*]} lines: the program against a bare copy (medians of 9, alternating)"
+  "$BUILD/bench/scale" --copy="$(IFS=,; echo "${copy_sizes[*]}")" --benchmark_report_aggregates_only=true \
+    2>&1 | grep -E 'median|cv|rows|ERROR' || true
+fi
 echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "== growth per x10 (time, peak memory of the process)"
 sort -k2,2 -k1,1n "$results" | awk '

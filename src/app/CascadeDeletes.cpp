@@ -39,12 +39,13 @@ QList<qint32> ids(const QString& sql)
     return result;
 }
 
-// Runs a delete; an error shows its message and the delete returns False.
+// Runs a delete; an error shows its message and the delete returns False. Inside the caller's
+// transaction the message is raised to be shown once the caller has rolled back.
 template <class Step>
 bool deleting(Step&& step)
 {
     bool done = false;
-    ReportErrors([&] { done = step(); });
+    ReportErrorsAfterRollback([&] { done = step(); });
     return done;
 }
 

@@ -5,7 +5,9 @@
 namespace quorvel {
 
 // The deletes open no transaction of their own: a caller runs them inside one and rolls it back when
-// one of them returns False (the failure has then been shown), so that nothing is half deleted.
+// one of them returns False (the failure has then been shown), so that nothing is half deleted. Inside
+// a transaction a failure's message is raised instead (MessageAfterRollback, app/ReportErrors.h), for
+// the caller to show once it has rolled back.
 
 // Removes a spare part from one equipment of one SPIR, and from the SPIR and the catalogue when
 // nothing else uses it.

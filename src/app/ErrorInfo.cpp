@@ -1,7 +1,9 @@
 #include "app/ErrorInfo.h"
+#include "app/CApplication.h"
 #include "app/ReportErrors.h"
 #include "app/frmWaitForDatabase.h"
 
+#include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/runtime/Error.h"
 #include "platform/ui/Dialogs.h"
@@ -32,6 +34,24 @@ void ShowUnexpectedError(const std::exception& e, const QString& title)
         return;
     ui::MsgBox(QStringLiteral("Error ") + QString::number(info.number) + QStringLiteral(" : ") + info.description,
                ui::vbCritical, title);
+}
+
+bool SessionInTransaction()
+{
+    const std::shared_ptr<db::Database>& database = cdata().dbCurrent;
+    return database && database->isOpen() && database->transactionLevel() > 0;
+}
+
+void ShowAfterRollback(const std::function<void()>& show)
+{
+    if (SessionInTransaction())
+        throw MessageAfterRollback(show);
+    show();
+}
+
+void MsgBoxAfterRollback(const QString& text, int style)
+{
+    ShowAfterRollback([text, style] { ui::MsgBox(text, style); });
 }
 
 void LogIgnoredError(const QLoggingCategory& category, const std::exception& e)

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QScopeGuard>
 #include <sqlite3.h>
+#include <utility>
 
 namespace quorvel {
 
@@ -31,8 +32,12 @@ namespace {
 // Path or file access error.
 constexpr int kFileAccessError = 75;
 
-// Raised by ImportRun::stop to end the body; caught by ImportRun::run alone.
-struct ImportStopped {};
+// Raised by ImportRun::stop to end the body, with its message; caught by ImportRun::run alone, which
+// shows the message once the body's transaction is undone.
+struct ImportStopped {
+    QString message;
+    int icon = 0;
+};
 
 void NormalPointer()
 {
@@ -223,7 +228,15 @@ bool ImportRun::scan(const std::function<void()>& body)
 bool ImportRun::runBody(const QString* importedFile, const std::function<void()>& body)
 {
     // A box the body shows itself (a question of the import) stands over the counts as they are.
-    const std::function<void()> outerBeforeBox = ui::setBeforeBox([this] { m_progress.showCounts(); });
+    // The messages held while the import held the database come first, once it has let go.
+    std::function<void()> outerBeforeBox;
+    outerBeforeBox = ui::setBeforeBox([this, &outerBeforeBox] {
+        if (outerBeforeBox)
+            outerBeforeBox();
+        if (!SessionInTransaction())
+            showHeld();
+        m_progress.showCounts();
+    });
     const auto restoreBeforeBox = qScopeGuard([&] { ui::setBeforeBox(outerBeforeBox); });
     try {
         ReportErrorsWith([this](int number, const QString& description) { fail(number, description); },
@@ -241,8 +254,10 @@ bool ImportRun::runBody(const QString* importedFile, const std::function<void()>
                                  m_log->close();
                              m_log.reset();
                          });
-    } catch (const ImportStopped&) {
+    } catch (const ImportStopped& stopped) {
+        message(stopped.message, stopped.icon);
     }
+    showHeld();
     m_progress.flush();
     if (m_log)
         IgnoreErrors(lcApp(), [&] { m_log->close(); });
@@ -269,6 +284,24 @@ void ImportRun::message(const QString& text, int icon)
 {
     if (text.isEmpty())
         return;
+    // A box over the import's transaction would keep every other program's save waiting until the user
+    // closes it: the message waits until the import lets the database go.
+    if (SessionInTransaction()) {
+        m_held.append({text, icon});
+        return;
+    }
+    showHeld();
+    show(text, icon);
+}
+
+void ImportRun::showHeld()
+{
+    for (const HeldMessage& held : std::exchange(m_held, {}))
+        show(held.text, held.icon);
+}
+
+void ImportRun::show(const QString& text, int icon)
+{
     m_progress.flush();
     const ui::MousePointer pointer = ui::mousePointer();
     NormalPointer();
@@ -303,30 +336,34 @@ void ImportRun::print(const QStringList& logLines)
 
 bool ImportRun::store(qint32 row, const std::function<void()>& write)
 {
-    db::TransactionGuard transaction(*cdata().wspCurrent);
-    try {
-        write();
-    } catch (const db::Error& e) {
-        // A database that takes no write at all refuses every later row as well: the run ends.
-        if (db::refusesEveryWrite(e))
-            throw;
-        const QString text = QStringLiteral("Row ") + QString::number(row) +
-                             QStringLiteral(" could not be stored in the database (") + e.description() +
-                             QLatin1Char(')');
-        refuse(text, ui::vbExclamation, {text});
-        return false;
+    QString refusal;
+    {
+        db::TransactionGuard transaction(*cdata().wspCurrent);
+        try {
+            write();
+        } catch (const db::Error& e) {
+            // A database that takes no write at all refuses every later row as well: the run ends.
+            if (db::refusesEveryWrite(e))
+                throw;
+            refusal = QStringLiteral("Row ") + QString::number(row) +
+                      QStringLiteral(" could not be stored in the database (") + e.description() + QLatin1Char(')');
+        }
+        if (refusal.isEmpty()) {
+            // A commit that fails ends the run.
+            transaction.commit();
+            return true;
+        }
     }
-    // A commit that fails ends the run.
-    transaction.commit();
-    return true;
+    // Told once the row is undone.
+    refuse(refusal, ui::vbExclamation, {refusal});
+    return false;
 }
 
 void ImportRun::stop(const QString& text, int icon, const QStringList& logLines)
 {
     NormalPointer();
-    message(text, icon);
     print(logLines);
-    throw ImportStopped{};
+    throw ImportStopped{text, icon};
 }
 
 void ImportRun::complete()

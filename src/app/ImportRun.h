@@ -131,6 +131,10 @@ public:
     // opens the log (replacing an older one) and runs the body. An error ends the body with its message
     // and log line; a stop ends it quietly. The log is closed on every path and the mouse pointer is
     // the default afterwards. True when the body ran to its end.
+    // No message of the run shows while the body holds the database (a transaction of the session's is
+    // open): a box then would keep every other program's save waiting until the user closes it. Such a
+    // message is held and shown once the body lets go, before the next box and at the latest at the
+    // run's end; a stop's message shows once the body is undone.
     bool run(const QString& importedFile, const std::function<void()>& body);
     // The same for a pass that writes no log (the scan of a two-pass import): refusals and stops
     // show their messages and count, their log lines are dropped.
@@ -173,12 +177,21 @@ private:
     bool runBody(const QString* importedFile, const std::function<void()>& body);
     void print(const QStringList& logLines);
     void fail(int number, const QString& description);
+    // Shows a message of the run, or holds it while the import holds the database (showHeld shows it
+    // once the import lets go, before any other box and at the run's end).
     void message(const QString& text, int icon);
+    void showHeld();
+    void show(const QString& text, int icon);
 
     std::optional<ImportKind> m_kind;
     ImportProgress m_progress;
     FailureOf m_failureOf;
     std::optional<ImportLog> m_log;
+    struct HeldMessage {
+        QString text;
+        int icon = 0;
+    };
+    QList<HeldMessage> m_held;
     qint32 m_refused = 0;
     qint32 m_imported = 0;
     bool m_completed = false;

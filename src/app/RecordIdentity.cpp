@@ -44,6 +44,7 @@ const KeyCounter kPrint{4,    "SELECT [PRINTID] FROM [REC_CONFIG_ID]",
 const KeyCounter* const kCounters[] = {&kSpirEquip, &kSparePart, &kSpir, &kSuppl, &kPrint};
 
 CounterBlock* activeBlock = nullptr;
+SpirItemNumbers* activeItemNumbers = nullptr;
 
 // The stored counter as the first row of the counter table holds it (Null: a Null counter), the row
 // rebuilt first when the table has none.
@@ -79,11 +80,14 @@ qint32 nextFromCounter(const KeyCounter& counter)
     qint32 next = 0;
     ReportErrorsWith(
         [&](int number, const QString& description) {
-            if (counter.showsError)
-                ShowShortErrorMessage(number, description, ui::vbInformation);
-            else
-                ui::MsgBox(QStringLiteral("An error ocurred while accessing the database, please try again"),
-                           ui::vbInformation);
+            // Inside a caller's transaction the message waits until the caller has rolled it back.
+            ShowAfterRollback([showsError = counter.showsError, number, description] {
+                if (showsError)
+                    ShowShortErrorMessage(number, description, ui::vbInformation);
+                else
+                    ui::MsgBox(QStringLiteral("An error ocurred while accessing the database, please try again"),
+                               ui::vbInformation);
+            });
         },
         [&] {
             if (!app.dbCurrent || !app.wspCurrent)
@@ -117,7 +121,7 @@ qint64 highestId(db::Database& database, const QString& table, const QString& co
 void InitRecConfigID()
 {
     db::Database& database = *cdata().dbCurrent;
-    ReportErrors(
+    ReportErrorsAfterRollback(
         [&] {
             const qint64 spir = highestId(database, QStringLiteral("Spir"), QStringLiteral("SPIRID"));
             const qint64 equip = highestId(database, QStringLiteral("SpirEquip"), QStringLiteral("SpirEquipID"));
@@ -161,13 +165,19 @@ qint32 GetNextSpirItemNo(qint32 spirId, const QString& /*projectCode*/)
 {
     CApplication& app = cdata();
     qint32 next = 0;
-    ReportErrors(
+    ReportErrorsAfterRollback(
         [&] {
+            SpirItemNumbers* const block = SpirItemNumbers::serving(*app.dbCurrent);
             for (int attempt = 0; attempt < 3; ++attempt) {
-                db::Recordset rs = app.dbCurrent->openRecordset(
-                    QStringLiteral("SELECT Max(SPIRItemNo) AS aantal FROM SpirSpare where spirid = ") +
-                    QString::number(spirId));
-                const QVariant highest = rs.field(QStringLiteral("aantal"));
+                QVariant highest;
+                if (const std::optional<qint64> known = block ? block->highest(spirId) : std::nullopt) {
+                    highest = *known;
+                } else {
+                    db::Recordset rs = app.dbCurrent->openRecordset(
+                        QStringLiteral("SELECT Max(SPIRItemNo) AS aantal FROM SpirSpare where spirid = ") +
+                        QString::number(spirId));
+                    highest = rs.field(QStringLiteral("aantal"));
+                }
                 // A refused update is tried again.
                 if (!IgnoreErrors<db::Error>(lcApp(), [&] {
                         db::TransactionGuard transaction(*app.wspCurrent);
@@ -179,13 +189,43 @@ qint32 GetNextSpirItemNo(qint32 spirId, const QString& /*projectCode*/)
                     }))
                     continue;
                 next = highest.isNull() ? 1 : qint32(highest.toLongLong() + 1);
+                if (block)
+                    block->gave(spirId, next);
                 return;
             }
-            ui::MsgBox(QStringLiteral("An error ocurred while updating the database, please try again"),
-                       ui::vbInformation);
+            MsgBoxAfterRollback(QStringLiteral("An error ocurred while updating the database, please try again"),
+                                ui::vbInformation);
         },
         true);
     return next;
+}
+
+SpirItemNumbers::SpirItemNumbers() : m_database(cdata().dbCurrent.get()), m_outer(activeItemNumbers)
+{
+    if (!m_outer)
+        activeItemNumbers = this;
+}
+
+SpirItemNumbers::~SpirItemNumbers()
+{
+    if (!m_outer)
+        activeItemNumbers = nullptr;
+}
+
+SpirItemNumbers* SpirItemNumbers::serving(const db::Database& database)
+{
+    return activeItemNumbers && activeItemNumbers->m_database == &database ? activeItemNumbers : nullptr;
+}
+
+std::optional<qint64> SpirItemNumbers::highest(qint32 spirId) const
+{
+    const auto known = m_highest.constFind(spirId);
+    return known == m_highest.cend() ? std::nullopt : std::optional<qint64>(*known);
+}
+
+void SpirItemNumbers::gave(qint32 spirId, qint64 itemNo)
+{
+    m_highest.insert(spirId, itemNo);
 }
 
 CounterBlock::CounterBlock() : m_database(cdata().dbCurrent.get()), m_outer(activeBlock)

@@ -1,19 +1,25 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QVariant>
 #include <array>
+#include <optional>
 
 namespace quorvel {
 
-// New keys from the counter table Rec_Config_ID; 0 when no number could be handed out.
+// New keys from the counter table Rec_Config_ID; 0 when no number could be handed out, after the
+// failure's message. Called inside a transaction of the caller's, a failure raises its message to be
+// shown once the caller has rolled back (MessageAfterRollback, app/ReportErrors.h); so does the item
+// number's.
 qint32 GetNextSpirEquipID();
 qint32 GetNextSparePartID();
 qint32 GetNextSpirID();
 qint32 GetNextSupplID();
 qint32 GetNextPrintJobID();
 
-// Item number of a new line of a SPIR: the highest in use plus one; 0 on failure.
+// Item number of a new line of a SPIR: the highest in use plus one (counted on in memory while a
+// SpirItemNumbers block below serves the database); 0 on failure.
 qint32 GetNextSpirItemNo(qint32 spirId, const QString& projectCode = QString());
 
 // Inserts the counter row, each counter at the highest id in use (1 for an empty table).
@@ -22,6 +28,33 @@ void InitRecConfigID();
 namespace db {
 class Database;
 }
+
+// While a block lives, GetNextSpirItemNo counts a SPIR's item numbers on in memory for the current
+// database: the highest number in use is read at the first number asked for the SPIR, and each number
+// it gives is one more than the last; the SPIR's spare-item count still goes up for each. For work that
+// adds many lines to a SPIR inside one transaction that holds the database for writing from its start
+// (a copy), so that no other program adds a line meanwhile and a failure undoes every line the block
+// numbered: the highest number is then not read again for each line. A block made while another lives
+// leaves the numbers to that one.
+class SpirItemNumbers {
+public:
+    SpirItemNumbers();
+    ~SpirItemNumbers();
+    SpirItemNumbers(const SpirItemNumbers&) = delete;
+    SpirItemNumbers& operator=(const SpirItemNumbers&) = delete;
+
+    // For GetNextSpirItemNo: the block of the database, none when no block serves it; the highest
+    // number of the SPIR as the block knows it (none before its first), and a number given.
+    static SpirItemNumbers* serving(const db::Database& database);
+    std::optional<qint64> highest(qint32 spirId) const;
+    void gave(qint32 spirId, qint64 itemNo);
+
+private:
+    const db::Database* m_database;
+    SpirItemNumbers* m_outer;
+    QHash<qint32, qint64> m_highest;
+};
+
 struct KeyCounter;
 
 // While a block lives, the counters give their keys from memory for the current database: each is read

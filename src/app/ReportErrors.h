@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <exception>
+#include <functional>
 #include <utility>
 
 // The one error boundary of the windows. A handler runs its steps inside ReportErrors; an error ends
@@ -30,6 +31,32 @@
 // (app/CommandScope.h): a wait for another program given up ends with that command.
 namespace quorvel {
 
+// The message of a failure inside a transaction, shown once the transaction is undone. A box shown
+// while the program holds the database for writing keeps every other program's save waiting until the
+// user closes it, and a box left up long makes their saves give up. Code that fails inside a
+// transaction shows its message through ShowAfterRollback: at once when no transaction is open, else
+// raised as this error. The error boundary below that catches it shows it once no transaction is open
+// any more and passes it on while one still is, so that the code holding the transaction rolls it back
+// first; IgnoreErrors passes it on always.
+class MessageAfterRollback : public std::exception {
+public:
+    explicit MessageAfterRollback(std::function<void()> show) : m_show(std::move(show)) {}
+    void show() const { m_show(); }
+    const char* what() const noexcept override { return "a message shown once the transaction is rolled back"; }
+
+private:
+    std::function<void()> m_show;
+};
+
+// True while the session's database has a transaction open.
+bool SessionInTransaction();
+
+// Runs `show` (which shows a failure's message) now when the session's database has no transaction
+// open; otherwise raises MessageAfterRollback with it.
+void ShowAfterRollback(const std::function<void()>& show);
+// The same for ui::MsgBox(text, style).
+void MsgBoxAfterRollback(const QString& text, int style);
+
 // Runs a step of a procedure or event handler. An error of the engine, the run-time or the workbook
 // layer ends it and is handed to show(number, description); any other exception ends it with the
 // unexpected-error message (ShowUnexpectedError). Returns false after an error.
@@ -40,6 +67,10 @@ bool ReportErrorsWith(Show&& show, Step&& step)
     try {
         step();
         return true;
+    } catch (const MessageAfterRollback& message) {
+        if (SessionInTransaction())
+            throw;
+        message.show();
     } catch (const db::Error& e) {
         show(e.number(), e.description());
     } catch (const runtime::Error& e) {
@@ -67,6 +98,24 @@ bool ReportErrors(Step&& step, bool shortForm = false)
         std::forward<Step>(step));
 }
 
+// ReportErrors for a step that may run inside a transaction of its caller's: there its message waits
+// until that transaction is rolled back (ShowAfterRollback raises it to the caller); outside one it is
+// ReportErrors.
+template <class Step>
+bool ReportErrorsAfterRollback(Step&& step, bool shortForm = false)
+{
+    return ReportErrorsWith(
+        [shortForm](int number, const QString& description) {
+            ShowAfterRollback([shortForm, number, description] {
+                if (shortForm)
+                    ShowShortErrorMessage(number, description);
+                else
+                    ShowErrorMessage(number, description);
+            });
+        },
+        std::forward<Step>(step));
+}
+
 // The same with "Error " + number + " in " + procedure + ": " + description, for the handlers whose
 // message names them.
 template <class Step>
@@ -87,6 +136,10 @@ bool ReportErrorsTitled(const QString& title, Step&& step)
     try {
         step();
         return true;
+    } catch (const MessageAfterRollback& message) {
+        if (SessionInTransaction())
+            throw;
+        message.show();
     } catch (const std::exception& e) {
         ShowUnexpectedError(e, title);
     }
@@ -108,6 +161,8 @@ bool IgnoreEach(const QLoggingCategory& category, Step& step)
         } else {
             return IgnoreEach<Rest...>(category, step);
         }
+    } catch (const MessageAfterRollback&) {
+        throw;
     } catch (const First& e) {
         LogIgnoredError(category, e);
     }

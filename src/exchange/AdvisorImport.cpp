@@ -3,13 +3,10 @@
 #include "app/CApplication.h"
 #include "app/DateHelpers.h"
 #include "app/ImportRun.h"
-#include "app/RecordIdentity.h"
 #include "exchange/AdvisorImportRun.h"
 #include "exchange/ExchangeGroupLines.h"
-#include "exchange/ImportRepair.h"
 #include "exchange/SupplierImport.h"
 #include "platform/db/Database.h"
-#include "platform/db/Workspace.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/sys/TextFile.h"
@@ -18,8 +15,6 @@
 
 #include <QCoreApplication>
 #include <QScopeGuard>
-
-#include <optional>
 
 namespace quorvel {
 
@@ -55,10 +50,7 @@ SpirImportResult StartImportAdvisorSpir(const QString& fileName, bool multiple, 
     bool stoppedByUser = false;
     const bool completed = run.run(fileName, [&] {
         sys::TextFileReader file(fileName);
-        db::Workspace workspace(database.shared_from_this());
-        std::optional<db::TransactionGuard> transaction;
-        // The keys of a group's new rows come from memory; the counters are written once, with its rows.
-        std::optional<CounterBlock> counters;
+        // Each group is a transaction, which the reader begins once the group's SPIR is chosen.
         AdvisorImportRun reader(database, run, multiple, overwriteAll);
         const auto remember = qScopeGuard([&] {
             current = reader.spirId();
@@ -67,13 +59,10 @@ SpirImportResult StartImportAdvisorSpir(const QString& fileName, bool multiple, 
         });
         // Each group is kept whole once its last line is read.
         const auto commitGroup = [&] {
-            if (!transaction)
+            if (!reader.writing())
                 return;
             reader.finishGroup();
-            counters->write();
-            transaction->commit();
-            transaction.reset();
-            counters.reset();
+            reader.commitWrites();
             if (reader.spirId() != 0)
                 stored = reader.spirId();
         };
@@ -89,23 +78,18 @@ SpirImportResult StartImportAdvisorSpir(const QString& fileName, bool multiple, 
             }
             if (empty)
                 continue;
-            if (!transaction) {
-                transaction.emplace(workspace);
-                counters.emplace();
-                ClearImportedUnitIds(database);
-            }
             HandGroupLine(reader, run, lineNo, line);
             // The window repaints; no command may write into the open transaction meanwhile.
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         }
-        if (transaction)
+        const bool lastGroup = reader.writing();
+        if (lastGroup)
             reader.finishGroup();
         run.complete();
         // A log that cannot be written to its end fails the run before the last group is kept.
         run.log().close();
-        if (transaction) {
-            counters->write();
-            transaction->commit();
+        if (lastGroup) {
+            reader.commitWrites();
             if (reader.spirId() != 0)
                 stored = reader.spirId();
         }

@@ -131,13 +131,21 @@ void AdvisorImportRun::readSpir(const QString& line)
         .endLine();
     if (spir.code != advisor::SpirCode)
         stop(ImportFileDamaged);
-    const qint32 supplier = matchCompany(spir.supplier, ImportCompanyKind::SpirSupplier);
     // Only a group without its client data has no project.
     if (m_projectCode.isEmpty() || m_projectCode != runtime::Trim(cdata().strProjectCode))
         stop(QStringLiteral("The data belongs to an other project. \rMake sure you are working in the right "
                             "project "));
-    chooseSpir(spir, supplier);
-    startSpirRows();
+    ImportedSpirHeader header =
+        ImportedSpirHeaderOf(spir, 0, m_projectCode, m_project.purchaseOrder,
+                             MatchCode(m_project.currency, m_currencies).value_or(m_project.currency));
+    header.advSpirNo = spir.advSpirNo;
+    header.sparePartAdvisor = spir.sparePartAdvisor;
+    header.statuses = spir.statuses;
+    m_revision = spir.revision;
+    // The group's writes begin once its SPIR is chosen.
+    const SpirChoice choice = chooseBeforeWrites(header.projectCode, [&] { return chooseSpir(header); });
+    header.equipmentSuppl = matchCompany(spir.supplier, ImportCompanyKind::SpirSupplier);
+    storeChosenSpir(header, choice);
 }
 
 void AdvisorImportRun::readPartLine(const QString& line, qint64 lineNo)
@@ -176,28 +184,19 @@ void AdvisorImportRun::registerSupplierCode(const QString& code, const QString& 
 
 // --- The SPIR ------------------------------------------------------------------------------
 
-void AdvisorImportRun::chooseSpir(const AdvisorSpirRecord& spir, qint32 supplier)
+AdvisorImportRun::SpirChoice AdvisorImportRun::chooseSpir(const ImportedSpirHeader& header)
 {
-    ImportedSpirHeader header =
-        ImportedSpirHeaderOf(spir, supplier, m_projectCode, m_project.purchaseOrder,
-                             MatchCode(m_project.currency, m_currencies).value_or(m_project.currency));
-    header.advSpirNo = spir.advSpirNo;
-    header.sparePartAdvisor = spir.sparePartAdvisor;
-    header.statuses = spir.statuses;
-    m_revision = spir.revision;
-
     const std::optional<FoundSpir> found = FindSpirByPurchaseOrder(m_db, header.purchaseOrder, header.projectCode);
-    if (!found) {
-        insertSpir(header);
-        return;
-    }
+    if (!found)
+        return {header.purchaseOrder};
     const bool overwriteAll = m_multiple && m_overwriteAll;
     if (overwriteAll || !SpirHasEquipment(m_db, found->spirId)) {
-        overwrite(header, found->spirId, overwriteAll);
-        return;
+        const QString storedRevision = ReadSpirOldValues(m_db, found->spirId).lastRevision;
+        if (!overwriteAll)
+            confirmRevisionOrStop(storedRevision, header.lastRevision);
+        return {header.purchaseOrder, found->spirId, storedRevision, overwriteAll};
     }
-    header.purchaseOrder = askPurchaseOrder(header.projectCode);
-    insertSpir(header);
+    return {askPurchaseOrder(header.projectCode)};
 }
 
 // Another purchase order for the new SPIR, asked until the project has no SPIR with it; an empty
@@ -225,12 +224,10 @@ QString AdvisorImportRun::askPurchaseOrder(const QString& projectCode)
     return order;
 }
 
-void AdvisorImportRun::overwrite(ImportedSpirHeader& header, qint32 spirId, bool overwriteAll)
+void AdvisorImportRun::overwrite(ImportedSpirHeader& header, qint32 spirId)
 {
     header.spirId = spirId;
     const SpirOldValues old = ReadSpirOldValues(m_db, spirId);
-    if (!overwriteAll)
-        confirmRevisionOrStop(old.lastRevision, header.lastRevision);
     fillStoredSpir(spirId);
     LogSpirHeaderChanges(m_log, old, header,
                          {
@@ -282,9 +279,9 @@ QString AdvisorImportRun::importClassification(const AdvisorPartLine& l)
         if (m_version == ImportVersion::V502)
             stop(QStringLiteral("Classification '") + l.classifCode +
                  QStringLiteral("' doesn't exist. Please add it to the table."));
-        ui::MsgBox(QStringLiteral("Classification '") + l.classifCode +
+        m_run.tell(QStringLiteral("Classification '") + l.classifCode +
                        QStringLiteral("' doesn't exist. The classification has been added to the database."),
-                   ui::vbInformation);
+                   ui::vbInformation, {});
         InsertCode(m_db, CodeList::Classifications, l.classifCode, l.classifDescription);
         m_log.print(QStringLiteral("The classification ") + l.classifCode + QStringLiteral(", ") +
                     l.classifDescription + QStringLiteral(" has been added to the database."));
@@ -298,10 +295,10 @@ QString AdvisorImportRun::importClassification(const AdvisorPartLine& l)
         m_reportedDescriptions.contains(fileDescription))
         return stored->code;
     m_reportedDescriptions.insert(fileDescription);
-    ui::MsgBox(QStringLiteral("Classification '") + l.classifCode +
+    m_run.tell(QStringLiteral("Classification '") + l.classifCode +
                    QStringLiteral("' has another discription in the import file than in the database, therefore "
                                   "the description in the import file is removed."),
-               ui::vbInformation);
+               ui::vbInformation, {});
     m_log.print(QStringLiteral("The classification ") + l.classifCode + QStringLiteral(", ") + l.classifDescription +
                 QStringLiteral(" has been changed into ") + runtime::Trim(stored->code).toUpper() +
                 QStringLiteral(", ") + storedDescription + QStringLiteral("."));

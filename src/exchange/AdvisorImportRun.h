@@ -46,9 +46,10 @@ private:
                               const QString& companyName);
 
     // --- The SPIR
-    void chooseSpir(const advisor::AdvisorSpirRecord& spir, qint32 supplier);
+    // The SPIR the group fills, asking where the user decides.
+    SpirChoice chooseSpir(const ImportedSpirHeader& header);
     QString askPurchaseOrder(const QString& projectCode);
-    void overwrite(ImportedSpirHeader& header, qint32 spirId, bool overwriteAll);
+    void overwrite(ImportedSpirHeader& header, qint32 spirId) override;
 
     // --- A part line
     // The line's fields, its measure and currency as stored; a line that fails a check ends the run.

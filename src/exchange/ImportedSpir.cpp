@@ -82,7 +82,7 @@ std::optional<QString> StoredImportCode(const QString& value, const QStringList&
 
 bool InsertImportedSpir(db::Database& database, const ImportedSpirHeader& h)
 {
-    return ReportErrors([&] {
+    return ReportErrorsAfterRollback([&] {
         database.execute(
             QStringLiteral("INSERT INTO SPIR ([EquipmSuppl], [FocalPointSuppl], [SupplRef], [SpirDescrip], "
                            "[Remarks], [SubmitDateSuppl], [LastRevision], [SPIRIDSuppl], [SPIRID], "
@@ -101,7 +101,7 @@ bool InsertImportedSpir(db::Database& database, const ImportedSpirHeader& h)
 
 bool UpdateImportedSpir(db::Database& database, const ImportedSpirHeader& h)
 {
-    return ReportErrors([&] {
+    return ReportErrorsAfterRollback([&] {
         database.execute(QStringLiteral("UPDATE SPIR SET [EquipmSuppl] = ?, [FocalPointSuppl] = ?, [SupplRef] = ?, "
                                         "[SPIRDescrip] = ?, [Remarks] = ?, [SparePartAdvisor] = ?, "
                                         "[SubmitDateSuppl] = ?, [SpirIDSuppl] = ?, [AdvSPIRNo] = ?, "
@@ -120,7 +120,7 @@ std::optional<FoundSpir> FindSpirByPurchaseOrder(db::Database& database, const Q
                                                  const QString& projectCode)
 {
     std::optional<FoundSpir> found;
-    ReportErrors([&] {
+    ReportErrorsAfterRollback([&] {
         const db::Recordset rs = database.openRecordset(
             QStringLiteral("SELECT Project.ProjectCode, SPIR.PurchaseOrder, SPIR.SPIRID FROM Project "
                            "INNER JOIN SPIR ON Project.ProjectCode = SPIR.ProjectCode "
@@ -205,8 +205,55 @@ bool ConfirmRevisionOverwrite(const QString& storedRevision, const QString& inco
 }
 
 SpirImportSteps::SpirImportSteps(db::Database& database, ImportRun& run)
-    : m_db(database), m_store(database), m_run(run), m_log(run.log())
+    : m_db(database), m_store(database), m_run(run), m_log(run.log()), m_workspace(database.shared_from_this())
 {
+}
+
+void SpirImportSteps::commitWrites()
+{
+    m_counters->write();
+    m_transaction->commit();
+    m_counters.reset();
+    m_transaction.reset();
+}
+
+SpirImportSteps::SpirChoice SpirImportSteps::chooseBeforeWrites(const QString& projectCode,
+                                                                const std::function<SpirChoice()>& decide)
+{
+    for (;;) {
+        m_spirId = 0;
+        m_spirExisted = false;
+        const SpirChoice choice = decide();
+        m_transaction.emplace(m_workspace);
+        m_counters.emplace();
+        if (choiceStands(choice, projectCode)) {
+            // The file's unit ids of an earlier run go first.
+            ClearImportedUnitIds(m_db);
+            return choice;
+        }
+        m_counters.reset();
+        m_transaction.reset();
+    }
+}
+
+void SpirImportSteps::storeChosenSpir(ImportedSpirHeader& header, const SpirChoice& choice)
+{
+    header.purchaseOrder = choice.purchaseOrder;
+    if (choice.overwrite)
+        overwrite(header, *choice.overwrite);
+    else
+        insertSpir(header);
+    startSpirRows();
+}
+
+bool SpirImportSteps::choiceStands(const SpirChoice& choice, const QString& projectCode) const
+{
+    const std::optional<FoundSpir> found = FindSpirByPurchaseOrder(m_db, choice.purchaseOrder, projectCode);
+    if (!choice.overwrite)
+        return !found;
+    return found && found->spirId == *choice.overwrite &&
+           (choice.evenWithEquipment || !SpirHasEquipment(m_db, found->spirId)) &&
+           ReadSpirOldValues(m_db, found->spirId).lastRevision == choice.storedRevision;
 }
 
 void SpirImportSteps::stop(const QString& message)

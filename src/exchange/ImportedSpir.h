@@ -1,8 +1,10 @@
 #pragma once
 
 #include "app/ImportIdentity.h"
+#include "app/RecordIdentity.h"
 #include "exchange/ImportRepair.h"
 #include "exchange/SupplierImportStore.h"
+#include "platform/db/Workspace.h"
 #include "platform/runtime/Runtime.h"
 
 #include <QHashFunctions>
@@ -13,6 +15,7 @@
 #include <QtGlobal>
 
 #include <array>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 
@@ -83,8 +86,9 @@ inline const QString ImportFileDamaged = QStringLiteral("Import file damaged");
 std::optional<QString> StoredImportCode(const QString& value, const QStringList& codes);
 
 // Writes a new SPIR row and, when a status is not empty, its progress-control row. A refused statement
-// shows "Error " + number + " : " + description (critical icon) and gives false; a refused
-// progress-control row leaves the SPIR row written.
+// shows "Error " + number + " : " + description (critical icon) and gives false (inside a transaction it
+// raises the message, to be shown once the transaction is rolled back: ReportErrorsAfterRollback); a
+// refused progress-control row leaves the SPIR row written.
 bool InsertImportedSpir(db::Database& database, const ImportedSpirHeader& header);
 // A new SPIR: header.spirId takes the next SPIR id, then InsertImportedSpir. False when no id could be
 // taken or the row was refused (both already told).
@@ -150,7 +154,8 @@ bool UpdateImportedSpir(db::Database& database, const ImportedSpirHeader& header
 
 // The SPIR of the project with this purchase order (both compared trimmed and without regard to case)
 // and the purchase order as it is stored; none when the project has none. A database error shows
-// "Error " + number + " : " + description (critical icon) and gives none.
+// "Error " + number + " : " + description (critical icon) and gives none (inside a transaction, as
+// InsertImportedSpir).
 struct FoundSpir {
     qint32 spirId = 0;
     QString purchaseOrder;
@@ -168,8 +173,35 @@ public:
     bool spirExisted() const { return m_spirExisted; }
     bool stoppedByUser() const { return m_stoppedByUser; }
 
+    // The writes of a SPIR group are one transaction, with the keys of its new rows from memory (a
+    // CounterBlock, written with the commit). The steps begin it once the group's SPIR is chosen, after
+    // the questions that choose it: no question holds the database. The importer commits it when the
+    // group is read; it is rolled back when the steps go first.
+    bool writing() const { return m_transaction.has_value(); }
+    void commitWrites();
+
 protected:
     SpirImportSteps(db::Database& database, ImportRun& run);
+
+    // The SPIR a group fills: a new one under purchaseOrder, or the stored one written over (found by
+    // purchaseOrder, with the revision the user agreed to write over; one with equipment only when
+    // every SPIR is written over).
+    struct SpirChoice {
+        QString purchaseOrder;
+        std::optional<qint32> overwrite = {};
+        QString storedRevision = {};
+        bool evenWithEquipment = false;
+    };
+    // Chooses with `decide`, which may ask, while nothing of the database is held; then begins the
+    // group's writes and checks under the write lock that the choice still stands. When another
+    // program has meanwhile added the SPIR, deleted it, given it equipment or another revision, the
+    // writes are undone and `decide` chooses again.
+    SpirChoice chooseBeforeWrites(const QString& projectCode, const std::function<SpirChoice()>& decide);
+    // The chosen SPIR stored from the header, new or written over, which the run fills from now on.
+    void storeChosenSpir(ImportedSpirHeader& header, const SpirChoice& choice);
+    // Writes the header over the stored SPIR, as each import does.
+    virtual void overwrite(ImportedSpirHeader& header, qint32 spirId) = 0;
+    virtual ~SpirImportSteps() = default;
 
     // A check that ends the run with its message (information icon).
     [[noreturn]] void stop(const QString& message);
@@ -241,6 +273,11 @@ private:
         }
     };
 
+    bool choiceStands(const SpirChoice& choice, const QString& projectCode) const;
+
+    db::Workspace m_workspace;
+    std::optional<db::TransactionGuard> m_transaction;
+    std::optional<CounterBlock> m_counters;
     // For a SPIR this run created: each supplier record it bound.
     bool m_tracksSpirRecords = false;
     QSet<SpirRecordKey> m_spirRecords;

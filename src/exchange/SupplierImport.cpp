@@ -2,12 +2,9 @@
 
 #include "app/CApplication.h"
 #include "app/ImportRun.h"
-#include "app/RecordIdentity.h"
 #include "exchange/ExchangeGroupLines.h"
-#include "exchange/ImportRepair.h"
 #include "exchange/SupplierImportRun.h"
 #include "platform/db/Database.h"
-#include "platform/db/Workspace.h"
 #include "platform/runtime/Error.h"
 #include "platform/sys/TextFile.h"
 #include "platform/ui/Dialogs.h"
@@ -52,17 +49,13 @@ SpirImportResult StartImportSupplierSpir(const QString& fileName, qint32& import
     bool spirStored = false;
     const bool completed = run.run(fileName, [&] {
         sys::TextFileReader file(fileName);
-        db::Workspace workspace(database.shared_from_this());
-        db::TransactionGuard transaction(workspace);
-        // The keys of the new rows come from memory; the counters are written once, with the rows.
-        CounterBlock counters;
+        // The file is one transaction, which the reader begins once its SPIR is chosen.
         SupplierImportRun reader(database, run);
         const auto remember = qScopeGuard([&] {
             target = reader.spirId();
             targetExisted = reader.spirExisted();
             stoppedByUser = reader.stoppedByUser();
         });
-        ClearImportedUnitIds(database);
         qint64 lineNo = 0;
         while (!file.atEnd()) {
             ++lineNo;
@@ -77,10 +70,9 @@ SpirImportResult StartImportSupplierSpir(const QString& fileName, qint32& import
             return;
         }
         reader.finish();
-        counters.write();
         // A log that cannot be written to its end fails the run before anything is kept.
         run.log().close();
-        transaction.commit();
+        reader.commitWrites();
         spirStored = true;
     });
     // Unused duplicates of the companies the file named go once the file is stored.

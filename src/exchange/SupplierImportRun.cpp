@@ -103,8 +103,15 @@ void SupplierImportRun::readSpir(const QString& line)
     if (spir.code != QLatin1String("0020"))
         stop(ImportFileDamaged);
     m_orgCurrency = codeOrStop(m_project.currency, m_currencies, currencyMessage());
-    const qint32 supplier = m_companies.findOrAdd(m_db, spir.supplier, ImportCompanyKind::SpirSupplier, m_log);
-    chooseSpir(spir, supplier);
+    ImportedSpirHeader header =
+        ImportedSpirHeaderOf(spir, 0, runtime::Trim(cdata().strProjectCode), m_project.purchaseOrder, m_orgCurrency);
+    header.advSpirNo = QStringLiteral("-");
+    header.sparePartAdvisor = QStringLiteral("-");
+    m_revision = spir.revision;
+    // The writes begin once the SPIR is chosen.
+    const SpirChoice choice = chooseBeforeWrites(header.projectCode, [&] { return chooseSpir(header); });
+    header.equipmentSuppl = m_companies.findOrAdd(m_db, spir.supplier, ImportCompanyKind::SpirSupplier, m_log);
+    storeChosenSpir(header, choice);
 }
 
 void SupplierImportRun::readPartLine(const QString& line, qint64 lineNo)
@@ -138,24 +145,18 @@ void SupplierImportRun::finish()
 
 // --- The SPIR ----------------------------------------------------------------------------------
 
-void SupplierImportRun::chooseSpir(const SupplierSpirRecord& spir, qint32 supplier)
+SupplierImportRun::SpirChoice SupplierImportRun::chooseSpir(const ImportedSpirHeader& header)
 {
-    ImportedSpirHeader header = ImportedSpirHeaderOf(spir, supplier, runtime::Trim(cdata().strProjectCode),
-                                                     m_project.purchaseOrder, m_orgCurrency);
-    header.advSpirNo = QStringLiteral("-");
-    header.sparePartAdvisor = QStringLiteral("-");
-    m_revision = spir.revision;
-
     const std::optional<FoundSpir> found = FindSpirByPurchaseOrder(m_db, header.purchaseOrder, header.projectCode);
-    if (!found) {
-        insertSpir(header);
-    } else if (SpirHasEquipment(m_db, found->spirId)) {
-        header.purchaseOrder = askPurchaseOrder(header.purchaseOrder, header.projectCode);
-        insertSpir(header);
-    } else {
-        overwrite(header, found->spirId);
-    }
-    startSpirRows();
+    if (!found)
+        return {header.purchaseOrder};
+    if (SpirHasEquipment(m_db, found->spirId))
+        return {askPurchaseOrder(header.purchaseOrder, header.projectCode)};
+    // The SPIR written over is the run's also when the user keeps its revision.
+    fillStoredSpir(found->spirId);
+    const QString storedRevision = ReadSpirOldValues(m_db, found->spirId).lastRevision;
+    confirmRevisionOrStop(storedRevision, header.lastRevision);
+    return {header.purchaseOrder, found->spirId, storedRevision};
 }
 
 // Another purchase order for the new SPIR: asked until the project has no SPIR with it; an empty answer
@@ -180,7 +181,6 @@ void SupplierImportRun::overwrite(ImportedSpirHeader& header, qint32 spirId)
     VerwijderSerials(m_db, spirId);
     MarkSpirRows(m_db, spirId);
     const SpirOldValues old = ReadSpirOldValues(m_db, spirId);
-    confirmRevisionOrStop(old.lastRevision, header.lastRevision);
     LogSpirHeaderChanges(m_log, old, header,
                          {
                              {"FocalPoint supplier", SpirHeaderValue::FocalPoint},

@@ -36,9 +36,10 @@ public:
 
 private:
     // --- The SPIR
-    void chooseSpir(const SupplierSpirRecord& spir, qint32 supplier);
+    // The SPIR the file fills, asking where the user decides.
+    SpirChoice chooseSpir(const ImportedSpirHeader& header);
     QString askPurchaseOrder(QString order, const QString& projectCode);
-    void overwrite(ImportedSpirHeader& header, qint32 spirId);
+    void overwrite(ImportedSpirHeader& header, qint32 spirId) override;
 
     // --- A part line
     // The line's fields with its measure and currency as stored; a line that fails a check ends the run.

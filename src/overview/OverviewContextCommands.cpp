@@ -44,13 +44,18 @@ db::Database& database()
 const QString kWriteFailed = QStringLiteral("An error ocurred while writing data to the database, please try again");
 
 // Runs one delete of the cascade in a transaction of the session's workspace. A failed step (reported
-// by the cascade itself) or a refused statement rolls everything back and is reported; false then.
+// by the cascade itself once everything is rolled back) or a refused statement rolls everything back
+// and is reported; false then.
 template <class Delete>
 bool deleteInTransaction(Delete&& cascade)
 {
     bool done = false;
-    const std::optional<QString> failure =
-        WriteFailure<db::Error>(kWriteFailed, [&] { done = RunCascadeDelete(*cdata().wspCurrent, cascade); });
+    std::optional<QString> failure;
+    try {
+        failure = WriteFailure<db::Error>(kWriteFailed, [&] { done = RunCascadeDelete(*cdata().wspCurrent, cascade); });
+    } catch (const MessageAfterRollback& message) {
+        ShowAfterRollback([message] { message.show(); });
+    }
     if (done)
         return true;
     ui::setMousePointer(ui::MousePointer::Default);

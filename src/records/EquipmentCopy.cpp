@@ -199,7 +199,8 @@ qint32 CopyEquipment(qint32 sourceEquipId, const QString& targetKey)
     bool bulk = false;
     qint32 sourceSpirId = 0;
     qint32 newId = 0;
-    const bool read = ReportErrors([&] {
+    // The messages of a copy inside a caller's transaction wait until the caller has rolled it back.
+    const bool read = ReportErrorsAfterRollback([&] {
         newId = GetNextSpirEquipID(); // a failed counter has reported itself
         if (newId <= 0)
             return;
@@ -245,11 +246,11 @@ qint32 CopyEquipment(qint32 sourceEquipId, const QString& targetKey)
         });
         if (written)
             return newId;
-        ui::MsgBox(CopyWriteFailedMessage, ui::vbInformation);
+        MsgBoxAfterRollback(CopyWriteFailedMessage, ui::vbInformation);
     } catch (const CopyStopped&) {
         // The counter has reported its failure.
     } catch (const CopyRefused&) {
-        ui::MsgBox(CopyPartWithoutSpirLineMessage, ui::vbInformation);
+        MsgBoxAfterRollback(CopyPartWithoutSpirLineMessage, ui::vbInformation);
     }
     return -1;
 }
@@ -258,11 +259,11 @@ bool CopyEquipmentTree(const QString& /*sourceParentKey*/, const QString& target
 {
     CApplication& app = cdata();
     bool copied = false;
-    ReportErrors([&] {
+    ReportErrorsAfterRollback([&] {
         db::Database& database = *app.dbCurrent;
         if (const OverviewKey target = OverviewKey::parse(targetKey);
             target.isEquipment() && EquipmentLiesWithin(database, target.id(), sourceEquipId)) {
-            ui::MsgBox(ContainsParentMessage, ui::vbInformation);
+            MsgBoxAfterRollback(ContainsParentMessage, ui::vbInformation);
             return;
         }
         std::vector<TreeEntry> tree;
@@ -270,6 +271,7 @@ bool CopyEquipmentTree(const QString& /*sourceParentKey*/, const QString& target
         CollectTree(database, sourceEquipId, -1, tree, seen);
 
         db::TransactionGuard transaction(*app.wspCurrent);
+        SpirItemNumbers itemNumbers;
         std::vector<qint32> newIds;
         for (const TreeEntry& entry : tree) {
             const QString key =

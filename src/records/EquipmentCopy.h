@@ -12,7 +12,10 @@ namespace quorvel {
 // "S" + SPIRID makes the copy a main equipment of that SPIR, "E" + SPIREQUIPID a sub-equipment under that
 // equipment. Every equipment is written by CopyEquipment; the whole tree is one transaction of the
 // session's workspace (nested in the caller's when one is open), so when any equipment of the tree fails
-// nothing of the tree remains. Each failure has been reported to the user when this returns false.
+// nothing of the tree remains. The lines it adds to the target SPIR are numbered in memory from the
+// highest number in use (SpirItemNumbers). Each failure has been reported to the user when this returns false.
+// Inside a transaction of the caller's, a failure raises its message instead (MessageAfterRollback,
+// app/ReportErrors.h), to be shown once the caller has rolled back and let the database go.
 // A target that is the source or lies below it is refused. `sourceParentKey` names the source's place
 // and is not needed for the copy.
 bool CopyEquipmentTree(const QString& sourceParentKey, const QString& targetKey, qint32 sourceEquipId);
@@ -21,7 +24,8 @@ bool CopyEquipmentTree(const QString& sourceParentKey, const QString& targetKey,
 // supplier records of those parts when the copy lands in another SPIR, and its units. Main-equipment
 // copies keep the units' tags and get their serials followed by a blank; sub-equipment copies get
 // NumberUnits empty units under each unit of the target equipment. Returns the new SPIREQUIPID, or -1
-// after a failure that has been reported and left nothing of the copy behind.
+// after a failure that has been reported and left nothing of the copy behind; inside a transaction of
+// the caller's, a failure raises its message as CopyEquipmentTree's does.
 qint32 CopyEquipment(qint32 sourceEquipId, const QString& targetKey);
 
 // True when equipment `equipId` is equipment `ancestorId` itself or lies anywhere below it.

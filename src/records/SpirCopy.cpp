@@ -53,56 +53,66 @@ SpirCopyResult CopySpir(qint32 sourceSpirId, const QString& description, const Q
     CApplication& app = cdata();
     db::Database& database = *app.dbCurrent;
     SpirCopyResult result;
-    const bool written = IgnoreErrors<db::Error, runtime::Error>(lcRecords(), [&] {
-        // The source is read under the write lock that the copy is written with: a SPIR that another
-        // program deletes while the copy waits for the lock is not copied.
-        db::TransactionGuard transaction(*app.wspCurrent);
-        const db::Recordset source =
-            database.openRecordset(QStringLiteral("SELECT * FROM SPIR WHERE SPIRID = ?"), {sourceSpirId});
-        if (source.eof()) {
-            result.outcome = SpirCopyOutcome::SourceMissing;
-            return;
-        }
-        // The history as the overview's SPIR panel shows it for the source.
-        const db::Recordset hist = database.openRecordset(
-            QStringLiteral("SELECT Hist_Project, Hist_Oper_Company FROM HistSpir WHERE SPIRID = ? ORDER BY HistID"),
-            {sourceSpirId});
-        const QString project = hist.eof() ? QString() : NullToString(hist.field(0));
-        const QString operatingCompany = hist.eof() ? QString() : NullToString(hist.field(1));
+    bool written = false;
+    try {
+        written = IgnoreErrors<db::Error, runtime::Error>(lcRecords(), [&] {
+            // The source is read under the write lock that the copy is written with: a SPIR that another
+            // program deletes while the copy waits for the lock is not copied.
+            db::TransactionGuard transaction(*app.wspCurrent);
+            // The copy's lines are numbered in memory: the SPIR's highest number is not read for each.
+            SpirItemNumbers itemNumbers;
+            const db::Recordset source =
+                database.openRecordset(QStringLiteral("SELECT * FROM SPIR WHERE SPIRID = ?"), {sourceSpirId});
+            if (source.eof()) {
+                result.outcome = SpirCopyOutcome::SourceMissing;
+                return;
+            }
+            // The history as the overview's SPIR panel shows it for the source.
+            const db::Recordset hist = database.openRecordset(
+                QStringLiteral("SELECT Hist_Project, Hist_Oper_Company FROM HistSpir WHERE SPIRID = ? ORDER BY HistID"),
+                {sourceSpirId});
+            const QString project = hist.eof() ? QString() : NullToString(hist.field(0));
+            const QString operatingCompany = hist.eof() ? QString() : NullToString(hist.field(1));
 
-        // A copied text is stored as the program stores a typed one, a Null as an empty text.
-        auto storedText = [&](const char* field) {
-            return SqlStoredText(NullToString(source.field(QString::fromLatin1(field))));
-        };
-        const qint32 newId = GetNextSpirID();
-        if (newId <= 0)
-            return; // the counter has reported it
-        database.execute(
-            QStringLiteral("INSERT INTO SPIR (SPIRID, EquipmSuppl, FocalPointSuppl, SupplRef, SPIRDescrip, Remarks, "
-                           "SparePartAdvisor, SPIRIDSuppl, AdvSpirNo, LastRevision, ProjectCode, SubmitDateSuppl) "
-                           "VALUES (?,?,?,'',?,?,?,?,?,'0.00',?,?)"),
-            {newId, runtime::NotNull(source.field(QStringLiteral("EquipmSuppl"))),
-             SqlStoredText(runtime::NotNull(source.field(QStringLiteral("FocalPointSuppl"))).toString()),
-             SqlStoredText(description), storedText("Remarks"), storedText("SparePartAdvisor"),
-             source.field(QStringLiteral("SPIRIDSuppl")), storedText("AdvSpirNo"),
-             runtime::NotNull(source.field(QStringLiteral("ProjectCode"))), today});
+            // A copied text is stored as the program stores a typed one, a Null as an empty text.
+            auto storedText = [&](const char* field) {
+                return SqlStoredText(NullToString(source.field(QString::fromLatin1(field))));
+            };
+            const qint32 newId = GetNextSpirID();
+            if (newId <= 0)
+                return; // the counter has reported it
+            database.execute(
+                QStringLiteral(
+                    "INSERT INTO SPIR (SPIRID, EquipmSuppl, FocalPointSuppl, SupplRef, SPIRDescrip, Remarks, "
+                    "SparePartAdvisor, SPIRIDSuppl, AdvSpirNo, LastRevision, ProjectCode, SubmitDateSuppl) "
+                    "VALUES (?,?,?,'',?,?,?,?,?,'0.00',?,?)"),
+                {newId, runtime::NotNull(source.field(QStringLiteral("EquipmSuppl"))),
+                 SqlStoredText(runtime::NotNull(source.field(QStringLiteral("FocalPointSuppl"))).toString()),
+                 SqlStoredText(description), storedText("Remarks"), storedText("SparePartAdvisor"),
+                 source.field(QStringLiteral("SPIRIDSuppl")), storedText("AdvSpirNo"),
+                 runtime::NotNull(source.field(QStringLiteral("ProjectCode"))), today});
 
-        db::Recordset equipment = database.openRecordset(
-            QStringLiteral("SELECT SPIREQUIPID FROM SPIREQUIP WHERE SPIRID = ? AND ParentEquip = SPIREQUIPID "
-                           "ORDER BY SPIREQUIPID"),
-            {sourceSpirId});
-        const QString sourceKey = QStringLiteral("S") + QString::number(sourceSpirId);
-        const QString targetKey = QStringLiteral("S") + QString::number(newId);
-        for (; !equipment.eof(); equipment.moveNext())
-            if (!CopyEquipmentTree(sourceKey, targetKey, equipment.field(0).toInt()))
-                return; // the equipment copy has reported its failure
+            db::Recordset equipment = database.openRecordset(
+                QStringLiteral("SELECT SPIREQUIPID FROM SPIREQUIP WHERE SPIRID = ? AND ParentEquip = SPIREQUIPID "
+                               "ORDER BY SPIREQUIPID"),
+                {sourceSpirId});
+            const QString sourceKey = QStringLiteral("S") + QString::number(sourceSpirId);
+            const QString targetKey = QStringLiteral("S") + QString::number(newId);
+            for (; !equipment.eof(); equipment.moveNext())
+                if (!CopyEquipmentTree(sourceKey, targetKey, equipment.field(0).toInt()))
+                    return; // the equipment copy has reported its failure
 
-        database.execute(QStringLiteral("INSERT INTO HistSpir (dDate, Hist_Project, Hist_Oper_Company, SPIRID) "
-                                        "VALUES (?,?,?,?)"),
-                         {today, SqlStoredText(project), SqlStoredText(operatingCompany), newId});
-        transaction.commit();
-        result = {SpirCopyOutcome::Copied, newId};
-    });
+            database.execute(QStringLiteral("INSERT INTO HistSpir (dDate, Hist_Project, Hist_Oper_Company, SPIRID) "
+                                            "VALUES (?,?,?,?)"),
+                             {today, SqlStoredText(project), SqlStoredText(operatingCompany), newId});
+            transaction.commit();
+            result = {SpirCopyOutcome::Copied, newId};
+        });
+    } catch (const MessageAfterRollback& message) {
+        // The equipment copy's or a counter's failure, told now that the copy is rolled back.
+        ShowAfterRollback([message] { message.show(); });
+        return result;
+    }
     if (!written)
         ui::MsgBox(SpirCopyFailedMessage, ui::vbInformation);
     return result;

@@ -134,8 +134,27 @@ const QString kLogKeptInStep = QStringLiteral(
     "left at the version before the patch and is not opened. Copy the log to another folder to keep it, and "
     "open the database again.");
 
+// Asks whether the log in the folder, which a run left, may be replaced; false when the user keeps it. A
+// log that a killed run placed with an upgrade step that was then undone is no log of the user's: it goes
+// before anything asks about it.
+bool replaceAsked(const sys::Folder& folder)
+{
+    sys::SafeWrite::undoKilledRun(folder, kLogName);
+    struct stat existing;
+    return !folder.stat(kLogName, existing) ||
+           ui::MsgBox(folder.filePath(kLogName) + QStringLiteral(" already exists. Do you want to replace it?"),
+                      ui::vbYesNo | ui::vbExclamation, QStringLiteral("Company Cleanup")) == ui::vbYes;
+}
+
+// A message of the clean-up: once the upgrade's step is committed when the step runs it.
+void tell(const QString& text)
+{
+    UpgradeStep::showWhenCommitted([text] { ui::MsgBox(text, ui::vbInformation, kTitle); });
+}
+
 // The walk itself; errors go to the caller. False when the user kept an existing log: nothing was
-// written or deleted.
+// written or deleted. Inside the upgrade's step it asks nothing: ConfirmCleanUpLogForStep has asked
+// before the step.
 bool cleanUp(bool showMessages, bool showProgress, ui::WaitCursor& wait, Log& log)
 {
     db::Database& database = *cdata().dbCurrent;
@@ -143,25 +162,18 @@ bool cleanUp(bool showMessages, bool showProgress, ui::WaitCursor& wait, Log& lo
     if (candidates.eof()) {
         if (showMessages) {
             wait.normal();
-            ui::MsgBox(QStringLiteral("No duplicate companies are found in this database."), ui::vbInformation, kTitle);
+            tell(QStringLiteral("No duplicate companies are found in this database."));
         }
         return true;
     }
     const sys::Folder folder = logFolder(logBase());
-    const QString path = folder.filePath(kLogName);
-    // A log that a killed run placed with an upgrade step that was then undone is no log of the user's:
-    // it goes before anything asks about it.
-    sys::SafeWrite::undoKilledRun(folder, kLogName);
-    struct stat existing;
-    if (showMessages && folder.stat(kLogName, existing)) {
+    if (showMessages && !UpgradeStep::running()) {
         wait.normal();
-        if (ui::MsgBox(path + QStringLiteral(" already exists. Do you want to replace it?"),
-                       ui::vbYesNo | ui::vbExclamation, QStringLiteral("Company Cleanup")) == ui::vbNo) {
-            if (UpgradeStep::running())
-                ui::MsgBox(kLogKeptInStep, ui::vbExclamation, QStringLiteral("Company Cleanup"));
+        if (!replaceAsked(folder))
             return false;
-        }
         ui::setMousePointer(ui::MousePointer::Hourglass);
+    } else {
+        sys::SafeWrite::undoKilledRun(folder, kLogName);
     }
     log.open(folder);
 
@@ -190,13 +202,25 @@ bool cleanUp(bool showMessages, bool showProgress, ui::WaitCursor& wait, Log& lo
     }
     if (showMessages) {
         wait.normal();
-        ui::MsgBox(QStringLiteral("There were %1 duplicate companies found in this database.").arg(walked),
-                   ui::vbInformation, kTitle);
+        tell(QStringLiteral("There were %1 duplicate companies found in this database.").arg(walked));
     }
     return true;
 }
 
 } // namespace
+
+bool ConfirmCleanUpLogForStep()
+{
+    if (!cdata().dbCurrent || cdata().dbCurrent->openRecordset(kCandidates).eof())
+        return true;
+    // The step's log folder as it is: where there is none yet, there is no log to ask about.
+    const sys::Folder base = sys::Folder::at(GetFolderFromPath(cdata().dbCurrent->path()));
+    const sys::Folder folder = base.isOpen() ? base.existing(kLogFolder) : sys::Folder();
+    if (!folder.isOpen() || replaceAsked(folder))
+        return true;
+    ui::MsgBox(kLogKeptInStep, ui::vbExclamation, QStringLiteral("Company Cleanup"));
+    return false;
+}
 
 void KeepCommittedCleanUpLog()
 {
@@ -225,9 +249,10 @@ bool CompanyCleanUp(bool showMessages, bool showProgress)
     const bool ok = ReportPatchErrorsWith(
         [&](int number, const QString& description) {
             wait.normal();
-            ui::MsgBox(QString::number(number) + QStringLiteral(" - ") +
-                           (number == runtime::Error::PathFileAccessError ? unableToOpenLog(description) : description),
-                       ui::vbInformation);
+            MsgBoxAfterRollback(
+                QString::number(number) + QStringLiteral(" - ") +
+                    (number == runtime::Error::PathFileAccessError ? unableToOpenLog(description) : description),
+                ui::vbInformation);
         },
         [&] {
             try {

@@ -49,6 +49,8 @@ double converted(const QVariant& amount, double oldRate, double newRate, int dec
 void ConvertReportRows(db::Database& database, const QString& oldCode, double oldRate, const QString& newCode,
                        double newRate)
 {
+    db::Workspace workspace(database.shared_from_this());
+    db::TransactionGuard transaction(workspace);
     // The report rows keep their amounts as text, in the point form.
     for (db::Recordset rows = database.openRecordset(QStringLiteral("SELECT PrintID2, UnitPrice, TotalPrice, "
                                                                     "TotalSparePrice FROM Temp_Report_2 WHERE Currency = ?"),
@@ -60,6 +62,7 @@ void ConvertReportRows(db::Database& database, const QString& oldCode, double ol
                           runtime::StoredNumberText(converted(rows.field("TotalPrice"), oldRate, newRate, 2)),
                           runtime::StoredNumberText(converted(rows.field("TotalSparePrice"), oldRate, newRate, 0)),
                           rows.field("PrintID2")});
+    transaction.commit();
 }
 
 void ReplaceCurrencyCode(const QString& oldCode, const QString& newCode, const QString& newDescription,

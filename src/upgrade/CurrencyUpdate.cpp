@@ -360,11 +360,11 @@ bool StartUpdateCurrencies(const QString& path)
         const RateFile file = ReadRateFile(sheet);
 
         db::Database& database = *cdata().dbCurrent;
-        db::TransactionGuard transaction(*cdata().wspCurrent);
-        if (!RetireReplacedCurrencies(run, database, file)) {
-            transaction.commit();
+        // The retired codes are converted statement by statement, as the user answers their questions:
+        // nothing of the update holds the database while a question or message is up.
+        if (!RetireReplacedCurrencies(run, database, file))
             return;
-        }
+        db::TransactionGuard transaction(*cdata().wspCurrent);
         const QStringList notUpdated = LoadRates(run, database, file);
         transaction.commit();
         if (!notUpdated.isEmpty())

@@ -21,8 +21,7 @@ bool RemoveIllegalCharacters(const QString& stepText)
         return true;
     db::Database& database = *cdata().dbCurrent;
     return ReportPatchErrorsWith(
-        [](int number, const QString& description) { ShowShortErrorMessage(number, description, ui::vbExclamation); },
-        [&] {
+        ShowPatchProcedureError, [&] {
             const QStringList tables = db::tableNames(database);
             int t = 0;
             for (const QString& table : tables) {

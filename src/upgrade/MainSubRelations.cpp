@@ -12,13 +12,11 @@ namespace quorvel {
 
 namespace {
 
-// "Error " + number + ": " + description with the exclamation icon: how the linking reports.
+// How the linking reports an error.
 template <class Step>
 bool reportLinkErrors(Step&& step)
 {
-    return ReportPatchErrorsWith(
-        [](int number, const QString& description) { ShowShortErrorMessage(number, description, ui::vbExclamation); },
-        std::forward<Step>(step));
+    return ReportPatchErrorsWith(ShowPatchProcedureError, std::forward<Step>(step));
 }
 
 } // namespace
@@ -102,10 +100,12 @@ bool MakeMainSubRelations()
                 linked = LinkSubEquipmentUnits(mains.field(0).toLongLong()) && linked;
             }
         }
-        if (!database.openRecordset(QStringLiteral("SELECT * FROM Temp_Units_Updated")).eof()) {
-            frmUnitsUpdated list;
-            list.exec();
-        }
+        // The list is read before its work table goes, and shown once the upgrade's step is committed.
+        if (QList<QStringList> units = ReadUnitsUpdated(database); !units.isEmpty())
+            UpgradeStep::showWhenCommitted([units = std::move(units)] {
+                frmUnitsUpdated list(units);
+                list.exec();
+            });
         if (db::tableNames(database).contains(QStringLiteral("Temp_Units_Updated")))
             db::dropTable(database, QStringLiteral("Temp_Units_Updated"));
     });

@@ -18,6 +18,7 @@
 
 #include <QDir>
 #include <QLabel>
+#include <utility>
 
 namespace quorvel {
 
@@ -108,16 +109,25 @@ void UpgradeStep::placeFiles()
         file->place();
 }
 
-void UpgradeStep::committed()
+std::vector<std::function<void()>> UpgradeStep::committed()
 {
     for (const auto& file : m_files)
         file->commit();
     m_files.clear();
+    return std::exchange(m_shows, {});
 }
 
 bool UpgradeStep::running()
 {
     return g_step != nullptr;
+}
+
+void UpgradeStep::showWhenCommitted(std::function<void()> show)
+{
+    if (g_step)
+        g_step->m_shows.push_back(std::move(show));
+    else
+        show();
 }
 
 void UpgradeStep::keep(std::unique_ptr<sys::SafeWrite> write)
@@ -136,9 +146,16 @@ bool IsStepLock(const db::Error& error)
 void ReportPatchError(const QString& text)
 {
     bPatchError = true;
-    ui::MsgBox(QStringLiteral("\r\nAn error occured.\r\nThe application returned the following result:\r\n\r\n") + text +
-                   QStringLiteral("\r\nPlease report this error with its description to Keldrax Int."),
-               ui::vbCritical);
+    // Inside the upgrade's step the message waits until the step is undone.
+    MsgBoxAfterRollback(
+        QStringLiteral("\r\nAn error occured.\r\nThe application returned the following result:\r\n\r\n") + text +
+            QStringLiteral("\r\nPlease report this error with its description to Keldrax Int."),
+        ui::vbCritical);
+}
+
+void ShowPatchProcedureError(int number, const QString& description)
+{
+    ShowAfterRollback([number, description] { ShowShortErrorMessage(number, description, ui::vbExclamation); });
 }
 
 void CreatePatchLogFolder()

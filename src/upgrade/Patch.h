@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -33,6 +34,11 @@ void BackupDatabaseV4();
 void PatchTablesV8();
 // Marks the patch as failed and shows the patch error message with text.
 void ReportPatchError(const QString& text);
+
+// Before the version-8 step holds the database: when its company clean-up would replace the log an
+// earlier run left, asks whether it may; false when the user keeps the log, told that the database is
+// not upgraded. The step's clean-up then asks nothing.
+bool ConfirmCleanUpLogForStep();
 
 // For a database whose version-8 step is recorded: the company clean-up's log of that step stays, and
 // what a run killed just after the step's commit left beside it is removed.
@@ -66,16 +72,22 @@ public:
     // Puts the step's files in place, before its changes are committed (a failure raises and the
     // step is undone).
     void placeFiles();
-    // The step's changes are committed: its files stay.
-    void committed();
+    // The step's changes are committed: its files stay. Returns what the step has to show, for the
+    // caller to show once the step is over.
+    std::vector<std::function<void()>> committed();
 
     static bool running();
     // A file written in full under write.path(): it takes its name with the running step, or at once
     // when no step runs.
     static void keep(std::unique_ptr<sys::SafeWrite> write);
+    // What the procedures show while the step runs (a box, a list) is shown once its changes are
+    // committed: a window over the step would keep every other program's save waiting until the user
+    // closes it. Dropped with a step that is undone; run at once when no step runs.
+    static void showWhenCommitted(std::function<void()> show);
 
 private:
     std::vector<std::unique_ptr<sys::SafeWrite>> m_files;
+    std::vector<std::function<void()>> m_shows;
 };
 
 // True for an engine error that the running step of the upgrade waits out: a lock held by another
@@ -101,6 +113,10 @@ bool ReportPatchErrorsWith(Show&& show, Step&& step)
         std::rethrow_exception(locked);
     return ok;
 }
+
+// How the linking of units and the cleaning of texts show an error: number + ": " + description with
+// the exclamation icon, once the running step is undone.
+void ShowPatchProcedureError(int number, const QString& description);
 
 // Sets the progress text of the patch's status window when it is shown, and lets pending window
 // messages run.

@@ -26,7 +26,9 @@
 #include <QScopeGuard>
 #include <QThread>
 
+#include <functional>
 #include <optional>
+#include <vector>
 
 namespace quorvel {
 
@@ -380,15 +382,15 @@ void ReplaceUnitCodes()
     }
 }
 
-// notify shows a message of the step.
-template <class Notify>
-void Step13(int version, Notify&& notify)
+// What step 13 tells a database below version 13 before it runs.
+const QString kStep13Notice =
+    QStringLiteral("\rIn the latest version of Quorvel, new Units of Measure and new currency ISO codes\n"
+                   "are added to your database in line with most Customer used abbreviations. \n"
+                   "The old Units of Measure and currency ISO codes will be automatically converted to "
+                   "the new ones.");
+
+void Step13()
 {
-    if (version < 13)
-        notify(QStringLiteral("\rIn the latest version of Quorvel, new Units of Measure and new currency ISO codes\n"
-                                  "are added to your database in line with most Customer used abbreviations. \n"
-                                  "The old Units of Measure and currency ISO codes will be automatically converted to "
-                                  "the new ones."));
     if (!FieldExists(QStringLiteral("SpirSpare"), QStringLiteral("sparepartdescr")))
         AddColumn(QStringLiteral("SpirSpare"), QStringLiteral("sparepartdescr"), FieldType::Text, 100);
     for (const char* column : {"AbbrevName", "UCaseDescr", "Preview"})
@@ -558,11 +560,24 @@ public:
     // at the start holds the database for writing from its start; one that runs again on a database
     // that carries its version takes it only when it writes, so that opening a current database does
     // not wait while another program writes.
+    // No box shows while the step holds the database: `before` (its notice, its questions) runs before
+    // the step begins, unless another program has recorded the step, and ends the step when it gives
+    // false; what the step shows (notify, UpgradeStep::showWhenCommitted) is shown once it is committed,
+    // and a failure's message once it is undone.
     template <class Body>
-    bool step(int n, Body&& body)
+    bool step(int n, const std::function<bool()>& before, Body&& body)
     {
         const bool upgrading = n > m_version;
         try {
+            if (before) {
+                bool done = false;
+                WaitingForOtherPrograms([&] { done = doneByAnotherProgram(n); });
+                if (!done && !before()) {
+                    m_upgrading.unlock();
+                    return false;
+                }
+            }
+            std::vector<std::function<void()>> shows;
             WaitingForOtherPrograms([&] {
                 db::Workspace workspace(cdata().dbCurrent);
                 UpgradeStep files;
@@ -574,12 +589,18 @@ public:
                 const StoredVersions written = ReadStores();
                 files.placeFiles();
                 transaction.commit();
-                files.committed();
+                shows = files.committed();
                 m_seen = written;
             });
+            for (const auto& show : shows)
+                show();
             return true;
         } catch (const PatchFailed&) {
             m_upgrading.unlock();
+            return false;
+        } catch (const MessageAfterRollback& message) {
+            m_upgrading.unlock();
+            message.show();
             return false;
         } catch (const std::exception& e) {
             // Other programs need not wait for the user to read why.
@@ -589,13 +610,22 @@ public:
         }
     }
 
-    // A message of a step, shown once in a run, also when the step runs again after a lock.
+    template <class Body>
+    bool step(int n, Body&& body)
+    {
+        return step(n, {}, std::forward<Body>(body));
+    }
+
+    // A message of a step, shown once in a run, also when the step runs again after a lock; inside the
+    // step once it is committed.
     void notify(const QString& text)
     {
-        if (m_shown.contains(text))
-            return;
-        m_shown.append(text);
-        ui::MsgBox(text, ui::vbInformation);
+        UpgradeStep::showWhenCommitted([this, text] {
+            if (m_shown.contains(text))
+                return;
+            m_shown.append(text);
+            ui::MsgBox(text, ui::vbInformation);
+        });
     }
 
 private:
@@ -615,8 +645,13 @@ private:
 
 bool PatchStep8(UpgradeRun& run)
 {
-    const bool ok = run.step(8, [&] {
+    // The notice, and the clean-up's question about a log it would replace, come before the step holds
+    // the database.
+    const auto before = [&] {
         run.notify(PatchNotice());
+        return ConfirmCleanUpLogForStep();
+    };
+    const bool ok = run.step(8, before, [&] {
         BusyStatus busy(QStringLiteral("Applying the patch"));
         const auto label = [&](int n, const char* suffix) {
             busy.setStatus(QStringLiteral("Step %1 of 6").arg(n) + QLatin1String(suffix));
@@ -671,8 +706,8 @@ bool Steps(UpgradeRun& run)
         return false;
     if (v == 8 && !PatchStep9(run))
         return false;
-    const auto later = [&](int n, auto body) {
-        return run.step(n, [&] {
+    const auto later = [&](int n, auto body, const std::function<bool()>& before = {}) {
+        return run.step(n, before, [&] {
             body();
             RecordInBoth(n);
         });
@@ -683,7 +718,12 @@ bool Steps(UpgradeRun& run)
         return false;
     if (v <= 13 && !later(12, Step12))
         return false;
-    if (v <= 13 && !later(13, [&] { Step13(v, [&](const QString& text) { run.notify(text); }); }))
+    const auto step13Notice = [&] {
+        if (v < 13)
+            run.notify(kStep13Notice);
+        return true;
+    };
+    if (v <= 13 && !later(13, Step13, step13Notice))
         return false;
     if (v <= 14 && !later(14, Step14))
         return false;

@@ -1,6 +1,5 @@
 #include "upgrade/frmUnitsUpdated.h"
 
-#include "app/CApplication.h"
 #include "app/CFileDlg.h"
 #include "app/ReportErrors.h"
 #include "app/TextHelpers.h"
@@ -44,7 +43,7 @@ QStringList rowValues(const db::Recordset& rs)
 
 } // namespace
 
-frmUnitsUpdated::frmUnitsUpdated(QWidget* parent) : QDialog(parent)
+frmUnitsUpdated::frmUnitsUpdated(const QList<QStringList>& units, QWidget* parent) : QDialog(parent), m_units(units)
 {
     setObjectName(QStringLiteral("frmUnitsUpdated"));
     setWindowTitle(QStringLiteral("Units updated"));
@@ -83,16 +82,15 @@ void frmUnitsUpdated::sizeToGrid()
 
 void frmUnitsUpdated::Form_Load()
 {
-    ReportErrors([&] {
-        grdSerialGrid->setRows(0);
-        grdSerialGrid->setCols(6);
-        grdSerialGrid->AddItem(QStringLiteral("Projectname\tSPIR\tEquipmnet\tSerial Number\tTagnumber\tFunctional location"));
-        for (db::Recordset rs = cdata().dbCurrent->openRecordset(kListQuery); !rs.eof(); rs.moveNext())
-            grdSerialGrid->AddItem(rowValues(rs).join(QLatin1Char('\t')));
-        for (int col = 0; col < 6; ++col)
-            grdSerialGrid->setColWidth(col, 1725);
-        grdSerialGrid->setFixedRows(1);
-    });
+    grdSerialGrid->setRows(0);
+    grdSerialGrid->setCols(6);
+    grdSerialGrid->AddItem(
+        QStringLiteral("Projectname\tSPIR\tEquipmnet\tSerial Number\tTagnumber\tFunctional location"));
+    for (const QStringList& unit : std::as_const(m_units))
+        grdSerialGrid->AddItem(unit.join(QLatin1Char('\t')));
+    for (int col = 0; col < 6; ++col)
+        grdSerialGrid->setColWidth(col, 1725);
+    grdSerialGrid->setFixedRows(1);
 }
 
 void frmUnitsUpdated::cmdOK_Click()
@@ -120,19 +118,27 @@ void frmUnitsUpdated::cmdExport_Click()
         return;
     ReportErrors([&] {
         ui::WaitCursor wait;
-        ExportUnitsUpdated(path);
+        ExportUnitsUpdated(m_units, path);
         wait.normal();
         ui::MsgBox(QStringLiteral("Export completed"), ui::vbInformation, QStringLiteral("SPIR"));
     });
 }
 
-void ExportUnitsUpdated(const QString& path)
+QList<QStringList> ReadUnitsUpdated(db::Database& database)
+{
+    QList<QStringList> units;
+    for (db::Recordset rs = database.openRecordset(kListQuery); !rs.eof(); rs.moveNext())
+        units.append(rowValues(rs));
+    return units;
+}
+
+void ExportUnitsUpdated(const QList<QStringList>& units, const QString& path)
 {
     sys::TextFileWriter file(path);
     file.print(QStringLiteral("Projectname ; SPIR ; Equipment ; SerialNumber ; TAGnumber ; Functional_Location"));
     file.print(QString());
-    for (db::Recordset rs = cdata().dbCurrent->openRecordset(kListQuery); !rs.eof(); rs.moveNext())
-        file.print(rowValues(rs).join(QStringLiteral(" ; ")));
+    for (const QStringList& unit : units)
+        file.print(unit.join(QStringLiteral(" ; ")));
     file.close();
 }
 

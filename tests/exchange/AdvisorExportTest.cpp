@@ -183,19 +183,20 @@ TEST_F(AdvisorExportTest, StopsWithTheErrorAndLeavesTheTargetAsItWas)
 
 TEST_F(AdvisorExportTest, CodesWithoutTheirRowStopTheExport)
 {
-    // The codes reach the file through references; a code table row removed under them stops it.
+    // The codes reach the file through references; a code table row removed under them stops it. The
+    // rows are put back after each case.
     db->execute(QStringLiteral("PRAGMA foreign_keys = OFF"));
-    for (const char* sql : {"DELETE FROM Classif", "DELETE FROM Material WHERE GROUPCODE = 'M01'",
-                            "DELETE FROM TypeIndicator"}) {
-        db->execute(QStringLiteral("SAVEPOINT codes"));
-        db->execute(QString::fromUtf8(sql));
+    for (const char* rows : {"Classif", "Material WHERE GROUPCODE = 'M01'", "TypeIndicator"}) {
+        const QString table = QString::fromUtf8(rows).section(QLatin1Char(' '), 0, 0);
+        db->execute(QStringLiteral("CREATE TEMP TABLE Kept AS SELECT * FROM ") + QString::fromUtf8(rows));
+        db->execute(QStringLiteral("DELETE FROM ") + QString::fromUtf8(rows));
         ScriptedDialogs dialogs;
         dialogs.expectMsgBox(QStringLiteral("Error 3021 in ExportAdvisorSpir: No current record."), ui::vbExclamation,
                              ui::vbOK);
-        EXPECT_FALSE(exportTo(path)) << sql;
-        EXPECT_FALSE(QFileInfo::exists(path)) << sql;
-        db->execute(QStringLiteral("ROLLBACK TO codes"));
-        db->execute(QStringLiteral("RELEASE codes"));
+        EXPECT_FALSE(exportTo(path)) << rows;
+        EXPECT_FALSE(QFileInfo::exists(path)) << rows;
+        db->execute(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" SELECT * FROM Kept"));
+        db->execute(QStringLiteral("DROP TABLE Kept"));
     }
 }
 

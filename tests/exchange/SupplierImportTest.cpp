@@ -5,6 +5,7 @@
 #include "exchange/SupplierExport.h"
 #include "exchange/SupplierImport.h"
 #include "exchange/SupplierImportStore.h"
+#include "support/HeldWriteLock.h"
 #include "support/ImportLogFile.h"
 #include "support/ScriptedDialogs.h"
 
@@ -14,6 +15,9 @@
 
 namespace quorvel::test {
 namespace {
+
+const QString kAnotherOrder = QStringLiteral("You cannot overwrite an existing SPIR, please enter an non-existing "
+                                             "Purchase Order Number, or change the old one.");
 
 std::string text(const QStringList& rows)
 {
@@ -195,16 +199,57 @@ TEST_F(SupplierImportTest, AnotherPurchaseOrderIsAskedUntilItIsNewAndFits)
     ScriptedDialogs dialogs;
     ASSERT_EQ(import(file()), SpirImportResult::Completed);
     const qint32 first = imported;
-    const QString prompt = QStringLiteral("You cannot overwrite an existing SPIR, please enter an non-existing "
-                                          "Purchase Order Number, or change the old one.");
-    dialogs.expectInputBox(prompt, QStringLiteral(" po123 "))
-        .expectInputBox(prompt, QStringLiteral("PO-0123456789012345"))
-        .expectInputBox(prompt, QStringLiteral("O'Brien 2"));
+    dialogs.expectInputBox(kAnotherOrder, QStringLiteral(" po123 "))
+        .expectInputBox(kAnotherOrder, QStringLiteral("PO-0123456789012345"))
+        .expectInputBox(kAnotherOrder, QStringLiteral("O'Brien 2"));
     ASSERT_EQ(import(file()), SpirImportResult::Completed);
     EXPECT_NE(imported, first);
     EXPECT_EQ(scalar(QStringLiteral("SELECT PurchaseOrder FROM SPIR WHERE SPIRID = ?"), {imported}).toString(),
               QStringLiteral("O'Brien 2"));
     EXPECT_EQ(text(content(imported)), text(content(first)));
+}
+
+// The import's questions hold nothing of the database: another program saves while they are up. What
+// they were asked about is checked again once the import holds the database: a purchase order that
+// another program took meanwhile is asked again, a revision that it changed is asked about again.
+TEST_F(SupplierImportTest, AnotherProgramSavesWhileAQuestionIsUpAndItsAnswerIsCheckedAgain)
+{
+    ScriptedDialogs dialogs;
+    ASSERT_EQ(import(file()), SpirImportResult::Completed);
+    const qint32 first = imported;
+    const auto takeOrder = [&] {
+        EXPECT_TRUE(AnotherProgramSaves(db->path(), "INSERT INTO SPIR (SPIRID, ProjectCode, PurchaseOrder) "
+                                                    "VALUES (60, 'P2', 'PO-TAKEN')"));
+    };
+    dialogs.expectInputBox(kAnotherOrder, QStringLiteral("PO-TAKEN")).meanwhile(takeOrder);
+    dialogs.expectInputBox(kAnotherOrder, QStringLiteral("PO-FREE"));
+    ASSERT_EQ(import(file()), SpirImportResult::Completed);
+    dialogs.verify();
+    EXPECT_NE(imported, first);
+    EXPECT_EQ(
+        rows(QStringLiteral("SELECT SPIRID, PurchaseOrder FROM SPIR WHERE PurchaseOrder IN ('PO-FREE', 'PO-TAKEN') "
+                            "AND ? IS NOT NULL ORDER BY PurchaseOrder"),
+             1),
+        (QStringList{QString::number(imported) + "|PO-FREE", "60|PO-TAKEN"}));
+    EXPECT_EQ(text(content(imported)), text(content(first)));
+
+    // A SPIR without equipment whose revision another program changes while its question is up.
+    db->execute(QStringLiteral("UPDATE SPIR SET PurchaseOrder = 'PO-60', LastRevision = '1.00' WHERE SPIRID = 60"));
+    const QString question = QStringLiteral("Overwrite old revision: %1\rwith incoming revision:  2.00");
+    dialogs.expectMsgBox(question.arg("1.00"), ui::vbYesNo | ui::vbInformation | ui::vbDefaultButton2, ui::vbYes)
+        .meanwhile([&] {
+            EXPECT_TRUE(AnotherProgramSaves(db->path(), "UPDATE SPIR SET LastRevision = '3.00' WHERE SPIRID = 60"));
+        });
+    const QString quantities =
+        QStringLiteral("Quantities of items might be changed.\r\nPlease reconsider spare parts advice.");
+    dialogs.expectMsgBox(quantities, ui::vbInformation, ui::vbOK);
+    dialogs.expectMsgBox(question.arg("3.00"), ui::vbYesNo | ui::vbInformation | ui::vbDefaultButton2, ui::vbYes);
+    dialogs.expectMsgBox(quantities, ui::vbInformation, ui::vbOK);
+    file([](QStringList& l) { l[1].replace(QStringLiteral("PO123"), QStringLiteral("PO-60")); });
+    ASSERT_EQ(import(path), SpirImportResult::Completed);
+    dialogs.verify();
+    EXPECT_EQ(imported, 60);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT LastRevision FROM SPIR WHERE SPIRID = 60")).toString(), "2.00");
 }
 
 TEST_F(SupplierImportTest, OverwritesAStoredRevisionWithoutEquipmentWhenTheUserAgrees)

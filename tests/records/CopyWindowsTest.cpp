@@ -316,5 +316,54 @@ TEST_F(CopyWindows, CopyEquipmentIntoAnotherSpirAndAFailedCopyKeepsTheWindow)
     EXPECT_TRUE(closed(guard));
 }
 
+// A copy that fails inside its write transaction lets the database go before its message: another
+// program's save goes through while the box is up.
+TEST_F(CopyWindows, AFailedCopyLetsTheDatabaseGoBeforeItsMessage)
+{
+    mdiCopyEquipment* window = openCopyEquipment("E10");
+    ASSERT_TRUE(window);
+    addPart(700);
+    addSuppl(700, 700, 1, 5.0);
+    addLine(1, 700, 700, 1);
+    const struct {
+        const char* name;
+        const char* setUp;
+        QString message;
+    } cases[] = {
+        // The fan uses a part its SPIR has no line for.
+        {"part without SPIR line", "INSERT INTO SPARESPIREQUIP (SPIREQUIPID, SparePartID) VALUES (12, 701)",
+         CopyPartWithoutSpirLineMessage},
+        {"refused statement",
+         "CREATE TRIGGER refuse BEFORE INSERT ON SerialSpirEquip BEGIN SELECT RAISE(ABORT, 'refused'); END",
+         CopyWriteFailedMessage},
+        // The supplier record's counter has no key left.
+        {"counter", "UPDATE Rec_Config_ID SET SupplId = 2147483647",
+         QStringLiteral("An error ocurred while accessing the database, please try again")},
+    };
+    addPart(701);
+    addUse(10, 700);
+    choose(window, 2, 0);
+    int saves = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QVariantList keys = counters();
+        run(c.setUp);
+        dialogs.expectMsgBox(c.message, ui::vbInformation, ui::vbOK).meanwhile([&] {
+            ++saves;
+            EXPECT_TRUE(
+                AnotherProgramSaves(db().path(), "UPDATE SPIR SET Remarks = 'saved meanwhile' WHERE SPIRID = 2"));
+        });
+        ClickMiddle(window->cmdOK);
+        dialogs.verify();
+        EXPECT_EQ(count(QStringLiteral("SPIREQUIP WHERE SPIRID = 2")), 1);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT Remarks FROM SPIR WHERE SPIRID = 2")).toString(), "saved meanwhile");
+        run("UPDATE SPIR SET Remarks = NULL WHERE SPIRID = 2");
+        run("DELETE FROM SPARESPIREQUIP WHERE SparePartID = 701");
+        run("DROP TRIGGER IF EXISTS refuse");
+        run("UPDATE Rec_Config_ID SET SpirEquipID = ?, SpirId = ?, SupplId = ?", keys);
+    }
+    EXPECT_EQ(saves, 3);
+}
+
 } // namespace
 } // namespace quorvel::test

@@ -160,6 +160,61 @@ TEST_F(SpirCopy, ASourceDeletedWhileTheCopyWaitsIsNotCopied)
     EXPECT_EQ(db().transactionLevel(), 0);
 }
 
+// The lines a copy numbers, in copy order from the highest number in use: SPIR 3's lines carry numbers
+// with gaps, its tree has two levels below its first main equipment, and one part is used on both main
+// equipment. Copied into a new SPIR the lines count from 1; equipment copied into SPIR 4, whose lines
+// carry 2 and 12, counts on from 13.
+TEST_F(SpirCopy, CopiedLinesAreNumberedInCopyOrderFromTheHighestNumberInUse)
+{
+    addSpir(3, "R3", "Compressors", 8);
+    addSpir(4, "R4", "Fans", 2);
+    const int parts[] = {800, 801, 802, 803, 804, 805, 806, 807};
+    const int numbers[] = {4, 9, 10, 17, 30, 31, 45, 60};
+    for (int i = 0; i < 8; ++i) {
+        addPart(parts[i]);
+        addSuppl(parts[i], parts[i], 3, 1.0 + i);
+        addLine(3, parts[i], parts[i], numbers[i]);
+    }
+    addSuppl(850, 803, 0, 9.5); // the catalogue's record of part 803
+    addPart(900);
+    addSuppl(900, 900, 4, 2.0);
+    addLine(4, 900, 900, 12);
+    addLine(4, 700, 502, 2);
+    addEquip(30, 3, 0, "Compressor", QStringLiteral("C"), 2);
+    addEquip(31, 3, 30, "Motor", QStringLiteral("M"), 1);
+    addEquip(32, 3, 31, "Fan", QStringLiteral("F"), 1);
+    addEquip(33, 3, 0, "Cooler", QStringLiteral("K"), 1);
+    addUnit(30, "S1", "T1");
+    addUnit(30, "S2", "T2");
+    addUnit(33, "S3", "T3");
+    for (const auto& [equip, part] :
+         {std::pair{33, 806}, {30, 805}, {31, 801}, {30, 800}, {32, 807}, {31, 803}, {33, 805}, {33, 802}, {32, 804}})
+        addUse(equip, part);
+
+    const SpirCopyResult copy = CopySpir(3, QStringLiteral("Copy"), Today);
+    ASSERT_EQ(copy.outcome, SpirCopyOutcome::Copied);
+    EXPECT_EQ(rows(QStringLiteral("SELECT SPIRItemNo, SparePartID, SupplierID, SupplCom, SupplInit, SupplNorm, Status "
+                                  "FROM SpirSpare WHERE SPIRID = ? ORDER BY SPIRItemNo"),
+                   {copy.newSpirId}),
+              (QStringList{"1|805|601|1|2|3|-1", "2|800|602|1|2|3|-1", "3|801|603|1|2|3|-1", "4|803|604|1|2|3|-1",
+                           "5|807|605|1|2|3|-1", "6|804|606|1|2|3|-1", "7|806|607|1|2|3|-1", "8|802|608|1|2|3|-1"}));
+    // Each part's supplier record: the catalogue's where the part has one.
+    EXPECT_EQ(rows(QStringLiteral("SELECT SpareSupplID, SparePartID, SupplPrice FROM SpareSuppl WHERE SupplSpirID = ? "
+                                  "ORDER BY SpareSupplID"),
+                   {copy.newSpirId}),
+              (QStringList{"601|805|6", "602|800|1", "603|801|2", "604|803|9.5", "605|807|8", "606|804|5", "607|806|7",
+                           "608|802|3"}));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT SpareItems FROM SPIR WHERE SPIRID = ?"), {copy.newSpirId}).toInt(), 8);
+
+    ASSERT_TRUE(CopyEquipmentTree(QStringLiteral("S3"), QStringLiteral("S4"), 30));
+    EXPECT_EQ(rows(QStringLiteral("SELECT SPIRItemNo, SparePartID, SupplierID FROM SpirSpare WHERE SPIRID = 4 "
+                                  "ORDER BY SPIRItemNo")),
+              (QStringList{"2|700|502", "12|900|900", "13|805|609", "14|800|610", "15|801|611", "16|803|612",
+                           "17|807|613", "18|804|614"}));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT SpareItems FROM SPIR WHERE SPIRID = 4")).toInt(), 8);
+    EXPECT_EQ(counters(), (QVariantList{107, 51, 614}));
+}
+
 TEST_F(SpirCopy, SpirOfTreeKey)
 {
     run("INSERT INTO SPARESPIREQUIP (SpareSpirEquipID, SPIREQUIPID, SparePartID) VALUES (77, 11, 700)");

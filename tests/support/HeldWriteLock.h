@@ -69,6 +69,17 @@ private:
     std::thread m_releaser;
 };
 
+// Another program's save, made at once as one that finds the database free would make it: true when it
+// was stored, false when a program held the database for writing (it waits for nobody).
+inline bool AnotherProgramSaves(const QString& path, const char* sql)
+{
+    sqlite3* db = nullptr;
+    const bool saved = sqlite3_open(QFile::encodeName(path).constData(), &db) == SQLITE_OK &&
+                       sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return saved;
+}
+
 // Another program's write committed while a statement of this program waits for the write lock: the
 // other program holds the lock with its statements written, and commits them the first time a statement
 // of this program is seen waiting for it (the observer of waits, installed while the object lives).

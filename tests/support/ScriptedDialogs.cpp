@@ -101,6 +101,8 @@ QString ScriptedDialogs::inputBox(const QString& prompt, const QString& title, c
         ADD_FAILURE() << "shown " << describe(shown).toStdString() << "\n  expected " << describe(next).toStdString();
         return QString();
     }
+    if (next.meanwhile)
+        next.meanwhile();
     return next.reply;
 }
 

@@ -1,10 +1,14 @@
+#include "app/CApplication.h"
+#include "platform/db/Database.h"
 #include "platform/sys/NumericLocale.h"
+#include "platform/ui/BeforeBox.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QApplication>
 #include <clocale>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -23,6 +27,17 @@ public:
     }
     void beep() override {}
 };
+
+// A box shown while the program holds the database for writing keeps every other program's save
+// waiting until the user closes it, and a box left up long makes their saves give up: no box may come
+// then.
+void RefuseBoxOverWriteLock()
+{
+    const auto& database = quorvel::cdata().dbCurrent;
+    if (database && database->isOpen() && !database->statementWaiting() &&
+        sqlite3_txn_state(database->handle(), nullptr) == SQLITE_TXN_WRITE)
+        ADD_FAILURE() << "A box shows while the program holds the database for writing";
+}
 
 } // namespace
 
@@ -46,7 +61,9 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     NoDialogs noDialogs;
     quorvel::ui::setDialogService(&noDialogs);
+    quorvel::ui::setBeforeBox(RefuseBoxOverWriteLock);
     const int result = RUN_ALL_TESTS();
+    quorvel::ui::setBeforeBox({});
     quorvel::ui::setDialogService(nullptr);
     return result;
 }

@@ -203,7 +203,7 @@ TEST_F(LinkUnitsTest, EveryParentUnitGetsItsOwnSetOfSubUnitsDownTheLevels)
             listed.append(cells.join('|'));
         }
         const QString file = installation.filePath("units.txt");
-        ExportUnitsUpdated(file);
+        ExportUnitsUpdated(ReadUnitsUpdated(database()), file);
         sys::TextFileReader reader(file);
         EXPECT_EQ(reader.lineInput(), "Projectname ; SPIR ; Equipment ; SerialNumber ; TAGnumber ; Functional_Location");
         EXPECT_EQ(reader.lineInput(), "");

@@ -8,20 +8,25 @@
 #include "platform/sys/FileLock.h"
 #include "platform/sys/TextFile.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FlexGrid.h"
 #include "schema/NewDatabase.h"
 #include "schema/SchemaTables.h"
 #include "support/AnsweringDialogs.h"
 #include "support/FullDisk.h"
+#include "support/HeldWriteLock.h"
+#include "support/NextModal.h"
 #include "support/ScopedLocale.h"
 #include "support/TempFolder.h"
 #include "support/TestSession.h"
 #include "upgrade/UpgradeRegistration.h"
+#include "upgrade/frmUnitsUpdated.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <chrono>
 #include <csignal>
@@ -142,6 +147,49 @@ TEST_F(UpgradeDatabaseTest, EveryOlderVersionEndsLikeANewDatabaseWithItsRowsKept
         database().execute("DELETE FROM COMPANY");
         EXPECT_EQ(Shape(database()), wanted);
     }
+}
+
+// No box of the upgrade holds the database: another program's save goes through while each is up, and
+// while the list of the units the patch linked is. The patch's message comes once its step is stored.
+TEST_F(UpgradeDatabaseTest, AnotherProgramSavesWhileTheUpgradesBoxesAreUp)
+{
+    makeVersion(7);
+    {
+        const auto old = db::Database::open(installation.path());
+        for (const char* sql :
+             {"INSERT INTO COMPANY (COMPANYID, Name, CleanName, ADDRESS1) VALUES (1, 'ACME', 'ACME', 'Quay 1')",
+              "INSERT INTO COMPANY (COMPANYID, Name, CleanName, ADDRESS1) VALUES (2, 'ACME', 'ACME', 'Quay 1')",
+              "INSERT INTO Project (ProjectCode, ProjectName) VALUES ('####', 'Supplier')",
+              "INSERT INTO SPIR (SPIRID, ProjectCode, PurchaseOrder) VALUES (1, '####', 'PO-1')",
+              "INSERT INTO SPIREQUIP (SPIREQUIPID, SPIRID, ParentEquip, EquipModel) VALUES (1, 1, 1, 'Main')",
+              "INSERT INTO SPIREQUIP (SPIREQUIPID, SPIRID, ParentEquip, EquipModel) VALUES (2, 1, 1, 'Sub')",
+              "INSERT INTO SerialSpirEquip (SpirEquipID, SerialNumber, TAGNumber) VALUES (1, 'M1', 'T1')",
+              "INSERT INTO SerialSpirEquip (SpirEquipID, SerialNumber, TAGNumber) VALUES (2, 'S1', 'X')"})
+            old->execute(QString::fromLatin1(sql));
+    }
+    int saves = 0;
+    const auto saveMeanwhile = [&] {
+        const QByteArray save = "UPDATE SPIR SET Remarks = 'saved " + QByteArray::number(++saves) + "'";
+        EXPECT_TRUE(AnotherProgramSaves(installation.path(), save.constData())) << save.constData();
+    };
+    for (const QString& box :
+         {patchNotice(), QStringLiteral("There were 2 duplicate companies found in this database."), kPatchDone,
+          kStep13Notice})
+        dialogs.expectMsgBox(box, ui::vbInformation, ui::vbOK).meanwhile(saveMeanwhile);
+    bool listed = false;
+    OnNextModal([&](QWidget* modal) {
+        auto* list = qobject_cast<frmUnitsUpdated*>(modal);
+        ASSERT_NE(list, nullptr);
+        listed = list->grdSerialGrid->Rows() == 2;
+        saveMeanwhile();
+        list->cmdOK->click();
+    });
+    ASSERT_TRUE(open());
+    dialogs.verify();
+    EXPECT_TRUE(listed);
+    EXPECT_EQ(saves, 5);
+    EXPECT_EQ(scalar("SELECT Remarks FROM SPIR").toString(), "saved 5");
+    EXPECT_EQ(versions(), QStringList({"15", "15"}));
 }
 
 TEST_F(UpgradeDatabaseTest, TheStoredVersionDecidesWhereTheUpgradeStarts)
@@ -271,29 +319,38 @@ TEST_F(UpgradeDatabaseTest, APatchThatResumesAfterAKillReplacesWhatTheKilledRunL
 const char* const kKilledDatabase = "QUORVEL_TEST_KILL_INSIDE_COMMIT";
 const char* const kKilledAfterCommit = "QUORVEL_TEST_KILL_AFTER_COMMIT";
 
-// What the program killed inside a commit watches: the boxes it showed, and where the clean-up's log is.
+// What the program killed inside a commit watches: the boxes it showed, the database and where the
+// clean-up's log is.
 struct KillWatch {
     const AnsweringDialogs* dialogs = nullptr;
+    QString database;
     QString log;
 } g_kill;
 
-// A commit of any connection of the program, once the clean-up has counted its candidates (the
-// version-8 step's commit, as nothing else commits until then): the program is killed inside it,
-// after telling whether the log has its name.
-int KillAfterTheCleanUp(void*)
+// A commit of the database file, once the version-8 step has begun (its notice is shown before the
+// step): the step's commit, as nothing else commits the file until then. The program is killed inside
+// it, after telling whether the log has its name.
+void KillInTheStepsCommit(const QString& file)
 {
+    if (QFileInfo(file) != QFileInfo(g_kill.database))
+        return;
     for (const QString& box : g_kill.dialogs->shown)
-        if (box.startsWith("There were ")) {
+        if (box.startsWith("You selected the folowing database")) {
             std::printf("log under its name: %d\n", int(QFile::exists(g_kill.log)));
             std::fflush(stdout);
             std::raise(SIGKILL);
         }
+}
+
+int KillInTheCommit(void* db)
+{
+    KillInTheStepsCommit(QString::fromUtf8(sqlite3_db_filename(static_cast<sqlite3*>(db), "main")));
     return 0;
 }
 
 int WatchCommits(sqlite3* db, const char**, const sqlite3_api_routines*)
 {
-    sqlite3_commit_hook(db, KillAfterTheCleanUp, nullptr);
+    sqlite3_commit_hook(db, KillInTheCommit, db);
     return SQLITE_OK;
 }
 
@@ -308,14 +365,16 @@ int EmptyThenKill(sqlite3_file* journal, sqlite3_int64 size)
 {
     const int result = g_plainJournal->xTruncate(journal, size);
     if (result == SQLITE_OK && size == 0)
-        KillAfterTheCleanUp(nullptr);
+        KillInTheStepsCommit(g_kill.database);
     return result;
 }
 
 int OpenKillingJournals(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags)
 {
     const int result = g_plainFiles->xOpen(g_plainFiles, name, file, flags, outFlags);
-    if (result == SQLITE_OK && (flags & SQLITE_OPEN_MAIN_JOURNAL) && file->pMethods) {
+    // The journal of the database, not of the backup the step takes.
+    if (result == SQLITE_OK && (flags & SQLITE_OPEN_MAIN_JOURNAL) && file->pMethods &&
+        QFileInfo(QString::fromUtf8(QByteArray(name).chopped(8))) == QFileInfo(g_kill.database)) {
         g_plainJournal = file->pMethods;
         g_killingJournal = *file->pMethods;
         g_killingJournal.xTruncate = EmptyThenKill;
@@ -334,7 +393,7 @@ TEST(KilledInsideTheCommit, OpensTheDatabase)
     TempFolder settings;
     RegisterUpgrade();
     AnsweringDialogs dialogs(AnsweringDialogs::Answer::YesOrOk);
-    g_kill = {&dialogs, QFileInfo(path).absolutePath() + "/Patchlogs/CompanyCleanUp.log"};
+    g_kill = {&dialogs, path, QFileInfo(path).absolutePath() + "/Patchlogs/CompanyCleanUp.log"};
     if (qEnvironmentVariableIsSet(kKilledAfterCommit)) {
         g_plainFiles = sqlite3_vfs_find(nullptr);
         g_killingFiles = *g_plainFiles;

@@ -435,7 +435,7 @@ const WindowCase kWindows[] = {
      [](Windows& w) {
          Windows::run("INSERT INTO Temp_Units_Updated (SpirEquipID, SerialNumber, TAGNumber, OperatorEquipNumber) "
                       "VALUES (10, 'SN-1', 'TAG-1', 'FL-1')");
-         w.own(new frmUnitsUpdated);
+         w.own(new frmUnitsUpdated(ReadUnitsUpdated(*cdata().dbCurrent)));
      }},
 };
 
