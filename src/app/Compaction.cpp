@@ -19,6 +19,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -69,6 +70,10 @@ void Compaction::compact(const std::shared_ptr<db::Database>& source)
     if (!database->takeAlone())
         throw runtime::Error(runtime::Error::PathFileAccessError);
     m_source = database;
+    // Another file put under the name while the database was open (a backup put back) is not the file
+    // compacted, and stays as it is.
+    if (database->fileReplaced() || ::stat(QFile::encodeName(m_path).constData(), &m_compacted) != 0)
+        throw sys::NotReplaceable(db::FileReplacedText(m_path));
     // Work files left by a run of this database's compaction that was killed go first: no other
     // compaction writes them while this one holds the file. A database of that name that a program has
     // open is in use; anything but a plain file there is another user's, and in the way.
@@ -118,10 +123,32 @@ void Compaction::finish()
         struct stat named;
         if (::fstat(m_workFd, &made) != 0 || !folder.stat(work, named) || !sys::SameFile(made, named))
             throw sys::InTheWay(m_work);
-        if (!folder.rename(work, QFileInfo(m_path).fileName()))
-            throw runtime::Error(runtime::Error::PathFileAccessError);
+        putInPlace(folder, work);
         folder.flush();
     });
+}
+
+void Compaction::putInPlace(const sys::Folder& folder, const QString& work) const
+{
+    const QString name = QFileInfo(m_path).fileName();
+    const auto replaced = [&] { return sys::NotReplaceable(db::FileReplacedText(m_path)); };
+    struct stat found;
+    // In one step, where the file system can: the copy under the name, what was there under the work
+    // file's name; given back when that was not the file compacted.
+    if (folder.rename(work, name, RENAME_EXCHANGE)) {
+        if (!folder.stat(work, found) || !sys::SameFile(found, m_compacted)) {
+            folder.rename(work, name, RENAME_EXCHANGE);
+            throw replaced();
+        }
+        folder.remove(work, &found);
+        return;
+    }
+    if (errno != EINVAL)
+        throw runtime::Error(runtime::Error::PathFileAccessError);
+    if (!folder.stat(name, found) || !sys::SameFile(found, m_compacted))
+        throw replaced();
+    if (!folder.rename(work, name))
+        throw runtime::Error(runtime::Error::PathFileAccessError);
 }
 
 void CompactDatabaseFile(const QString& path)

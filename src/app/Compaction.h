@@ -4,10 +4,15 @@
 #include <QStringList>
 #include <memory>
 
+#include <sys/stat.h>
+
 namespace quorvel {
 
 namespace db {
 class Database;
+}
+namespace sys {
+class Folder;
 }
 
 // The work file a compaction of the database writes: beside the file that the path leads to, under a
@@ -41,6 +46,8 @@ public:
     void finish();
 
 private:
+    // Puts the copy, at the work file's name in the folder, in the place of the file compacted.
+    void putInPlace(const sys::Folder& folder, const QString& work) const;
     // The work file and its journal.
     QStringList workFiles() const;
     void removeWorkFiles() const;
@@ -48,6 +55,7 @@ private:
     QString m_path;
     QString m_work;
     int m_workFd = -1; // the work file made, which the copy goes into
+    struct stat m_compacted {}; // the file compacted, which only the copy takes the place of
     std::shared_ptr<db::Database> m_source;
 };
 

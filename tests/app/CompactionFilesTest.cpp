@@ -3,6 +3,7 @@
 #include "app/OpenDB.h"
 #include "app/mdiMainForm.h"
 #include "platform/db/Database.h"
+#include "platform/db/Error.h"
 #include "support/BoxesOverDatabase.h"
 #include "support/MainWindowClicks.h"
 #include "support/AnsweringDialogs.h"
@@ -99,12 +100,14 @@ TEST_F(CompactionFiles, AFileWithAnotherHardLinkIsRefused)
 {
     const QString real = installation.path();
     const QString second = installation.filePath(QStringLiteral("Second.mdb"));
-    ASSERT_EQ(::link(QFile::encodeName(real).constData(), QFile::encodeName(second).constData()), 0);
     for (const bool open : {true, false}) {
         SCOPED_TRACE(open ? "the open database" : "no database open");
         ResetSession();
+        // A file of two names does not open: the second is made while it is open.
         if (open)
             OpenAsTheSession(real);
+        if (!QFile::exists(second))
+            ASSERT_EQ(::link(QFile::encodeName(real).constData(), QFile::encodeName(second).constData()), 0);
         const QByteArray bytes = FileBytes(real);
         BoxesOverDatabase boxes(real);
         CompactThroughTheMenu(second);
@@ -118,9 +121,9 @@ TEST_F(CompactionFiles, AFileWithAnotherHardLinkIsRefused)
         EXPECT_EQ(StatOf(real).st_ino, StatOf(second).st_ino);
         EXPECT_EQ(FileBytes(real), bytes);
         EXPECT_FALSE(QFile::exists(CompactionWorkFile(second)));
-        if (open) {
+        if (open) { // the session goes on with the file
             cdata().dbCurrent->execute(kAdded);
-            EXPECT_EQ(CountRows(*db::Database::open(second), kCountAdded), 1);
+            EXPECT_EQ(CountRows(*cdata().dbCurrent, kCountAdded), 1);
             cdata().dbCurrent->execute(QStringLiteral("DELETE FROM ") + kCountAdded);
         }
     }
@@ -163,6 +166,36 @@ TEST_F(CompactionFiles, AnOpenDatabaseNamedAsTheWorkFileIsLeftAlone)
     ASSERT_TRUE(QFile::exists(named));
     cdata().dbCurrent->execute(QStringLiteral("UPDATE COMPANY SET Name = 'still' WHERE COMPANYID = 99"));
     EXPECT_EQ(CountRows(*db::Database::open(named), QStringLiteral("COMPANY WHERE Name = 'still'")), 1);
+}
+
+// Another user renames another database over the open one (puts a backup back). Saving in the file the
+// program opened says that it was replaced; a compaction of the open database leaves the file now under
+// the name, with its rows, and says why.
+TEST_F(CompactionFiles, AFileMovedOverTheOpenDatabaseIsNeitherSavedInNorReplaced)
+{
+    const QString moved = installation.filePath(QStringLiteral("Backup.mdb"));
+    ASSERT_TRUE(QFile::copy(installation.path(), moved));
+    db::Database::open(moved)->execute(kAdded);
+    OpenAsTheSession(installation.path());
+    ASSERT_EQ(::rename(QFile::encodeName(moved).constData(), QFile::encodeName(installation.path()).constData()), 0);
+    const QByteArray before = FileBytes(installation.path());
+    const QString replaced =
+        QStringLiteral("The database file %1 was replaced by another file while the program had it open: nothing "
+                       "more can be saved in the file it opened. Open the database again to work with the file now "
+                       "under its name.")
+            .arg(installation.path());
+    try {
+        cdata().dbCurrent->execute(kAdded);
+        ADD_FAILURE() << "saved in a file that is no longer under its name";
+    } catch (const db::Error& e) {
+        EXPECT_EQ(e.description(), replaced);
+    }
+    AnsweringDialogs dialogs;
+    CompactDatabaseFile(installation.path());
+    EXPECT_EQ(dialogs.shown, QStringList(QStringLiteral("Selected database cannot be compacted.\r\n") + replaced));
+    EXPECT_EQ(FileBytes(installation.path()), before);
+    EXPECT_EQ(CountRows(*db::Database::open(installation.path()), kCountAdded), 1);
+    EXPECT_FALSE(QFile::exists(CompactionWorkFile(installation.path())));
 }
 
 const char* const kCompactAs = "QUORVEL_TEST_COMPACT";

@@ -354,32 +354,19 @@ int WatchCommits(sqlite3* db, const char**, const sqlite3_api_routines*)
     return SQLITE_OK;
 }
 
-// The file layer of the engine with one change: a commit ends when its journal is emptied, and just
+// The file layer of the engine with one change: a commit ends when its journal is removed, and just
 // after that the program is killed as above.
 sqlite3_vfs* g_plainFiles = nullptr;
 sqlite3_vfs g_killingFiles;
-const sqlite3_io_methods* g_plainJournal = nullptr;
-sqlite3_io_methods g_killingJournal;
 
-int EmptyThenKill(sqlite3_file* journal, sqlite3_int64 size)
+int RemoveThenKill(sqlite3_vfs*, const char* name, int syncDirectory)
 {
-    const int result = g_plainJournal->xTruncate(journal, size);
-    if (result == SQLITE_OK && size == 0)
-        KillInTheStepsCommit(g_kill.database);
-    return result;
-}
-
-int OpenKillingJournals(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags)
-{
-    const int result = g_plainFiles->xOpen(g_plainFiles, name, file, flags, outFlags);
+    const int result = g_plainFiles->xDelete(g_plainFiles, name, syncDirectory);
     // The journal of the database, not of the backup the step takes.
-    if (result == SQLITE_OK && (flags & SQLITE_OPEN_MAIN_JOURNAL) && file->pMethods &&
-        QFileInfo(QString::fromUtf8(QByteArray(name).chopped(8))) == QFileInfo(g_kill.database)) {
-        g_plainJournal = file->pMethods;
-        g_killingJournal = *file->pMethods;
-        g_killingJournal.xTruncate = EmptyThenKill;
-        file->pMethods = &g_killingJournal;
-    }
+    const QByteArray file(name);
+    if (result == SQLITE_OK && file.endsWith("-journal") &&
+        QFileInfo(QString::fromUtf8(file.chopped(8))) == QFileInfo(g_kill.database))
+        KillInTheStepsCommit(g_kill.database);
     return result;
 }
 
@@ -398,7 +385,7 @@ TEST(KilledInsideTheCommit, OpensTheDatabase)
         g_plainFiles = sqlite3_vfs_find(nullptr);
         g_killingFiles = *g_plainFiles;
         g_killingFiles.zName = "killing";
-        g_killingFiles.xOpen = OpenKillingJournals;
+        g_killingFiles.xDelete = RemoveThenKill;
         sqlite3_vfs_register(&g_killingFiles, 1);
     } else {
         sqlite3_auto_extension(reinterpret_cast<void (*)()>(WatchCommits));

@@ -229,6 +229,13 @@ std::shared_ptr<Database> Database::open(const QString& path, bool readOnly)
     const QByteArray header = readHeader(path);
     switch (fileKindOf(header)) {
     case FileKind::Native:
+        // Each name would have a lock and a journal of its own.
+        if (struct stat file; ::stat(QFile::encodeName(path).constData(), &file) == 0 && file.st_nlink > 1)
+            throw Error(err::CannotUseFile,
+                        sys::SeveralNamesText(path, file.st_nlink,
+                                              QStringLiteral("programs that open it under different names do not "
+                                                             "see each other, and a save under one name could undo "
+                                                             "what was saved under another")));
         // With a journal left by a crash SQLite rolls the file back first; only a file without one is cut off.
         if (truncated(header, info.size()) &&
             QFileInfo(sys::FileBehind(path) + QStringLiteral("-journal")).size() == 0)
@@ -402,11 +409,10 @@ void Database::connect(bool create)
         flags |= SQLITE_OPEN_CREATE;
     const int rc = sqlite3_open_v2(QFile::encodeName(m_path).constData(), &m_db, flags, nullptr);
     if (rc != SQLITE_OK) {
-        const int code = m_db ? sqlite3_extended_errcode(m_db) : rc;
-        const QString message = m_db ? errorMessage(m_db) : QString();
+        const Error error = m_db ? mapEngineError(m_db, {}, m_path) : mapSqliteError(rc, {}, {}, m_path);
         sqlite3_close_v2(m_db);
         m_db = nullptr;
-        throw mapSqliteError(code, message, {}, m_path);
+        throw error;
     }
     try {
         configure();
@@ -527,10 +533,6 @@ void Database::configure()
     sqlite3_busy_handler(m_db, waitForLock, this);
     installJetLike(m_db);
     if (!m_readOnly) {
-        // A save's journal is emptied as the save ends, never removed: in a folder with the sticky bit only
-        // its maker may remove it, but every member who may write the database may empty it, and so undo
-        // a save that a killed program left (EngineFiles.h).
-        exec(QStringLiteral("PRAGMA journal_mode = TRUNCATE"));
         // A transaction whose changed pages outgrow the page cache moves them into the file and keeps
         // every other program from reading until it commits. 32 MB hold the pages of a 30,000-line
         // import, which then keeps readers out only for its commit (SQLite's own 2 MB: about 2 s of
@@ -624,6 +626,8 @@ sqlite3* Database::handle() const
 
 void Database::raise(int code, const QString& sql, const QString& object) const
 {
+    if (code == sqlite3_extended_errcode(m_db))
+        throw mapEngineError(m_db, sql, object);
     throw mapSqliteError(code, errorMessage(m_db), sql, object);
 }
 
@@ -757,11 +761,11 @@ int Database::runStatement(sqlite3_stmt* stmt, const QString& sql)
 void Database::stepFailed(sqlite3_stmt* stmt, const QString& sql)
 {
     const int code = sqlite3_extended_errcode(m_db);
-    const QString message = errorMessage(m_db);
+    const Error error = mapEngineError(m_db, sql);
     sqlite3_reset(stmt);
     if (code == SQLITE_CONSTRAINT_FOREIGNKEY)
         throw referenceError(sql);
-    throw mapSqliteError(code, message, sql);
+    throw error;
 }
 
 void Database::executeText(const QString& sql, bool failOnError)
@@ -994,7 +998,7 @@ void Database::compactInto(const QString& target, int made)
         fd = folder.open(QFileInfo(target).fileName(), O_RDWR | O_CREAT | O_EXCL, S_IRUSR | S_IWUSR);
         if (fd < 0 && errno == EEXIST)
             throw Error(err::DatabaseExists, errorText(err::DatabaseExists, target));
-        if (fd < 0 && (errno == ELOOP || errno == EISDIR || errno == ENXIO || errno == EMLINK))
+        if (fd < 0 && sys::IsInTheWay(errno))
             throw sys::InTheWay(target);
     }
     const auto closed = qScopeGuard([&] {

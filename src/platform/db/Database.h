@@ -118,6 +118,8 @@ public:
     // lets its lock go and stays closed for good: this and every later use raise 3420 with a text that
     // tells the user to start the program again.
     void replaceFile(const std::function<void()>& replace);
+    // The file at the path is no longer the one the connection opened (another took its place meanwhile).
+    bool fileReplaced() const;
     // Counts the openings of the file by this object: a statement prepared under another is stale.
     int generation() const { return m_generation; }
     // Raises 3420 unless the connection is open as it was at `generation`.
@@ -159,8 +161,6 @@ private:
     // Lets the lock go and keeps the object closed for good; every use raises 3420 with `reason`.
     [[noreturn]] void lost(const QString& reason);
     [[noreturn]] void raiseClosed() const;
-    // The file at the path is no longer the one the connection opened.
-    bool fileReplaced() const;
     void configure();
     void executeText(const QString& sql, bool failOnError);
     sqlite3_stmt* cachedStatement(const QString& sql);

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <sqlite3.h>
 #include <vector>
 
@@ -20,10 +21,12 @@ namespace quorvel::db {
 namespace {
 
 using SystemOpen = int (*)(const char*, int, int);
+using SystemUnlink = int (*)(const char*);
 
 sqlite3_vfs* g_engineVfs = nullptr; // the file layer whose files this one opens
 sqlite3_vfs g_vfs{};
-SystemOpen g_systemOpen = nullptr; // the engine's own open()
+SystemOpen g_systemOpen = nullptr;     // the engine's own open()
+SystemUnlink g_systemUnlink = nullptr; // and unlink()
 
 // What the engine opens on this thread now (SQLITE_OPEN_* flags), and whether that open was refused.
 thread_local int t_opening = 0;
@@ -33,6 +36,8 @@ thread_local QByteArray t_pinnedPath;
 thread_local int t_pinnedFd = -1;
 
 constexpr char kJournalSuffix[] = "-journal";
+
+std::function<void()> g_beforeJournalNamed; // a moment that tests step into (EngineFilesSeam.h)
 
 void refuse(const QString& why)
 {
@@ -136,15 +141,20 @@ int takeOver(const sys::Folder& folder, const QString& name, const struct stat& 
     return fd;
 }
 
+// The journal of a database at the path, with that database's file; false for any other file.
+bool journalOfDatabase(const QString& path, struct stat& database)
+{
+    return path.endsWith(QLatin1String(kJournalSuffix)) &&
+           ::stat(QFile::encodeName(path.chopped(int(std::strlen(kJournalSuffix)))).constData(), &database) == 0;
+}
+
 int openJournal(const char* name, int flags, int mode)
 {
     const QString path = QFile::decodeName(name);
     const sys::Folder folder = sys::Folder::holding(path);
     const QString entry = QFileInfo(path).fileName();
     struct stat database {};
-    const bool ofDatabase = path.endsWith(QLatin1String(kJournalSuffix)) &&
-                            ::stat(QFile::encodeName(path.chopped(int(std::strlen(kJournalSuffix)))).constData(),
-                                   &database) == 0;
+    const bool ofDatabase = journalOfDatabase(path, database);
     const bool writing = (flags & O_ACCMODE) != O_RDONLY;
     for (int tries = 0; tries < 10; ++tries) {
         struct stat found {};
@@ -157,29 +167,60 @@ int openJournal(const char* name, int flags, int mode)
         }
         const int error = errno;
         if (error == ENOENT && (flags & O_CREAT)) {
-            fd = folder.open(entry, flags | O_EXCL, mode_t(mode), &found);
-            if (fd >= 0) {
-                if (ofDatabase)
-                    giveDatabaseAccess(fd, database);
+            // A new one appears under its name only with its database's group and permissions: a program
+            // killed at any moment leaves none that the other members may not write.
+            fd = ofDatabase ? folder.makeWhole(entry, mode_t(mode),
+                                               [&](int made) {
+                                                   giveDatabaseAccess(made, database);
+                                                   if (g_beforeJournalNamed)
+                                                       g_beforeJournalNamed();
+                                                   return true;
+                                               })
+                            : folder.open(entry, flags | O_EXCL, mode_t(mode), &found);
+            if (fd >= 0)
                 return fd;
-            }
             const int made = errno;
             if (made == EEXIST)
                 continue;
-            if (made == ELOOP || made == EISDIR || made == ENXIO || made == EMLINK)
+            if (sys::IsInTheWay(made))
                 refuse(sys::InTheWayText(path));
             errno = made;
             return -1;
         }
         if ((error == EACCES || error == EPERM) && writing && ofDatabase)
             return takeOver(folder, entry, database);
-        if (error == ELOOP || error == EISDIR || error == ENXIO || error == EMLINK)
+        if (sys::IsInTheWay(error))
             refuse(sys::InTheWayText(path));
         errno = error;
         return -1;
     }
     errno = EAGAIN;
     return -1;
+}
+
+// The engine removes a save's journal as the save ends (its commit, or the undoing of a save that a
+// killed program left). In a folder with the sticky bit only the journal's maker or the folder's owner
+// may remove it: any other member empties it instead, which ends the save as surely (the engine takes
+// an empty journal for none), and the file stays for its maker to remove.
+int unlinkForEngine(const char* name)
+{
+    if (g_systemUnlink(name) == 0)
+        return 0;
+    const int error = errno;
+    const QString path = QFile::decodeName(name);
+    struct stat database;
+    if ((error != EPERM && error != EACCES) || !journalOfDatabase(path, database)) {
+        errno = error;
+        return -1;
+    }
+    const sys::Folder folder = sys::Folder::holding(path);
+    const int fd = folder.open(QFileInfo(path).fileName(), O_WRONLY);
+    if (fd < 0)
+        return -1;
+    const int emptied = ::ftruncate(fd, 0) == 0 && ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    errno = emptied;
+    return emptied == 0 ? 0 : -1;
 }
 
 // The engine's every open() of a file.
@@ -229,6 +270,15 @@ int fullPathname(sqlite3_vfs*, const char* name, int size, char* out)
 
 } // namespace
 
+namespace testing {
+
+void SetBeforeJournalNamed(std::function<void()> call)
+{
+    g_beforeJournalNamed = std::move(call);
+}
+
+} // namespace testing
+
 void InstallEngineFiles()
 {
     [[maybe_unused]] static const bool installed = [] {
@@ -236,8 +286,11 @@ void InstallEngineFiles()
         if (!g_engineVfs || !g_engineVfs->xGetSystemCall)
             return false;
         g_systemOpen = reinterpret_cast<SystemOpen>(g_engineVfs->xGetSystemCall(g_engineVfs, "open"));
-        if (!g_systemOpen ||
+        g_systemUnlink = reinterpret_cast<SystemUnlink>(g_engineVfs->xGetSystemCall(g_engineVfs, "unlink"));
+        if (!g_systemOpen || !g_systemUnlink ||
             g_engineVfs->xSetSystemCall(g_engineVfs, "open", reinterpret_cast<sqlite3_syscall_ptr>(openForEngine)) !=
+                SQLITE_OK ||
+            g_engineVfs->xSetSystemCall(g_engineVfs, "unlink", reinterpret_cast<sqlite3_syscall_ptr>(unlinkForEngine)) !=
                 SQLITE_OK)
             return false;
         g_vfs = *g_engineVfs;

@@ -6,13 +6,15 @@
 // rollback journal of each save, a compaction's copy) go through the rules of the shared folder
 // (sys/SharedFolder.h). Installed once, before the first connection, as the engine's file layer:
 //   - a journal is opened without following a link and without blocking, and only as a plain file of one
-//     name; a new one takes its database's group and permissions through its descriptor, so that every
-//     user who may write the database may write, and so undo, the journal of a save that a killed program
-//     left; an earlier one of this user's that allows less is corrected; another user's that this user
-//     may not write is replaced, under the database's write lock, by a copy that the group may write, where
-//     the folder allows it (not with the sticky bit);
-//   - the journal is emptied rather than removed as a save ends (journal mode TRUNCATE, Database.cpp): in a
-//     folder with the sticky bit only its maker may remove it, every member may empty it;
+//     name; a new one appears under its name only once it has its database's group and permissions, so
+//     that every user who may write the database may write, and so undo, the journal of a save that a
+//     program killed at any moment left; an earlier one of this user's that allows less is corrected;
+//     another user's that this user may not write is replaced, under the database's write lock, by a copy
+//     that the group may write, where the folder allows it (not with the sticky bit);
+//   - the journal is removed as a save ends (its commit, or the undoing of a killed one); where the folder
+//     refuses that (the sticky bit: only its maker may remove it), it is emptied instead, which every
+//     member may do and which ends the save as surely, so that a connection of any member, a new one
+//     too, undoes a save that a killed program left and goes on;
 //   - what the engine may not use there is refused: the statement or the open fails, and
 //     TakeEngineFileRefusal() says what lay in the way and what to do.
 // Every other file of the engine (the database itself, its temporary files) is opened as the engine

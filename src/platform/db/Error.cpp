@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <sqlite3.h>
 
+#include <cerrno>
+
 namespace quorvel::db {
 
 Error::Error(int number, QString description, bool busy)
@@ -208,6 +210,50 @@ Error mapSqliteError(int extendedCode, const QString& message, const QString& st
     case SQLITE_MISMATCH: return make(3464, object);
     case SQLITE_RANGE: return make(err::TooFewParameters, object);
     default: return mapGeneric(message, statement);
+    }
+}
+
+} // namespace quorvel::db
+
+namespace quorvel::db {
+
+QString FileReplacedText(const QString& path)
+{
+    return QStringLiteral("The database file %1 was replaced by another file while the program had it open: nothing "
+                          "more can be saved in the file it opened. Open the database again to work with the file "
+                          "now under its name.")
+        .arg(path);
+}
+
+Error mapEngineError(sqlite3* db, const QString& statement, const QString& object)
+{
+    const int code = sqlite3_extended_errcode(db);
+    const QString message = QString::fromUtf8(sqlite3_errmsg(db));
+    const QString file = QString::fromUtf8(sqlite3_db_filename(db, "main"));
+    if (code == SQLITE_READONLY_DBMOVED)
+        return Error(err::ReadOnlyDatabase, FileReplacedText(file));
+    switch (code & 0xff) {
+    case SQLITE_CANTOPEN:
+    case SQLITE_IOERR:
+    case SQLITE_FULL:
+    case SQLITE_PERM: break;
+    default: return mapSqliteError(code, message, statement, object);
+    }
+    Error mapped = mapSqliteError(code, message, statement, object.isEmpty() ? file : object);
+    if (mapped.number() == err::CannotUseFile)
+        return mapped; // what lay in the way, told by the engine's file layer
+    switch (sqlite3_system_errno(db)) {
+    case EMFILE:
+    case ENFILE:
+        return Error(3035, QStringLiteral("System resource exceeded: too many files are open to use the database %1. "
+                                          "Close other programs or windows, and try again.")
+                               .arg(file));
+    case ENOSPC:
+    case EDQUOT:
+        return Error(err::DiskFull, QStringLiteral("Not enough space on disk: the disk of the database %1, or your "
+                                                   "share of it, is full. Make room there and try again.")
+                                        .arg(file));
+    default: return mapped;
     }
 }
 

@@ -3,6 +3,8 @@
 #include <QString>
 #include <exception>
 
+struct sqlite3;
+
 namespace quorvel::db {
 
 // An engine error: the Jet error number the program reacts to and its description.
@@ -80,5 +82,14 @@ QString errorText(int number, const QString& object = {});
 // `statement` is the SQL text that failed; `object` names the file or table where it matters.
 Error mapSqliteError(int extendedCode, const QString& message, const QString& statement = {},
                      const QString& object = {});
+
+// Maps the last failure of the connection as mapSqliteError does, telling a file that could not be opened
+// or written by what the system said (too many files open, no room left) and naming the database's file
+// where no other object is named; a file that another took the place of while the connection had it
+// open says so (FileReplacedText). Call it before the failed statement is reset.
+Error mapEngineError(sqlite3* db, const QString& statement = {}, const QString& object = {});
+
+// What a connection says of its file when another file took its place under its name meanwhile.
+QString FileReplacedText(const QString& path);
 
 } // namespace quorvel::db

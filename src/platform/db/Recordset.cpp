@@ -199,10 +199,9 @@ Recordset Database::openRecordset(const QString& sql, const QVariantList& params
     }
     endLockWait();
     if (rc != SQLITE_DONE) {
-        const int code = sqlite3_extended_errcode(db);
-        const QString message = QString::fromUtf8(sqlite3_errmsg(db));
+        const Error error = mapEngineError(db, text);
         sqlite3_reset(stmt);
-        throw mapSqliteError(code, message, text);
+        throw error;
     }
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);

@@ -410,7 +410,7 @@ FileLock::Result FileLock::lockNew(Mode mode)
         }
         if (fd < 0) {
             const int error = errno;
-            if (error == ELOOP || error == EISDIR || error == ENXIO || error == EMLINK || error == ENOTDIR)
+            if (IsInTheWay(error) || error == ENOTDIR)
                 return Result::Unusable;
             return refuse(refusalOf(error), error);
         }

@@ -78,17 +78,24 @@ bool SameFile(const QString& path, const QString& other)
            one.st_ino == two.st_ino;
 }
 
+QString SeveralNamesText(const QString& file, quint64 names, const QString& why)
+{
+    return QStringLiteral("The file %1 has %2 hard links (names of one file): %3. Copy it to a file of its own and "
+                          "use that copy.")
+        .arg(file)
+        .arg(names)
+        .arg(why);
+}
+
 void RequireReplaceable(const QString& file)
 {
     struct stat found;
     if (!statOf(file, found))
         return;
     if (found.st_nlink > 1)
-        throw NotReplaceable(QStringLiteral("The file %1 has %2 hard links (names of one file): a new file in its "
-                                            "place would take only one of the names, and the others would keep the "
-                                            "old file. Copy it to a file of its own and use that copy.")
-                                 .arg(file)
-                                 .arg(quint64(found.st_nlink)));
+        throw NotReplaceable(SeveralNamesText(file, found.st_nlink,
+                                              QStringLiteral("a new file in its place would take only one of the "
+                                                             "names, and the others would keep the old file")));
     if (!inGroup(found.st_gid) && !folderGivesGroup(file, found.st_gid))
         throw groupRefused(file, found.st_gid);
     if (onlyItsOwnerReplaces(file, found))

@@ -26,6 +26,10 @@ public:
     explicit NotReplaceable(const QString& description) : Error(PathFileAccessError, description) {}
 };
 
+// What to say of a file of more than one name (hard link): how many it has, why that stops the work, and
+// what to do.
+QString SeveralNamesText(const QString& file, quint64 names, const QString& why);
+
 // Raises NotReplaceable for a file with more than one hard link (a new file would take the place of one
 // of its names, the others would keep the old file), and for a file whose group a new file cannot get
 // (the process is not in the group, and the folder does not give new files that group), and for another

@@ -40,11 +40,6 @@ int obstacleError(const struct stat& found)
     return 0;
 }
 
-bool isObstacle(int error)
-{
-    return error == ELOOP || error == EISDIR || error == ENXIO || error == EMLINK;
-}
-
 template <class Entry, class Id>
 QString nameOf(Id id, int (*lookup)(Id, Entry*, char*, size_t, Entry**), char* Entry::*name)
 {
@@ -125,6 +120,11 @@ QString InTheWayText(const QString& path)
     return QStringLiteral("'%1' is %2, which the program does not use in its place: another user may have put it "
                           "there. %3, and try again.")
         .arg(path, what, who);
+}
+
+bool IsInTheWay(int error)
+{
+    return error == ELOOP || error == EISDIR || error == ENXIO || error == EMLINK;
 }
 
 InTheWay::InTheWay(const QString& path) : Error(PathFileAccessError, InTheWayText(path)) {}
@@ -272,7 +272,7 @@ int Folder::openOrRaise(const QString& name, int flags, mode_t mode, struct stat
     if (fd >= 0)
         return fd;
     const int error = errno;
-    if (isObstacle(error) || error == EEXIST)
+    if (IsInTheWay(error) || error == EEXIST)
         throw InTheWay(filePath(name));
     WriteFailed(error);
 }
@@ -361,7 +361,7 @@ void Folder::removeOrRaise(const QString& name) const
 {
     if (remove(name))
         return;
-    if (isObstacle(errno))
+    if (IsInTheWay(errno))
         throw InTheWay(filePath(name));
     throw runtime::Error(runtime::Error::PathFileAccessError);
 }

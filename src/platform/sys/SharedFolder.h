@@ -33,6 +33,10 @@ public:
 // The description InTheWay gives for what lies at the path.
 QString InTheWayText(const QString& path);
 
+// The errors of Folder::open() that mean that something other than a plain file of one name lies at the
+// name (ELOOP, EISDIR, ENXIO, EMLINK).
+bool IsInTheWay(int error);
+
 // A plain file of this user's own with one name: the only kind of file at a name beside a database that
 // the program takes as its own (a marker, a backup, a lock file to correct).
 bool OwnPlainFile(const struct stat& file);

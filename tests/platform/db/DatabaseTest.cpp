@@ -5,6 +5,7 @@
 #include "platform/db/Statement.h"
 #include "platform/db/Workspace.h"
 #include "platform/sys/FileLock.h"
+#include "support/EngineFilesSeam.h"
 #include "support/FileLockSeam.h"
 #include "support/HeldWriteLock.h"
 #include "support/OtherUser.h"
@@ -45,7 +46,7 @@ TEST_F(DbTest, CreatedFileReopensWithItsRows)
     EXPECT_FALSE(again->isLegacy());
     // The connection settings.
     auto pragma = [&](const char* name) { return again->openRecordset(QString::fromLatin1(name)).field(0); };
-    EXPECT_EQ(pragma("PRAGMA journal_mode").toString(), QStringLiteral("truncate"));
+    EXPECT_EQ(pragma("PRAGMA journal_mode").toString(), QStringLiteral("delete"));
     EXPECT_EQ(pragma("PRAGMA synchronous").toInt(), 2);
     EXPECT_EQ(pragma("PRAGMA foreign_keys").toInt(), 1);
     EXPECT_EQ(pragma("PRAGMA cache_size").toInt(), -32768);
@@ -569,6 +570,38 @@ TEST_F(DbTest, EveryNameOfTheFileSharesItsLock)
     }
 }
 
+// A second name (hard link) of the database in its folder would give each name a lock and a journal of
+// its own: programs that open the file under the two names would not see each other, and a save killed
+// through one would be undone over what the other saved. An open under either name is refused, saying
+// why and what to do, and leaves nothing beside the file.
+TEST_F(DbTest, ADatabaseWithASecondNameIsNotOpened)
+{
+    const QString path = file(QStringLiteral("test.mdb"));
+    const QString second = file(QStringLiteral("second.mdb"));
+    db->execute(QStringLiteral("CREATE TABLE t (a TEXT)"));
+    db->close();
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(second).constData()), 0);
+    for (const QString& name : {path, second}) {
+        SCOPED_TRACE(name.toStdString());
+        QString said;
+        try {
+            Database::open(name);
+        } catch (const Error& e) {
+            said = QString::number(e.number()) + QStringLiteral(": ") + e.description();
+        }
+        EXPECT_EQ(said.toStdString(),
+                  QStringLiteral("3045: The file %1 has 2 hard links (names of one file): programs that open it "
+                                 "under different names do not see each other, and a save under one name could undo "
+                                 "what was saved under another. Copy it to a file of its own and use that copy.")
+                      .arg(name)
+                      .toStdString());
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("second.mdb"), QStringLiteral("test.mdb")}));
+    ASSERT_EQ(::unlink(QFile::encodeName(second).constData()), 0);
+    EXPECT_TRUE(Database::open(path));
+}
+
 // A program that opens a legacy file while another program converts it (which holds the file alone)
 // waits, and then opens what the file has become: the converted native file.
 TEST_F(DbTest, AnOpenDuringAConversionOpensTheConvertedFile)
@@ -819,12 +852,8 @@ TEST_F(DbTest, AMemberUndoesASaveKilledInATeamFolderAndSaves)
                           .toStdString());
             ASSERT_TRUE(SetOwner(dir.path(), 0, kSharedGroup, folderMode & ~S_ISVTX));
         }
-        db = Database::open(path); // still open: the journal stays after the other member's save
         EXPECT_EQ(saves(kUserY), QByteArray("saved,by 61002"));
-        ASSERT_EQ(::stat(journal.constData(), &left), 0);
-        EXPECT_EQ(left.st_uid, kUserY.uid) << "replaced";
-        EXPECT_EQ(left.st_mode & 0777, 0660u);
-        db->close();
+        EXPECT_NE(::stat(journal.constData(), &left), 0) << "replaced, and removed as the save ended";
 
         // An unfinished save of an earlier version, whose journal the group may only read.
         ASSERT_TRUE(SetOwner(dir.path(), 0, kSharedGroup, folderMode));
@@ -846,6 +875,91 @@ TEST_F(DbTest, AMemberUndoesASaveKilledInATeamFolderAndSaves)
         ::unlink(journal.constData());
     }
     ASSERT_TRUE(SetOwner(dir.path(), 0, 0, 0700));
+}
+
+// A program killed while its save writes the database file (a save larger than the page cache: the
+// journal is on the disk and pages of the file already changed), or just as it makes the journal. Any
+// member who opens the database after that, a new program of its own, undoes the save and goes on: also
+// in a folder with the sticky bit that belongs to neither, where no member may remove another's file.
+TEST_F(DbTest, AMemberWhoOpensAfterASaveWasKilledUndoesItAndSaves)
+{
+    using namespace quorvel::test;
+    if (!RunsAsRoot())
+        GTEST_SKIP() << "needs other users: run as root";
+    const QString path = file(QStringLiteral("test.mdb"));
+    const QByteArray journal = QFile::encodeName(path + QStringLiteral("-journal"));
+    db->execute(QStringLiteral("CREATE TABLE t (a TEXT UNIQUE)"));
+    db->execute(QStringLiteral("INSERT INTO t VALUES ('saved')"));
+    db->close();
+    const auto killedWhileWriting = [&] {
+        OtherUsersProgram killed(kUserX, 077, [&](OtherUsersProgram& me) {
+            try {
+                auto mine = Database::open(path);
+                mine->execute(QStringLiteral("PRAGMA cache_size = 10"));
+                Workspace workspace(mine);
+                TransactionGuard transaction(workspace);
+                mine->execute(QStringLiteral("UPDATE t SET a = 'unfinished' WHERE a = 'saved'"));
+                mine->execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                             "WHERE i < 300) INSERT INTO t SELECT hex(randomblob(2000)) FROM n"));
+                me.say("saving");
+                me.hear();
+            } catch (const Error& e) {
+                me.say(e.what());
+            }
+        });
+        ASSERT_EQ(killed.heard(), "saving");
+        struct stat hot {};
+        ASSERT_EQ(::stat(journal.constData(), &hot), 0);
+        ASSERT_GT(hot.st_size, 0);
+    };
+    const auto killedMakingTheJournal = [&] {
+        ::unlink(journal.constData()); // the emptied one of the save undone: made anew
+        OtherUsersProgram killed(kUserX, 077, [&](OtherUsersProgram& me) {
+            auto mine = Database::open(path);
+            quorvel::db::testing::SetBeforeJournalNamed([&] {
+                me.say("making");
+                ::raise(SIGKILL);
+            });
+            mine->execute(QStringLiteral("INSERT INTO t VALUES ('unfinished')"));
+        });
+        ASSERT_EQ(killed.heard(), "making");
+        EXPECT_TRUE(killed.finish() == false);
+    };
+    const auto opensAndSaves = [&](const char* row) {
+        OtherUsersProgram other(kUserY, 022, [&](OtherUsersProgram& me) {
+            try {
+                auto mine = Database::open(path);
+                mine->execute(QStringLiteral("INSERT INTO t VALUES ('%1')").arg(QLatin1String(row)));
+                RowReader rows(*mine, QStringLiteral("SELECT group_concat(a, ',') FROM (SELECT a FROM t ORDER BY rowid)"));
+                me.say(rows.next() ? rows.text(0).toUtf8() : QByteArray("no row"));
+                RowReader check(*mine, QStringLiteral("PRAGMA integrity_check"));
+                me.say(check.next() ? check.text(0).toUtf8() : QByteArray("no row"));
+            } catch (const Error& e) {
+                me.say(e.what());
+            }
+        });
+        const QByteArray said = other.heard();
+        EXPECT_EQ(other.heard().toStdString(), "ok");
+        EXPECT_TRUE(other.finish());
+        return said;
+    };
+    for (const mode_t folderMode : {mode_t(01770), mode_t(03770), mode_t(01777)}) {
+        SCOPED_TRACE(QString::number(folderMode, 8).toStdString());
+        ASSERT_TRUE(SetOwner(dir.path(), 0, kSharedGroup, folderMode));
+        ASSERT_TRUE(SetOwner(path, kUserX.uid, kSharedGroup, 0660));
+        killedWhileWriting();
+        EXPECT_EQ(opensAndSaves("y1").toStdString(), "saved,y1");
+        killedMakingTheJournal();
+        EXPECT_EQ(opensAndSaves("y2").toStdString(), "saved,y1,y2");
+        killedWhileWriting();
+        EXPECT_EQ(opensAndSaves("y3").toStdString(), "saved,y1,y2,y3");
+
+        ASSERT_TRUE(SetOwner(dir.path(), 0, 0, 0700));
+        db = Database::open(path);
+        db->execute(QStringLiteral("DELETE FROM t WHERE a <> 'saved'"));
+        db->close();
+        ::unlink(journal.constData());
+    }
 }
 
 // Another member puts something at the journal's name: a link to a file of the user's own, a second name of
