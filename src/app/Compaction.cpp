@@ -77,7 +77,9 @@ void Compaction::compact(const std::shared_ptr<db::Database>& source)
     // Work files left by a run of this database's compaction that was killed go first: no other
     // compaction writes them while this one holds the file. A database of that name that a program has
     // open is in use; anything but a plain file there is another user's, and in the way.
-    const sys::Folder folder = sys::Folder::holding(m_path);
+    // Held open from here on: giving up needs no other file then.
+    m_folder = std::make_unique<sys::Folder>(sys::Folder::holding(m_path));
+    const sys::Folder& folder = *m_folder;
     for (const QString& file : workFiles()) {
         const QString name = QFileInfo(file).fileName();
         if (folder.plainFileAt(name) && (db::FileInUse(file) || !folder.remove(name)))
@@ -104,7 +106,7 @@ QStringList Compaction::workFiles() const
 
 void Compaction::removeWorkFiles() const
 {
-    const sys::Folder folder = sys::Folder::holding(m_path);
+    const sys::Folder& folder = *m_folder;
     struct stat made;
     if (m_workFd >= 0 && ::fstat(m_workFd, &made) == 0)
         folder.remove(QFileInfo(m_work).fileName(), &made);
@@ -117,7 +119,7 @@ void Compaction::finish()
     source->replaceFile([&] {
         // The copy made, never what another user put at its name meanwhile; rename() replaces the file
         // in one step, and the folder is flushed so that the step is kept.
-        const sys::Folder folder = sys::Folder::holding(m_path);
+        const sys::Folder& folder = *m_folder;
         const QString work = QFileInfo(m_work).fileName();
         struct stat made;
         struct stat named;

@@ -54,6 +54,7 @@ private:
 
     QString m_path;
     QString m_work;
+    std::unique_ptr<sys::Folder> m_folder; // the database's folder, from the copy on
     int m_workFd = -1; // the work file made, which the copy goes into
     struct stat m_compacted {}; // the file compacted, which only the copy takes the place of
     std::shared_ptr<db::Database> m_source;

@@ -83,18 +83,22 @@ bool ReportErrorsWith(Show&& show, Step&& step)
     return false;
 }
 
-// The same with the message "Error " + number + " : " + description (or, short, number + ": " +
+// The message of ReportErrors: "Error " + number + " : " + description (or, short, number + ": " +
 // description), the critical icon and the program's title.
+inline void ShowReportedError(int number, const QString& description, bool shortForm)
+{
+    if (shortForm)
+        ShowShortErrorMessage(number, description);
+    else
+        ShowErrorMessage(number, description);
+}
+
+// The same with that message.
 template <class Step>
 bool ReportErrors(Step&& step, bool shortForm = false)
 {
     return ReportErrorsWith(
-        [shortForm](int number, const QString& description) {
-            if (shortForm)
-                ShowShortErrorMessage(number, description);
-            else
-                ShowErrorMessage(number, description);
-        },
+        [shortForm](int number, const QString& description) { ShowReportedError(number, description, shortForm); },
         std::forward<Step>(step));
 }
 
@@ -106,12 +110,7 @@ bool ReportErrorsAfterRollback(Step&& step, bool shortForm = false)
 {
     return ReportErrorsWith(
         [shortForm](int number, const QString& description) {
-            ShowAfterRollback([shortForm, number, description] {
-                if (shortForm)
-                    ShowShortErrorMessage(number, description);
-                else
-                    ShowErrorMessage(number, description);
-            });
+            ShowAfterRollback([=] { ShowReportedError(number, description, shortForm); });
         },
         std::forward<Step>(step));
 }

@@ -19,8 +19,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <grp.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -196,6 +198,38 @@ TEST_F(CompactionFiles, AFileMovedOverTheOpenDatabaseIsNeitherSavedInNorReplaced
     EXPECT_EQ(FileBytes(installation.path()), before);
     EXPECT_EQ(CountRows(*db::Database::open(installation.path()), kCountAdded), 1);
     EXPECT_FALSE(QFile::exists(CompactionWorkFile(installation.path())));
+}
+
+// With only a few more files that the program may open, a compaction that cannot have the files it
+// needs leaves no work file beside the database, and the database as it was.
+TEST_F(CompactionFiles, WithTooFewFilesLeftACompactionLeavesNoWorkFile)
+{
+    rlimit original {};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &original), 0);
+    const QString path = installation.path();
+    const auto names = [&] {
+        return QDir(installation.folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).join(u',');
+    };
+    const QString before = names();
+    const int rows = CountRows(*db::Database::open(path), QStringLiteral("COMPANY"));
+    int compacted = 0;
+    for (int more = 0; more < 16; ++more) {
+        SCOPED_TRACE(more);
+        const ino_t file = StatOf(path).st_ino;
+        AnsweringDialogs dialogs;
+        {
+            const int free = ::dup(0);
+            ::close(free);
+            const rlimit few{rlim_t(free + more), original.rlim_max};
+            ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &few), 0);
+            const auto restored = qScopeGuard([&] { ::setrlimit(RLIMIT_NOFILE, &original); });
+            CompactDatabaseFile(path);
+        }
+        compacted += StatOf(path).st_ino != file;
+        EXPECT_EQ(names().toStdString(), before.toStdString());
+        EXPECT_EQ(CountRows(*db::Database::open(path), QStringLiteral("COMPANY")), rows);
+    }
+    EXPECT_GT(compacted, 0);
 }
 
 const char* const kCompactAs = "QUORVEL_TEST_COMPACT";

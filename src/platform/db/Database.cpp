@@ -119,10 +119,15 @@ namespace {
 
 QByteArray readHeader(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Error(err::CannotOpenForWriting, errorText(err::CannotOpenForWriting, path));
-    return file.read(100);
+    const int fd = sys::RetryingOnSignal(
+        [&] { return ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); });
+    if (fd < 0)
+        throw fileError(errno, path, Error(err::CannotOpenForWriting, errorText(err::CannotOpenForWriting, path)));
+    QByteArray header(100, '\0');
+    const ssize_t got = sys::RetryingOnSignal([&] { return int(::pread(fd, header.data(), size_t(header.size()), 0)); });
+    ::close(fd);
+    header.truncate(got < 0 ? 0 : int(got));
+    return header;
 }
 
 // A native file shorter than the pages its header counts has been cut off.
@@ -309,16 +314,10 @@ void RaiseLockFailure(const sys::FileLock& lock)
                                   "with it. Try again when no program has the database open, or ask the user %1 or "
                                   "whoever manages the folder to let every user of the database read and write it.")
                        .arg(owner);
-        else if (blocker.onlyOwnersRemove && blocker.folderOwner == blocker.owner)
-            what = QStringLiteral("It belongs to the user %1, and you may not use it. No program has the database "
-                                  "open, but in this folder only the user %1, who owns it and the folder, may remove "
-                                  "it: ask that user to remove it, and try again.")
-                       .arg(owner);
         else if (blocker.onlyOwnersRemove)
-            what = QStringLiteral("It belongs to the user %1, and you may not use it. No program has the database "
-                                  "open, but in this folder only the user %1 or the folder's owner, the user %2, may "
-                                  "remove it: ask one of them to remove it, and try again.")
-                       .arg(owner, sys::UserName(blocker.folderOwner));
+            what = QStringLiteral("It belongs to the user %1, and you may not use it, but no program has the database "
+                                  "open. %2, and try again.")
+                       .arg(owner, sys::OnlyOwnersRemoveText({blocker.owner, blocker.folderOwner}));
         else if (blocker.held == false)
             what = QStringLiteral("It belongs to the user %1, and you may not use it. No program has the database "
                                   "open: ask the user %1 or whoever manages the folder to remove it, and try again.")

@@ -46,19 +46,10 @@ void refuse(const QString& why)
 }
 
 // A journal takes its database's group and permissions (and, for a privileged process, its owner), so
-// that every user who may write the database may write the journal. Through the descriptor, and only
-// where they differ; where the maker may not give the group, the journal keeps its maker's.
+// that every user who may write the database may write the journal.
 void giveDatabaseAccess(int fd, const struct stat& database)
 {
-    struct stat journal;
-    if (::fstat(fd, &journal) != 0 || journal.st_uid != ::geteuid())
-        return;
-    const uid_t owner = ::geteuid() == 0 ? database.st_uid : uid_t(-1);
-    if (journal.st_gid != database.st_gid || (owner != uid_t(-1) && journal.st_uid != owner))
-        ::fchown(fd, owner, database.st_gid);
-    const mode_t mode = (database.st_mode & 0666) | 0600;
-    if ((journal.st_mode & 07777) != mode)
-        ::fchmod(fd, mode);
+    sys::GiveRightsBeside(fd, sys::RightsBesideOf(database), sys::Holds::DatabaseData);
 }
 
 QString notWritable(const QString& path, const struct stat& journal, bool unfinishedSave)
@@ -69,12 +60,12 @@ QString notWritable(const QString& path, const struct stat& journal, bool unfini
                               "so the program cannot undo that save. Ask the user %2 to open the database once, which "
                               "undoes it, or to let every user of the database write that file, and try again.")
             .arg(path, owner);
-    struct stat folder {};
-    ::stat(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &folder);
-    return QStringLiteral("'%1' belongs to the user %2, and you may not write it, so you cannot save in the database. In "
-                          "this folder only the user %2 or the folder's owner, the user %3, may remove it: ask one of "
-                          "them to remove it, and try again.")
-        .arg(path, owner, sys::UserName(folder.st_uid));
+    const std::optional<sys::OnlyOwnersRemove> owners = sys::OnlyOwnersMayRemove(path, journal);
+    return QStringLiteral("'%1' belongs to the user %2, and you may not write it, so you cannot save in the database. "
+                          "%3, and try again.")
+        .arg(path, owner,
+             owners ? sys::OnlyOwnersRemoveText(*owners)
+                    : QStringLiteral("Ask the user %1 or whoever manages the folder to remove it").arg(owner));
 }
 
 bool copyInto(int from, int to)

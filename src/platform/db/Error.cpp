@@ -239,21 +239,26 @@ Error mapEngineError(sqlite3* db, const QString& statement, const QString& objec
     case SQLITE_PERM: break;
     default: return mapSqliteError(code, message, statement, object);
     }
-    Error mapped = mapSqliteError(code, message, statement, object.isEmpty() ? file : object);
+    const Error mapped = mapSqliteError(code, message, statement, object.isEmpty() ? file : object);
     if (mapped.number() == err::CannotUseFile)
         return mapped; // what lay in the way, told by the engine's file layer
-    switch (sqlite3_system_errno(db)) {
+    return fileError(sqlite3_system_errno(db), file, mapped);
+}
+
+Error fileError(int systemError, const QString& path, const Error& otherwise)
+{
+    switch (systemError) {
     case EMFILE:
     case ENFILE:
         return Error(3035, QStringLiteral("System resource exceeded: too many files are open to use the database %1. "
                                           "Close other programs or windows, and try again.")
-                               .arg(file));
+                               .arg(path));
     case ENOSPC:
     case EDQUOT:
         return Error(err::DiskFull, QStringLiteral("Not enough space on disk: the disk of the database %1, or your "
                                                    "share of it, is full. Make room there and try again.")
-                                        .arg(file));
-    default: return mapped;
+                                        .arg(path));
+    default: return otherwise;
     }
 }
 

@@ -89,6 +89,10 @@ Error mapSqliteError(int extendedCode, const QString& message, const QString& st
 // open says so (FileReplacedText). Call it before the failed statement is reset.
 Error mapEngineError(sqlite3* db, const QString& statement = {}, const QString& object = {});
 
+// The error for a database file that could not be opened or written: by what the system said where it
+// tells the cause (too many files open, no room left), else `otherwise`.
+Error fileError(int systemError, const QString& path, const Error& otherwise);
+
 // What a connection says of its file when another file took its place under its name meanwhile.
 QString FileReplacedText(const QString& path);
 

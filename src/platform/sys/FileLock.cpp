@@ -151,46 +151,14 @@ std::optional<bool> listedAsLocked(const struct stat& file, bool inodeOnly)
     return false;
 }
 
-// What a lock file gives the users of the file it guards: the group and read and write permissions of
-// that file; where its maker may not give it that group, the group's rights for every user.
-struct Rights {
-    gid_t group;
-    mode_t mode;
-    mode_t widened;
-};
-
-std::optional<Rights> rightsOf(const QString& guarded)
+// A new lock file takes the group and the read and write permissions of the file it guards; where its
+// maker may not give it that group, the group's rights go to every user.
+void giveRights(int fd, const std::optional<RightsBeside>& rights)
 {
-    struct stat file;
-    if (guarded.isEmpty() || ::stat(QFile::encodeName(guarded).constData(), &file) != 0)
-        return std::nullopt;
-    const mode_t mode = (file.st_mode & 0666) | 0600;
-    return Rights{file.st_gid, mode, mode | ((mode & 0060) >> 3)};
-}
-
-// Every user of the guarded file may read and write the lock file.
-bool serves(const struct stat& lock, const Rights& rights)
-{
-    if (lock.st_uid == ::geteuid() && (lock.st_mode & 0600) != 0600)
-        return false;
-    const mode_t needed = rights.mode & 0066;
-    if (lock.st_gid == rights.group)
-        return (lock.st_mode & needed) == needed;
-    const mode_t everyone = ((needed >> 3) | needed) & 0006;
-    return (lock.st_mode & everyone) == everyone;
-}
-
-void giveRights(int fd, const std::optional<Rights>& rights)
-{
-    if (!rights) {
+    if (rights)
+        GiveRightsBeside(fd, *rights, Holds::Nothing);
+    else
         ::fchmod(fd, 0644);
-        return;
-    }
-    struct stat now;
-    if (::fstat(fd, &now) != 0)
-        return;
-    const bool grouped = now.st_gid == rights->group || ::fchown(fd, uid_t(-1), rights->group) == 0;
-    ::fchmod(fd, grouped ? rights->mode : rights->widened);
 }
 
 FileLock::Refusal refusalOf(int error)
@@ -278,11 +246,9 @@ FileLock::Result FileLock::refuse(Refusal why, int error)
 FileLock::Result FileLock::refuseFile(const struct stat& file, std::optional<bool> held, int error)
 {
     m_blocker = Blocker{file.st_uid, held, false, 0};
-    struct stat folder;
-    if (::stat(QFile::encodeName(QFileInfo(m_path).absolutePath()).constData(), &folder) == 0 &&
-        (folder.st_mode & S_ISVTX) && folder.st_uid != ::geteuid() && file.st_uid != ::geteuid()) {
+    if (const std::optional<OnlyOwnersRemove> owners = OnlyOwnersMayRemove(m_path, file)) {
         m_blocker.onlyOwnersRemove = true;
-        m_blocker.folderOwner = folder.st_uid;
+        m_blocker.folderOwner = owners->folderOwner;
     }
     return refuse(Refusal::NotPermitted, error);
 }
@@ -323,10 +289,22 @@ FileLock::Result FileLock::lockDescriptor(int fd, bool writable, Mode mode)
     return Result::Locked;
 }
 
+// What one taking of a new lock has found so far, over its looks at the name.
+struct FileLock::Attempt {
+    const Folder& folder;
+    QString name;
+    Mode mode;
+    std::optional<RightsBeside> rights;
+    // Another user's file that could not be used: refused only when it is found under the name again,
+    // so that a file being replaced or swapped at that moment is never reported.
+    std::optional<struct stat> unusable;
+    bool corrected = false;
+    bool replaceable = true;
+};
+
 FileLock::Result FileLock::lockNew(Mode mode)
 {
-    const Folder folder = Folder::holding(m_path);
-    const QString name = QFileInfo(m_path).fileName();
+    Folder folder = Folder::holding(m_path);
     if (!folder.isOpen()) {
         const int error = folder.error();
         if (error == ENOENT || error == ENOTDIR)
@@ -334,129 +312,151 @@ FileLock::Result FileLock::lockNew(Mode mode)
         // The folder itself, not a lock file of another user's.
         return refuse(error == EACCES || error == EPERM ? Refusal::Other : refusalOf(error), error);
     }
-    const std::optional<Rights> rights = rightsOf(m_permissionsOf);
-    // Another user's file that could not be used: refused only when it is found under the name again,
-    // so that a file being replaced or swapped at that moment is never reported.
-    std::optional<struct stat> unusable;
-    const auto refuseWhenFoundAgain = [&](const struct stat& file, std::optional<bool> held) -> std::optional<Result> {
-        if (unusable && SameFile(*unusable, file))
-            return refuseFile(file, held, EACCES);
-        unusable = file;
-        return std::nullopt;
-    };
-    bool corrected = false;
-    bool replaceable = true;
-    for (int tries = 0; tries < 100; ++tries) {
-        struct stat found {};
-        bool writable = true;
-        bool readOnlyFileSystem = false;
-        int fd = folder.open(name, O_RDWR, 0, &found);
-        if (fd < 0 && errno == ENOENT) {
-            // A new one, locked and given its group and permissions before any other program finds it.
-            Result prepared = Result::Locked;
-            fd = folder.makeWhole(name, rights ? rights->mode : 0644, [&](int made) {
-                giveRights(made, rights);
-                prepared = lockDescriptor(made, true, mode);
-                stepIn(g_beforeLockFileNamed);
-                return prepared == Result::Locked;
-            });
-            if (fd >= 0)
-                return Result::Locked;
-            const int error = errno;
-            m_fd = -1; // closed as the file was given up
-            if (prepared != Result::Locked)
-                return prepared;
-            switch (error) {
-            case EEXIST: continue; // made meanwhile (or something put there): looked at again
-            case EROFS:
-            case ENOENT:
-            case ENOTDIR: return Result::Unavailable;
-            case EACCES:
-            case EPERM:
-                if (nobodyWritesIn(folder.fd()))
-                    return Result::Unavailable;
-                return refuse(Refusal::FolderNotWritable, error);
-            default: return refuse(refusalOf(error), error);
-            }
+    Attempt attempt{folder, QFileInfo(m_path).fileName(), mode, RightsBesideOf(m_permissionsOf)};
+    for (int tries = 0; tries < 100; ++tries)
+        if (const std::optional<Result> result = lockOnce(attempt)) {
+            // The folder stays open with the lock: letting it go needs no other file then.
+            if (*result == Result::Locked)
+                m_folder = std::move(folder);
+            return *result;
         }
-        if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
-            readOnlyFileSystem = errno == EROFS;
-            writable = false;
-            fd = folder.open(name, O_RDONLY, 0, &found);
-            if (fd < 0 && errno == ENOENT)
-                continue; // removed meanwhile
-            if (fd < 0 && (errno == EACCES || errno == EPERM)) {
-                // Another user's, which this one may not even read: it may be shared by nobody of this
-                // user, and is replaced where no program holds it.
-                stepIn(g_afterUnreadableFound);
-                struct stat left;
-                if (!folder.stat(name, left))
-                    continue;
-                const bool listed = locksListed(folder.fd());
-                const std::optional<bool> held = listed ? listedAsLocked(left, onBtrfs(folder.fd())) : std::nullopt;
-                if (held == true && mode == Mode::Alone)
-                    return Result::HeldElsewhere;
-                if (held == false) {
-                    const std::optional<Result> replaced = replaceLeftFile(folder, name, left, mode);
-                    if (!replaced || *replaced == Result::HeldElsewhere)
-                        continue; // changed or taken meanwhile: looked at again
-                    if (*replaced != Result::Refused || m_refusal != Refusal::NotPermitted)
-                        return *replaced;
-                }
-                if (const std::optional<Result> refused = refuseWhenFoundAgain(left, held))
-                    return *refused;
-                continue;
-            }
-        }
-        if (fd < 0) {
-            const int error = errno;
-            if (IsInTheWay(error) || error == ENOTDIR)
-                return Result::Unusable;
-            return refuse(refusalOf(error), error);
-        }
-        // One of this user's that allows less than the guarded file is corrected (and opened again
-        // where it could only be read). Never one of more names: its other name may be a file of
-        // someone's own.
-        if (rights && !corrected && (found.st_uid == ::geteuid() || ::geteuid() == 0) && !serves(found, *rights)) {
-            corrected = true;
-            giveRights(fd, rights);
-            if (!writable && !readOnlyFileSystem) {
-                ::close(fd);
-                continue;
-            }
-        }
-        if (!writable && readOnlyFileSystem && mode == Mode::Alone) {
-            ::close(fd);
-            return Result::Unavailable;
-        }
-        // Another user's that this one may only read, held by none: one that every user of the guarded
-        // file may write takes its place where the folder allows it; otherwise it is used as it is.
-        if (!writable && !readOnlyFileSystem && replaceable && locksListed(folder.fd()) &&
-            !lockedElsewhere(fd, true)) {
-            ::close(fd);
-            const std::optional<Result> replaced = replaceLeftFile(folder, name, found, mode);
-            if (!replaced)
-                continue;
-            if (*replaced == Result::Locked || *replaced == Result::Unusable)
-                return *replaced;
-            replaceable = *replaced != Result::Refused;
-            m_refusal = Refusal::None;
-            m_error = 0;
-            m_blocker = {};
-            continue;
-        }
-        const Result locked = lockDescriptor(fd, writable, mode);
-        if (locked != Result::Locked) {
-            ::close(fd);
-            return locked;
-        }
-        // The holder before removed the file as it let go (or it was replaced): the lock taken is on a
-        // file no other program can open any more, and the one under the name is tried again.
-        if (isNamed(m_fd, folder, name))
-            return Result::Locked;
-        drop();
-    }
     return Result::HeldElsewhere;
+}
+
+std::optional<FileLock::Result> FileLock::lockOnce(Attempt& attempt)
+{
+    const Folder& folder = attempt.folder;
+    struct stat found {};
+    bool writable = true;
+    bool readOnlyFileSystem = false;
+    int fd = folder.open(attempt.name, O_RDWR, 0, &found);
+    if (fd < 0 && errno == ENOENT)
+        return makeLockFile(attempt);
+    if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+        readOnlyFileSystem = errno == EROFS;
+        writable = false;
+        fd = folder.open(attempt.name, O_RDONLY, 0, &found);
+        if (fd < 0 && errno == ENOENT)
+            return std::nullopt; // removed meanwhile
+        if (fd < 0 && (errno == EACCES || errno == EPERM))
+            return lockUnreadable(attempt);
+    }
+    if (fd < 0) {
+        const int error = errno;
+        if (IsInTheWay(error) || error == ENOTDIR)
+            return Result::Unusable;
+        return refuse(refusalOf(error), error);
+    }
+    // One of this user's that allows less than the guarded file is corrected (and opened again where it
+    // could only be read). Never one of more names: its other name may be a file of someone's own.
+    if (attempt.rights && !attempt.corrected && (found.st_uid == ::geteuid() || ::geteuid() == 0) &&
+        !ServesRightsBeside(found, *attempt.rights)) {
+        attempt.corrected = true;
+        giveRights(fd, attempt.rights);
+        if (!writable && !readOnlyFileSystem) {
+            ::close(fd);
+            return std::nullopt;
+        }
+    }
+    if (!writable && readOnlyFileSystem && attempt.mode == Mode::Alone) {
+        ::close(fd);
+        return Result::Unavailable;
+    }
+    // Another user's that this one may only read, held by none: one that every user of the guarded file
+    // may write takes its place where the folder allows it; otherwise it is used as it is.
+    if (!writable && !readOnlyFileSystem && attempt.replaceable && locksListed(folder.fd()) &&
+        !lockedElsewhere(fd, true)) {
+        ::close(fd);
+        return replaceReadableLeftFile(attempt, found);
+    }
+    const Result locked = lockDescriptor(fd, writable, attempt.mode);
+    if (locked != Result::Locked) {
+        ::close(fd);
+        return locked;
+    }
+    // The holder before removed the file as it let go (or it was replaced): the lock taken is on a file
+    // no other program can open any more, and the one under the name is tried again.
+    if (isNamed(m_fd, folder, attempt.name))
+        return Result::Locked;
+    drop();
+    return std::nullopt;
+}
+
+std::optional<FileLock::Result> FileLock::makeLockFile(const Attempt& attempt)
+{
+    // A new one, locked and given its group and permissions before any other program finds it.
+    Result prepared = Result::Locked;
+    const int fd = attempt.folder.makeWhole(attempt.name, attempt.rights ? attempt.rights->mode : 0644, [&](int made) {
+        giveRights(made, attempt.rights);
+        prepared = lockDescriptor(made, true, attempt.mode);
+        stepIn(g_beforeLockFileNamed);
+        return prepared == Result::Locked;
+    });
+    if (fd >= 0)
+        return Result::Locked;
+    const int error = errno;
+    m_fd = -1; // closed as the file was given up
+    if (prepared != Result::Locked)
+        return prepared;
+    switch (error) {
+    case EEXIST: return std::nullopt; // made meanwhile (or something put there): looked at again
+    case EROFS:
+    case ENOENT:
+    case ENOTDIR: return Result::Unavailable;
+    case EACCES:
+    case EPERM:
+        if (nobodyWritesIn(attempt.folder.fd()))
+            return Result::Unavailable;
+        return refuse(Refusal::FolderNotWritable, error);
+    default: return refuse(refusalOf(error), error);
+    }
+}
+
+std::optional<FileLock::Result> FileLock::lockUnreadable(Attempt& attempt)
+{
+    // Another user's, which this one may not even read: it may be shared by nobody of this user, and is
+    // replaced where no program holds it.
+    stepIn(g_afterUnreadableFound);
+    const Folder& folder = attempt.folder;
+    struct stat left;
+    if (!folder.stat(attempt.name, left))
+        return std::nullopt;
+    const bool listed = locksListed(folder.fd());
+    const std::optional<bool> held = listed ? listedAsLocked(left, onBtrfs(folder.fd())) : std::nullopt;
+    if (held == true && attempt.mode == Mode::Alone)
+        return Result::HeldElsewhere;
+    if (held == false) {
+        const std::optional<Result> replaced = replaceLeftFile(folder, attempt.name, left, attempt.mode);
+        if (!replaced || *replaced == Result::HeldElsewhere)
+            return std::nullopt; // changed or taken meanwhile: looked at again
+        if (*replaced != Result::Refused || m_refusal != Refusal::NotPermitted)
+            return *replaced;
+    }
+    return refuseWhenFoundAgain(attempt, left, held);
+}
+
+std::optional<FileLock::Result> FileLock::replaceReadableLeftFile(Attempt& attempt, const struct stat& left)
+{
+    const std::optional<Result> replaced = replaceLeftFile(attempt.folder, attempt.name, left, attempt.mode);
+    if (!replaced)
+        return std::nullopt;
+    if (*replaced == Result::Locked || *replaced == Result::Unusable)
+        return *replaced;
+    // Not replaced: used as it is.
+    attempt.replaceable = *replaced != Result::Refused;
+    m_refusal = Refusal::None;
+    m_error = 0;
+    m_blocker = {};
+    return std::nullopt;
+}
+
+std::optional<FileLock::Result> FileLock::refuseWhenFoundAgain(Attempt& attempt, const struct stat& file,
+                                                               std::optional<bool> held)
+{
+    if (attempt.unusable && SameFile(*attempt.unusable, file))
+        return refuseFile(file, held, EACCES);
+    attempt.unusable = file;
+    return std::nullopt;
 }
 
 std::optional<FileLock::Result> FileLock::replaceLeftFile(const Folder& folder, const QString& name,
@@ -477,7 +477,7 @@ std::optional<FileLock::Result> FileLock::replaceLeftFile(const Folder& folder, 
         const int error = errno;
         return refuse(error == EACCES || error == EPERM ? Refusal::FolderNotWritable : refusalOf(error), error);
     }
-    giveRights(fd, rightsOf(m_permissionsOf));
+    giveRights(fd, RightsBesideOf(m_permissionsOf));
     struct statfs fs;
     const bool flocked = ::fstatfs(fd, &fs) == 0 && !networkFileSystem(typeOf(fs)) && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
     if (setLock(fd, F_WRLCK) != 0) {
@@ -582,7 +582,7 @@ FileLock::Result FileLock::changeMode(Mode mode)
         m_flock = false;
     }
     // Removed or replaced under the program: the lock is on a file that others no longer find.
-    if (!isNamed(m_fd, Folder::holding(m_path), QFileInfo(m_path).fileName())) {
+    if (!isNamed(m_fd, m_folder, QFileInfo(m_path).fileName())) {
         drop();
         return Result::HeldElsewhere;
     }
@@ -595,6 +595,7 @@ void FileLock::drop()
     if (m_fd >= 0)
         ::close(m_fd); // lets every lock of the descriptor go
     m_fd = -1;
+    m_folder = Folder();
 }
 
 void FileLock::unlock()
@@ -612,7 +613,7 @@ void FileLock::unlock()
     }
     struct stat held;
     if (last && ::fstat(m_fd, &held) == 0)
-        Folder::holding(m_path).remove(QFileInfo(m_path).fileName(), &held);
+        m_folder.remove(QFileInfo(m_path).fileName(), &held);
     drop();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/sys/SharedFolder.h"
+
 #include <QString>
 #include <optional>
 #include <sys/types.h>
@@ -39,8 +41,6 @@ struct stat;
 // there as held until it is old enough, and an upgrade may well run longer than that.
 
 namespace quorvel::sys {
-
-class Folder;
 
 class FileLock {
 public:
@@ -99,7 +99,17 @@ public:
     void unlock();
 
 private:
+    struct Attempt;
     Result lockNew(Mode mode);
+    // One look at the name and what is found there: nullopt where it is to be looked at again.
+    std::optional<Result> lockOnce(Attempt& attempt);
+    // Nothing lies at the name: a new lock file.
+    std::optional<Result> makeLockFile(const Attempt& attempt);
+    // Another user's file that this user may not read.
+    std::optional<Result> lockUnreadable(Attempt& attempt);
+    // Another user's file that this user may only read, held by no program.
+    std::optional<Result> replaceReadableLeftFile(Attempt& attempt, const struct stat& left);
+    std::optional<Result> refuseWhenFoundAgain(Attempt& attempt, const struct stat& file, std::optional<bool> held);
     Result changeMode(Mode mode);
     // Replaces the lock file `left` at the name, which this user may not write and which no program
     // holds; nullopt when the file changed meanwhile and is to be looked at again.
@@ -115,6 +125,7 @@ private:
 
     QString m_path;
     QString m_permissionsOf;
+    Folder m_folder; // the lock file's folder, while the lock is held
     int m_fd = -1;
     Mode m_mode = Mode::Alone;
     bool m_writable = false; // the descriptor may take the lock alone

@@ -43,15 +43,6 @@ bool folderGivesGroup(const QString& file, gid_t gid)
     return statOf(QFileInfo(file).absolutePath(), folder) && (folder.st_mode & S_ISGID) && folder.st_gid == gid;
 }
 
-// A folder with the sticky bit lets only the owner of a file, or of the folder, rename a file over it.
-bool onlyItsOwnerReplaces(const QString& file, const struct stat& found)
-{
-    struct stat folder;
-    const uid_t user = ::geteuid();
-    return user != 0 && found.st_uid != user && statOf(QFileInfo(file).absolutePath(), folder) &&
-           (folder.st_mode & S_ISVTX) && folder.st_uid != user;
-}
-
 NotReplaceable groupRefused(const QString& file, gid_t gid)
 {
     const QString group = GroupName(gid);
@@ -98,7 +89,7 @@ void RequireReplaceable(const QString& file)
                                                              "names, and the others would keep the old file")));
     if (!inGroup(found.st_gid) && !folderGivesGroup(file, found.st_gid))
         throw groupRefused(file, found.st_gid);
-    if (onlyItsOwnerReplaces(file, found))
+    if (OnlyOwnersMayRemove(file, found))
         throw NotReplaceable(QStringLiteral("The file %1 belongs to another user, and its folder lets only the owner "
                                             "of a file put another in its place. Ask the user %2, who owns it, to do "
                                             "this.")

@@ -51,27 +51,6 @@ QString nameOf(Id id, int (*lookup)(Id, Entry*, char*, size_t, Entry**), char* E
     return QString::number(id);
 }
 
-// The group and the rights a folder made for a database's files gets (Folder::sub).
-void giveFolderAccess(int folder, const QString& accessOf)
-{
-    struct stat original;
-    struct stat made;
-    if (accessOf.isEmpty() || ::stat(native(accessOf).constData(), &original) != 0 || ::fstat(folder, &made) != 0 ||
-        !S_ISDIR(made.st_mode) || made.st_uid != ::geteuid())
-        return;
-    if (made.st_gid != original.st_gid && ::fchown(folder, uid_t(-1), original.st_gid) != 0)
-        return;
-    mode_t mode = S_IRWXU | S_ISGID;
-    for (const int shift : {3, 0}) { // the group, the others
-        const mode_t rights = (original.st_mode >> shift) & 06;
-        if (rights & 04)
-            mode |= mode_t(05) << shift;
-        if (rights & 02)
-            mode |= mode_t(03) << shift;
-    }
-    ::fchmod(folder, mode);
-}
-
 } // namespace
 
 QString UserName(uid_t uid)
@@ -82,6 +61,93 @@ QString UserName(uid_t uid)
 QString GroupName(gid_t gid)
 {
     return nameOf<struct group>(gid, ::getgrgid_r, &group::gr_name);
+}
+
+std::optional<OnlyOwnersRemove> OnlyOwnersMayRemove(const QString& path, const struct stat& file)
+{
+    const uid_t user = ::geteuid();
+    struct stat folder {};
+    if (user == 0 || file.st_uid == user || ::stat(native(QFileInfo(path).absolutePath()).constData(), &folder) != 0 ||
+        !(folder.st_mode & S_ISVTX) || folder.st_uid == user)
+        return std::nullopt;
+    return OnlyOwnersRemove{file.st_uid, folder.st_uid};
+}
+
+QString OnlyOwnersRemoveText(const OnlyOwnersRemove& who)
+{
+    if (who.owner == who.folderOwner)
+        return QStringLiteral("In this folder only the user %1, who owns it and the folder, may remove it: ask that "
+                              "user to remove it")
+            .arg(UserName(who.owner));
+    return QStringLiteral("In this folder only the user %1 or the folder's owner, the user %2, may remove it: ask one "
+                          "of them to remove it")
+        .arg(UserName(who.owner), UserName(who.folderOwner));
+}
+
+RightsBeside RightsBesideOf(const struct stat& database)
+{
+    return {database.st_uid, database.st_gid, mode_t((database.st_mode & 0666) | 0600)};
+}
+
+std::optional<RightsBeside> RightsBesideOf(const QString& database)
+{
+    struct stat file;
+    if (database.isEmpty() || ::stat(native(database).constData(), &file) != 0)
+        return std::nullopt;
+    return RightsBesideOf(file);
+}
+
+mode_t RightsBeside::folderMode() const
+{
+    mode_t folder = S_IRWXU | S_ISGID;
+    for (const int shift : {3, 0}) { // the group, the others
+        const mode_t rights = (mode >> shift) & 06;
+        if (rights & 04)
+            folder |= mode_t(05) << shift;
+        if (rights & 02)
+            folder |= mode_t(03) << shift;
+    }
+    return folder;
+}
+
+bool GiveRightsBeside(int fd, const RightsBeside& rights, Holds holds)
+{
+    struct stat now;
+    const uid_t user = ::geteuid();
+    if (::fstat(fd, &now) != 0)
+        return false;
+    if (now.st_uid != user && user != 0)
+        return now.st_gid == rights.group;
+    // Only a privileged process may give the file to another owner.
+    const uid_t owner = user == 0 ? rights.owner : uid_t(-1);
+    if ((now.st_gid != rights.group || (owner != uid_t(-1) && now.st_uid != owner)) &&
+        ::fchown(fd, owner, rights.group) != 0 && owner != uid_t(-1))
+        ::fchown(fd, uid_t(-1), rights.group); // a share that maps the privileged user to another
+    const bool grouped = ::fstat(fd, &now) == 0 && now.st_gid == rights.group;
+    mode_t mode = rights.mode;
+    if (S_ISDIR(now.st_mode)) {
+        if (!grouped)
+            return false; // left to its maker alone
+        mode = rights.folderMode();
+    } else if (!grouped && holds == Holds::Nothing) {
+        mode |= (mode & 0060) >> 3;
+    }
+    // Only where they differ: a file system whose files all have the permissions of its mount (a FAT
+    // stick) refuses any change of them.
+    if ((now.st_mode & 07777) != mode)
+        ::fchmod(fd, mode);
+    return grouped;
+}
+
+bool ServesRightsBeside(const struct stat& file, const RightsBeside& rights)
+{
+    if (file.st_uid == ::geteuid() && (file.st_mode & 0600) != 0600)
+        return false;
+    const mode_t needed = rights.mode & 0066;
+    if (file.st_gid == rights.group)
+        return (file.st_mode & needed) == needed;
+    const mode_t everyone = ((needed >> 3) | needed) & 0006;
+    return (file.st_mode & everyone) == everyone;
 }
 
 bool OwnPlainFile(const struct stat& file)
@@ -107,16 +173,8 @@ QString InTheWayText(const QString& path)
                 what = QStringLiteral("a file of the user %1").arg(UserName(found.st_uid));
         }
     }
-    // In a folder with the sticky bit only the owner of a name, or of the folder, may remove it.
-    QString who = QStringLiteral("Remove it or move it elsewhere");
-    struct stat folder {};
-    if (there && found.st_uid != ::geteuid() &&
-        ::stat(native(QFileInfo(path).absolutePath()).constData(), &folder) == 0 && (folder.st_mode & S_ISVTX) &&
-        folder.st_uid != ::geteuid())
-        who = found.st_uid == folder.st_uid
-                  ? QStringLiteral("Ask the user %1, who owns it and the folder, to remove it").arg(UserName(found.st_uid))
-                  : QStringLiteral("Ask the user %1, who owns it, or the user %2, who owns the folder, to remove it")
-                        .arg(UserName(found.st_uid), UserName(folder.st_uid));
+    const std::optional<OnlyOwnersRemove> owners = there ? OnlyOwnersMayRemove(path, found) : std::nullopt;
+    const QString who = owners ? OnlyOwnersRemoveText(*owners) : QStringLiteral("Remove it or move it elsewhere");
     return QStringLiteral("'%1' is %2, which the program does not use in its place: another user may have put it "
                           "there. %3, and try again.")
         .arg(path, what, who);
@@ -195,7 +253,8 @@ Folder Folder::sub(const QString& name, const QString& accessOf) const
         throw runtime::Error(runtime::Error::PathFileAccessError,
                              QStringLiteral("Path/File access error: %1").arg(folder.m_path));
     if (made)
-        giveFolderAccess(folder.m_fd, accessOf);
+        if (const std::optional<RightsBeside> rights = RightsBesideOf(accessOf))
+            GiveRightsBeside(folder.m_fd, *rights, Holds::DatabaseData);
     return folder;
 }
 

@@ -5,6 +5,7 @@
 #include <QString>
 #include <cerrno>
 #include <functional>
+#include <optional>
 #include <sys/stat.h>
 
 // The names that the program makes or uses beside a database (its lock files, its journal, the work
@@ -36,6 +37,40 @@ QString InTheWayText(const QString& path);
 // The errors of Folder::open() that mean that something other than a plain file of one name lies at the
 // name (ELOOP, EISDIR, ENXIO, EMLINK).
 bool IsInTheWay(int error);
+
+// A folder with the sticky bit lets only the owner of a file in it, or the folder's owner (or a privileged
+// user), remove the file or put another in its place. Where this user is none of them: the two owners.
+struct OnlyOwnersRemove {
+    uid_t owner;
+    uid_t folderOwner;
+};
+std::optional<OnlyOwnersRemove> OnlyOwnersMayRemove(const QString& path, const struct stat& file);
+// The sentence that says who may remove it and asks them to: "In this folder only the user X, who owns it
+// and the folder, may remove it: ask that user to remove it", or "... only the user X or the folder's
+// owner, the user Y, may remove it: ask one of them to remove it".
+QString OnlyOwnersRemoveText(const OnlyOwnersRemove& who);
+
+// What a file that the program keeps beside a database takes from it, so that every user of the database
+// may use it: the database's group and its read and write permissions (the owner's always); a privileged
+// process gives it the database's owner too. A folder made there (the backups', the logs') takes the
+// group with the setgid bit, so that the files made in it take the group too, and for each class of
+// users that may read the database reading and entering it, for each that may write it writing in it.
+struct RightsBeside {
+    uid_t owner;
+    gid_t group;
+    mode_t mode;
+    mode_t folderMode() const;
+};
+RightsBeside RightsBesideOf(const struct stat& database);
+std::optional<RightsBeside> RightsBesideOf(const QString& database);
+// Gives the file or folder open at the descriptor those rights where it differs, when it is this user's
+// (or the process is privileged). Where the group cannot be given, a file that holds the database's data
+// keeps the group's rights from the group it has; one that holds none (a lock file) gives them to every
+// user. False where it keeps another group.
+enum class Holds { DatabaseData, Nothing };
+bool GiveRightsBeside(int fd, const RightsBeside& rights, Holds holds);
+// Whether a file already gives every user of the database what those rights give.
+bool ServesRightsBeside(const struct stat& file, const RightsBeside& rights);
 
 // A plain file of this user's own with one name: the only kind of file at a name beside a database that
 // the program takes as its own (a marker, a backup, a lock file to correct).

@@ -962,6 +962,51 @@ TEST_F(DbTest, AMemberWhoOpensAfterASaveWasKilledUndoesItAndSaves)
     }
 }
 
+// With only a few more files that the program may open: an open or a save that cannot have the files it
+// needs fails saying so and naming the database, and leaves nothing beside the file; the rows saved
+// before stay, and once files may be opened again everything works.
+TEST_F(DbTest, WithTooFewFilesLeftAnOpenOrSaveSaysSoAndLeavesNothingBehind)
+{
+    const QString path = file(QStringLiteral("test.mdb"));
+    db->execute(QStringLiteral("CREATE TABLE t (a INTEGER)"));
+    db->close();
+    rlimit original {};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &original), 0);
+    const QStringList told{
+        QStringLiteral("3035: System resource exceeded: too many files are open to use the database %1. Close other "
+                       "programs or windows, and try again.")
+            .arg(path),
+        QStringLiteral("3050: Could not lock file '%1'. Too many files are open. Close other programs or windows, "
+                       "and try again.")
+            .arg(InUseLockPath(path))};
+    int saved = 0;
+    for (int more = 0; more < 12; ++more) {
+        SCOPED_TRACE(more);
+        QString said;
+        {
+            const int free = ::dup(0);
+            ::close(free);
+            const rlimit few{rlim_t(free + more), original.rlim_max};
+            ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &few), 0);
+            const auto restored = qScopeGuard([&] { ::setrlimit(RLIMIT_NOFILE, &original); });
+            try {
+                auto mine = Database::open(path);
+                mine->execute(QStringLiteral("INSERT INTO t VALUES (1)"));
+                ++saved;
+            } catch (const Error& e) {
+                said = QString::fromUtf8(e.what());
+            }
+        }
+        if (!said.isEmpty())
+            EXPECT_TRUE(told.contains(said)) << said.toStdString();
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList(QStringLiteral("test.mdb")));
+    }
+    EXPECT_GT(saved, 0);
+    db = Database::open(path);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM t")).toInt(), saved);
+}
+
 // Another member puts something at the journal's name: a link to a file of the user's own, a second name of
 // such a file, a pipe, a folder. The open or the save is refused, naming it and what to do, without
 // waiting; the user's own file is unchanged.
@@ -1055,7 +1100,7 @@ TEST_F(DbTest, AnOpenThatCannotTakeTheLockSaysWhyAndWhatToDo)
              ASSERT_TRUE(SetOwner(lock, 0, 0, 0600));
          },
          {},
-         "It belongs to the user root, and you may not use it. No program has the database open, but in this "
+         "It belongs to the user root, and you may not use it, but no program has the database open. In this "
          "folder only the user root, who owns it and the folder, may remove it: ask that user to remove it, and try "
          "again."},
         {"too many open files",
