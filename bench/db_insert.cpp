@@ -1,6 +1,7 @@
 // Inserting 100,000 rows in one transaction: a bare sqlite3 loop, the layer's bound statements,
 // and the layer's addNew/update; each into a table without a key (argument 0) and into one whose
-// AutoNumber key numbers the rows (argument 1). The sides run interleaved unless flags say otherwise.
+// AutoNumber key numbers the rows (argument 1). And 300 saves of one row each, a bare connection's and
+// the layer's. The sides run interleaved unless flags say otherwise.
 #include "BenchSupport.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
@@ -121,8 +122,68 @@ void AddNewUpdate(benchmark::State& state)
     });
 }
 
+// Saves of one row each, as an editor's OK makes them: every save its own transaction, and so its own
+// journal. The bare side runs the same statement on a plain connection with the same durability; the
+// layer's side goes through the engine's file layer of the shared folder (each journal made whole with
+// the database's rights, removed as the save ends).
+constexpr int saves = 300;
+
+void BareSingleRowSaves(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir;
+        const QByteArray path = dir.filePath(QStringLiteral("bare.db")).toUtf8();
+        sqlite3* db = nullptr;
+        if (sqlite3_open(path.constData(), &db) != SQLITE_OK ||
+            sqlite3_exec(db, "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON; "
+                             "CREATE TABLE Part (PartId INTEGER, Name VARCHAR(40))",
+                         nullptr, nullptr, nullptr) != SQLITE_OK) {
+            state.SkipWithError(sqlite3_errmsg(db));
+            break;
+        }
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db, "INSERT INTO Part (PartId, Name) VALUES (?, ?)", -1, &stmt, nullptr);
+        state.ResumeTiming();
+        for (int i = 0; i < saves; ++i) {
+            const QByteArray text = name(i).toUtf8();
+            sqlite3_bind_int(stmt, 1, i);
+            sqlite3_bind_text(stmt, 2, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+            if (sqlite3_step(stmt) != SQLITE_DONE) {
+                state.SkipWithError(sqlite3_errmsg(db));
+                break;
+            }
+            sqlite3_reset(stmt);
+        }
+        state.PauseTiming();
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * saves);
+}
+
+void SingleRowSaves(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir;
+        auto db = Database::create(dir.filePath(QStringLiteral("layer.mdb")));
+        db->execute(QStringLiteral("CREATE TABLE Part (PartId INTEGER, Name VARCHAR(40))"));
+        state.ResumeTiming();
+        for (int i = 0; i < saves; ++i)
+            db->execute(QStringLiteral("INSERT INTO Part (PartId, Name) VALUES (?, ?)"), {i, name(i)});
+        state.PauseTiming();
+        db->close();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * saves);
+}
+
 } // namespace
 
+BENCHMARK(BareSingleRowSaves)->Unit(benchmark::kMillisecond);
+BENCHMARK(SingleRowSaves)->Unit(benchmark::kMillisecond);
 BENCHMARK(BareSqlite)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BoundStatements)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(AddNewUpdate)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -126,7 +126,7 @@ void Compaction::finish()
         if (::fstat(m_workFd, &made) != 0 || !folder.stat(work, named) || !sys::SameFile(made, named))
             throw sys::InTheWay(m_work);
         putInPlace(folder, work);
-        folder.flush();
+        folder.flush(m_workFd);
     });
 }
 

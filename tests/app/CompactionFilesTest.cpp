@@ -308,6 +308,25 @@ TEST(TwoUsers, TheCompactedFileKeepsTheDatabasesPermissionsAndGroup)
             }
 }
 
+// A folder that the member may write in and search but not list: the compaction is done, and said to be
+// done, though the folder's entries cannot be flushed through the folder itself.
+TEST(TwoUsers, ACompactionInAFolderThatCannotBeListedIsDone)
+{
+    if (!CanActAsOtherUsers())
+        GTEST_SKIP() << "needs two users: run as root, the test program open to other users";
+    TestDatabase installation;
+    Share(installation, false, 0660);
+    ASSERT_EQ(::chmod(QFile::encodeName(installation.folder()).constData(), 0730), 0);
+    const ino_t before = StatOf(installation.path()).st_ino;
+    OtherProgram member("AnotherUser.CompactsTheDatabase", Variables({{kCompactAs, installation.path()}}),
+                        Member(022));
+    const QStringList output = member.finish();
+    EXPECT_EQ(LastSaid(output, QStringLiteral("box: ")), QString()) << output.join('\n').toStdString();
+    EXPECT_NE(StatOf(installation.path()).st_ino, before) << "not compacted";
+    EXPECT_EQ(CountRows(*installation.open(), QStringLiteral("COMPANY WHERE Name = 'kept'")), 1);
+    EXPECT_FALSE(QFile::exists(CompactionWorkFile(installation.path())));
+}
+
 // A user outside the database's group could not give the compacted file that group: the compaction is
 // refused before anything is written, unless the folder gives its new files the group.
 TEST(TwoUsers, ACompactionThatCannotKeepTheGroupIsRefused)

@@ -430,11 +430,15 @@ bool Folder::rename(const QString& from, const QString& to, unsigned flags) cons
     return ::renameat2(m_fd, native(from).constData(), m_fd, native(to).constData(), flags) == 0;
 }
 
-void Folder::flush() const
+void Folder::flush(int fileIn) const
 {
     if (m_fd < 0)
         throw runtime::Error(runtime::Error::PathFileAccessError);
-    if (::fsync(m_fd) != 0)
+    if (::fsync(m_fd) == 0)
+        return;
+    if (errno != EBADF) // a descriptor of a folder opened only to reach its names
+        WriteFailed(errno);
+    if (fileIn >= 0 && ::syncfs(fileIn) != 0)
         WriteFailed(errno);
 }
 

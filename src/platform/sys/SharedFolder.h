@@ -146,8 +146,10 @@ public:
     // Renames a file of the folder (renameat2 flags: RENAME_EXCHANGE, RENAME_NOREPLACE); false (errno).
     bool rename(const QString& from, const QString& to, unsigned flags = 0) const;
 
-    // Waits until the folder's entries are on the disk.
-    void flush() const;
+    // Waits until the folder's entries are on the disk. A folder that this user may not list cannot be
+    // flushed itself: then the whole file system is, through the descriptor of a file in it (`fileIn`),
+    // and without one nothing is.
+    void flush(int fileIn = -1) const;
 
 private:
     int m_fd = -1;
