@@ -17,6 +17,9 @@
 // by row, then relabelled back by one statement per table) and rebuild (the spare-part table
 // rebuilt with a wider column, as the version-8 step does).
 //
+//   scale --make-copy=LINES FOLDER
+//                           makes an installation in FOLDER with the one SPIR of LINES lines that Copy
+//                           SPIR copies below, to try in the program
 //   scale --copy[=LINES,...] [benchmark flags]
 //                           Copy SPIR of one SPIR of 10,000 and 100,000 lines (or the sizes given):
 //                           the program against a bare copy, alternating (SpirCopyBench.h)
@@ -279,9 +282,14 @@ int main(int argc, char** argv)
         const QStringList arguments = app.arguments();
         if (arguments.size() == 3 && arguments[1].startsWith(QStringLiteral("--make=")))
             return Make(arguments[1].section(QLatin1Char('='), 1).toInt(), arguments[2]);
+        if (arguments.size() == 3 && arguments[1].startsWith(QStringLiteral("--make-copy="))) {
+            const QString path = bench::MakeInstallation(arguments[2]);
+            bench::spircopy::Fill(path, arguments[1].section(QLatin1Char('='), 1).toInt());
+            return 0;
+        }
         if (arguments.size() == 3 && arguments[1].startsWith(QStringLiteral("--run=")))
             return Run(arguments[1].section(QLatin1Char('='), 1), arguments[2]);
-        std::fprintf(stderr, "usage: scale --make=SPIRS FOLDER | scale --run=OPERATION FOLDER\n");
+        std::fprintf(stderr, "usage: scale --make=SPIRS FOLDER | scale --make-copy=LINES FOLDER | scale --run=OPERATION FOLDER\n");
         return 2;
     });
 }
