@@ -407,9 +407,16 @@ void ListView::keyPressEvent(QKeyEvent* event)
         }
     }
     QTreeWidgetItem* before = SelectedItem().item();
+    const QList<QTreeWidgetItem*> selectedBefore = selectedItems();
     QTreeWidget::keyPressEvent(event);
-    if (selectionMode() == QAbstractItemView::SingleSelection)
+    if (selectionMode() == QAbstractItemView::SingleSelection) {
         chooseCurrentRow(before);
+    } else if (selectedItems() != selectedBefore) {
+        // Rows selected or left with the keyboard, as with clicks.
+        if (QTreeWidgetItem* current = currentItem(); current && current->isSelected())
+            Q_EMIT ItemClick(ListItem(current));
+        Q_EMIT Click();
+    }
 }
 
 } // namespace quorvel::ui

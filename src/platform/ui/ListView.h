@@ -48,7 +48,8 @@ private:
 // would choose it: the list entered with Tab (or given the focus otherwise than by a click) with no row chosen
 // chooses the row it makes current, and a key that moves through it (the arrows, Home, End, the pages, a letter)
 // chooses the row it moves to, also the row already current. A row so chosen raises ItemClick and Click. A list of
-// several items at a time selects only what the user selects.
+// several items at a time selects only what the user selects; a key that changes its selection raises ItemClick for
+// the current row when it is selected, and Click.
 class ListView : public QTreeWidget {
     Q_OBJECT
 public:

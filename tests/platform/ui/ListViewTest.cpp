@@ -257,7 +257,8 @@ TEST(ListView, MultiSelectIsWalkedInListOrderAndCheckBoxes)
 // The row the keyboard makes current is the chosen row, each new choice an ItemClick and a Click: Tab into a list
 // with no row chosen chooses its first row, the arrows, Home and End (with Ctrl too) choose the row they move to,
 // and Down on a list of one row keeps it chosen. Back in the list with Shift+Tab the row chosen stays. With check
-// boxes, Space after Tab ticks the first row. A list of several rows at a time selects only what the user selects.
+// boxes, Space after Tab ticks the first row. A list of several rows at a time selects only what the user selects,
+// a key that selects being a Click as a click is.
 TEST(ListView, TheRowTheKeyboardMakesCurrentIsChosen)
 {
     QWidget window;
@@ -333,11 +334,16 @@ TEST(ListView, TheRowTheKeyboardMakesCurrentIsChosen)
     EXPECT_TRUE(list->Item(1).Checked());
     EXPECT_FALSE(list->Item(2).Checked());
 
-    // A list of several rows at a time: Tab chooses nothing.
+    // A list of several rows at a time: Tab chooses nothing; Space and Shift+Down select as clicks do.
     fill(3);
+    list->setCheckboxes(false);
     list->setMultiSelect(true);
     events.clear();
     tabIn();
     EXPECT_TRUE(list->selectedItems().isEmpty());
     EXPECT_TRUE(events.isEmpty());
+    QTest::keyClick(keys, Qt::Key_Space);
+    QTest::keyClick(keys, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_TRUE(list->Item(1).Selected() && list->Item(2).Selected() && !list->Item(3).Selected());
+    EXPECT_EQ(events, QStringList({"A1", "Click", "A2", "Click"}));
 }
