@@ -31,6 +31,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/DoEvents.h"
 #include "platform/ui/FormsRegistry.h"
+#include "platform/ui/MenuBarKeyboard.h"
 #include "platform/ui/WaitCursor.h"
 #include "platform/ui/WindowPlacement.h"
 
@@ -86,6 +87,7 @@ mdiMainForm::mdiMainForm(QWidget* parent) : QMainWindow(parent)
     m_area->setObjectName(QStringLiteral("mdiArea"));
     setCentralWidget(m_area);
     menuBar()->setNativeMenuBar(false);
+    ui::showMenuBarKeyboard(menuBar());
     resize(1024, 720);
     buildMenus();
     ui::registerForm(this);

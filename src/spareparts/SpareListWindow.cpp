@@ -108,12 +108,8 @@ void SpareListWindow::buildFrames(const FindCaptions& captions, ui::TextBox* art
     connect(cmdFind, &QPushButton::clicked, this, &SpareListWindow::cmdFind_Click);
     connect(cmdExport, &QPushButton::clicked, this, &SpareListWindow::cmdExport_Click);
     connect(SpareListView, &ui::ListView::ColumnClick, this, &SpareListWindow::SpareListView_ColumnClick);
+    // Also for a row chosen with the keyboard.
     connect(SpareListView, &ui::ListView::Click, this, [this] { SpareListView_Click(); });
-    // A row chosen with the arrow keys counts as a click on it.
-    connect(SpareListView, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current) {
-        if (current && SpareListView->hasFocus())
-            SpareListView_Click();
-    });
     connect(SpareListView, &ui::ListView::DblClick, this, [this] { SpareListView_DblClick(); });
     connect(cmdNew, &QPushButton::clicked, this, [this] { cmdNew_Click(); });
     connect(cmdEdit, &QPushButton::clicked, this, [this] { cmdEdit_Click(); });

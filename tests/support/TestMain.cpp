@@ -41,7 +41,8 @@ void RefuseBoxOverWriteLock()
 
 } // namespace
 
-// Every test program runs Qt on the offscreen platform, with a QApplication so windows can be built.
+// Every test program runs Qt on the offscreen platform, with a QApplication so windows can be built; a test of what
+// only a display has runs with the arguments "-platform xcb" on an X server of its own.
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -204,6 +204,83 @@ TEST_F(SpareListSelection, ARowCommandWithNoRowChosenSaysSoAndGoesOn)
     EXPECT_EQ(LoadedSparePartEditor()->txtSparePartID->Text(), QStringLiteral("2"));
 }
 
+// Tab into the list after Find: the row the list makes current (the first) is the chosen row, and the commands act
+// on it: Delete (Alt+L) finds the part in a SPIR, Copy (Alt+C) opens its copy. A row chosen with End is deleted. On a
+// list of one row, Down keeps that row chosen and Enter presses "Add to equip" for it. No command says it has no row.
+TEST_F(SpareListSelection, TheRowTheKeyboardMakesCurrentIsTheChosenRow)
+{
+    QWindow* keys = main->windowHandle();
+    const auto tabIntoTheList = [&] {
+        for (int i = 0; i < 20 && QApplication::focusWidget() != list->SpareListView; ++i)
+            QTest::keyClick(keys, Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), list->SpareListView);
+    };
+    {
+        SCOPED_TRACE("Alt+L");
+        findAll();
+        tabIntoTheList();
+        EXPECT_EQ(selectedPart(), QStringLiteral("C-1"));
+        EXPECT_TRUE(list->cmdDelete->isEnabled());
+        ScriptedDialogs dialogs;
+        dialogs.expectMsgBox(QStringLiteral("You cannot delete a spare part that is part of a SPIR"), ui::vbInformation,
+                             ui::vbOK);
+        QTest::keyClick(keys, Qt::Key_L, Qt::AltModifier);
+        dialogs.verify();
+    }
+    {
+        SCOPED_TRACE("Alt+C");
+        tabIntoTheList();
+        ScriptedDialogs dialogs;
+        QTest::keyClick(keys, Qt::Key_C, Qt::AltModifier);
+        dialogs.verify();
+        mdiSparePart* editor = LoadedSparePartEditor();
+        ASSERT_TRUE(editor);
+        EXPECT_EQ(editor->windowTitle(), QStringLiteral("Spare part - [Copy]"));
+        EXPECT_EQ(editor->txtSPEquipManuPartNo->Text(), QStringLiteral("C-1"));
+        DiscardSparePartEditor(editor);
+        ui::UnloadForm(list);
+        QApplication::processEvents();
+    }
+    {
+        SCOPED_TRACE("End, Alt+L");
+        findAll();
+        tabIntoTheList();
+        QTest::keyClick(keys, Qt::Key_End);
+        EXPECT_EQ(selectedPart(), QStringLiteral("G-3"));
+        ScriptedDialogs dialogs;
+        dialogs.expectMsgBox(QStringLiteral("Are you sure you want to delete Spare Part : G-3 from the supplier : "
+                                            "Wuppertaler Pumpenbau GmbH 123 ?"),
+                             ui::vbYesNo | ui::vbQuestion, ui::vbYes);
+        QTest::keyClick(keys, Qt::Key_L, Qt::AltModifier);
+        dialogs.verify();
+        EXPECT_EQ(count("SELECT COUNT(*) FROM SparePart WHERE SparePartID = 3"), 0);
+        EXPECT_FALSE(list->SpareListView->FindKey(QStringLiteral("A3/13")));
+        ui::UnloadForm(list);
+        QApplication::processEvents();
+    }
+    {
+        SCOPED_TRACE("a list of one row, Down, Enter");
+        run("INSERT INTO SparePart (SparePartID, SpareDescr, Manufact, ManufactOrderNo) VALUES "
+            "(4, 'Gland', 'Acme', 'N-4')");
+        run("INSERT INTO SpareSuppl (SpareSupplID, SparePartID, SupplSpirID, CompanyID, SupplOrderNumb, SupplPrice, "
+            "Currency) VALUES (14, 4, 0, 1, 'N-4', 7, 'EUR')");
+        findAll();
+        click(list->txtPartnumber);
+        QTest::keyClick(keys, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(keys, Qt::Key_N);
+        QTest::keyClick(keys, Qt::Key_Return);
+        ASSERT_EQ(list->SpareListView->Count(), 1);
+        tabIntoTheList();
+        QTest::keyClick(keys, Qt::Key_Down);
+        EXPECT_EQ(selectedPart(), QStringLiteral("N-4"));
+        ScriptedDialogs dialogs;
+        QTest::keyClick(keys, Qt::Key_Return);
+        dialogs.verify();
+        auto* spareList = qobject_cast<mdiSpareList*>(list);
+        EXPECT_TRUE(spareList->fraOtherInfo->isVisibleTo(spareList));
+    }
+}
+
 // Another program deletes the equipment, then the whole SPIR, while the part's numbers are typed into the
 // frame "Add spare part to equipment": OK stores no line, SPIR line or supplier record and takes no item
 // number, and ends with the error of reading the equipment. The frame stays open with its texts.

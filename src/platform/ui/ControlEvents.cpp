@@ -181,6 +181,13 @@ protected:
             windowBlocked(static_cast<QWindow*>(watched));
         } else if (type == QEvent::Close && watched->isWidgetType()) {
             closing(static_cast<QWidget*>(watched));
+        } else if (type == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() == Qt::MenuBarFocusReason) {
+            // The menu bar takes the keyboard for a while (Alt, a menu's access key, Escape out of a menu) and gives
+            // it back: the control is set aside as for a menu that pops up, and a box keeps its selection, on which
+            // the Edit menu's commands and the next key act. A line edit would drop it for any other reason.
+            QFocusEvent aside(QEvent::FocusOut, Qt::PopupFocusReason);
+            QCoreApplication::sendEvent(watched, &aside);
+            return true;
         } else if (type == QEvent::Shortcut && watched->isWidgetType()) {
             const auto* shortcut = static_cast<QShortcutEvent*>(event);
             if (openMenuOfAccessKey(static_cast<QWidget*>(watched), shortcut->key()))

@@ -83,6 +83,10 @@ bool isLeaving(const QWidget* control, const QFocusEvent* event);
 // on it does: the focus moves to the button (the control left runs its LostFocus), and the button's Click
 // follows, as for clickAfterLeaving, with the focus left on the button. An access key that other controls share
 // only moves the focus to one of them in turn, and clicks nothing.
+//
+// While the menu bar has the keyboard (after Alt, a menu's access key, Escape out of a menu), the control it took
+// the keyboard from is set aside as for a menu that pops up: a box keeps its selection while the menu is open and
+// when the keyboard comes back, so that Edit > Cut, Copy, Paste and Delete and the next key typed act on it.
 void finishClicksOverLeavingBoxes();
 
 // Gives the focus to a control that takes it in its own press handler (a grid makes the cell pressed

@@ -371,6 +371,27 @@ QItemSelectionModel::SelectionFlags ListView::selectionCommand(const QModelIndex
     return keepingTheSelectedItem(this, QTreeWidget::selectionCommand(index, event));
 }
 
+void ListView::chooseCurrentRow(QTreeWidgetItem* chosenBefore)
+{
+    if (QTreeWidgetItem* current = currentItem(); current && !current->isSelected())
+        selectionModel()->select(currentIndex(), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    const ListItem chosen = SelectedItem();
+    if (chosen && chosen.item() != chosenBefore) {
+        Q_EMIT ItemClick(chosen);
+        Q_EMIT Click();
+    }
+}
+
+void ListView::focusInEvent(QFocusEvent* event)
+{
+    QTreeWidgetItem* before = SelectedItem().item();
+    // The list makes its first row current when it takes the focus otherwise than by a click. A list of several
+    // rows at a time leaves the choice to the user.
+    QTreeWidget::focusInEvent(event);
+    if (!before && event->reason() != Qt::MouseFocusReason && selectionMode() == QAbstractItemView::SingleSelection)
+        chooseCurrentRow(nullptr);
+}
+
 void ListView::keyPressEvent(QKeyEvent* event)
 {
     const ControlEvents::Outcome outcome = ControlEvents::keyDownAndPress(
@@ -385,7 +406,17 @@ void ListView::keyPressEvent(QKeyEvent* event)
             return;
         }
     }
+    QTreeWidgetItem* before = SelectedItem().item();
+    const QList<QTreeWidgetItem*> selectedBefore = selectedItems();
     QTreeWidget::keyPressEvent(event);
+    if (selectionMode() == QAbstractItemView::SingleSelection) {
+        chooseCurrentRow(before);
+    } else if (selectedItems() != selectedBefore) {
+        // Rows selected or left with the keyboard, as with clicks.
+        if (QTreeWidgetItem* current = currentItem(); current && current->isSelected())
+            Q_EMIT ItemClick(ListItem(current));
+        Q_EMIT Click();
+    }
 }
 
 } // namespace quorvel::ui

@@ -44,6 +44,12 @@ private:
 // selects one item at a time keeps the item the user chose: a left click, double click or press beside the items
 // (the empty area) leaves it selected and is a Click, and a Ctrl click or Ctrl+Space on it leaves it selected.
 // With check boxes, Space ticks or clears the box of the chosen row.
+// In a list that selects one item at a time, the row the keyboard makes current is the chosen row, as a click on it
+// would choose it: the list entered with Tab (or given the focus otherwise than by a click) with no row chosen
+// chooses the row it makes current, and a key that moves through it (the arrows, Home, End, the pages, a letter)
+// chooses the row it moves to, also the row already current. A row so chosen raises ItemClick and Click. A list of
+// several items at a time selects only what the user selects; a key that changes its selection raises ItemClick for
+// the current row when it is selected, and Click.
 class ListView : public QTreeWidget {
     Q_OBJECT
 public:
@@ -100,6 +106,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                          const QEvent* event = nullptr) const override;
 
@@ -108,6 +115,9 @@ private:
     void sortNow();
     void sortLater();
     void flushSort() const;
+    // Chooses the current row where it is not the one chosen, and raises ItemClick and Click when the chosen row is
+    // no longer the one before.
+    void chooseCurrentRow(QTreeWidgetItem* chosenBefore);
 
     QHash<QString, QTreeWidgetItem*> m_byKey;
     std::vector<int> m_widths;

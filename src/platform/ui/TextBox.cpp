@@ -250,6 +250,20 @@ void TextBox::focusOutEvent(QFocusEvent* event)
         Q_EMIT LostFocus();
 }
 
+void TextBox::mouseReleaseEvent(QMouseEvent* event)
+{
+    // The middle button pastes the text selected elsewhere where it was pressed: as the box's other pastes, so that
+    // what the box takes of it is one step for Ctrl+Z and the typing before it keeps its own.
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (m_filtering && !isReadOnly() && event->button() == Qt::MiddleButton && clipboard->supportsSelection()) {
+        deselect();
+        setSelText(clipboard->text(QClipboard::Selection));
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
 void TextBox::mouseDoubleClickEvent(QMouseEvent* event)
 {
     QLineEdit::mouseDoubleClickEvent(event);

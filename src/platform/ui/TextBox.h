@@ -14,7 +14,8 @@ inline const QColor RequiredFieldColour(235, 240, 250);
 // types or pastes, not what code sets. KeyPress sees each typed character code and may change it or set
 // it to 0 to drop it. Of pasted and dropped text the box takes the first line, which passes the same handler
 // character by character; while a pasted character passes it, the box shows the text, caret and selection it
-// would have had the characters before it been typed.
+// would have had the characters before it been typed. A paste with Ctrl+V, Shift+Insert, Edit > Paste or the middle
+// button (the text selected elsewhere) is one step for Ctrl+Z, however much of it the box takes.
 class TextBox : public QLineEdit {
     Q_OBJECT
 public:
@@ -64,6 +65,7 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     class InputFilter;

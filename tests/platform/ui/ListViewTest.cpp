@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QTest>
 #include <QWindow>
 #include <functional>
@@ -176,6 +177,8 @@ TEST(ListView, ClicksBesideTheRowsAndCtrlKeysKeepTheSelectedRow)
 TEST(ListView, NoItemIsAnObjectNotSet)
 {
     SearchList s;
+    // The list took the focus with its window, which chose its first row.
+    s.list.setSelectedItem(ListItem());
     const ListItem none = s.list.SelectedItem();
     ASSERT_FALSE(none);
     const std::function<void()> cases[] = {
@@ -249,4 +252,98 @@ TEST(ListView, MultiSelectIsWalkedInListOrderAndCheckBoxes)
     EXPECT_TRUE(s.list.Item(2).Checked());
     EXPECT_FALSE(s.list.Item(1).Checked());
     EXPECT_EQ(checks, 0);
+}
+
+// The row the keyboard makes current is the chosen row, each new choice an ItemClick and a Click: Tab into a list
+// with no row chosen chooses its first row, the arrows, Home and End (with Ctrl too) choose the row they move to,
+// and Down on a list of one row keeps it chosen. Back in the list with Shift+Tab the row chosen stays. With check
+// boxes, Space after Tab ticks the first row. A list of several rows at a time selects only what the user selects,
+// a key that selects being a Click as a click is.
+TEST(ListView, TheRowTheKeyboardMakesCurrentIsChosen)
+{
+    QWidget window;
+    auto* box = new QLineEdit(&window);
+    auto* list = new ListView(&window);
+    box->setGeometry(5, 5, 200, 24);
+    list->setGeometry(5, 40, 300, 150);
+    list->AddColumn(QStringLiteral("Part number"), 1635);
+    const auto fill = [&](int rows) {
+        list->Clear();
+        for (int i = 1; i <= rows; ++i)
+            list->AddItem(QStringLiteral("A%1").arg(i), QStringLiteral("P-%1").arg(i));
+    };
+    fill(3);
+    QStringList events;
+    QObject::connect(list, &ListView::ItemClick, [&](const ListItem& item) { events << item.Key(); });
+    QObject::connect(list, &ListView::Click, [&] { events << QStringLiteral("Click"); });
+    window.resize(320, 200);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QWindow* keys = window.windowHandle();
+    const auto chosen = [&] {
+        const ListItem item = list->SelectedItem();
+        return item ? item.Key() : QString();
+    };
+    const auto tabIn = [&] {
+        box->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(keys, Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), list);
+    };
+
+    tabIn();
+    EXPECT_EQ(chosen(), "A1");
+    EXPECT_EQ(events, QStringList({"A1", "Click"}));
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* chosen;
+        bool anew; // another row than before
+    } moves[] = {
+        {Qt::Key_Down, {}, "A2", true},  {Qt::Key_Down, Qt::ControlModifier, "A3", true},
+        {Qt::Key_Home, {}, "A1", true},  {Qt::Key_End, Qt::ControlModifier, "A3", true},
+        {Qt::Key_Down, {}, "A3", false},
+    };
+    for (const auto& m : moves) {
+        SCOPED_TRACE(m.chosen);
+        events.clear();
+        QTest::keyClick(keys, m.key, m.modifiers);
+        EXPECT_EQ(chosen(), m.chosen);
+        EXPECT_EQ(list->selectedItems().size(), 1);
+        EXPECT_EQ(list->currentItem(), list->SelectedItem().item());
+        EXPECT_EQ(events, m.anew ? QStringList({m.chosen, "Click"}) : QStringList());
+    }
+    events.clear();
+    QTest::keyClick(keys, Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), box);
+    QTest::keyClick(keys, Qt::Key_Tab);
+    EXPECT_EQ(chosen(), "A3");
+    EXPECT_TRUE(events.isEmpty());
+
+    fill(1);
+    events.clear();
+    tabIn();
+    QTest::keyClick(keys, Qt::Key_Down);
+    EXPECT_EQ(chosen(), "A1");
+    EXPECT_EQ(events, QStringList({"A1", "Click"}));
+
+    fill(3);
+    list->setCheckboxes(true);
+    tabIn();
+    QTest::keyClick(keys, Qt::Key_Space);
+    EXPECT_TRUE(list->Item(1).Checked());
+    EXPECT_FALSE(list->Item(2).Checked());
+
+    // A list of several rows at a time: Tab chooses nothing; Space and Shift+Down select as clicks do.
+    fill(3);
+    list->setCheckboxes(false);
+    list->setMultiSelect(true);
+    events.clear();
+    tabIn();
+    EXPECT_TRUE(list->selectedItems().isEmpty());
+    EXPECT_TRUE(events.isEmpty());
+    QTest::keyClick(keys, Qt::Key_Space);
+    QTest::keyClick(keys, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_TRUE(list->Item(1).Selected() && list->Item(2).Selected() && !list->Item(3).Selected());
+    EXPECT_EQ(events, QStringList({"A1", "Click", "A2", "Click"}));
 }

@@ -30,7 +30,8 @@ void upperCase(int& ascii)
 // Keys for the focused control. Plain characters are typed one by one; a key in braces is pressed:
 // {^A} Ctrl+A, {^Z} Ctrl+Z, {^1} Ctrl+1, {Alt z} Alt+Z, {AltGr @} and {CtrlAlt @} the character of a German keyboard's
 // AltGr (as X11 and as other systems send it), {Home}, {End}, {Left}, {Right}, {Backspace}, {Delete}, with "S-" for
-// Shift and "*n" for n presses, and {Paste text} puts text on the clipboard and presses Ctrl+V.
+// Shift and "*n" for n presses, {Paste text} puts text on the clipboard and presses Ctrl+V, and {Middle text} selects
+// text elsewhere (X11's selection) and clicks the middle button at the right end of the control.
 void press(const QString& keys)
 {
     static const QRegularExpression token(QStringLiteral("\\{([^}]*)\\}|(.)"));
@@ -47,6 +48,13 @@ void press(const QString& keys)
         if (name.startsWith(QStringLiteral("Paste "))) {
             QApplication::clipboard()->setText(name.mid(6));
             quorvel::test::PressCtrl(focus, 'V');
+            continue;
+        }
+        if (name.startsWith(QStringLiteral("Middle "))) {
+            QApplication::clipboard()->setText(name.mid(7), QClipboard::Selection);
+            QWidget* window = focus->window();
+            const QPoint end(focus->width() - 4, focus->height() / 2);
+            QTest::mouseClick(window->windowHandle(), Qt::MiddleButton, {}, focus->mapTo(window, end));
             continue;
         }
         if (name.startsWith(u'^') && name.size() == 2) {
@@ -104,6 +112,9 @@ protected:
         button->setGeometry(10, 160, 80, 24);
         window.resize(420, 200);
         window.show();
+        // On a display without a window manager the window is given the focus once it is shown.
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        window.activateWindow();
         QApplication::setActiveWindow(&window);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     }
@@ -433,6 +444,35 @@ TEST(Typing, ABoxOfOneLineTakesThePastesFirstLine)
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(control.name) + ", " + c.keys);
             expectTyped(*control.make(), c.text, 0, false, c.keys, c.expected);
+        }
+    }
+}
+
+// A click of the middle button pastes the text selected elsewhere (X11's selection): what MaxLength leaves of it is
+// one step for Ctrl+Z, as with the other pastes, and the typing before it keeps its own. Only a display of X11 has
+// that selection: the test runs on one in test_platform_ui_x11.
+TEST(Typing, AMiddleClickPasteCutShortIsOneStepForCtrlZ)
+{
+    if (!QApplication::clipboard()->supportsSelection())
+        GTEST_SKIP() << "the platform has no selection to paste";
+    const Control controls[] = {
+        {"text box", [] { return std::make_unique<BoxSubject<TextBox>>(); }, true, true},
+        {"masked box without a mask", [] { return std::make_unique<BoxSubject<MaskEdBox>>(); }, true, true},
+        {"grid's text editor", [] { return std::make_unique<GridSubject<TextBox>>(); }, true, true},
+    };
+    const struct {
+        const char* keys;
+        const char* expected;
+    } cases[] = {
+        {"{End}q{Middle xyz}", "aqxy|"},
+        {"{End}q{Middle xyz}{^Z}", "aq|"},
+        {"{End}q{Middle xyz}{^Z}{^Z}", "a|"},
+        {"{End}{Middle xy}{^Z}", "a|"},
+    };
+    for (const Control& control : controls) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(control.name) + ", " + c.keys);
+            expectTyped(*control.make(), "a", 4, false, c.keys, c.expected);
         }
     }
 }

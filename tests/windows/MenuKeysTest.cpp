@@ -1,0 +1,262 @@
+// The keyboard user and the menu bar: a selection made with Shift and the arrows, then the Edit menu opened with
+// Alt+E and its item's letter; a menu key or Alt alone and Escape, then typing; Alt alone and a letter no menu has.
+// Keys go to the main window as the keyboard sends them, to the control that has the focus or the open menu.
+#include "overview/OverviewSpirPanel.h"
+#include "overview/mdiOverview.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/FormsRegistry.h"
+#include "platform/ui/ListView.h"
+#include "platform/ui/TextBox.h"
+#include "platform/ui/TreeView.h"
+#include "spareparts/SpareListWindow.h"
+#include "spareparts/mdiSparePart.h"
+#include "support/MainWindowClicks.h"
+#include "support/Queries.h"
+#include "support/ScriptedDialogs.h"
+#include "windows/ProgramWindows.h"
+
+#include <QClipboard>
+#include <QImage>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+
+#include <functional>
+
+namespace quorvel::test {
+namespace {
+
+class MenuKeys : public ProgramWindows {
+protected:
+    void SetUp() override
+    {
+        ProgramWindows::SetUp();
+        // The SPIR complete enough for OK to store it.
+        run("UPDATE SPIR SET FocalPointSuppl = 'Dr. Joachim Weißmann' WHERE SPIRID = 1");
+        // A main window that holds the overview whole.
+        main->showNormal();
+        ASSERT_TRUE(ShowInMainWindow(*main));
+    }
+    void key(Qt::Key k, Qt::KeyboardModifiers modifiers = {}) const
+    {
+        QTest::keyClick(main->windowHandle(), k, modifiers);
+    }
+    void type(const char* text) const
+    {
+        for (const char* c = text; *c; ++c)
+            QTest::keyClick(main->windowHandle(), *c);
+    }
+    // Alt pressed and let go alone, as the keyboard sends it.
+    void altAlone() const
+    {
+        QTest::sendKeyEvent(QTest::Press, main->windowHandle(), Qt::Key_Alt, QString(), Qt::AltModifier);
+        QTest::sendKeyEvent(QTest::Release, main->windowHandle(), Qt::Key_Alt, QString(), Qt::AltModifier);
+    }
+    // A click into the box, then its last characters selected with Shift and the arrows.
+    void selectLast(QWidget* box, int characters) const
+    {
+        ClickMiddle(box);
+        const QWidget* focus = QApplication::focusWidget();
+        ASSERT_TRUE(focus && (box == focus || box->isAncestorOf(focus) || focus->isAncestorOf(box)));
+        key(Qt::Key_End);
+        for (int i = 0; i < characters; ++i)
+            key(Qt::Key_Left, Qt::ShiftModifier);
+    }
+    // The overview showing the SPIR, its description typed over with the text given.
+    OverviewSpirPanel* spirPanel(const char* description)
+    {
+        QTest::mouseClick(main->windowHandle(), Qt::LeftButton, {},
+                          NodeTextPoint(overview()->SpirTreeView(), QStringLiteral("S1")));
+        OverviewSpirPanel* panel = overview()->fraSpir;
+        EXPECT_TRUE(panel->isVisibleTo(overview()));
+        ClickMiddle(panel->txtSpirDescription);
+        key(Qt::Key_A, Qt::ControlModifier);
+        type(description);
+        return panel;
+    }
+    // The spare-part editor opened from the spare-part list on the catalogue part G-3, with Edit.
+    mdiSparePart* editorOfGasket()
+    {
+        run("INSERT INTO SparePart (SparePartID, SpareDescr, Manufact, ManufactOrderNo) VALUES "
+            "(3, 'Gasket', 'Acme', 'G-3')");
+        run("INSERT INTO SpareSuppl (SpareSupplID, SparePartID, SupplSpirID, CompanyID, SupplOrderNumb, SupplPrice, "
+            "Currency) VALUES (13, 3, 0, 1, 'G-3', 7, 'EUR')");
+        run("INSERT INTO OrigSpareManuf (CompanyName, SupplierCode) VALUES ('Delta Castings', 'DC'), "
+            "('Dexamet GmbH', 'DX')");
+        ui::TreeView* tree = overview()->SpirTreeView();
+        if (!tree->Node(QStringLiteral("S1")).Expanded())
+            QTest::mouseClick(main->windowHandle(), Qt::LeftButton, {}, ExpandSignPoint(tree, QStringLiteral("S1")));
+        QTest::mouseClick(main->windowHandle(), Qt::LeftButton, {}, NodeTextPoint(tree, QStringLiteral("E10")));
+        ClickMenuItem(*main, QStringLiteral("mnuOptions"), QStringLiteral("mnuSpareParts"));
+        auto* list = qobject_cast<SpareListWindow*>(ui::findForm(QStringLiteral("mdiSpareList")));
+        EXPECT_TRUE(list);
+        ClickMiddle(list->cmdFind);
+        ui::ListView* view = list->SpareListView;
+        EXPECT_EQ(view->Count(), 1);
+        ClickAt(view->viewport(), view->visualItemRect(view->Item(1).item()).center());
+        ClickMiddle(list->cmdEdit);
+        mdiSparePart* editor = LoadedSparePartEditor();
+        EXPECT_TRUE(editor);
+        return editor;
+    }
+    static QString stored(const char* sql)
+    {
+        return cdata().dbCurrent->openRecordset(QString::fromUtf8(sql)).field(0).toString();
+    }
+};
+
+// Edit > Cut, Copy, Paste and Delete chosen with Alt+E and the item's letter act on the selection made with Shift
+// and the arrows, and the clipboard holds only what was cut or copied. A menu key (Alt+E, or Alt+F, whose letter the
+// overview's button "&Find" shares) or Alt alone, then Escape until the menu bar lets go: the box has its selection
+// back, and the letters typed replace it. OK stores what the box shows, without its trailing blank.
+TEST_F(MenuKeys, TheEditMenuAndTheNextKeysActOnTheSelection)
+{
+    const auto menuThenTwoEscapes = [&](Qt::Key menu) {
+        return [this, menu] {
+            key(menu, Qt::AltModifier);
+            key(Qt::Key_Escape);
+            key(Qt::Key_Escape);
+            type("AZ");
+        };
+    };
+    const struct {
+        const char* what;
+        std::function<void()> keys;
+        const char* shown;
+        const char* clipboard;
+    } cases[] = {
+        {"Alt+E, P",
+         [&] {
+             key(Qt::Key_E, Qt::AltModifier);
+             key(Qt::Key_P);
+         },
+         "Pumpen QQ", "QQ"},
+        {"Alt+E, T",
+         [&] {
+             key(Qt::Key_E, Qt::AltModifier);
+             key(Qt::Key_T);
+         },
+         "Pumpen", "alt"},
+        {"Alt+E, D",
+         [&] {
+             key(Qt::Key_E, Qt::AltModifier);
+             key(Qt::Key_D);
+         },
+         "Pumpen ", "QQ"},
+        {"Alt+E, C",
+         [&] {
+             key(Qt::Key_E, Qt::AltModifier);
+             key(Qt::Key_C);
+         },
+         "Pumpen alt", "alt"},
+        {"Alt+E, Escape, Escape, A, Z", menuThenTwoEscapes(Qt::Key_E), "Pumpen AZ", "QQ"},
+        {"Alt+F, Escape, Escape, A, Z", menuThenTwoEscapes(Qt::Key_F), "Pumpen AZ", "QQ"},
+        {"Alt, Escape, A, Z",
+         [&] {
+             altAlone();
+             key(Qt::Key_Escape);
+             type("AZ");
+         },
+         "Pumpen AZ", "QQ"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OverviewSpirPanel* panel = spirPanel("Pumpen alt");
+        selectLast(panel->txtSpirDescription, 3);
+        ASSERT_EQ(panel->txtSpirDescription->SelText().toStdString(), "alt");
+        QApplication::clipboard()->setText(QStringLiteral("QQ"));
+        c.keys();
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget(), panel->txtSpirDescription);
+        EXPECT_EQ(panel->txtSpirDescription->Text().toStdString(), c.shown);
+        EXPECT_EQ(QApplication::clipboard()->text().toStdString(), c.clipboard);
+        ClickMiddle(overview()->cmdOK);
+        EXPECT_EQ(stored("SELECT SPIRDescrip FROM SPIR WHERE SPIRID = 1"), QString::fromLatin1(c.shown).trimmed());
+    }
+}
+
+// While the menu is open, the box shows its selection; Escape gives the box back with it.
+TEST_F(MenuKeys, TheBoxKeepsItsSelectionWhileTheMenuIsOpen)
+{
+    OverviewSpirPanel* panel = spirPanel("Pumpen alt");
+    selectLast(panel->txtSpirDescription, 3);
+    key(Qt::Key_E, Qt::AltModifier);
+    ASSERT_EQ(QApplication::activePopupWidget(), main->menu(QStringLiteral("mnuEdit")));
+    EXPECT_EQ(panel->txtSpirDescription->SelText().toStdString(), "alt");
+    key(Qt::Key_Escape);
+    EXPECT_EQ(panel->txtSpirDescription->SelText().toStdString(), "alt");
+    key(Qt::Key_Escape);
+    EXPECT_EQ(QApplication::focusWidget(), panel->txtSpirDescription);
+    EXPECT_EQ(panel->txtSpirDescription->SelText().toStdString(), "alt");
+}
+
+// The spare-part editor: Edit > Paste by its keys replaces the description's selection, and the original
+// manufacturer's type-ahead, after a menu key and two Escapes, runs on the letters that replaced the selection.
+TEST_F(MenuKeys, TheSparePartEditorsBoxesKeepTheirSelectionOverTheMenu)
+{
+    mdiSparePart* editor = editorOfGasket();
+    ASSERT_TRUE(editor);
+    selectLast(editor->txtSPDescription, 3);
+    QApplication::clipboard()->setText(QStringLiteral("QQ"));
+    key(Qt::Key_E, Qt::AltModifier);
+    key(Qt::Key_P);
+    EXPECT_EQ(editor->txtSPDescription->Text().toStdString(), "GasQQ");
+
+    selectLast(editor->cmbOrigManuf->lineEdit(), 4);
+    ASSERT_EQ(editor->cmbOrigManuf->lineEdit()->selectedText().toStdString(), "Acme");
+    key(Qt::Key_E, Qt::AltModifier);
+    key(Qt::Key_Escape);
+    key(Qt::Key_Escape);
+    type("D");
+    EXPECT_EQ(editor->cmbOrigManuf->Text().toStdString(), "Delta Castings");
+    type("ex");
+    EXPECT_EQ(editor->cmbOrigManuf->Text().toStdString(), "Dexamet GmbH");
+    EXPECT_EQ(editor->cmbOrigManuf->SelStart(), 3);
+    DiscardSparePartEditor(editor);
+}
+
+// Alt alone gives the menu bar the keyboard and marks its first menu as an open menu's title is marked; a letter
+// that opens no menu beeps and types nothing, and the menu bar keeps the keyboard; Escape gives it back to the box
+// with its selection.
+TEST_F(MenuKeys, AltAloneMarksTheMenuThatHasTheKeyboard)
+{
+    OverviewSpirPanel* panel = spirPanel("Pumpen alt");
+    selectLast(panel->txtSpirDescription, 3);
+    QMenuBar* bar = main->menuBar();
+    const QRect file = bar->actionGeometry(bar->actions().first());
+    const auto marked = [&] {
+        const QImage shown = bar->grab(file).toImage();
+        const QColor highlight = bar->palette().color(QPalette::Highlight);
+        int pixels = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                pixels += shown.pixelColor(x, y) == highlight;
+        return pixels > file.width() * file.height() / 3;
+    };
+    EXPECT_FALSE(marked());
+    altAlone();
+    ASSERT_TRUE(bar->hasFocus());
+    EXPECT_TRUE(marked());
+    ScriptedDialogs dialogs;
+    type("q");
+    EXPECT_EQ(dialogs.beeps(), 1);
+    EXPECT_TRUE(bar->hasFocus());
+    EXPECT_TRUE(marked());
+    EXPECT_EQ(panel->txtSpirDescription->Text().toStdString(), "Pumpen alt");
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(marked());
+    EXPECT_EQ(QApplication::focusWidget(), panel->txtSpirDescription);
+    EXPECT_EQ(panel->txtSpirDescription->SelText().toStdString(), "alt");
+    // A letter of a menu opens it.
+    altAlone();
+    type("e");
+    EXPECT_EQ(QApplication::activePopupWidget(), main->menu(QStringLiteral("mnuEdit")));
+    EXPECT_EQ(dialogs.beeps(), 1);
+    key(Qt::Key_Escape);
+    key(Qt::Key_Escape);
+    EXPECT_EQ(QApplication::focusWidget(), panel->txtSpirDescription);
+}
+
+} // namespace
+} // namespace quorvel::test
