@@ -129,6 +129,37 @@ QString InTheWayText(const QString& path)
 
 InTheWay::InTheWay(const QString& path) : Error(PathFileAccessError, InTheWayText(path)) {}
 
+namespace {
+
+QString noNewFilesText(const QString& folder)
+{
+    struct stat found {};
+    if (::stat(native(folder).constData(), &found) == 0 && found.st_uid != ::geteuid())
+        return QStringLiteral("'%1' is a folder of the user %2 in which you may not make files. Ask the user %2 to let "
+                              "you write in it, or to remove it where the program made it, and try again.")
+            .arg(folder, UserName(found.st_uid));
+    return QStringLiteral("'%1' is a folder in which you may not make files. Give yourself the right to write in it, "
+                          "and try again.")
+        .arg(folder);
+}
+
+} // namespace
+
+NoNewFiles::NoNewFiles(const QString& folder) : Error(PathFileAccessError, noNewFilesText(folder)) {}
+
+QString DescriptorPath(int fd)
+{
+    const QString path = QStringLiteral("/proc/self/fd/%1").arg(fd);
+    struct stat opened;
+    struct stat reached;
+    if (fd < 0 || ::fstat(fd, &opened) != 0 || ::stat(native(path).constData(), &reached) != 0 ||
+        !SameFile(opened, reached))
+        throw runtime::Error(runtime::Error::PathFileAccessError,
+                             QStringLiteral("Path/File access error: the system gives no path to an open file "
+                                            "(/proc is not mounted)."));
+    return path;
+}
+
 Folder::~Folder()
 {
     if (m_fd >= 0)
@@ -375,8 +406,13 @@ void Folder::flush() const
 {
     if (m_fd < 0)
         throw runtime::Error(runtime::Error::PathFileAccessError);
-    if (::fsync(m_fd) != 0)
-        WriteFailed(errno);
+    if (::fsync(m_fd) == 0)
+        return;
+    const int error = errno;
+    const int flags = ::fcntl(m_fd, F_GETFL);
+    if (error == EBADF && flags >= 0 && (flags & O_PATH))
+        return; // a folder this user may not list, held only to reach its names (at())
+    WriteFailed(error);
 }
 
 } // namespace quorvel::sys

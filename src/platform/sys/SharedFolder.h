@@ -33,6 +33,18 @@ public:
 // The description InTheWay gives for what lies at the path.
 QString InTheWayText(const QString& path);
 
+// Run-time error 75 for a folder in which this user may not make files: its description names the
+// folder and its owner, and says what to do.
+class NoNewFiles : public runtime::Error {
+public:
+    explicit NoNewFiles(const QString& folder);
+};
+
+// A path that leads to the open file or folder itself, through the process's table of open files,
+// whatever lies at its name meanwhile: for a library that opens files by their paths only. Raises 75
+// where the system gives no such path.
+QString DescriptorPath(int fd);
+
 // A plain file of this user's own with one name: the only kind of file at a name beside a database that
 // the program takes as its own (a marker, a backup, a lock file to correct).
 bool OwnPlainFile(const struct stat& file);
@@ -107,7 +119,8 @@ public:
     // Renames a file of the folder (renameat2 flags: RENAME_EXCHANGE, RENAME_NOREPLACE); false (errno).
     bool rename(const QString& from, const QString& to, unsigned flags = 0) const;
 
-    // Waits until the folder's entries are on the disk.
+    // Waits until the folder's entries are on the disk. A folder this user may not list is held by a
+    // descriptor that cannot be flushed: its entries reach the disk with the file system's next commit.
     void flush() const;
 
 private:
