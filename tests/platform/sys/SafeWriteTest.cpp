@@ -317,6 +317,36 @@ TEST_F(SafeWriteTest, AKilledWriteGivesTheTargetsEarlierFileBackWhoeverOwnsIt)
             }
 }
 
+// A folder with the sticky bit lets only the owner of a file, or the folder's, put another file in its
+// place: a write of another member's file there is refused before anything is written.
+TEST_F(SafeWriteTest, AnotherMembersFileInAStickyFolderIsRefusedBeforeAnythingIsWritten)
+{
+    if (!test::RunsAsRoot())
+        GTEST_SKIP() << "needs other users: run as root";
+    ASSERT_TRUE(test::SetOwner(temp.path(), 0, 0, 0755));
+    const QString folder = temp.filePath(QStringLiteral("sticky"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(test::SetOwner(folder, 0, test::kSharedGroup, 03770));
+    const QString file = folder + QStringLiteral("/spir.txt");
+    put(file, "Y's\r\n");
+    ASSERT_TRUE(test::SetOwner(file, test::kUserY.uid, test::kSharedGroup, 0664));
+    test::OtherUsersProgram x(test::kUserX, 002, [&](test::OtherUsersProgram& me) {
+        try {
+            SafeWrite write(file);
+            me.say("began");
+        } catch (const runtime::Error& e) {
+            me.say(e.description().toUtf8());
+        }
+    });
+    EXPECT_EQ(x.heard(), QStringLiteral("'%1' belongs to the user %2, and its folder lets only the owner of a file put "
+                                        "another in its place. Ask the user %2 to remove it, or write another file.")
+                             .arg(file, UserName(test::kUserY.uid))
+                             .toUtf8());
+    EXPECT_TRUE(x.finish());
+    EXPECT_EQ(contents(file), QByteArray("Y's\r\n"));
+    EXPECT_EQ(names(folder), QStringList{QStringLiteral("spir.txt")});
+}
+
 // A folder whose names its owner may make and use but not list: the file is written, placed and
 // committed there, and the step done is not reported as failed.
 TEST_F(SafeWriteTest, AWriteInAFolderThatCannotBeListedIsCommitted)
