@@ -40,6 +40,15 @@ protected:
         return QDir(folder.isEmpty() ? temp.path() : folder)
             .entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     }
+    // A folder in the test's that other users reach, with the owner, group and mode given (as root).
+    QString folderOf(const QString& name, uid_t uid, gid_t gid, mode_t mode) const
+    {
+        const QString folder = temp.filePath(name);
+        EXPECT_TRUE(test::SetOwner(temp.path(), 0, 0, 0755));
+        EXPECT_TRUE(QDir().mkpath(folder));
+        EXPECT_TRUE(test::SetOwner(folder, uid, gid, mode));
+        return folder;
+    }
     static void write(SafeWrite& safe, const QString& line)
     {
         TextFileWriter file(safe.create());
@@ -272,10 +281,7 @@ TEST_F(SafeWriteTest, AKilledWriteGivesTheTargetsEarlierFileBackWhoeverOwnsIt)
 {
     if (!test::RunsAsRoot())
         GTEST_SKIP() << "needs other users: run as root";
-    ASSERT_TRUE(test::SetOwner(temp.path(), 0, 0, 0755));
-    const QString folder = temp.filePath(QStringLiteral("shared"));
-    ASSERT_TRUE(QDir().mkpath(folder));
-    ASSERT_TRUE(test::SetOwner(folder, 0, test::kSharedGroup, 02770));
+    const QString folder = folderOf(QStringLiteral("shared"), 0, test::kSharedGroup, 02770);
     const QString file = folder + QStringLiteral("/spir.txt");
     for (const mode_t ys : {mode_t(0664), mode_t(0644)})
         for (const char* killed : {"kept aside", "placed", "waiting"})
@@ -323,10 +329,7 @@ TEST_F(SafeWriteTest, AnotherMembersFileInAStickyFolderIsRefusedBeforeAnythingIs
 {
     if (!test::RunsAsRoot())
         GTEST_SKIP() << "needs other users: run as root";
-    ASSERT_TRUE(test::SetOwner(temp.path(), 0, 0, 0755));
-    const QString folder = temp.filePath(QStringLiteral("sticky"));
-    ASSERT_TRUE(QDir().mkpath(folder));
-    ASSERT_TRUE(test::SetOwner(folder, 0, test::kSharedGroup, 03770));
+    const QString folder = folderOf(QStringLiteral("sticky"), 0, test::kSharedGroup, 03770);
     const QString file = folder + QStringLiteral("/spir.txt");
     put(file, "Y's\r\n");
     ASSERT_TRUE(test::SetOwner(file, test::kUserY.uid, test::kSharedGroup, 0664));
@@ -353,10 +356,7 @@ TEST_F(SafeWriteTest, AWriteInAFolderThatCannotBeListedIsCommitted)
 {
     if (!test::RunsAsRoot())
         GTEST_SKIP() << "needs another user: run as root";
-    ASSERT_TRUE(test::SetOwner(temp.path(), 0, 0, 0755));
-    const QString folder = temp.filePath(QStringLiteral("unlisted"));
-    ASSERT_TRUE(QDir().mkpath(folder));
-    ASSERT_TRUE(test::SetOwner(folder, test::kUserX.uid, test::kUserX.gid, 0300));
+    const QString folder = folderOf(QStringLiteral("unlisted"), test::kUserX.uid, test::kUserX.gid, 0300);
     const QString file = folder + QStringLiteral("/S12.asc");
     for (const char* text : {"first", "second"}) {
         test::OtherUsersProgram x(test::kUserX, 022, [&](test::OtherUsersProgram& me) {
