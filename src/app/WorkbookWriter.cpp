@@ -154,7 +154,8 @@ QString WorkbookWriter::exportEnding(const QString& prefix, const QString& key)
     try {
         saved = m_book->saveAs(chosen);
     } catch (const xl::Error& e) {
-        if (e.number() == runtime::Error::DiskFull)
+        // A full disk, and what keeps the file from being written named, are told as they are.
+        if (e.number() == runtime::Error::DiskFull || e.number() == runtime::Error::PathFileAccessError)
             throw;
         throw xl::Error(xl::xlErrMethodFailed, e.description());
     }

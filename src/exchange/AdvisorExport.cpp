@@ -17,7 +17,6 @@
 #include "platform/ui/WaitCursor.h"
 #include "tables/Tables.h"
 
-#include <QFile>
 #include <QHash>
 
 #include <optional>
@@ -368,18 +367,13 @@ bool ExportAdvisorSpir(db::Database& database, const QString& path, const Adviso
                            ui::vbExclamation);
         },
         [&] {
-            sys::RefuseReadOnlyTarget(path);
             sys::SafeWrite safe(path);
-            const bool appending = append && QFile::exists(path);
-            if (appending) {
-                if (!QFile::copy(path, safe.path()))
-                    throw runtime::Error(runtime::Error::PathFileAccessError);
-                QFile::setPermissions(safe.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
-                                                       QFile::ReadOther);
-            }
+            sys::RefuseReadOnlyTarget(path);
+            // Appended to: the file written starts with what the target holds.
+            if (append)
+                safe.createFromTarget();
             {
-                sys::TextFileWriter file(safe.path(), appending ? sys::TextFileWriter::Mode::Append
-                                                                : sys::TextFileWriter::Mode::Output);
+                sys::TextFileWriter file(safe.create());
                 if (append)
                     file.print(QString());
                 AdvisorFileWriter(database, ExportSpirID(), input).write(file);

@@ -279,9 +279,9 @@ bool ExportSupplierSpir(db::Database& database, const QString& path, const Suppl
                     ui::MsgBox(ErrorMessageIn(QStringLiteral("StartBatch"), number, description), ui::vbExclamation);
             },
             [&] {
-                sys::RefuseReadOnlyTarget(path);
                 // Written beside the target; it takes the target's place with the history row.
                 sys::SafeWrite safe(path);
+                sys::RefuseReadOnlyTarget(path);
                 bool written = false;
                 {
                     // The write lock is taken before the SPIR is read: a delete of the SPIR that another
@@ -291,7 +291,7 @@ bool ExportSupplierSpir(db::Database& database, const QString& path, const Suppl
                     db::TransactionGuard transaction(workspace);
                     db::requireRows(database, QStringLiteral("SPIR"), QStringLiteral("SPIRID"), {exportSpirId});
                     SupplierFileWriter writer(database, exportSpirId, input);
-                    sys::TextFileWriter file(safe.path());
+                    sys::TextFileWriter file(safe.create());
                     written = writer.write(file, newRevision);
                     file.close();
                     if (written) {

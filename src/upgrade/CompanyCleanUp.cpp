@@ -110,12 +110,20 @@ struct Log {
     std::unique_ptr<sys::SafeWrite> write;
     std::unique_ptr<sys::TextFileWriter> file;
 
-    void open(const sys::Folder& folder)
+    // The log's write begins: what keeps it from its name (something in the way, a folder that does not
+    // let this user write in it, a read-only log) is refused before anything asks about the log there.
+    void begin(const sys::Folder& folder)
     {
-        // A read-only log is not replaced.
-        sys::RefuseReadOnlyTarget(folder.filePath(kLogName));
         write = std::make_unique<sys::SafeWrite>(folder, kLogName);
-        file = std::make_unique<sys::TextFileWriter>(write->create());
+        sys::RefuseReadOnlyTarget(folder.filePath(kLogName));
+    }
+    void open()
+    {
+        const int fd = write->create();
+        // Whoever may use the database may read the log, as the other files beside it.
+        if (IgnoreErrors<sys::NotReplaceable>(lcUpgrade(), [&] { sys::GiveAccessOf(cdata().dbCurrent->path(), fd); }))
+            write->keepPermissionsGiven();
+        file = std::make_unique<sys::TextFileWriter>(fd);
     }
     void print(const QString& line) { file->print(line); }
     void keep()
@@ -134,14 +142,11 @@ const QString kLogKeptInStep = QStringLiteral(
     "left at the version before the patch and is not opened. Copy the log to another folder to keep it, and "
     "open the database again.");
 
-// Asks whether the log in the folder, which a run left, may be replaced; false when the user keeps it. A
-// log that a killed run placed with an upgrade step that was then undone is no log of the user's: it goes
-// before anything asks about it.
+// Asks whether the log in the folder, which a run left, may be replaced; false when the user keeps it.
+// What else lies at the log's name is refused (InTheWay), not asked about.
 bool replaceAsked(const sys::Folder& folder)
 {
-    sys::SafeWrite::undoKilledRun(folder, kLogName);
-    struct stat existing;
-    return !folder.stat(kLogName, existing) ||
+    return !folder.plainFileAt(kLogName) ||
            ui::MsgBox(folder.filePath(kLogName) + QStringLiteral(" already exists. Do you want to replace it?"),
                       ui::vbYesNo | ui::vbExclamation, QStringLiteral("Company Cleanup")) == ui::vbYes;
 }
@@ -167,15 +172,16 @@ bool cleanUp(bool showMessages, bool showProgress, ui::WaitCursor& wait, Log& lo
         return true;
     }
     const sys::Folder folder = logFolder(logBase());
+    // A log that a killed run placed with an upgrade step that was then undone is no log of the user's:
+    // the log's write undoes it before anything asks about it.
+    log.begin(folder);
     if (showMessages && !UpgradeStep::running()) {
         wait.normal();
         if (!replaceAsked(folder))
             return false;
         ui::setMousePointer(ui::MousePointer::Hourglass);
-    } else {
-        sys::SafeWrite::undoKilledRun(folder, kLogName);
     }
-    log.open(folder);
+    log.open();
 
     candidates.moveLast();
     const int total = candidates.recordCount();
@@ -216,7 +222,12 @@ bool ConfirmCleanUpLogForStep()
     // The step's log folder as it is: where there is none yet, there is no log to ask about.
     const sys::Folder base = sys::Folder::at(GetFolderFromPath(cdata().dbCurrent->path()));
     const sys::Folder folder = base.isOpen() ? base.existing(kLogFolder) : sys::Folder();
-    if (!folder.isOpen() || replaceAsked(folder))
+    if (!folder.isOpen())
+        return true;
+    // The log's write begun and given up: what keeps the step's log from its name is refused before the
+    // question, and what a killed run left is undone.
+    Log().begin(folder);
+    if (replaceAsked(folder))
         return true;
     ui::MsgBox(kLogKeptInStep, ui::vbExclamation, QStringLiteral("Company Cleanup"));
     return false;

@@ -400,6 +400,9 @@ int ConvertInPlace(const QString& path, const std::function<bool(const QString&,
                     IgnoreErrors(lcUpgrade(), [&] { app.dbCurrent->shareAgain(); });
                 alone.reset();
             });
+            // The converted file takes the old one's place through the safe write, which refuses what lies
+            // at its names before anything is written, and gives the old file back before the file is let go.
+            sys::SafeWrite write(target);
             sys::SetAttr(target, sys::vbNormal);
             if (!QFileInfo::exists(templatePath))
                 throw runtime::Error(kTemplateMissing, QStringLiteral("Target databasefile not found"));
@@ -432,8 +435,7 @@ int ConvertInPlace(const QString& path, const std::function<bool(const QString&,
                     throw runtime::Error(runtime::Error::PathFileAccessError);
             }
             // The converted file takes the old one's place in one rename.
-            sys::SafeWrite write(target);
-            sys::Name(temporary, write.path());
+            write.adopt(QFileInfo(temporary).fileName());
             write.commit();
             converted = true;
         });

@@ -174,8 +174,8 @@ void BackupDatabaseV4()
         // its own: the session's may be inside the step's transaction, which holds off other writers
         // while the copy is taken. What a killed copy left is removed first.
         const QString name = GetFileNameFromPath(path);
-        sys::RefuseReadOnlyTarget(folder.filePath(name));
         sys::SafeWrite write(folder, name);
+        sys::RefuseReadOnlyTarget(folder.filePath(name));
         database.openAnother(true)->compactInto(write.path(), write.create());
         // Whoever may read the database may read its backup.
         write.place(sys::StoredPermissions(path));

@@ -5,6 +5,7 @@
 #include "exchange/ExchangeFile.h"
 #include "exchange/SupplierExport.h"
 #include "platform/runtime/Error.h"
+#include "support/Planted.h"
 #include "support/ScopedLocale.h"
 #include "support/ScriptedDialogs.h"
 
@@ -179,6 +180,36 @@ TEST_F(AdvisorExportTest, StopsWithTheErrorAndLeavesTheTargetAsItWas)
     EXPECT_EQ(contents(path), QByteArray("earlier\r\n"));
     EXPECT_EQ(QDir(session.folder()).entryList(QDir::Hidden | QDir::Files).filter(QStringLiteral(".part")),
               QStringList());
+}
+
+// Another member puts a link at the export's work name to a file of the user's own: the export, written
+// anew or appended to the file there, is refused with a text that names the link, and neither the user's
+// file nor the export's target changes.
+TEST_F(AdvisorExportTest, ALinkAtTheExportsWorkNameIsRefusedAndNotWrittenThrough)
+{
+    const QString own = session.filePath(QStringLiteral("own.txt"));
+    const QString link = session.filePath(QStringLiteral(".PO123.asc.part"));
+    {
+        QFile earlier(path);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier\r\n");
+    }
+    for (const bool append : {false, true}) {
+        SCOPED_TRACE(append ? "appended" : "anew");
+        WriteOwn(own);
+        ASSERT_TRUE(QFile::link(own, link));
+        ScriptedDialogs dialogs;
+        dialogs.expectMsgBox(QStringLiteral("Error 75 in ExportAdvisorSpir: '%1' is a symbolic link, which the program "
+                                            "does not use in its place: another user may have put it there. Remove it "
+                                            "or move it elsewhere, and try again.")
+                                 .arg(link),
+                             ui::vbExclamation, ui::vbOK);
+        EXPECT_FALSE(exportTo(path, append));
+        dialogs.verify();
+        EXPECT_EQ(FileBytes(own), "mine");
+        EXPECT_EQ(contents(path), QByteArray("earlier\r\n"));
+        ASSERT_TRUE(QFile::remove(link));
+    }
 }
 
 TEST_F(AdvisorExportTest, CodesWithoutTheirRowStopTheExport)

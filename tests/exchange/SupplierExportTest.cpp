@@ -2,6 +2,7 @@
 
 #include "exchange/SupplierExport.h"
 #include "support/HeldWriteLock.h"
+#include "support/Planted.h"
 #include "support/ScopedLocale.h"
 #include "support/ScriptedDialogs.h"
 
@@ -227,6 +228,29 @@ TEST_F(SupplierExportTest, LeftoversOfAKilledExportGoWithTheNext)
     ASSERT_TRUE(exportTo(path));
     EXPECT_EQ(contents(path), golden(QStringLiteral("supplier_spir.asc")));
     EXPECT_FALSE(QFileInfo::exists(leftover));
+}
+
+// Another member puts a link at the export's work name to a file of the user's own: the export is refused
+// with a text that names the link, the user's file is unchanged, and nothing is exported or recorded.
+TEST_F(SupplierExportTest, ALinkAtTheExportsWorkNameIsRefusedAndNotWrittenThrough)
+{
+    const QString own = filePath(QStringLiteral("own.txt"));
+    WriteOwn(own);
+    const QString link = filePath(QStringLiteral(".SPO123.asc.part"));
+    ASSERT_TRUE(QFile::link(own, link));
+    const QStringList history = Rows(*db, QStringLiteral("SELECT * FROM HistSpir ORDER BY HistID"));
+    ScriptedDialogs dialogs;
+    dialogs.expectMsgBox(QStringLiteral("Error 75 in StartBatch: '%1' is a symbolic link, which the program does not "
+                                        "use in its place: another user may have put it there. Remove it or move it "
+                                        "elsewhere, and try again.")
+                             .arg(link),
+                         ui::vbExclamation, ui::vbOK);
+    EXPECT_FALSE(exportTo(path));
+    dialogs.verify();
+    EXPECT_EQ(FileBytes(own), "mine");
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_EQ(Rows(*db, QStringLiteral("SELECT * FROM HistSpir ORDER BY HistID")), history);
 }
 
 TEST_F(SupplierExportTest, SpirIdsBeyondSixteenBitsExport)

@@ -11,6 +11,9 @@
 #include <QDir>
 #include <QFile>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace quorvel::test {
 namespace {
 
@@ -103,8 +106,8 @@ TEST_F(CompanyCleanUpTest, AnExistingLogIsKeptOnNoAndAReadOnlyLogStopsTheRun)
 }
 
 // "Patchlogs" as a link to a private folder of the user's, or its log as a link to a file of the user's
-// own: the clean-up asks nothing about a log there, deletes nothing, says what lies in the way, and the
-// user's own folder and file stay as they were.
+// own: the clean-up asks nothing about a log there (nor about what lies at its name), deletes nothing,
+// says what lies in the way, and the user's own folder and file stay as they were.
 TEST_F(CompanyCleanUpTest, ALinkAtTheLogsFolderOrTheLogIsRefused)
 {
     company(1, "ACME", "Street 1");
@@ -123,8 +126,6 @@ TEST_F(CompanyCleanUpTest, ALinkAtTheLogsFolderOrTheLogIsRefused)
     QFile::remove(installation.filePath("Patchlogs"));
     QDir().mkpath(installation.filePath("Patchlogs"));
     ASSERT_TRUE(QFile::link(privateFolder + "/CompanyCleanUp.log", logPath()));
-    dialogs.expectMsgBox(logPath() + " already exists. Do you want to replace it?", ui::vbYesNo | ui::vbExclamation,
-                         ui::vbYes, "Company Cleanup");
     dialogs.expectMsgBox(QString(unable).arg(logPath()), ui::vbInformation, ui::vbOK);
     EXPECT_FALSE(CompanyCleanUp(true, false));
     dialogs.verify();
@@ -132,6 +133,32 @@ TEST_F(CompanyCleanUpTest, ALinkAtTheLogsFolderOrTheLogIsRefused)
     EXPECT_EQ(FileBytes(privateFolder + "/CompanyCleanUp.log"), "mine");
     EXPECT_EQ(QDir(privateFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{"CompanyCleanUp.log"});
+}
+
+// The log beside a database that a group shares is the group's to read, as the other files beside the
+// database: it takes the database's group and permissions, a new log and one that replaces an earlier
+// log of the user's alone.
+TEST_F(CompanyCleanUpTest, TheLogTakesTheDatabasesGroupAndPermissions)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "gives the database another group: run as root";
+    constexpr gid_t kGroup = 61100;
+    ASSERT_EQ(::chown(QFile::encodeName(installation.path()).constData(), ::geteuid(), kGroup), 0);
+    ASSERT_TRUE(QFile::setPermissions(installation.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                                               QFile::WriteGroup | QFile::ReadOther));
+    for (const bool earlier : {false, true}) {
+        SCOPED_TRACE(earlier ? "replacing a log" : "a new log");
+        company(1, "ACME", "Street 1"); // a duplicate of 2 again
+        if (earlier) {
+            ASSERT_TRUE(QFile::setPermissions(logPath(), QFile::ReadOwner | QFile::WriteOwner));
+        } else {
+            company(2, "ACME", "Street 1");
+        }
+        EXPECT_TRUE(CompanyCleanUp(false, false));
+        const struct stat log = StatOf(logPath());
+        EXPECT_EQ(log.st_mode & 0777, 0664u);
+        EXPECT_EQ(log.st_gid, kGroup);
+    }
 }
 
 TEST_F(CompanyCleanUpTest, TheLogFollowsTheFolderThePatchBackedUp)

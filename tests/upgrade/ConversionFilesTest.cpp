@@ -124,8 +124,8 @@ TEST_F(ConversionFiles, WhatAnotherMemberPutAtTheConversionsNamesIsNeverWrittenN
 {
     const QString own = installation.filePath(QStringLiteral("own.txt"));
     int round = 0;
-    for (const char* name : {"%1.log", "%1.TemporaryDB", "%1_old", ".%1.keep", ".%1.none", ".%1.TemporaryDB.part",
-                             ".%1_old.part", "%1.TemporaryDB-journal"})
+    for (const char* name : {"%1.log", "%1.TemporaryDB", "%1_old", ".%1.part", ".%1.keep", ".%1.none",
+                             ".%1.TemporaryDB.part", ".%1_old.part", "%1.TemporaryDB-journal"})
         for (const Planted planted : kEveryPlanted) {
             SCOPED_TRACE(std::string(name) + ", " + PlantedIs(planted).toStdString());
             WriteOwn(own);

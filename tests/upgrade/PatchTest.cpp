@@ -1,5 +1,6 @@
 #include "UpgradeFixture.h"
 
+#include "app/CApplication.h"
 #include "app/CFileDlg.h"
 #include "platform/db/Database.h"
 #include "platform/db/Schema.h"
@@ -9,14 +10,22 @@
 #include "support/AnsweringDialogs.h"
 #include "support/Planted.h"
 #include "support/FullDisk.h"
+#include "support/OtherProgram.h"
+#include "support/OtherUser.h"
+#include "support/TestSession.h"
+#include "support/TwoUsers.h"
 #include "support/ScriptedFileDialog.h"
 #include "support/WholeControls.h"
 #include "upgrade/Patch.h"
+#include "upgrade/Upgrade.h"
 #include "upgrade/frmUnitsUpdated.h"
 
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QRegularExpression>
+
+#include <sys/stat.h>
 
 namespace quorvel::test {
 namespace {
@@ -152,6 +161,97 @@ TEST_F(PatchTest, WhatAnotherMemberPutAtThePatchsNamesIsAPatchErrorThatNamesIt)
             QDir(installation.filePath("BackupV4")).removeRecursively();
         }
     bPatchError = false;
+}
+
+const char* const kPatchDatabase = "QUORVEL_TEST_PATCH_DATABASE";
+const char* const kPatchStep = "QUORVEL_TEST_PATCH_STEP";
+
+// Another member's program runs a step of the patch on the database: the backup, or the company clean-up
+// (which asks about a log it would replace). Each box it shows is said on its output.
+TEST(AnotherProgram, RunsAStepOfThePatch)
+{
+    const QString path = qEnvironmentVariable(kPatchDatabase);
+    if (path.isEmpty())
+        GTEST_SKIP() << "run by the tests of two users";
+    InOtherProgram program;
+    ResetSession();
+    cdata().dbCurrent = db::Database::open(path);
+    if (qEnvironmentVariable(kPatchStep) == QLatin1String("backup"))
+        BackupDatabaseV4();
+    else
+        CompanyCleanUp(true, false);
+    ResetSession();
+    Say(QStringLiteral("done"));
+}
+
+// What one member made in the patch's folders, which another member may not write: a pipe or a folder at
+// the backup's name or at the clean-up's log's, the folder of the backups or of the logs (holding a log).
+// The other member's step says what lies there and what to do, and asks nothing about a log that it
+// could not replace.
+TEST(TwoUsers, WhatAnotherMemberMadeInThePatchsFoldersIsNamed)
+{
+    if (!CanActAsOtherUsers())
+        GTEST_SKIP() << "needs two users: run as root, the test program open to other users";
+    enum class Made { Pipe, Folder, FolderOfTheOwner };
+    const struct {
+        const char* step;
+        const char* at;
+        Made made;
+        const char* said; // %1: the path at which it lies
+    } cases[] = {
+        {"backup", "BackupV4/Quorvel.mdb", Made::Pipe, "'%1' is a pipe, which the program does not use in its place"},
+        {"backup", "BackupV4/Quorvel.mdb", Made::Folder, "'%1' is a folder, which the program does not use in its place"},
+        {"backup", "BackupV4", Made::FolderOfTheOwner,
+         "'%1' is a folder of the user 47101 in which you may not make files. Ask the user 47101 to let you write in "
+         "it, or to remove it where the program made it, and try again."},
+        {"cleanup", "Patchlogs/CompanyCleanUp.log", Made::Pipe,
+         "'%1' is a pipe, which the program does not use in its place"},
+        {"cleanup", "Patchlogs/CompanyCleanUp.log", Made::Folder,
+         "'%1' is a folder, which the program does not use in its place"},
+        {"cleanup", "Patchlogs", Made::FolderOfTheOwner,
+         "'%1' is a folder of the user 47101 in which you may not make files. Ask the user 47101 to let you write in "
+         "it, or to remove it where the program made it, and try again."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.step) + ", " + c.at);
+        TestDatabase installation;
+        installation.open()->execute(QStringLiteral("INSERT INTO COMPANY (COMPANYID, Name, CleanName, ADDRESS1) VALUES "
+                                                    "(1, 'ACME', 'ACME', 'Street 1'), (2, 'ACME', 'ACME', 'Street 1')"));
+        ShareWithTheGroup(installation.path(), true, 0660);
+        const QString at = installation.filePath(QString::fromLatin1(c.at));
+        const QByteArray name = QFile::encodeName(at);
+        const QString folder = QFileInfo(at).absolutePath();
+        if (folder != installation.folder()) {
+            ASSERT_TRUE(QDir().mkpath(folder));
+            ASSERT_TRUE(SetOwner(folder, 0, kShared, 02777));
+        }
+        switch (c.made) {
+        case Made::Pipe:
+            ASSERT_EQ(::mkfifo(name.constData(), 0644), 0);
+            ASSERT_TRUE(SetOwner(at, kOwner, kShared, 0644));
+            break;
+        case Made::Folder:
+            ASSERT_TRUE(QDir().mkdir(at));
+            ASSERT_TRUE(SetOwner(at, kOwner, kShared, 0755));
+            break;
+        case Made::FolderOfTheOwner: {
+            ASSERT_TRUE(QDir().mkdir(at));
+            const QString log = at + QStringLiteral("/CompanyCleanUp.log");
+            QFile(log).open(QIODevice::WriteOnly);
+            ASSERT_TRUE(SetOwner(log, kOwner, kShared, 0644));
+            ASSERT_TRUE(SetOwner(at, kOwner, kShared, 02755));
+            break;
+        }
+        }
+        OtherProgram member("AnotherProgram.RunsAStepOfThePatch",
+                            Variables({{kPatchDatabase, installation.path()}, {kPatchStep, QString::fromLatin1(c.step)}}),
+                            Member(022));
+        const QStringList output = member.finish();
+        const QStringList boxes = output.filter(QRegularExpression(QStringLiteral("^box: ")));
+        ASSERT_EQ(boxes.size(), 1) << output.join('\n').toStdString();
+        EXPECT_TRUE(boxes[0].contains(QString::fromLatin1(c.said).arg(at))) << boxes[0].toStdString();
+        EXPECT_TRUE(output.contains(QStringLiteral("done"))) << output.join('\n').toStdString();
+    }
 }
 
 class LinkUnitsTest : public UpgradeFixture {

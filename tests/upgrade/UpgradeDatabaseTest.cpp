@@ -464,7 +464,8 @@ TEST_F(UpgradeDatabaseTest, AKillAtTheCleanUpsCommitLeavesNoLogToAskAbout)
             if (afterCommit) {
                 QStringList left = FilesLeft(installation.filePath("Patchlogs"));
                 left.sort();
-                EXPECT_EQ(left, QStringList({note + (earlierLog ? ".keep" : ".none"), log}));
+                // The killed program's lock of the log too, which nothing holds now.
+                EXPECT_EQ(left, QStringList({note + (earlierLog ? ".keep" : ".none"), note + ".writing", log}));
                 EXPECT_EQ(Rows(*db::Database::open(installation.path()), "SELECT dbVersion FROM Defaults_dbVersion"),
                           QStringList({"8"}));
                 expectUpgradeBoxes(8);

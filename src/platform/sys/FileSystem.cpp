@@ -122,30 +122,13 @@ QString findName(const QString& folder, const QString& name, bool folders)
     return names.isEmpty() ? QString() : names.first();
 }
 
-// Copies the bytes of source into the open file `out`. A write that fails raises as WriteFailed says, so
-// that a full disk is told as such.
+// Copies the bytes of source into the open file `out`.
 void copyContents(const QString& source, int out)
 {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         throw Error(Error::PathFileAccessError);
-    std::vector<char> buffer(1 << 16);
-    for (;;) {
-        const qint64 read = in.read(buffer.data(), qint64(buffer.size()));
-        if (read < 0)
-            throw Error(Error::PathFileAccessError);
-        if (read == 0)
-            break;
-        for (qint64 done = 0; done < read;) {
-            const ssize_t written = ::write(out, buffer.data() + done, size_t(read - done));
-            if (written < 0) {
-                if (errno != EINTR)
-                    WriteFailed(errno);
-                continue;
-            }
-            done += written;
-        }
-    }
+    CopyContents(in.handle(), out);
 }
 
 struct DirSearch {
@@ -199,12 +182,33 @@ void FileCopy(const QString& source, const QString& destination)
     const QFileInfo target(destination);
     if (target.isDir())
         throw Error(Error::PathFileAccessError);
-    RefuseReadOnlyTarget(destination);
     // Copied beside the destination first, so a failed copy leaves the old file as it was.
     SafeWrite write(destination);
+    RefuseReadOnlyTarget(destination);
     copyContents(source, write.create());
     write.place(StoredPermissions(source));
     write.commit();
+}
+
+void CopyContents(int in, int out)
+{
+    std::vector<char> buffer(1 << 16);
+    for (;;) {
+        const ssize_t read = RetryingOnSignal([&] { return int(::read(in, buffer.data(), buffer.size())); });
+        if (read < 0)
+            throw Error(Error::PathFileAccessError);
+        if (read == 0)
+            break;
+        for (ssize_t done = 0; done < read;) {
+            const ssize_t written = ::write(out, buffer.data() + done, size_t(read - done));
+            if (written < 0) {
+                if (errno != EINTR)
+                    WriteFailed(errno);
+                continue;
+            }
+            done += written;
+        }
+    }
 }
 
 void MkDir(const QString& path)

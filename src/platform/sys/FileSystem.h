@@ -36,6 +36,10 @@ void RefuseReadOnlyTarget(const QString& path);
 // read-only attribute of the source. A full disk: 61, the destination as it was.
 void FileCopy(const QString& source, const QString& destination);
 
+// Copies what is left to read of the open file `in` into the open file `out`: a failed read raises 75, a
+// failed write as WriteFailed says, so that a full disk is told as such.
+void CopyContents(int in, int out);
+
 // Makes a folder whose parent exists. Present already: 75; no parent: 76.
 void MkDir(const QString& path);
 

@@ -1,13 +1,15 @@
 #include "platform/sys/SafeWrite.h"
 
 #include "platform/runtime/Error.h"
+#include "platform/sys/FileLock.h"
 #include "platform/sys/FileSystem.h"
 #include "platform/sys/WorkFolder.h"
 
 #include <QFileInfo>
 
 #include <cerrno>
-#include <initializer_list>
+#include <functional>
+#include <stdexcept>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -21,80 +23,181 @@ QByteArray native(const QString& name)
     return QFile::encodeName(name);
 }
 
+// Moments of a write that tests step into (SafeWriteSeam.h in the tests).
+std::function<void(const char*)> g_moment;
+
+void stepIn(const char* moment)
+{
+    if (g_moment)
+        g_moment(moment);
+}
+
 // The names a write of a target uses beside it: the file being written, the target's earlier file while
-// the placed one is not committed, and the note that the target held nothing before it.
+// the placed one is not committed, the note that the target held nothing before it, and the lock that
+// the write holds.
 struct Beside {
     explicit Beside(const QString& name)
         : temporary(QStringLiteral(".") + name + QStringLiteral(".part")),
           kept(QStringLiteral(".") + name + QStringLiteral(".keep")),
-          noneKept(QStringLiteral(".") + name + QStringLiteral(".none"))
+          noneKept(QStringLiteral(".") + name + QStringLiteral(".none")),
+          lock(QStringLiteral(".") + name + QStringLiteral(".writing"))
     {
     }
     QString temporary;
     QString kept;
     QString noneKept;
+    QString lock;
 };
 
-bool present(const Folder& folder, const QString& name, struct stat& found)
+// The target's lock, in the folder that the descriptor holds (whatever its name leads to meanwhile);
+// whoever may write in the folder may take it.
+std::unique_ptr<FileLock> lockOf(const Folder& folder, const QString& name)
 {
-    return folder.stat(name, found);
+    QString reached;
+    try {
+        reached = DescriptorPath(folder.fd());
+    } catch (const runtime::Error&) {
+        reached = folder.path();
+    }
+    return std::make_unique<FileLock>(reached + QLatin1Char('/') + Beside(name).lock, reached);
 }
 
-bool present(const Folder& folder, const QString& name)
+enum class Hold {
+    Locked,   // this write holds the target: what lies beside it is a killed run's, whoever made it
+    Unlocked, // no locks there (no lock service, a read-only folder): only this user's leftovers count
+    Busy,     // another write of the target runs
+    Refused,  // the lock cannot be taken (why: raise())
+};
+
+Hold take(FileLock& lock)
 {
-    struct stat found;
-    return folder.stat(name, found);
+    switch (lock.tryLock(FileLock::Mode::Alone)) {
+    case FileLock::Result::Locked: return Hold::Locked;
+    case FileLock::Result::HeldElsewhere: return Hold::Busy;
+    case FileLock::Result::Unavailable: return Hold::Unlocked;
+    case FileLock::Result::Unusable: return Hold::Refused;
+    case FileLock::Result::Refused: break;
+    }
+    return lock.refusal() == FileLock::Refusal::NoLockService ? Hold::Unlocked : Hold::Refused;
 }
 
-// A note or a kept file counts only as a plain file of this user's own: one another user put there is
-// no note of a run of this user's.
-bool ownNote(const Folder& folder, const QString& name)
+// Why the lock was refused (Hold::Refused).
+[[noreturn]] void raiseRefusal(const FileLock& lock, const Folder& folder, const QString& name)
 {
-    struct stat found;
-    return folder.stat(name, found) && OwnPlainFile(found);
+    switch (lock.refusal()) {
+    case FileLock::Refusal::FolderNotWritable: throw NoNewFiles(folder.path());
+    case FileLock::Refusal::None:
+    case FileLock::Refusal::NotPermitted: throw InTheWay(folder.filePath(Beside(name).lock));
+    default: WriteFailed(lock.systemError());
+    }
 }
 
-// The leftovers of a killed run go; a plain file of one name, or the target's second name that the
-// run kept aside. What else lies there stays, and keeps the next write from its file (InTheWay).
-void removeLeftovers(const Folder& folder, const QString& target, std::initializer_list<QString> names)
+// What a killed run left for the target: its earlier file kept aside goes back under its name (the
+// placed file gives way), a file placed where the target held nothing goes, and the file written and
+// the notes go. `anyones`: the run may have been another user's (the target's lock is held, so no run is
+// live); otherwise only this user's files count. What else lies there stays.
+void undoLeft(const Folder& folder, const QString& name, bool anyones)
 {
-    struct stat targetFile {};
-    const bool hasTarget = folder.stat(target, targetFile);
-    for (const QString& name : names) {
-        struct stat found;
-        if (!folder.stat(name, found))
-            continue;
-        if (hasTarget && S_ISREG(found.st_mode) && found.st_uid == ::geteuid() && SameFile(found, targetFile))
-            ::unlinkat(folder.fd(), native(name).constData(), 0);
+    const Beside beside(name);
+    const auto counts = [&](const struct stat& file) {
+        return S_ISREG(file.st_mode) && (anyones || file.st_uid == ::geteuid());
+    };
+    struct stat target {};
+    const bool hasTarget = folder.stat(name, target);
+    struct stat kept;
+    struct stat note;
+    struct stat written;
+    if (folder.stat(beside.kept, kept) && counts(kept)) {
+        // Kept aside but never replaced: the target is as it was. Replaced by the run's file, or moved
+        // aside for it: its earlier file comes back. A file the run never placed keeps what another put
+        // under the target's name meanwhile.
+        const bool placed = !folder.stat(beside.temporary, written);
+        if (hasTarget && SameFile(kept, target))
+            ::unlinkat(folder.fd(), native(beside.kept).constData(), 0);
+        else if ((placed || !hasTarget) && kept.st_nlink == 1)
+            folder.rename(beside.kept, name);
         else
-            folder.remove(name);
+            folder.remove(beside.kept);
+    } else if (folder.stat(beside.noneKept, note) && counts(note) && note.st_nlink == 1) {
+        // The file placed where there was none: a plain file of the note's maker.
+        if (hasTarget && S_ISREG(target.st_mode) && target.st_nlink == 1 && target.st_uid == note.st_uid)
+            folder.remove(name, &target);
+    }
+    for (const QString& left : {beside.temporary, beside.noneKept}) {
+        struct stat found;
+        if (folder.stat(left, found) && counts(found))
+            folder.remove(left);
     }
 }
 
-// A second name for the target's file while the new one takes its place: a hard link where the file
-// system has them, else a copy. The file kept, as it is under that name.
-struct stat keepAside(const Folder& folder, const QString& target, const QString& kept)
+// The notes of a placed file that stays: its earlier file kept aside and the note that there was none.
+void keepLeft(const Folder& folder, const QString& name, bool anyones)
 {
-    struct stat found {};
-    if (::linkat(folder.fd(), native(target).constData(), folder.fd(), native(kept).constData(), 0) != 0) {
-        const int error = errno;
-        if (error == EEXIST)
-            throw InTheWay(folder.filePath(kept));
-        if (error == ENOSPC || error == EDQUOT || !QFile::copy(folder.filePath(target), folder.filePath(kept)))
-            WriteFailed(error);
+    const Beside beside(name);
+    struct stat target {};
+    const bool hasTarget = folder.stat(name, target);
+    for (const QString& note : {beside.kept, beside.noneKept}) {
+        struct stat found;
+        if (!folder.stat(note, found) || !S_ISREG(found.st_mode) || (!anyones && found.st_uid != ::geteuid()))
+            continue;
+        if (hasTarget && SameFile(found, target))
+            ::unlinkat(folder.fd(), native(note).constData(), 0);
+        else
+            folder.remove(note);
     }
-    folder.stat(kept, found);
-    return found;
 }
 
-// An empty file whose name alone tells something.
-void makeNote(const Folder& folder, const QString& note)
+// Runs `work` on what a killed run left for the target, unless a write of the target runs.
+void onLeftovers(const Folder& folder, const QString& name, void (*work)(const Folder&, const QString&, bool))
 {
-    const int fd = folder.openOrRaise(note, O_WRONLY | O_CREAT | O_EXCL, 0600);
-    ::close(fd);
+    if (!folder.isOpen())
+        return;
+    const std::unique_ptr<FileLock> lock = lockOf(folder, name);
+    const Hold hold = take(*lock);
+    if (hold == Hold::Locked || hold == Hold::Unlocked)
+        work(folder, name, hold == Hold::Locked);
+}
+
+mode_t modeOf(QFile::Permissions permissions)
+{
+    mode_t mode = 0;
+    for (const auto& [permission, bit] : {std::pair{QFile::ReadOwner, S_IRUSR}, {QFile::WriteOwner, S_IWUSR},
+                                          {QFile::ExeOwner, S_IXUSR}, {QFile::ReadGroup, S_IRGRP},
+                                          {QFile::WriteGroup, S_IWGRP}, {QFile::ExeGroup, S_IXGRP},
+                                          {QFile::ReadOther, S_IROTH}, {QFile::WriteOther, S_IWOTH},
+                                          {QFile::ExeOther, S_IXOTH}})
+        if (permissions & permission)
+            mode |= bit;
+    return mode;
+}
+
+// Renames within the folder without replacing anything; where the file system cannot tell, a plain
+// rename (the names are this write's while it holds the target's lock).
+bool renameNew(const Folder& folder, const QString& from, const QString& to)
+{
+    if (folder.rename(from, to, RENAME_NOREPLACE))
+        return true;
+    return errno == EINVAL && folder.rename(from, to);
 }
 
 } // namespace
+
+namespace testing {
+
+void SetSafeWriteMoment(std::function<void(const char*)> call)
+{
+    g_moment = std::move(call);
+}
+
+} // namespace testing
+
+WriteInProgress::WriteInProgress(const QString& target)
+    : Error(PathFileAccessError,
+            QStringLiteral("'%1' is being written at this moment, by this program or another one (the same file "
+                           "saved twice, by you or by another user). Wait until it is written, and try again.")
+                .arg(target))
+{
+}
 
 SafeWrite::SafeWrite(const QString& target) : SafeWrite(Folder::holding(target), QFileInfo(target).fileName()) {}
 
@@ -103,18 +206,45 @@ SafeWrite::SafeWrite(const Folder& folder, const QString& name)
 {
     const Beside beside(name);
     m_temporary = folder.filePath(beside.temporary);
-    m_kept = folder.filePath(beside.kept);
-    m_noneKept = folder.filePath(beside.noneKept);
-    undoKilledRun(m_folder, m_name);
+    if (!m_folder.isOpen()) {
+        if (m_folder.error() == ENOENT || m_folder.error() == ENOTDIR)
+            throw runtime::Error(runtime::Error::PathNotFound);
+        WriteFailed(m_folder.error());
+    }
     requirePlainTarget();
+    m_lock = lockOf(m_folder, name);
+    const Hold hold = take(*m_lock);
+    if (hold == Hold::Busy)
+        throw WriteInProgress(m_target);
+    if (hold == Hold::Refused)
+        raiseRefusal(*m_lock, m_folder, name);
+    if (hold == Hold::Unlocked)
+        m_lock.reset();
+    undoLeft(m_folder, name, hold == Hold::Locked);
+    requirePlainTarget();
+    // What is left at the write's names is no killed run's that could be removed: it is in the way.
+    for (const QString& used : {beside.temporary, beside.kept, beside.noneKept}) {
+        struct stat found;
+        if (m_folder.stat(used, found))
+            throw InTheWay(m_folder.filePath(used));
+    }
 }
 
 void SafeWrite::requirePlainTarget() const
 {
     // Only a plain file is put aside and replaced: never what a link put there leads to.
     struct stat target;
-    if (m_folder.stat(m_name, target) && !S_ISREG(target.st_mode))
+    if (!m_folder.stat(m_name, target))
+        return;
+    if (!S_ISREG(target.st_mode))
         throw InTheWay(m_target);
+    // In a folder with the sticky bit only the owner of a file, or of the folder, may put another in
+    // its place.
+    if (const std::optional<OnlyOwnersRemove> owners = OnlyOwnersMayRemove(m_target, target))
+        throw runtime::Error(runtime::Error::PathFileAccessError,
+                             QStringLiteral("'%1' belongs to the user %2, and you may not put another file in its "
+                                            "place. %3, or write another file.")
+                                 .arg(m_target, UserName(target.st_uid), OnlyOwnersRemoveText(*owners)));
 }
 
 void SafeWrite::undoKilledRun(const QString& target)
@@ -124,18 +254,7 @@ void SafeWrite::undoKilledRun(const QString& target)
 
 void SafeWrite::undoKilledRun(const Folder& folder, const QString& name)
 {
-    const Beside beside(name);
-    // The file being written still under its own name: the run was killed before it placed it, and the
-    // target is as it was. Otherwise a note beside the target tells that the run placed its file and
-    // never committed it.
-    if (!present(folder, beside.temporary)) {
-        struct stat placed;
-        if (ownNote(folder, beside.kept))
-            folder.rename(beside.kept, name);
-        else if (ownNote(folder, beside.noneKept) && present(folder, name, placed) && OwnPlainFile(placed))
-            folder.remove(name, &placed);
-    }
-    removeLeftovers(folder, name, {beside.temporary, beside.kept, beside.noneKept});
+    onLeftovers(folder, name, undoLeft);
 }
 
 void SafeWrite::keepKilledRun(const QString& target)
@@ -145,112 +264,194 @@ void SafeWrite::keepKilledRun(const QString& target)
 
 void SafeWrite::keepKilledRun(const Folder& folder, const QString& name)
 {
-    // Only the notes of a placed file: a file under its own name may be one that another program is
-    // writing, and the next write of the target removes one that a killed run left.
-    const Beside beside(name);
-    removeLeftovers(folder, name, {beside.kept, beside.noneKept});
+    // Only the notes of a placed file: a file under its own name that a killed run wrote is removed by the
+    // next write of the target.
+    onLeftovers(folder, name, keepLeft);
 }
 
 SafeWrite::~SafeWrite()
 {
     if (!m_committed)
         restore();
+    m_lock.reset();
     if (m_fd >= 0)
         ::close(m_fd);
 }
 
 int SafeWrite::create()
 {
-    if (m_fd < 0)
-        m_fd = m_folder.openOrRaise(Beside(m_name).temporary, O_RDWR | O_CREAT | O_EXCL, 0600);
+    if (m_fd >= 0)
+        return m_fd;
+    const QString name = Beside(m_name).temporary;
+    constexpr int flags = O_RDWR | O_CREAT | O_EXCL;
+    struct stat made;
+    int fd = m_folder.open(name, flags, 0666, &made);
+    if (fd < 0 && (errno == EACCES || errno == EPERM))
+        throw NoNewFiles(m_folder.path());
+    if (fd < 0)
+        fd = m_folder.openOrRaise(name, flags, 0666, &made);
+    // Made as any new file of the process (its umask, the folder's default rights), which a new target
+    // takes; the user's alone until it is placed.
+    m_newFileMode = made.st_mode & 0777;
+    if (::fchmod(fd, S_IRUSR | S_IWUSR) != 0) {
+        const int error = errno;
+        m_folder.remove(name, &made);
+        ::close(fd);
+        WriteFailed(error);
+    }
+    m_fd = fd;
     return m_fd;
+}
+
+bool SafeWrite::createFromTarget()
+{
+    const int out = create();
+    const int in = m_folder.open(m_name, O_RDONLY);
+    if (in < 0 && errno == ENOENT)
+        return false;
+    const int source = in >= 0 ? in : m_folder.openOrRaise(m_name, O_RDONLY);
+    struct Closed {
+        int fd;
+        ~Closed() { ::close(fd); }
+    } closed{source};
+    CopyContents(source, out);
+    return true;
+}
+
+void SafeWrite::adopt(const QString& name)
+{
+    if (m_fd >= 0)
+        throw std::logic_error("SafeWrite::adopt after create");
+    struct stat made;
+    const int fd = m_folder.openOrRaise(name, O_RDONLY, 0, &made);
+    if (made.st_uid != ::geteuid()) {
+        ::close(fd);
+        throw InTheWay(m_folder.filePath(name));
+    }
+    if (!renameNew(m_folder, name, Beside(m_name).temporary)) {
+        const int error = errno;
+        ::close(fd);
+        if (error == EEXIST)
+            throw InTheWay(m_temporary);
+        WriteFailed(error);
+    }
+    m_fd = fd;
+    m_newFileMode = made.st_mode & 0777;
 }
 
 void SafeWrite::place()
 {
+    struct stat found;
     if (isWorkFile(m_target))
-        place(QFile::ReadOwner | QFile::WriteOwner);
-    else if (present(m_folder, m_name))
-        place(StoredPermissions(m_target));
+        placeWith(S_IRUSR | S_IWUSR);
+    else if (m_keepPermissions && m_fd >= 0 && ::fstat(m_fd, &found) == 0)
+        placeWith(found.st_mode & 0777);
+    else if (m_folder.stat(m_name, found))
+        placeWith(found.st_mode & 0777);
     else
-        place(StoredPermissions(m_temporary));
+        placeWith(m_newFileMode);
 }
 
 void SafeWrite::place(QFile::Permissions permissions)
 {
+    placeWith(modeOf(permissions));
+}
+
+void SafeWrite::placeWith(mode_t mode)
+{
     if (m_placed)
         return;
     const Beside beside(m_name);
-    // The file written, as a plain file of this user's own under its name: never what another user put
-    // there in its place.
+    // The file written, as the plain file of one name that this write made, or else a plain file of this
+    // user's own, under its name: never what another user put there in its place.
     struct stat written;
-    if (m_fd < 0)
+    const bool made = m_fd >= 0;
+    if (!made)
         m_fd = m_folder.openOrRaise(beside.temporary, O_RDONLY, 0, &written);
     else if (::fstat(m_fd, &written) != 0)
         WriteFailed(errno);
     struct stat named;
-    if (!m_folder.stat(beside.temporary, named) || !SameFile(named, written) || !OwnPlainFile(named))
+    if (!m_folder.stat(beside.temporary, named) || !SameFile(named, written) ||
+        !(made ? S_ISREG(named.st_mode) && named.st_nlink == 1 : OwnPlainFile(named)))
         throw InTheWay(m_temporary);
     if (::fsync(m_fd) != 0)
         WriteFailed(errno);
-    mode_t mode = 0;
-    for (const auto& [permission, bit] : {std::pair{QFile::ReadOwner, S_IRUSR}, {QFile::WriteOwner, S_IWUSR},
-                                          {QFile::ExeOwner, S_IXUSR}, {QFile::ReadGroup, S_IRGRP},
-                                          {QFile::WriteGroup, S_IWGRP}, {QFile::ExeGroup, S_IXGRP},
-                                          {QFile::ReadOther, S_IROTH}, {QFile::WriteOther, S_IWOTH},
-                                          {QFile::ExeOther, S_IXOTH}})
-        if (permissions & permission)
-            mode |= bit;
     if (::fchmod(m_fd, mode) != 0)
         WriteFailed(errno);
     requirePlainTarget();
-    m_hadTarget = present(m_folder, m_name);
-    if (m_hadTarget)
-        m_keptFile = keepAside(m_folder, m_name, beside.kept);
-    else
-        makeNote(m_folder, beside.noneKept);
-    const QString& note = m_hadTarget ? beside.kept : beside.noneKept;
-    if (!m_folder.rename(beside.temporary, m_name)) {
-        const int error = errno;
-        ::unlinkat(m_folder.fd(), native(note).constData(), 0);
-        WriteFailed(error);
+    struct stat earlier;
+    if (m_folder.stat(m_name, earlier)) {
+        // A second name for the target's file while the new one takes its place: a hard link where the file
+        // system gives one; else the file itself moves aside for the moment the new one takes its name.
+        if (::linkat(m_folder.fd(), native(m_name).constData(), m_folder.fd(), native(beside.kept).constData(), 0) !=
+            0) {
+            const int error = errno;
+            if (error == EEXIST)
+                throw InTheWay(m_folder.filePath(beside.kept));
+            if (error == ENOSPC || error == EDQUOT || !renameNew(m_folder, m_name, beside.kept))
+                WriteFailed(error == ENOSPC || error == EDQUOT ? error : errno);
+        }
+        m_keptAside = m_folder.stat(beside.kept, m_keptFile);
+    } else {
+        ::close(m_folder.openOrRaise(beside.noneKept, O_WRONLY | O_CREAT | O_EXCL, 0600));
+        m_noted = true;
     }
+    stepIn("kept aside");
+    if (!m_folder.rename(beside.temporary, m_name))
+        WriteFailed(errno); // the destructor gives the target back
     m_placed = true;
-    m_folder.flush();
+    stepIn("placed");
+    m_folder.flush(m_fd);
 }
 
 void SafeWrite::commit()
 {
     place();
     const Beside beside(m_name);
-    if (m_hadTarget)
+    struct stat placed;
+    struct stat named;
+    const bool stayed = ::fstat(m_fd, &placed) == 0 && m_folder.stat(m_name, named) && SameFile(placed, named);
+    if (m_keptAside)
         m_folder.remove(beside.kept, &m_keptFile);
-    else
+    else if (m_noted)
         m_folder.remove(beside.noneKept);
     m_committed = true;
+    stepIn("notes removed");
+    m_lock.reset();
+    if (!stayed)
+        throw runtime::Error(runtime::Error::PathFileAccessError,
+                             QStringLiteral("'%1' no longer holds the file written: another program replaced or "
+                                            "removed it meanwhile. Write it again.")
+                                 .arg(m_target));
 }
 
 void SafeWrite::restore() noexcept
 {
     const Beside beside(m_name);
-    if (m_placed) {
-        if (m_hadTarget) {
+    struct stat written {};
+    const bool open = m_fd >= 0 && ::fstat(m_fd, &written) == 0;
+    struct stat named {};
+    const bool hasTarget = m_folder.stat(m_name, named);
+    const bool placedThere = m_placed && open && hasTarget && SameFile(named, written);
+    if (m_keptAside) {
+        // Never replaced, or replaced by this write's file, or moved aside for it: the earlier file comes
+        // back. Replaced by something else meanwhile: that stays.
+        if (hasTarget && SameFile(named, m_keptFile))
+            m_folder.remove(beside.kept, &m_keptFile);
+        else if (placedThere || !hasTarget)
             m_folder.rename(beside.kept, m_name);
-        } else {
-            struct stat placed;
-            if (m_fd >= 0 && ::fstat(m_fd, &placed) == 0)
-                m_folder.remove(m_name, &placed);
-            m_folder.remove(beside.noneKept);
-        }
-        m_placed = false;
+        else
+            m_folder.remove(beside.kept, &m_keptFile);
+    } else if (m_noted) {
+        if (placedThere)
+            m_folder.remove(m_name, &written);
+        m_folder.remove(beside.noneKept);
     }
-    struct stat written;
-    if (m_fd >= 0 && ::fstat(m_fd, &written) == 0)
+    m_placed = false;
+    if (open)
         m_folder.remove(beside.temporary, &written);
-    else if (ownNote(m_folder, beside.temporary))
-        m_folder.remove(beside.temporary);
     try {
-        m_folder.flush();
+        m_folder.flush(m_fd);
     } catch (const runtime::Error&) { // the folder's entries then reach the disk with its next flush
     }
 }

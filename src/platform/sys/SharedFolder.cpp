@@ -187,6 +187,37 @@ bool IsInTheWay(int error)
 
 InTheWay::InTheWay(const QString& path) : Error(PathFileAccessError, InTheWayText(path)) {}
 
+namespace {
+
+QString noNewFilesText(const QString& folder)
+{
+    struct stat found {};
+    if (::stat(native(folder).constData(), &found) == 0 && found.st_uid != ::geteuid())
+        return QStringLiteral("'%1' is a folder of the user %2 in which you may not make files. Ask the user %2 to let "
+                              "you write in it, or to remove it where the program made it, and try again.")
+            .arg(folder, UserName(found.st_uid));
+    return QStringLiteral("'%1' is a folder in which you may not make files. Give yourself the right to write in it, "
+                          "and try again.")
+        .arg(folder);
+}
+
+} // namespace
+
+NoNewFiles::NoNewFiles(const QString& folder) : Error(PathFileAccessError, noNewFilesText(folder)) {}
+
+QString DescriptorPath(int fd)
+{
+    const QString path = QStringLiteral("/proc/self/fd/%1").arg(fd);
+    struct stat opened;
+    struct stat reached;
+    if (fd < 0 || ::fstat(fd, &opened) != 0 || ::stat(native(path).constData(), &reached) != 0 ||
+        !SameFile(opened, reached))
+        throw runtime::Error(runtime::Error::PathFileAccessError,
+                             QStringLiteral("Path/File access error: the system gives no path to an open file "
+                                            "(/proc is not mounted)."));
+    return path;
+}
+
 Folder::~Folder()
 {
     if (m_fd >= 0)
@@ -436,8 +467,11 @@ void Folder::flush(int fileIn) const
         throw runtime::Error(runtime::Error::PathFileAccessError);
     if (::fsync(m_fd) == 0)
         return;
-    if (errno != EBADF) // a descriptor of a folder opened only to reach its names
-        WriteFailed(errno);
+    const int error = errno;
+    const int flags = ::fcntl(m_fd, F_GETFL);
+    if (error != EBADF || flags < 0 || !(flags & O_PATH))
+        WriteFailed(error);
+    // A folder this user may not list, held only to reach its names (at()).
     if (fileIn >= 0 && ::syncfs(fileIn) != 0)
         WriteFailed(errno);
 }

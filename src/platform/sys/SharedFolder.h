@@ -72,6 +72,18 @@ bool GiveRightsBeside(int fd, const RightsBeside& rights, Holds holds);
 // Whether a file already gives every user of the database what those rights give.
 bool ServesRightsBeside(const struct stat& file, const RightsBeside& rights);
 
+// Run-time error 75 for a folder in which this user may not make files: its description names the
+// folder and its owner, and says what to do.
+class NoNewFiles : public runtime::Error {
+public:
+    explicit NoNewFiles(const QString& folder);
+};
+
+// A path that leads to the open file or folder itself, through the process's table of open files,
+// whatever lies at its name meanwhile: for a library that opens files by their paths only. Raises 75
+// where the system gives no such path.
+QString DescriptorPath(int fd);
+
 // A plain file of this user's own with one name: the only kind of file at a name beside a database that
 // the program takes as its own (a marker, a backup, a lock file to correct).
 bool OwnPlainFile(const struct stat& file);

@@ -11,7 +11,8 @@ class Workbook;
 class Worksheet;
 
 // Writes the workbook as .xlsx to a temporary file beside the path and moves it into place,
-// so a failure leaves nothing at the path. Throws Error 1004.
+// so a failure leaves nothing at the path. Throws Error 1004; 61 for a full disk; 75 where something
+// in the way or another write of the file keeps it from being written, its description naming that.
 void WriteXlsx(const Workbook& book, const QString& path);
 // Fill an empty workbook from a file; throw Error 1004 for a corrupt or protected file (every
 // malformed file ends in CorruptFile's error).

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <limits>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <xlsxwriter.h>
 
 namespace quorvel::xl {
@@ -454,10 +455,10 @@ bool xmlPartComplete(const std::string& head, const std::string& tail)
 // The library builds each part of the package in a temporary file and does not check those writes:
 // on a full disk a part comes out cut short, or empty, in a package it reports as written. Every XML
 // part must be whole and every picture as long as one handed to the library.
-bool packageComplete(const QString& file, const std::vector<qsizetype>& pictureSizes)
+bool packageComplete(int file, const std::vector<qsizetype>& pictureSizes)
 {
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly))
+    QFile in;
+    if (::lseek(file, 0, SEEK_SET) != 0 || !in.open(file, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
         return false;
     try {
         ZipPackage zip(in.readAll());
@@ -494,9 +495,11 @@ bool packageComplete(const QString& file, const std::vector<qsizetype>& pictureS
 }
 
 // Writes the package of the workbook into file (the target's path named in errors).
-void writePackage(const Workbook& book, const QString& file, const QString& path)
+// Writes the package into the open file: the library opens it by a path that leads to the descriptor
+// itself, never by a name in the target's folder.
+void writePackage(const Workbook& book, int file, const QString& path)
 {
-    const QByteArray filePath = QFile::encodeName(file);
+    const QByteArray filePath = QFile::encodeName(sys::DescriptorPath(file));
     Workbook& b = const_cast<Workbook&>(book);
     bool pictures = false;
     for (int i = 1; i <= b.worksheetCount() && !pictures; ++i)
@@ -543,9 +546,14 @@ void WriteXlsx(const Workbook& book, const QString& path)
         // Written beside the target and put in its place only when whole: a failure leaves the target
         // as it was.
         sys::SafeWrite write(target.absoluteFilePath());
-        writePackage(book, write.path(), path);
+        writePackage(book, write.create(), path);
         write.commit();
     } catch (const runtime::Error& e) {
+        // What keeps the file from being written, named (something in the way, another write of it), is
+        // told as it is.
+        if (e.number() == runtime::Error::PathFileAccessError &&
+            e.description() != runtime::Error::standardDescription(runtime::Error::PathFileAccessError))
+            throw Error(e.number(), e.description());
         throw fileNotWritten(path, e.number() == runtime::Error::DiskFull ? ENOSPC : 0);
     }
 }

@@ -326,6 +326,48 @@ TEST(XlRoundTrip, ShortDatesAreSavedAsTheBuiltInDateFormats)
     EXPECT_EQ(back->worksheet(1).value(1, 1), QVariant(QDate(2024, 1, 31)));
 }
 
+// Another member puts a link at the save's work name to a file of the user's own: the save, of a new
+// file or over an earlier one, is refused with a text that names the link, and neither the user's file
+// nor the target changes.
+TEST(XlRoundTrip, ALinkAtTheSavesWorkNameIsRefusedAndNotWrittenThrough)
+{
+    QTemporaryDir dir;
+    const QString own = dir.filePath(QStringLiteral("own.txt"));
+    const QString target = dir.filePath(QStringLiteral("spir.xlsx"));
+    const QString link = dir.filePath(QStringLiteral(".spir.xlsx.part"));
+    const auto bytes = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    };
+    auto book = Workbook::Add();
+    book->worksheet(1).range(QStringLiteral("A1")).setValue(1);
+    for (const bool earlier : {false, true}) {
+        SCOPED_TRACE(earlier ? "over an earlier file" : "a new file");
+        if (earlier)
+            book->saveCopyAs(target);
+        const QByteArray before = bytes(target);
+        {
+            QFile file(own);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write("mine");
+        }
+        ASSERT_TRUE(QFile::link(own, link));
+        try {
+            book->saveCopyAs(target);
+            ADD_FAILURE() << "saved";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.number(), 75);
+            EXPECT_EQ(e.description(),
+                      QStringLiteral("'%1' is a symbolic link, which the program does not use in its place: another "
+                                     "user may have put it there. Remove it or move it elsewhere, and try again.")
+                          .arg(link));
+        }
+        EXPECT_EQ(bytes(own), QByteArray("mine"));
+        EXPECT_EQ(bytes(target), before);
+        ASSERT_TRUE(QFile::remove(link));
+    }
+}
+
 TEST(XlRoundTrip, FailedSaveLeavesNoFileAndReportsError1004)
 {
     QTemporaryDir dir;
