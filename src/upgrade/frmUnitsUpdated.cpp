@@ -5,6 +5,7 @@
 #include "app/TextHelpers.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "platform/sys/SafeWrite.h"
 #include "platform/sys/TextFile.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
@@ -134,12 +135,14 @@ QList<QStringList> ReadUnitsUpdated(db::Database& database)
 
 void ExportUnitsUpdated(const QList<QStringList>& units, const QString& path)
 {
-    sys::TextFileWriter file(path);
+    sys::SafeWrite safe(path);
+    sys::TextFileWriter file(safe.create());
     file.print(QStringLiteral("Projectname ; SPIR ; Equipment ; SerialNumber ; TAGnumber ; Functional_Location"));
     file.print(QString());
     for (const QStringList& unit : units)
         file.print(unit.join(QStringLiteral(" ; ")));
     file.close();
+    safe.commit();
 }
 
 } // namespace quorvel

@@ -1,5 +1,7 @@
 #include "app/ImportLog.h"
+#include "platform/runtime/Error.h"
 #include "support/ErrorNumber.h"
+#include "support/Planted.h"
 #include "support/ScopedClock.h"
 #include "support/ScopedLocale.h"
 #include "support/TempFolder.h"
@@ -117,4 +119,30 @@ TEST_F(ImportLogTest, ALogThatCannotBeCreatedRaisesTheRunTimeError)
     QFile(locked).open(QIODevice::WriteOnly);
     QFile::setPermissions(locked, QFile::ReadOwner);
     EXPECT_EQ(errorNumberOf([&] { ImportLog(importFile, ImportKind::SpareParts); }), 75);
+}
+
+// The log lies beside the imported file, in a folder that others may share: what another member put at
+// its name is refused, named, and never written through.
+TEST_F(ImportLogTest, WhatLiesAtTheLogsNameIsRefusedAndNeverWrittenThrough)
+{
+    const QString own = temp.filePath(QStringLiteral("own.txt"));
+    const QString at = ImportLog::pathFor(importFile);
+    for (const test::Planted planted : test::kEveryPlanted) {
+        SCOPED_TRACE(test::PlantedIs(planted).toStdString());
+        test::WriteOwn(own);
+        test::Plant(planted, at, own);
+        QString said;
+        try {
+            ImportLog log(importFile, ImportKind::SpareParts);
+        } catch (const runtime::Error& e) {
+            said = QString::number(e.number()) + QStringLiteral(": ") + e.description();
+        }
+        EXPECT_EQ(said.toStdString(),
+                  QStringLiteral("75: '%1' is %2, which the program does not use in its place: another user may have "
+                                 "put it there. Remove it or move it elsewhere, and try again.")
+                      .arg(at, test::PlantedIs(planted))
+                      .toStdString());
+        EXPECT_EQ(contents(own), QByteArray("mine"));
+        test::Unplant(at);
+    }
 }

@@ -3,6 +3,7 @@
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/sys/FileSystem.h"
+#include "platform/sys/SharedFolder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace quorvel::sys {
@@ -97,25 +99,37 @@ QByteArray toWindows1252(const QString& text)
     return bytes;
 }
 
-TextFileWriter::TextFileWriter(const QString& path, Mode mode) : file_(path)
+namespace {
+
+// The file at the path, opened to write: never through a link, nor into a pipe or another file's second
+// name, that someone put at its name (a log beside a file in a folder that others share). Read-only is
+// the owner's write permission, also where the process could write regardless.
+int openToWrite(const QString& path, TextFileWriter::Mode mode)
 {
     const QFileInfo info(path);
     if (!info.absoluteDir().exists())
         throw Error(Error::PathNotFound);
-    if (info.isDir() || (info.exists() && !(info.permissions() & QFile::WriteOwner)))
-        throw Error(Error::PathFileAccessError);
-    // The writer buffers the encoded bytes itself.
-    const QIODevice::OpenMode openMode = QIODevice::WriteOnly | QIODevice::Unbuffered |
-                                         (mode == Mode::Append ? QIODevice::Append : QIODevice::Truncate);
-    errno = 0;
-    if (!file_.open(openMode))
-        WriteFailed(errno); // a disk too full to hold one more file: 61
-    buffer_.reserve(kChunk + 1024);
+    struct stat found;
+    const int fd = Folder::holding(path).openOrRaise(
+        info.fileName(), O_WRONLY | O_CREAT | (mode == TextFileWriter::Mode::Append ? O_APPEND : 0), 0666, &found);
+    if (!(found.st_mode & S_IWUSR) || (mode == TextFileWriter::Mode::Output && ::ftruncate(fd, 0) != 0)) {
+        const int error = (found.st_mode & S_IWUSR) ? errno : EACCES;
+        ::close(fd);
+        WriteFailed(error); // a disk too full to hold one more file: 61
+    }
+    return fd;
 }
 
-TextFileWriter::TextFileWriter(int fd)
+} // namespace
+
+TextFileWriter::TextFileWriter(const QString& path, Mode mode) : TextFileWriter(openToWrite(path, mode), true) {}
+
+TextFileWriter::TextFileWriter(int fd) : TextFileWriter(fd, false) {}
+
+TextFileWriter::TextFileWriter(int fd, bool adopted)
 {
-    const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    // The writer buffers the encoded bytes itself.
+    const int own = adopted ? fd : ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
     errno = 0;
     if (own < 0 || !file_.open(own, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
         const int error = errno;

@@ -44,6 +44,8 @@ public:
     void close();
 
 private:
+    // Writes into the open file: the descriptor itself where adopted (closed with the writer), else a copy.
+    TextFileWriter(int fd, bool adopted);
     void write(QStringView text);
     bool writeBuffer(); // hands the buffer to the file; false when the file took less
 

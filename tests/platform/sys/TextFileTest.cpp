@@ -7,6 +7,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
+#include <fcntl.h>
+#include <unistd.h>
 #include <iconv.h>
 
 using namespace quorvel;
@@ -193,16 +196,20 @@ TEST_F(TextFileTest, FullDiskIsErrorSixtyOne)
 {
     if (!QFileInfo(QStringLiteral("/dev/full")).isWritable())
         GTEST_SKIP() << "no /dev/full";
-    // The bytes reach the disk when the buffer is written out: at the latest on close.
-    EXPECT_EQ(errorNumberOf([] {
-                  TextFileWriter file(QStringLiteral("/dev/full"));
+    // The bytes reach the disk when the buffer is written out: at the latest on close. (A device is no
+    // file to write by its name: the device is handed over open.)
+    const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(full, 0);
+    const auto closed = qScopeGuard([full] { ::close(full); });
+    EXPECT_EQ(errorNumberOf([&] {
+                  TextFileWriter file(full);
                   for (int i = 0; i < 10000; ++i)
                       file.print(QStringLiteral("0030;a line of a record;"));
                   file.close();
               }),
               runtime::Error::DiskFull);
-    EXPECT_EQ(errorNumberOf([] {
-                  TextFileWriter file(QStringLiteral("/dev/full"));
+    EXPECT_EQ(errorNumberOf([&] {
+                  TextFileWriter file(full);
                   file.print(QStringLiteral("short"));
                   file.close();
               }),
