@@ -285,6 +285,8 @@ int main(int argc, char** argv)
         if (arguments.size() == 3 && arguments[1].startsWith(QStringLiteral("--make-copy="))) {
             const QString path = bench::MakeInstallation(arguments[2]);
             bench::spircopy::Fill(path, arguments[1].section(QLatin1Char('='), 1).toInt());
+            // The program starts with the overview.
+            db::Database::open(path)->execute(QStringLiteral("INSERT INTO DEFAULTS (SupplierCompany) VALUES (1)"));
             return 0;
         }
         if (arguments.size() == 3 && arguments[1].startsWith(QStringLiteral("--run=")))
