@@ -4,7 +4,8 @@
 // Run as it stands, the two are measured alternately (random interleaving, 9 repetitions); compare
 // the medians.
 // The same conversion from the old database written as a legacy Jet 3 file, as an old installation
-// keeps it: the file read whole through the legacy reader, then copied.
+// keeps it and the program converts it: the file opened (read whole through the legacy reader), then
+// copied from what the open read.
 // Peak memory: `convert_database --peak-rss=SPIRS` makes a source of SPIRS SPIRs in a child process,
 // converts it once and prints the process's peak resident size (run it for 100 and 1000).
 // `convert_database --make-jet-source=SPIRS PATH` writes such a legacy Jet file of SPIRS SPIRs at PATH,
@@ -116,7 +117,8 @@ void ProgramConversionOf1000SpirsFromAJetFile(benchmark::State& state)
         state.PauseTiming();
         f.freshTarget();
         state.ResumeTiming();
-        const auto source = JetFileSource(f.jetSource());
+        // Opened, then converted from what the open read, as the program converts an old file.
+        const auto source = DatabaseSource(db::Database::open(f.jetSource()));
         if (!ConvertFrom(*source, f.target()))
             state.SkipWithError("the conversion failed");
     }
