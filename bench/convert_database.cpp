@@ -9,7 +9,9 @@
 // Peak memory: `convert_database --peak-rss=SPIRS` makes a source of SPIRS SPIRs in a child process,
 // converts it once and prints the process's peak resident size (run it for 100 and 1000).
 // `convert_database --make-jet-source=SPIRS PATH` writes such a legacy Jet file of SPIRS SPIRs at PATH,
-// to open and convert in the program.
+// to open and convert in the program; `convert_database --make-source=SPIRS OLD` the old database
+// itself, and `convert_database --jet-from OLD PATH [CODEPAGE]` writes an old database (changed as a
+// test needs it) as a legacy Jet file, its text in that Windows code page (1252 where none is given).
 #include "BenchSupport.h"
 #include "platform/db/Database.h"
 #include "schema/NewDatabase.h"
@@ -194,6 +196,10 @@ int main(int argc, char** argv)
         }
         if (arguments.size() == 3 && arguments[1].startsWith(QStringLiteral("--make-jet-source="))) {
             MakeJetSource(arguments[2], arguments[1].section(QLatin1Char('='), 1).toInt());
+            return 0;
+        }
+        if (arguments.size() >= 4 && arguments.size() <= 5 && arguments[1] == QStringLiteral("--jet-from")) {
+            test::WriteJetFile(arguments[2], arguments[3], arguments.value(4).toInt());
             return 0;
         }
         if (arguments.size() == 2 && arguments[1].startsWith(QStringLiteral("--peak-rss=")))
