@@ -4,11 +4,14 @@
 // Run as it stands, the two are measured alternately (random interleaving, 9 repetitions); compare
 // the medians.
 // The same conversion from the old database written as a legacy Jet 3 file, as an old installation
-// keeps it: the file read whole through the legacy reader, then copied.
+// keeps it and the program converts it: the file opened (read whole through the legacy reader), then
+// copied from what the open read.
 // Peak memory: `convert_database --peak-rss=SPIRS` makes a source of SPIRS SPIRs in a child process,
 // converts it once and prints the process's peak resident size (run it for 100 and 1000).
 // `convert_database --make-jet-source=SPIRS PATH` writes such a legacy Jet file of SPIRS SPIRs at PATH,
-// to open and convert in the program.
+// to open and convert in the program; `convert_database --make-source=SPIRS OLD` the old database
+// itself, and `convert_database --jet-from OLD PATH [CODEPAGE]` writes an old database (changed as a
+// test needs it) as a legacy Jet file, its text in that Windows code page (1252 where none is given).
 #include "BenchSupport.h"
 #include "platform/db/Database.h"
 #include "schema/NewDatabase.h"
@@ -116,7 +119,8 @@ void ProgramConversionOf1000SpirsFromAJetFile(benchmark::State& state)
         state.PauseTiming();
         f.freshTarget();
         state.ResumeTiming();
-        const auto source = JetFileSource(f.jetSource());
+        // Opened, then converted from what the open read, as the program converts an old file.
+        const auto source = DatabaseSource(db::Database::open(f.jetSource()));
         if (!ConvertFrom(*source, f.target()))
             state.SkipWithError("the conversion failed");
     }
@@ -192,6 +196,10 @@ int main(int argc, char** argv)
         }
         if (arguments.size() == 3 && arguments[1].startsWith(QStringLiteral("--make-jet-source="))) {
             MakeJetSource(arguments[2], arguments[1].section(QLatin1Char('='), 1).toInt());
+            return 0;
+        }
+        if (arguments.size() >= 4 && arguments.size() <= 5 && arguments[1] == QStringLiteral("--jet-from")) {
+            test::WriteJetFile(arguments[2], arguments[3], arguments.value(4).toInt());
             return 0;
         }
         if (arguments.size() == 2 && arguments[1].startsWith(QStringLiteral("--peak-rss=")))

@@ -1,6 +1,7 @@
-// The conversion of a legacy Jet file on any bytes that announce one: the file is read through the
-// legacy source, every table it holds is walked row by row as the source hands the rows out, and
-// the conversion copies it into a fresh copy of the template database. Message boxes answer OK.
+// The conversion of a legacy Jet file on any bytes that announce one: the file is opened as a database,
+// what the open read is taken through the legacy source, every table it holds is walked row by row as
+// the source hands the rows out, and the conversion copies it into a fresh copy of the template
+// database. Message boxes answer OK.
 // A finding is a crash, a sanitizer's report, an error other than the engine's or the program's
 // own, or a conversion that failed and still changed the target.
 
@@ -99,7 +100,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString path = fuzz::scratchFile(data, size, QStringLiteral("mdb"));
     std::unique_ptr<LegacySource> source;
     try {
-        source = JetFileSource(path);
+        // As the program converts the database it opened: from what the open read.
+        source = DatabaseSource(db::Database::open(path));
     } catch (const db::Error&) {
         return 0;
     }

@@ -324,9 +324,7 @@ bool ConvertFrom(LegacySource& source, const QString& target, QString* failure)
 
 bool ConvertDatabase(const QString& target, QString* failure)
 {
-    db::Database& current = *cdata().dbCurrent;
-    const std::unique_ptr<LegacySource> source =
-        current.isLegacy() ? JetFileSource(current.path()) : DatabaseSource(cdata().dbCurrent);
+    const std::unique_ptr<LegacySource> source = DatabaseSource(cdata().dbCurrent);
     return ConvertFrom(*source, target, failure);
 }
 

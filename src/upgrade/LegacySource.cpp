@@ -69,22 +69,33 @@ private:
     std::unique_ptr<QTemporaryDir> m_folder;
 };
 
+// The tables of the legacy file at path, which `fill` writes into a new scratch database (its path given)
+// in a temporary folder.
+std::unique_ptr<LegacySource> ScratchSource(const QString& path, const std::function<void(const QString&)>& fill)
+{
+    auto folder = std::make_unique<QTemporaryDir>(QDir::temp().filePath(QStringLiteral("quorvel-conversion-XXXXXX")));
+    const QString scratch = folder->filePath(QStringLiteral("scratch.db"));
+    fill(scratch);
+    return std::make_unique<JetTables>(std::move(folder), db::Database::open(scratch, true), path);
+}
+
 } // namespace
 
 std::unique_ptr<LegacySource> DatabaseSource(std::shared_ptr<db::Database> database)
 {
-    if (database->isLegacy())
-        return JetFileSource(database->path());
     const QString path = database->path();
-    return std::make_unique<DatabaseTables>(std::move(database), path);
+    if (!database->isLegacy())
+        return std::make_unique<DatabaseTables>(std::move(database), path);
+    // What the open read stands for the file while no one has written it since; otherwise it is read again.
+    if (!database->legacyFileUnchanged())
+        return JetFileSource(path);
+    return ScratchSource(path, [&](const QString& scratch) { database->compactInto(scratch); });
 }
 
 std::unique_ptr<LegacySource> JetFileSource(const QString& path)
 {
-    auto folder = std::make_unique<QTemporaryDir>(QDir::temp().filePath(QStringLiteral("quorvel-conversion-XXXXXX")));
-    auto scratch = db::Database::create(folder->filePath(QStringLiteral("scratch.db")));
-    db::readJetFile(path, scratch->handle());
-    return std::make_unique<JetTables>(std::move(folder), std::move(scratch), path);
+    return ScratchSource(
+        path, [&](const QString& scratch) { db::readJetFile(path, db::Database::create(scratch)->handle()); });
 }
 
 } // namespace quorvel

@@ -34,7 +34,8 @@ public:
                             const std::function<void(const QVariantList&)>& row) = 0;
 };
 
-// The tables of an open database (of a legacy one, through a scratch copy as JetFileSource reads it).
+// The tables of an open database; of a legacy one, through a scratch copy of what its open read, or, where
+// its file was written since, as JetFileSource reads it.
 std::unique_ptr<LegacySource> DatabaseSource(std::shared_ptr<db::Database> database);
 
 // The tables of a legacy Jet file, read first into a scratch database in a temporary folder (removed

@@ -1,6 +1,7 @@
 #include "support/LegacyJetFile.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/JetFile.h"
 #include "platform/db/RowReader.h"
 #include "platform/db/Schema.h"
 #include "platform/db/Values.h"
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <iconv.h>
 #include <stdexcept>
 #include <vector>
 
@@ -152,7 +154,8 @@ double daysOf(const QVariant& value)
 
 // A table's definition, over as many pages as it needs: its header on the first, the rest going on
 // after the 8 bytes of each further page's own.
-void writeDefinition(Pages& pages, quint32 first, quint32 rows, const std::vector<Column>& columns, quint32 usageMap)
+void writeDefinition(Pages& pages, quint32 first, quint32 rows, const std::vector<Column>& columns, quint32 usageMap,
+                     int codePage)
 {
     QByteArray d(43, '\0');
     int variable = 0;
@@ -180,7 +183,7 @@ void writeDefinition(Pages& pages, quint32 first, quint32 rows, const std::vecto
         d += entry;
     }
     for (const Column& c : columns) {
-        const QByteArray name = sys::toWindows1252(c.name);
+        const QByteArray name = JetText(c.name, codePage);
         d += char(name.size()) + name;
     }
     d += le<quint16>(0xffff);
@@ -265,25 +268,36 @@ QByteArray longValue(Packer& longValues, const QByteArray& value)
 
 } // namespace
 
-QByteArray JetHeaderPage(bool jet3)
+QByteArray JetText(const QString& text, int codePage)
+{
+    if (codePage == 0)
+        return sys::toWindows1252(text);
+    const QByteArray name = "CP" + QByteArray::number(codePage);
+    const iconv_t cd = iconv_open(name.constData(), "UTF-16LE");
+    if (cd == iconv_t(-1))
+        throw std::runtime_error("no such code page");
+    QByteArray bytes(text.size() * 4, '\0');
+    QString copy = text;
+    char* in = reinterpret_cast<char*>(copy.data());
+    char* out = bytes.data();
+    size_t inLeft = size_t(text.size()) * 2, outLeft = size_t(bytes.size());
+    const bool done = iconv(cd, &in, &inLeft, &out, &outLeft) != size_t(-1) &&
+                      iconv(cd, nullptr, nullptr, &out, &outLeft) != size_t(-1);
+    iconv_close(cd);
+    if (!done)
+        throw std::runtime_error("a character the code page lacks");
+    bytes.truncate(out - bytes.constData());
+    return bytes;
+}
+
+QByteArray JetHeaderPage(bool jet3, int codePage)
 {
     QByteArray page(jet3 ? 2048 : 4096, '\0');
     page.replace(4, 15, "Standard Jet DB");
     page[0x14] = jet3 ? 0 : 1;
-    const quint8 key[] = {0xc7, 0xda, 0x39, 0x6b};
-    quint8 s[256];
-    for (int i = 0; i < 256; ++i)
-        s[i] = quint8(i);
-    for (int i = 0, j = 0; i < 256; ++i) {
-        j = (j + s[i] + key[i % 4]) % 256;
-        std::swap(s[i], s[j]);
-    }
-    for (int n = 0, i = 0, j = 0; n < (jet3 ? 126 : 128); ++n) {
-        i = (i + 1) % 256;
-        j = (j + s[i]) % 256;
-        std::swap(s[i], s[j]);
-        page[0x18 + n] = char(s[(s[i] + s[j]) % 256]);
-    }
+    page.replace(db::jet::kHeaderMaskedFrom, jet3 ? 126 : 128, db::jet::headerMask(jet3 ? 126 : 128));
+    page[0x3c] = char(page.at(0x3c) ^ (codePage & 0xff));
+    page[0x3d] = char(page.at(0x3d) ^ (codePage >> 8));
     return page;
 }
 
@@ -315,11 +329,11 @@ QByteArray Jet3Row(int columns, const QByteArray& fixed, const QList<QByteArray>
     return row + flags;
 }
 
-void WriteJetFile(const QString& source, const QString& jetPath)
+void WriteJetFile(const QString& source, const QString& jetPath, int codePage)
 {
     auto db = db::Database::open(source, true);
     Pages pages;
-    const QByteArray header = JetHeaderPage(true);
+    const QByteArray header = JetHeaderPage(true, codePage);
     pages.add(header);
     pages.add(QByteArray("\x01\x01", 2).leftJustified(kPage, '\0'));
     const quint32 catalogPage = pages.take();
@@ -370,8 +384,8 @@ void WriteJetFile(const QString& source, const QString& jetPath)
                         case 0x06: bytes = le(std::bit_cast<quint32>(v.toFloat())); break;
                         case 0x07: bytes = le(std::bit_cast<quint64>(v.toDouble())); break;
                         case 0x08: bytes = le(std::bit_cast<quint64>(daysOf(v))); break;
-                        case 0x0a: bytes = sys::toWindows1252(v.toString()); break;
-                        case 0x0c: bytes = longValue(longValues, sys::toWindows1252(v.toString())); break;
+                        case 0x0a: bytes = JetText(v.toString(), codePage); break;
+                        case 0x0c: bytes = longValue(longValues, JetText(v.toString(), codePage)); break;
                         default: break;
                         }
                     }
@@ -383,7 +397,7 @@ void WriteJetFile(const QString& source, const QString& jetPath)
             rowPages = data.pages();
         }
         const quint32 map = maps.add(usageMapOf(pages, rowPages));
-        writeDefinition(pages, definition, rows, columns, map);
+        writeDefinition(pages, definition, rows, columns, map, codePage);
         objects.push_back({definition, table});
     }
 
@@ -398,13 +412,13 @@ void WriteJetFile(const QString& source, const QString& jetPath)
     {
         Packer rows(pages, le(catalogPage));
         for (const Object& o : objects)
-            rows.add(rowOf(catalog, 10, {le(o.page), sys::toWindows1252(o.name), le<qint16>(1), le<qint32>(0)},
+            rows.add(rowOf(catalog, 10, {le(o.page), JetText(o.name, codePage), le<qint16>(1), le<qint32>(0)},
                            {true, true, true, true}));
         rows.flush();
         catalogPages = rows.pages();
     }
     const quint32 catalogMap = maps.add(usageMapOf(pages, catalogPages));
-    writeDefinition(pages, catalogPage, quint32(objects.size()), catalog, catalogMap);
+    writeDefinition(pages, catalogPage, quint32(objects.size()), catalog, catalogMap, codePage);
     maps.flush();
     longValues.flush();
 

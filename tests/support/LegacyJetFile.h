@@ -7,8 +7,12 @@
 namespace quorvel::test {
 
 // The first page of a Jet file: its kind, and the bytes after 0x18 that the format masks (RC4 with a
-// key of its own) holding nothing, so that no page of the file is encrypted.
-QByteArray JetHeaderPage(bool jet3);
+// key of its own) holding nothing but the code page at 0x3C, so that no page of the file is encrypted.
+QByteArray JetHeaderPage(bool jet3, int codePage = 0);
+
+// Text in a Windows code page, as a Jet 3 file of that code page keeps it (0: Windows-1252, a character
+// it lacks written as "?"); a character another code page lacks raises std::runtime_error.
+QByteArray JetText(const QString& text, int codePage);
 
 // A Jet 3 row: its column count, its fixed-length part, its variable-length values (a null QByteArray
 // for Null); from its end backwards its null flags (a bit for each column in present), the count of
@@ -21,8 +25,9 @@ QByteArray Jet3Row(int columns, const QByteArray& fixed, const QList<QByteArray>
 // source with its columns and rows, as the format lays them out: a table's definition (on more pages
 // where its columns need them), its usage map (in the map's row, or on map pages of their own where
 // its pages lie further apart), rows in the pages it names (longer than 256 bytes where their values
-// are), notes in the row, on a page of long values or in pieces over several, text in Windows-1252.
-// Raises std::runtime_error for what the format cannot hold (a row longer than a page).
-void WriteJetFile(const QString& source, const QString& jetPath);
+// are), notes in the row, on a page of long values or in pieces over several, text in the code page
+// that its header names (JetText). Raises std::runtime_error for what the format cannot hold (a row
+// longer than a page).
+void WriteJetFile(const QString& source, const QString& jetPath, int codePage = 0);
 
 } // namespace quorvel::test

@@ -20,8 +20,10 @@
 #include "upgrade/LegacySource.h"
 #include "upgrade/frmConversion.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
@@ -357,6 +359,37 @@ TEST_F(ConversionTest, ALegacyFileIsConvertedWholeWithItsLongNotes)
         const QString sql = "SELECT * FROM " + db::quotedName(table) + " ORDER BY rowid";
         EXPECT_TRUE(Rows(*converted, sql) == Rows(*expected, sql)) << table.toStdString();
     }
+}
+
+// The session's legacy file is converted from what its open read, as a conversion that reads the file
+// converts it; once the file has been written since the open, from the file as it is then.
+TEST_F(ConversionTest, TheSessionsLegacyFileIsConvertedFromWhatItsOpenRead)
+{
+    const QString old = oldDatabase();
+    const QString jet = installation.filePath("legacy.mdb");
+    WriteJetFile(old, jet);
+    cdata().dbCurrent = db::Database::open(jet);
+    const QString fromSession = freshTarget("FromSession.mdb");
+    const QString fromFile = freshTarget("FromFile.mdb");
+    ASSERT_TRUE(ConvertDatabase(fromSession));
+    ASSERT_TRUE(ConvertFrom(*JetFileSource(jet), fromFile));
+    for (const QString& table : db::tableNames(*db::Database::open(fromFile))) {
+        const QString sql = "SELECT * FROM " + db::quotedName(table) + " ORDER BY rowid";
+        EXPECT_TRUE(Rows(*db::Database::open(fromSession), sql) == Rows(*db::Database::open(fromFile), sql))
+            << table.toStdString();
+    }
+
+    db::Database::open(old)->execute("UPDATE COMPANY SET Name = 'Written since' WHERE COMPANYID = 2");
+    const QDateTime read = QFileInfo(jet).lastModified();
+    WriteJetFile(old, jet);
+    QFile written(jet);
+    ASSERT_TRUE(written.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(written.setFileTime(read.addSecs(1), QFileDevice::FileModificationTime));
+    written.close();
+    const QString afterWrite = freshTarget("AfterWrite.mdb");
+    ASSERT_TRUE(ConvertDatabase(afterWrite));
+    EXPECT_EQ(Rows(*db::Database::open(afterWrite), "SELECT Name FROM COMPANY ORDER BY COMPANYID"),
+              QStringList({"Company 1", "Written since", "Company 5"}));
 }
 
 // The window converts the open database into a database picked in any folder, its log beside it.

@@ -258,6 +258,14 @@ std::shared_ptr<Database> Database::open(const QString& path, bool readOnly)
         if (sqlite3_open_v2(":memory:", &db->m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
             throw Error(3035, errorText(3035));
         db->configure();
+        // Looked at before it is read: a write while it is read makes it another file than the one read.
+        struct stat file;
+        if (::stat(QFile::encodeName(path).constData(), &file) == 0) {
+            db->m_fileDevice = file.st_dev;
+            db->m_fileInode = file.st_ino;
+            db->m_legacySize = file.st_size;
+            db->m_legacyWritten = qint64(file.st_mtim.tv_sec) * 1000000000 + file.st_mtim.tv_nsec;
+        }
         readJetFile(path, db->m_db);
         db->exec(QStringLiteral("PRAGMA query_only = ON"));
         return db;
@@ -439,6 +447,15 @@ bool Database::fileReplaced() const
     struct stat file;
     return ::stat(QFile::encodeName(m_path).constData(), &file) != 0 || quint64(file.st_dev) != m_fileDevice ||
            quint64(file.st_ino) != m_fileInode;
+}
+
+bool Database::legacyFileUnchanged() const
+{
+    struct stat file;
+    return m_legacy && m_legacySize >= 0 && ::stat(QFile::encodeName(m_path).constData(), &file) == 0 &&
+           quint64(file.st_dev) == m_fileDevice && quint64(file.st_ino) == m_fileInode &&
+           file.st_size == m_legacySize &&
+           qint64(file.st_mtim.tv_sec) * 1000000000 + file.st_mtim.tv_nsec == m_legacyWritten;
 }
 
 bool Database::takeAlone()
@@ -1005,6 +1022,13 @@ void Database::compactInto(const QString& target, int made)
             ::close(fd);
     });
     const PinnedEngineFile pinned(target, fd);
+    // A legacy file read into memory takes no changes; its copy changes nothing of it.
+    if (m_legacy)
+        exec(QStringLiteral("PRAGMA query_only = OFF"));
+    const auto readOnlyAgain = qScopeGuard([&] {
+        if (m_legacy && m_db)
+            sqlite3_exec(m_db, "PRAGMA query_only = ON", nullptr, nullptr, nullptr);
+    });
     sqlite3_stmt* stmt = cachedStatement(QStringLiteral("VACUUM INTO ?"));
     bindValue(stmt, 1, target);
     runStatement(stmt, QStringLiteral("VACUUM INTO ?"));

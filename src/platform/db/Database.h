@@ -76,6 +76,9 @@ public:
     // "4.0" for the native format and Jet 4 files, "3.0" for Jet 3 files.
     QString version() const { return m_version; }
     bool isLegacy() const { return m_legacy; }
+    // Of a legacy file: whether the file at the path is the one read into memory at the open, unwritten
+    // since (its size and the time of its last write the same), so that what was read stands for it.
+    bool legacyFileUnchanged() const;
     bool isReadOnly() const { return m_readOnly; }
     bool isOpen() const { return m_db != nullptr; }
     // Closes the connection and lets the lock beside the file go.
@@ -97,10 +100,10 @@ public:
     // Reads the rows of a query (or of a table given by its name alone) into a recordset.
     Recordset openRecordset(const QString& sql, const QVariantList& params = {});
 
-    // Writes a compacted copy of the database to target, a new file that only its maker may read and
-    // write (the caller gives it the access it is to have); 3204 when target exists, InTheWay where a
-    // link or another file lies there. `made`: the empty file the caller made at target, which the copy
-    // goes into (never a file that the name leads to meanwhile).
+    // Writes a compacted copy of the database (of a legacy one, what its open read) to target, a new file
+    // that only its maker may read and write (the caller gives it the access it is to have); 3204 when
+    // target exists, InTheWay where a link or another file lies there. `made`: the empty file the caller
+    // made at target, which the copy goes into (never a file that the name leads to meanwhile).
     void compactInto(const QString& target, int made = -1);
 
     // Takes the file for this connection alone, without waiting: false when another connection has it
@@ -203,6 +206,8 @@ private:
     std::unique_ptr<sys::FileLock> m_inUse;
     quint64 m_fileDevice = 0; // the file the connection opened
     quint64 m_fileInode = 0;
+    qint64 m_legacySize = -1; // of the legacy file read, and the time of its last write (nanoseconds)
+    qint64 m_legacyWritten = 0;
     int m_generation = 0;
     QString m_lost; // why the object stays closed for good (reopen)
     struct Cache;

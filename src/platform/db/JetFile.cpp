@@ -1,7 +1,6 @@
 #include "platform/db/JetFile.h"
 
 #include "platform/db/Error.h"
-#include "platform/sys/TextFile.h"
 
 #include <QDate>
 #include <QtEndian>
@@ -10,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 #include <set>
+#include <utility>
 
 namespace quorvel::db::jet {
 
@@ -80,6 +80,17 @@ double decimal(bool negative, const QByteArray& digits, int scale)
     return text.toDouble();
 }
 
+// The code page of a Jet 3 file: 2 bytes at 0x3C of its first page, under the header's mask.
+int headerCodePage(const QByteArray& header)
+{
+    constexpr int kCodePageAt = 0x3C;
+    const QByteArray mask = headerMask(kCodePageAt - kHeaderMaskedFrom + 2);
+    const auto at = [&](int i) {
+        return quint8(header.at(kCodePageAt + i) ^ mask.at(kCodePageAt - kHeaderMaskedFrom + i));
+    };
+    return at(0) | at(1) << 8;
+}
+
 QByteArray digitsOf(unsigned __int128 value)
 {
     QByteArray digits;
@@ -91,6 +102,26 @@ QByteArray digitsOf(unsigned __int128 value)
 }
 
 } // namespace
+
+QByteArray headerMask(int length)
+{
+    const quint8 key[] = {0xc7, 0xda, 0x39, 0x6b};
+    quint8 s[256];
+    for (int i = 0; i < 256; ++i)
+        s[i] = quint8(i);
+    for (int i = 0, j = 0; i < 256; ++i) {
+        j = (j + s[i] + key[i % 4]) % 256;
+        std::swap(s[i], s[j]);
+    }
+    QByteArray mask(length, '\0');
+    for (int n = 0, i = 0, j = 0; n < length; ++n) {
+        i = (i + 1) % 256;
+        j = (j + s[i]) % 256;
+        std::swap(s[i], s[j]);
+        mask[n] = char(s[(s[i] + s[j]) % 256]);
+    }
+    return mask;
+}
 
 // A table's definition page: its own count of rows, the most columns a row may have, whether its
 // rows keep variable-length values, and where its usage map lies.
@@ -127,6 +158,17 @@ File::File(const QString& path, bool jet3)
     if (size < 2 * m_pageSize || size % m_pageSize != 0 || size / m_pageSize > 0xFFFFFF)
         damaged();
     m_pageCount = quint32(size / m_pageSize);
+    if (!jet3)
+        return;
+    // Jet 3 text is in the code page the header names: 0 is the ANSI code page of Windows, which the
+    // program takes as Windows-1252 (as its exchange files and logs).
+    const int number = headerCodePage(page(0));
+    m_codePage = sys::CodePage::windows(number == 0 ? 1252 : number);
+    if (!m_codePage)
+        throw Error(
+            err::UnrecognizedFormat,
+            errorText(err::UnrecognizedFormat, m_path) +
+                QStringLiteral(" Its text is in the code page %1, which this program cannot read.").arg(number));
 }
 
 void File::damaged() const
@@ -171,6 +213,49 @@ File::Definition File::definition(quint32 number)
 void File::checkDefinition(quint32 page)
 {
     usageMap(definition(page));
+}
+
+// A definition: its header, an entry for each of its real indexes, one for each column, then the columns'
+// names, each after its length (one byte in Jet 3, two in Jet 4); further pages go on after their own 8
+// bytes.
+std::vector<ColumnName> File::columnNames(quint32 number)
+{
+    QByteArray bytes = page(number);
+    if (bytes.at(0) != kDefinitionPage)
+        damaged();
+    std::set<quint32> seen{number};
+    quint32 next = u32(bytes, 4);
+    const auto need = [&](qint64 size) {
+        while (bytes.size() < size) {
+            if (next == 0 || !seen.insert(next).second)
+                damaged();
+            const QByteArray more = page(next);
+            if (more.at(0) != kDefinitionPage)
+                damaged();
+            next = u32(more, 4);
+            bytes.append(more.constData() + 8, m_pageSize - 8);
+        }
+    };
+    const int entrySize = m_jet3 ? 18 : 25;
+    std::vector<ColumnName> names(u16(bytes, m_jet3 ? 25 : 45));
+    qint64 at = (m_jet3 ? 43 : 63) + qint64(u32(bytes, m_jet3 ? 31 : 51)) * (m_jet3 ? 8 : 12);
+    if (at + qint64(names.size()) * entrySize > qint64(m_pageCount) * m_pageSize)
+        damaged();
+    need(at + qint64(names.size()) * entrySize);
+    for (ColumnName& column : names) {
+        column.type = quint8(bytes.at(at));
+        column.number = quint8(bytes.at(at + (m_jet3 ? 1 : 5)));
+        at += entrySize;
+    }
+    for (ColumnName& column : names) {
+        need(at + (m_jet3 ? 1 : 2));
+        const int length = m_jet3 ? quint8(bytes.at(at)) : u16(bytes, at);
+        at += m_jet3 ? 1 : 2;
+        need(at + length);
+        column.name = text(bytes.mid(at, length));
+        at += length;
+    }
+    return names;
 }
 
 // The pages a table's usage map names, in page order.
@@ -242,22 +327,27 @@ QByteArray File::rowBytes(const QByteArray& page, int row, bool followFlags)
 }
 
 // The row a moved row leads to: on a data page of the same table, where it may have moved on again.
+// Each row a move leads to is marked deleted (so that a walk of the pages passes it over) and is the
+// target of that one move: a pointer to any other row, or to a target already reached, is damage.
 QByteArray File::movedRow(quint32 pointer, quint32 table)
 {
-    std::set<quint32> seen;
-    while (seen.insert(pointer).second) {
+    for (;;) {
+        if (!m_moveTargets.insert(pointer).second)
+            damaged();
         const QByteArray at = page(pointer >> 8);
         if (at.at(0) != kDataPage || u32(at, 4) != table)
             damaged();
         const int row = int(pointer & 0xff);
         const QByteArray bytes = rowBytes(at, row, false);
-        if (!(u16(at, m_rowCountAt + 2 + 2 * row) & kMoved))
+        const quint16 flags = u16(at, m_rowCountAt + 2 + 2 * row);
+        if (!(flags & kDeleted))
+            damaged();
+        if (!(flags & kMoved))
             return bytes;
         if (bytes.size() < 4)
             damaged();
         pointer = u32(bytes, 0);
     }
-    damaged();
 }
 
 // Splits a row: its column count first (one byte in Jet 3, two in Jet 4), its null flags last, one bit
@@ -388,7 +478,10 @@ QVariant File::value(const Column& column, const Row& row)
         const double whole = std::trunc(days);
         qint64 seconds = std::llround(std::fabs(days - whole) * 86400);
         QDate date = QDate(1899, 12, 30).addDays(qint64(whole));
-        if (seconds >= 86400) {
+        // Rounded up to the next day; the last second of the last day stays on that day.
+        if (seconds >= 86400 && whole >= kLastDay) {
+            seconds = 86399;
+        } else if (seconds >= 86400) {
             seconds -= 86400;
             date = date.addDays(1);
         }
@@ -477,7 +570,7 @@ QByteArray File::longValuePiece(quint32 pointer)
 QString File::text(const QByteArray& bytes) const
 {
     if (m_jet3)
-        return sys::fromWindows1252(bytes);
+        return m_codePage->decode(bytes);
     QString decoded;
     if (!decodeJet4Text(bytes, decoded))
         damaged();
@@ -533,8 +626,7 @@ void File::forEachRow(const Table& table, const std::function<void(const QVarian
             const QByteArray bytes = rowBytes(at, r, true);
             if (bytes.isNull())
                 continue;
-            if (++count > d.rows)
-                damaged();
+            ++count;
             const Row split = this->split(bytes, d);
             values.clear();
             for (const Column& column : table.columns)
@@ -542,7 +634,9 @@ void File::forEachRow(const Table& table, const std::function<void(const QVarian
             row(values);
         }
     }
-    if (count != d.rows)
+    // The count a definition keeps falls behind its rows where the writer was stopped (0, or fewer than
+    // it wrote); rows fewer than it counts are rows lost.
+    if (count < d.rows)
         damaged();
 }
 

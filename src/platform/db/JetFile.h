@@ -1,18 +1,21 @@
 #pragma once
 
+#include "platform/sys/CodePage.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 #include <unordered_set>
 #include <vector>
 
-// The pages, rows and values of a legacy Jet file (Jet 3: pages of 2048 bytes, text in Windows-1252;
-// Jet 4: pages of 4096 bytes, text in UCS-2), read by the legacy reader. Every structure is checked as
-// it is read: anything that does not hold, or that leads beyond the file's end, makes the file damaged
-// (3049, naming the file), so that a file is read whole or not at all.
+// The pages, rows and values of a legacy Jet file (Jet 3: pages of 2048 bytes, text in the code page its
+// header names; Jet 4: pages of 4096 bytes, text in UCS-2), read by the legacy reader. Every structure is
+// checked as it is read: anything that does not hold, or that leads beyond the file's end, makes the
+// file damaged (3049, naming the file), so that a file is read whole or not at all.
 namespace quorvel::db::jet {
 
 // The column types of a table's definition.
@@ -45,6 +48,18 @@ struct Column {
     int scale = 0;         // digits after the point, of a Numeric column
 };
 
+// The format lays a mask over a file's first page from this byte on (RC4 under a key of its own): each
+// byte of the header there is the byte it stands for XORed with the mask's. The mask's first length bytes.
+constexpr int kHeaderMaskedFrom = 0x18;
+QByteArray headerMask(int length);
+
+// A column's name as its table's definition keeps it, with the number and type of the column's entry.
+struct ColumnName {
+    int number = 0; // its place in the order of the table's columns (one byte of the entry)
+    int type = 0;
+    QString name;
+};
+
 // The columns read of a table whose definition begins on definitionPage.
 struct Table {
     quint32 definitionPage = 0;
@@ -53,7 +68,8 @@ struct Table {
 
 class File {
 public:
-    // A file of at least two whole pages; otherwise damaged.
+    // A file of at least two whole pages; otherwise damaged. A Jet 3 file whose header names a code page
+    // the program cannot read is refused (3343, naming the file and the code page).
     File(const QString& path, bool jet3);
 
     const QString& path() const { return m_path; }
@@ -64,13 +80,17 @@ public:
     // else reads them.
     void checkDefinition(quint32 page);
 
+    // The names of the columns of the table whose definition begins on page, in the definition's order,
+    // read as the file's text.
+    std::vector<ColumnName> columnNames(quint32 page);
+
     // Hands out the values of the table's columns, row by row in the order the table holds them: the
     // pages its usage map names, in page order, each page's rows in turn; a deleted row left out, a row
     // moved to another page read where it was. The definition's pages, the usage map and every row are
-    // checked, and the rows counted against the count the definition keeps. A value is Null, a whole
-    // number (Yes/No as -1 and 0, Byte, Integer, Long), a double (Single, Double, Currency, Decimal),
-    // text (Text, Memo; a date as "YYYY-MM-DD" or "YYYY-MM-DD HH:MM:SS", a GUID in braces) or bytes
-    // (Binary, OLE object).
+    // checked, and the rows counted: fewer than the count the definition keeps are damage, more are not
+    // (a writer that was stopped leaves the count behind). A value is Null, a whole number (Yes/No as -1
+    // and 0, Byte, Integer, Long), a double (Single, Double, Currency, Decimal), text (Text, Memo; a date
+    // as "YYYY-MM-DD" or "YYYY-MM-DD HH:MM:SS", a GUID in braces) or bytes (Binary, OLE object).
     void forEachRow(const Table& table, const std::function<void(const QVariantList&)>& row);
 
     // Jet 4 text: UCS-2, or after the marker FF FE in its compressed form, whose runs of characters
@@ -100,6 +120,8 @@ private:
     quint32 m_pageCount = 0;
     QFile m_file;
     std::unordered_set<quint32> m_longValuePieces;
+    std::unordered_set<quint32> m_moveTargets; // the rows that moved rows have led to
+    std::optional<sys::CodePage> m_codePage;   // of Jet 3 text
 };
 
 } // namespace quorvel::db::jet

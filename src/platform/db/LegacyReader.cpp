@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QStringList>
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <mdbtools.h>
 #include <memory>
@@ -50,7 +51,7 @@ QString columnType(const jet::Column& col, bool jet3)
 using TableDef = std::unique_ptr<MdbTableDef, decltype(&mdb_free_tabledef)>;
 
 // The columns of a table as the library reads its definition.
-std::vector<jet::Column> readColumns(MdbCatalogEntry* entry, const jet::File& file)
+std::vector<jet::Column> readColumns(MdbCatalogEntry* entry, jet::File& file)
 {
     const TableDef table(mdb_read_table(entry), &mdb_free_tabledef);
     if (!table)
@@ -59,11 +60,25 @@ std::vector<jet::Column> readColumns(MdbCatalogEntry* entry, const jet::File& fi
     const GPtrArray* columns = mdb_read_columns(table.get());
     if (!columns || columns != table->columns || columns->len < table->num_cols)
         file.damaged();
+    // The names as the reader reads the file's text: each column's is that of the next entry of its
+    // number in the definition's order, which the library keeps among columns of one number.
+    const std::vector<jet::ColumnName> names = file.columnNames(quint32(entry->table_pg));
+    if (names.size() != table->num_cols)
+        file.damaged();
+    std::array<std::vector<size_t>, 256> byNumber;
+    for (size_t i = names.size(); i-- > 0;)
+        byNumber[size_t(names[i].number)].push_back(i);
     std::vector<jet::Column> read;
     for (unsigned i = 0; i < table->num_cols; ++i) {
         const auto* col = static_cast<const MdbColumn*>(g_ptr_array_index(table->columns, i));
+        if (col->col_num < 0 || col->col_num > 255 || byNumber[size_t(col->col_num)].empty())
+            file.damaged();
+        const jet::ColumnName& named = names[byNumber[size_t(col->col_num)].back()];
+        byNumber[size_t(col->col_num)].pop_back();
+        if (named.type != col->col_type)
+            file.damaged();
         jet::Column c;
-        c.name = QString::fromUtf8(col->name);
+        c.name = named.name;
         c.type = col->col_type;
         c.size = col->col_size;
         c.fixed = col->is_fixed != 0;
@@ -151,6 +166,12 @@ void copyTable(MdbHandle* mdb, jet::File& file, const UserTable& user, sqlite3* 
     // The library reads a definition whose pages are all there.
     file.checkDefinition(user.page);
     const jet::Table table{user.page, readColumns(&entry, file)};
+    // A name SQLite keeps for itself (a valid Jet name) is none of the program's tables: its rows are
+    // read, as every table's, and left out.
+    if (user.name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive)) {
+        file.forEachRow(table, [](const QVariantList&) {});
+        return;
+    }
     QStringList defs, names;
     for (const jet::Column& c : table.columns) {
         names.append(quotedName(c.name));

@@ -1,6 +1,7 @@
 #include "DbFixture.h"
 
 #include "platform/db/Schema.h"
+#include "platform/db/Values.h"
 #include "platform/sys/TextFile.h"
 #include "support/LegacyJetFile.h"
 #include "support/WorkbookNumbers.h"
@@ -308,7 +309,9 @@ TEST_F(DbTest, RowsDeletedOrMovedAreReadAsTheTableHoldsThem)
               1);
     EXPECT_EQ(contents(*Database::open(deleted.write(file("deleted.mdb")))), withoutRow);
 
-    // Deleted, yet counted; moved onto itself; moved to another table's page.
+    // Deleted, yet counted; moved onto itself; moved to another table's page; moved onto a live row of
+    // its own table (which it would be read as, twice, the count still matching); two rows moved to
+    // one place.
     JetBytes counted;
     flag(counted, row, 0x8000);
     expectRefused(counted.write(file("counted.mdb")));
@@ -318,6 +321,115 @@ TEST_F(DbTest, RowsDeletedOrMovedAreReadAsTheTableHoldsThem)
     JetBytes elsewhere;
     move(elsewhere, ordersPage, 0);
     expectRefused(elsewhere.write(file("elsewhere.mdb")));
+    JetBytes ontoLive;
+    const int last = ontoLive.u16(page, 8) - 1;
+    ontoLive.set32(page, ontoLive.rowStart(page, 0), quint32(page) << 8 | quint32(last));
+    flag(ontoLive, 0, 0x4000);
+    expectRefused(ontoLive.write(file("onto live.mdb")));
+    JetBytes twice;
+    move(twice, customersPage, 0);
+    twice.set32(page, twice.rowStart(page, row + 1), quint32(twice.pages() - 1) << 8);
+    flag(twice, row + 1, 0x4000);
+    expectRefused(twice.write(file("twice.mdb")));
+}
+
+// A table's definition keeps a count of its rows, which a writer that was stopped leaves behind (0, or
+// fewer than it wrote): the rows its pages hold are read. A count above them is rows lost: refused.
+// The definitions of Customers (91 rows) and of the catalog lie on pages 77 and 2.
+TEST_F(DbTest, ARowCountBelowTheRowsReadIsNoDamage)
+{
+    const QStringList intact = contents(*Database::open(nwind()));
+    const struct {
+        int table;
+        quint32 count;
+        bool read;
+    } cases[] = {{77, 0, true}, {77, 90, true}, {2, 0, true}, {77, 92, false}};
+    for (const auto& c : cases) {
+        JetBytes jet;
+        ASSERT_EQ(jet.u32(77, 12), 91u);
+        jet.set32(c.table, 12, c.count);
+        const QString path = jet.write(file(QStringLiteral("count %1 %2.mdb").arg(c.table).arg(c.count)));
+        SCOPED_TRACE(path.toStdString());
+        if (c.read)
+            EXPECT_EQ(contents(*Database::open(path)), intact);
+        else
+            expectRefused(path);
+    }
+}
+
+// A Jet 3 file keeps its text in the code page its header names (0 stands for the ANSI code page,
+// read as Windows-1252): the values of Text and Memo columns (a note long enough for a page of its
+// own) and the names of tables and columns are read as they were written. The Vietnamese page writes a
+// letter with two marks as a letter and a mark, read back as the one character. A code page the
+// program cannot read is refused, the message naming it.
+TEST_F(DbTest, Jet3TextIsReadInTheCodePageOfItsHeader)
+{
+    const struct {
+        int codePage;
+        QString table, column, text;
+    } cases[] = {
+        {1251, QStringLiteral("Насосы"), QStringLiteral("Описание"), QStringLiteral("Насос центробежный №2, «Ёлка»")},
+        {1250, QStringLiteral("Čerpadla"), QStringLiteral("Popis výrobku"),
+         QStringLiteral("Pompa odśrodkowa Łódź, Győr")},
+        {1253, QStringLiteral("Αντλίες"), QStringLiteral("Περιγραφή"), QStringLiteral("Αντλία ΐΰ, €")},
+        {1258, QStringLiteral("Máy bơm"), QStringLiteral("Mô tả"), QStringLiteral("Máy bơm ly tâm, Việt Nam")},
+        {0, QStringLiteral("Pumpen"), QStringLiteral("Größe"), QStringLiteral("Kreiselpumpe für Öl, 12,50 €")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.codePage);
+        const QString note = QStringList(8, c.text).join(QStringLiteral("\r\n"));
+        const QString source = file(QStringLiteral("source%1.mdb").arg(c.codePage));
+        {
+            auto written = Database::create(source);
+            createTable(*written, TableDef{c.table,
+                                           {FieldDef{c.column, FieldType::Text, 50},
+                                            FieldDef{QStringLiteral("Note"), FieldType::Memo}},
+                                           {},
+                                           {}});
+            written->execute(QStringLiteral("INSERT INTO ") + quotedName(c.table) + QStringLiteral(" VALUES (?, ?)"),
+                             {c.text, note});
+        }
+        const QString jet = file(QStringLiteral("text%1.mdb").arg(c.codePage));
+        quorvel::test::WriteJetFile(source, jet, c.codePage);
+        auto read = Database::open(jet);
+        EXPECT_EQ(tableNames(*read), QStringList{c.table});
+        EXPECT_EQ(readTableDef(*read, c.table).fields.value(0).name, c.column);
+        EXPECT_EQ(Rows(*read, QStringLiteral("SELECT * FROM ") + quotedName(c.table)),
+                  QStringList{c.text + QLatin1Char('|') + note});
+    }
+
+    // The fixture's header names 1252; 932 in its place.
+    JetBytes jet;
+    jet.set16(0, 0x3c, quint16(jet.u16(0, 0x3c) ^ 1252 ^ 932));
+    const QString path = jet.write(file(QStringLiteral("932.mdb")));
+    try {
+        Database::open(path);
+        ADD_FAILURE() << "read";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.number(), err::UnrecognizedFormat);
+        EXPECT_EQ(e.description(), QStringLiteral("Unrecognized database format '") + path +
+                                       QStringLiteral("'. Its text is in the code page 932, which this program "
+                                                      "cannot read."));
+    }
+}
+
+// A table may be named as SQLite names its own ("sqlite_x" is a valid Jet name): it is none of the
+// program's and is left out; every other table reads as it is. The catalog row of Shippers lies on
+// page 22, its name at 189.
+TEST_F(DbTest, ATableNamedAsTheEnginesOwnIsLeftOut)
+{
+    JetBytes jet;
+    ASSERT_EQ(QByteArray(jet.at(22, 189), 8), QByteArrayLiteral("Shippers"));
+    std::memcpy(jet.at(22, 189), "sqlite_x", 8);
+    auto read = Database::open(jet.write(file(QStringLiteral("sqlite.mdb"))));
+    auto intact = Database::open(nwind());
+    QStringList tables = tableNames(*intact);
+    tables.removeOne(QStringLiteral("Shippers"));
+    EXPECT_EQ(tableNames(*read), tables);
+    for (const QString& table : tables) {
+        const QString sql = QStringLiteral("SELECT * FROM ") + quotedName(table) + QStringLiteral(" ORDER BY rowid");
+        EXPECT_EQ(Rows(*read, sql), Rows(*intact, sql)) << table.toStdString();
+    }
 }
 
 // A note (a memo) longer than its row lies on pages of its own, in pieces that each lead to the next.
@@ -454,10 +566,15 @@ TEST_F(DbTest, ValuesAreReadAsTheirTypesKeepThem)
 {
     const int employees = 108, details = 417;
     const QList<QPair<double, QString>> dates = {
-        {36526.5, QStringLiteral("2000-01-01 12:00:00")},       {-1.25, QStringLiteral("1899-12-29 06:00:00")},
-        {1.0 / 3, QStringLiteral("1899-12-30 08:00:00")},       {0.99999999, QStringLiteral("1899-12-31")},
-        {-0.5, QStringLiteral("1899-12-30 12:00:00")},          {-657434, QStringLiteral("0100-01-01")},
-        {2958465.99998, QStringLiteral("9999-12-31 23:59:58")}, {35000.000001, QStringLiteral("1995-10-28")},
+        {36526.5, QStringLiteral("2000-01-01 12:00:00")},
+        {-1.25, QStringLiteral("1899-12-29 06:00:00")},
+        {1.0 / 3, QStringLiteral("1899-12-30 08:00:00")},
+        {0.99999999, QStringLiteral("1899-12-31")},
+        {-0.5, QStringLiteral("1899-12-30 12:00:00")},
+        {-657434, QStringLiteral("0100-01-01")},
+        {2958465.99998, QStringLiteral("9999-12-31 23:59:58")},
+        {35000.000001, QStringLiteral("1995-10-28")},
+        {2958465.9999999, QStringLiteral("9999-12-31 23:59:59")},
     };
     const QList<QPair<qint64, double>> prices = {
         {-10000, -1.0},
