@@ -9,6 +9,7 @@
 #include "app/TextHelpers.h"
 #include "app/UpgradeServices.h"
 #include "platform/db/Database.h"
+#include "platform/db/EngineFiles.h"
 #include "platform/db/Error.h"
 #include "platform/db/RowReader.h"
 #include "platform/db/Schema.h"
@@ -406,12 +407,19 @@ int ConvertInPlace(const QString& path, const std::function<bool(const QString&,
                 throw runtime::Error(kTemplateMissing, QStringLiteral("Target databasefile not found"));
             RemoveFile(temporary);
             sys::FileCopy(templatePath, temporary);
+            // The copy made, held open: the rows go into it, never into what a name put there meanwhile
+            // leads to.
+            const int copy = sys::Folder::holding(temporary).openOrRaise(QFileInfo(temporary).fileName(), O_RDWR);
+            const auto copyClosed = qScopeGuard([copy] { ::close(copy); });
             // Whoever could use the old file can use the converted one, and nobody else: given before
             // the rows go in, so that the template's permissions never let another user read them (and
             // the copy's read-only attribute is cleared).
-            sys::GiveAccessOf(target, temporary);
-            if (!convert(temporary, failure))
-                return;
+            sys::GiveAccessOf(target, copy);
+            {
+                const db::PinnedEngineFile pinned(temporary, copy);
+                if (!convert(temporary, failure))
+                    return;
+            }
 
             if (app.dbCurrent) {
                 std::unique_ptr<sys::FileLock> held = app.dbCurrent->closeHoldingFile();
