@@ -286,7 +286,7 @@ TEST(ListView, TheRowTheKeyboardMakesCurrentIsChosen)
         return item ? item.Key() : QString();
     };
     const auto tabIn = [&] {
-        box->setFocus(Qt::MouseFocusReason);
+        QTest::mouseClick(keys, Qt::LeftButton, {}, box->geometry().center()); // into the box above the list
         QTest::keyClick(keys, Qt::Key_Tab);
         ASSERT_EQ(QApplication::focusWidget(), list);
     };
