@@ -125,7 +125,14 @@ void Compaction::finish()
         struct stat named;
         if (::fstat(m_workFd, &made) != 0 || !folder.stat(work, named) || !sys::SameFile(made, named))
             throw sys::InTheWay(m_work);
-        putInPlace(folder, work);
+        try {
+            putInPlace(folder, work);
+        } catch (...) {
+            // Refused (another file was put in the database's place meanwhile): the copy would only hold
+            // on to the space.
+            removeWorkFiles();
+            throw;
+        }
         folder.flush(m_workFd);
     });
 }

@@ -5,6 +5,7 @@
 #include "app/CascadeDeletes.h"
 #include "app/OpenDB.h"
 #include "app/ReportErrors.h"
+#include "app/WriteFailure.h"
 #include "overview/OverviewEquipmentPanel.h"
 #include "overview/OverviewLog.h"
 #include "overview/OverviewSelection.h"
@@ -14,7 +15,6 @@
 #include "overview/OverviewTargets.h"
 #include "overview/OverviewTree.h"
 #include "overview/mdiOverview.h"
-#include "overview/OverviewWrites.h"
 #include "platform/db/Error.h"
 #include "platform/db/RequireRow.h"
 #include "platform/runtime/Runtime.h"
@@ -52,7 +52,8 @@ bool deleteInTransaction(Delete&& cascade)
     bool done = false;
     std::optional<QString> failure;
     try {
-        failure = WriteFailure<db::Error>(kWriteFailed, [&] { done = RunCascadeDelete(*cdata().wspCurrent, cascade); });
+        failure = WriteFailure<db::Error>(lcOverview(), kWriteFailed,
+                                          [&] { done = RunCascadeDelete(*cdata().wspCurrent, cascade); });
     } catch (const MessageAfterRollback& message) {
         ShowAfterRollback([message] { message.show(); });
     }
@@ -305,7 +306,7 @@ void frmPopUpMenu::mnuSerialDelete_Click()
         const qint32 serialId = serial.toInt(&numeric);
         if (!numeric)
             throw runtime::Error(runtime::Error::TypeMismatch);
-        if (const auto failure = WriteFailure<db::Error>(UpdateFailedMessage, [&] {
+        if (const auto failure = WriteFailure<db::Error>(lcOverview(), UpdateFailedMessage, [&] {
                 DeleteSubUnits(database(), *cdata().wspCurrent, equipmentId, {serialId});
             })) {
             ui::MsgBox(*failure, ui::vbInformation);

@@ -5,12 +5,12 @@
 #include "app/ReportErrors.h"
 #include "app/TextHelpers.h"
 #include "app/WindowHelpers.h"
+#include "app/WriteFailure.h"
 #include "overview/OverviewEquipmentPanel.h"
 #include "overview/OverviewLog.h"
 #include "overview/OverviewSparePartPanel.h"
 #include "overview/OverviewSpirPanel.h"
 #include "overview/OverviewStore.h"
-#include "overview/OverviewWrites.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Recordset.h"
@@ -196,26 +196,27 @@ void mdiOverview::SaveOverviewDetails(const QString& requestedKey, bool& ok)
     db::Database& database = *cdata().dbCurrent;
     db::Workspace& workspace = *cdata().wspCurrent;
     const ProjectFrameInput project = fraProject->input();
-    const std::optional<QString> failure = WriteFailure<db::Error, runtime::Error>(UpdateFailedMessage, [&] {
-        const qint32 spirId = spirIdOfKey(key);
-        const OverviewKey node = OverviewKey::parse(key);
-        const qint32 id = node.id();
-        if (node.isSpir()) {
-            SaveSpirPanel(database, workspace, spirId, project, fraSpir->input());
-            if (ui::TreeNode node = m_treeView->FindNode(key))
-                node.setText(fraSpir->txtSupplierRef->Text() + QStringLiteral(" - ") +
-                             fraSpir->txtSpirDescription->Text());
-        } else if (node.isEquipment()) {
-            SaveEquipmentPanel(database, workspace, spirId, id, project, fraEquipment->input());
-            if (ui::TreeNode node = m_treeView->FindNode(key))
-                node.setText(fraEquipment->txtEquipModel->Text() + QStringLiteral(" - ") +
-                             fraEquipment->txtEquipType->Text());
-        } else if (node.isSparePartLine()) {
-            SaveSparePartLine(database, workspace, spirId, id, project, fraSpPart->input());
-        } else if (spirId != 0) {
-            SaveProjectFrame(database, workspace, spirId, project);
-        }
-    });
+    const std::optional<QString> failure =
+        WriteFailure<db::Error, runtime::Error>(lcOverview(), UpdateFailedMessage, [&] {
+            const qint32 spirId = spirIdOfKey(key);
+            const OverviewKey node = OverviewKey::parse(key);
+            const qint32 id = node.id();
+            if (node.isSpir()) {
+                SaveSpirPanel(database, workspace, spirId, project, fraSpir->input());
+                if (ui::TreeNode node = m_treeView->FindNode(key))
+                    node.setText(fraSpir->txtSupplierRef->Text() + QStringLiteral(" - ") +
+                                 fraSpir->txtSpirDescription->Text());
+            } else if (node.isEquipment()) {
+                SaveEquipmentPanel(database, workspace, spirId, id, project, fraEquipment->input());
+                if (ui::TreeNode node = m_treeView->FindNode(key))
+                    node.setText(fraEquipment->txtEquipModel->Text() + QStringLiteral(" - ") +
+                                 fraEquipment->txtEquipType->Text());
+            } else if (node.isSparePartLine()) {
+                SaveSparePartLine(database, workspace, spirId, id, project, fraSpPart->input());
+            } else if (spirId != 0) {
+                SaveProjectFrame(database, workspace, spirId, project);
+            }
+        });
     if (failure) {
         wait.normal();
         ui::MsgBox(*failure, ui::vbInformation);

@@ -4,9 +4,9 @@
 
 #include "app/CApplication.h"
 #include "app/ReportErrors.h"
+#include "app/WriteFailure.h"
 #include "overview/OverviewLog.h"
 #include "overview/frmPopUpMenu.h"
-#include "overview/OverviewWrites.h"
 
 #include "app/TextHelpers.h"
 #include "platform/db/Database.h"
@@ -192,7 +192,7 @@ void OverviewEquipmentPanel::txtEquipSerNumbers_LostFocus()
     }
     if (cWaardeOud == cWaardeNieuw || !cdata().dbCurrent)
         return;
-    if (const auto failure = WriteFailure<db::Error>(UpdateFailedMessage, [&] {
+    if (const auto failure = WriteFailure<db::Error>(lcOverview(), UpdateFailedMessage, [&] {
             UpdateUnits(*cdata().dbCurrent, *cdata().wspCurrent, {unitRow(nSerEditRow)});
         }))
         ui::MsgBox(*failure, ui::vbInformation);
@@ -246,7 +246,7 @@ void OverviewEquipmentPanel::cmdConfirmSerial_Click()
         }
         const qint32 equipId = OverviewKey::parse(key).id();
         std::optional<qint32> newId;
-        if (const auto failure = WriteFailure<db::Error>(UpdateFailedMessage, [&] {
+        if (const auto failure = WriteFailure<db::Error>(lcOverview(), UpdateFailedMessage, [&] {
                 newId = StoreNewUnit(*cdata().dbCurrent, *cdata().wspCurrent, equipId,
                                      {QString(), grdEquipSerNumbers->TextMatrix(1, 1),
                                       grdEquipSerNumbers->TextMatrix(1, 2), grdEquipSerNumbers->TextMatrix(1, 3)});
@@ -321,8 +321,9 @@ void OverviewEquipmentPanel::DoNotSaveGrdEquipSerNr()
         return;
     // One unit at a time: a refused row stops the revert, the rows before it stay written back.
     for (const UnitGridRow& unit : std::as_const(arrSerSnapshot)) {
-        if (const auto failure = WriteFailure<db::Error>(
-                UpdateFailedMessage, [&] { UpdateUnits(*cdata().dbCurrent, *cdata().wspCurrent, {unit}); })) {
+        if (const auto failure = WriteFailure<db::Error>(lcOverview(), UpdateFailedMessage, [&] {
+                UpdateUnits(*cdata().dbCurrent, *cdata().wspCurrent, {unit});
+            })) {
             ui::MsgBox(*failure, ui::vbInformation);
             return;
         }

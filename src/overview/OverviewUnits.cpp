@@ -6,9 +6,9 @@
 
 #include "app/CApplication.h"
 #include "app/ReportErrors.h"
+#include "app/WriteFailure.h"
 #include "overview/OverviewLog.h"
 #include "overview/OverviewStore.h"
-#include "overview/OverviewWrites.h"
 #include "platform/db/Error.h"
 #include "platform/runtime/Error.h"
 #include "platform/ui/Dialogs.h"
@@ -29,10 +29,9 @@ void mdiOverview::Saveserials(QString& serial, QString& tag, qint32& serialid)
         const bool keep = !panelMayChange();
         const OverviewKey selected = selectedKey();
         const qint32 equipId = selected.isEquipment() ? selected.id() : 0;
-        if (const auto failure =
-                WriteFailure<db::Error>(QStringLiteral("an error ocurred while updating the database"), [&] {
-                    StoreSerial(*cdata().dbCurrent, *cdata().wspCurrent, equipId, serialid, serial, tag);
-                })) {
+        if (const auto failure = WriteFailure<db::Error>(
+                lcOverview(), QStringLiteral("an error ocurred while updating the database"),
+                [&] { StoreSerial(*cdata().dbCurrent, *cdata().wspCurrent, equipId, serialid, serial, tag); })) {
             ui::MsgBox(*failure, ui::vbInformation);
             return;
         }

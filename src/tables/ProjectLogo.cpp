@@ -3,6 +3,7 @@
 #include "app/CApplication.h"
 #include "app/CFileDlg.h"
 #include "app/ReportErrors.h"
+#include "app/WriteFailure.h"
 #include "app/mdiMainForm.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
@@ -30,10 +31,12 @@ bool storeLogo(const QString& path)
 {
     QCoreApplication::processEvents();
     ui::WaitCursor wait;
-    if (IgnoreErrors<db::Error>(lcTables(), [&] { StoreProjectLogo(*cdata().dbCurrent, *cdata().wspCurrent, path); }))
+    const auto failure = WriteFailure<db::Error>(
+        lcTables(), kUpdateFailed, [&] { StoreProjectLogo(*cdata().dbCurrent, *cdata().wspCurrent, path); });
+    if (!failure)
         return true;
     wait.normal();
-    ui::MsgBox(kUpdateFailed, ui::vbInformation);
+    ui::MsgBox(*failure, ui::vbInformation);
     return false;
 }
 

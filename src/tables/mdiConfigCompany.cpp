@@ -7,6 +7,7 @@
 #include "app/ReportErrors.h"
 #include "app/TextHelpers.h"
 #include "app/WindowHelpers.h"
+#include "app/WriteFailure.h"
 #include "app/mdiMainForm.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
@@ -389,14 +390,14 @@ void mdiConfigCompany::cmdOK_Click()
             leave = false;
             return;
         }
-        if (!IgnoreErrors(lcTables(), [&] {
-                if (adding)
-                    InsertCompany(db, *cdata().wspCurrent, f);
-                else
-                    UpdateCompany(db, *cdata().wspCurrent, id, f);
-            })) {
-            ui::MsgBox(QStringLiteral("An error ocurred while updating the database, please try again"),
-                       ui::vbInformation);
+        if (const auto failure = WriteFailure(
+                lcTables(), QStringLiteral("An error ocurred while updating the database, please try again"), [&] {
+                    if (adding)
+                        InsertCompany(db, *cdata().wspCurrent, f);
+                    else
+                        UpdateCompany(db, *cdata().wspCurrent, id, f);
+                })) {
+            ui::MsgBox(*failure, ui::vbInformation);
             leave = false;
             return;
         }

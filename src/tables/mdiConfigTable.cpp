@@ -6,6 +6,7 @@
 #include "app/ReportErrors.h"
 #include "app/TextHelpers.h"
 #include "app/WindowHelpers.h"
+#include "app/WriteFailure.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Recordset.h"
@@ -490,14 +491,15 @@ void mdiConfigTable::cmdOK_Click()
             browseAfterSave(false, true);
             return;
         }
-        if (!IgnoreErrors<db::Error>(lcTables(), [&] {
-                if (adding)
-                    InsertConfigRecord(db, *cdata().wspCurrent, cfg, txtCode->Text(), txtDescription->Text());
-                else
-                    UpdateConfigRecord(db, *cdata().wspCurrent, cfg, *stored, txtDescription->Text(), txtExtra->Text(),
-                                       QDate::currentDate());
-            })) {
-            ui::MsgBox(QStringLiteral("An error ocurred while updating database, please try again"), ui::vbInformation);
+        if (const auto failure = WriteFailure<db::Error>(
+                lcTables(), QStringLiteral("An error ocurred while updating database, please try again"), [&] {
+                    if (adding)
+                        InsertConfigRecord(db, *cdata().wspCurrent, cfg, txtCode->Text(), txtDescription->Text());
+                    else
+                        UpdateConfigRecord(db, *cdata().wspCurrent, cfg, *stored, txtDescription->Text(),
+                                           txtExtra->Text(), QDate::currentDate());
+                })) {
+            ui::MsgBox(*failure, ui::vbInformation);
             return;
         }
         browseAfterSave(false, true);

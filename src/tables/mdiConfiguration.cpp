@@ -4,6 +4,7 @@
 #include "app/OpenDB.h"
 #include "app/ReportErrors.h"
 #include "app/WindowHelpers.h"
+#include "app/WriteFailure.h"
 #include "platform/db/Error.h"
 #include "platform/ui/ButtonRoles.h"
 #include "platform/ui/Controls.h"
@@ -123,11 +124,10 @@ bool mdiConfiguration::save()
     // The code ranges follow the mask: they go only when a changed mask is stored.
     const bool clearRanges = m_maskChangeAgreed && values.articleMask != m_storedMask;
     ConfigurationSave result = ConfigurationSave::Saved;
-    if (!IgnoreErrors<db::Error>(lcTables(), [&] {
-            result = SaveConfiguration(*cdata().dbCurrent, *cdata().wspCurrent, values, clearRanges);
-        })) {
-        ui::MsgBox(QStringLiteral("An error ocurred while updating the database, please try later"),
-                   ui::vbInformation);
+    if (const auto failure = WriteFailure<db::Error>(
+            lcTables(), QStringLiteral("An error ocurred while updating the database, please try later"),
+            [&] { result = SaveConfiguration(*cdata().dbCurrent, *cdata().wspCurrent, values, clearRanges); })) {
+        ui::MsgBox(*failure, ui::vbInformation);
         return false;
     }
     if (result != ConfigurationSave::Saved) {

@@ -5,8 +5,8 @@
 #include "app/ReportErrors.h"
 #include "app/TextHelpers.h"
 #include "app/WindowHelpers.h"
+#include "app/WriteFailure.h"
 #include "app/mdiMainForm.h"
-#include "tables/Tables.h"
 #include "platform/db/Database.h"
 #include "platform/ui/ButtonRoles.h"
 #include "platform/ui/ComboBox.h"
@@ -17,6 +17,7 @@
 #include "platform/ui/TextBox.h"
 #include "platform/ui/Twips.h"
 #include "tables/DefaultsStore.h"
+#include "tables/Tables.h"
 #include "tables/TablesLog.h"
 
 #include <QGridLayout>
@@ -238,11 +239,11 @@ void mdiDefault::cmdOK_Click()
             return;
         }
         const QString unit = cmbUnitMeasure->ListIndex() >= 0 ? cmbUnitMeasure->Text() : QString();
-        if (!IgnoreErrors(lcTables(), [&] {
-                SaveDefaults(db, *cdata().wspCurrent, *companyId, txtFPName->Text(), cmbCurrency->Text(), unit);
-            })) {
-            ui::MsgBox(QStringLiteral("An error ocurred while updating the database, please try later"),
-                       ui::vbInformation);
+        if (const auto failure = WriteFailure(
+                lcTables(), QStringLiteral("An error ocurred while updating the database, please try later"), [&] {
+                    SaveDefaults(db, *cdata().wspCurrent, *companyId, txtFPName->Text(), cmbCurrency->Text(), unit);
+                })) {
+            ui::MsgBox(*failure, ui::vbInformation);
             return;
         }
         m_changed = false;

@@ -6,6 +6,7 @@
 #include "app/OverviewWindow.h"
 #include "app/ReportErrors.h"
 #include "app/WindowHelpers.h"
+#include "app/WriteFailure.h"
 #include "platform/db/Error.h"
 #include "platform/ui/ButtonRoles.h"
 #include "platform/ui/ControlWidth.h"
@@ -317,13 +318,13 @@ void mdiOrigManufacturer::cmdOK_Click()
         }
         ConfigGrid->setCol(1);
         const QString oldName = currentName();
-        if (!IgnoreErrors<db::Error>(lcTables(), [&] {
+        if (const auto failure = WriteFailure<db::Error>(lcTables(), kUpdateFailed, [&] {
                 if (adding)
                     AddOrigManufacturer(db, *cdata().wspCurrent, name);
                 else
                     RenameOrigManufacturer(db, *cdata().wspCurrent, oldName, name);
             })) {
-            ui::MsgBox(kUpdateFailed, ui::vbInformation);
+            ui::MsgBox(*failure, ui::vbInformation);
             return;
         }
         if (!adding)

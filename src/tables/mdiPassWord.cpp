@@ -4,6 +4,7 @@
 #include "app/OpenDB.h"
 #include "app/ReportErrors.h"
 #include "app/StartUpWindows.h"
+#include "app/WriteFailure.h"
 #include "app/mdiMainForm.h"
 #include "platform/db/Error.h"
 #include "platform/ui/ButtonRoles.h"
@@ -127,10 +128,10 @@ void mdiPassWord::cmdOK_Click()
             return refuse(QStringLiteral("Please verify your password"), txtNewpwd);
         const QString code = chosenCode(cmbProject, cmbCode);
         bool found = true;
-        if (!IgnoreErrors<db::Error>(lcTables(), [&] {
+        if (const auto failure = WriteFailure<db::Error>(lcTables(), kUpdateFailed, [&] {
                 found = SetProjectPassword(*cdata().dbCurrent, *cdata().wspCurrent, code, txtNewpwd->Text());
             })) {
-            ui::MsgBox(kUpdateFailed, ui::vbInformation);
+            ui::MsgBox(*failure, ui::vbInformation);
             return;
         }
         if (!found)
@@ -215,10 +216,10 @@ void mdiSelectProject::cmdOK_Click()
             cdata().strProjectCode = code;
             cdata().strProject = cmbProject->Text();
         }
-        if (!IgnoreErrors<db::Error>(lcTables(), [&] {
+        if (const auto failure = WriteFailure<db::Error>(lcTables(), kUpdateFailed, [&] {
                 RecordProjectOpened(*cdata().dbCurrent, *cdata().wspCurrent, code, QDateTime::currentDateTime());
             })) {
-            ui::MsgBox(kUpdateFailed, ui::vbInformation);
+            ui::MsgBox(*failure, ui::vbInformation);
             return;
         }
         m_settled = true;

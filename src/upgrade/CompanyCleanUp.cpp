@@ -121,7 +121,8 @@ struct Log {
     {
         const int fd = write->create();
         // Whoever may use the database may read the log, as the other files beside it.
-        if (IgnoreErrors<sys::NotReplaceable>(lcUpgrade(), [&] { sys::GiveAccessOf(cdata().dbCurrent->path(), fd); }))
+        const std::optional<sys::RightsBeside> rights = sys::RightsBesideOf(cdata().dbCurrent->path());
+        if (rights && sys::GiveRightsBeside(fd, *rights, sys::Holds::DatabaseData))
             write->keepPermissionsGiven();
         file = std::make_unique<sys::TextFileWriter>(fd);
     }

@@ -4,9 +4,10 @@
 #include "app/mdiMainForm.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
+#include "platform/sys/ReplacedFile.h"
+#include "support/AnsweringDialogs.h"
 #include "support/BoxesOverDatabase.h"
 #include "support/MainWindowClicks.h"
-#include "support/AnsweringDialogs.h"
 #include "support/OtherProgram.h"
 #include "support/Planted.h"
 #include "support/Queries.h"
@@ -21,6 +22,7 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 
+#include <cstdio>
 #include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -198,6 +200,41 @@ TEST_F(CompactionFiles, AFileMovedOverTheOpenDatabaseIsNeitherSavedInNorReplaced
     EXPECT_EQ(FileBytes(installation.path()), before);
     EXPECT_EQ(CountRows(*db::Database::open(installation.path()), kCountAdded), 1);
     EXPECT_FALSE(QFile::exists(CompactionWorkFile(installation.path())));
+}
+
+// Another user moves a file over the database while it is being compacted, after the copy was written: the
+// copy does not take the place of the moved-in file, which stays with its rows, and the compaction leaves
+// no work file beside it, whether it compacted the session's open database or a file it opened itself.
+TEST_F(CompactionFiles, ACompactionRefusedForAFileMovedOverTheDatabaseLeavesNoWorkFile)
+{
+    const QString path = installation.path();
+    const QString moved = installation.filePath(QStringLiteral("Backup.mdb"));
+    for (const bool session : {true, false}) {
+        SCOPED_TRACE(session ? "the session's database" : "a file the compaction opened");
+        ASSERT_TRUE(QFile::copy(path, moved));
+        db::Database::open(moved)->execute(kAdded);
+        if (session)
+            OpenAsTheSession(path);
+        else
+            ResetSession();
+        Compaction compaction(path);
+        compaction.compact(session ? cdata().dbCurrent : nullptr);
+        ASSERT_TRUE(QFile::exists(CompactionWorkFile(path)));
+        ASSERT_EQ(::rename(QFile::encodeName(moved).constData(), QFile::encodeName(path).constData()), 0);
+        const QByteArray before = FileBytes(path);
+        try {
+            compaction.finish();
+            ADD_FAILURE() << "the copy took the place of the moved-in file";
+        } catch (const sys::NotReplaceable& e) {
+            EXPECT_EQ(e.description(), db::FileReplacedText(path));
+        }
+        EXPECT_EQ(FileBytes(path), before);
+        EXPECT_EQ(CountRows(*db::Database::open(path), kCountAdded), 1);
+        EXPECT_FALSE(QFile::exists(CompactionWorkFile(path)));
+        EXPECT_FALSE(QFile::exists(CompactionWorkFile(path) + QStringLiteral("-journal")));
+        ResetSession();
+        db::Database::open(path)->execute(QStringLiteral("DELETE FROM COMPANY WHERE COMPANYID = 99"));
+    }
 }
 
 // With only a few more files that the program may open, a compaction that cannot have the files it

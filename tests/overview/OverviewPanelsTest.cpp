@@ -11,6 +11,7 @@
 #include "overview/frmPopUpMenu.h"
 #include "overview/mdiOverview.h"
 #include "platform/db/Database.h"
+#include "platform/db/Error.h"
 #include "platform/db/Recordset.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/ComboBox.h"
@@ -40,6 +41,8 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDate>
+#include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -50,6 +53,7 @@
 #include <QStyle>
 #include <QTest>
 #include <QTimer>
+#include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -2063,4 +2067,43 @@ TEST_F(OverviewInMainWindowTest, PartsPerUnitStoredWithEnterIsNotLeftAgainByTheN
     EXPECT_EQ(selectedKey(), "A2");
     EXPECT_EQ(overview->fraSpPart->txtSPPartPerUnit->Text(), "1");
     EXPECT_FALSE(overview->bDirty);
+}
+
+// Another user moves a copy of the database over the open one (a backup put back). A change typed into the
+// SPIR panel or the spare-part panel and kept when the user clicks another node cannot be saved in the
+// file the program opened, and trying again cannot help: the message says why, and the change stays on its
+// node, unsaved, as often as the user tries.
+TEST_F(OverviewInMainWindowTest, ASaveAfterAFileWasMovedOverTheDatabaseSaysSo)
+{
+    const QString path = db->path();
+    const QString backup = QFileInfo(path).absolutePath() + "/Backup.mdb";
+    ASSERT_TRUE(QFile::copy(path, backup));
+    const QString failed =
+        QString("An error ocurred while updating the database, please try again\n\n") + db::FileReplacedText(path);
+    const std::vector<ShownNode> nodes = shownNodes();
+    for (const ShownNode& node : {nodes[2], nodes[0]}) {
+        SCOPED_TRACE(node.key);
+        showNode(node);
+        // Moved once the line's equipment is open: opening an equipment writes its units' numbers.
+        if (QFile::exists(backup))
+            ASSERT_EQ(::rename(QFile::encodeName(backup).constData(), QFile::encodeName(path).constData()), 0);
+        const QString stored = scalar(node.stored).toString();
+        typeInto(node.box(), "MOVED");
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            test::ModalBoxes boxes;
+            boxes.expect("Do you want to keep the changes ?", ui::vbYes).expect(failed, ui::vbOK);
+            clickNode("S2");
+            ASSERT_TRUE(boxes.allAnswered());
+            activateMain();
+        }
+        EXPECT_EQ(selectedKey(), node.key);
+        EXPECT_EQ(node.box()->property("text").toString(), "MOVED");
+        EXPECT_EQ(scalar(node.stored).toString(), stored);
+        EXPECT_EQ(test::Scalar(*db::Database::open(path), node.stored).toString(), stored);
+        test::ModalBoxes boxes;
+        boxes.expect("Do you want to keep the changes ?", ui::vbNo);
+        clickNode("S2");
+        ASSERT_TRUE(boxes.allAnswered());
+        activateMain();
+    }
 }

@@ -1,5 +1,7 @@
 #include "WindowFixture.h"
 #include "app/mdiMainForm.h"
+#include "platform/db/Database.h"
+#include "platform/db/Error.h"
 #include "platform/sys/WorkFolder.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/FormsRegistry.h"
@@ -7,6 +9,7 @@
 #include "support/DocumentRecorder.h"
 #include "support/MainWindowClicks.h"
 #include "support/ModalBoxes.h"
+#include "support/Queries.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TitleBarButtons.h"
 #include "tables/FormSupport.h"
@@ -17,6 +20,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+
+#include <cstdio>
 
 using namespace quorvel;
 using quorvel::test::ScriptedDialogs;
@@ -229,6 +234,41 @@ TEST_F(CompanyWindowTest, NeitherEnterNorTheCloseButtonStoresAnEmailTheBoxRefuse
     QTest::qWait(20);
     EXPECT_TRUE(none.shown().isEmpty());
     EXPECT_EQ(stored(), QStringLiteral("km@delta.com"));
+}
+
+// Another user moves a copy of the database over the open one (a backup put back): a company's change cannot
+// be saved in the file the program opened, and trying again cannot help. Each Save says why, the window
+// keeps the change for correction, and neither file takes it.
+TEST_F(CompanyWindowTest, ASaveAfterAFileWasMovedOverTheDatabaseSaysSo)
+{
+    addCompany(QStringLiteral("Acme"), QStringLiteral("J. Smith"));
+    mdiMainForm main;
+    ASSERT_TRUE(test::ShowInMainWindow(main));
+    mdiConfigCompany* form = open();
+    const QString path = installation.path();
+    const QString backup = installation.filePath(QStringLiteral("Backup.mdb"));
+    ASSERT_TRUE(QFile::copy(path, backup));
+    ASSERT_EQ(::rename(QFile::encodeName(backup).constData(), QFile::encodeName(path).constData()), 0);
+    test::ClickMiddle(form->cmdEdit);
+    test::ClickMiddle(form->txtFocalPoint);
+    ASSERT_EQ(QApplication::focusWidget(), form->txtFocalPoint);
+    QTest::keyClick(main.windowHandle(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("K. Jones"));
+    const QString failed = QStringLiteral("An error ocurred while updating the database, please try again\n\n") +
+                           db::FileReplacedText(path);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        test::ModalBoxes boxes; // any other box fails the test
+        boxes.expect(failed, ui::vbOK);
+        test::ClickMiddle(form->cmdOK);
+        ASSERT_TRUE(boxes.allAnswered());
+        main.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    }
+    EXPECT_EQ(form->editMode(), 0);
+    EXPECT_EQ(form->txtFocalPoint->Text(), QStringLiteral("K. Jones"));
+    const QString contact = QStringLiteral("SELECT FocalPoint FROM COMPANY");
+    EXPECT_EQ(value(contact).toString(), QStringLiteral("J. Smith"));
+    EXPECT_EQ(test::Scalar(*db::Database::open(path), contact).toString(), QStringLiteral("J. Smith"));
 }
 
 TEST_F(CompanyWindowTest, PhoneBoxDropsLetters)

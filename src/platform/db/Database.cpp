@@ -261,8 +261,7 @@ std::shared_ptr<Database> Database::open(const QString& path, bool readOnly)
         // Looked at before it is read: a write while it is read makes it another file than the one read.
         struct stat file;
         if (::stat(QFile::encodeName(path).constData(), &file) == 0) {
-            db->m_fileDevice = file.st_dev;
-            db->m_fileInode = file.st_ino;
+            db->m_opened = file;
             db->m_legacySize = file.st_size;
             db->m_legacyWritten = qint64(file.st_mtim.tv_sec) * 1000000000 + file.st_mtim.tv_nsec;
         }
@@ -322,15 +321,14 @@ void RaiseLockFailure(const sys::FileLock& lock)
                                   "with it. Try again when no program has the database open, or ask the user %1 or "
                                   "whoever manages the folder to let every user of the database read and write it.")
                        .arg(owner);
-        else if (blocker.onlyOwnersRemove)
+        else if (blocker.onlyOwnersRemove || blocker.held == false) {
+            std::optional<sys::OnlyOwnersRemove> only;
+            if (blocker.onlyOwnersRemove)
+                only = sys::OnlyOwnersRemove{blocker.owner, blocker.folderOwner};
             what = QStringLiteral("It belongs to the user %1, and you may not use it, but no program has the database "
                                   "open. %2, and try again.")
-                       .arg(owner, sys::OnlyOwnersRemoveText({blocker.owner, blocker.folderOwner}));
-        else if (blocker.held == false)
-            what = QStringLiteral("It belongs to the user %1, and you may not use it. No program has the database "
-                                  "open: ask the user %1 or whoever manages the folder to remove it, and try again.")
-                       .arg(owner);
-        else
+                       .arg(owner, sys::AskToRemoveText(blocker.owner, only));
+        } else
             what = QStringLiteral("It belongs to the user %1, and you may not use it; whether a program has the "
                                   "database open cannot be seen there. Ask the user %1 to remove it once no program "
                                   "has the database open, or to let every user of the database read and write it, "
@@ -434,27 +432,22 @@ void Database::connect(bool create)
             throw Error(e.number(), errorText(e.number(), m_path));
         throw;
     }
-    struct stat file;
-    if (::stat(QFile::encodeName(m_path).constData(), &file) == 0) {
-        m_fileDevice = file.st_dev;
-        m_fileInode = file.st_ino;
-    }
+    if (::stat(QFile::encodeName(m_path).constData(), &m_opened) != 0)
+        m_opened = {};
     ++m_generation;
 }
 
 bool Database::fileReplaced() const
 {
     struct stat file;
-    return ::stat(QFile::encodeName(m_path).constData(), &file) != 0 || quint64(file.st_dev) != m_fileDevice ||
-           quint64(file.st_ino) != m_fileInode;
+    return ::stat(QFile::encodeName(m_path).constData(), &file) != 0 || !sys::SameFile(file, m_opened);
 }
 
 bool Database::legacyFileUnchanged() const
 {
     struct stat file;
     return m_legacy && m_legacySize >= 0 && ::stat(QFile::encodeName(m_path).constData(), &file) == 0 &&
-           quint64(file.st_dev) == m_fileDevice && quint64(file.st_ino) == m_fileInode &&
-           file.st_size == m_legacySize &&
+           sys::SameFile(file, m_opened) && file.st_size == m_legacySize &&
            qint64(file.st_mtim.tv_sec) * 1000000000 + file.st_mtim.tv_nsec == m_legacyWritten;
 }
 

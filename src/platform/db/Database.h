@@ -5,6 +5,7 @@
 #include <concepts>
 #include <functional>
 #include <memory>
+#include <sys/stat.h>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -204,8 +205,7 @@ private:
     bool m_waiting = false;   // a statement of the connection is in waitForLock
     qint64 m_waitStarted = 0; // when its wait began (milliseconds of a steady clock)
     std::unique_ptr<sys::FileLock> m_inUse;
-    quint64 m_fileDevice = 0; // the file the connection opened
-    quint64 m_fileInode = 0;
+    struct stat m_opened {};  // the file the connection opened
     qint64 m_legacySize = -1; // of the legacy file read, and the time of its last write (nanoseconds)
     qint64 m_legacyWritten = 0;
     int m_generation = 0;

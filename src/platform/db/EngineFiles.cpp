@@ -60,12 +60,9 @@ QString notWritable(const QString& path, const struct stat& journal, bool unfini
                               "so the program cannot undo that save. Ask the user %2 to open the database once, which "
                               "undoes it, or to let every user of the database write that file, and try again.")
             .arg(path, owner);
-    const std::optional<sys::OnlyOwnersRemove> owners = sys::OnlyOwnersMayRemove(path, journal);
     return QStringLiteral("'%1' belongs to the user %2, and you may not write it, so you cannot save in the database. "
                           "%3, and try again.")
-        .arg(path, owner,
-             owners ? sys::OnlyOwnersRemoveText(*owners)
-                    : QStringLiteral("Ask the user %1 or whoever manages the folder to remove it").arg(owner));
+        .arg(path, owner, sys::AskToRemoveText(path, journal));
 }
 
 bool copyInto(int from, int to)

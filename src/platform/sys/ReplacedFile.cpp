@@ -65,8 +65,7 @@ bool SameFile(const QString& path, const QString& other)
 {
     struct stat one;
     struct stat two;
-    return !path.isEmpty() && !other.isEmpty() && statOf(path, one) && statOf(other, two) && one.st_dev == two.st_dev &&
-           one.st_ino == two.st_ino;
+    return !path.isEmpty() && !other.isEmpty() && statOf(path, one) && statOf(other, two) && SameFile(one, two);
 }
 
 QString SeveralNamesText(const QString& file, quint64 names, const QString& why)
@@ -112,23 +111,13 @@ void GiveAccessOf(const QString& file, int fd)
     struct stat made;
     if (::fstat(fd, &made) != 0 || !S_ISREG(made.st_mode) || made.st_nlink != 1)
         throw runtime::Error(runtime::Error::PathFileAccessError);
-    // Only a privileged process may give the file to another owner; any other becomes its owner.
-    const uid_t owner = ::geteuid() == 0 ? original.st_uid : uid_t(-1);
-    const bool ownerGiven = owner == uid_t(-1) || made.st_uid == owner;
-    if (made.st_gid != original.st_gid || !ownerGiven) {
-        int given = ::fchown(fd, owner, original.st_gid);
-        if (given != 0 && errno == EPERM && owner != uid_t(-1))
-            given = ::fchown(fd, uid_t(-1), original.st_gid); // a share that maps the privileged user to another
-        if (given != 0) {
-            if (errno == EPERM || errno == EINVAL)
-                throw groupRefused(file, original.st_gid);
-            WriteFailed(errno);
-        }
-    }
-    // Only where they differ: a file system whose files all have the permissions of its mount (a FAT
-    // stick) refuses any change of them.
-    if ((made.st_mode & 0777) != (original.st_mode & 0777) && ::fchmod(fd, original.st_mode & 0777) != 0)
-        WriteFailed(errno);
+    const RightsBeside rights = RightsBesideOf(original);
+    if (!GiveRightsBeside(fd, rights, Holds::DatabaseData))
+        throw groupRefused(file, original.st_gid);
+    // Where the permissions could not be given (a file system that keeps its own), the new file gives no
+    // one more than the file did.
+    if (::fstat(fd, &made) != 0 || (made.st_mode & 0777 & ~(rights.mode | original.st_mode)) != 0)
+        throw runtime::Error(runtime::Error::PathFileAccessError);
 }
 
 } // namespace quorvel::sys

@@ -6,9 +6,9 @@
 
 // A file that work puts a new file in the place of (a compacted or converted database). The new file
 // is written beside the file that the name leads to and renamed over that file, so that a symbolic link
-// still leads to it afterwards; it takes that file's permissions, its group and, where the process may
-// give it, its owner, so that whoever could use the file before can use it after. A file that cannot be
-// replaced that way is refused before anything is written (RequireReplaceable).
+// still leads to it afterwards; it takes that file's read and write permissions, its group and, where
+// the process may give it, its owner, so that whoever could use the file before can use it after. A
+// file that cannot be replaced that way is refused before anything is written (RequireReplaceable).
 
 namespace quorvel::sys {
 
@@ -36,9 +36,10 @@ QString SeveralNamesText(const QString& file, quint64 names, const QString& why)
 // user's file in a folder with the sticky bit (only a file's owner may put another in its place there).
 void RequireReplaceable(const QString& file);
 
-// Gives the replacement the permissions, the group and (a privileged process) the owner of file.
-// NotReplaceable when the group cannot be given; 75 when the replacement is not a plain file of one
-// name (InTheWay where something else lies at its name).
+// Gives the replacement what a file beside the file takes from it (RightsBeside, SharedFolder.h): its
+// group, its read and write permissions and (a privileged process) its owner. NotReplaceable when the
+// group cannot be given; 75 when the replacement is not a plain file of one name (InTheWay where
+// something else lies at its name).
 void GiveAccessOf(const QString& file, const QString& replacement);
 // The same for the replacement open at the descriptor.
 void GiveAccessOf(const QString& file, int replacement);

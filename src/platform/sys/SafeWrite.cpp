@@ -81,6 +81,22 @@ Hold take(FileLock& lock)
     return lock.refusal() == FileLock::Refusal::NoLockService ? Hold::Unlocked : Hold::Refused;
 }
 
+// A file that a killed run of another user's left beside the target, which this user may not remove or
+// give back. The target's earlier file is to be given back, never removed.
+QString killedRunLeftText(const QString& left, const QString& target, const struct stat& file, bool earlier)
+{
+    const QString owner = UserName(file.st_uid);
+    if (earlier)
+        return QStringLiteral(
+                   "'%1' holds what '%2' held before a write of it was stopped before it ended (a program of "
+                   "the user %3 that was killed or crashed), and you may not put it back. Ask the user %3 "
+                   "to rename it to '%2', and try again.")
+            .arg(left, target, owner);
+    return QStringLiteral("'%1' was left by a write of '%2' that was stopped before it ended (a program of the user "
+                          "%3 that was killed or crashed), and you may not remove it. %4, and try again.")
+        .arg(left, target, owner, AskToRemoveText(left, file));
+}
+
 // Why the lock was refused (Hold::Refused).
 [[noreturn]] void raiseRefusal(const FileLock& lock, const Folder& folder, const QString& name)
 {
@@ -222,11 +238,17 @@ SafeWrite::SafeWrite(const Folder& folder, const QString& name)
         m_lock.reset();
     undoLeft(m_folder, name, hold == Hold::Locked);
     requirePlainTarget();
-    // What is left at the write's names is no killed run's that could be removed: it is in the way.
+    // What is left at the write's names could not be removed. While the write holds the target, a plain
+    // file there is a killed run's, whoever made it (where the folder lets only its maker remove it);
+    // anything else is in the way.
     for (const QString& used : {beside.temporary, beside.kept, beside.noneKept}) {
         struct stat found;
-        if (m_folder.stat(used, found))
-            throw InTheWay(m_folder.filePath(used));
+        if (!m_folder.stat(used, found))
+            continue;
+        if (hold == Hold::Locked && S_ISREG(found.st_mode) && found.st_nlink == 1)
+            throw runtime::Error(runtime::Error::PathFileAccessError,
+                                 killedRunLeftText(m_folder.filePath(used), m_target, found, used == beside.kept));
+        throw InTheWay(m_folder.filePath(used));
     }
 }
 

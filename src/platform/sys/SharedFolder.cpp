@@ -84,6 +84,18 @@ QString OnlyOwnersRemoveText(const OnlyOwnersRemove& who)
         .arg(UserName(who.owner), UserName(who.folderOwner));
 }
 
+QString AskToRemoveText(uid_t owner, const std::optional<OnlyOwnersRemove>& only)
+{
+    if (only)
+        return OnlyOwnersRemoveText(*only);
+    return QStringLiteral("Ask the user %1 or whoever manages the folder to remove it").arg(UserName(owner));
+}
+
+QString AskToRemoveText(const QString& path, const struct stat& file)
+{
+    return AskToRemoveText(file.st_uid, OnlyOwnersMayRemove(path, file));
+}
+
 RightsBeside RightsBesideOf(const struct stat& database)
 {
     return {database.st_uid, database.st_gid, mode_t((database.st_mode & 0666) | 0600)};

@@ -49,6 +49,11 @@ std::optional<OnlyOwnersRemove> OnlyOwnersMayRemove(const QString& path, const s
 // and the folder, may remove it: ask that user to remove it", or "... only the user X or the folder's
 // owner, the user Y, may remove it: ask one of them to remove it".
 QString OnlyOwnersRemoveText(const OnlyOwnersRemove& who);
+// The sentence that asks whoever may remove a file of the user `owner` to remove it: OnlyOwnersRemoveText
+// where the folder's sticky bit limits that to `only`, else "Ask the user X or whoever manages the folder to
+// remove it". For the file at the path: as OnlyOwnersMayRemove finds them.
+QString AskToRemoveText(uid_t owner, const std::optional<OnlyOwnersRemove>& only);
+QString AskToRemoveText(const QString& path, const struct stat& file);
 
 // What a file that the program keeps beside a database takes from it, so that every user of the database
 // may use it: the database's group and its read and write permissions (the owner's always); a privileged

@@ -49,6 +49,39 @@ protected:
         EXPECT_TRUE(test::SetOwner(folder, uid, gid, mode));
         return folder;
     }
+    // A program of the user begins a write of the file: "began", or what refused it.
+    static std::string beginWriteAs(const test::User& user, const QString& file)
+    {
+        test::OtherUsersProgram program(user, 002, [&](test::OtherUsersProgram& me) {
+            try {
+                SafeWrite write(file);
+                me.say("began");
+            } catch (const runtime::Error& e) {
+                me.say(e.description().toUtf8());
+            }
+        });
+        const QByteArray heard = program.heard();
+        EXPECT_TRUE(program.finish());
+        return heard.toStdString();
+    }
+    // A program of the user writes "X's" into the file and is killed at the moment of the write named
+    // (SafeWriteSeam.h), or, "written", once the file is written and before it is placed.
+    static void killWriteAs(const test::User& user, const QString& file, const char* killed)
+    {
+        test::OtherUsersProgram program(user, 002, [&](test::OtherUsersProgram&) {
+            sys::testing::SetSafeWriteMoment([&](const char* moment) {
+                if (qstrcmp(moment, killed) == 0)
+                    ::_exit(0);
+            });
+            SafeWrite killedWrite(file);
+            write(killedWrite, QStringLiteral("X's"));
+            if (qstrcmp(killed, "written") == 0)
+                ::_exit(0);
+            killedWrite.place();
+            ::_exit(0);
+        });
+        EXPECT_TRUE(program.finish());
+    }
     static void write(SafeWrite& safe, const QString& line)
     {
         TextFileWriter file(safe.create());
@@ -291,17 +324,7 @@ TEST_F(SafeWriteTest, AKilledWriteGivesTheTargetsEarlierFileBackWhoeverOwnsIt)
                 put(file, "Y's\r\n");
                 ASSERT_TRUE(test::SetOwner(file, test::kUserY.uid, test::kSharedGroup, ys));
                 const struct stat before = test::StatOf(file);
-                test::OtherUsersProgram x(test::kUserX, 002, [&](test::OtherUsersProgram&) {
-                    sys::testing::SetSafeWriteMoment([&](const char* moment) {
-                        if (qstrcmp(moment, killed) == 0)
-                            ::_exit(0);
-                    });
-                    SafeWrite killedWrite(file);
-                    write(killedWrite, QStringLiteral("X's"));
-                    killedWrite.place();
-                    ::_exit(0);
-                });
-                EXPECT_TRUE(x.finish());
+                killWriteAs(test::kUserX, file, killed);
                 test::OtherUsersProgram writer(*next, 002, [&](test::OtherUsersProgram& me) {
                     SafeWrite::undoKilledRun(file);
                     me.say("undone");
@@ -333,23 +356,45 @@ TEST_F(SafeWriteTest, AnotherMembersFileInAStickyFolderIsRefusedBeforeAnythingIs
     const QString file = folder + QStringLiteral("/spir.txt");
     put(file, "Y's\r\n");
     ASSERT_TRUE(test::SetOwner(file, test::kUserY.uid, test::kSharedGroup, 0664));
-    test::OtherUsersProgram x(test::kUserX, 002, [&](test::OtherUsersProgram& me) {
-        try {
-            SafeWrite write(file);
-            me.say("began");
-        } catch (const runtime::Error& e) {
-            me.say(e.description().toUtf8());
-        }
-    });
-    EXPECT_EQ(x.heard().toStdString(),
+    EXPECT_EQ(beginWriteAs(test::kUserX, file),
               QStringLiteral("'%1' belongs to the user %2, and you may not put another file in its place. In this "
                              "folder only the user %2 or the folder's owner, the user root, may remove it: ask one of "
                              "them to remove it, or write another file.")
                   .arg(file, UserName(test::kUserY.uid))
                   .toStdString());
-    EXPECT_TRUE(x.finish());
     EXPECT_EQ(contents(file), QByteArray("Y's\r\n"));
     EXPECT_EQ(names(folder), QStringList{QStringLiteral("spir.txt")});
+}
+
+// X's write of a new file in a folder with the sticky bit is killed before its file took the name, or
+// just after it noted that the file is new. Y's write of that file holds the file's lock, so what X left
+// is a killed run's; the folder lets only X or its owner remove it, and Y's write is refused naming it as
+// such, with who may remove it, before anything is written.
+TEST_F(SafeWriteTest, AWriteAfterAnotherMembersKilledRunInAStickyFolderNamesWhatTheRunLeft)
+{
+    if (!test::RunsAsRoot())
+        GTEST_SKIP() << "needs other users: run as root";
+    const QString folder = folderOf(QStringLiteral("sticky"), 0, test::kSharedGroup, 03770);
+    const QString file = folder + QStringLiteral("/spir.txt");
+    const QString part = folder + QStringLiteral("/.spir.txt.part");
+    for (const char* killed : {"written", "kept aside"}) {
+        SCOPED_TRACE(killed);
+        killWriteAs(test::kUserX, file, killed);
+        const QStringList left = names(folder);
+        EXPECT_EQ(beginWriteAs(test::kUserY, file),
+                  QStringLiteral("'%1' was left by a write of '%2' that was stopped before it ended (a program of the "
+                                 "user %3 that was killed or crashed), and you may not remove it. In this folder only "
+                                 "the user %3 or the folder's owner, the user root, may remove it: ask one of them to "
+                                 "remove it, and try again.")
+                      .arg(part, file, UserName(test::kUserX.uid))
+                      .toStdString());
+        EXPECT_EQ(names(folder), left);
+        // Once X has removed them, Y's write goes on.
+        test::OtherUsersProgram cleared(test::kUserX, 002,
+                                        [&](test::OtherUsersProgram&) { SafeWrite::undoKilledRun(file); });
+        EXPECT_TRUE(cleared.finish());
+        EXPECT_EQ(beginWriteAs(test::kUserY, file), "began");
+    }
 }
 
 // A folder whose names its owner may make and use but not list: the file is written, placed and
