@@ -14,6 +14,7 @@
 #include "platform/ui/FormsRegistry.h"
 #include "platform/ui/ImageList.h"
 #include "platform/ui/ListView.h"
+#include "platform/ui/RowCommands.h"
 #include "platform/ui/WaitCursor.h"
 
 #include <QCheckBox>
@@ -47,6 +48,7 @@ mdiRequisition::mdiRequisition(QWidget* parent) : QWidget(parent)
     cmdOK = ui::button(this, "cmdOK", QStringLiteral("OK"));
     cmdCancel = ui::button(this, "cmdCancel", QStringLiteral("Cancel"));
     cmdOK->setEnabled(false);
+    m_rowCommands = new ui::RowCommands(lvSpares, {cmdOK});
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(lvSpares, 0, 0, 1, 2);
@@ -125,7 +127,7 @@ void mdiRequisition::FillRequisitionList()
 
 void mdiRequisition::lvSpares_Click()
 {
-    cmdOK->setEnabled(true);
+    m_rowCommands->setEnabled(cmdOK, true);
 }
 
 void mdiRequisition::lvSpares_ColumnClick(int column)

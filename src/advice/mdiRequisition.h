@@ -12,6 +12,7 @@ namespace quorvel {
 namespace ui {
 class ImageList;
 class ListView;
+class RowCommands;
 } // namespace ui
 
 // The requisition window: every spare-part line with an order quantity and no ordered date, across
@@ -51,6 +52,8 @@ protected:
 
 private:
     bool m_loaded = false;
+    // OK, which prints the selected lines: enabled only while a line is selected.
+    ui::RowCommands* m_rowCommands = nullptr;
 };
 
 } // namespace quorvel

@@ -13,6 +13,7 @@
 #include "platform/ui/FormsRegistry.h"
 #include "platform/ui/ImageList.h"
 #include "platform/ui/ListView.h"
+#include "platform/ui/RowCommands.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/WaitCursor.h"
@@ -92,6 +93,7 @@ void SpareListWindow::buildFrames(const FindCaptions& captions, ui::TextBox* art
     cmdEdit = ui::button(Frame2, "cmdEdit", QStringLiteral("Ed&it"));
     cmdCopy = ui::button(Frame2, "cmdCopy", QStringLiteral("&Copy"));
     cmdDelete = ui::button(Frame2, "cmdDelete", QStringLiteral("De&lete"));
+    m_rowCommands = new ui::RowCommands(SpareListView, {cmdEdit, cmdCopy, cmdDelete});
     auto* list = new QVBoxLayout(Frame2);
     list->addWidget(SpareListView, 1);
     list->addLayout(ui::controlRow({cmdNew, cmdEdit, cmdCopy, cmdDelete}));
@@ -120,6 +122,7 @@ void SpareListWindow::buildFrames(const FindCaptions& captions, ui::TextBox* art
 QHBoxLayout* SpareListWindow::bottomRow()
 {
     cmdOK->setEnabled(false);
+    m_rowCommands->add(cmdOK);
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, &SpareListWindow::cmdCancel_Click);
     m_roles = new ui::ButtonRoles(this, cmdOK, cmdCancel);
@@ -194,7 +197,8 @@ void SpareListWindow::cmdFind_Click()
                        ui::vbInformation);
         } else {
             Requery(true);
-            const bool none = m_kind == SpareListKind::SpareList ? !SpareListView->isEnabled() : !cmdEdit->isEnabled();
+            const bool none =
+                m_kind == SpareListKind::SpareList ? !SpareListView->isEnabled() : !m_rowCommands->isEnabled(cmdEdit);
             if (none)
                 ui::MsgBox(QStringLiteral("No spare parts found"), ui::vbInformation);
         }

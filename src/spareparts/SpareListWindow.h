@@ -18,6 +18,7 @@ class ButtonRoles;
 class ImageList;
 class ListItem;
 class ListView;
+class RowCommands;
 class TextBox;
 } // namespace ui
 
@@ -135,6 +136,8 @@ protected:
                         const std::function<void(int, const QString&)>& showError);
 
     ui::ButtonRoles* m_roles = nullptr;
+    // Edit, Copy, Delete and "Add to equip", which act on the list's chosen row: enabled through these only.
+    ui::RowCommands* m_rowCommands = nullptr;
 
 private:
     void findKeyPress(int& keyAscii);

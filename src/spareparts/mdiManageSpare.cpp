@@ -12,6 +12,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ListView.h"
+#include "platform/ui/RowCommands.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/TreeView.h"
 #include "platform/ui/Twips.h"
@@ -65,8 +66,7 @@ void mdiManageSpare::setSparePartID(const QString& value)
 
 void mdiManageSpare::setRowCommandsEnabled(bool enabled)
 {
-    for (QPushButton* button : {cmdEdit, cmdCopy, cmdDelete})
-        button->setEnabled(enabled);
+    m_rowCommands->setEnabled({cmdEdit, cmdCopy, cmdDelete}, enabled);
 }
 
 void mdiManageSpare::Form_Load()
@@ -150,10 +150,7 @@ void mdiManageSpare::Requery(bool showmsg)
 
 void mdiManageSpare::SpareListView_Click()
 {
-    report("SpareListView_Click", [&] {
-        for (QPushButton* button : {cmdDelete, cmdEdit, cmdOK, cmdCopy})
-            button->setEnabled(true);
-    });
+    report("SpareListView_Click", [&] { m_rowCommands->setEnabled({cmdDelete, cmdEdit, cmdOK, cmdCopy}, true); });
 }
 
 void mdiManageSpare::SpareListView_DblClick()

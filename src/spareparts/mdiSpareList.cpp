@@ -15,6 +15,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ListView.h"
+#include "platform/ui/RowCommands.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/TreeView.h"
 #include "platform/ui/Twips.h"
@@ -190,8 +191,8 @@ void mdiSpareList::InitListView()
         lblArticleNumber->hide();
         txtArticleNumber->hide();
         if (SpareListView->Count() == 0) {
-            for (QWidget* w : std::initializer_list<QWidget*>{cmdOK, cmdCopy, cmdEdit, cmdDelete, SpareListView})
-                w->setEnabled(false);
+            m_rowCommands->setEnabled({cmdOK, cmdCopy, cmdEdit, cmdDelete}, false);
+            SpareListView->setEnabled(false);
         }
     });
 }
@@ -234,11 +235,10 @@ void mdiSpareList::Requery(bool showmsg)
 void mdiSpareList::SpareListView_Click()
 {
     report("SpareListView_Click", [&] {
-        cmdDelete->setEnabled(true);
-        cmdEdit->setEnabled(true);
+        m_rowCommands->setEnabled({cmdDelete, cmdEdit}, true);
         if (SelectedOverviewKey().isEquipment() || blnOpenViaEquipment)
-            cmdOK->setEnabled(true);
-        cmdCopy->setEnabled(true);
+            m_rowCommands->setEnabled(cmdOK, true);
+        m_rowCommands->setEnabled(cmdCopy, true);
     });
 }
 

@@ -127,7 +127,7 @@ TEST_F(SpareWindows, SpareListFindsWithItsMessages)
     EXPECT_EQ(list->SpareListView->Count(), 601);
 }
 
-TEST_F(SpareWindows, ManageListAsksAtTheThousandthRow)
+TEST_F(SpareWindows, ManageListAsksAtTheThousandthRowAndSaysWhenItFindsNone)
 {
     {
         db::TransactionGuard transaction(workspace());
@@ -144,9 +144,17 @@ TEST_F(SpareWindows, ManageListAsksAtTheThousandthRow)
     manage->cmdFind_Click();
     EXPECT_EQ(manage->SpareListView->Count(), 1000);
     EXPECT_EQ(count("Temp_Report_9"), 1000);
+    // Edit waits for a row chosen.
+    EXPECT_FALSE(manage->cmdEdit->isEnabled());
+    selectRow(manage, 1);
     EXPECT_TRUE(manage->cmdEdit->isEnabled());
     manage->Requery(false);
     EXPECT_EQ(manage->SpareListView->Count(), 1001);
+
+    manage->txtPartnumber->setText(QStringLiteral("X*"));
+    dialogs.expectMsgBox(QStringLiteral("No spare parts found"), vbInformation, vbOK);
+    manage->cmdFind_Click();
+    EXPECT_EQ(manage->SpareListView->Count(), 0);
 }
 
 // The manage window keeps the ids callers hand it as text the way an Integer and a Long take a text.

@@ -1,6 +1,6 @@
 // The spare-part list as the user works it: Find, a click on a row, then a click into the list's empty area
-// or Ctrl+Space, and the row commands. The row the user chose stays chosen; before any row is chosen, a
-// command that needs one says so and the program goes on.
+// or Ctrl+Space, and the row commands. The row the user chose stays chosen; before any row is chosen, or after
+// the list is filled again, the commands that need one are disabled.
 #include "platform/db/Recordset.h"
 #include "platform/ui/FormsRegistry.h"
 #include "platform/ui/ListView.h"
@@ -15,6 +15,7 @@
 #include "windows/ProgramWindows.h"
 
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 #include <QWindow>
 
@@ -65,6 +66,14 @@ protected:
         for (int i = 1; i <= view->Count(); ++i)
             if (view->Item(i).Text() == partNumber)
                 clickAt(view->viewport(), view->visualItemRect(view->Item(i).item()).center());
+    }
+    // A click on the middle of a window's title bar.
+    void clickTitle(QWidget* form) const
+    {
+        QWidget* frame = OuterWindow(form);
+        const int y = frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, frame) / 2;
+        ASSERT_EQ(main->childAt(frame->mapTo(main.get(), QPoint(frame->width() / 2, y))), frame);
+        clickAt(frame, QPoint(frame->width() / 2, y));
     }
     void clickEmptyArea() const
     {
@@ -167,41 +176,97 @@ TEST_F(SpareListSelection, TheRowCommandsActOnTheRowChosen)
     }
 }
 
-// A click into the empty area right after Find enables the row commands with no row chosen: each says that it
-// has no row ("Object variable ... not set", as any unexpected error), opens and deletes nothing, and the
-// program goes on.
-TEST_F(SpareListSelection, ARowCommandWithNoRowChosenSaysSoAndGoesOn)
+// Find, or the editor's OK for a new part, fills the list again with no row chosen: Edit, Copy, Delete and "Add to
+// equip" are disabled until the user chooses a row. A click into the empty area, Alt alone and Escape, another
+// program's window and back, and a menu, the overview and back choose none; the commands' keys and clicks do nothing
+// and show nothing. A row clicked then is edited as usual.
+TEST_F(SpareListSelection, AfterARefillTheRowCommandsWaitForTheUsersChoice)
 {
-    findAll();
-    clickEmptyArea();
-    ASSERT_EQ(selectedPart(), QString());
+    QWindow* keys = main->windowHandle();
+    // The editor fills in the unit of the default values; the new records take numbers past those stored.
+    run("UPDATE DEFAULTS SET UnitOfMeasure = 'SET'");
+    run("UPDATE Rec_Config_ID SET SparePartID = 100, SupplId = 100");
+    const auto addNewPart = [&] {
+        click(list->cmdNew);
+        mdiSparePart* editor = LoadedSparePartEditor();
+        ASSERT_TRUE(editor);
+        const std::pair<QWidget*, const char*> typed[] = {{editor->txtSPEquipManuPartNo, "N-9"},
+                                                          {editor->txtSPDescription, "Nut"},
+                                                          {editor->txtSPUnitPrice, "4"},
+                                                          {editor->txtSPDeliveryTime, "2"}};
+        for (const auto& [box, text] : typed) {
+            click(box);
+            QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(text));
+        }
+        click(editor->cmdOK);
+        QApplication::processEvents();
+        ASSERT_FALSE(LoadedSparePartEditor());
+        ASSERT_EQ(list->SpareListView->Count(), 4);
+    };
     const struct {
-        QPushButton* button;
-        const char* procedure;
-    } commands[] = {{list->cmdEdit, "cmdEdit_Click"},
-                    {list->cmdCopy, "cmdCopy_Click"},
-                    {list->cmdDelete, "cmdDelete_Click"},
-                    {list->cmdOK, "cmdOk_Click"}};
-    for (const auto& c : commands) {
-        SCOPED_TRACE(c.procedure);
-        ASSERT_TRUE(c.button->isEnabled());
+        const char* name;
+        std::function<void()> refill;
+    } refills[] = {{"Find", [&] { click(list->cmdFind); }}, {"Add, OK", addNewPart}};
+    for (const auto& refill : refills) {
+        SCOPED_TRACE(refill.name);
+        findAll();
+        clickRow(QStringLiteral("C-2"));
+        ASSERT_TRUE(list->cmdDelete->isEnabled());
+        refill.refill();
+        QPushButton* const rowCommands[] = {list->cmdEdit, list->cmdCopy, list->cmdDelete, list->cmdOK};
+        const auto noRowChosen = [&](const char* after) {
+            SCOPED_TRACE(after);
+            EXPECT_EQ(selectedPart(), QString());
+            for (QPushButton* button : rowCommands)
+                EXPECT_FALSE(button->isEnabled()) << button->objectName().toStdString();
+        };
+        noRowChosen("the refill");
+        clickEmptyArea();
+        ASSERT_EQ(QApplication::focusWidget(), list->SpareListView);
+        noRowChosen("a click into the empty area");
+        QTest::sendKeyEvent(QTest::Press, keys, Qt::Key_Alt, QString(), Qt::AltModifier);
+        QTest::sendKeyEvent(QTest::Release, keys, Qt::Key_Alt, QString(), {});
+        QTest::keyClick(keys, Qt::Key_Escape);
+        ASSERT_EQ(QApplication::focusWidget(), list->SpareListView);
+        noRowChosen("Alt alone, Escape");
+        {
+            QWidget other;
+            other.show();
+            QApplication::setActiveWindow(&other);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+            QApplication::setActiveWindow(main.get());
+            ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+        }
+        ASSERT_EQ(QApplication::focusWidget(), list->SpareListView);
+        noRowChosen("another program's window and back");
+        ClickMenuItem(*main, QStringLiteral("mnuWindow"), QStringLiteral("mnuTileHorizontally"));
+        clickTitle(overview());
+        clickTitle(list);
+        ASSERT_EQ(QApplication::focusWidget(), list->SpareListView);
+        noRowChosen("Window > Tile, the overview and back");
+
+        const int parts = count("SELECT COUNT(*) FROM SparePart");
         ScriptedDialogs dialogs;
-        const QString in =
-            QString::fromLatin1(c.procedure) == QStringLiteral("cmdOk_Click") ? QStringLiteral("in ") : QString();
-        dialogs.expectMsgBox(QStringLiteral("Error 91 ") + in + QString::fromLatin1(c.procedure) +
-                                 QStringLiteral("(): Object variable or With block variable not set"),
-                             ui::vbCritical, ui::vbOK);
-        click(c.button);
+        for (const Qt::Key letter : {Qt::Key_L, Qt::Key_C, Qt::Key_T})
+            QTest::keyClick(keys, letter, Qt::AltModifier);
+        clickEmptyArea();
+        QTest::keyClick(keys, Qt::Key_Return);
+        for (QPushButton* button : rowCommands)
+            click(button);
         dialogs.verify();
         EXPECT_FALSE(LoadedSparePartEditor());
-        EXPECT_TRUE(list->SpareListView->isEnabled());
+        EXPECT_FALSE(qobject_cast<mdiSpareList*>(list)->fraOtherInfo->isVisibleTo(list));
+        EXPECT_EQ(count("SELECT COUNT(*) FROM SparePart"), parts);
+        noRowChosen("the commands' keys and clicks");
+
+        clickRow(QStringLiteral("C-2"));
+        click(list->cmdEdit);
+        ASSERT_TRUE(LoadedSparePartEditor());
+        EXPECT_EQ(LoadedSparePartEditor()->txtSparePartID->Text(), QStringLiteral("2"));
+        DiscardSparePartEditor(LoadedSparePartEditor());
+        ui::UnloadForm(list);
+        QApplication::processEvents();
     }
-    EXPECT_EQ(count("SELECT COUNT(*) FROM SparePart"), 3);
-    // A row chosen afterwards is edited as usual.
-    clickRow(QStringLiteral("C-2"));
-    click(list->cmdEdit);
-    ASSERT_TRUE(LoadedSparePartEditor());
-    EXPECT_EQ(LoadedSparePartEditor()->txtSparePartID->Text(), QStringLiteral("2"));
 }
 
 // Tab into the list after Find: the row the list makes current (the first) is the chosen row, and the commands act

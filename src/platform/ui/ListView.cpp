@@ -137,6 +137,24 @@ ListView::ListView(QWidget* parent) : QTreeWidget(parent)
         if (column == 0 && m_checkboxes && !m_settingCheck)
             Q_EMIT ItemCheck(ListItem(item));
     });
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &ListView::tellChosenRow);
+    connect(model(), &QAbstractItemModel::rowsRemoved, this, &ListView::tellChosenRow);
+    // A refill empties the selection without a word.
+    connect(model(), &QAbstractItemModel::modelReset, this, &ListView::tellChosenRow);
+}
+
+ListView::~ListView()
+{
+    // The tree's own teardown empties its model, which is no refill to tell.
+    disconnect(model(), nullptr, this, nullptr);
+    disconnect(selectionModel(), nullptr, this, nullptr);
+}
+
+void ListView::tellChosenRow()
+{
+    const bool chosen = hasChosenRow();
+    if (chosen != std::exchange(m_chosenRow, chosen))
+        Q_EMIT chosenRowChanged(chosen);
 }
 
 void ListView::AddColumn(const QString& text, int widthTwips)
@@ -343,7 +361,8 @@ void ListView::mouseReleaseEvent(QMouseEvent* event)
     QTreeWidgetItem* item = itemAt(event->position().toPoint());
     if (item && item == m_pressedOn)
         Q_EMIT ItemClick(ListItem(item));
-    Q_EMIT Click();
+    if (selectionMode() != QAbstractItemView::SingleSelection || hasChosenRow())
+        Q_EMIT Click();
 }
 
 void ListView::mouseMoveEvent(QMouseEvent* event)
@@ -375,6 +394,11 @@ void ListView::chooseCurrentRow(QTreeWidgetItem* chosenBefore)
 {
     if (QTreeWidgetItem* current = currentItem(); current && !current->isSelected())
         selectionModel()->select(currentIndex(), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    raiseChoice(chosenBefore);
+}
+
+void ListView::raiseChoice(QTreeWidgetItem* chosenBefore)
+{
     const ListItem chosen = SelectedItem();
     if (chosen && chosen.item() != chosenBefore) {
         Q_EMIT ItemClick(chosen);
@@ -385,12 +409,33 @@ void ListView::chooseCurrentRow(QTreeWidgetItem* chosenBefore)
 void ListView::focusInEvent(QFocusEvent* event)
 {
     QTreeWidgetItem* before = SelectedItem().item();
-    // The list makes its first row current when it takes the focus otherwise than by a click. A list of several
-    // rows at a time leaves the choice to the user.
+    // The list makes its first row current when it takes the focus otherwise than by a click; only Tab chooses it. A
+    // list of several rows at a time leaves the choice to the user.
     QTreeWidget::focusInEvent(event);
-    if (!before && event->reason() != Qt::MouseFocusReason && selectionMode() == QAbstractItemView::SingleSelection)
+    const bool tab = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    if (!before && tab && selectionMode() == QAbstractItemView::SingleSelection)
         chooseCurrentRow(nullptr);
 }
+
+namespace {
+
+// A key that moves through the rows of a list, or types a letter that finds one.
+bool movesThroughRows(const QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown: return true;
+    default: return ControlEvents::typesCharacter(event);
+    }
+}
+
+} // namespace
 
 void ListView::keyPressEvent(QKeyEvent* event)
 {
@@ -410,7 +455,11 @@ void ListView::keyPressEvent(QKeyEvent* event)
     const QList<QTreeWidgetItem*> selectedBefore = selectedItems();
     QTreeWidget::keyPressEvent(event);
     if (selectionMode() == QAbstractItemView::SingleSelection) {
-        chooseCurrentRow(before);
+        // Another key (a modifier alone, Escape, one held with Alt) chooses only what it selected itself.
+        if (movesThroughRows(event))
+            chooseCurrentRow(before);
+        else
+            raiseChoice(before);
     } else if (selectedItems() != selectedBefore) {
         // Rows selected or left with the keyboard, as with clicks.
         if (QTreeWidgetItem* current = currentItem(); current && current->isSelected())

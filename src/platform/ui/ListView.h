@@ -42,18 +42,23 @@ private:
 // A list in report view: column headers with widths in twips, items by key with sub-items and small icons.
 // Items are numbered from 1 in the order the list shows them. Selecting from code fires no ItemClick. A list that
 // selects one item at a time keeps the item the user chose: a left click, double click or press beside the items
-// (the empty area) leaves it selected and is a Click, and a Ctrl click or Ctrl+Space on it leaves it selected.
+// (the empty area) leaves it selected and is a Click, and a Ctrl click or Ctrl+Space on it leaves it selected; with
+// no item chosen, a press beside the items chooses none and is no Click.
 // With check boxes, Space ticks or clears the box of the chosen row.
 // In a list that selects one item at a time, the row the keyboard makes current is the chosen row, as a click on it
-// would choose it: the list entered with Tab (or given the focus otherwise than by a click) with no row chosen
-// chooses the row it makes current, and a key that moves through it (the arrows, Home, End, the pages, a letter)
-// chooses the row it moves to, also the row already current. A row so chosen raises ItemClick and Click. A list of
-// several items at a time selects only what the user selects; a key that changes its selection raises ItemClick for
-// the current row when it is selected, and Click.
+// would choose it: the list entered with Tab or Shift+Tab with no row chosen chooses the row it makes current, and a
+// key that moves through it (the arrows, Home, End, the pages, a letter typed) chooses the row it moves to, also the
+// row already current. Nothing else chooses a row: not a modifier pressed alone, a key held with Alt that moves
+// nothing, Escape, nor the focus coming back from a menu, a popup or another window or given from code. A row so
+// chosen raises ItemClick and Click. A list of several items at a time selects only what the user selects; a key
+// that changes its selection raises ItemClick for the current row when it is selected, and Click.
+// A refill (Clear), a selection cleared from code or the removal of the only row leaves no row chosen;
+// chosenRowChanged tells the buttons that act on the chosen row (RowCommands.h).
 class ListView : public QTreeWidget {
     Q_OBJECT
 public:
     explicit ListView(QWidget* parent = nullptr);
+    ~ListView() override;
 
     // Column headers.
     void AddColumn(const QString& text, int widthTwips = 1440);
@@ -74,6 +79,8 @@ public:
 
     ListItem SelectedItem() const;
     void setSelectedItem(const ListItem& item);
+    // True while a row is chosen: selected, and so drawn (in a list of several rows at a time, a row selected).
+    bool hasChosenRow() const { return static_cast<bool>(SelectedItem()); }
     bool MultiSelect() const;
     void setMultiSelect(bool on);
     bool Checkboxes() const { return m_checkboxes; }
@@ -99,6 +106,8 @@ Q_SIGNALS:
     void ColumnClick(int columnIndex); // from 1, as the column headers count
     void KeyDown(int& keyCode, int shift);
     void KeyPress(int& keyAscii);
+    // A row is chosen where none was, or none is any more.
+    void chosenRowChanged(bool chosen);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -118,6 +127,11 @@ private:
     // Chooses the current row where it is not the one chosen, and raises ItemClick and Click when the chosen row is
     // no longer the one before.
     void chooseCurrentRow(QTreeWidgetItem* chosenBefore);
+    // Raises ItemClick and Click when a row is chosen that is not the one before.
+    void raiseChoice(QTreeWidgetItem* chosenBefore);
+    // Raises chosenRowChanged when a row is chosen where none was, or the other way round.
+    void tellChosenRow();
+    bool m_chosenRow = false;
 
     QHash<QString, QTreeWidgetItem*> m_byKey;
     std::vector<int> m_widths;

@@ -1,17 +1,22 @@
 #include "platform/ui/ListView.h"
 #include "platform/runtime/Error.h"
+#include "platform/ui/RowCommands.h"
 
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
 #include <QTest>
 #include <QWindow>
 #include <functional>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 using quorvel::runtime::Error;
 using quorvel::ui::ListItem;
 using quorvel::ui::ListView;
+using quorvel::ui::RowCommands;
 
 namespace {
 
@@ -50,6 +55,53 @@ struct SearchList {
         for (int i = 1; i <= list.Count(); ++i)
             texts << list.Item(i).SubItems(c);
         return texts;
+    }
+};
+
+// A window with a box above a list of three rows, shown and active, that records the list's ItemClick (the row's key)
+// and Click.
+struct BoxAndList {
+    QWidget window;
+    QLineEdit* box = new QLineEdit(&window);
+    ListView* list = new ListView(&window);
+    QStringList events;
+    BoxAndList()
+    {
+        box->setGeometry(5, 5, 200, 24);
+        list->setGeometry(5, 40, 300, 150);
+        list->AddColumn(QStringLiteral("Part number"), 1635);
+        fill(3);
+        QObject::connect(list, &ListView::ItemClick, [this](const ListItem& item) { events << item.Key(); });
+        QObject::connect(list, &ListView::Click, [this] { events << QStringLiteral("Click"); });
+        window.resize(320, 200);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+    // The list filled again with rows P-1 to P-rows, keyed A1 to A<rows>.
+    void fill(int rows)
+    {
+        list->Clear();
+        for (int i = 1; i <= rows; ++i)
+            list->AddItem(QStringLiteral("A%1").arg(i), QStringLiteral("P-%1").arg(i));
+    }
+    QWindow* keys() const { return window.windowHandle(); }
+    QString chosen() const
+    {
+        const ListItem item = list->SelectedItem();
+        return item ? item.Key() : QString();
+    }
+    // A click into the box above the list, then Tab.
+    void tabIn()
+    {
+        QTest::mouseClick(keys(), Qt::LeftButton, {}, box->geometry().center());
+        QTest::keyClick(keys(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), list);
+    }
+    // A left click at a point of the list's viewport, delivered to the window.
+    void clickAt(QPoint point)
+    {
+        QTest::mouseClick(keys(), Qt::LeftButton, {}, list->viewport()->mapTo(&window, point));
     }
 };
 
@@ -261,38 +313,13 @@ TEST(ListView, MultiSelectIsWalkedInListOrderAndCheckBoxes)
 // a key that selects being a Click as a click is.
 TEST(ListView, TheRowTheKeyboardMakesCurrentIsChosen)
 {
-    QWidget window;
-    auto* box = new QLineEdit(&window);
-    auto* list = new ListView(&window);
-    box->setGeometry(5, 5, 200, 24);
-    list->setGeometry(5, 40, 300, 150);
-    list->AddColumn(QStringLiteral("Part number"), 1635);
-    const auto fill = [&](int rows) {
-        list->Clear();
-        for (int i = 1; i <= rows; ++i)
-            list->AddItem(QStringLiteral("A%1").arg(i), QStringLiteral("P-%1").arg(i));
-    };
-    fill(3);
-    QStringList events;
-    QObject::connect(list, &ListView::ItemClick, [&](const ListItem& item) { events << item.Key(); });
-    QObject::connect(list, &ListView::Click, [&] { events << QStringLiteral("Click"); });
-    window.resize(320, 200);
-    window.show();
-    QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    QWindow* keys = window.windowHandle();
-    const auto chosen = [&] {
-        const ListItem item = list->SelectedItem();
-        return item ? item.Key() : QString();
-    };
-    const auto tabIn = [&] {
-        QTest::mouseClick(keys, Qt::LeftButton, {}, box->geometry().center()); // into the box above the list
-        QTest::keyClick(keys, Qt::Key_Tab);
-        ASSERT_EQ(QApplication::focusWidget(), list);
-    };
+    BoxAndList w;
+    ListView* list = w.list;
+    QWindow* keys = w.keys();
+    QStringList& events = w.events;
 
-    tabIn();
-    EXPECT_EQ(chosen(), "A1");
+    w.tabIn();
+    EXPECT_EQ(w.chosen(), "A1");
     EXPECT_EQ(events, QStringList({"A1", "Click"}));
     const struct {
         Qt::Key key;
@@ -308,42 +335,185 @@ TEST(ListView, TheRowTheKeyboardMakesCurrentIsChosen)
         SCOPED_TRACE(m.chosen);
         events.clear();
         QTest::keyClick(keys, m.key, m.modifiers);
-        EXPECT_EQ(chosen(), m.chosen);
+        EXPECT_EQ(w.chosen(), m.chosen);
         EXPECT_EQ(list->selectedItems().size(), 1);
         EXPECT_EQ(list->currentItem(), list->SelectedItem().item());
         EXPECT_EQ(events, m.anew ? QStringList({m.chosen, "Click"}) : QStringList());
     }
     events.clear();
     QTest::keyClick(keys, Qt::Key_Tab, Qt::ShiftModifier);
-    ASSERT_EQ(QApplication::focusWidget(), box);
+    ASSERT_EQ(QApplication::focusWidget(), w.box);
     QTest::keyClick(keys, Qt::Key_Tab);
-    EXPECT_EQ(chosen(), "A3");
+    EXPECT_EQ(w.chosen(), "A3");
     EXPECT_TRUE(events.isEmpty());
 
-    fill(1);
+    w.fill(1);
     events.clear();
-    tabIn();
+    w.tabIn();
     QTest::keyClick(keys, Qt::Key_Down);
-    EXPECT_EQ(chosen(), "A1");
+    EXPECT_EQ(w.chosen(), "A1");
     EXPECT_EQ(events, QStringList({"A1", "Click"}));
 
-    fill(3);
+    w.fill(3);
     list->setCheckboxes(true);
-    tabIn();
+    w.tabIn();
     QTest::keyClick(keys, Qt::Key_Space);
     EXPECT_TRUE(list->Item(1).Checked());
     EXPECT_FALSE(list->Item(2).Checked());
 
     // A list of several rows at a time: Tab chooses nothing; Space and Shift+Down select as clicks do.
-    fill(3);
+    w.fill(3);
     list->setCheckboxes(false);
     list->setMultiSelect(true);
     events.clear();
-    tabIn();
+    w.tabIn();
     EXPECT_TRUE(list->selectedItems().isEmpty());
     EXPECT_TRUE(events.isEmpty());
     QTest::keyClick(keys, Qt::Key_Space);
     QTest::keyClick(keys, Qt::Key_Down, Qt::ShiftModifier);
     EXPECT_TRUE(list->Item(1).Selected() && list->Item(2).Selected() && !list->Item(3).Selected());
     EXPECT_EQ(events, QStringList({"A1", "Click", "A2", "Click"}));
+}
+
+// A refill leaves no row chosen, and only the user chooses one again: a click on a row, a key that moves through the
+// list or types a letter, Tab into it. A modifier pressed alone, a key held with Alt, Escape, the focus coming back
+// from a popup or from another window, and a click into the empty area choose nothing and raise no Click, also where
+// the list has made a row current (its first, as the focus came back).
+TEST(ListView, OnlyTheUserChoosesARowAfterARefill)
+{
+    BoxAndList w;
+    QWindow* keys = w.keys();
+    const auto alone = [keys](Qt::Key modifier, Qt::KeyboardModifier held) {
+        QTest::sendKeyEvent(QTest::Press, keys, modifier, QString(), held);
+        QTest::sendKeyEvent(QTest::Release, keys, modifier, QString(), {});
+    };
+    const auto rowMiddle = [&](int index) { return w.list->visualItemRect(w.list->Item(index).item()).center(); };
+    const auto anotherWindowAndBack = [&] {
+        QWidget other;
+        other.resize(100, 100);
+        other.show();
+        QApplication::setActiveWindow(&other);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+        QApplication::setActiveWindow(&w.window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        const char* afterRefill; // the row chosen; "" none
+        const char* withCurrent; // after the refill and the focus back, the first row current; nullptr: not tried
+    };
+    const Case cases[] = {
+        {"Alt alone", [&] { alone(Qt::Key_Alt, Qt::AltModifier); }, "", ""},
+        {"Shift alone", [&] { alone(Qt::Key_Shift, Qt::ShiftModifier); }, "", ""},
+        {"Ctrl alone", [&] { alone(Qt::Key_Control, Qt::ControlModifier); }, "", ""},
+        {"Alt+L", [&] { QTest::keyClick(keys, Qt::Key_L, Qt::AltModifier); }, "", ""},
+        {"Escape", [&] { QTest::keyClick(keys, Qt::Key_Escape); }, "", ""},
+        {"a popup opened and closed",
+         [&] {
+             QMenu menu(&w.window);
+             menu.addAction(QStringLiteral("Item"));
+             menu.popup(w.window.mapToGlobal(QPoint(20, 20)));
+             ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+             QTest::keyClick(menu.windowHandle(), Qt::Key_Escape);
+             ASSERT_FALSE(menu.isVisible());
+         },
+         "", ""},
+        {"another window and back", anotherWindowAndBack, "", ""},
+        {"a click into the empty area", [&] { w.clickAt(QPoint(20, w.list->viewport()->height() - 5)); }, "", ""},
+        {"Down", [&] { QTest::keyClick(keys, Qt::Key_Down); }, "A1", "A2"},
+        {"End", [&] { QTest::keyClick(keys, Qt::Key_End); }, "A1", "A3"},
+        {"a letter", [&] { QTest::keyClick(keys, Qt::Key_P); }, "A1", nullptr},
+        {"Shift+Tab, Tab",
+         [&] {
+             QTest::keyClick(keys, Qt::Key_Tab, Qt::ShiftModifier);
+             QTest::keyClick(keys, Qt::Key_Tab);
+         },
+         "A1", "A1"},
+        {"a click on a row", [&] { w.clickAt(rowMiddle(2)); }, "A2", "A2"},
+    };
+    const struct {
+        const char* name;
+        std::function<void()> unchoose;
+        const char* Case::*chosen;
+    } starts[] = {{"a refill", [&] { w.fill(3); }, &Case::afterRefill},
+                  {"a refill, the focus back",
+                   [&] {
+                       w.fill(3);
+                       anotherWindowAndBack();
+                       ASSERT_EQ(w.list->currentItem(), w.list->Item(1).item());
+                   },
+                   &Case::withCurrent}};
+    for (const auto& start : starts) {
+        for (const Case& c : cases) {
+            const char* expected = c.*start.chosen;
+            if (!expected)
+                continue;
+            SCOPED_TRACE(std::string(start.name) + ", " + c.name);
+            w.fill(3);
+            w.tabIn();
+            ASSERT_EQ(w.chosen(), QStringLiteral("A1"));
+            start.unchoose();
+            ASSERT_EQ(w.chosen(), QString());
+            w.events.clear();
+            c.act();
+            ASSERT_EQ(QApplication::focusWidget(), w.list);
+            const QString chosen = QString::fromLatin1(expected);
+            EXPECT_EQ(w.chosen(), chosen);
+            EXPECT_EQ(w.list->selectedItems().size(), chosen.isEmpty() ? 0 : 1);
+            EXPECT_EQ(w.events, chosen.isEmpty() ? QStringList() : QStringList({chosen, QStringLiteral("Click")}));
+        }
+    }
+}
+
+// A button that acts on the chosen row (Edit, Delete; not New) is enabled only while its window enables it and a row
+// is chosen. What the window enabled waits for a row: after a refill the buttons come back with the user's next choice
+// or with the row the program selects again; a click beside the rows enables nothing.
+TEST(RowCommands, EnabledOnlyWhileTheWindowEnablesThemAndARowIsChosen)
+{
+    BoxAndList w;
+    auto* edit = new QPushButton(QStringLiteral("Edit"), &w.window);
+    auto* remove = new QPushButton(QStringLiteral("Delete"), &w.window);
+    auto* add = new QPushButton(QStringLiteral("New"), &w.window);
+    auto* commands = new RowCommands(w.list, {edit, remove});
+    const auto enabled = [&] {
+        QString buttons;
+        if (edit->isEnabled())
+            buttons += QLatin1Char('E');
+        if (remove->isEnabled())
+            buttons += QLatin1Char('D');
+        return buttons;
+    };
+    const auto rowMiddle = [&](int index) { return w.list->visualItemRect(w.list->Item(index).item()).center(); };
+    EXPECT_EQ(enabled(), QString());
+    EXPECT_TRUE(commands->isEnabled(edit));
+
+    w.clickAt(rowMiddle(2));
+    EXPECT_EQ(enabled(), QStringLiteral("ED"));
+    commands->setEnabled(remove, false);
+    EXPECT_EQ(enabled(), QStringLiteral("E"));
+    commands->setEnabled(remove, true);
+
+    w.fill(3);
+    EXPECT_EQ(enabled(), QString());
+    w.clickAt(QPoint(20, w.list->viewport()->height() - 5));
+    EXPECT_EQ(enabled(), QString());
+    w.list->setSelectedItem(w.list->Item(3));
+    EXPECT_EQ(enabled(), QStringLiteral("ED"));
+    w.list->setSelectedItem(ListItem());
+    EXPECT_EQ(enabled(), QString());
+    commands->setEnabled({edit, remove}, false);
+    w.clickAt(rowMiddle(1));
+    EXPECT_EQ(enabled(), QString());
+    EXPECT_TRUE(add->isEnabled());
+    EXPECT_THROW(commands->setEnabled(add, true), std::logic_error);
+
+    // A list of several rows at a time has a row chosen while one is selected.
+    w.list->setMultiSelect(true);
+    commands->setEnabled({edit, remove}, true);
+    EXPECT_EQ(enabled(), QStringLiteral("ED"));
+    QTest::mouseClick(w.keys(), Qt::LeftButton, Qt::ControlModifier,
+                      w.list->viewport()->mapTo(&w.window, rowMiddle(1)));
+    EXPECT_TRUE(w.list->selectedItems().isEmpty());
+    EXPECT_EQ(enabled(), QString());
 }
