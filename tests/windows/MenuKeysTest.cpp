@@ -1,14 +1,18 @@
 // The keyboard user and the menu bar: a selection made with Shift and the arrows, then the Edit menu opened with
-// Alt+E and its item's letter; a menu key or Alt alone and Escape, then typing; Alt alone and a letter no menu has.
+// Alt+E and its item's letter; a menu key or Alt alone and Escape, then typing; Alt alone and a letter no menu has;
+// every way of pasting.
 // Keys go to the main window as the keyboard sends them, to the control that has the focus or the open menu.
+#include "overview/OverviewEquipmentPanel.h"
 #include "overview/OverviewSpirPanel.h"
 #include "overview/mdiOverview.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/FormsRegistry.h"
 #include "platform/ui/ListView.h"
+#include "platform/ui/MultiLineTextBox.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/TreeView.h"
+#include "records/mdiSpir.h"
 #include "spareparts/SpareListWindow.h"
 #include "spareparts/mdiSparePart.h"
 #include "support/MainWindowClicks.h"
@@ -26,6 +30,12 @@
 
 namespace quorvel::test {
 namespace {
+
+// What the user does, named for a test's trace.
+struct Steps {
+    const char* what;
+    std::function<void()> keys;
+};
 
 class MenuKeys : public ProgramWindows {
 protected:
@@ -173,6 +183,58 @@ TEST_F(MenuKeys, TheEditMenuAndTheNextKeysActOnTheSelection)
         EXPECT_EQ(QApplication::clipboard()->text().toStdString(), c.clipboard);
         ClickMiddle(overview()->cmdOK);
         EXPECT_EQ(stored("SELECT SPIRDescrip FROM SPIR WHERE SPIRID = 1"), QString::fromLatin1(c.shown).trimmed());
+    }
+}
+
+// Every way of pasting into a box of several lines takes what its length leaves room for, as Ctrl+V does: the
+// equipment's "Manuf. Model/Type No." (72 characters) stores what it took, and Add SPIR's "Commercial conditions"
+// (135) holds what it can store.
+TEST_F(MenuKeys, EveryPasteIntoABoxOfSeveralLinesIsCutAtItsLength)
+{
+    const Steps ways[] = {
+        {"Ctrl+V", [&] { key(Qt::Key_V, Qt::ControlModifier); }},
+        {"Shift+Insert", [&] { key(Qt::Key_Insert, Qt::ShiftModifier); }},
+        {"Edit > Paste clicked",
+         [&] { ClickMenuItem(*main, QStringLiteral("mnuEdit"), QStringLiteral("mnuEditPaste")); }},
+        {"Alt+E, P",
+         [&] {
+             key(Qt::Key_E, Qt::AltModifier);
+             type("p");
+         }},
+        {"Alt, E, P",
+         [&] {
+             altAlone();
+             type("ep");
+         }},
+    };
+    const QString model = QStringLiteral("Etanorm ETN 065-040-250 GG ");
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.what);
+        ui::TreeView* tree = overview()->SpirTreeView();
+        if (!tree->Node(QStringLiteral("S1")).Expanded())
+            QTest::mouseClick(main->windowHandle(), Qt::LeftButton, {}, ExpandSignPoint(tree, QStringLiteral("S1")));
+        QTest::mouseClick(main->windowHandle(), Qt::LeftButton, {}, NodeTextPoint(tree, QStringLiteral("E10")));
+        ui::MultiLineTextBox* type72 = overview()->fraEquipment->txtEquipType;
+        ClickMiddle(type72);
+        ASSERT_EQ(QApplication::focusWidget(), type72);
+        key(Qt::Key_A, Qt::ControlModifier);
+        QApplication::clipboard()->setText(model.repeated(4));
+        way.keys();
+        EXPECT_EQ(type72->Text().toStdString(), model.repeated(3).left(72).toStdString());
+        ClickMiddle(overview()->cmdOK);
+        EXPECT_EQ(stored("SELECT EquipType FROM SPIREQUIP WHERE SPIREQUIPID = 10").toStdString(),
+                  model.repeated(3).left(72).trimmed().toStdString());
+
+        QTest::mouseClick(main->windowHandle(), Qt::LeftButton, {}, NodeTextPoint(tree, QStringLiteral("S1")));
+        ClickMenuItem(*main, QStringLiteral("mnuOptions"), QStringLiteral("mnuSPIR"));
+        auto* addSpir = qobject_cast<mdiSpir*>(ui::findForm(QStringLiteral("mdiSpir")));
+        ASSERT_TRUE(addSpir);
+        ClickMiddle(addSpir->txtRemarks);
+        ASSERT_EQ(QApplication::focusWidget(), addSpir->txtRemarks);
+        QApplication::clipboard()->setText(model.repeated(8));
+        way.keys();
+        EXPECT_EQ(addSpir->txtRemarks->Text().toStdString(), model.repeated(5).left(135).toStdString());
+        delete OuterWindow(addSpir);
     }
 }
 
