@@ -1,6 +1,6 @@
 // The keyboard user and the menu bar: a selection made with Shift and the arrows, then the Edit menu opened with
 // Alt+E and its item's letter; a menu key or Alt alone and Escape, then typing; Alt alone and a letter no menu has;
-// every way of pasting.
+// the keyboard taken elsewhere from the menu bar; every way of pasting.
 // Keys go to the main window as the keyboard sends them, to the control that has the focus or the open menu.
 #include "overview/OverviewEquipmentPanel.h"
 #include "overview/OverviewSpirPanel.h"
@@ -183,6 +183,52 @@ TEST_F(MenuKeys, TheEditMenuAndTheNextKeysActOnTheSelection)
         EXPECT_EQ(QApplication::clipboard()->text().toStdString(), c.clipboard);
         ClickMiddle(overview()->cmdOK);
         EXPECT_EQ(stored("SELECT SPIRDescrip FROM SPIR WHERE SPIRID = 1"), QString::fromLatin1(c.shown).trimmed());
+    }
+}
+
+// A box whose selection was kept while the menu bar had the keyboard is left when a click takes the keyboard
+// elsewhere, as without the menu: its LostFocus runs before the box clicked hears of the focus, its selection is
+// gone, and Tab back into it selects its whole text, which the letter typed replaces.
+TEST_F(MenuKeys, AClickElsewhereLeavesTheBoxTheMenuBarTookTheKeyboardFrom)
+{
+    const Steps cases[] = {
+        {"no menu", [] {}},
+        {"Alt", [&] { altAlone(); }},
+        {"Alt+E, Escape",
+         [&] {
+             key(Qt::Key_E, Qt::AltModifier);
+             key(Qt::Key_Escape);
+         }},
+        {"Alt, E, Escape",
+         [&] {
+             altAlone();
+             type("e");
+             key(Qt::Key_Escape);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OverviewSpirPanel* panel = spirPanel("Pumpen alt");
+        ui::TextBox* description = panel->txtSpirDescription;
+        selectLast(description, 3);
+        QStringList heard;
+        const QMetaObject::Connection lost =
+            QObject::connect(description, &ui::TextBox::LostFocus, [&] { heard << QStringLiteral("LostFocus"); });
+        const QMetaObject::Connection got = QObject::connect(panel->txtSupplierRef, &ui::TextBox::GotFocus,
+                                                             [&] { heard << QStringLiteral("GotFocus"); });
+        c.keys();
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        ClickMiddle(panel->txtSupplierRef);
+        QObject::disconnect(lost);
+        QObject::disconnect(got);
+        EXPECT_EQ(heard.join(u' ').toStdString(), "LostFocus GotFocus");
+        EXPECT_EQ(description->SelLength(), 0);
+        key(Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), description);
+        type("Z");
+        EXPECT_EQ(description->Text().toStdString(), "Z");
+        ClickMiddle(overview()->cmdOK);
+        EXPECT_EQ(stored("SELECT SPIRDescrip FROM SPIR WHERE SPIRID = 1").toStdString(), "Z");
     }
 }
 
