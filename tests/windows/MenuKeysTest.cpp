@@ -12,6 +12,7 @@
 #include "platform/ui/MultiLineTextBox.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/TreeView.h"
+#include "platform/ui/VbKeys.h"
 #include "records/mdiSpir.h"
 #include "spareparts/SpareListWindow.h"
 #include "spareparts/mdiSparePart.h"
@@ -22,6 +23,7 @@
 
 #include <QClipboard>
 #include <QImage>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
@@ -229,6 +231,64 @@ TEST_F(MenuKeys, AClickElsewhereLeavesTheBoxTheMenuBarTookTheKeyboardFrom)
         EXPECT_EQ(description->Text().toStdString(), "Z");
         ClickMiddle(overview()->cmdOK);
         EXPECT_EQ(stored("SELECT SPIRDescrip FROM SPIR WHERE SPIRID = 1").toStdString(), "Z");
+    }
+}
+
+// After a menu chosen with its keys or closed with the mouse, a key that no control takes goes on as without the
+// menu: none beeps, and the box keeps what it holds.
+TEST_F(MenuKeys, NoKeyIsSwallowedAfterAMenu)
+{
+    const auto clickInEditMenu = [this](const QPoint& at) {
+        QMenu* edit = main->menu(QStringLiteral("mnuEdit"));
+        ASSERT_EQ(QApplication::activePopupWidget(), edit);
+        QTest::mouseClick(edit->windowHandle(), Qt::LeftButton, {}, at);
+    };
+    const Steps cases[] = {
+        {"no menu", [] {}},
+        {"Alt, E, C",
+         [&] {
+             altAlone();
+             key(Qt::Key_E);
+             key(Qt::Key_C);
+         }},
+        {"Alt+E, C",
+         [&] {
+             key(Qt::Key_E, Qt::AltModifier);
+             key(Qt::Key_C);
+         }},
+        {"Alt, E, Copy clicked",
+         [&] {
+             altAlone();
+             key(Qt::Key_E);
+             QMenu* edit = main->menu(QStringLiteral("mnuEdit"));
+             clickInEditMenu(edit->actionGeometry(main->menuItem(QStringLiteral("mnuEditCopy"))).center());
+         }},
+        {"Alt, E, a click beside the menu",
+         [&] {
+             altAlone();
+             key(Qt::Key_E);
+             QTest::mouseClick(main->windowHandle(), Qt::LeftButton, {},
+                               main->rect().bottomRight() - QPoint(20, 20));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OverviewSpirPanel* panel = spirPanel("Pumpen alt");
+        selectLast(panel->txtSpirDescription, 3);
+        ScriptedDialogs dialogs;
+        c.keys();
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget(), panel->txtSpirDescription);
+        QList<int> heard;
+        const QMetaObject::Connection down = QObject::connect(
+            panel->txtSpirDescription, &ui::TextBox::KeyDown, [&](int& code, int) { heard << code; });
+        for (Qt::Key k : {Qt::Key_F12, Qt::Key_F9, Qt::Key_Insert})
+            key(k);
+        QObject::disconnect(down);
+        EXPECT_EQ(dialogs.beeps(), 0);
+        EXPECT_EQ(heard, (QList<int>{ui::vbKeyF1 + 11, ui::vbKeyF1 + 8, ui::vbKeyInsert}));
+        EXPECT_EQ(panel->txtSpirDescription->Text().toStdString(), "Pumpen alt");
+        ClickMiddle(overview()->cmdOK);
     }
 }
 
