@@ -90,18 +90,20 @@ TEST(EditCommands, LockedOrDisabledTextBoxOnlyBeeps)
     }
 }
 
-// Edit > Paste puts in a box of the program's what Ctrl+V puts in: as far as MaxLength leaves room, the characters
-// that KeyPress lets pass, one line in a box of one line.
-TEST(EditCommands, PasteTakesWhatCtrlVTakes)
+// Edit > Paste puts in a box of the program's what the keys that paste put in: as far as MaxLength leaves room, the
+// characters that KeyPress lets pass, the first line in a box of one line.
+TEST(EditCommands, PasteTakesWhatThePasteKeysTake)
 {
-    const auto digitsOnly = [](int& ascii) {
-        if (ascii < '0' || ascii > '9')
-            ascii = 0;
-    };
     ui::TextBox text;
     ui::TextBox number;
-    QObject::connect(&number, &ui::TextBox::KeyPress, digitsOnly);
+    QObject::connect(&number, &ui::TextBox::KeyPress, [](int& ascii) {
+        if (ascii < '0' || ascii > '9')
+            ascii = 0;
+    });
     ui::MultiLineTextBox lines;
+    text.setMaxLength(6);
+    number.setMaxLength(6);
+    lines.setMaxLength(6);
     const struct {
         const char* name;
         QWidget* box;
@@ -112,16 +114,22 @@ TEST(EditCommands, PasteTakesWhatCtrlVTakes)
         {"number box", &number, [&] { return number.Text(); }, "123456"},
         {"multi-line box", &lines, [&] { return lines.Text(); }, "ab12c3"},
     };
+    const struct {
+        const char* name;
+        std::function<void(QWidget*)> paste;
+    } ways[] = {
+        {"Ctrl+V", [](QWidget* box) { QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier); }},
+        {"Shift+Insert", [](QWidget* box) { QTest::keyClick(box, Qt::Key_Insert, Qt::ShiftModifier); }},
+        {"Edit > Paste", [](QWidget* box) { EditPaste(box); }},
+    };
     for (const auto& b : boxes) {
-        text.setMaxLength(6);
-        number.setMaxLength(6);
-        lines.setMaxLength(6);
-        ui::Clipboard::SetText(QStringLiteral("ab12c3456\n78"));
-        QTest::keyClick(b.box, Qt::Key_V, Qt::ControlModifier);
-        EXPECT_EQ(b.shown().toStdString(), b.expected) << b.name << ", Ctrl+V";
-        QTest::keyClick(b.box, Qt::Key_A, Qt::ControlModifier);
-        EditPaste(b.box);
-        EXPECT_EQ(b.shown().toStdString(), b.expected) << b.name << ", Edit > Paste";
+        for (const auto& way : ways) {
+            QTest::keyClick(b.box, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(b.box, Qt::Key_Delete);
+            ui::Clipboard::SetText(QStringLiteral("ab12c3456\n78"));
+            way.paste(b.box);
+            EXPECT_EQ(b.shown().toStdString(), b.expected) << b.name << ", " << way.name;
+        }
     }
 }
 
