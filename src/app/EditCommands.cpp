@@ -2,6 +2,7 @@
 
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/MultiLineTextBox.h"
 #include "platform/ui/TextBox.h"
 
 #include <QComboBox>
@@ -107,6 +108,10 @@ struct TextBox {
     {
         // A box of the program's takes the text as a paste of its own: what it takes is one step for Ctrl+Z.
         if (auto* box = qobject_cast<ui::TextBox*>(control)) {
+            box->setSelText(t);
+            return;
+        }
+        if (auto* box = qobject_cast<ui::MultiLineTextBox*>(control)) {
             box->setSelText(t);
             return;
         }

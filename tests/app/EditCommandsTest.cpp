@@ -2,12 +2,15 @@
 
 #include "app/EditCommands.h"
 #include "platform/ui/Clipboard.h"
+#include "platform/ui/MultiLineTextBox.h"
+#include "platform/ui/TextBox.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPixmap>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace quorvel;
@@ -84,6 +87,49 @@ TEST(EditCommands, LockedOrDisabledTextBoxOnlyBeeps)
         EXPECT_EQ(disabled.text(), QStringLiteral("pump"));
         EXPECT_EQ(ui::Clipboard::GetText(), QStringLiteral("clip"));
         EXPECT_EQ(dialogs.beeps(), 2);
+    }
+}
+
+// Edit > Paste puts in a box of the program's what the keys that paste put in: as far as MaxLength leaves room, the
+// characters that KeyPress lets pass, the first line in a box of one line.
+TEST(EditCommands, PasteTakesWhatThePasteKeysTake)
+{
+    ui::TextBox text;
+    ui::TextBox number;
+    QObject::connect(&number, &ui::TextBox::KeyPress, [](int& ascii) {
+        if (ascii < '0' || ascii > '9')
+            ascii = 0;
+    });
+    ui::MultiLineTextBox lines;
+    text.setMaxLength(6);
+    number.setMaxLength(6);
+    lines.setMaxLength(6);
+    const struct {
+        const char* name;
+        QWidget* box;
+        std::function<QString()> shown;
+        const char* expected;
+    } boxes[] = {
+        {"text box", &text, [&] { return text.Text(); }, "ab12c3"},
+        {"number box", &number, [&] { return number.Text(); }, "123456"},
+        {"multi-line box", &lines, [&] { return lines.Text(); }, "ab12c3"},
+    };
+    const struct {
+        const char* name;
+        std::function<void(QWidget*)> paste;
+    } ways[] = {
+        {"Ctrl+V", [](QWidget* box) { QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier); }},
+        {"Shift+Insert", [](QWidget* box) { QTest::keyClick(box, Qt::Key_Insert, Qt::ShiftModifier); }},
+        {"Edit > Paste", [](QWidget* box) { EditPaste(box); }},
+    };
+    for (const auto& b : boxes) {
+        for (const auto& way : ways) {
+            QTest::keyClick(b.box, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(b.box, Qt::Key_Delete);
+            ui::Clipboard::SetText(QStringLiteral("ab12c3456\n78"));
+            way.paste(b.box);
+            EXPECT_EQ(b.shown().toStdString(), b.expected) << b.name << ", " << way.name;
+        }
     }
 }
 

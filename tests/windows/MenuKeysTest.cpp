@@ -1,14 +1,19 @@
 // The keyboard user and the menu bar: a selection made with Shift and the arrows, then the Edit menu opened with
-// Alt+E and its item's letter; a menu key or Alt alone and Escape, then typing; Alt alone and a letter no menu has.
+// Alt+E and its item's letter; a menu key or Alt alone and Escape, then typing; Alt alone and a letter no menu has;
+// the keyboard taken elsewhere from the menu bar; every way of pasting.
 // Keys go to the main window as the keyboard sends them, to the control that has the focus or the open menu.
+#include "overview/OverviewEquipmentPanel.h"
 #include "overview/OverviewSpirPanel.h"
 #include "overview/mdiOverview.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/FormsRegistry.h"
 #include "platform/ui/ListView.h"
+#include "platform/ui/MultiLineTextBox.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/TreeView.h"
+#include "platform/ui/VbKeys.h"
+#include "records/mdiSpir.h"
 #include "spareparts/SpareListWindow.h"
 #include "spareparts/mdiSparePart.h"
 #include "support/MainWindowClicks.h"
@@ -18,6 +23,7 @@
 
 #include <QClipboard>
 #include <QImage>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
@@ -26,6 +32,12 @@
 
 namespace quorvel::test {
 namespace {
+
+// What the user does, named for a test's trace.
+struct Steps {
+    const char* what;
+    std::function<void()> keys;
+};
 
 class MenuKeys : public ProgramWindows {
 protected:
@@ -173,6 +185,162 @@ TEST_F(MenuKeys, TheEditMenuAndTheNextKeysActOnTheSelection)
         EXPECT_EQ(QApplication::clipboard()->text().toStdString(), c.clipboard);
         ClickMiddle(overview()->cmdOK);
         EXPECT_EQ(stored("SELECT SPIRDescrip FROM SPIR WHERE SPIRID = 1"), QString::fromLatin1(c.shown).trimmed());
+    }
+}
+
+// A box whose selection was kept while the menu bar had the keyboard is left when a click takes the keyboard
+// elsewhere, as without the menu: its LostFocus runs before the box clicked hears of the focus, its selection is
+// gone, and Tab back into it selects its whole text, which the letter typed replaces.
+TEST_F(MenuKeys, AClickElsewhereLeavesTheBoxTheMenuBarTookTheKeyboardFrom)
+{
+    const Steps cases[] = {
+        {"no menu", [] {}},
+        {"Alt", [&] { altAlone(); }},
+        {"Alt+E, Escape",
+         [&] {
+             key(Qt::Key_E, Qt::AltModifier);
+             key(Qt::Key_Escape);
+         }},
+        {"Alt, E, Escape",
+         [&] {
+             altAlone();
+             type("e");
+             key(Qt::Key_Escape);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OverviewSpirPanel* panel = spirPanel("Pumpen alt");
+        ui::TextBox* description = panel->txtSpirDescription;
+        selectLast(description, 3);
+        QStringList heard;
+        const QMetaObject::Connection lost =
+            QObject::connect(description, &ui::TextBox::LostFocus, [&] { heard << QStringLiteral("LostFocus"); });
+        const QMetaObject::Connection got = QObject::connect(panel->txtSupplierRef, &ui::TextBox::GotFocus,
+                                                             [&] { heard << QStringLiteral("GotFocus"); });
+        c.keys();
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        ClickMiddle(panel->txtSupplierRef);
+        QObject::disconnect(lost);
+        QObject::disconnect(got);
+        EXPECT_EQ(heard.join(u' ').toStdString(), "LostFocus GotFocus");
+        EXPECT_EQ(description->SelLength(), 0);
+        key(Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), description);
+        type("Z");
+        EXPECT_EQ(description->Text().toStdString(), "Z");
+        ClickMiddle(overview()->cmdOK);
+        EXPECT_EQ(stored("SELECT SPIRDescrip FROM SPIR WHERE SPIRID = 1").toStdString(), "Z");
+    }
+}
+
+// After a menu chosen with its keys or closed with the mouse, a key that no control takes goes on as without the
+// menu: none beeps, and the box keeps what it holds.
+TEST_F(MenuKeys, NoKeyIsSwallowedAfterAMenu)
+{
+    const auto clickInEditMenu = [this](const QPoint& at) {
+        QMenu* edit = main->menu(QStringLiteral("mnuEdit"));
+        ASSERT_EQ(QApplication::activePopupWidget(), edit);
+        QTest::mouseClick(edit->windowHandle(), Qt::LeftButton, {}, at);
+    };
+    const Steps cases[] = {
+        {"no menu", [] {}},
+        {"Alt, E, C",
+         [&] {
+             altAlone();
+             key(Qt::Key_E);
+             key(Qt::Key_C);
+         }},
+        {"Alt+E, C",
+         [&] {
+             key(Qt::Key_E, Qt::AltModifier);
+             key(Qt::Key_C);
+         }},
+        {"Alt, E, Copy clicked",
+         [&] {
+             altAlone();
+             key(Qt::Key_E);
+             QMenu* edit = main->menu(QStringLiteral("mnuEdit"));
+             clickInEditMenu(edit->actionGeometry(main->menuItem(QStringLiteral("mnuEditCopy"))).center());
+         }},
+        {"Alt, E, a click beside the menu",
+         [&] {
+             altAlone();
+             key(Qt::Key_E);
+             QTest::mouseClick(main->windowHandle(), Qt::LeftButton, {},
+                               main->rect().bottomRight() - QPoint(20, 20));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OverviewSpirPanel* panel = spirPanel("Pumpen alt");
+        selectLast(panel->txtSpirDescription, 3);
+        ScriptedDialogs dialogs;
+        c.keys();
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget(), panel->txtSpirDescription);
+        QList<int> heard;
+        const QMetaObject::Connection down = QObject::connect(
+            panel->txtSpirDescription, &ui::TextBox::KeyDown, [&](int& code, int) { heard << code; });
+        for (Qt::Key k : {Qt::Key_F12, Qt::Key_F9, Qt::Key_Insert})
+            key(k);
+        QObject::disconnect(down);
+        EXPECT_EQ(dialogs.beeps(), 0);
+        EXPECT_EQ(heard, (QList<int>{ui::vbKeyF1 + 11, ui::vbKeyF1 + 8, ui::vbKeyInsert}));
+        EXPECT_EQ(panel->txtSpirDescription->Text().toStdString(), "Pumpen alt");
+        ClickMiddle(overview()->cmdOK);
+    }
+}
+
+// Every way of pasting into a box of several lines takes what its length leaves room for, as Ctrl+V does: the
+// equipment's "Manuf. Model/Type No." (72 characters) stores what it took, and Add SPIR's "Commercial conditions"
+// (135) holds what it can store.
+TEST_F(MenuKeys, EveryPasteIntoABoxOfSeveralLinesIsCutAtItsLength)
+{
+    const Steps ways[] = {
+        {"Ctrl+V", [&] { key(Qt::Key_V, Qt::ControlModifier); }},
+        {"Shift+Insert", [&] { key(Qt::Key_Insert, Qt::ShiftModifier); }},
+        {"Edit > Paste clicked",
+         [&] { ClickMenuItem(*main, QStringLiteral("mnuEdit"), QStringLiteral("mnuEditPaste")); }},
+        {"Alt+E, P",
+         [&] {
+             key(Qt::Key_E, Qt::AltModifier);
+             type("p");
+         }},
+        {"Alt, E, P",
+         [&] {
+             altAlone();
+             type("ep");
+         }},
+    };
+    const QString model = QStringLiteral("Etanorm ETN 065-040-250 GG ");
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.what);
+        ui::TreeView* tree = overview()->SpirTreeView();
+        if (!tree->Node(QStringLiteral("S1")).Expanded())
+            QTest::mouseClick(main->windowHandle(), Qt::LeftButton, {}, ExpandSignPoint(tree, QStringLiteral("S1")));
+        QTest::mouseClick(main->windowHandle(), Qt::LeftButton, {}, NodeTextPoint(tree, QStringLiteral("E10")));
+        ui::MultiLineTextBox* type72 = overview()->fraEquipment->txtEquipType;
+        ClickMiddle(type72);
+        ASSERT_EQ(QApplication::focusWidget(), type72);
+        key(Qt::Key_A, Qt::ControlModifier);
+        QApplication::clipboard()->setText(model.repeated(4));
+        way.keys();
+        EXPECT_EQ(type72->Text().toStdString(), model.repeated(3).left(72).toStdString());
+        ClickMiddle(overview()->cmdOK);
+        EXPECT_EQ(stored("SELECT EquipType FROM SPIREQUIP WHERE SPIREQUIPID = 10").toStdString(),
+                  model.repeated(3).left(72).trimmed().toStdString());
+
+        QTest::mouseClick(main->windowHandle(), Qt::LeftButton, {}, NodeTextPoint(tree, QStringLiteral("S1")));
+        ClickMenuItem(*main, QStringLiteral("mnuOptions"), QStringLiteral("mnuSPIR"));
+        auto* addSpir = qobject_cast<mdiSpir*>(ui::findForm(QStringLiteral("mdiSpir")));
+        ASSERT_TRUE(addSpir);
+        ClickMiddle(addSpir->txtRemarks);
+        ASSERT_EQ(QApplication::focusWidget(), addSpir->txtRemarks);
+        QApplication::clipboard()->setText(model.repeated(8));
+        way.keys();
+        EXPECT_EQ(addSpir->txtRemarks->Text().toStdString(), model.repeated(5).left(135).toStdString());
+        delete OuterWindow(addSpir);
     }
 }
 

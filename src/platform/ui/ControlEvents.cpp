@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace quorvel::ui::ControlEvents {
 
@@ -125,6 +126,54 @@ bool openMenuOfAccessKey(const QWidget* receiver, const QKeySequence& key)
     return true;
 }
 
+// The control that the menu bar took the keyboard from (Alt, a menu's access key, Escape out of a menu) is set aside
+// as for a menu that pops up: a box keeps its selection, on which the Edit menu's commands and the next key act. When
+// the keyboard comes back to it, it never left; when the menu bar gives the keyboard to another control (a click, Tab),
+// the control set aside is left then, as that focus change would have left it: a box drops its selection, and its
+// LostFocus runs before the control that takes the keyboard hears of it.
+class MenuBarAside {
+public:
+    // True when the focus event has been given in its place.
+    bool focusOut(QWidget* widget, const QFocusEvent* event)
+    {
+        if (qobject_cast<QMenuBar*>(widget)) {
+            if (m_control && isControlFocusChange(event) && QApplication::focusWidget() != m_control) {
+                QFocusEvent leaving(QEvent::FocusOut, event->reason());
+                QCoreApplication::sendEvent(std::exchange(m_control, nullptr), &leaving);
+            }
+            return false;
+        }
+        if (event->reason() != Qt::MenuBarFocusReason)
+            return false;
+        m_control = widget;
+        QFocusEvent aside(QEvent::FocusOut, Qt::PopupFocusReason);
+        QCoreApplication::sendEvent(widget, &aside);
+        return true;
+    }
+
+    bool focusIn(QWidget* widget, const QFocusEvent* event)
+    {
+        if (!m_control || widget != m_control)
+            return false;
+        m_control = nullptr;
+        if (!isControlFocusChange(event))
+            return false;
+        QFocusEvent back(QEvent::FocusIn, Qt::MenuBarFocusReason);
+        QCoreApplication::sendEvent(widget, &back);
+        return true;
+    }
+
+    // The control that has the keyboard: the one set aside while the menu bar holds it.
+    QWidget* keyboardControl() const
+    {
+        QWidget* focus = QApplication::focusWidget();
+        return m_control && qobject_cast<QMenuBar*>(focus) ? m_control.data() : focus;
+    }
+
+private:
+    QPointer<QWidget> m_control;
+};
+
 // A press reaches the window first; the window moves the focus, then hands the press to the control under
 // the pointer. A box that the control left shows meanwhile blocks the window: the box takes the release, or
 // the user answers it with a key and lets the button up afterwards, when the window no longer knows where
@@ -136,6 +185,8 @@ class LeavingBoxClicks : public QObject {
 public:
     // Counts the windows that a box or dialog has blocked so far: a count that moves says a box came.
     int blocks() const { return m_blocks; }
+
+    QWidget* keyboardControl() const { return m_aside.keyboardControl(); }
 
     // A control that took the focus in its own press handler, while the control left showed a box: the
     // control pressed has had its press, and is given the release.
@@ -181,13 +232,10 @@ protected:
             windowBlocked(static_cast<QWindow*>(watched));
         } else if (type == QEvent::Close && watched->isWidgetType()) {
             closing(static_cast<QWidget*>(watched));
-        } else if (type == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() == Qt::MenuBarFocusReason) {
-            // The menu bar takes the keyboard for a while (Alt, a menu's access key, Escape out of a menu) and gives
-            // it back: the control is set aside as for a menu that pops up, and a box keeps its selection, on which
-            // the Edit menu's commands and the next key act. A line edit would drop it for any other reason.
-            QFocusEvent aside(QEvent::FocusOut, Qt::PopupFocusReason);
-            QCoreApplication::sendEvent(watched, &aside);
-            return true;
+        } else if (type == QEvent::FocusOut && watched->isWidgetType()) {
+            return m_aside.focusOut(static_cast<QWidget*>(watched), static_cast<QFocusEvent*>(event));
+        } else if (type == QEvent::FocusIn && watched->isWidgetType()) {
+            return m_aside.focusIn(static_cast<QWidget*>(watched), static_cast<QFocusEvent*>(event));
         } else if (type == QEvent::Shortcut && watched->isWidgetType()) {
             const auto* shortcut = static_cast<QShortcutEvent*>(event);
             if (openMenuOfAccessKey(static_cast<QWidget*>(watched), shortcut->key()))
@@ -255,7 +303,7 @@ private:
         m_pending.removeIf([window](const Press& p) { return !p.window || p.window == window; });
         if (mouse.type() != QEvent::MouseButtonRelease) {
             m_pending.append({window, mouse.button(), mouse.position(), mouse.globalPosition(), mouse.modifiers(),
-                              QApplication::focusWidget()});
+                              m_aside.keyboardControl()});
             return;
         }
         // The button is up: the clicks held for it go on, to where it came up.
@@ -342,6 +390,7 @@ private:
     QList<Rest> m_awaiting;             // clicks held back until the button comes up
     QList<QPointer<QWidget>> m_closing; // windows whose closing is under way
     int m_blocks = 0;
+    MenuBarAside m_aside;
 };
 
 // The control a key that pressed a button gave the focus back to (see clickOnceLeft): it was left and checked
@@ -451,7 +500,7 @@ void takeFocusOnPress(QWidget* control, QWidget* pressed, const QMouseEvent* eve
     if (!control->isEnabled() || control->hasFocus())
         return;
     LeavingBoxClicks* clicks = leavingBoxClicks();
-    const QPointer<QWidget> left = QApplication::focusWidget();
+    const QPointer<QWidget> left = clicks ? clicks->keyboardControl() : QApplication::focusWidget();
     const int blocks = clicks ? clicks->blocks() : 0;
     const QPointer<QWidget> target = pressed;
     control->setFocus(Qt::MouseFocusReason);

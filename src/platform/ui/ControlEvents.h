@@ -86,7 +86,10 @@ bool isLeaving(const QWidget* control, const QFocusEvent* event);
 //
 // While the menu bar has the keyboard (after Alt, a menu's access key, Escape out of a menu), the control it took
 // the keyboard from is set aside as for a menu that pops up: a box keeps its selection while the menu is open and
-// when the keyboard comes back, so that Edit > Cut, Copy, Paste and Delete and the next key typed act on it.
+// when the keyboard comes back, so that Edit > Cut, Copy, Paste and Delete and the next key typed act on it; the
+// keyboard coming back is no focus change of the control's. When the menu bar gives the keyboard to another control
+// instead (a click, Tab), the control set aside is left then, as that focus change would have left it: a box drops
+// its selection, its LostFocus runs, and a click that moved the keyboard goes on as a click that leaves it.
 void finishClicksOverLeavingBoxes();
 
 // Gives the focus to a control that takes it in its own press handler (a grid makes the cell pressed

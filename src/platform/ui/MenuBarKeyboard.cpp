@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenuBar>
-#include <QPointer>
 #include <QProxyStyle>
 #include <QStyleOptionMenuItem>
 
@@ -31,34 +30,32 @@ public:
     }
 };
 
-// A typed character the menu bar in its keyboard mode passes on (no menu has it as its access key) reaches the
-// window: it beeps there and goes no further.
+// A typed character that no menu has as its access key, while the menu bar has the keyboard, beeps and goes no
+// further. The menu bar is handed the key here, so that whether a menu took it is known before the key goes on:
+// nothing of the key is kept for a later one.
 class UnansweredCharacters : public QObject {
 public:
     explicit UnansweredCharacters(QMenuBar* bar) : QObject(bar), m_bar(bar) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() != QEvent::KeyPress)
+        if (watched != m_bar || event->type() != QEvent::KeyPress)
             return false;
-        if (watched == m_bar) {
-            const auto* key = static_cast<const QKeyEvent*>(event);
-            const bool typed = key->text().size() == 1 && key->text().at(0).isPrint() &&
-                               !key->modifiers().testFlag(Qt::ControlModifier);
-            m_passed = typed && m_bar->hasFocus() && !QApplication::activePopupWidget() ? event : nullptr;
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        const bool typed = key->text().size() == 1 && key->text().at(0).isPrint() &&
+                           !key->modifiers().testFlag(Qt::ControlModifier);
+        if (!typed || !m_bar->hasFocus() || QApplication::activePopupWidget())
             return false;
-        }
-        if (event == m_passed && watched == m_bar->window()) {
-            m_passed = nullptr;
+        static_cast<QObject*>(m_bar)->event(event);
+        if (!event->isAccepted()) {
             Beep();
-            return true;
+            event->accept();
         }
-        return false;
+        return true;
     }
 
 private:
     QMenuBar* m_bar;
-    const QEvent* m_passed = nullptr; // the character the menu bar has, on its way to the window if the bar ignores it
 };
 
 } // namespace
@@ -70,7 +67,6 @@ void showMenuBarKeyboard(QMenuBar* bar)
     bar->setStyle(mark);
     auto* characters = new UnansweredCharacters(bar);
     bar->installEventFilter(characters);
-    bar->window()->installEventFilter(characters);
 }
 
 } // namespace quorvel::ui

@@ -98,9 +98,13 @@ void MultiLineTextBox::keyPressEvent(QKeyEvent* event)
 
 void MultiLineTextBox::insertFromMimeData(const QMimeData* source)
 {
-    if (!source->hasText())
-        return;
-    QString text = source->text();
+    if (source->hasText())
+        setSelText(source->text());
+}
+
+void MultiLineTextBox::setSelText(const QString& pasted)
+{
+    QString text = pasted;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     // What does not fit is left out; a line break takes two characters of the room, as the stored text holds CR LF.
     int space = room();

@@ -27,6 +27,9 @@ public:
     void setSelStart(int start);
     int SelLength() const;
     void setSelLength(int length);
+    // Replaces the selection as a paste does: each character passes KeyPress, what does not fit MaxLength is left
+    // out, and what goes in is one step for Ctrl+Z.
+    void setSelText(const QString& text);
 
 Q_SIGNALS:
     void Change();

@@ -175,6 +175,33 @@ TEST(LeavingBoxClicks, TheClickGoesOnOnceTheButtonIsUpWhetherTheBoxOrTheControlP
     }
 }
 
+// Alt alone gives the menu bar the keyboard, and the box keeps its selection for it; a click on the button then
+// leaves the box as without the menu bar: the box drops its selection and shows its message, and the click goes
+// on once it is answered, unless the box takes the focus back.
+TEST(LeavingBoxClicks, AClickWhileTheMenuBarHasTheKeyboardLeavesTheBoxItTookItFrom)
+{
+    for (const Leaving& l : leavings) {
+        SCOPED_TRACE(l.name);
+        Window w(l.afterMessage);
+        auto* bar = new QMenuBar(&w.window);
+        bar->addMenu(QStringLiteral("&Edit"))->addAction(QStringLiteral("&Copy"));
+        w.window.layout()->setMenuBar(bar);
+        bar->show();
+        w.box->setText(QStringLiteral("Pumpen alt"));
+        w.box->setSelection(7, 3);
+        QTest::sendKeyEvent(QTest::Press, w.window.windowHandle(), Qt::Key_Alt, QString(), Qt::AltModifier);
+        QTest::sendKeyEvent(QTest::Release, w.window.windowHandle(), Qt::Key_Alt, QString(), Qt::AltModifier);
+        ASSERT_TRUE(bar->hasFocus());
+        EXPECT_EQ(w.box->SelText().toStdString(), "alt");
+        const QPoint at = w.button->mapTo(&w.window, w.button->rect().center());
+        test::ModalBoxes boxes;
+        ASSERT_TRUE(boxes.clickBehind(w.window.windowHandle(), at, QStringLiteral("Leaving"), false));
+        EXPECT_EQ(w.clicks, l.refused ? 0 : 1);
+        EXPECT_EQ(w.window.focusWidget(), l.refused ? static_cast<QWidget*>(w.box) : w.button);
+        EXPECT_EQ(w.box->SelLength(), 0);
+    }
+}
+
 // The button comes up only after Enter has answered the box, the pointer moved meanwhile: let go beside the
 // button pressed, the click clicks nothing, as any click let go beside its button; let go on it, it clicks.
 TEST(LeavingBoxClicks, AClickLetGoBesideTheButtonPressedClicksNothing)

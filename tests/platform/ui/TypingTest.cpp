@@ -10,6 +10,7 @@
 #include "platform/ui/Twips.h"
 #include "support/Keyboard.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QClipboard>
 #include <QPushButton>
@@ -31,7 +32,7 @@ void upperCase(int& ascii)
 // {^A} Ctrl+A, {^Z} Ctrl+Z, {^1} Ctrl+1, {Alt z} Alt+Z, {AltGr @} and {CtrlAlt @} the character of a German keyboard's
 // AltGr (as X11 and as other systems send it), {Home}, {End}, {Left}, {Right}, {Backspace}, {Delete}, with "S-" for
 // Shift and "*n" for n presses, {Paste text} puts text on the clipboard and presses Ctrl+V, and {Middle text} selects
-// text elsewhere (X11's selection) and clicks the middle button at the right end of the control.
+// text elsewhere (X11's selection) and clicks the middle button at the right end of the control's text.
 void press(const QString& keys)
 {
     static const QRegularExpression token(QStringLiteral("\\{([^}]*)\\}|(.)"));
@@ -53,8 +54,11 @@ void press(const QString& keys)
         if (name.startsWith(QStringLiteral("Middle "))) {
             QApplication::clipboard()->setText(name.mid(7), QClipboard::Selection);
             QWidget* window = focus->window();
-            const QPoint end(focus->width() - 4, focus->height() / 2);
-            QTest::mouseClick(window->windowHandle(), Qt::MiddleButton, {}, focus->mapTo(window, end));
+            // Where the text is shown: the view of a box that scrolls, beside its scroll bar.
+            const auto* area = qobject_cast<QAbstractScrollArea*>(focus);
+            const QWidget* shown = area ? area->viewport() : focus;
+            const QPoint end(shown->width() - 4, shown->height() / 2);
+            QTest::mouseClick(window->windowHandle(), Qt::MiddleButton, {}, shown->mapTo(window, end));
             continue;
         }
         if (name.startsWith(u'^') && name.size() == 2) {
@@ -458,6 +462,7 @@ TEST(Typing, AMiddleClickPasteCutShortIsOneStepForCtrlZ)
     const Control controls[] = {
         {"text box", [] { return std::make_unique<BoxSubject<TextBox>>(); }, true, true},
         {"masked box without a mask", [] { return std::make_unique<BoxSubject<MaskEdBox>>(); }, true, true},
+        {"multi-line box", [] { return std::make_unique<BoxSubject<MultiLineTextBox>>(); }, true, true},
         {"grid's text editor", [] { return std::make_unique<GridSubject<TextBox>>(); }, true, true},
     };
     const struct {
