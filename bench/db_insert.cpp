@@ -19,6 +19,10 @@ namespace {
 
 constexpr int rows = 100000;
 
+// The bare sides' connections use the engine's own file layer: the program's, once registered, is the
+// process's default.
+constexpr char kEnginesOwnFiles[] = "unix";
+
 // The table the rows go into; with an AutoNumber key first when `numbered`.
 TableDef part(bool numbered)
 {
@@ -46,7 +50,7 @@ void BareSqlite(benchmark::State& state)
         QTemporaryDir dir;
         const QByteArray path = dir.filePath(QStringLiteral("bare.db")).toUtf8();
         sqlite3* db = nullptr;
-        sqlite3_open(path.constData(), &db);
+        sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, kEnginesOwnFiles);
         sqlite3_exec(db, "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON;", nullptr,
                      nullptr, nullptr);
         QStringList columns;
@@ -123,9 +127,10 @@ void AddNewUpdate(benchmark::State& state)
 }
 
 // Saves of one row each, as an editor's OK makes them: every save its own transaction, and so its own
-// journal. The bare side runs the same statement on a plain connection with the same durability; the
-// layer's side goes through the engine's file layer of the shared folder (each journal made whole with
-// the database's rights, removed as the save ends).
+// journal. The bare side runs the same statement on a plain connection with the same durability, through
+// the engine's own file layer; the layer's side goes through the program's file layer of the shared
+// folder (each journal made whole with the database's rights and the stamp of its database, removed as
+// the save ends).
 constexpr int saves = 300;
 
 void BareSingleRowSaves(benchmark::State& state)
@@ -135,7 +140,8 @@ void BareSingleRowSaves(benchmark::State& state)
         QTemporaryDir dir;
         const QByteArray path = dir.filePath(QStringLiteral("bare.db")).toUtf8();
         sqlite3* db = nullptr;
-        if (sqlite3_open(path.constData(), &db) != SQLITE_OK ||
+        if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, kEnginesOwnFiles) !=
+                SQLITE_OK ||
             sqlite3_exec(db, "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON; "
                              "CREATE TABLE Part (PartId INTEGER, Name VARCHAR(40))",
                          nullptr, nullptr, nullptr) != SQLITE_OK) {

@@ -221,6 +221,24 @@ void configureEngine()
     InstallEngineFiles();
 }
 
+// The refusal of a database file of several names; `notUndone`: why a save that a killed program left
+// beside it could not be undone.
+QString SeveralNamesRefusal(const QString& path, quint64 names, const QString& notUndone)
+{
+    const QString journal = sys::FileBehind(path) + QStringLiteral("-journal");
+    if (notUndone.isEmpty() || QFileInfo(journal).size() == 0)
+        return sys::SeveralNamesText(path, names,
+                                     QStringLiteral("programs that open it under different names do not see each "
+                                                    "other, and a save under one name could undo what was saved "
+                                                    "under another"));
+    return QStringLiteral("The file %1 has %2 hard links (names of one file), and '%3' holds a save that a program did "
+                          "not finish, which could not be undone: %4 Do not copy the file or remove anything beside "
+                          "it yet: remove its other names, then open the database once, which undoes the save.")
+        .arg(path)
+        .arg(names)
+        .arg(journal, notUndone);
+}
+
 } // namespace
 
 std::shared_ptr<Database> Database::open(const QString& path, bool readOnly)
@@ -234,13 +252,20 @@ std::shared_ptr<Database> Database::open(const QString& path, bool readOnly)
     const QByteArray header = readHeader(path);
     switch (fileKindOf(header)) {
     case FileKind::Native:
-        // Each name would have a lock and a journal of its own.
-        if (struct stat file; ::stat(QFile::encodeName(path).constData(), &file) == 0 && file.st_nlink > 1)
-            throw Error(err::CannotUseFile,
-                        sys::SeveralNamesText(path, file.st_nlink,
-                                              QStringLiteral("programs that open it under different names do not "
-                                                             "see each other, and a save under one name could undo "
-                                                             "what was saved under another")));
+        if (struct stat file; ::stat(QFile::encodeName(path).constData(), &file) == 0 && file.st_nlink > 1) {
+            // Each name would have a lock and a journal of its own. The refusal says to copy the file: a save
+            // that a killed program left beside this name is undone first, so that the copy holds none of
+            // it; where it cannot be, the refusal says to copy nothing yet.
+            QString notUndone = readOnly ? QStringLiteral("it is opened to read only.") : QString();
+            if (!readOnly)
+                try {
+                    db->connect(false);
+                } catch (const Error& e) {
+                    notUndone = e.description();
+                }
+            db->disconnect();
+            throw Error(err::CannotUseFile, SeveralNamesRefusal(path, file.st_nlink, notUndone));
+        }
         // With a journal left by a crash SQLite rolls the file back first; only a file without one is cut off.
         if (truncated(header, info.size()) &&
             QFileInfo(sys::FileBehind(path) + QStringLiteral("-journal")).size() == 0)

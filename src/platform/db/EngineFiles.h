@@ -15,10 +15,18 @@
 //     refuses that (the sticky bit: only its maker may remove it), it is emptied instead, which every
 //     member may do and which ends the save as surely, so that a connection of any member, a new one
 //     too, undoes a save that a killed program left and goes on;
+//   - each journal carries the identity of the database file whose pages it holds (the file the engine
+//     holds open, whatever lies at its name by then) in its header's padding, which the engine writes as
+//     zeros and never reads; a journal made for another file is not undone (a file put at the database's
+//     name while a save ran in the earlier one, or after a program was stopped in one). A journal without
+//     it (an earlier version's, the engine's own tool's) is undone as the engine undoes it;
+//   - a journal with other names (hard links) is undone only where it was made for that file, and is
+//     emptied before its name goes, so that no other name keeps the undoing of a save that is over;
 //   - what the engine may not use there is refused: the statement or the open fails, and
 //     TakeEngineFileRefusal() says what lay in the way and what to do.
 // Every other file of the engine (the database itself, its temporary files) is opened as the engine
-// opens it, never blocking on a pipe.
+// opens it, never blocking on a pipe. A connection opened with the engine's own file layer ("unix") gets
+// none of this.
 
 namespace quorvel::db {
 

@@ -331,6 +331,16 @@ bool Folder::plainFileAt(const QString& name) const
 
 int Folder::open(const QString& name, int flags, mode_t mode, struct stat* opened) const
 {
+    return openPlain(name, flags, mode, opened, true);
+}
+
+int Folder::openOfAnyNames(const QString& name, int flags, struct stat* opened) const
+{
+    return openPlain(name, flags & ~(O_CREAT | O_EXCL), 0, opened, false);
+}
+
+int Folder::openPlain(const QString& name, int flags, mode_t mode, struct stat* opened, bool oneName) const
+{
     if (m_fd < 0) {
         errno = m_error ? m_error : EBADF;
         return -1;
@@ -351,8 +361,10 @@ int Folder::open(const QString& name, int flags, mode_t mode, struct stat* opene
         return -1;
     }
     struct stat found;
-    if (::fstat(fd, &found) != 0 || obstacleError(found) != 0) {
-        const int error = obstacleError(found) ? obstacleError(found) : errno;
+    int error = ::fstat(fd, &found) == 0 ? obstacleError(found) : errno;
+    if (error == EMLINK && !oneName)
+        error = 0;
+    if (error != 0) {
         ::close(fd);
         errno = error;
         return -1;

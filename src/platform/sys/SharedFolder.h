@@ -142,6 +142,9 @@ public:
     // or socket, EMLINK a file of more than one name; EACCES and the others as the system says. O_TRUNC
     // empties the file only once it is known to be plain.
     int open(const QString& name, int flags, mode_t mode = 0600, struct stat* opened = nullptr) const;
+    // As open(), but a plain file of several names is opened too: for a file that the caller reads, or
+    // writes through only once it knows it as its own (the same file as one it used).
+    int openOfAnyNames(const QString& name, int flags, struct stat* opened = nullptr) const;
     // As open(), raising what the errors mean: InTheWay for what lies in the way (also for O_EXCL), else
     // as WriteFailed (75 for a missing file).
     int openOrRaise(const QString& name, int flags, mode_t mode = 0600, struct stat* opened = nullptr) const;
@@ -169,6 +172,8 @@ public:
     void flush(int fileIn = -1) const;
 
 private:
+    int openPlain(const QString& name, int flags, mode_t mode, struct stat* opened, bool oneName) const;
+
     int m_fd = -1;
     int m_error = 0;
     QString m_path;

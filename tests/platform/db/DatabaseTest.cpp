@@ -1,4 +1,5 @@
 #include "DbFixture.h"
+#include "KilledSave.h"
 #include "platform/db/LockWait.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/RowReader.h"
@@ -891,27 +892,6 @@ TEST_F(DbTest, AMemberWhoOpensAfterASaveWasKilledUndoesItAndSaves)
     db->execute(QStringLiteral("CREATE TABLE t (a TEXT UNIQUE)"));
     db->execute(QStringLiteral("INSERT INTO t VALUES ('saved')"));
     db->close();
-    const auto killedWhileWriting = [&] {
-        OtherUsersProgram killed(kUserX, 077, [&](OtherUsersProgram& me) {
-            try {
-                auto mine = Database::open(path);
-                mine->execute(QStringLiteral("PRAGMA cache_size = 10"));
-                Workspace workspace(mine);
-                TransactionGuard transaction(workspace);
-                mine->execute(QStringLiteral("UPDATE t SET a = 'unfinished' WHERE a = 'saved'"));
-                mine->execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
-                                             "WHERE i < 300) INSERT INTO t SELECT hex(randomblob(2000)) FROM n"));
-                me.say("saving");
-                me.hear();
-            } catch (const Error& e) {
-                me.say(e.what());
-            }
-        });
-        ASSERT_EQ(killed.heard(), "saving");
-        struct stat hot {};
-        ASSERT_EQ(::stat(journal.constData(), &hot), 0);
-        ASSERT_GT(hot.st_size, 0);
-    };
     const auto killedMakingTheJournal = [&] {
         ::unlink(journal.constData()); // the emptied one of the save undone: made anew
         OtherUsersProgram killed(kUserX, 077, [&](OtherUsersProgram& me) {
@@ -925,34 +905,16 @@ TEST_F(DbTest, AMemberWhoOpensAfterASaveWasKilledUndoesItAndSaves)
         ASSERT_EQ(killed.heard(), "making");
         EXPECT_TRUE(killed.finish() == false);
     };
-    const auto opensAndSaves = [&](const char* row) {
-        OtherUsersProgram other(kUserY, 022, [&](OtherUsersProgram& me) {
-            try {
-                auto mine = Database::open(path);
-                mine->execute(QStringLiteral("INSERT INTO t VALUES ('%1')").arg(QLatin1String(row)));
-                RowReader rows(*mine, QStringLiteral("SELECT group_concat(a, ',') FROM (SELECT a FROM t ORDER BY rowid)"));
-                me.say(rows.next() ? rows.text(0).toUtf8() : QByteArray("no row"));
-                RowReader check(*mine, QStringLiteral("PRAGMA integrity_check"));
-                me.say(check.next() ? check.text(0).toUtf8() : QByteArray("no row"));
-            } catch (const Error& e) {
-                me.say(e.what());
-            }
-        });
-        const QByteArray said = other.heard();
-        EXPECT_EQ(other.heard().toStdString(), "ok");
-        EXPECT_TRUE(other.finish());
-        return said;
-    };
     for (const mode_t folderMode : {mode_t(01770), mode_t(03770), mode_t(01777)}) {
         SCOPED_TRACE(QString::number(folderMode, 8).toStdString());
         ASSERT_TRUE(SetOwner(dir.path(), 0, kSharedGroup, folderMode));
         ASSERT_TRUE(SetOwner(path, kUserX.uid, kSharedGroup, 0660));
-        killedWhileWriting();
-        EXPECT_EQ(opensAndSaves("y1").toStdString(), "saved,y1");
+        KillInASave(kUserX, path);
+        EXPECT_EQ(OpensAndSaves(kUserY, path, "y1").toStdString(), "saved,y1 | ok");
         killedMakingTheJournal();
-        EXPECT_EQ(opensAndSaves("y2").toStdString(), "saved,y1,y2");
-        killedWhileWriting();
-        EXPECT_EQ(opensAndSaves("y3").toStdString(), "saved,y1,y2,y3");
+        EXPECT_EQ(OpensAndSaves(kUserY, path, "y2").toStdString(), "saved,y1,y2 | ok");
+        KillInASave(kUserX, path);
+        EXPECT_EQ(OpensAndSaves(kUserY, path, "y3").toStdString(), "saved,y1,y2,y3 | ok");
 
         ASSERT_TRUE(SetOwner(dir.path(), 0, 0, 0700));
         db = Database::open(path);
