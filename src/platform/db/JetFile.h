@@ -86,8 +86,9 @@ public:
 
     // Hands out the values of the table's columns, row by row in the order the table holds them: the
     // pages its usage map names, in page order, each page's rows in turn; a deleted row left out, a row
-    // moved to another page read where it was. The definition's pages, the usage map and every row are
-    // checked, and the rows counted: fewer than the count the definition keeps are damage, more are not
+    // moved to another page read where it was. The definition's pages, the places it gives the columns
+    // (each its own null flag, variable-length value and fixed-length bytes), the usage map and every row
+    // are checked, and the rows counted: fewer than the count the definition keeps are damage, more are not
     // (a writer that was stopped leaves the count behind). A value is Null, a whole number (Yes/No as -1
     // and 0, Byte, Integer, Long), a double (Single, Double, Currency, Decimal), text (Text, Memo; a date
     // as "YYYY-MM-DD" or "YYYY-MM-DD HH:MM:SS", a GUID in braces) or bytes (Binary, OLE object).
@@ -105,6 +106,7 @@ private:
     QByteArray page(quint32 number);
     Definition definition(quint32 page);
     std::vector<quint32> usageMap(const Definition& definition);
+    void checkPlaces(const Definition& definition, const std::vector<Column>& columns) const;
     QByteArray rowBytes(const QByteArray& page, int row, bool followFlags);
     QByteArray movedRow(quint32 pointer, quint32 table);
     Row split(const QByteArray& bytes, const Definition& definition);

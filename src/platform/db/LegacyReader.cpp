@@ -60,8 +60,8 @@ std::vector<jet::Column> readColumns(MdbCatalogEntry* entry, jet::File& file)
     const GPtrArray* columns = mdb_read_columns(table.get());
     if (!columns || columns != table->columns || columns->len < table->num_cols)
         file.damaged();
-    // The names as the reader reads the file's text: each column's is that of the next entry of its
-    // number in the definition's order, which the library keeps among columns of one number.
+    // The names as the reader reads the file's text: each column's is that of the entry of its number (a
+    // number given twice is damage, refused when the rows are read).
     const std::vector<jet::ColumnName> names = file.columnNames(quint32(entry->table_pg));
     if (names.size() != table->num_cols)
         file.damaged();

@@ -781,3 +781,39 @@ TEST_F(DbTest, ALongValueWhosePagesLeadBackIntoThemselvesIsRefused)
                 shared.at(employees, shared.variableValue(employees, 0, 12)), 12);
     expectRefused(shared.write(file(QStringLiteral("shared.mdb"))));
 }
+
+// Each column of a table has a place of its own in the table's rows: its null flag (the column's number),
+// a variable-length value among those the definition counts (its count at 23 of page 77 for Customers,
+// each column's place at 3 of its entry), or bytes of the fixed-length part (at 14 of its entry, its
+// flags at 13; Orders, page 449). A definition that gives two columns one place, or a column a place its
+// rows do not have, is damage: refused, never read with one column's values under another or as Null.
+TEST_F(DbTest, ATableDefinitionThatContradictsItselfIsRefused)
+{
+    const int customers = 77, orders = 449;
+    const QList<std::pair<const char*, std::function<void(JetBytes&)>>> damages = {
+        {"a column number twice",
+         [&](JetBytes& jet) {
+             *jet.at(customers, jet.columnEntry(customers, 1) + 1) = *jet.at(customers, jet.columnEntry(customers, 0) + 1);
+         }},
+        {"a variable place beyond the count",
+         [&](JetBytes& jet) { jet.set16(customers, jet.columnEntry(customers, 2) + 3, jet.u16(customers, 23)); }},
+        {"a variable place twice",
+         [&](JetBytes& jet) {
+             jet.set16(customers, jet.columnEntry(customers, 2) + 3, jet.u16(customers, jet.columnEntry(customers, 1) + 3));
+         }},
+        {"fixed-length values that overlap",
+         [&](JetBytes& jet) {
+             QList<int> fixed; // the entries of the fixed-length columns other than Yes/No
+             for (int c = 0; c < jet.u16(orders, 25); ++c)
+                 if ((*jet.at(orders, jet.columnEntry(orders, c) + 13) & 1) && *jet.at(orders, jet.columnEntry(orders, c)) != 1)
+                     fixed.append(jet.columnEntry(orders, c));
+             ASSERT_GE(fixed.size(), 2);
+             jet.set16(orders, fixed.at(1) + 14, quint16(jet.u16(orders, fixed.at(0) + 14) + 1));
+         }},
+    };
+    for (const auto& [name, damage] : damages) {
+        JetBytes jet;
+        damage(jet);
+        expectRefused(jet.write(file(QStringLiteral("%1.mdb").arg(QLatin1String(name)))));
+    }
+}
