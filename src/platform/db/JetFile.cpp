@@ -1,6 +1,7 @@
 #include "platform/db/JetFile.h"
 
 #include "platform/db/Error.h"
+#include "platform/sys/SharedFolder.h"
 
 #include <QDate>
 #include <QtEndian>
@@ -11,6 +12,9 @@
 #include <cmath>
 #include <set>
 #include <utility>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace quorvel::db::jet {
 
@@ -150,12 +154,13 @@ struct File::Row {
     }
 };
 
-File::File(const QString& path, bool jet3)
-    : m_path(path), m_jet3(jet3), m_pageSize(jet3 ? 2048 : 4096), m_rowCountAt(jet3 ? 8 : 12), m_file(path)
+File::File(int fd, const QString& path, bool jet3)
+    : m_fd(fd), m_path(path), m_jet3(jet3), m_pageSize(jet3 ? 2048 : 4096), m_rowCountAt(jet3 ? 8 : 12)
 {
-    if (!m_file.open(QIODevice::ReadOnly))
+    struct stat file;
+    if (::fstat(fd, &file) != 0)
         damaged();
-    const qint64 size = m_file.size();
+    const qint64 size = file.st_size;
     if (size < 2 * m_pageSize || size % m_pageSize != 0 || size / m_pageSize > 0xFFFFFF)
         damaged();
     m_pageCount = quint32(size / m_pageSize);
@@ -179,11 +184,17 @@ void File::damaged() const
 
 QByteArray File::page(quint32 number)
 {
-    if (number >= m_pageCount || !m_file.seek(qint64(number) * m_pageSize))
+    if (number >= m_pageCount)
         damaged();
-    QByteArray bytes = m_file.read(m_pageSize);
-    if (bytes.size() != m_pageSize)
-        damaged();
+    QByteArray bytes(m_pageSize, '\0');
+    for (int got = 0; got < m_pageSize;) {
+        const int more = sys::RetryingOnSignal([&] {
+            return int(::pread(m_fd, bytes.data() + got, size_t(m_pageSize - got), off_t(number) * m_pageSize + got));
+        });
+        if (more <= 0)
+            damaged();
+        got += more;
+    }
     return bytes;
 }
 

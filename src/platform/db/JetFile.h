@@ -3,7 +3,6 @@
 #include "platform/sys/CodePage.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <QString>
 #include <QVariant>
 
@@ -68,9 +67,10 @@ struct Table {
 
 class File {
 public:
-    // A file of at least two whole pages; otherwise damaged. A Jet 3 file whose header names a code page
-    // the program cannot read is refused (3343, naming the file and the code page).
-    File(const QString& path, bool jet3);
+    // The file open at the descriptor (path: its name in messages), read through it alone: a file of at
+    // least two whole pages; otherwise damaged. A Jet 3 file whose header names a code page the program
+    // cannot read is refused (3343, naming the file and the code page).
+    File(int fd, const QString& path, bool jet3);
 
     const QString& path() const { return m_path; }
     bool jet3() const { return m_jet3; }
@@ -115,12 +115,12 @@ private:
     QByteArray longValuePiece(quint32 pointer);
     QString text(const QByteArray& bytes) const;
 
+    int m_fd;
     QString m_path;
     bool m_jet3;
     int m_pageSize;
     int m_rowCountAt; // where a data page keeps its row count; its rows' offsets follow
     quint32 m_pageCount = 0;
-    QFile m_file;
     std::unordered_set<quint32> m_longValuePieces;
     std::unordered_set<quint32> m_moveTargets; // the rows that moved rows have led to
     std::optional<sys::CodePage> m_codePage;   // of Jet 3 text
