@@ -95,7 +95,9 @@ std::unique_ptr<LegacySource> DatabaseSource(std::shared_ptr<db::Database> datab
 std::unique_ptr<LegacySource> JetFileSource(const QString& path)
 {
     return ScratchSource(
-        path, [&](const QString& scratch) { db::readJetFile(path, db::Database::create(scratch)->handle()); });
+        path, [&](const QString& scratch) {
+            db::readJetFile(path, db::Database::create(scratch)->handle(), db::DoubtfulTimes::WaitOut);
+        });
 }
 
 } // namespace quorvel

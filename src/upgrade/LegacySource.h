@@ -39,7 +39,8 @@ public:
 std::unique_ptr<LegacySource> DatabaseSource(std::shared_ptr<db::Database> database);
 
 // The tables of a legacy Jet file, read first into a scratch database in a temporary folder (removed
-// with the source), from which the rows are streamed. A file that cannot be read raises 3049.
+// with the source), from which the rows are streamed; a file whose times are too recent to tell a later
+// write is read once their step is over (db::DoubtfulTimes). A file that cannot be read raises 3049.
 std::unique_ptr<LegacySource> JetFileSource(const QString& path);
 
 } // namespace quorvel

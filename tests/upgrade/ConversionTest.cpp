@@ -5,6 +5,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Schema.h"
 #include "platform/db/Values.h"
+#include "platform/sys/FileStamp.h"
 #include "platform/sys/FileSystem.h"
 #include "platform/sys/TextFile.h"
 #include "platform/ui/TextBox.h"
@@ -27,7 +28,11 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QThread>
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace quorvel::test {
 namespace {
@@ -390,6 +395,50 @@ TEST_F(ConversionTest, TheSessionsLegacyFileIsConvertedFromWhatItsOpenRead)
     ASSERT_TRUE(ConvertDatabase(afterWrite));
     EXPECT_EQ(Rows(*db::Database::open(afterWrite), "SELECT Name FROM COMPANY ORDER BY COMPANYID"),
               QStringList({"Company 1", "Written since", "Company 5"}));
+}
+
+// A legacy file written in place after the open, with other rows of the same size and its modification
+// time set back to what it was: the open's reading no longer stands for it, and the conversion converts
+// the file as it is. Once the open comes after the step of the file's times, its reading stands for the
+// file until that write; just after a write (within the step) it never does.
+TEST_F(ConversionTest, ALegacyFileRewrittenInPlaceWithItsTimeSetBackIsReadAgain)
+{
+    const QString old = oldDatabase();
+    const QString jet = installation.filePath("legacy.mdb");
+    const QString rewritten = installation.filePath("rewritten.mdb");
+    for (const bool afterTheStep : {true, false}) {
+        db::Database::open(old)->execute("UPDATE COMPANY SET Name = 'Changed 2' WHERE COMPANYID = 2");
+        WriteJetFile(old, rewritten);
+        const QByteArray bytes = FileBytes(rewritten);
+        db::Database::open(old)->execute("UPDATE COMPANY SET Name = 'Company 2' WHERE COMPANYID = 2");
+        WriteJetFile(old, jet);
+        if (afterTheStep) {
+            for (const auto read = sys::FileStamp::at(jet); sys::FileClockNow() <= read->doubtfulUntil();)
+                QThread::msleep(1);
+            cdata().dbCurrent = db::Database::open(jet);
+            EXPECT_TRUE(cdata().dbCurrent->legacyFileUnchanged());
+        } else {
+            cdata().dbCurrent = db::Database::open(jet);
+        }
+
+        struct stat read;
+        ASSERT_EQ(::stat(QFile::encodeName(jet).constData(), &read), 0);
+        ASSERT_EQ(qint64(bytes.size()), qint64(read.st_size));
+        QFile file(jet);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+        file.close();
+        const struct timespec times[2] = {read.st_atim, read.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(jet).constData(), times, 0), 0);
+
+        EXPECT_FALSE(cdata().dbCurrent->legacyFileUnchanged());
+        const QString target = freshTarget(afterTheStep ? "AfterTheStep.mdb" : "WithinTheStep.mdb");
+        ASSERT_TRUE(ConvertDatabase(target));
+        EXPECT_EQ(Rows(*db::Database::open(target), "SELECT Name FROM COMPANY ORDER BY COMPANYID"),
+                  QStringList({"Company 1", "Changed 2", "Company 5"}))
+            << afterTheStep;
+        ResetSession();
+    }
 }
 
 // The window converts the open database into a database picked in any folder, its log beside it.

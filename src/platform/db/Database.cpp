@@ -279,18 +279,16 @@ std::shared_ptr<Database> Database::open(const QString& path, bool readOnly)
         // Read into memory, but open all the same: its conversion replaces the file.
         db->m_legacy = true;
         db->m_readOnly = true;
-        db->m_version = fileKindOf(header) == FileKind::Jet3 ? QStringLiteral("3.0") : QStringLiteral("4.0");
         if (sqlite3_open_v2(":memory:", &db->m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
             throw Error(3035, errorText(3035));
         db->configure();
-        // Looked at before it is read: a write while it is read makes it another file than the one read.
-        struct stat file;
-        if (::stat(QFile::encodeName(path).constData(), &file) == 0) {
-            db->m_opened = file;
-            db->m_legacySize = file.st_size;
-            db->m_legacyWritten = qint64(file.st_mtim.tv_sec) * 1000000000 + file.st_mtim.tv_nsec;
-        }
-        readJetFile(path, db->m_db);
+        // A reading that does not vouch for the file leaves it to be read again by a conversion.
+        const JetReading read = readJetFile(path, db->m_db, DoubtfulTimes::Note);
+        db->m_version = read.jet3 ? QStringLiteral("3.0") : QStringLiteral("4.0");
+        db->m_opened.st_dev = read.stamp.device;
+        db->m_opened.st_ino = read.stamp.inode;
+        if (read.vouched)
+            db->m_legacyRead = read.stamp;
         db->exec(QStringLiteral("PRAGMA query_only = ON"));
         return db;
     }
@@ -470,10 +468,8 @@ bool Database::fileReplaced() const
 
 bool Database::legacyFileUnchanged() const
 {
-    struct stat file;
-    return m_legacy && m_legacySize >= 0 && ::stat(QFile::encodeName(m_path).constData(), &file) == 0 &&
-           sys::SameFile(file, m_opened) && file.st_size == m_legacySize &&
-           qint64(file.st_mtim.tv_sec) * 1000000000 + file.st_mtim.tv_nsec == m_legacyWritten;
+    const std::optional<sys::FileStamp> now = m_legacy && m_legacyRead ? sys::FileStamp::at(m_path) : std::nullopt;
+    return now && now->sameAs(*m_legacyRead);
 }
 
 bool Database::takeAlone()

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "platform/sys/FileStamp.h"
+
 #include <QString>
 #include <QVariant>
 #include <concepts>
 #include <functional>
 #include <memory>
 #include <sys/stat.h>
+#include <optional>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -78,7 +81,8 @@ public:
     QString version() const { return m_version; }
     bool isLegacy() const { return m_legacy; }
     // Of a legacy file: whether the file at the path is the one read into memory at the open, unwritten
-    // since (its size and the time of its last write the same), so that what was read stands for it.
+    // since (its size, the times of its last write and of its last change the same, and the open's
+    // reading taken after the step of those times: sys::FileStamp), so that what was read stands for it.
     bool legacyFileUnchanged() const;
     bool isReadOnly() const { return m_readOnly; }
     bool isOpen() const { return m_db != nullptr; }
@@ -206,8 +210,7 @@ private:
     qint64 m_waitStarted = 0; // when its wait began (milliseconds of a steady clock)
     std::unique_ptr<sys::FileLock> m_inUse;
     struct stat m_opened {};  // the file the connection opened
-    qint64 m_legacySize = -1; // of the legacy file read, and the time of its last write (nanoseconds)
-    qint64 m_legacyWritten = 0;
+    std::optional<sys::FileStamp> m_legacyRead; // of the legacy file read, where the reading vouches for it
     int m_generation = 0;
     QString m_lost; // why the object stays closed for good (reopen)
     struct Cache;

@@ -1,15 +1,20 @@
 #include "platform/db/JetFile.h"
 
 #include "platform/db/Error.h"
+#include "platform/sys/SharedFolder.h"
 
 #include <QDate>
 #include <QtEndian>
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
 #include <set>
 #include <utility>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace quorvel::db::jet {
 
@@ -123,13 +128,13 @@ QByteArray headerMask(int length)
     return mask;
 }
 
-// A table's definition page: its own count of rows, the most columns a row may have, whether its
-// rows keep variable-length values, and where its usage map lies.
+// A table's definition page: its own count of rows, the most columns a row may have, how many
+// variable-length values its rows keep, and where its usage map lies.
 struct File::Definition {
     quint32 page = 0;
     quint32 rows = 0;
     int maxColumns = 0;
-    bool variableColumns = false;
+    int variableColumns = 0;
     quint32 usageMap = 0;
 };
 
@@ -149,12 +154,13 @@ struct File::Row {
     }
 };
 
-File::File(const QString& path, bool jet3)
-    : m_path(path), m_jet3(jet3), m_pageSize(jet3 ? 2048 : 4096), m_rowCountAt(jet3 ? 8 : 12), m_file(path)
+File::File(int fd, const QString& path, bool jet3)
+    : m_fd(fd), m_path(path), m_jet3(jet3), m_pageSize(jet3 ? 2048 : 4096), m_rowCountAt(jet3 ? 8 : 12)
 {
-    if (!m_file.open(QIODevice::ReadOnly))
+    struct stat file;
+    if (::fstat(fd, &file) != 0)
         damaged();
-    const qint64 size = m_file.size();
+    const qint64 size = file.st_size;
     if (size < 2 * m_pageSize || size % m_pageSize != 0 || size / m_pageSize > 0xFFFFFF)
         damaged();
     m_pageCount = quint32(size / m_pageSize);
@@ -178,11 +184,17 @@ void File::damaged() const
 
 QByteArray File::page(quint32 number)
 {
-    if (number >= m_pageCount || !m_file.seek(qint64(number) * m_pageSize))
+    if (number >= m_pageCount)
         damaged();
-    QByteArray bytes = m_file.read(m_pageSize);
-    if (bytes.size() != m_pageSize)
-        damaged();
+    QByteArray bytes(m_pageSize, '\0');
+    for (int got = 0; got < m_pageSize;) {
+        const int more = sys::RetryingOnSignal([&] {
+            return int(::pread(m_fd, bytes.data() + got, size_t(m_pageSize - got), off_t(number) * m_pageSize + got));
+        });
+        if (more <= 0)
+            damaged();
+        got += more;
+    }
     return bytes;
 }
 
@@ -205,7 +217,7 @@ File::Definition File::definition(quint32 number)
     d.page = number;
     d.rows = u32(first, m_jet3 ? 12 : 16);
     d.maxColumns = u16(first, m_jet3 ? 21 : 41);
-    d.variableColumns = u16(first, m_jet3 ? 23 : 43) != 0;
+    d.variableColumns = u16(first, m_jet3 ? 23 : 43);
     d.usageMap = u32(first, m_jet3 ? 35 : 55);
     return d;
 }
@@ -606,12 +618,37 @@ bool File::decodeJet4Text(const QByteArray& bytes, QString& text)
     return true;
 }
 
+// Each column of a table has a place of its own in the table's rows: a null flag among those a row may
+// have, a variable-length value among those the table counts, or bytes of the rows' fixed-length part
+// that no other column uses. A definition that gives two columns one place, or a column a place its rows
+// do not have, contradicts itself: its values would be read as another column's, or as Null in every row.
+void File::checkPlaces(const Definition& definition, const std::vector<Column>& columns) const
+{
+    std::set<int> flags, variable;
+    std::vector<std::pair<int, int>> fixed;
+    for (const Column& column : columns) {
+        if (column.rowIndex < 0 || column.rowIndex >= definition.maxColumns || !flags.insert(column.rowIndex).second)
+            damaged();
+        if (column.type == Boolean)
+            continue; // in its null flag alone
+        if (!column.fixed) {
+            if (column.variableIndex < 0 || column.variableIndex >= definition.variableColumns ||
+                !variable.insert(column.variableIndex).second)
+                damaged();
+        } else if (const int length = fixedSize(column.type) ? fixedSize(column.type) : column.size; length > 0) {
+            fixed.emplace_back(column.fixedOffset, column.fixedOffset + length);
+        }
+    }
+    std::sort(fixed.begin(), fixed.end());
+    for (size_t i = 1; i < fixed.size(); ++i)
+        if (fixed[i].first < fixed[i - 1].second)
+            damaged();
+}
+
 void File::forEachRow(const Table& table, const std::function<void(const QVariantList&)>& row)
 {
     const Definition d = definition(table.definitionPage);
-    for (const Column& column : table.columns)
-        if (column.rowIndex < 0 || column.rowIndex >= d.maxColumns)
-            damaged();
+    checkPlaces(d, table.columns);
     quint64 count = 0;
     QVariantList values;
     for (const quint32 number : usageMap(d)) {

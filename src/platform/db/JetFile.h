@@ -3,7 +3,6 @@
 #include "platform/sys/CodePage.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <QString>
 #include <QVariant>
 
@@ -68,9 +67,10 @@ struct Table {
 
 class File {
 public:
-    // A file of at least two whole pages; otherwise damaged. A Jet 3 file whose header names a code page
-    // the program cannot read is refused (3343, naming the file and the code page).
-    File(const QString& path, bool jet3);
+    // The file open at the descriptor (path: its name in messages), read through it alone: a file of at
+    // least two whole pages; otherwise damaged. A Jet 3 file whose header names a code page the program
+    // cannot read is refused (3343, naming the file and the code page).
+    File(int fd, const QString& path, bool jet3);
 
     const QString& path() const { return m_path; }
     bool jet3() const { return m_jet3; }
@@ -86,8 +86,9 @@ public:
 
     // Hands out the values of the table's columns, row by row in the order the table holds them: the
     // pages its usage map names, in page order, each page's rows in turn; a deleted row left out, a row
-    // moved to another page read where it was. The definition's pages, the usage map and every row are
-    // checked, and the rows counted: fewer than the count the definition keeps are damage, more are not
+    // moved to another page read where it was. The definition's pages, the places it gives the columns
+    // (each its own null flag, variable-length value and fixed-length bytes), the usage map and every row
+    // are checked, and the rows counted: fewer than the count the definition keeps are damage, more are not
     // (a writer that was stopped leaves the count behind). A value is Null, a whole number (Yes/No as -1
     // and 0, Byte, Integer, Long), a double (Single, Double, Currency, Decimal), text (Text, Memo; a date
     // as "YYYY-MM-DD" or "YYYY-MM-DD HH:MM:SS", a GUID in braces) or bytes (Binary, OLE object).
@@ -105,6 +106,7 @@ private:
     QByteArray page(quint32 number);
     Definition definition(quint32 page);
     std::vector<quint32> usageMap(const Definition& definition);
+    void checkPlaces(const Definition& definition, const std::vector<Column>& columns) const;
     QByteArray rowBytes(const QByteArray& page, int row, bool followFlags);
     QByteArray movedRow(quint32 pointer, quint32 table);
     Row split(const QByteArray& bytes, const Definition& definition);
@@ -113,12 +115,12 @@ private:
     QByteArray longValuePiece(quint32 pointer);
     QString text(const QByteArray& bytes) const;
 
+    int m_fd;
     QString m_path;
     bool m_jet3;
     int m_pageSize;
     int m_rowCountAt; // where a data page keeps its row count; its rows' offsets follow
     quint32 m_pageCount = 0;
-    QFile m_file;
     std::unordered_set<quint32> m_longValuePieces;
     std::unordered_set<quint32> m_moveTargets; // the rows that moved rows have led to
     std::optional<sys::CodePage> m_codePage;   // of Jet 3 text

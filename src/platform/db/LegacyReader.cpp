@@ -3,17 +3,28 @@
 #include "platform/db/Error.h"
 #include "platform/db/JetFile.h"
 #include "platform/db/Values.h"
+#include "platform/sys/ReplacedFile.h"
+#include "platform/sys/SharedFolder.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QStringList>
+#include <QThread>
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
+#include <functional>
 #include <mdbtools.h>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sqlite3.h>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace quorvel::db {
 
@@ -60,8 +71,8 @@ std::vector<jet::Column> readColumns(MdbCatalogEntry* entry, jet::File& file)
     const GPtrArray* columns = mdb_read_columns(table.get());
     if (!columns || columns != table->columns || columns->len < table->num_cols)
         file.damaged();
-    // The names as the reader reads the file's text: each column's is that of the next entry of its
-    // number in the definition's order, which the library keeps among columns of one number.
+    // The names as the reader reads the file's text: each column's is that of the entry of its number (a
+    // number given twice is damage, refused when the rows are read).
     const std::vector<jet::ColumnName> names = file.columnNames(quint32(entry->table_pg));
     if (names.size() != table->num_cols)
         file.damaged();
@@ -215,30 +226,125 @@ struct Handle {
     }
 };
 
-} // namespace
+std::function<void(const char*)> g_moment;
 
-void readJetFile(const QString& path, sqlite3* target)
+void moment(const char* name)
 {
-    QFile header(path);
-    if (!header.open(QIODevice::ReadOnly))
-        throw Error(err::CannotOpenForWriting, errorText(err::CannotOpenForWriting, path));
-    jet::File file(path, fileKindOf(header.read(0x15)) == FileKind::Jet3);
-    header.close();
-    // The library reads the definitions of the tables and their columns; the reader reads the rest.
-    Handle h{mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS)};
-    if (!h.mdb || (h.mdb->f->jet_version == MDB_VER_JET3) != file.jet3())
-        file.damaged();
-    file.checkDefinition(2);
-    const std::vector<UserTable> tables = userTables(h.mdb, file);
-    run(target, QStringLiteral("BEGIN"));
-    try {
-        for (const UserTable& table : tables)
-            copyTable(h.mdb, file, table, target);
-        run(target, QStringLiteral("COMMIT"));
-    } catch (...) {
-        sqlite3_exec(target, "ROLLBACK", nullptr, nullptr, nullptr);
-        throw;
+    if (g_moment)
+        g_moment(name);
+}
+
+// How often a file that changes while it is read is read again before it is refused, and how long a
+// reading waits for the step of the file's times to pass.
+constexpr int kReadings = 3;
+constexpr qint64 kLongestWait = 3000000000;
+
+// The file the path names, opened once for the whole reading: links on the way to it followed as the
+// user named them, the file itself opened without following a link put at its name and without blocking
+// on a pipe; looked at again where a link took the file's place meanwhile. Something other than a plain
+// file is no database (3343).
+int openToRead(const QString& path)
+{
+    for (int look = 0;; ++look) {
+        const QByteArray name = QFile::encodeName(sys::FileBehind(path));
+        const int fd = sys::RetryingOnSignal(
+            [&] { return ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW); });
+        if (fd < 0 && errno == ELOOP && look < kReadings)
+            continue;
+        if (fd < 0)
+            throw fileError(errno, path, Error(err::CannotOpenForWriting, errorText(err::CannotOpenForWriting, path)));
+        struct stat file;
+        if (::fstat(fd, &file) == 0 && S_ISREG(file.st_mode))
+            return fd;
+        ::close(fd);
+        throw Error(err::UnrecognizedFormat, errorText(err::UnrecognizedFormat, path));
     }
 }
+
+// Reads the file open at fd into target, inside the transaction the caller holds: every page through the
+// descriptor, and the library handed the descriptor's own path, so that all of it comes from one file.
+bool readOnce(int fd, const QString& path, sqlite3* target)
+{
+    moment("opened");
+    QByteArray header(0x15, '\0');
+    const int got = sys::RetryingOnSignal([&] { return int(::pread(fd, header.data(), size_t(header.size()), 0)); });
+    header.truncate(std::max(got, 0));
+    const FileKind kind = fileKindOf(header);
+    if (kind != FileKind::Jet3 && kind != FileKind::Jet4)
+        throw Error(err::UnrecognizedFormat, errorText(err::UnrecognizedFormat, path));
+    jet::File file(fd, path, kind == FileKind::Jet3);
+    moment("definitions");
+    // The library reads the definitions of the tables and their columns; the reader reads the rest.
+    Handle h{mdb_open(QFile::encodeName(sys::DescriptorPath(fd)).constData(), MDB_NOFLAGS)};
+    struct stat opened, reached;
+    if (!h.mdb || ::fstat(fd, &opened) != 0 || ::fstat(fileno(h.mdb->f->stream), &reached) != 0 ||
+        !sys::SameFile(opened, reached))
+        file.damaged();
+    if ((h.mdb->f->jet_version == MDB_VER_JET3) != file.jet3())
+        file.damaged();
+    file.checkDefinition(2);
+    for (const UserTable& table : userTables(h.mdb, file))
+        copyTable(h.mdb, file, table, target);
+    moment("read");
+    return file.jet3();
+}
+
+} // namespace
+
+JetReading readJetFile(const QString& path, sqlite3* target, DoubtfulTimes doubtful)
+{
+    const int fd = openToRead(path);
+    const auto closed = qScopeGuard([fd] { ::close(fd); });
+    const auto look = [&] {
+        const std::optional<sys::FileStamp> stamp = sys::FileStamp::of(fd);
+        if (!stamp)
+            throw Error(err::CannotOpenForWriting, errorText(err::CannotOpenForWriting, path));
+        return *stamp;
+    };
+    for (int reading = 1;; ++reading) {
+        JetReading read{look(), false, false};
+        qint64 now = sys::FileClockNow();
+        // A write just after the stamp could leave it as it is.
+        if (doubtful == DoubtfulTimes::WaitOut && read.stamp.doubtfulUntil() > now &&
+            read.stamp.doubtfulUntil() - now <= kLongestWait) {
+            QThread::usleep(quint64(read.stamp.doubtfulUntil() - now) / 1000 + 1);
+            read.stamp = look();
+            now = sys::FileClockNow();
+        }
+        run(target, QStringLiteral("BEGIN"));
+        try {
+            read.jet3 = readOnce(fd, path, target);
+        } catch (const Error&) {
+            // What does not hold together is damage only in a file that stayed as it was.
+            if (look().sameAs(read.stamp)) {
+                sqlite3_exec(target, "ROLLBACK", nullptr, nullptr, nullptr);
+                throw;
+            }
+        } catch (...) {
+            sqlite3_exec(target, "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
+        }
+        if (look().sameAs(read.stamp)) {
+            run(target, QStringLiteral("COMMIT"));
+            read.vouched = read.stamp.doubtfulUntil() <= now;
+            return read;
+        }
+        sqlite3_exec(target, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (reading == kReadings)
+            throw Error(err::CannotUseFile,
+                        errorText(err::CannotUseFile, path) +
+                            QStringLiteral(" It changed each time it was read: another program is writing it. Try "
+                                           "again once that program is done with it."));
+    }
+}
+
+namespace testing {
+
+void SetLegacyReadingMoment(std::function<void(const char*)> call)
+{
+    g_moment = std::move(call);
+}
+
+} // namespace testing
 
 } // namespace quorvel::db

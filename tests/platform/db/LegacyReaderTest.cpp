@@ -1,9 +1,11 @@
 #include "DbFixture.h"
 
+#include "platform/db/LegacyReader.h"
 #include "platform/db/Schema.h"
 #include "platform/db/Values.h"
 #include "platform/sys/TextFile.h"
 #include "support/LegacyJetFile.h"
+#include "support/LegacyReadingSeam.h"
 #include "support/WorkbookNumbers.h"
 
 #include <QDateTime>
@@ -11,6 +13,7 @@
 #include <QtEndian>
 #include <algorithm>
 #include <cstring>
+#include <cstdio>
 #include <functional>
 #include <limits>
 
@@ -115,6 +118,26 @@ struct JetBytes {
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
         return path;
+    }
+    // Writes the bytes over those of the file at the path, which stays the same file.
+    void writeInPlace(const QString& path) const
+    {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadWrite));
+        EXPECT_EQ(file.size(), bytes.size());
+        EXPECT_EQ(file.write(bytes), bytes.size());
+    }
+
+    // Customers (definition on page 77) with the places of its first two columns' values swapped, so that
+    // its definition with the fixture's rows reads each of the two as the other.
+    static JetBytes withCustomersSwapped()
+    {
+        JetBytes jet;
+        const int first = jet.columnEntry(77, 0) + 3, second = jet.columnEntry(77, 1) + 3;
+        const quint16 place = jet.u16(77, first);
+        jet.set16(77, first, jet.u16(77, second));
+        jet.set16(77, second, place);
+        return jet;
     }
 };
 
@@ -780,4 +803,135 @@ TEST_F(DbTest, ALongValueWhosePagesLeadBackIntoThemselvesIsRefused)
     std::memcpy(shared.at(employees, shared.variableValue(employees, 1, 12)),
                 shared.at(employees, shared.variableValue(employees, 0, 12)), 12);
     expectRefused(shared.write(file(QStringLiteral("shared.mdb"))));
+}
+
+namespace {
+
+// The contents of the Jet file at the path as a reading of it alone gives them.
+QStringList contentsOf(const QString& path)
+{
+    return contents(*Database::open(path));
+}
+
+} // namespace
+
+// A reading opens the file once and reads all of it through that descriptor, the library that reads the
+// tables' definitions too: another file put at the name (renamed over it) at any moment of the reading
+// leaves the reading with the first file whole, never the rows of one with the definitions of the other.
+// The open's reading then no longer stands for the file at the name.
+TEST_F(DbTest, AReadingReadsOneFileWhateverIsPutAtItsNameMeanwhile)
+{
+    const JetBytes first;
+    const JetBytes second = JetBytes::withCustomersSwapped();
+    const QStringList expected = contentsOf(first.write(file(QStringLiteral("first.mdb"))));
+    ASSERT_NE(contentsOf(second.write(file(QStringLiteral("second.mdb")))), expected);
+    for (const char* at : {"opened", "definitions", "read"}) {
+        const QString path = first.write(file(QStringLiteral("%1.mdb").arg(QLatin1String(at))));
+        const QString other = second.write(file(QStringLiteral("other.mdb")));
+        int renamed = 0;
+        const quorvel::db::testing::LegacyReadingMoments moments([&](const char* now) {
+            if (renamed == 0 && std::strcmp(now, at) == 0)
+                renamed += std::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()) == 0;
+        });
+        const auto db = Database::open(path);
+        EXPECT_EQ(renamed, 1) << at;
+        EXPECT_EQ(contents(*db), expected) << at;
+        EXPECT_FALSE(db->legacyFileUnchanged()) << at;
+    }
+}
+
+// A file written in place while it is read (the same file, other bytes of the same size) is read again
+// from its start, and nothing of what was read before is kept; a file written at every reading is refused
+// as in use by another program, the message naming it. (Each reading begins once the step of the file's
+// times is over, so that every write shows.)
+TEST_F(DbTest, AFileWrittenWhileItIsReadIsReadAgainOrRefused)
+{
+    const JetBytes first;
+    const JetBytes second = JetBytes::withCustomersSwapped();
+    const QStringList expected = contentsOf(second.write(file(QStringLiteral("second.mdb"))));
+    const auto read = [&](const QString& path) {
+        const auto target = Database::create(path + QStringLiteral(".read"));
+        readJetFile(path, target->handle(), DoubtfulTimes::WaitOut);
+        return target;
+    };
+    for (const char* at : {"opened", "definitions", "read"}) {
+        const QString path = first.write(file(QStringLiteral("%1.mdb").arg(QLatin1String(at))));
+        int written = 0;
+        const quorvel::db::testing::LegacyReadingMoments moments([&](const char* now) {
+            if (written == 0 && std::strcmp(now, at) == 0) {
+                second.writeInPlace(path);
+                ++written;
+            }
+        });
+        EXPECT_EQ(contents(*read(path)), expected) << at;
+        EXPECT_EQ(written, 1) << at;
+    }
+
+    const QString path = first.write(file(QStringLiteral("always.mdb")));
+    int written = 0;
+    const quorvel::db::testing::LegacyReadingMoments moments([&](const char* now) {
+        if (std::strcmp(now, "definitions") == 0)
+            (written++ % 2 == 0 ? second : first).writeInPlace(path);
+    });
+    try {
+        read(path);
+        ADD_FAILURE() << "read";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.number(), err::CannotUseFile);
+        EXPECT_EQ(e.description(), QStringLiteral("Could not use '%1'; file already in use. It changed each time it "
+                                                  "was read: another program is writing it. Try again once that "
+                                                  "program is done with it.")
+                                       .arg(path));
+    }
+    EXPECT_EQ(written, 3);
+}
+
+// A file whose times lie ahead of the clock (a share whose server's clock runs ahead, a time set by hand)
+// may be written without a change of its times showing: its open's reading does not stand for it, and a
+// conversion reads it again.
+TEST_F(DbTest, AFileWhoseTimesLieAheadIsNotTakenAsUnchanged)
+{
+    const QString path = JetBytes().write(file(QStringLiteral("ahead.mdb")));
+    QFile ahead(path);
+    ASSERT_TRUE(ahead.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(ahead.setFileTime(QDateTime::currentDateTime().addSecs(3600), QFileDevice::FileModificationTime));
+    ahead.close();
+    EXPECT_FALSE(Database::open(path)->legacyFileUnchanged());
+    EXPECT_TRUE(Database::open(nwind())->legacyFileUnchanged());
+}
+
+// Each column of a table has a place of its own in the table's rows: its null flag (the column's number),
+// a variable-length value among those the definition counts (its count at 23 of page 77 for Customers,
+// each column's place at 3 of its entry), or bytes of the fixed-length part (at 14 of its entry, its
+// flags at 13; Orders, page 449). A definition that gives two columns one place, or a column a place its
+// rows do not have, is damage: refused, never read with one column's values under another or as Null.
+TEST_F(DbTest, ATableDefinitionThatContradictsItselfIsRefused)
+{
+    const int customers = 77, orders = 449;
+    const QList<std::pair<const char*, std::function<void(JetBytes&)>>> damages = {
+        {"a column number twice",
+         [&](JetBytes& jet) {
+             *jet.at(customers, jet.columnEntry(customers, 1) + 1) = *jet.at(customers, jet.columnEntry(customers, 0) + 1);
+         }},
+        {"a variable place beyond the count",
+         [&](JetBytes& jet) { jet.set16(customers, jet.columnEntry(customers, 2) + 3, jet.u16(customers, 23)); }},
+        {"a variable place twice",
+         [&](JetBytes& jet) {
+             jet.set16(customers, jet.columnEntry(customers, 2) + 3, jet.u16(customers, jet.columnEntry(customers, 1) + 3));
+         }},
+        {"fixed-length values that overlap",
+         [&](JetBytes& jet) {
+             QList<int> fixed; // the entries of the fixed-length columns other than Yes/No
+             for (int c = 0; c < jet.u16(orders, 25); ++c)
+                 if ((*jet.at(orders, jet.columnEntry(orders, c) + 13) & 1) && *jet.at(orders, jet.columnEntry(orders, c)) != 1)
+                     fixed.append(jet.columnEntry(orders, c));
+             ASSERT_GE(fixed.size(), 2);
+             jet.set16(orders, fixed.at(1) + 14, quint16(jet.u16(orders, fixed.at(0) + 14) + 1));
+         }},
+    };
+    for (const auto& [name, damage] : damages) {
+        JetBytes jet;
+        damage(jet);
+        expectRefused(jet.write(file(QStringLiteral("%1.mdb").arg(QLatin1String(name)))));
+    }
 }
