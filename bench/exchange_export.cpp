@@ -3,6 +3,7 @@
 // stdio (the export's statements, the same file placed safely, the history row).
 // Run as it stands, the two are measured alternately (random interleaving, 9 repetitions); compare
 // the medians.
+#include "BareSql.h"
 #include "BenchSupport.h"
 #include "exchange/ExchangeStore.h"
 #include "exchange/SupplierExport.h"
@@ -144,24 +145,31 @@ void SupplierFileOf10000Lines(benchmark::State& state)
 }
 BENCHMARK(SupplierFileOf10000Lines)->Unit(benchmark::kMillisecond);
 
-// A statement prepared once on the bare connection; rows() steps it with the SPIR bound to every
-// parameter.
+// A statement prepared once on the bare connection; rows() steps it with the values that `bind` binds,
+// and every engine call is checked (SqlError on anything but success).
 class Query {
 public:
-    Query(sqlite3* db, const QString& sql) { sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &m_stmt, nullptr); }
+    Query(sqlite3* db, const QString& sql) : m_db(db), m_sql(sql.toStdString())
+    {
+        bench::Check(db, sqlite3_prepare_v2(db, m_sql.c_str(), -1, &m_stmt, nullptr), m_sql);
+    }
     ~Query() { sqlite3_finalize(m_stmt); }
     Query(const Query&) = delete;
     Query& operator=(const Query&) = delete;
     template <class F>
     void rows(const std::function<void(sqlite3_stmt*)>& bind, F&& row)
     {
-        sqlite3_reset(m_stmt);
+        bench::Check(m_db, sqlite3_reset(m_stmt), m_sql);
         bind(m_stmt);
-        while (sqlite3_step(m_stmt) == SQLITE_ROW)
+        int rc = SQLITE_ROW;
+        while ((rc = sqlite3_step(m_stmt)) == SQLITE_ROW)
             row(m_stmt);
+        bench::Check(m_db, rc, m_sql);
     }
 
 private:
+    sqlite3* m_db = nullptr;
+    std::string m_sql;
     sqlite3_stmt* m_stmt = nullptr;
 };
 
@@ -221,16 +229,19 @@ void appendWhole(std::string& line, sqlite3_stmt* stmt, int c)
 // The same file written with sqlite3 and stdio: the export's statements prepared once on one
 // connection, each part's fields and converted price kept for its lines, the file written beside the
 // target, flushed to the disk, made read-only and renamed over it, and the history row written in a
-// transaction. Its text fields are cleaned to printable ASCII, so the file needs no code page.
-void BareLoopOf10000Lines(benchmark::State& state)
+// transaction. Its text fields are cleaned to printable ASCII, so the file needs no code page. The
+// connection has the program's durability, and every engine call is checked: SqlError on a failure.
+void BareLoop(benchmark::State& state)
 {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(fixture().path().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    const bench::Connection connection = bench::Open(fixture().path().toStdString(), SQLITE_OPEN_READWRITE);
+    sqlite3* db = connection.get();
+    bench::Exec(db, "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON");
     const QString target = fixture().file(QStringLiteral("bare.asc"));
     const QByteArray targetName = QFile::encodeName(target);
     const QByteArray partName = QFile::encodeName(fixture().file(QStringLiteral(".bare.asc.part")));
     const QByteArray folderName = QFile::encodeName(fixture().file(QString()));
-    const QString company = QStringLiteral("Name, Address1, Address2, Address3, Fax, FocalPoint, Country, Phone, EMail");
+    const QString company =
+        QStringLiteral("Name, Address1, Address2, Address3, Fax, FocalPoint, Country, Phone, EMail");
     const auto columnsOf = [&](const QString& alias) {
         QString columns = company;
         return columns.replace(QStringLiteral("Name"), alias + QStringLiteral(".Name"))
@@ -284,9 +295,9 @@ void BareLoopOf10000Lines(benchmark::State& state)
                                            "Hist_ExchangeRate, Hist_Project, Hist_Oper_Company, Hist_Plant, "
                                            "Hist_Plant_No, Price_adjustment, SPIRID) "
                                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    const auto spirId = [](sqlite3_stmt* stmt) {
+    const auto spirId = [&](sqlite3_stmt* stmt) {
         for (int i = 1; i <= sqlite3_bind_parameter_count(stmt); ++i)
-            sqlite3_bind_int(stmt, i, kSpir);
+            bench::Check(db, sqlite3_bind_int(stmt, i, kSpir), "bind");
     };
     const QDate now = QDate::currentDate();
     const std::string isoToday = now.toString(QStringLiteral("yyyy-MM-dd")).toStdString();
@@ -300,10 +311,10 @@ void BareLoopOf10000Lines(benchmark::State& state)
         const char* texts[] = {isoToday.c_str(), "Revision", oldRevision.c_str(), "EUR", nullptr,
                                "Project",        "Company",  "",                  ""};
         for (int i = 0; i < 9; ++i)
-            sqlite3_bind_text(stmt, i + 1, texts[i], -1, SQLITE_TRANSIENT);
-        sqlite3_bind_double(stmt, 5, eurRate);
-        sqlite3_bind_double(stmt, 10, adjustment);
-        sqlite3_bind_int(stmt, 11, kSpir);
+            bench::Check(db, sqlite3_bind_text(stmt, i + 1, texts[i], -1, SQLITE_TRANSIENT), "bind");
+        bench::Check(db, sqlite3_bind_double(stmt, 5, eurRate), "bind");
+        bench::Check(db, sqlite3_bind_double(stmt, 10, adjustment), "bind");
+        bench::Check(db, sqlite3_bind_int(stmt, 11, kSpir), "bind");
     };
     const auto none = [](sqlite3_stmt*) {};
     // A part's contribution to its lines, in three runs of fields (see the line below).
@@ -419,7 +430,7 @@ void BareLoopOf10000Lines(benchmark::State& state)
         ::fsync(::fileno(file));
         std::fclose(file);
         ::chmod(partName.constData(), 0444);
-        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        bench::Exec(db, "BEGIN");
         bool exists = false;
         historyRow.rows(spirId, [&](sqlite3_stmt*) { exists = true; });
         (exists ? updateHistory : insertHistory).rows(history, none);
@@ -427,10 +438,19 @@ void BareLoopOf10000Lines(benchmark::State& state)
         const int folder = ::open(folderName.constData(), O_RDONLY | O_DIRECTORY);
         ::fsync(folder);
         ::close(folder);
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        bench::Exec(db, "COMMIT");
     }
     state.counters["lines"] = written;
     state.counters["bytes"] = double(bytes);
+}
+
+void BareLoopOf10000Lines(benchmark::State& state)
+{
+    try {
+        BareLoop(state);
+    } catch (const bench::SqlError& e) {
+        state.SkipWithError(e.what());
+    }
 }
 BENCHMARK(BareLoopOf10000Lines)->Unit(benchmark::kMillisecond);
 

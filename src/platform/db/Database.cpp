@@ -432,7 +432,9 @@ void Database::waitForSharedUse()
 
 void Database::connect(bool create)
 {
-    int flags = m_readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    // A connection is used by the one thread that runs the program's windows: the engine need not take a
+    // mutex of the connection around each call (bind, step, reset), which saves are made of by the thousand.
+    int flags = (m_readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
     if (create)
         flags |= SQLITE_OPEN_CREATE;
     const int rc = sqlite3_open_v2(QFile::encodeName(m_path).constData(), &m_db, flags, nullptr);

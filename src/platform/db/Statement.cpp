@@ -25,6 +25,7 @@ Statement::Statement(Database& database, const QString& sql) : m_db(database.sha
     m_changesRows = IsDml(sql);
     m_unbound = sqlite3_bind_parameter_count(m_stmt);
     m_isBound.assign(size_t(m_unbound), 0);
+    m_texts.resize(size_t(m_unbound));
     readFrom(m_stmt);
 }
 
@@ -62,7 +63,8 @@ int checkedIndex(const Database& db, int generation, int index, size_t placehold
 
 Statement& Statement::bind(int index, const QString& text)
 {
-    return bound(index, bindText(m_stmt, checkedIndex(*m_db, m_generation, index, m_isBound.size()), text));
+    checkedIndex(*m_db, m_generation, index, m_isBound.size());
+    return bound(index, bindKeptText(m_stmt, index, text, m_texts[size_t(index - 1)]));
 }
 
 Statement& Statement::bind(int index, int value)
@@ -82,6 +84,8 @@ Statement& Statement::bind(int index, double value)
 
 Statement& Statement::bind(int index, const QVariant& value)
 {
+    if (value.metaType().id() == QMetaType::QString)
+        return bind(index, *static_cast<const QString*>(value.constData()));
     bindValue(m_stmt, checkedIndex(*m_db, m_generation, index, m_isBound.size()), value);
     return bound(index, SQLITE_OK);
 }

@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <string>
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
@@ -114,6 +115,8 @@ private:
     // The placeholders bound since the last run began, and how many are not.
     std::vector<char> m_isBound;
     int m_unbound = 0;
+    // The texts bound, which the engine reads where they lie (UTF-8), one buffer a placeholder.
+    std::vector<std::string> m_texts;
 };
 
 // Values for columns that store Null instead of an empty text or an id of 0.

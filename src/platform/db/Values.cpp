@@ -39,21 +39,43 @@ QString dateText(const QVariant& value)
     return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
+namespace {
+
+// Copies a text of ASCII characters alone into `out` (its UTF-8 is its characters); false for any
+// other text, of which `out` then holds a part.
+bool copyAscii(const QString& text, char* out)
+{
+    const QChar* chars = text.constData();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (chars[i].unicode() >= 0x80)
+            return false;
+        out[i] = char(chars[i].unicode());
+    }
+    return true;
+}
+
+} // namespace
+
 int bindText(sqlite3_stmt* stmt, int index, const QString& text)
 {
     // Texts are bound by the hundred thousand: a short one in ASCII goes through a buffer of the
     // stack (the engine copies it) instead of a block of its own.
-    if (text.size() <= 256) {
-        char buffer[256];
-        const QChar* chars = text.constData();
-        qsizetype i = 0;
-        for (; i < text.size() && chars[i].unicode() < 0x80; ++i)
-            buffer[i] = char(chars[i].unicode());
-        if (i == text.size())
-            return sqlite3_bind_text(stmt, index, buffer, int(i), SQLITE_TRANSIENT);
-    }
+    if (char buffer[256]; text.size() <= 256 && copyAscii(text, buffer))
+        return sqlite3_bind_text(stmt, index, buffer, int(text.size()), SQLITE_TRANSIENT);
     const QByteArray bytes = text.toUtf8();
     return sqlite3_bind_text(stmt, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+}
+
+int bindKeptText(sqlite3_stmt* stmt, int index, const QString& text, std::string& kept)
+{
+    // Written into the caller's buffer, whose room stays from run to run: the engine reads the text
+    // where it lies and neither copies it nor frees a copy.
+    kept.resize(size_t(text.size()));
+    if (!copyAscii(text, kept.data())) {
+        const QByteArray bytes = text.toUtf8();
+        kept.assign(bytes.constData(), size_t(bytes.size()));
+    }
+    return sqlite3_bind_text(stmt, index, kept.data(), int(kept.size()), SQLITE_STATIC);
 }
 
 void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value)

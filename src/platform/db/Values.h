@@ -2,6 +2,7 @@
 
 #include <QVariant>
 #include <optional>
+#include <string>
 
 struct sqlite3_stmt;
 
@@ -11,6 +12,9 @@ namespace quorvel::db {
 void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value);
 // Binds a text as bindValue binds it (a null text as ""); the engine's result.
 int bindText(sqlite3_stmt* stmt, int index, const QString& text);
+// The same, the text kept in `kept` (UTF-8) for the engine to read until the placeholder is bound again
+// or the statement is finalized: no copy made and freed for every run.
+int bindKeptText(sqlite3_stmt* stmt, int index, const QString& text, std::string& kept);
 // Binds a list of values to the placeholders 1..n.
 void bindValues(sqlite3_stmt* stmt, const QVariantList& values);
 

@@ -102,6 +102,37 @@ TEST_F(StatementTest, BindsAndReadsValuesAsTheRecordsetPathDoes)
     EXPECT_EQ(Statement(*db, QStringLiteral("SELECT 1")).execute(), 0) << "a query changes no rows";
 }
 
+// Each run stores the texts bound for it, placeholder by placeholder, also when the strings they were
+// bound from are gone and the placeholder held a longer, a shorter or a non-ASCII text before.
+TEST_F(StatementTest, StoresTheTextsBoundForEachRun)
+{
+    db->execute(QStringLiteral("CREATE TABLE Pair (Id INTEGER PRIMARY KEY, A TEXT, B TEXT)"));
+    Statement add(*db, QStringLiteral("INSERT INTO Pair (A, B) VALUES (?, ?)"));
+    const QList<std::pair<QString, QString>> runs{
+        {QStringLiteral("a much longer first text"), QStringLiteral("b")},
+        {QStringLiteral("short"), QStringLiteral("Pumpen für Öl – Straße")},
+        {QString(), QStringLiteral("ä")},
+        {QStringLiteral("Zürich"), QString(200, u'x') + QStringLiteral("€")},
+        {QStringLiteral("same"), QStringLiteral("same")},
+    };
+    for (const auto& [a, b] : runs) {
+        // Bound from copies that are gone, and overwritten, before the run.
+        add.bind(1, QString(a)).bind(2, QVariant(QString(b)));
+        const QString scratch = QString(300, u'#');
+        ASSERT_EQ(add.execute(), 1) << scratch.size();
+    }
+    QStringList expected;
+    for (const auto& [a, b] : runs)
+        expected << a + u'|' + b;
+    QStringList stored;
+    for (Recordset rs = db->openRecordset(QStringLiteral("SELECT A, B FROM Pair ORDER BY Id")); !rs.eof();
+         rs.moveNext())
+        stored << rs.field(0).toString() + u'|' + rs.field(1).toString();
+    EXPECT_EQ(stored, expected);
+    EXPECT_EQ(db->openRecordset(QStringLiteral("SELECT count(*) FROM Pair WHERE A IS NULL")).field(0).toInt(), 0)
+        << "a null text is stored as \"\"";
+}
+
 // A refused run raises the db::Error that Database::execute raises for the same statement and values,
 // changes nothing, and leaves the statement ready for the next run, whose values are bound anew.
 TEST_F(StatementTest, RaisesWhatExecuteRaises)
