@@ -27,6 +27,10 @@ inline void Check(sqlite3* db, int rc, std::string_view what)
                    std::to_string(rc) + ")");
 }
 
+// The bare sides' connections use the engine's own file layer: the program's, once registered, is the
+// process's default.
+inline constexpr char kEnginesOwnFiles[] = "unix";
+
 struct CloseDatabase {
     void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 };
@@ -36,7 +40,7 @@ using Connection = std::unique_ptr<sqlite3, CloseDatabase>;
 inline Connection Open(const std::string& path, int flags)
 {
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
+    const int rc = sqlite3_open_v2(path.c_str(), &db, flags, kEnginesOwnFiles);
     Connection connection(db);
     Check(db, rc, "open " + path);
     sqlite3_extended_result_codes(db, 1);

@@ -12,6 +12,7 @@
 // to open and convert in the program; `convert_database --make-source=SPIRS OLD` the old database
 // itself, and `convert_database --jet-from OLD PATH [CODEPAGE]` writes an old database (changed as a
 // test needs it) as a legacy Jet file, its text in that Windows code page (1252 where none is given).
+#include "BareSql.h"
 #include "BenchSupport.h"
 #include "platform/db/Database.h"
 #include "schema/NewDatabase.h"
@@ -88,7 +89,7 @@ Fixture& fixture()
 int Count(const QString& path, const char* table)
 {
     sqlite3* db = nullptr;
-    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, bench::kEnginesOwnFiles);
     sqlite3_stmt* stmt = nullptr;
     sqlite3_prepare_v2(db, (std::string("SELECT COUNT(*) FROM ") + table).c_str(), -1, &stmt, nullptr);
     const int n = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : -1;
@@ -138,7 +139,7 @@ void BareCopyOf1000Spirs(benchmark::State& state)
         f.freshTarget();
         state.ResumeTiming();
         sqlite3* db = nullptr;
-        sqlite3_open_v2(f.target().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_open_v2(f.target().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, bench::kEnginesOwnFiles);
         sqlite3_exec(db, ("PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON; ATTACH '" + f.source().toStdString() +
                           "' AS old")
                              .c_str(),

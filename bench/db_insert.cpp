@@ -2,6 +2,7 @@
 // and the layer's addNew/update; each into a table without a key (argument 0) and into one whose
 // AutoNumber key numbers the rows (argument 1). And 300 saves of one row each, a bare connection's and
 // the layer's. The sides run interleaved unless flags say otherwise.
+#include "BareSql.h"
 #include "BenchSupport.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
@@ -19,9 +20,6 @@ namespace {
 
 constexpr int rows = 100000;
 
-// The bare sides' connections use the engine's own file layer: the program's, once registered, is the
-// process's default.
-constexpr char kEnginesOwnFiles[] = "unix";
 
 // The table the rows go into; with an AutoNumber key first when `numbered`.
 TableDef part(bool numbered)
@@ -50,7 +48,7 @@ void BareSqlite(benchmark::State& state)
         QTemporaryDir dir;
         const QByteArray path = dir.filePath(QStringLiteral("bare.db")).toUtf8();
         sqlite3* db = nullptr;
-        sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, kEnginesOwnFiles);
+        sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, quorvel::bench::kEnginesOwnFiles);
         sqlite3_exec(db, "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON;", nullptr,
                      nullptr, nullptr);
         QStringList columns;
@@ -140,7 +138,7 @@ void BareSingleRowSaves(benchmark::State& state)
         QTemporaryDir dir;
         const QByteArray path = dir.filePath(QStringLiteral("bare.db")).toUtf8();
         sqlite3* db = nullptr;
-        if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, kEnginesOwnFiles) !=
+        if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, quorvel::bench::kEnginesOwnFiles) !=
                 SQLITE_OK ||
             sqlite3_exec(db, "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON; "
                              "CREATE TABLE Part (PartId INTEGER, Name VARCHAR(40))",

@@ -1,6 +1,7 @@
 // The overview's tree against the bare queries that read the same rows: the tree of 100, 1,000 and
 // 10,000 realistic SPIRs as the window's load builds it, and an equipment with 2,000 spare-part
 // lines opened. The sides run interleaved; compare medians.
+#include "BareSql.h"
 #include "BenchSupport.h"
 #include "overview/OverviewTree.h"
 #include "platform/db/Database.h"
@@ -85,7 +86,7 @@ Fixture& fixture()
 // The bare rows: a statement prepared once per run, each row's columns read as text.
 class Bare {
 public:
-    Bare() { sqlite3_open_v2(fixture().path().toUtf8().constData(), &m_db, SQLITE_OPEN_READONLY, nullptr); }
+    Bare() { sqlite3_open_v2(fixture().path().toUtf8().constData(), &m_db, SQLITE_OPEN_READONLY, bench::kEnginesOwnFiles); }
     ~Bare() { sqlite3_close(m_db); }
 
     // Runs the statement with the bound whole numbers and reads every column of every row.
@@ -144,7 +145,7 @@ void BareGroupedQueryOfRealisticSpirs(benchmark::State& state)
 {
     RealisticFixture& data = realistic(int(state.range(0)));
     sqlite3* db = nullptr;
-    sqlite3_open_v2(data.path().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_open_v2(data.path().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, bench::kEnginesOwnFiles);
     sqlite3_stmt* stmt = nullptr;
     sqlite3_prepare_v2(db,
                        "SELECT s.SPIRID, s.SupplRef, s.SPIRDescrip, count(l.SPIRID), "
@@ -178,7 +179,7 @@ void BareSpirsAndFirstTotalsOfRealisticSpirs(benchmark::State& state)
 {
     RealisticFixture& data = realistic(int(state.range(0)));
     sqlite3* db = nullptr;
-    sqlite3_open_v2(data.path().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_open_v2(data.path().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, bench::kEnginesOwnFiles);
     sqlite3_stmt* spirs = nullptr;
     sqlite3_prepare_v2(db,
                        "SELECT s.SPIRID, s.SupplRef, s.SPIRDescrip, "
@@ -272,7 +273,7 @@ void BareQueriesOf2000Lines(benchmark::State& state)
 {
     Bare bare;
     sqlite3* db = nullptr;
-    sqlite3_open_v2(fixture().path().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_open_v2(fixture().path().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, bench::kEnginesOwnFiles);
     sqlite3_stmt* lines = nullptr;
     sqlite3_prepare_v2(
         db,

@@ -1,6 +1,7 @@
 // The spare-part search of the Find window against the bare query and row loop that do the same work:
 // a description found on 1,000 of 100,000 catalogue parts, each on a SPIR line with one use, the use
 // rows stored with their installed quantity and listed again.
+#include "BareSql.h"
 #include "BenchSupport.h"
 #include "app/CApplication.h"
 #include "platform/db/Database.h"
@@ -89,7 +90,7 @@ class Bare {
 public:
     Bare()
     {
-        sqlite3_open_v2(fixture().path().toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_open_v2(fixture().path().toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, bench::kEnginesOwnFiles);
         sqlite3_exec(m_db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
         // The program's connection compares with Jet's LIKE; so does this one.
         db::installJetLike(m_db);

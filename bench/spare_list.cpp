@@ -1,5 +1,6 @@
 // The spare-part list's search against the bare query and its row loop: 600 hits out of 100,000
 // catalogue parts, listed and written into the work table of the search result.
+#include "BareSql.h"
 #include "BenchSupport.h"
 #include "platform/db/Database.h"
 #include "platform/db/Like.h"
@@ -85,7 +86,7 @@ void BareSpareListSearch(benchmark::State& state)
 {
     Fixture& f = fixture();
     sqlite3* db = nullptr;
-    sqlite3_open_v2(f.path().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_open_v2(f.path().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, bench::kEnginesOwnFiles);
     db::installJetLike(db);
     const QByteArray select = SpareSearchSql(SpareListKind::SpareList, f.where, false).toUtf8();
     const char* insert = "INSERT INTO TEMP_REPORT_9 ([Eqpt Mfr part no], [Article number], [Description], "

@@ -8,6 +8,7 @@
 // At a larger size: `upgrade_database --once=SPIRS` makes a version-7 database of SPIRS SPIRs, upgrades
 // it once through the program and prints the time and the version reached (10000: 2 million lines).
 // `upgrade_database --make=SPIRS,PATH` only writes such a database to PATH, to try the program on it.
+#include "BareSql.h"
 #include "BenchSupport.h"
 #include "app/CApplication.h"
 #include "app/UpgradeServices.h"
@@ -103,7 +104,7 @@ Fixture& fixture()
 int StoredVersion(const QString& path)
 {
     sqlite3* db = nullptr;
-    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, bench::kEnginesOwnFiles);
     sqlite3_stmt* stmt = nullptr;
     sqlite3_prepare_v2(db, "SELECT dbVersion FROM Defaults_dbVersion", -1, &stmt, nullptr);
     const int version = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : -1;
@@ -144,7 +145,7 @@ void BareScriptOfVersion7(benchmark::State& state)
         state.PauseTiming();
         f.restore();
         sqlite3* db = nullptr;
-        sqlite3_open_v2(f.work().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_open_v2(f.work().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, bench::kEnginesOwnFiles);
         sqlite3_exec(db, "PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
         state.ResumeTiming();
         failed = 0;
