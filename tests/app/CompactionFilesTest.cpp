@@ -119,8 +119,10 @@ TEST_F(CompactionFiles, AFileWithAnotherHardLinkIsRefused)
             boxes.shown,
             QStringList{QStringLiteral("Selected database cannot be compacted.\r\nThe file ") + second +
                         QStringLiteral(" has 2 hard links (names of one file): a new file in its place would take "
-                                       "only one of the names, and the others would keep the old file. Copy it "
-                                       "to a file of its own and use that copy.")});
+                                       "only one of the names, and the others would keep the old file. A save that a program did not finish "
+                                       "may wait beside another of its names: open the database once under each "
+                                       "of its other names first, which undoes such a save. Then copy it to a "
+                                       "file of its own and use that copy.")});
         EXPECT_TRUE(boxes.heldAlone.isEmpty());
         EXPECT_EQ(StatOf(real).st_ino, StatOf(second).st_ino);
         EXPECT_EQ(FileBytes(real), bytes);

@@ -104,8 +104,10 @@ TEST_F(ConversionFiles, AFileWithAnotherHardLinkIsRefused)
     ScriptedDialogs dialogs;
     dialogs.expectMsgBox(QStringLiteral("Error: The file ") + path +
                              QStringLiteral(" has 2 hard links (names of one file): a new file in its place would take "
-                                            "only one of the names, and the others would keep the old file. Copy it to "
-                                            "a file of its own and use that copy.\r\nConversion aborted"),
+                                            "only one of the names, and the others would keep the old file. A save that a program did not finish "
+                                            "may wait beside another of its names: open the database once under each "
+                                            "of its other names first, which undoes such a save. Then copy it to a "
+                                            "file of its own and use that copy.\r\nConversion aborted"),
                          ui::vbCritical, ui::vbOK);
     EXPECT_EQ(ConvertInPlace(path, KeepTheTemplate), 0);
     dialogs.verify();

@@ -1,10 +1,12 @@
 #include "platform/db/EngineFiles.h"
 
+#include "platform/db/Error.h"
 #include "platform/sys/SharedFolder.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <QtEndian>
 
@@ -15,10 +17,12 @@
 #include <functional>
 #include <new>
 #include <optional>
+#include <thread>
 #include <sqlite3.h>
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -55,7 +59,7 @@ struct FileIdentity {
 // What the engine opens on this thread now (SQLITE_OPEN_* flags), and whether that open was refused.
 thread_local int t_opening = 0;
 thread_local bool t_refused = false;
-thread_local QString t_refusal;
+thread_local EngineFileRefusal t_refusal;
 thread_local QByteArray t_pinnedPath;
 thread_local int t_pinnedFd = -1;
 // Inside a call of this file layer (its opening, removing and syncing of files): only then do the
@@ -66,10 +70,11 @@ thread_local int t_inLayer = 0;
 thread_local int t_openedFd = -1;
 struct HeldFile;
 thread_local const HeldFile* t_journalsDatabase = nullptr;
-// The journal that the engine closed last on this thread while it had other names: the engine's next
-// removal of it empties it first.
+// The journal that the engine closed last on this thread, and the database file it was made for: the
+// engine's next removal of it removes that very file, and empties it first where it has other names.
 thread_local QByteArray t_closedJournalPath;
 thread_local struct stat t_closedJournal {};
+thread_local std::optional<FileIdentity> t_closedJournalsDatabase;
 
 struct InLayer {
     InLayer() { ++t_inLayer; }
@@ -83,13 +88,21 @@ constexpr char kJournalSuffix[] = "-journal";
 // The engine writes its journal's header in the first 28 bytes of the journal's first sector, pads the
 // sector with zeros and never reads the padding back. Each journal that this layer makes carries there
 // the identity of the database file that its pages come from (the file the engine holds open, whatever
-// lies at its name by then), and that file's header as the save began, so that it is undone only into
-// that file, or into a copy of it made together with the journal before the save changed its header.
+// lies at its name by then), that file's header as the save began, and the mark that the save's commit
+// writes into the header: every save through this layer writes a new mark into the database header's
+// application id (the field the engine keeps for its users and never reads), so that two states of a
+// database never share a header. A journal is undone only into the database as it was at its save: a
+// file whose header is the one the save began with, or bears the save's own mark, whatever its inode
+// (the very file, a copy made together with the journal, the file after a mount that numbers inodes
+// anew); never into a file saved in since, nor into another database.
 constexpr qint64 kSectorSizeAt = 20; // of the engine's header
 constexpr int kDatabaseHeader = 100;
+constexpr qint64 kMarkAt = 68; // the database header's application id
 constexpr qint64 kStampAt = 64;
-constexpr char kStampTag[8] = {'Q', 'u', 'o', 'r', 'v', 'e', 'l', 1};
-constexpr qint64 kStampEnd = kStampAt + 8 + 8 + 8 + 8 + 4 + 4 + kDatabaseHeader;
+constexpr char kStampTag[7] = {'Q', 'u', 'o', 'r', 'v', 'e', 'l'};
+constexpr char kStampVersion = 2;          // 1: an earlier version's, without the save's mark
+constexpr qint64 kStampEndWithoutMark = kStampAt + 8 + 8 + 8 + 8 + 4 + 4 + kDatabaseHeader;
+constexpr qint64 kStampEnd = kStampEndWithoutMark + 4;
 enum StampFlag : quint32 { BornKnown = 1, HeaderKnown = 2 };
 
 // What a journal carries of its database.
@@ -97,14 +110,20 @@ struct Stamp {
     FileIdentity file;
     std::array<char, kDatabaseHeader> header{};
     bool headerKnown = false;
+    std::optional<quint32> commitMark; // none in an earlier version's
 };
 
-std::function<void()> g_beforeJournalNamed; // a moment that tests step into (EngineFilesSeam.h)
+std::function<void()> g_beforeJournalNamed; // moments that tests step into (EngineFilesSeam.h)
+std::function<void(qint64)> g_afterDatabaseWrite;
 
-void refuse(const QString& why)
+// How long a save waits for another save's journal at its journal's name (that save runs in a file that
+// another took the place of) before it is refused.
+constexpr auto kOtherSaveWait = std::chrono::seconds(2);
+
+void refuse(const QString& why, int number = err::CannotUseFile)
 {
     t_refused = true;
-    t_refusal = why;
+    t_refusal = {number, why};
 }
 
 std::optional<FileIdentity> identityOf(int folder, const char* path, int flags)
@@ -136,12 +155,14 @@ void putStamp(char* header, const Stamp& stamp)
 {
     char* at = header + kStampAt;
     std::memcpy(at, kStampTag, sizeof kStampTag);
+    at[sizeof kStampTag] = kStampVersion;
     qToBigEndian<quint64>(stamp.file.device, at + 8);
     qToBigEndian<quint64>(stamp.file.inode, at + 16);
     qToBigEndian<qint64>(stamp.file.bornSeconds, at + 24);
     qToBigEndian<quint32>(stamp.file.bornNanoseconds, at + 32);
     qToBigEndian<quint32>((stamp.file.bornKnown ? BornKnown : 0) | (stamp.headerKnown ? HeaderKnown : 0), at + 36);
     std::memcpy(at + 40, stamp.header.data(), stamp.header.size());
+    qToBigEndian<quint32>(stamp.commitMark.value_or(0), at + 40 + kDatabaseHeader);
 }
 
 // The first bytes of a journal: the engine's header, and the stamp after it.
@@ -165,10 +186,12 @@ struct JournalHeader {
 std::optional<Stamp> stampOf(const JournalHeader& journal)
 {
     const char* header = journal.bytes;
-    if (journal.size != int(sizeof journal.bytes) || qFromBigEndian<quint32>(header + kSectorSizeAt) < kStampEnd ||
-        std::memcmp(header + kStampAt, kStampTag, sizeof kStampTag) != 0)
-        return std::nullopt;
     const char* at = header + kStampAt;
+    const char version = at[sizeof kStampTag];
+    const qint64 end = version == 1 ? kStampEndWithoutMark : kStampEnd;
+    if (journal.size < end || qFromBigEndian<quint32>(header + kSectorSizeAt) < end ||
+        std::memcmp(at, kStampTag, sizeof kStampTag) != 0 || (version != 1 && version != kStampVersion))
+        return std::nullopt;
     Stamp stamp;
     stamp.file.device = qFromBigEndian<quint64>(at + 8);
     stamp.file.inode = qFromBigEndian<quint64>(at + 16);
@@ -178,32 +201,75 @@ std::optional<Stamp> stampOf(const JournalHeader& journal)
     stamp.file.bornKnown = flags & BornKnown;
     stamp.headerKnown = flags & HeaderKnown;
     std::memcpy(stamp.header.data(), at + 40, stamp.header.size());
+    if (version == kStampVersion)
+        stamp.commitMark = qFromBigEndian<quint32>(at + 40 + kDatabaseHeader);
     return stamp;
 }
 
-// A journal that undoes a save in another file than the database that the engine has open: that one
-// was put at the database's name after the save began.
-QString madeForAnotherFile(const QString& journal, const struct stat& found)
+QString whoRemoves(const QString& journal, const struct stat& found, const QString& otherwise)
 {
     const std::optional<sys::OnlyOwnersRemove> owners = sys::OnlyOwnersMayRemove(journal, found);
-    return QStringLiteral("'%1' holds the undoing of a save in another file than the database '%2' that lies there "
-                          "now: that file was put at its name (moved or copied there) while a program saved in the "
-                          "earlier one, or after a program was stopped in a save. The program does not undo that "
-                          "save in this file, which it would damage. Try again in a moment: a program that still "
-                          "saves in the earlier file removes it as it ends. If the database there was copied "
-                          "together with this journal, it holds part of that save: put a copy from before the save "
-                          "in its place. Otherwise the journal is to go. %3, and try again.")
-        .arg(journal, journal.chopped(int(std::strlen(kJournalSuffix))),
-             owners ? sys::OnlyOwnersRemoveText(*owners) : QStringLiteral("Move it elsewhere"));
+    return owners ? sys::OnlyOwnersRemoveText(*owners) : otherwise;
 }
 
-// Whether the engine's database file is the one the stamp was made for, or a copy of it made with the
-// journal while its header was still the one the save began with.
-bool madeFor(const Stamp& stamp, const HeldFile& database);
+QString databaseOfJournal(const QString& journal)
+{
+    return journal.chopped(int(std::strlen(kJournalSuffix)));
+}
+
+// A journal that undoes a save in another state of the database than the file that lies at its name
+// now: one saved in since, or another database put there. Not live (no save holds it): it is to go.
+QString madeForAnotherState(const QString& journal, const struct stat& found)
+{
+    return QStringLiteral("'%1' holds the undoing of a save that a program did not finish in the database '%2' as it "
+                          "was then, and the file that lies there now is not that database as it was: it was saved "
+                          "in since, or it is another file put at its name (a backup or a copy put back, or another "
+                          "database). Undone into it, the journal would damage it, and it is of no use to it: the "
+                          "journal is to go. %3, and try again.")
+        .arg(journal, databaseOfJournal(journal), whoRemoves(journal, found, QStringLiteral("Remove it")));
+}
+
+// A journal of several names whose save was made in another file, of which the database here is a copy.
+QString madeForAnotherName(const QString& journal)
+{
+    return QStringLiteral("'%1' is a second name (hard link) of the journal of a save that a program did not finish "
+                          "in another file, of which the database '%2' is a copy. The program undoes that save only "
+                          "into the file it was made for, under that file's own name. Do not remove the journal's "
+                          "other name. Put a copy of the database from before the save at '%2', or copy that file "
+                          "again once it was opened, which undoes the save; then remove this name of the journal, "
+                          "and try again.")
+        .arg(journal, databaseOfJournal(journal));
+}
+
+// A file at a journal's name that no user who may write the database made.
+QString notAWritersFile(const QString& journal, const struct stat& found)
+{
+    return QStringLiteral("'%1' belongs to the user %2, who may not write the database '%3': the program neither "
+                          "undoes it into the database nor saves through it. %4, and try again.")
+        .arg(journal, sys::UserName(found.st_uid), databaseOfJournal(journal), sys::AskToRemoveText(journal, found));
+}
+
+// A journal that another save holds: the one of a file that another took the place of while it saved.
+QString heldByAnotherSave(const QString& journal)
+{
+    return QStringLiteral("'%1' is the journal of a save that another program is making in the file that lay at the "
+                          "name of the database '%2' before the file there now took its place. Two saves never share "
+                          "a journal: try again in a moment, once that save is over.")
+        .arg(journal, databaseOfJournal(journal));
+}
+
+// Whether the engine's database file is the database as it was at the journal's save: its header is the
+// one the save began with, or bears the save's mark. A journal of several names is undone only into the
+// very file it was made for. An earlier version's journal, which carries no mark, also into that file.
+struct SaveMatch {
+    bool state = false;
+    bool file = false;
+};
+SaveMatch matchOf(const Stamp& stamp, const HeldFile& database);
 
 // Whether the engine may undo the save that the journal open at the descriptor holds: only into the
-// database file it was made for, and from a file of other names too only where it was made for this
-// one, as the engine then empties it before its name goes (no other name keeps the undoing of a save
+// database as it was at its save, and from a file of other names only into the very file it was made
+// for, as the engine then empties it before its name goes (no other name keeps the undoing of a save
 // that is over). Else refused, saying why and what to do.
 bool mayUndoFrom(int fd, const QString& path)
 {
@@ -212,13 +278,16 @@ bool mayUndoFrom(int fd, const QString& path)
         return true; // the engine's reading fails as it does
     const JournalHeader header(fd);
     const std::optional<Stamp> stamp = stampOf(header);
-    const bool known = stamp && t_journalsDatabase;
-    const bool itsOwn = known && madeFor(*stamp, *t_journalsDatabase);
-    if (known && !itsOwn) {
-        refuse(madeForAnotherFile(path, journal));
-        return false;
+    const bool severalNames = journal.st_nlink > 1;
+    if (stamp && t_journalsDatabase) {
+        const SaveMatch match = matchOf(*stamp, *t_journalsDatabase);
+        if (!match.state)
+            refuse(madeForAnotherState(path, journal));
+        else if (severalNames && !match.file)
+            refuse(madeForAnotherName(path));
+        return match.state && (!severalNames || match.file);
     }
-    if (journal.st_nlink > 1 && !itsOwn) {
+    if (severalNames) {
         // Another file's second name that holds no journal's header is nothing to undo.
         refuse(!header.engines() ? sys::InTheWayText(path) : QStringLiteral("'%1' holds a save that a program did not finish, and has a second name (hard link) "
                               "elsewhere, as a copy of the folder made with links has. The program undoes that save "
@@ -282,8 +351,21 @@ int takeOver(const sys::Folder& folder, const QString& name, const struct stat& 
         struct stat found {};
         // One of several names that holds a save: its maker undoes it (and empties it) where this user cannot.
         const bool notOurs = folder.stat(name, found) && (error == EACCES || (error == EMLINK && found.st_size > 0));
-        refuse(notOurs ? notWritable(path, found, found.st_size > 0) : sys::InTheWayText(path));
+        refuse(!notOurs                                   ? sys::InTheWayText(path)
+               : !sys::MadeByAWriterOf(found, database) ? notAWritersFile(path, found)
+                                                        : notWritable(path, found, found.st_size > 0));
         errno = EACCES;
+        return -1;
+    }
+    if (!sys::MadeByAWriterOf(old, database)) {
+        ::close(source);
+        refuse(notAWritersFile(path, old));
+        errno = EACCES;
+        return -1;
+    }
+    if (::flock(source, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK) { // another save's
+        ::close(source);
+        errno = EBUSY;
         return -1;
     }
     QString temporary;
@@ -299,6 +381,7 @@ int takeOver(const sys::Folder& folder, const QString& name, const struct stat& 
     };
     if (fd < 0 || !copyInto(source, fd))
         return fail(errno);
+    ::flock(fd, LOCK_EX | LOCK_NB);
     giveDatabaseAccess(fd, database);
     if (!folder.rename(temporary, name, RENAME_EXCHANGE)) {
         // Not empty: a save that a killed program left, which only the engine, under the lock, may undo.
@@ -322,6 +405,55 @@ bool journalOfDatabase(const QString& path, struct stat& database)
            ::stat(QFile::encodeName(path.chopped(int(std::strlen(kJournalSuffix)))).constData(), &database) == 0;
 }
 
+// Takes the journal that lies at the name, open at the descriptor, for a save or the undoing of one:
+// only a file that a user who may write the database made (this user's own too: this program writes the
+// database), and only while no other save holds it. -1 with errno EACCES (refused), EBUSY (another
+// save's) or EAGAIN (no longer the file at the name).
+int takeForSave(const sys::Folder& folder, const QString& entry, int fd, const struct stat& found,
+                const struct stat& database)
+{
+    const QString path = folder.filePath(entry);
+    const auto fail = [fd](int error) {
+        ::close(fd);
+        errno = error;
+        return -1;
+    };
+    if (found.st_uid != ::geteuid() && !sys::MadeByAWriterOf(found, database)) {
+        refuse(notAWritersFile(path, found));
+        return fail(EACCES);
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+        return fail(EBUSY);
+    // Held now, it is still the file at the name, not one that the save that held it removed meanwhile.
+    struct stat now {};
+    if (!folder.stat(entry, now) || !sys::SameFile(now, found))
+        return fail(EAGAIN);
+    // One of this user's that allows less (an earlier version's) is corrected; nothing is changed through
+    // a file of other names.
+    if (found.st_nlink == 1)
+        giveDatabaseAccess(fd, database);
+    return fd;
+}
+
+// A new journal for a save: it appears under its name only with its database's group and permissions,
+// and held for this save, so that a program killed at any moment leaves none that the other members may
+// not write, and no other save takes it meanwhile.
+int makeJournal(const sys::Folder& folder, const QString& entry, int flags, int mode, bool ofDatabase,
+                const struct stat& database)
+{
+    if (!ofDatabase) {
+        struct stat found {};
+        return folder.open(entry, flags | O_EXCL, mode_t(mode), &found);
+    }
+    return folder.makeWhole(entry, mode_t(mode), [&](int made) {
+        ::flock(made, LOCK_EX | LOCK_NB);
+        giveDatabaseAccess(made, database);
+        if (g_beforeJournalNamed)
+            g_beforeJournalNamed();
+        return true;
+    });
+}
+
 int openJournal(const char* name, int flags, int mode)
 {
     const QString path = QFile::decodeName(name);
@@ -332,52 +464,39 @@ int openJournal(const char* name, int flags, int mode)
     const bool writing = (flags & O_ACCMODE) != O_RDONLY;
     // Opened to undo the save it holds (not to make one): a journal of several names is looked at too.
     const bool undoing = (t_opening & SQLITE_OPEN_MAIN_JOURNAL) && !(flags & O_CREAT);
-    const auto checked = [&](int fd) {
-        if (fd < 0 || !undoing || !writing || mayUndoFrom(fd, path))
-            return fd;
-        ::close(fd);
-        errno = EACCES;
-        return -1;
-    };
-    for (int tries = 0; tries < 10; ++tries) {
+    const auto waitedEnough = std::chrono::steady_clock::now() + kOtherSaveWait;
+    for (int tries = 0; tries < 10;) {
         struct stat found {};
         int fd = folder.open(entry, flags & ~(O_CREAT | O_EXCL), 0, &found);
         if (fd < 0 && errno == EMLINK && undoing)
             fd = folder.openOfAnyNames(entry, flags, &found);
+        if (fd >= 0 && writing && ofDatabase)
+            fd = takeForSave(folder, entry, fd, found, database);
+        else if (fd < 0 && errno == ENOENT && (flags & O_CREAT))
+            fd = makeJournal(folder, entry, flags, mode, ofDatabase, database);
+        else if (fd < 0 && (errno == EACCES || errno == EPERM) && writing && ofDatabase && !t_refused)
+            fd = takeOver(folder, entry, database);
         if (fd >= 0) {
-            // One of this user's that allows less (an earlier version's) is corrected; nothing is changed
-            // through a file of other names.
-            if (writing && ofDatabase && found.st_nlink == 1)
-                giveDatabaseAccess(fd, database);
-            return checked(fd);
-        }
-        const int error = errno;
-        if (error == ENOENT && (flags & O_CREAT)) {
-            // A new one appears under its name only with its database's group and permissions: a program
-            // killed at any moment leaves none that the other members may not write.
-            fd = ofDatabase ? folder.makeWhole(entry, mode_t(mode),
-                                               [&](int made) {
-                                                   giveDatabaseAccess(made, database);
-                                                   if (g_beforeJournalNamed)
-                                                       g_beforeJournalNamed();
-                                                   return true;
-                                               })
-                            : folder.open(entry, flags | O_EXCL, mode_t(mode), &found);
-            if (fd >= 0)
+            if (!undoing || !writing || mayUndoFrom(fd, path))
                 return fd;
-            const int made = errno;
-            if (made == EEXIST)
-                continue;
-            if (sys::IsInTheWay(made))
-                refuse(sys::InTheWayText(path));
-            errno = made;
+            ::close(fd);
+            errno = EACCES;
             return -1;
         }
-        if ((error == EACCES || error == EPERM) && writing && ofDatabase)
-            return checked(takeOver(folder, entry, database));
-        if (sys::IsInTheWay(error))
+        const int error = errno;
+        if (error == EBUSY && std::chrono::steady_clock::now() < waitedEnough) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            continue;
+        }
+        if (error == EEXIST || error == EAGAIN) {
+            ++tries;
+            continue;
+        }
+        if (error == EBUSY)
+            refuse(heldByAnotherSave(path));
+        else if (sys::IsInTheWay(error) && !t_refused)
             refuse(sys::InTheWayText(path));
-        errno = error;
+        errno = error == EBUSY ? EACCES : error;
         return -1;
     }
     errno = EAGAIN;
@@ -399,25 +518,49 @@ bool emptyClosedJournal(const QString& path)
     return failed == 0;
 }
 
+// The journal that the engine closed last is no longer at its name (another program removed it, or put
+// another file there): its save is over all the same, as its database was written and synced before.
+// Where the database file itself was replaced meanwhile, that save went into the file that another took
+// the place of: said so.
+int journalGone(const char* name, const std::optional<FileIdentity>& database)
+{
+    const QString path = databaseOfJournal(QFile::decodeName(name));
+    const std::optional<FileIdentity> there = identityOf(AT_FDCWD, QFile::encodeName(path).constData(), 0);
+    if (!database || (there && there->sameFile(*database)))
+        return 0;
+    refuse(FileReplacedText(path), err::ReadOnlyDatabase);
+    errno = ENOENT;
+    return -1;
+}
+
 // The engine removes a save's journal as the save ends (its commit, or the undoing of a save that a
-// killed program left). In a folder with the sticky bit only the journal's maker or the folder's owner
-// may remove it: any other member empties it instead, which ends the save as surely (the engine takes
-// an empty journal for none), and the file stays for its maker to remove.
+// killed program left): only the very file it used. In a folder with the sticky bit only the journal's
+// maker or the folder's owner may remove it: any other member empties it instead, which ends the save as
+// surely (the engine takes an empty journal for none), and the file stays for its maker to remove.
 int unlinkForEngine(const char* name)
 {
     if (!t_inLayer)
         return g_systemUnlink(name);
-    // The journal that the engine is done with has other names: emptied first, so that none of them keeps
-    // the undoing of a save that is over (which, played later into the database, would damage it).
-    const bool emptiedFirst = !t_closedJournalPath.isEmpty() && t_closedJournalPath == name;
+    const bool closedLast = !t_closedJournalPath.isEmpty() && t_closedJournalPath == name;
     t_closedJournalPath.clear();
-    if (emptiedFirst && !emptyClosedJournal(QFile::decodeName(name)))
-        return -1;
+    bool emptiedFirst = false;
+    if (closedLast) {
+        struct stat found {};
+        if (::lstat(name, &found) != 0 || !sys::SameFile(found, t_closedJournal))
+            return journalGone(name, t_closedJournalsDatabase);
+        // It has other names: emptied first, so that none of them keeps the undoing of a save that is
+        // over (which, played later into the database, would damage it).
+        emptiedFirst = found.st_nlink > 1;
+        if (emptiedFirst && !emptyClosedJournal(QFile::decodeName(name)))
+            return -1;
+    }
     if (g_systemUnlink(name) == 0)
         return 0;
     const int error = errno;
     const QString path = QFile::decodeName(name);
     struct stat database;
+    if (error == ENOENT && closedLast)
+        return journalGone(name, t_closedJournalsDatabase);
     if ((error != EPERM && error != EACCES) || !journalOfDatabase(path, database)) {
         errno = error;
         return -1;
@@ -480,6 +623,8 @@ struct HeldFile {
     bool journal;
     std::optional<FileIdentity> identity; // of the database file
     std::optional<Stamp> stamp;           // of a journal made for a save: what it is to carry
+    HeldFile* database = nullptr;         // of a journal made for a save: the file it saves in
+    std::optional<quint32> saveMark;      // of the database file while a save runs: the mark it writes
 };
 constexpr int kEngineFileAt = int((sizeof(HeldFile) + 15) & ~size_t(15));
 
@@ -488,13 +633,20 @@ bool readHeader(const HeldFile& database, std::array<char, kDatabaseHeader>& hea
     return database.engine->pMethods->xRead(database.engine, header.data(), int(header.size()), 0) == SQLITE_OK;
 }
 
-bool madeFor(const Stamp& stamp, const HeldFile& database)
+SaveMatch matchOf(const Stamp& stamp, const HeldFile& database)
 {
-    if (database.identity && stamp.file.sameFile(*database.identity))
-        return true;
+    SaveMatch match;
+    match.file = database.identity && stamp.file.sameFile(*database.identity);
     std::array<char, kDatabaseHeader> header{};
-    return stamp.headerKnown && readHeader(database, header) && header == stamp.header;
+    if (stamp.headerKnown && readHeader(database, header))
+        match.state = header == stamp.header ||
+                      (stamp.commitMark && qFromBigEndian<quint32>(header.data() + kMarkAt) == *stamp.commitMark);
+    if (!stamp.commitMark) // an earlier version's, which marked no save
+        match.state = match.state || match.file;
+    return match;
 }
+
+HeldFile* databaseOf(const char* journal);
 
 HeldFile& held(sqlite3_file* file)
 {
@@ -517,11 +669,13 @@ int closeHeld(sqlite3_file* file)
 {
     HeldFile& f = held(file);
     if (f.journal) {
-        struct stat found;
-        const bool severalNames = f.fd >= 0 && ::fstat(f.fd, &found) == 0 && found.st_nlink > 1;
-        t_closedJournalPath = severalNames ? QByteArray(f.name) : QByteArray();
-        if (severalNames)
-            t_closedJournal = found;
+        // The engine removes the journal next, where its save is over: only that very file.
+        const bool known = f.fd >= 0 && ::fstat(f.fd, &t_closedJournal) == 0;
+        t_closedJournalPath = known ? QByteArray(f.name) : QByteArray();
+        const HeldFile* database = f.database ? f.database : databaseOf(f.name);
+        t_closedJournalsDatabase = database ? database->identity : std::nullopt;
+        if (f.database)
+            f.database->saveMark.reset();
     }
     return f.engine->pMethods->xClose(f.engine);
 }
@@ -529,6 +683,16 @@ int closeHeld(sqlite3_file* file)
 int writeHeld(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offset)
 {
     HeldFile& f = held(file);
+    if (!f.journal) {
+        // The database's first page, written in a save: it bears the save's mark. Set in the engine's own
+        // page too, so that its cache and the file agree (a later save journals the page as it is).
+        if (f.saveMark && offset == 0 && amount >= kMarkAt + 4)
+            qToBigEndian<quint32>(*f.saveMark, const_cast<char*>(static_cast<const char*>(data)) + kMarkAt);
+        const int rc = f.engine->pMethods->xWrite(f.engine, data, amount, offset);
+        if (g_afterDatabaseWrite)
+            g_afterDatabaseWrite(offset);
+        return rc;
+    }
     if (f.stamp && takesStamp(data, amount, offset)) {
         std::vector<char> stamped(static_cast<const char*>(data), static_cast<const char*>(data) + amount);
         putStamp(stamped.data(), *f.stamp);
@@ -566,20 +730,27 @@ const sqlite3_io_methods g_heldMethods = {
 };
 
 // The database file that the engine holds open for the journal of that name.
-const HeldFile* databaseOf(const char* journal)
+HeldFile* databaseOf(const char* journal)
 {
     sqlite3_file* database = sqlite3_database_file_object(journal);
     return database && database->pMethods == &g_heldMethods ? &held(database) : nullptr;
 }
 
-// What a new journal of the database is to carry: the database file's identity and its header now, as
-// the save begins.
-std::optional<Stamp> stampFor(const HeldFile* database)
+// What a new journal of the database is to carry: the database file's identity, its header now, as the
+// save begins, and the new mark that the save writes into it; from now on the save writes that mark.
+std::optional<Stamp> stampFor(HeldFile* database)
 {
     if (!database || !database->identity)
         return std::nullopt;
     Stamp stamp{*database->identity};
     stamp.headerKnown = readHeader(*database, stamp.header);
+    const quint32 before = qFromBigEndian<quint32>(stamp.header.data() + kMarkAt);
+    quint32 mark;
+    do
+        mark = QRandomGenerator::system()->generate();
+    while (mark == before);
+    stamp.commitMark = mark;
+    database->saveMark = mark;
     return stamp;
 }
 
@@ -589,7 +760,7 @@ int openFile(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int*
     const bool journal = flags & SQLITE_OPEN_MAIN_JOURNAL;
     const bool holds = journal || (flags & SQLITE_OPEN_MAIN_DB);
     sqlite3_file* engine = holds ? reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(file) + kEngineFileAt) : file;
-    const HeldFile* database = journal ? databaseOf(name) : nullptr;
+    HeldFile* database = journal ? databaseOf(name) : nullptr;
     const HeldFile* outerDatabase = std::exchange(t_journalsDatabase, database);
     const int opening = std::exchange(t_opening, flags);
     const bool refused = std::exchange(t_refused, false);
@@ -607,8 +778,10 @@ int openFile(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int*
     HeldFile* opened = new (file) HeldFile{{&g_heldMethods}, engine, fd, name, journal, std::nullopt, std::nullopt};
     if (!journal)
         opened->identity = fd >= 0 ? identityOf(fd, "", AT_EMPTY_PATH) : identityOf(AT_FDCWD, name, 0);
-    else if (flags & SQLITE_OPEN_CREATE)
+    else if (flags & SQLITE_OPEN_CREATE) {
         opened->stamp = stampFor(database);
+        opened->database = opened->stamp ? database : nullptr;
+    }
     return rc;
 }
 
@@ -635,6 +808,11 @@ namespace testing {
 void SetBeforeJournalNamed(std::function<void()> call)
 {
     g_beforeJournalNamed = std::move(call);
+}
+
+void SetAfterDatabaseWrite(std::function<void(qint64)> call)
+{
+    g_afterDatabaseWrite = std::move(call);
 }
 
 } // namespace testing
@@ -664,9 +842,9 @@ void InstallEngineFiles()
     }();
 }
 
-QString TakeEngineFileRefusal()
+EngineFileRefusal TakeEngineFileRefusal()
 {
-    return std::exchange(t_refusal, QString());
+    return std::exchange(t_refusal, EngineFileRefusal());
 }
 
 PinnedEngineFile::PinnedEngineFile(const QString& path, int fd)

@@ -15,13 +15,22 @@
 //     refuses that (the sticky bit: only its maker may remove it), it is emptied instead, which every
 //     member may do and which ends the save as surely, so that a connection of any member, a new one
 //     too, undoes a save that a killed program left and goes on;
-//   - each journal carries the identity of the database file whose pages it holds (the file the engine
-//     holds open, whatever lies at its name by then) in its header's padding, which the engine writes as
-//     zeros and never reads; a journal made for another file is not undone (a file put at the database's
-//     name while a save ran in the earlier one, or after a program was stopped in one). A journal without
-//     it (an earlier version's, the engine's own tool's) is undone as the engine undoes it;
-//   - a journal with other names (hard links) is undone only where it was made for that file, and is
+//   - a journal is used only where a user who may write the database made it (its owner, a member of its
+//     group where the group may write it): any other file at the journal's name is never undone into the
+//     database nor written by a save, but refused;
+//   - a journal is held by its save alone (a lock on it while the save runs): another save that finds it
+//     at its name (the save of a file put at the database's name meanwhile) waits for it, then is refused;
+//   - every save marks the database's header anew (its application id), and its journal carries the
+//     header as the save began and the mark the save writes: a journal is undone only into the database
+//     as it was at its save (the very file, a copy made together with the journal, the file after a mount
+//     that numbers inodes anew), never into a file saved in since or another database put at its name. A
+//     journal without that mark (an earlier version's, the engine's own tool's) is undone as the engine
+//     undoes it;
+//   - a journal with other names (hard links) is undone only into the very file it was made for, and is
 //     emptied before its name goes, so that no other name keeps the undoing of a save that is over;
+//   - the journal that a save ends with is removed only where that very file still lies at its name; one
+//     that another program removed ends the save as surely, and is said to where the database file was
+//     replaced meanwhile;
 //   - what the engine may not use there is refused: the statement or the open fails, and
 //     TakeEngineFileRefusal() says what lay in the way and what to do.
 // Every other file of the engine (the database itself, its temporary files) is opened as the engine
@@ -32,9 +41,13 @@ namespace quorvel::db {
 
 void InstallEngineFiles();
 
-// Why the engine's last open of a file beside a database was refused on this thread (a sentence that
-// names the file and says what to do), and forgets it; empty when none was.
-QString TakeEngineFileRefusal();
+// Why the engine's last use of a file beside a database was refused on this thread: the error number and
+// a sentence that names the file and says what to do; forgotten once taken. Empty text when none was.
+struct EngineFileRefusal {
+    int number = 0;
+    QString text;
+};
+EngineFileRefusal TakeEngineFileRefusal();
 
 // While it lives, the engine's opening of the path (a new database file that the caller made, such as a
 // compaction's copy) takes the descriptor given instead of opening the name again, so that a link or

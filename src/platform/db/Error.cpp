@@ -185,8 +185,8 @@ Error mapSqliteError(int extendedCode, const QString& message, const QString& st
     case SQLITE_READONLY:
     case SQLITE_PERM:
         // A file beside the database that the engine's file layer refused: what lay there, what to do.
-        if (const QString refusal = TakeEngineFileRefusal(); !refusal.isEmpty())
-            return Error(err::CannotUseFile, refusal);
+        if (const EngineFileRefusal refusal = TakeEngineFileRefusal(); !refusal.text.isEmpty())
+            return Error(refusal.number, refusal.text);
         break;
     default: break;
     }

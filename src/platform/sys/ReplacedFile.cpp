@@ -70,8 +70,10 @@ bool SameFile(const QString& path, const QString& other)
 
 QString SeveralNamesText(const QString& file, quint64 names, const QString& why)
 {
-    return QStringLiteral("The file %1 has %2 hard links (names of one file): %3. Copy it to a file of its own and "
-                          "use that copy.")
+    return QStringLiteral("The file %1 has %2 hard links (names of one file): %3. A save that a program did not "
+                          "finish may wait beside another of its names: open the database once under each of its "
+                          "other names first, which undoes such a save. Then copy it to a file of its own and use "
+                          "that copy.")
         .arg(file)
         .arg(names)
         .arg(why);

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <grp.h>
@@ -160,6 +161,37 @@ bool ServesRightsBeside(const struct stat& file, const RightsBeside& rights)
         return (file.st_mode & needed) == needed;
     const mode_t everyone = ((needed >> 3) | needed) & 0006;
     return (file.st_mode & everyone) == everyone;
+}
+
+namespace {
+
+// Whether the user is a member of the group, as the system's lists of users and groups say.
+bool memberOf(uid_t uid, gid_t group)
+{
+    std::vector<char> buffer(16384);
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) != 0 || !found)
+        return false;
+    if (found->pw_gid == group)
+        return true;
+    int count = 64;
+    std::vector<gid_t> groups(static_cast<size_t>(count));
+    if (::getgrouplist(found->pw_name, found->pw_gid, groups.data(), &count) < 0) {
+        groups.resize(size_t(count));
+        if (::getgrouplist(found->pw_name, found->pw_gid, groups.data(), &count) < 0)
+            return false;
+    }
+    return std::find(groups.begin(), groups.begin() + count, group) != groups.begin() + count;
+}
+
+} // namespace
+
+bool MadeByAWriterOf(const struct stat& file, const struct stat& database)
+{
+    if (file.st_uid == database.st_uid || file.st_uid == 0 || (database.st_mode & S_IWOTH))
+        return true;
+    return (database.st_mode & S_IWGRP) && (file.st_gid == database.st_gid || memberOf(file.st_uid, database.st_gid));
 }
 
 bool OwnPlainFile(const struct stat& file)

@@ -89,6 +89,12 @@ public:
 // where the system gives no such path.
 QString DescriptorPath(int fd);
 
+// Whether a file beside the database (its journal) was made by a user who may write the database: its
+// owner is the database's owner or a privileged user, or, where the database's group may write it, the
+// file carries that group (which only a member can give it) or its owner is a member of that group; or
+// every user may write the database. No other user's file is ever written into the database.
+bool MadeByAWriterOf(const struct stat& file, const struct stat& database);
+
 // A plain file of this user's own with one name: the only kind of file at a name beside a database that
 // the program takes as its own (a marker, a backup, a lock file to correct).
 bool OwnPlainFile(const struct stat& file);

@@ -593,7 +593,10 @@ TEST_F(DbTest, ADatabaseWithASecondNameIsNotOpened)
         EXPECT_EQ(said.toStdString(),
                   QStringLiteral("3045: The file %1 has 2 hard links (names of one file): programs that open it "
                                  "under different names do not see each other, and a save under one name could undo "
-                                 "what was saved under another. Copy it to a file of its own and use that copy.")
+                                 "what was saved under another. A save that a program did not finish "
+                                 "may wait beside another of its names: open the database once under each "
+                                 "of its other names first, which undoes such a save. Then copy it to a "
+                                 "file of its own and use that copy.")
                       .arg(name)
                       .toStdString());
     }

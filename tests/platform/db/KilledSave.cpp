@@ -4,12 +4,14 @@
 #include "platform/db/Error.h"
 #include "platform/db/RowReader.h"
 #include "platform/db/Workspace.h"
+#include "support/EngineFilesSeam.h"
 
 #include <QFile>
 #include <cerrno>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace quorvel::test {
 
@@ -49,32 +51,61 @@ QByteArray Said(const User& user, const std::function<QByteArray()>& work)
     return said;
 }
 
+// In a program of a user: a save begun in the database at the path (the row changed), `then` run in it;
+// an error said.
+void InASave(OtherUsersProgram& me, const QString& path,
+             const std::function<void(db::Database&, db::TransactionGuard&)>& then)
+{
+    try {
+        auto mine = db::Database::open(path);
+        mine->execute(QStringLiteral("PRAGMA cache_size = 10"));
+        db::Workspace workspace(mine);
+        db::TransactionGuard transaction(workspace);
+        mine->execute(QString::fromLatin1(kUnfinished));
+        then(*mine, transaction);
+    } catch (const db::Error& e) {
+        me.say(e.what());
+    }
+}
+
 } // namespace
 
 void KillInASave(const User& user, const QString& path, const std::function<void()>& meanwhile)
 {
     {
         OtherUsersProgram killed(user, 077, [&](OtherUsersProgram& me) {
-            try {
-                auto mine = db::Database::open(path);
-                mine->execute(QStringLiteral("PRAGMA cache_size = 10"));
-                db::Workspace workspace(mine);
-                db::TransactionGuard transaction(workspace);
-                mine->execute(QString::fromLatin1(kUnfinished));
+            InASave(me, path, [&](db::Database& mine, db::TransactionGuard&) {
                 me.say("begun");
                 me.hear();
-                mine->execute(QString::fromLatin1(kMany));
+                mine.execute(QString::fromLatin1(kMany));
                 me.say("saving");
                 me.hear();
-            } catch (const db::Error& e) {
-                me.say(e.what());
-            }
+            });
         });
         ASSERT_EQ(killed.heard(), "begun");
         if (meanwhile)
             meanwhile();
         killed.tell("go on");
         ASSERT_EQ(killed.heard(), "saving");
+    }
+    RequireUnfinishedSave(path);
+}
+
+void KillOnceTheHeaderIsWritten(const User& user, const QString& path)
+{
+    {
+        OtherUsersProgram killed(user, 077, [&](OtherUsersProgram& me) {
+            InASave(me, path, [&](db::Database& mine, db::TransactionGuard& transaction) {
+                mine.execute(QString::fromLatin1(kMany));
+                db::testing::SetAfterDatabaseWrite([](long long offset) {
+                    if (offset == 0)
+                        ::_exit(9);
+                });
+                transaction.commit();
+                me.say("committed");
+            });
+        });
+        ASSERT_EQ(killed.heard(), "");
     }
     RequireUnfinishedSave(path);
 }

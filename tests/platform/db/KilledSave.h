@@ -13,6 +13,8 @@ namespace quorvel::test {
 // the journal is synced and the database half written when it dies. `meanwhile` runs once the save has
 // begun (its journal made). The journal stays beside the database.
 void KillInASave(const User& user, const QString& path, const std::function<void()>& meanwhile = {});
+// The same save, killed in its commit once the database's first page (its header) is written.
+void KillOnceTheHeaderIsWritten(const User& user, const QString& path);
 // The same save by the engine alone on its own file layer, as a program of an earlier version or the
 // engine's own tool makes it: a journal without what the program adds.
 void KillInAPlainSave(const User& user, mode_t umask, const QString& path);
