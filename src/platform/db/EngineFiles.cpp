@@ -628,9 +628,11 @@ struct HeldFile {
 };
 constexpr int kEngineFileAt = int((sizeof(HeldFile) + 15) & ~size_t(15));
 
+// The database's header as the file holds it; a new file's, shorter than a header, reads as zeros.
 bool readHeader(const HeldFile& database, std::array<char, kDatabaseHeader>& header)
 {
-    return database.engine->pMethods->xRead(database.engine, header.data(), int(header.size()), 0) == SQLITE_OK;
+    const int rc = database.engine->pMethods->xRead(database.engine, header.data(), int(header.size()), 0);
+    return rc == SQLITE_OK || rc == SQLITE_IOERR_SHORT_READ;
 }
 
 SaveMatch matchOf(const Stamp& stamp, const HeldFile& database)

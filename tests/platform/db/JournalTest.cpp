@@ -243,14 +243,20 @@ TEST_F(JournalTest, ADatabaseWithASecondNameIsRefusedOnceAKilledSaveIsUndone)
         share(folderMode);
         KillInASave(kUserX, path);
         ASSERT_EQ(AsUser(kUserY, [&] { return Link(path, second); }), 0);
-        EXPECT_EQ(OpensAndSaves(kUserY, path, "y1").toStdString(),
-                  Refused(QStringLiteral("The file %1 has 2 hard links (names of one file): programs that open it "
-                                         "under different names do not see each other, and a save under one name "
-                                         "could undo what was saved under another. A save that a program did not finish "
-                                         "may wait beside another of its names: open the database once under each "
-                                         "of its other names first, which undoes such a save. Then copy it to a "
-                                         "file of its own and use that copy.")
-                              .arg(path)));
+        // Opened by either name: the refusal says to open it under its other names first, where the save
+        // waits to be undone, and only then to copy it.
+        for (const QString& name : {second, path}) {
+            EXPECT_EQ(OpensAndSaves(kUserY, name, "y1").toStdString(),
+                      Refused(QStringLiteral("The file %1 has 2 hard links (names of one file): programs that open "
+                                             "it under different names do not see each other, and a save under one "
+                                             "name could undo what was saved under another. A save that a program "
+                                             "did not finish may wait beside another of its names: open the "
+                                             "database once under each of its other names first, which undoes such "
+                                             "a save. Then copy it to a file of its own and use that copy.")
+                                  .arg(name)));
+            if (name == second)
+                EXPECT_GT(SizeOf(journal), 0) << "the save undone from another name's journal";
+        }
         EXPECT_LE(SizeOf(journal), 0) << "refused before the save was undone";
         ASSERT_EQ(AsUser(kUserY, [&] { return QFile::copy(path, copy) ? 0 : -1; }), 0);
         EXPECT_EQ(OpensAndSaves(kUserY, copy, "y1").toStdString(), "saved,y1 | ok");
