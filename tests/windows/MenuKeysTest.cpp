@@ -438,10 +438,11 @@ TEST_F(MenuKeys, AltAloneMarksTheMenuThatHasTheKeyboard)
 
 // A switch to another program's window and back, or a click beside the menu bar (on a label, into the panel's empty
 // area), ends the menu bar's hold on the keyboard, after Alt alone as after a menu and Escape: the box it was taken from
-// has the keyboard back with its selection, as without the menu bar, and the letters typed replace the selection,
-// open no menu and beep none.
+// has the keyboard back with its selection, never having been left, as without the menu bar, and the letters typed
+// replace the selection, open no menu and beep none.
 TEST_F(MenuKeys, ASwitchOfWindowsOrAClickBesideTheMenuBarGivesTheKeyboardBack)
 {
+    // The caption "Plant:".
     const auto label = [this]() -> QWidget* {
         const OverviewSpirPanel* panel = overview()->fraSpir;
         for (QLabel* caption : panel->findChildren<QLabel*>())
@@ -483,8 +484,13 @@ TEST_F(MenuKeys, ASwitchOfWindowsOrAClickBesideTheMenuBarGivesTheKeyboardBack)
                 ui::TextBox* description = panel->txtSpirDescription;
                 selectLast(description, 3);
                 ScriptedDialogs dialogs;
+                int left = 0;
+                const QMetaObject::Connection lost =
+                    QObject::connect(description, &ui::TextBox::LostFocus, [&] { ++left; });
                 hold.keys();
                 end.keys();
+                QObject::disconnect(lost);
+                EXPECT_EQ(left, 0);
                 EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
                 EXPECT_FALSE(main->menuBar()->hasFocus());
                 // Typing into the menu bar would open a menu and run its command.
