@@ -1,6 +1,7 @@
 // The keyboard user and the menu bar: a selection made with Shift and the arrows, then the Edit menu opened with
 // Alt+E and its item's letter; a menu key or Alt alone and Escape, then typing; Alt alone and a letter no menu has;
-// the keyboard taken elsewhere from the menu bar; every way of pasting.
+// the keyboard taken elsewhere from the menu bar; the menu bar's hold ended by a switch of windows or a click beside
+// it; every way of pasting.
 // Keys go to the main window as the keyboard sends them, to the control that has the focus or the open menu.
 #include "overview/OverviewEquipmentPanel.h"
 #include "overview/OverviewSpirPanel.h"
@@ -19,16 +20,21 @@
 #include "support/MainWindowClicks.h"
 #include "support/Queries.h"
 #include "support/ScriptedDialogs.h"
+#include "support/WindowSwitch.h"
 #include "windows/ProgramWindows.h"
 
 #include <QClipboard>
 #include <QImage>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 
 #include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace quorvel::test {
 namespace {
@@ -64,6 +70,25 @@ protected:
     {
         QTest::sendKeyEvent(QTest::Press, main->windowHandle(), Qt::Key_Alt, QString(), Qt::AltModifier);
         QTest::sendKeyEvent(QTest::Release, main->windowHandle(), Qt::Key_Alt, QString(), Qt::AltModifier);
+    }
+    // The ways the menu bar takes the keyboard and keeps it, after none.
+    std::vector<Steps> menuBarHolds() const
+    {
+        return {
+            {"no menu", [] {}},
+            {"Alt", [this] { altAlone(); }},
+            {"Alt+E, Escape",
+             [this] {
+                 key(Qt::Key_E, Qt::AltModifier);
+                 key(Qt::Key_Escape);
+             }},
+            {"Alt, E, Escape",
+             [this] {
+                 altAlone();
+                 type("e");
+                 key(Qt::Key_Escape);
+             }},
+        };
     }
     // A click into the box, then its last characters selected with Shift and the arrows.
     void selectLast(QWidget* box, int characters) const
@@ -193,22 +218,7 @@ TEST_F(MenuKeys, TheEditMenuAndTheNextKeysActOnTheSelection)
 // gone, and Tab back into it selects its whole text, which the letter typed replaces.
 TEST_F(MenuKeys, AClickElsewhereLeavesTheBoxTheMenuBarTookTheKeyboardFrom)
 {
-    const Steps cases[] = {
-        {"no menu", [] {}},
-        {"Alt", [&] { altAlone(); }},
-        {"Alt+E, Escape",
-         [&] {
-             key(Qt::Key_E, Qt::AltModifier);
-             key(Qt::Key_Escape);
-         }},
-        {"Alt, E, Escape",
-         [&] {
-             altAlone();
-             type("e");
-             key(Qt::Key_Escape);
-         }},
-    };
-    for (const auto& c : cases) {
+    for (const Steps& c : menuBarHolds()) {
         SCOPED_TRACE(c.what);
         OverviewSpirPanel* panel = spirPanel("Pumpen alt");
         ui::TextBox* description = panel->txtSpirDescription;
@@ -424,6 +434,79 @@ TEST_F(MenuKeys, AltAloneMarksTheMenuThatHasTheKeyboard)
     key(Qt::Key_Escape);
     key(Qt::Key_Escape);
     EXPECT_EQ(QApplication::focusWidget(), panel->txtSpirDescription);
+}
+
+// A switch to another program's window and back, or a click beside the menu bar (on a label, into the panel's empty
+// area), ends the menu bar's hold on the keyboard, after Alt alone as after a menu and Escape: the box it was taken from
+// has the keyboard back with its selection, never having been left, as without the menu bar, and the letters typed
+// replace the selection, open no menu and beep none.
+TEST_F(MenuKeys, ASwitchOfWindowsOrAClickBesideTheMenuBarGivesTheKeyboardBack)
+{
+    // The caption "Plant:".
+    const auto label = [this]() -> QWidget* {
+        const OverviewSpirPanel* panel = overview()->fraSpir;
+        for (QLabel* caption : panel->findChildren<QLabel*>())
+            if (caption->buddy() == panel->txtPlant)
+                return caption;
+        return nullptr;
+    };
+    // A point of the panel below its last button where no control lies.
+    const auto emptyArea = [this]() -> std::optional<QPoint> {
+        OverviewSpirPanel* panel = overview()->fraSpir;
+        const QPoint below = panel->cmdSpirHistory->mapTo(panel, panel->cmdSpirHistory->rect().bottomLeft());
+        for (int y = below.y() + 10; y < panel->height() - 10; y += 10) {
+            const QWidget* there = panel->childAt(panel->width() / 2, y);
+            if (!there || (there->focusPolicy() == Qt::NoFocus && !qobject_cast<const QLabel*>(there)))
+                return QPoint(panel->width() / 2, y);
+        }
+        return std::nullopt;
+    };
+    const Steps ends[] = {
+        {"a switch to another program's window and back", [&] { ASSERT_TRUE(SwitchToAnotherProgramAndBack(*main)); }},
+        {"a click on a label",
+         [&] {
+             QWidget* plant = label();
+             ASSERT_TRUE(plant);
+             ClickMiddle(plant);
+         }},
+        {"a click into the empty area",
+         [&] {
+             const std::optional<QPoint> at = emptyArea();
+             ASSERT_TRUE(at);
+             ClickAt(overview()->fraSpir, *at);
+         }},
+    };
+    for (const Steps& hold : menuBarHolds()) {
+        for (const Steps& end : ends) {
+            SCOPED_TRACE(std::string(hold.what) + ", " + end.what);
+            [&] {
+                OverviewSpirPanel* panel = spirPanel("Pumpen alt");
+                ui::TextBox* description = panel->txtSpirDescription;
+                selectLast(description, 3);
+                ScriptedDialogs dialogs;
+                int left = 0;
+                const QMetaObject::Connection lost =
+                    QObject::connect(description, &ui::TextBox::LostFocus, [&] { ++left; });
+                hold.keys();
+                end.keys();
+                QObject::disconnect(lost);
+                EXPECT_EQ(left, 0);
+                EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+                EXPECT_FALSE(main->menuBar()->hasFocus());
+                // Typing into the menu bar would open a menu and run its command.
+                ASSERT_EQ(QApplication::focusWidget(), description);
+                EXPECT_EQ(description->SelText().toStdString(), "alt");
+                type("Pumpe");
+                EXPECT_EQ(dialogs.beeps(), 0);
+                EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+                EXPECT_EQ(description->Text().toStdString(), "Pumpen Pumpe");
+            }();
+            if (main->menuBar()->hasFocus())
+                key(Qt::Key_Escape);
+            ClickMiddle(overview()->cmdOK);
+            EXPECT_EQ(stored("SELECT SPIRDescrip FROM SPIR WHERE SPIRID = 1").toStdString(), "Pumpen Pumpe");
+        }
+    }
 }
 
 } // namespace

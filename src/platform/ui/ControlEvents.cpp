@@ -128,16 +128,24 @@ bool openMenuOfAccessKey(const QWidget* receiver, const QKeySequence& key)
 
 // The control that the menu bar took the keyboard from (Alt, a menu's access key, Escape out of a menu) is set aside
 // as for a menu that pops up: a box keeps its selection, on which the Edit menu's commands and the next key act. When
-// the keyboard comes back to it, it never left; when the menu bar gives the keyboard to another control (a click, Tab),
-// the control set aside is left then, as that focus change would have left it: a box drops its selection, and its
+// the keyboard comes back to it, it never left; when the menu bar gives the keyboard to another control (Tab), the
+// control set aside is left then, as that focus change would have left it: a box drops its selection, and its
 // LostFocus runs before the control that takes the keyboard hears of it.
+//
+// The menu bar holds the keyboard only while its window is the active one and the user works in the menu bar: a
+// switch to another window, or a press anywhere in the window beside the menu bar, ends its hold and gives the
+// keyboard back to the control set aside, which has it when its window is active again, or before the press goes
+// on to where the pointer is, as without the menu bar (a click into another box then leaves the box).
 class MenuBarAside {
 public:
     // True when the focus event has been given in its place.
     bool focusOut(QWidget* widget, const QFocusEvent* event)
     {
-        if (qobject_cast<QMenuBar*>(widget)) {
-            if (m_control && isControlFocusChange(event) && QApplication::focusWidget() != m_control) {
+        if (auto* bar = qobject_cast<QMenuBar*>(widget)) {
+            // The window is no longer active: its focus is kept for its activation.
+            if (event->reason() == Qt::ActiveWindowFocusReason && !bar->isActiveWindow())
+                giveBack(bar, Qt::ActiveWindowFocusReason);
+            else if (m_control && isControlFocusChange(event) && QApplication::focusWidget() != m_control) {
                 QFocusEvent leaving(QEvent::FocusOut, event->reason());
                 QCoreApplication::sendEvent(std::exchange(m_control, nullptr), &leaving);
             }
@@ -170,7 +178,27 @@ public:
         return m_control && qobject_cast<QMenuBar*>(focus) ? m_control.data() : focus;
     }
 
+    // A press into the window, at a point of it, before the control under the pointer hears of it.
+    void pressed(const QWindow* window, const QPointF& at)
+    {
+        auto* bar = qobject_cast<QMenuBar*>(QApplication::focusWidget());
+        if (!bar || QApplication::activePopupWidget() || bar->window()->windowHandle() != window ||
+            bar->rect().contains(bar->mapFrom(bar->window(), at.toPoint())))
+            return;
+        giveBack(bar, Qt::MenuBarFocusReason);
+    }
+
 private:
+    // The menu bar lets the keyboard go (its focus out ends its keyboard mode), back to the control set aside where
+    // that control can take it.
+    void giveBack(QMenuBar* bar, Qt::FocusReason reason) const
+    {
+        if (m_control && m_control->isVisible() && m_control->isEnabled() && m_control->window() == bar->window())
+            m_control->setFocus(reason);
+        else
+            bar->clearFocus();
+    }
+
     QPointer<QWidget> m_control;
 };
 
@@ -302,6 +330,7 @@ private:
     {
         m_pending.removeIf([window](const Press& p) { return !p.window || p.window == window; });
         if (mouse.type() != QEvent::MouseButtonRelease) {
+            m_aside.pressed(window, mouse.position());
             m_pending.append({window, mouse.button(), mouse.position(), mouse.globalPosition(), mouse.modifiers(),
                               m_aside.keyboardControl()});
             return;

@@ -88,8 +88,11 @@ bool isLeaving(const QWidget* control, const QFocusEvent* event);
 // the keyboard from is set aside as for a menu that pops up: a box keeps its selection while the menu is open and
 // when the keyboard comes back, so that Edit > Cut, Copy, Paste and Delete and the next key typed act on it; the
 // keyboard coming back is no focus change of the control's. When the menu bar gives the keyboard to another control
-// instead (a click, Tab), the control set aside is left then, as that focus change would have left it: a box drops
-// its selection, its LostFocus runs, and a click that moved the keyboard goes on as a click that leaves it.
+// instead (Tab), the control set aside is left then, as that focus change would have left it: a box drops its
+// selection and its LostFocus runs. The menu bar's hold ends with a switch to another window, and with a press
+// anywhere in the window beside the menu bar: the keyboard is back in the control set aside, as no focus change of
+// its own, when the window is active again, or before the press goes on, which then moves the keyboard (a click into
+// another box leaves the box) or leaves it there (a click on a label or into an empty area) as without the menu bar.
 void finishClicksOverLeavingBoxes();
 
 // Gives the focus to a control that takes it in its own press handler (a grid makes the cell pressed
