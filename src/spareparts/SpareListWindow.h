@@ -128,7 +128,8 @@ protected:
     static mdiSparePart* editorAlreadyOpen();
     // The Edit commands: fills the editor with the selected row's part, its supplier record and their
     // ids (the supplier record only when the part exists, with partOnly), clears its changed flag and
-    // remembers the row for the activation that the editor's return brings. An id "0" closes the editor after missingMessage.
+    // remembers the row for the activation that the editor's return brings. An id "0" closes the editor after
+    // missingMessage.
     void editSelected(mdiSparePart* editor, const SelectedIds& ids, const QString& missingMessage, bool partOnly);
     // Deletes the selected row's supplier record (and its part when it was the last) after the question
     // that names the supplier of the row's column supplierColumn (trimmed with trimSupplier), and removes

@@ -15,6 +15,8 @@
 #include "support/ScriptedDialogs.h"
 #include "windows/ProgramWindows.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QStyle>
 #include <QTest>
@@ -111,6 +113,7 @@ protected:
     // same comes when a message box closes on a desktop.
     void switchToAnotherWindowAndBack() const
     {
+        QMdiSubWindow* const front = main->mdiArea()->activeSubWindow();
         QWidget other;
         other.show();
         other.activateWindow();
@@ -122,6 +125,8 @@ protected:
         QEvent activate(QEvent::ApplicationActivate);
         QCoreApplication::sendEvent(qApp, &activate);
         QApplication::processEvents();
+        // The window the user left is in front again.
+        EXPECT_EQ(main->mdiArea()->activeSubWindow(), front);
     }
     // Add, the new part's fields typed, OK.
     void addNewPart(const char* partNumber) const
@@ -317,7 +322,7 @@ TEST_F(SpareListSelection, AfterARefillTheRowCommandsWaitForTheUsersChoice)
 }
 
 // Edit on a row and OK: the list comes back with the edited row chosen, also where the save moved it in the order,
-// and the commands act on it. After that only the user chooses: a row clicked stays chosen over a switch of
+// with its commands enabled. After that only the user chooses: a row clicked stays chosen over a switch of
 // windows, and Copy with OK, or Add with OK, fill the list again with no row chosen, so "Add to equip" adds nothing.
 TEST_F(SpareListSelection, TheEditedRowIsChosenAgainOnlyWhenItsEditorReturns)
 {
@@ -337,7 +342,8 @@ TEST_F(SpareListSelection, TheEditedRowIsChosenAgainOnlyWhenItsEditorReturns)
 
     const int lines = count("SELECT COUNT(*) FROM SPARESPIREQUIP");
     clickRow(QStringLiteral("G-3"));
-    saveInEditor(list->cmdCopy, {{"txtSPEquipManuPartNo", QStringLiteral("K-7")}, {"txtSPUnitPrice", QStringLiteral("5")}});
+    saveInEditor(list->cmdCopy,
+                 {{"txtSPEquipManuPartNo", QStringLiteral("K-7")}, {"txtSPUnitPrice", QStringLiteral("5")}});
     ASSERT_EQ(list->SpareListView->Count(), 4);
     expectNoRowChosen("Copy, OK");
     switchToAnotherWindowAndBack();
@@ -372,8 +378,13 @@ TEST_F(SpareListSelection, ActivationShowsAtMostOneMessage)
     } cases[] = {
         {"Edit, OK, a Find of one row", "", "G-3", {}, "C-1", {}, 1},
         {"Edit, OK, a Find of none", "", "G-3", {}, "X", {noneFound}, 0},
-        {"the edited row no longer listed", "Gasket", "G-3", QStringLiteral("Washer"), nullptr,
-         {QStringLiteral("Error 35600 Form_Activate(): Index out of bounds")}, 0},
+        {"the edited row no longer listed",
+         "Gasket",
+         "G-3",
+         QStringLiteral("Washer"),
+         nullptr,
+         {QStringLiteral("Error 35600 Form_Activate(): Index out of bounds")},
+         0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
