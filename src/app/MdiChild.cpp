@@ -40,7 +40,12 @@ public:
                 const QList<QMdiSubWindow*> history = area->subWindowList(QMdiArea::ActivationHistoryOrder);
                 for (auto it = history.crbegin(); it != history.crend(); ++it) {
                     if (*it != frame && (*it)->isVisible()) {
-                        area->setActiveSubWindow(*it);
+                        // A window in its normal state comes with the keyboard in one of its controls: without
+                        // one, the program's next activation would give the front to the first window's control.
+                        if ((*it)->isMinimized())
+                            area->setActiveSubWindow(*it);
+                        else
+                            ui::activateForm((*it)->widget());
                         break;
                     }
                 }

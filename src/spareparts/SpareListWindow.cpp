@@ -7,9 +7,11 @@
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Recordset.h"
+#include "platform/runtime/Error.h"
 #include "platform/ui/ButtonRoles.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/DoEvents.h"
 #include "platform/ui/FormsRegistry.h"
 #include "platform/ui/ImageList.h"
 #include "platform/ui/ListView.h"
@@ -22,12 +24,14 @@
 #include "spareparts/mdiSparePart.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace quorvel {
 
@@ -235,16 +239,39 @@ void SpareListWindow::showEvent(QShowEvent* event)
 
 void SpareListWindow::Form_Activate()
 {
+    // Only the activation that the editor's return brings chooses the edited row, and only once: a message
+    // shown here takes the front and gives it back, and that activation, as a later refill or switch of
+    // windows, finds nothing to do.
+    if (Mode != QStringLiteral("EditManage") || !std::exchange(m_editorReturning, false))
+        return;
     report("Form_Activate", [&] {
-        if (Mode != QStringLiteral("EditManage"))
-            return;
         SpareListView->setSortKey(SortColumn);
         SpareListView->setSorted(true);
-        ui::ListItem item = SpareListView->Item(EditIndex);
+        // The edited row by its key: its place may have changed with what was saved.
+        ui::ListItem item = SpareListView->FindKey(m_editedKey);
+        if (!item) {
+            // Not listed any more: no other row is chosen in its stead; a list now shorter than the row's
+            // place fails to select it, as it always did.
+            if (EditIndex > SpareListView->Count())
+                throw runtime::Error(runtime::Error::IndexOutOfBounds);
+            return;
+        }
         SpareListView->setSelectedItem(item);
         item.setSelected(true);
         item.EnsureVisible();
     });
+}
+
+bool SpareListWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Close && watched == m_editEditor.data()) {
+        // The editor goes: the activation it brings to this window, if any, comes before the events now
+        // pending have run; after them no activation chooses the edited row.
+        m_editEditor = nullptr;
+        m_editorReturning = true;
+        ui::RunLater(this, [this] { m_editorReturning = false; });
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void SpareListWindow::cmdCancel_Click()
@@ -303,7 +330,12 @@ void SpareListWindow::editSelected(mdiSparePart* editor, const SelectedIds& ids,
     ClearDirtyFlag(editor);
     SpareListView->setEnabled(false);
     Mode = QStringLiteral("EditManage");
-    EditIndex = SpareListView->SelectedItem().Index();
+    const ui::ListItem edited = SpareListView->SelectedItem();
+    EditIndex = edited.Index();
+    m_editedKey = edited.Key();
+    m_editorReturning = false;
+    m_editEditor = editor;
+    editor->installEventFilter(this);
 }
 
 bool SpareListWindow::deleteSelected(int supplierColumn, bool trimSupplier,

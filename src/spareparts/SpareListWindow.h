@@ -2,6 +2,7 @@
 
 #include "spareparts/SparePartStore.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 
@@ -33,9 +34,9 @@ public:
 
     // The equipment to which the selected part is added.
     QString parentpart;
-    // "EditManage" after an Edit: activation restores sort and selection.
+    // "EditManage" after an Edit: the activation that the editor's return brings restores sort and selection.
     QString Mode;
-    // The row (from 1) that activation selects again.
+    // The place (from 1) of the edited row when the Edit began.
     int EditIndex = 0;
     // The column (from 0) that activation sorts on again.
     int SortColumn = 0;
@@ -92,6 +93,7 @@ public:
 protected:
     SpareListWindow(SpareListKind kind, QWidget* parent);
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     // Builds the find frame, the list frame and the buttons; the article-number field is the window's.
     struct FindCaptions {
@@ -126,7 +128,8 @@ protected:
     static mdiSparePart* editorAlreadyOpen();
     // The Edit commands: fills the editor with the selected row's part, its supplier record and their
     // ids (the supplier record only when the part exists, with partOnly), clears its changed flag and
-    // remembers the row for the next activation. An id "0" closes the editor after missingMessage.
+    // remembers the row for the activation that the editor's return brings. An id "0" closes the editor after
+    // missingMessage.
     void editSelected(mdiSparePart* editor, const SelectedIds& ids, const QString& missingMessage, bool partOnly);
     // Deletes the selected row's supplier record (and its part when it was the last) after the question
     // that names the supplier of the row's column supplierColumn (trimmed with trimSupplier), and removes
@@ -145,6 +148,11 @@ private:
     SpareListKind m_kind;
     ui::TextBox* m_articleNumber = nullptr; // the window's own article-number box
     bool m_activationHooked = false;
+    // The editor of the last Edit and its row's key. The row is chosen again once: by the activation that the
+    // editor's closing brings, never by a later one.
+    QPointer<mdiSparePart> m_editEditor;
+    QString m_editedKey;
+    bool m_editorReturning = false;
 };
 
 } // namespace quorvel

@@ -72,12 +72,11 @@ TEST_F(ListCommands, EditAndCopyOpenTheEditorOnTheSelectedRow)
     EXPECT_EQ(list->Mode, QStringLiteral("EditManage"));
     EXPECT_EQ(list->EditIndex, 1);
 
-    // Cancel searches again; activation selects the edited row.
+    // Cancel searches again. (The edited row is chosen again by the activation its return brings in the main
+    // window: tests/windows.)
     editor->cmdCancel_Click();
     QApplication::processEvents();
     EXPECT_TRUE(list->SpareListView->isEnabled());
-    list->Form_Activate();
-    EXPECT_EQ(list->SpareListView->SelectedItem().Index(), 1);
 
     select(list, 2);
     list->cmdCopy_Click();

@@ -10,10 +10,13 @@
 #include "spareparts/mdiSpareList.h"
 #include "spareparts/mdiSparePart.h"
 #include "support/MainWindowClicks.h"
+#include "support/ModalBoxes.h"
 #include "support/Queries.h"
 #include "support/ScriptedDialogs.h"
 #include "windows/ProgramWindows.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QStyle>
 #include <QTest>
@@ -95,6 +98,82 @@ protected:
     static int count(const char* sql)
     {
         return cdata().dbCurrent->openRecordset(QString::fromUtf8(sql)).field(0).toInt();
+    }
+    // A click into a box, Ctrl+A and the text typed over what it held.
+    void retype(QWidget* box, const QString& text) const
+    {
+        click(box);
+        ASSERT_EQ(QApplication::focusWidget(), box);
+        QTest::keyClick(main->windowHandle(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, text);
+    }
+    // Another program's window takes the front, then the program's main window again. The window system tells the
+    // program that it is no longer the active application and then that it is again, which the offscreen platform,
+    // where every window is the program's own, does not: the test says it as the window system's events do. The
+    // same comes when a message box closes on a desktop.
+    void switchToAnotherWindowAndBack() const
+    {
+        QMdiSubWindow* const front = main->mdiArea()->activeSubWindow();
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+        QEvent deactivate(QEvent::ApplicationDeactivate);
+        QCoreApplication::sendEvent(qApp, &deactivate);
+        main->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+        QEvent activate(QEvent::ApplicationActivate);
+        QCoreApplication::sendEvent(qApp, &activate);
+        QApplication::processEvents();
+        // The window the user left is in front again.
+        EXPECT_EQ(main->mdiArea()->activeSubWindow(), front);
+    }
+    // Add, the new part's fields typed, OK.
+    void addNewPart(const char* partNumber) const
+    {
+        click(list->cmdNew);
+        mdiSparePart* editor = LoadedSparePartEditor();
+        ASSERT_TRUE(editor);
+        const std::pair<QWidget*, const char*> typed[] = {{editor->txtSPEquipManuPartNo, partNumber},
+                                                          {editor->txtSPDescription, "Nut"},
+                                                          {editor->txtSPUnitPrice, "4"},
+                                                          {editor->txtSPDeliveryTime, "2"}};
+        for (const auto& [box, text] : typed) {
+            click(box);
+            QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(text));
+        }
+        click(editor->cmdOK);
+        QApplication::processEvents();
+        ASSERT_FALSE(LoadedSparePartEditor());
+    }
+    // Edit (or Copy) on the chosen row, its part number and the other fields typed over, OK.
+    void saveInEditor(QPushButton* command, const std::vector<std::pair<const char*, QString>>& typed) const
+    {
+        click(command);
+        mdiSparePart* editor = LoadedSparePartEditor();
+        ASSERT_TRUE(editor);
+        for (const auto& [name, text] : typed)
+            retype(editor->findChild<QWidget*>(QString::fromLatin1(name)), text);
+        click(editor->cmdOK);
+        QApplication::processEvents();
+        ASSERT_FALSE(LoadedSparePartEditor());
+    }
+    // The row commands all disabled and no row chosen.
+    void expectNoRowChosen(const char* after) const
+    {
+        SCOPED_TRACE(after);
+        EXPECT_EQ(selectedPart(), QString());
+        for (QPushButton* button : {list->cmdEdit, list->cmdCopy, list->cmdDelete, list->cmdOK})
+            EXPECT_FALSE(button->isEnabled()) << button->objectName().toStdString();
+    }
+    // What the editor's check asks of the catalogue records: a delivery time and a unit; the new records take
+    // numbers past those stored.
+    static void editableRecords()
+    {
+        run("UPDATE SpareSuppl SET SupplDelivTime = 2 WHERE SupplSpirID = 0");
+        run("UPDATE SparePart SET Measure = 'SET'");
+        run("UPDATE DEFAULTS SET UnitOfMeasure = 'SET'");
+        run("UPDATE Rec_Config_ID SET SparePartID = 100, SupplId = 100");
     }
 
     SpareListWindow* list = nullptr;
@@ -183,24 +262,9 @@ TEST_F(SpareListSelection, TheRowCommandsActOnTheRowChosen)
 TEST_F(SpareListSelection, AfterARefillTheRowCommandsWaitForTheUsersChoice)
 {
     QWindow* keys = main->windowHandle();
-    // The editor fills in the unit of the default values; the new records take numbers past those stored.
-    run("UPDATE DEFAULTS SET UnitOfMeasure = 'SET'");
-    run("UPDATE Rec_Config_ID SET SparePartID = 100, SupplId = 100");
+    editableRecords();
     const auto addNewPart = [&] {
-        click(list->cmdNew);
-        mdiSparePart* editor = LoadedSparePartEditor();
-        ASSERT_TRUE(editor);
-        const std::pair<QWidget*, const char*> typed[] = {{editor->txtSPEquipManuPartNo, "N-9"},
-                                                          {editor->txtSPDescription, "Nut"},
-                                                          {editor->txtSPUnitPrice, "4"},
-                                                          {editor->txtSPDeliveryTime, "2"}};
-        for (const auto& [box, text] : typed) {
-            click(box);
-            QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(text));
-        }
-        click(editor->cmdOK);
-        QApplication::processEvents();
-        ASSERT_FALSE(LoadedSparePartEditor());
+        this->addNewPart("N-9");
         ASSERT_EQ(list->SpareListView->Count(), 4);
     };
     const struct {
@@ -214,12 +278,7 @@ TEST_F(SpareListSelection, AfterARefillTheRowCommandsWaitForTheUsersChoice)
         ASSERT_TRUE(list->cmdDelete->isEnabled());
         refill.refill();
         QPushButton* const rowCommands[] = {list->cmdEdit, list->cmdCopy, list->cmdDelete, list->cmdOK};
-        const auto noRowChosen = [&](const char* after) {
-            SCOPED_TRACE(after);
-            EXPECT_EQ(selectedPart(), QString());
-            for (QPushButton* button : rowCommands)
-                EXPECT_FALSE(button->isEnabled()) << button->objectName().toStdString();
-        };
+        const auto noRowChosen = [&](const char* after) { expectNoRowChosen(after); };
         noRowChosen("the refill");
         clickEmptyArea();
         ASSERT_EQ(QApplication::focusWidget(), list->SpareListView);
@@ -229,14 +288,7 @@ TEST_F(SpareListSelection, AfterARefillTheRowCommandsWaitForTheUsersChoice)
         QTest::keyClick(keys, Qt::Key_Escape);
         ASSERT_EQ(QApplication::focusWidget(), list->SpareListView);
         noRowChosen("Alt alone, Escape");
-        {
-            QWidget other;
-            other.show();
-            QApplication::setActiveWindow(&other);
-            ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
-            QApplication::setActiveWindow(main.get());
-            ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
-        }
+        switchToAnotherWindowAndBack();
         ASSERT_EQ(QApplication::focusWidget(), list->SpareListView);
         noRowChosen("another program's window and back");
         ClickMenuItem(*main, QStringLiteral("mnuWindow"), QStringLiteral("mnuTileHorizontally"));
@@ -264,6 +316,102 @@ TEST_F(SpareListSelection, AfterARefillTheRowCommandsWaitForTheUsersChoice)
         ASSERT_TRUE(LoadedSparePartEditor());
         EXPECT_EQ(LoadedSparePartEditor()->txtSparePartID->Text(), QStringLiteral("2"));
         DiscardSparePartEditor(LoadedSparePartEditor());
+        ui::UnloadForm(list);
+        QApplication::processEvents();
+    }
+}
+
+// Edit on a row and OK: the list comes back with the edited row chosen, also where the save moved it in the order,
+// with its commands enabled. After that only the user chooses: a row clicked stays chosen over a switch of
+// windows, and Copy with OK, or Add with OK, fill the list again with no row chosen, so "Add to equip" adds nothing.
+TEST_F(SpareListSelection, TheEditedRowIsChosenAgainOnlyWhenItsEditorReturns)
+{
+    editableRecords();
+    run("UPDATE SparePart SET Manufact = NULL, ManufactOrderNo = NULL WHERE SparePartID = 3");
+    findAll();
+    clickRow(QStringLiteral("C-1"));
+    saveInEditor(list->cmdEdit, {{"txtSPEquipManuPartNo", QStringLiteral("Z-1")}});
+    ASSERT_EQ(list->SpareListView->Item(3).Text(), QStringLiteral("Z-1"));
+    EXPECT_EQ(selectedPart(), QStringLiteral("Z-1"));
+    for (QPushButton* button : {list->cmdEdit, list->cmdCopy, list->cmdDelete, list->cmdOK})
+        EXPECT_TRUE(button->isEnabled()) << button->objectName().toStdString();
+
+    clickRow(QStringLiteral("G-3"));
+    switchToAnotherWindowAndBack();
+    EXPECT_EQ(selectedPart(), QStringLiteral("G-3"));
+
+    const int lines = count("SELECT COUNT(*) FROM SPARESPIREQUIP");
+    clickRow(QStringLiteral("G-3"));
+    saveInEditor(list->cmdCopy,
+                 {{"txtSPEquipManuPartNo", QStringLiteral("K-7")}, {"txtSPUnitPrice", QStringLiteral("5")}});
+    ASSERT_EQ(list->SpareListView->Count(), 4);
+    expectNoRowChosen("Copy, OK");
+    switchToAnotherWindowAndBack();
+    expectNoRowChosen("Copy, OK, another program's window and back");
+    click(list->cmdOK);
+    EXPECT_FALSE(qobject_cast<mdiSpareList*>(list)->fraOtherInfo->isVisibleTo(list));
+
+    addNewPart("N-9");
+    ASSERT_EQ(list->SpareListView->Count(), 5);
+    expectNoRowChosen("Add, OK");
+    switchToAnotherWindowAndBack();
+    expectNoRowChosen("Add, OK, another program's window and back");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM SPARESPIREQUIP"), lines);
+}
+
+// Activation shows at most one message for what the user did, answered once, with the real boxes whose answer
+// gives the program's window the front again: none after an Edit's OK and a Find that lists fewer rows, then a
+// switch of windows; one, once, when the edited row is no longer listed when its editor returns. The list stays
+// as refilled.
+TEST_F(SpareListSelection, ActivationShowsAtMostOneMessage)
+{
+    editableRecords();
+    const QString noneFound = QStringLiteral("No spare parts found");
+    const struct {
+        const char* name;
+        const char* description; // searched for with the part number's "*"
+        const char* edited;
+        QString typedDescription;
+        const char* partNumberFound; // then searched for alone; nullptr: no Find
+        QStringList boxes;
+        int rows;
+    } cases[] = {
+        {"Edit, OK, a Find of one row", "", "G-3", {}, "C-1", {}, 1},
+        {"Edit, OK, a Find of none", "", "G-3", {}, "X", {noneFound}, 0},
+        {"the edited row no longer listed",
+         "Gasket",
+         "G-3",
+         QStringLiteral("Washer"),
+         nullptr,
+         {QStringLiteral("Error 35600 Form_Activate(): Index out of bounds")},
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        findAll();
+        if (*c.description) {
+            retype(list->txtDescription, QString::fromLatin1(c.description));
+            click(list->cmdFind);
+        }
+        clickRow(QString::fromLatin1(c.edited));
+        ModalBoxes boxes;
+        for (const QString& box : c.boxes)
+            boxes.expect(box, ui::vbOK);
+        std::vector<std::pair<const char*, QString>> typed;
+        if (!c.typedDescription.isEmpty())
+            typed.emplace_back("txtSPDescription", c.typedDescription);
+        saveInEditor(list->cmdEdit, typed);
+        if (c.partNumberFound) {
+            EXPECT_EQ(selectedPart(), QString::fromLatin1(c.edited));
+            retype(list->txtPartnumber, QString::fromLatin1(c.partNumberFound));
+            click(list->cmdFind);
+        }
+        EXPECT_TRUE(boxes.allAnswered());
+        switchToAnotherWindowAndBack();
+        QTest::qWait(100);
+        EXPECT_EQ(boxes.shown(), c.boxes);
+        EXPECT_EQ(list->SpareListView->Count(), c.rows);
+        expectNoRowChosen("the switches of windows");
         ui::UnloadForm(list);
         QApplication::processEvents();
     }
