@@ -14,11 +14,14 @@ FileKind fileKindOf(const QByteArray& header);
 
 // What a reading of a Jet file read: the file's stamp, taken before the reading and found the same after
 // it; whether that stamp vouches for the file (taken once the step of the file's times was over, so that
-// any later write changes it: sys::FileStamp); whether the file is a Jet 3 file.
+// any later write changes it: sys::FileStamp); whether the file is a Jet 3 file; the digest of the bytes
+// read (sys::ContentDigest, taken within the reading), by which a file is known to be the one read
+// whatever was done to its stamp since.
 struct JetReading {
     sys::FileStamp stamp;
     bool vouched = false;
     bool jet3 = false;
+    QByteArray digest;
 };
 
 // What a reading does where the file's times are too recent for its stamp to vouch for it: notes it (the
