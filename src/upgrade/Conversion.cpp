@@ -172,6 +172,19 @@ public:
     OldFileAside(const OldFileAside&) = delete;
     OldFileAside& operator=(const OldFileAside&) = delete;
 
+    // A conversion stopped (killed) while the old file had both names left it under both: the second
+    // name goes, the file staying under its own. For a caller that holds the file alone, so that no
+    // conversion is live.
+    static void dropKilledAside(const QString& target)
+    {
+        const sys::Folder folder = sys::Folder::holding(target);
+        const QString old = QFileInfo(ConversionOldFile(target)).fileName();
+        struct stat named;
+        struct stat aside;
+        if (folder.stat(QFileInfo(target).fileName(), named) && folder.stat(old, aside) && sys::SameFile(named, aside))
+            folder.remove(old, &aside);
+    }
+
     // Refused (3045) where the file aside no longer holds the bytes whose digest is `read`: another program
     // wrote it, or put another file at its name, since it was read.
     void requireRead(const QByteArray& read) const
@@ -502,7 +515,6 @@ int ConvertInPlace(const QString& path, const std::function<bool(const QString&,
         [&] {
             if (!QFileInfo::exists(path))
                 throw runtime::Error(kOriginalMissing, QStringLiteral("Original databasefile not found"));
-            sys::RequireReplaceable(target);
             bool bySession = false;
             std::unique_ptr<sys::FileLock> alone = TakeFileAlone(target, bySession);
             // A conversion that ends before the converted file is in place lets go of the file before
@@ -516,6 +528,8 @@ int ConvertInPlace(const QString& path, const std::function<bool(const QString&,
                     IgnoreErrors(lcUpgrade(), [&] { app.dbCurrent->shareAgain(); });
                 alone.reset();
             });
+            OldFileAside::dropKilledAside(target);
+            sys::RequireReplaceable(target);
             // The converted file takes the old one's place through the safe write, which refuses what lies
             // at its names before anything is written, and gives the old file back before the file is let go.
             // Declared before the safe write, so that a conversion that fails gives the target its old

@@ -116,6 +116,21 @@ TEST_F(ConversionFiles, AFileWithAnotherHardLinkIsRefused)
     EXPECT_TRUE(cdata().dbCurrent->isOpen());
 }
 
+// A conversion stopped while the old file had its second name "_old" as well (killed before the converted
+// file took the database's name) left the database's file under both: the next conversion drops that
+// second name and converts, keeping the old file aside as ever.
+TEST_F(ConversionFiles, TheSecondNameAKilledConversionLeftIsDropped)
+{
+    const QString path = openOldDatabase(QStringLiteral("Spir.mdb"));
+    const QString old = path + QStringLiteral("_old");
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(old).constData()), 0);
+    const QByteArray bytes = FileBytes(path);
+    EXPECT_EQ(ConvertInPlace(path, KeepTheTemplate), 2);
+    EXPECT_EQ(FileBytes(old), bytes);
+    EXPECT_EQ(StatOf(old).st_nlink, 1u);
+    EXPECT_EQ(FileBytes(path), FileBytes(installation.filePath(QStringLiteral("Quorvel_S.MDB"))));
+}
+
 // Another member puts something at a name that the conversion makes or uses beside the database (its log,
 // its work file and the safe write's, the old file's copy, the kept file of the safe write): the
 // conversion is aborted with a message that names it, or goes on where it needs no file there; the
