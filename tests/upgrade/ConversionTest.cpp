@@ -444,8 +444,9 @@ TEST_F(ConversionTest, ALegacyFileRewrittenInPlaceWithItsTimeSetBackIsReadAgain)
 }
 
 // A legacy file of the program's tables, "Company 2" in one row, open in the session; `written` gets the
-// bytes of the same file where that row says "Written 2", which are of the same size.
-QString OpenLegacyFile(const QString& old, const QString& folder, QByteArray& written)
+// bytes of the same file where that row says "Written 2", which are of the same size. `vouched`: opened
+// once the step of its times is over, so that the conversion takes what the open read.
+QString OpenLegacyFile(const QString& old, const QString& folder, QByteArray& written, bool vouched = false)
 {
     const QString jet = folder + "/Spir.mdb";
     db::Database::open(old)->execute("UPDATE COMPANY SET Name = 'Written 2' WHERE COMPANYID = 2");
@@ -454,7 +455,10 @@ QString OpenLegacyFile(const QString& old, const QString& folder, QByteArray& wr
     db::Database::open(old)->execute("UPDATE COMPANY SET Name = 'Company 2' WHERE COMPANYID = 2");
     WriteJetFile(old, jet);
     EXPECT_EQ(FileBytes(jet).size(), written.size());
+    for (const auto read = sys::FileStamp::at(jet); vouched && sys::FileClockNow() <= read->doubtfulUntil();)
+        QThread::msleep(1);
     cdata().dbCurrent = db::Database::open(jet);
+    EXPECT_EQ(cdata().dbCurrent->legacyFileUnchanged(), vouched);
     return jet;
 }
 
@@ -487,32 +491,39 @@ void WriteOldFile(const QString& path, const QByteArray& bytes, Write way)
 
 // Another program writes the old file after the conversion read it, while the rows go into the converted
 // file: the conversion is refused, and the file at the database's name is the one written, open again.
+// The rows come from what the open read, or from the file read again by the conversion.
 TEST_F(ConversionTest, AnOldFileWrittenWhileItIsConvertedIsRefused)
 {
     const QString old = oldDatabase();
-    for (const Write way : {Write::InPlace, Write::InPlaceTimeSetBack, Write::RenamedIn}) {
-        SCOPED_TRACE(int(way));
-        QByteArray written;
-        const QString jet = OpenLegacyFile(old, installation.folder(), written);
-        dialogs.expectMsgBox("Error 3045 : " + db::errorText(db::err::CannotUseFile, jet) +
-                                 " It was written while it was converted: another program is writing it. Nothing "
-                                 "was converted; try again once that program is done with it.\r\nConversion aborted",
-                             ui::vbCritical, ui::vbOK);
-        EXPECT_EQ(ConvertInPlace(jet,
-                                 [&](const QString& temporary, QString& failure, QByteArray& read) {
-                                     const bool converted = ConvertDatabase(temporary, &failure, &read);
-                                     WriteOldFile(jet, written, way);
-                                     return converted;
-                                 }),
-                  0);
-        dialogs.verify();
-        EXPECT_EQ(FileBytes(jet), written);
-        EXPECT_FALSE(QFile::exists(jet + "_old"));
-        EXPECT_FALSE(QFile::exists(ConversionWorkFile(jet)));
-        ASSERT_TRUE(cdata().dbCurrent && cdata().dbCurrent->isLegacy());
-        EXPECT_EQ(Rows(*cdata().dbCurrent, "SELECT Name FROM COMPANY WHERE COMPANYID = 2"), QStringList{"Written 2"});
-        ResetSession();
-    }
+    for (const bool vouched : {false, true})
+        for (const Write way : {Write::InPlace, Write::InPlaceTimeSetBack, Write::RenamedIn}) {
+            SCOPED_TRACE(QStringLiteral("way %1, %2")
+                             .arg(int(way))
+                             .arg(vouched ? "open's reading" : "read again")
+                             .toStdString());
+            QByteArray written;
+            const QString jet = OpenLegacyFile(old, installation.folder(), written, vouched);
+            dialogs.expectMsgBox("Error 3045 : " + db::errorText(db::err::CannotUseFile, jet) +
+                                     " It was written while it was converted: another program is writing it. "
+                                     "Nothing was converted; try again once that program is done with it.\r\n"
+                                     "Conversion aborted",
+                                 ui::vbCritical, ui::vbOK);
+            EXPECT_EQ(ConvertInPlace(jet,
+                                     [&](const QString& temporary, QString& failure, QByteArray& read) {
+                                         const bool converted = ConvertDatabase(temporary, &failure, &read);
+                                         WriteOldFile(jet, written, way);
+                                         return converted;
+                                     }),
+                      0);
+            dialogs.verify();
+            EXPECT_EQ(FileBytes(jet), written);
+            EXPECT_FALSE(QFile::exists(jet + "_old"));
+            EXPECT_FALSE(QFile::exists(ConversionWorkFile(jet)));
+            ASSERT_TRUE(cdata().dbCurrent && cdata().dbCurrent->isLegacy());
+            EXPECT_EQ(Rows(*cdata().dbCurrent, "SELECT Name FROM COMPANY WHERE COMPANYID = 2"),
+                      QStringList{"Written 2"});
+            ResetSession();
+        }
 }
 
 // Another program writes the old file once it is set aside, before the converted file takes its name:

@@ -625,10 +625,11 @@ bool File::decodeJet4Text(const QByteArray& bytes, QString& text)
 // Each column of a table has a place of its own in the table's rows: a null flag among those a row may
 // have, a variable-length value, or bytes of the rows' fixed-length part that no other column uses; and a
 // column of a type of one length is a fixed-length column of that length (Yes/No, in its flag alone, of
-// none, or of the byte some writers give it). A definition that gives two columns one place, a column a place its rows do not have, or a type
-// its own length and kind deny (a damaged type byte) contradicts itself: its values would be read as
-// another column's, as Null in every row, or as another type. Whether a row has a column's variable-length
-// place is for the row to show (value()): a table's count of them may fall behind its rows.
+// none, or of the byte some writers give it). A definition that gives two columns one place, a column a
+// place its rows do not have, or a type its own length and kind deny (a damaged type byte) contradicts
+// itself: its values would be read as another column's, as Null in every row, or as another type. Whether
+// a row has a column's variable-length place is for the row to show (value()): a table's count of them
+// may fall behind its rows.
 void File::checkPlaces(const Definition& definition, const std::vector<Column>& columns) const
 {
     std::set<int> flags, variable;
@@ -659,9 +660,9 @@ void File::forEachRow(const Table& table, const std::function<void(const QVarian
     const Definition d = definition(table.definitionPage);
     checkPlaces(d, table.columns);
     // Rows keep variable-length values where the table counts them or a column has one.
-    const bool variable = d.variableColumns > 0 || std::any_of(table.columns.begin(), table.columns.end(), [](const Column& c) {
-                              return !c.fixed && c.type != Boolean;
-                          });
+    const bool variable = d.variableColumns > 0 ||
+                          std::any_of(table.columns.begin(), table.columns.end(),
+                                      [](const Column& c) { return !c.fixed && c.type != Boolean; });
     quint64 count = 0;
     QVariantList values;
     for (const quint32 number : usageMap(d)) {

@@ -303,9 +303,10 @@ JetReading readJetFile(const QString& path, sqlite3* target, DoubtfulTimes doubt
         return *stamp;
     };
     const auto changedEachTime = [&] {
-        return Error(err::CannotUseFile, errorText(err::CannotUseFile, path) +
-                                             QStringLiteral(" It changed each time it was read: another program is "
-                                                            "writing it. Try again once that program is done with it."));
+        return Error(err::CannotUseFile,
+                     errorText(err::CannotUseFile, path) +
+                         QStringLiteral(" It changed each time it was read: another program is writing it. Try again "
+                                        "once that program is done with it."));
     };
     const auto rollBack = [&] { sqlite3_exec(target, "ROLLBACK", nullptr, nullptr, nullptr); };
     for (int reading = 1;; ++reading) {
