@@ -214,11 +214,13 @@ public:
         if (m_aside.st_uid != ::geteuid())
             return;
         IgnoreErrors<runtime::Error>(lcUpgrade(), [&] {
-            const int fd = m_folder.openOrRaise(m_old, O_RDONLY);
-            const auto closed = qScopeGuard([fd] { ::close(fd); });
             struct stat found;
-            if (::fstat(fd, &found) != 0 || !sys::SameFile(found, m_aside) ||
-                ::fchmod(fd, found.st_mode & 0555) != 0)
+            const int fd = m_folder.openOfAnyNames(m_old, O_RDONLY, &found);
+            const auto closed = qScopeGuard([fd] {
+                if (fd >= 0)
+                    ::close(fd);
+            });
+            if (fd < 0 || !sys::SameFile(found, m_aside) || ::fchmod(fd, found.st_mode & 0555) != 0)
                 throw runtime::Error(runtime::Error::PathFileAccessError);
         });
     }
@@ -530,11 +532,11 @@ int ConvertInPlace(const QString& path, const std::function<bool(const QString&,
             });
             OldFileAside::dropKilledAside(target);
             sys::RequireReplaceable(target);
-            // The converted file takes the old one's place through the safe write, which refuses what lies
-            // at its names before anything is written, and gives the old file back before the file is let go.
             // Declared before the safe write, so that a conversion that fails gives the target its old
             // file back before the file set aside is looked at.
             std::optional<OldFileAside> aside;
+            // The converted file takes the old one's place through the safe write, which refuses what lies
+            // at its names before anything is written, and gives the old file back before the file is let go.
             sys::SafeWrite write(target);
             sys::SetAttr(target, sys::vbNormal);
             if (!QFileInfo::exists(templatePath))
