@@ -19,6 +19,7 @@
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/sys/FileLock.h"
+#include "platform/sys/FileStamp.h"
 #include "platform/sys/FileSystem.h"
 #include "platform/sys/ReplacedFile.h"
 #include "platform/sys/SafeWrite.h"
@@ -29,12 +30,16 @@
 #include "platform/ui/FormsRegistry.h"
 #include "schema/NewDatabase.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 #include <QProgressBar>
 #include <QScopeGuard>
 
 #include <limits>
+#include <optional>
+
+#include <cerrno>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -117,6 +122,118 @@ void RemoveFile(const QString& path)
     if (!folder.remove(name))
         throw runtime::Error(runtime::Error::PathFileAccessError);
 }
+
+// The digest of the bytes of the file at path (sys::ContentDigest), empty where it cannot be read.
+QByteArray DigestOf(const QString& path)
+{
+    const sys::Folder folder = sys::Folder::holding(path);
+    const int fd = folder.open(QFileInfo(path).fileName(), O_RDONLY);
+    if (fd < 0)
+        return {};
+    const auto closed = qScopeGuard([fd] { ::close(fd); });
+    return sys::ContentDigest(fd);
+}
+
+// The old file of a conversion in place, set aside as ConversionOldFile: the very file that was read, so
+// that nothing another program writes to it before the converted file takes its place is lost. A second
+// name of the file where the file system gives one (the database's name keeps it until the converted file
+// takes that name in one rename), otherwise the file itself moved there.
+class OldFileAside {
+public:
+    explicit OldFileAside(const QString& target)
+        : m_folder(sys::Folder::holding(target)), m_target(target), m_name(QFileInfo(target).fileName()),
+          m_old(QFileInfo(ConversionOldFile(target)).fileName())
+    {
+        const QByteArray name = QFile::encodeName(m_name);
+        const QByteArray old = QFile::encodeName(m_old);
+        if (::linkat(m_folder.fd(), name.constData(), m_folder.fd(), old.constData(), 0) != 0) {
+            const int error = errno;
+            if (error == EEXIST)
+                throw sys::InTheWay(m_folder.filePath(m_old));
+            if (error == ENOSPC || error == EDQUOT || !m_folder.rename(m_name, m_old, RENAME_NOREPLACE))
+                sys::WriteFailed(error == ENOSPC || error == EDQUOT ? error : errno);
+        }
+        m_set = m_folder.stat(m_old, m_aside);
+    }
+
+    // Not kept: the database's name keeps the file (its second name goes), or gets it back where nothing
+    // took that name meanwhile; otherwise the old file stays aside rather than be lost.
+    ~OldFileAside()
+    {
+        struct stat named;
+        struct stat aside;
+        if (m_kept || !m_set || !m_folder.stat(m_old, aside) || !sys::SameFile(aside, m_aside))
+            return;
+        if (!m_folder.stat(m_name, named))
+            m_folder.rename(m_old, m_name, RENAME_NOREPLACE);
+        else if (sys::SameFile(named, m_aside))
+            m_folder.remove(m_old, &m_aside);
+    }
+    OldFileAside(const OldFileAside&) = delete;
+    OldFileAside& operator=(const OldFileAside&) = delete;
+
+    // A conversion stopped (killed) while the old file had both names left it under both: the second
+    // name goes, the file staying under its own. For a caller that holds the file alone, so that no
+    // conversion is live.
+    static void dropKilledAside(const QString& target)
+    {
+        const sys::Folder folder = sys::Folder::holding(target);
+        const QString old = QFileInfo(ConversionOldFile(target)).fileName();
+        struct stat named;
+        struct stat aside;
+        if (folder.stat(QFileInfo(target).fileName(), named) && folder.stat(old, aside) && sys::SameFile(named, aside))
+            folder.remove(old, &aside);
+    }
+
+    // Refused (3045) where the file aside no longer holds the bytes whose digest is `read`: another program
+    // wrote it, or put another file at its name, since it was read.
+    void requireRead(const QByteArray& read) const
+    {
+        // Of two names until the converted file takes the database's.
+        struct stat opened;
+        const int fd = m_folder.openOfAnyNames(m_old, O_RDONLY, &opened);
+        if (fd < 0 || !m_set || !sys::SameFile(opened, m_aside)) {
+            if (fd >= 0)
+                ::close(fd);
+            throw sys::InTheWay(m_folder.filePath(m_old));
+        }
+        const auto closed = qScopeGuard([fd] { ::close(fd); });
+        if (read.isEmpty() || sys::ContentDigest(fd) != read)
+            throw db::Error(db::err::CannotUseFile,
+                            db::errorText(db::err::CannotUseFile, m_target) +
+                                QStringLiteral(" It was written while it was converted: another program is writing "
+                                               "it. Nothing was converted; try again once that program is done "
+                                               "with it."));
+    }
+
+    // The converted file took the database's name: the old file stays aside, read-only where this user may
+    // make it so (another user's keeps what its owner gave it).
+    void keep()
+    {
+        m_kept = true;
+        if (m_aside.st_uid != ::geteuid())
+            return;
+        IgnoreErrors<runtime::Error>(lcUpgrade(), [&] {
+            struct stat found;
+            const int fd = m_folder.openOfAnyNames(m_old, O_RDONLY, &found);
+            const auto closed = qScopeGuard([fd] {
+                if (fd >= 0)
+                    ::close(fd);
+            });
+            if (fd < 0 || !sys::SameFile(found, m_aside) || ::fchmod(fd, found.st_mode & 0555) != 0)
+                throw runtime::Error(runtime::Error::PathFileAccessError);
+        });
+    }
+
+private:
+    sys::Folder m_folder;
+    QString m_target;
+    QString m_name;
+    QString m_old;
+    struct stat m_aside {};
+    bool m_set = false;
+    bool m_kept = false;
+};
 
 // The schema name under which the source's file is attached to the target.
 const QString kSource = QStringLiteral("legacy");
@@ -323,9 +440,11 @@ bool ConvertFrom(LegacySource& source, const QString& target, QString* failure)
     return converted;
 }
 
-bool ConvertDatabase(const QString& target, QString* failure)
+bool ConvertDatabase(const QString& target, QString* failure, QByteArray* read)
 {
     const std::unique_ptr<LegacySource> source = DatabaseSource(cdata().dbCurrent);
+    if (read)
+        *read = source->reading() ? source->reading()->digest : QByteArray();
     return ConvertFrom(*source, target, failure);
 }
 
@@ -350,10 +469,18 @@ int CheckAccess97Conversion()
     QPointer<frmConvProgress> progress = new frmConvProgress;
     ShowMdiChild(progress);
     ui::DoEvents();
-    const int result = ConvertInPlace(
-        path, [](const QString& temporary, QString& failure) { return ConvertDatabase(temporary, &failure); });
+    const int result = ConvertInPlace(path, [](const QString& temporary, QString& failure, QByteArray& read) {
+        return ConvertDatabase(temporary, &failure, &read);
+    });
     if (progress)
         ui::UnloadForm(progress.data());
+    // The old file stays where another program may still write it: the user learns where it lies.
+    if (result == 2)
+        ui::MsgBox(QStringLiteral("The database has been converted. The old database is kept as ") +
+                       ConversionOldFile(path) +
+                       QStringLiteral(": whatever another program still writes to the old database goes there, "
+                                      "not into the converted one."),
+                   ui::vbInformation);
     return result;
 }
 
@@ -362,7 +489,12 @@ QString ConversionWorkFile(const QString& database)
     return sys::FileBehind(database) + QStringLiteral(".TemporaryDB");
 }
 
-int ConvertInPlace(const QString& path, const std::function<bool(const QString&, QString&)>& convert)
+QString ConversionOldFile(const QString& path)
+{
+    return sys::FileBehind(path) + QStringLiteral("_old");
+}
+
+int ConvertInPlace(const QString& path, const std::function<bool(const QString&, QString&, QByteArray&)>& convert)
 {
     CApplication& app = cdata();
     // The file the path leads to is replaced, so that a symbolic link leads to the converted file.
@@ -385,7 +517,6 @@ int ConvertInPlace(const QString& path, const std::function<bool(const QString&,
         [&] {
             if (!QFileInfo::exists(path))
                 throw runtime::Error(kOriginalMissing, QStringLiteral("Original databasefile not found"));
-            sys::RequireReplaceable(target);
             bool bySession = false;
             std::unique_ptr<sys::FileLock> alone = TakeFileAlone(target, bySession);
             // A conversion that ends before the converted file is in place lets go of the file before
@@ -399,12 +530,19 @@ int ConvertInPlace(const QString& path, const std::function<bool(const QString&,
                     IgnoreErrors(lcUpgrade(), [&] { app.dbCurrent->shareAgain(); });
                 alone.reset();
             });
+            OldFileAside::dropKilledAside(target);
+            sys::RequireReplaceable(target);
+            // Declared before the safe write, so that a conversion that fails gives the target its old
+            // file back before the file set aside is looked at.
+            std::optional<OldFileAside> aside;
             // The converted file takes the old one's place through the safe write, which refuses what lies
             // at its names before anything is written, and gives the old file back before the file is let go.
             sys::SafeWrite write(target);
             sys::SetAttr(target, sys::vbNormal);
             if (!QFileInfo::exists(templatePath))
                 throw runtime::Error(kTemplateMissing, QStringLiteral("Target databasefile not found"));
+            // What the file holds as the conversion begins, for a `convert` that does not say what it read.
+            QByteArray read = DigestOf(target);
             RemoveFile(temporary);
             sys::FileCopy(templatePath, temporary);
             // The copy made, held open: the rows go into it, never into what a name put there meanwhile
@@ -417,8 +555,11 @@ int ConvertInPlace(const QString& path, const std::function<bool(const QString&,
             sys::GiveAccessOf(target, copy);
             {
                 const db::PinnedEngineFile pinned(temporary, copy);
-                if (!convert(temporary, failure))
+                QByteArray reported;
+                if (!convert(temporary, failure, reported))
                     return;
+                if (!reported.isEmpty())
+                    read = reported;
             }
 
             if (app.dbCurrent) {
@@ -427,23 +568,14 @@ int ConvertInPlace(const QString& path, const std::function<bool(const QString&,
                     alone = std::move(held);
             }
             closed = true;
-            const QString old = target + QStringLiteral("_old");
-            RemoveFile(old);
-            sys::FileCopy(target, old);
-            // Readable by whoever could read the file, and read-only: through the copy's descriptor.
-            {
-                const int copy =
-                    sys::Folder::holding(old).openOrRaise(QFileInfo(old).fileName(), O_RDONLY);
-                const auto closed = qScopeGuard([copy] { ::close(copy); });
-                sys::GiveAccessOf(target, copy);
-                struct stat made;
-                if (::fstat(copy, &made) != 0 || ::fchmod(copy, made.st_mode & 0555) != 0)
-                    throw runtime::Error(runtime::Error::PathFileAccessError);
-            }
+            RemoveFile(ConversionOldFile(target));
+            aside.emplace(target);
+            aside->requireRead(read);
             // The converted file takes the old one's place in one rename.
             write.adopt(QFileInfo(temporary).fileName());
             write.commit();
             converted = true;
+            aside->keep();
         });
     if (converted)
         return 2;

@@ -59,24 +59,28 @@ protected:
 // Closes the scratch database before its folder goes.
 class JetTables : public DatabaseTables {
 public:
-    JetTables(std::unique_ptr<QTemporaryDir> folder, std::shared_ptr<db::Database> scratch, const QString& path)
-        : DatabaseTables(std::move(scratch), path), m_folder(std::move(folder))
+    JetTables(std::unique_ptr<QTemporaryDir> folder, std::shared_ptr<db::Database> scratch, const QString& path,
+              std::optional<db::JetReading> read)
+        : DatabaseTables(std::move(scratch), path), m_folder(std::move(folder)), m_read(std::move(read))
     {
     }
     ~JetTables() override { m_database->close(); }
+    std::optional<db::JetReading> reading() const override { return m_read; }
 
 private:
     std::unique_ptr<QTemporaryDir> m_folder;
+    std::optional<db::JetReading> m_read;
 };
 
 // The tables of the legacy file at path, which `fill` writes into a new scratch database (its path given)
-// in a temporary folder.
-std::unique_ptr<LegacySource> ScratchSource(const QString& path, const std::function<void(const QString&)>& fill)
+// in a temporary folder, giving the reading they come from.
+std::unique_ptr<LegacySource> ScratchSource(const QString& path,
+                                            const std::function<std::optional<db::JetReading>(const QString&)>& fill)
 {
     auto folder = std::make_unique<QTemporaryDir>(QDir::temp().filePath(QStringLiteral("quorvel-conversion-XXXXXX")));
     const QString scratch = folder->filePath(QStringLiteral("scratch.db"));
-    fill(scratch);
-    return std::make_unique<JetTables>(std::move(folder), db::Database::open(scratch, true), path);
+    std::optional<db::JetReading> read = fill(scratch);
+    return std::make_unique<JetTables>(std::move(folder), db::Database::open(scratch, true), path, std::move(read));
 }
 
 } // namespace
@@ -89,14 +93,17 @@ std::unique_ptr<LegacySource> DatabaseSource(std::shared_ptr<db::Database> datab
     // What the open read stands for the file while no one has written it since; otherwise it is read again.
     if (!database->legacyFileUnchanged())
         return JetFileSource(path);
-    return ScratchSource(path, [&](const QString& scratch) { database->compactInto(scratch); });
+    return ScratchSource(path, [&](const QString& scratch) {
+        database->compactInto(scratch);
+        return database->legacyReading();
+    });
 }
 
 std::unique_ptr<LegacySource> JetFileSource(const QString& path)
 {
     return ScratchSource(
-        path, [&](const QString& scratch) {
-            db::readJetFile(path, db::Database::create(scratch)->handle(), db::DoubtfulTimes::WaitOut);
+        path, [&](const QString& scratch) -> std::optional<db::JetReading> {
+            return db::readJetFile(path, db::Database::create(scratch)->handle(), db::DoubtfulTimes::WaitOut);
         });
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "platform/db/LegacyReader.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace quorvel {
 
@@ -28,6 +31,8 @@ public:
     virtual bool hasTable(const QString& table) = 0;
     // The table's column names in stored order.
     virtual QStringList columns(const QString& table) = 0;
+    // Of a legacy file: the reading its rows come from (the file's stamp and the digest of what was read).
+    virtual std::optional<db::JetReading> reading() const { return std::nullopt; }
     // Calls `row` for each row of the table with the values of columns(table), ordered by the columns
     // of `orderBy` ascending (stored order when empty). An error of `row` ends the walk.
     virtual void forEachRow(const QString& table, const QStringList& orderBy,

@@ -31,7 +31,7 @@ QString nwind()
 }
 
 // A conversion that leaves the template as it is.
-bool KeepTheTemplate(const QString&, QString&)
+bool KeepTheTemplate(const QString&, QString&, QByteArray&)
 {
     return true;
 }
@@ -118,6 +118,21 @@ TEST_F(ConversionFiles, AFileWithAnotherHardLinkIsRefused)
     EXPECT_TRUE(cdata().dbCurrent->isOpen());
 }
 
+// A conversion stopped while the old file had its second name "_old" as well (killed before the converted
+// file took the database's name) left the database's file under both: the next conversion drops that
+// second name and converts, keeping the old file aside as ever.
+TEST_F(ConversionFiles, TheSecondNameAKilledConversionLeftIsDropped)
+{
+    const QString path = openOldDatabase(QStringLiteral("Spir.mdb"));
+    const QString old = path + QStringLiteral("_old");
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(old).constData()), 0);
+    const QByteArray bytes = FileBytes(path);
+    EXPECT_EQ(ConvertInPlace(path, KeepTheTemplate), 2);
+    EXPECT_EQ(FileBytes(old), bytes);
+    EXPECT_EQ(StatOf(old).st_nlink, 1u);
+    EXPECT_EQ(FileBytes(path), FileBytes(installation.filePath(QStringLiteral("Quorvel_S.MDB"))));
+}
+
 // Another member puts something at a name that the conversion makes or uses beside the database (its log,
 // its work file and the safe write's, the old file's copy, the kept file of the safe write): the
 // conversion is aborted with a message that names it, or goes on where it needs no file there; the
@@ -136,7 +151,7 @@ TEST_F(ConversionFiles, WhatAnotherMemberPutAtTheConversionsNamesIsNeverWrittenN
             const QString at = installation.filePath(QString::fromLatin1(name).arg(database));
             Plant(planted, at, own);
             AnsweringDialogs dialogs;
-            const int result = ConvertInPlace(path, [](const QString& temporary, QString& failure) {
+            const int result = ConvertInPlace(path, [](const QString& temporary, QString& failure, QByteArray&) {
                 return ConvertDatabase(temporary, &failure);
             });
             if (result == 0) {
@@ -180,7 +195,7 @@ TEST_F(ConversionFiles, TheWorkFileAllowsNoMoreThanTheDatabaseWhileTheRowsGoIn)
                                       QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
     mode_t whileConverting = 0;
     EXPECT_EQ(ConvertInPlace(path,
-                             [&](const QString& temporary, QString&) {
+                             [&](const QString& temporary, QString&, QByteArray&) {
                                  whileConverting = StatOf(temporary).st_mode & 0777;
                                  return true;
                              }),
@@ -219,7 +234,7 @@ TEST(AnotherProgram, ConvertsTheDatabase)
     ResetSession();
     cdata().dbCurrent = db::Database::open(path);
     const QString stop = qEnvironmentVariable(kStopWhen);
-    const int result = ConvertInPlace(path, [&](const QString& temporary, QString&) {
+    const int result = ConvertInPlace(path, [&](const QString& temporary, QString&, QByteArray&) {
         Mark(temporary, QStringLiteral("other"));
         Say(QStringLiteral("converting"));
         return stop.isEmpty() || WaitForFile(stop);
@@ -241,7 +256,7 @@ TEST(TwoPrograms, TwoConversionsInOneFolderEachKeepTheirOwnFile)
     ResetSession();
     cdata().dbCurrent = db::Database::open(mine);
     std::optional<OtherProgram> other;
-    const int result = ConvertInPlace(mine, [&](const QString& temporary, QString&) {
+    const int result = ConvertInPlace(mine, [&](const QString& temporary, QString&, QByteArray&) {
         Mark(temporary, QStringLiteral("mine"));
         other.emplace("AnotherProgram.ConvertsTheDatabase", Variables({{kConverting, theirs}, {kStopWhen, stop}}));
         return other->waitForLine(QStringLiteral("converting"));
@@ -287,6 +302,8 @@ TEST(TwoUsers, TheConvertedFileKeepsTheDatabasesPermissionsAndGroup)
 // whoever converted it. The conversion of the file by another member of the group (the old file put
 // back in its place) puts the old file aside again, where it was aborted as a path or file access
 // error once its work was done: the old file kept before could not be made writable by that member.
+// The old file is the very file the database was: made read-only by its owner's conversion, and keeping
+// the permissions its owner gave it where another member converted it.
 TEST(TwoUsers, TheOldFileThatAConversionKeepsIsTheGroupsToo)
 {
     if (!CanActAsOtherUsers())
@@ -304,7 +321,7 @@ TEST(TwoUsers, TheOldFileThatAConversionKeepsIsTheGroupsToo)
         EXPECT_EQ(LastSaid(output, QStringLiteral("result: ")), QStringLiteral("2")) << output.join('\n').toStdString();
         EXPECT_EQ(FileBytes(old), before);
         EXPECT_EQ(StatOf(old).st_gid, kShared);
-        EXPECT_EQ(StatOf(old).st_mode & 0777, 0440u);
+        EXPECT_EQ(StatOf(old).st_mode & 0777, user.uid == kOwner ? 0440u : 0660u);
         ASSERT_TRUE(QFile::remove(path));
         ASSERT_TRUE(QFile::copy(old, path));
         ShareWithTheGroup(path, false, 0660);

@@ -11,6 +11,8 @@
 #include "platform/ui/TextBox.h"
 #include "support/FullDisk.h"
 #include "support/LegacyJetFile.h"
+#include "support/OtherProgram.h"
+#include "support/SafeWriteSeam.h"
 #include "support/Queries.h"
 #include "support/ScopedClock.h"
 #include "support/ScriptedDialogs.h"
@@ -233,7 +235,7 @@ TEST_F(ConversionTest, TheConvertedFileTakesTheOldOnesPlace)
     cdata().dbCurrent = db::Database::open(path);
 
     const auto source = DatabaseSource(db::Database::open(old));
-    EXPECT_EQ(ConvertInPlace(path, [&](const QString& temporary, QString& failure) {
+    EXPECT_EQ(ConvertInPlace(path, [&](const QString& temporary, QString& failure, QByteArray&) {
                   return ConvertFrom(*source, temporary, &failure);
               }),
               2);
@@ -251,14 +253,14 @@ TEST_F(ConversionTest, AnAbortedConversionLeavesTheFilesAsTheyWere)
     const QByteArray oldBytes = FileBytes(path);
     cdata().dbCurrent = db::Database::open(path);
 
-    EXPECT_EQ(ConvertInPlace(path, [](const QString&, QString&) { return false; }), 0);
+    EXPECT_EQ(ConvertInPlace(path, [](const QString&, QString&, QByteArray&) { return false; }), 0);
     EXPECT_EQ(FileBytes(path), oldBytes);
     EXPECT_FALSE(QFile::exists(ConversionWorkFile(path)));
     EXPECT_FALSE(QFile::exists(installation.filePath("Spir.mdb_old")));
 
     QFile::remove(installation.filePath("Quorvel_S.MDB"));
     dialogs.expectMsgBox("Error: Target databasefile not found\r\nConversion aborted", ui::vbCritical, ui::vbOK);
-    EXPECT_EQ(ConvertInPlace(path, [](const QString&, QString&) { return true; }), 0);
+    EXPECT_EQ(ConvertInPlace(path, [](const QString&, QString&, QByteArray&) { return true; }), 0);
     EXPECT_EQ(FileBytes(path), oldBytes);
     EXPECT_TRUE(cdata().dbCurrent->isOpen());
 }
@@ -277,7 +279,7 @@ TEST_F(ConversionTest, AFullDiskIsToldAsSuch)
     dialogs.expectMsgBox("Error 61 : Disk full\r\nConversion aborted", ui::vbCritical, ui::vbOK);
     {
         FullDisk full(16 * 1024);
-        EXPECT_EQ(ConvertInPlace(path, [](const QString&, QString&) { return true; }), 0);
+        EXPECT_EQ(ConvertInPlace(path, [](const QString&, QString&, QByteArray&) { return true; }), 0);
     }
     dialogs.verify();
     EXPECT_EQ(FileBytes(path), oldBytes);
@@ -439,6 +441,169 @@ TEST_F(ConversionTest, ALegacyFileRewrittenInPlaceWithItsTimeSetBackIsReadAgain)
             << afterTheStep;
         ResetSession();
     }
+}
+
+// A legacy file of the program's tables, "Company 2" in one row, open in the session; `written` gets the
+// bytes of the same file where that row says "Written 2", which are of the same size. `vouched`: opened
+// once the step of its times is over, so that the conversion takes what the open read.
+QString OpenLegacyFile(const QString& old, const QString& folder, QByteArray& written, bool vouched = false)
+{
+    const QString jet = folder + "/Spir.mdb";
+    db::Database::open(old)->execute("UPDATE COMPANY SET Name = 'Written 2' WHERE COMPANYID = 2");
+    WriteJetFile(old, jet);
+    written = FileBytes(jet);
+    db::Database::open(old)->execute("UPDATE COMPANY SET Name = 'Company 2' WHERE COMPANYID = 2");
+    WriteJetFile(old, jet);
+    EXPECT_EQ(FileBytes(jet).size(), written.size());
+    for (const auto read = sys::FileStamp::at(jet); vouched && sys::FileClockNow() <= read->doubtfulUntil();)
+        QThread::msleep(1);
+    cdata().dbCurrent = db::Database::open(jet);
+    EXPECT_EQ(cdata().dbCurrent->legacyFileUnchanged(), vouched);
+    return jet;
+}
+
+// Another program's ways of writing the old file: in place, its time set back or not; or another file
+// renamed in at its name.
+enum class Write { InPlace, InPlaceTimeSetBack, RenamedIn };
+
+void WriteOldFile(const QString& path, const QByteArray& bytes, Write way)
+{
+    if (way == Write::RenamedIn) {
+        const QString other = path + ".other";
+        QFile file(other);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+        file.close();
+        ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()), 0);
+        return;
+    }
+    struct stat before;
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &before), 0);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::pwrite(fd, bytes.constData(), size_t(bytes.size()), 0), bytes.size());
+    if (way == Write::InPlaceTimeSetBack) {
+        const struct timespec times[2] = {before.st_atim, before.st_mtim};
+        ASSERT_EQ(::futimens(fd, times), 0);
+    }
+    ::close(fd);
+}
+
+// Another program writes the old file after the conversion read it, while the rows go into the converted
+// file: the conversion is refused, and the file at the database's name is the one written, open again.
+// The rows come from what the open read, or from the file read again by the conversion.
+TEST_F(ConversionTest, AnOldFileWrittenWhileItIsConvertedIsRefused)
+{
+    const QString old = oldDatabase();
+    for (const bool vouched : {false, true})
+        for (const Write way : {Write::InPlace, Write::InPlaceTimeSetBack, Write::RenamedIn}) {
+            SCOPED_TRACE(QStringLiteral("way %1, %2")
+                             .arg(int(way))
+                             .arg(vouched ? "open's reading" : "read again")
+                             .toStdString());
+            QByteArray written;
+            const QString jet = OpenLegacyFile(old, installation.folder(), written, vouched);
+            dialogs.expectMsgBox("Error 3045 : " + db::errorText(db::err::CannotUseFile, jet) +
+                                     " It was written while it was converted: another program is writing it. "
+                                     "Nothing was converted; try again once that program is done with it.\r\n"
+                                     "Conversion aborted",
+                                 ui::vbCritical, ui::vbOK);
+            EXPECT_EQ(ConvertInPlace(jet,
+                                     [&](const QString& temporary, QString& failure, QByteArray& read) {
+                                         const bool converted = ConvertDatabase(temporary, &failure, &read);
+                                         WriteOldFile(jet, written, way);
+                                         return converted;
+                                     }),
+                      0);
+            dialogs.verify();
+            EXPECT_EQ(FileBytes(jet), written);
+            EXPECT_FALSE(QFile::exists(jet + "_old"));
+            EXPECT_FALSE(QFile::exists(ConversionWorkFile(jet)));
+            ASSERT_TRUE(cdata().dbCurrent && cdata().dbCurrent->isLegacy());
+            EXPECT_EQ(Rows(*cdata().dbCurrent, "SELECT Name FROM COMPANY WHERE COMPANYID = 2"),
+                      QStringList{"Written 2"});
+            ResetSession();
+        }
+}
+
+// Another program writes the old file once it is set aside, before the converted file takes its name:
+// the write is in the old file kept beside the converted one, which the conversion's message names.
+TEST_F(ConversionTest, AWriteOnceTheOldFileIsAsideStaysInIt)
+{
+    const QString old = oldDatabase();
+    QByteArray written;
+    const QString jet = OpenLegacyFile(old, installation.folder(), written);
+    const QByteArray read = FileBytes(jet);
+    dialogs.expectMsgBox("Do you want to convert the current Access 97 database to an Access 2000 database ?\r\n"
+                         "IF choosing YES, then make sure the template Access 2000 database (" +
+                             installation.filePath("Quorvel_S.MDB") +
+                             ") resides \r\nin the same directory as the database you are opening now",
+                         ui::vbYesNo | ui::vbQuestion, ui::vbYes);
+    dialogs.expectMsgBox("The database has been converted. The old database is kept as " + jet +
+                             "_old: whatever another program still writes to the old database goes there, not into "
+                             "the converted one.",
+                         ui::vbInformation, ui::vbOK);
+    {
+        const sys::testing::SafeWriteMoments moments([&](const char* moment) {
+            if (QByteArray(moment) == "kept aside" && QFileInfo(jet + "_old").isFile())
+                WriteOldFile(jet, written, Write::InPlaceTimeSetBack);
+        });
+        EXPECT_EQ(CheckAccess97Conversion(), 2);
+    }
+    dialogs.verify();
+    EXPECT_EQ(FileBytes(jet + "_old"), written);
+    EXPECT_NE(FileBytes(jet + "_old"), read);
+    EXPECT_EQ(sys::GetAttr(jet + "_old"), sys::vbReadOnly);
+    EXPECT_EQ(Rows(*db::Database::open(jet), "SELECT Name FROM COMPANY ORDER BY COMPANYID"),
+              QStringList({"Company 1", "Company 2", "Company 5"}));
+}
+
+const char* const kWriteOld = "QUORVEL_TEST_WRITE_OLD";
+const char* const kWriteGo = "QUORVEL_TEST_WRITE_GO";
+
+// Another program waits until the old file is set aside (and for the go file), then writes new bytes
+// over the database's file, as it finds it under its name.
+TEST(AnotherProgram, WritesTheOldFileOnceItIsAside)
+{
+    const QString path = qEnvironmentVariable(kWriteOld);
+    if (path.isEmpty())
+        GTEST_SKIP() << "run by the tests of two programs";
+    ASSERT_TRUE(WaitForFile(path + "_old"));
+    ASSERT_TRUE(WaitForFile(qEnvironmentVariable(kWriteGo)));
+    WriteOldFile(path, FileBytes(path + ".written"), Write::InPlace);
+    Say("written");
+}
+
+// The same with another program, which writes when it sees the old file aside.
+TEST_F(ConversionTest, AnotherProgramsWriteOnceTheOldFileIsAsideStaysInIt)
+{
+    const QString old = oldDatabase();
+    QByteArray written;
+    const QString jet = OpenLegacyFile(old, installation.folder(), written);
+    QFile bytes(jet + ".written");
+    ASSERT_TRUE(bytes.open(QIODevice::WriteOnly));
+    bytes.write(written);
+    bytes.close();
+    const QString go = installation.filePath("go");
+    OtherProgram other("AnotherProgram.WritesTheOldFileOnceItIsAside", Variables({{kWriteOld, jet}, {kWriteGo, go}}));
+    bool wrote = false;
+    {
+        const sys::testing::SafeWriteMoments moments([&](const char* moment) {
+            if (QByteArray(moment) != "kept aside" || !QFileInfo(jet + "_old").isFile())
+                return;
+            QFile(go).open(QIODevice::WriteOnly);
+            wrote = other.waitForLine("written");
+        });
+        EXPECT_EQ(ConvertInPlace(jet,
+                                 [](const QString& temporary, QString& failure, QByteArray& read) {
+                                     return ConvertDatabase(temporary, &failure, &read);
+                                 }),
+                  2);
+    }
+    other.finish();
+    EXPECT_TRUE(wrote);
+    EXPECT_EQ(FileBytes(jet + "_old"), written);
+    EXPECT_EQ(Rows(*db::Database::open(jet), "SELECT Name FROM COMPANY WHERE COMPANYID = 2"), QStringList{"Company 2"});
 }
 
 // The window converts the open database into a database picked in any folder, its log beside it.

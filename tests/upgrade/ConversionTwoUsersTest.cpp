@@ -47,7 +47,7 @@ TEST(TwoUsers, AConversionIsRefusedWhileAnotherUsersProgramHasTheFileOpen)
         dialogs.expectMsgBox(QStringLiteral("Error: The database is opened by another user or program\r\n"
                                             "Conversion aborted"),
                              ui::vbCritical, ui::vbOK);
-        EXPECT_EQ(ConvertInPlace(path, [](const QString&, QString&) { return true; }), 0);
+        EXPECT_EQ(ConvertInPlace(path, [](const QString&, QString&, QByteArray&) { return true; }), 0);
         dialogs.verify();
         EXPECT_EQ(FileBytes(path), before);
         EXPECT_FALSE(QFile::exists(path + QStringLiteral("_old")));

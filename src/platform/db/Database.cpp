@@ -288,7 +288,7 @@ std::shared_ptr<Database> Database::open(const QString& path, bool readOnly)
         db->m_opened.st_dev = read.stamp.device;
         db->m_opened.st_ino = read.stamp.inode;
         if (read.vouched)
-            db->m_legacyRead = read.stamp;
+            db->m_legacyRead = read;
         db->exec(QStringLiteral("PRAGMA query_only = ON"));
         return db;
     }
@@ -471,7 +471,7 @@ bool Database::fileReplaced() const
 bool Database::legacyFileUnchanged() const
 {
     const std::optional<sys::FileStamp> now = m_legacy && m_legacyRead ? sys::FileStamp::at(m_path) : std::nullopt;
-    return now && now->sameAs(*m_legacyRead);
+    return now && now->sameAs(m_legacyRead->stamp);
 }
 
 bool Database::takeAlone()

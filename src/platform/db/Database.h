@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/LegacyReader.h"
 #include "platform/sys/FileStamp.h"
 
 #include <QString>
@@ -84,6 +85,8 @@ public:
     // since (its size, the times of its last write and of its last change the same, and the open's
     // reading taken after the step of those times: sys::FileStamp), so that what was read stands for it.
     bool legacyFileUnchanged() const;
+    // Of a legacy file: what its open read, where that reading vouches for the file.
+    const std::optional<JetReading>& legacyReading() const { return m_legacyRead; }
     bool isReadOnly() const { return m_readOnly; }
     bool isOpen() const { return m_db != nullptr; }
     // Closes the connection and lets the lock beside the file go.
@@ -210,7 +213,7 @@ private:
     qint64 m_waitStarted = 0; // when its wait began (milliseconds of a steady clock)
     std::unique_ptr<sys::FileLock> m_inUse;
     struct stat m_opened {};  // the file the connection opened
-    std::optional<sys::FileStamp> m_legacyRead; // of the legacy file read, where the reading vouches for it
+    std::optional<JetReading> m_legacyRead; // of the legacy file, where the reading vouches for it
     int m_generation = 0;
     QString m_lost; // why the object stays closed for good (reopen)
     struct Cache;

@@ -237,6 +237,9 @@ Error mapEngineError(sqlite3* db, const QString& statement, const QString& objec
     case SQLITE_IOERR:
     case SQLITE_FULL:
     case SQLITE_PERM: break;
+    // A damaged file, or no database, found by a statement: its text names the file.
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB: return mapSqliteError(code, message, statement, object.isEmpty() ? file : object);
     default: return mapSqliteError(code, message, statement, object);
     }
     const Error mapped = mapSqliteError(code, message, statement, object.isEmpty() ? file : object);

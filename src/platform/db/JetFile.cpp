@@ -257,6 +257,7 @@ std::vector<ColumnName> File::columnNames(quint32 number)
     for (ColumnName& column : names) {
         column.type = quint8(bytes.at(at));
         column.number = quint8(bytes.at(at + (m_jet3 ? 1 : 5)));
+        column.size = u16(bytes, at + (m_jet3 ? 16 : 23));
         at += entrySize;
     }
     for (ColumnName& column : names) {
@@ -368,7 +369,7 @@ QByteArray File::movedRow(quint32 pointer, quint32 table)
 // bytes: a row longer than 256 bytes keeps, between them and the count, one byte for each 256 bytes
 // after the first, the number of the first value at or beyond that mark (the last of them may stand
 // unused), and each offset has 256 added for each mark its value is at or beyond.
-File::Row File::split(const QByteArray& bytes, const Definition& definition)
+File::Row File::split(const QByteArray& bytes, const Definition& definition, bool variable)
 {
     Row row;
     row.bytes = bytes;
@@ -384,7 +385,7 @@ File::Row File::split(const QByteArray& bytes, const Definition& definition)
     row.fixedStart = wide;
     if (row.nullFlags < row.fixedStart)
         damaged();
-    if (!definition.variableColumns) {
+    if (!variable) {
         row.fixedEnd = row.nullFlags;
         return row;
     }
@@ -450,8 +451,11 @@ QVariant File::value(const Column& column, const Row& row)
     } else {
         if (column.variableIndex < 0)
             damaged();
-        if (size_t(column.variableIndex) + 1 >= row.bounds.size() || !present)
+        if (!present)
             return {};
+        // A value that its null flag says is there, in a place the row lacks, is lost.
+        if (size_t(column.variableIndex) + 1 >= row.bounds.size())
+            damaged();
         const qsizetype from = row.bounds[size_t(column.variableIndex)];
         field = row.bytes.mid(from, row.bounds[size_t(column.variableIndex) + 1] - from);
         if (size && field.size() != size)
@@ -619,9 +623,13 @@ bool File::decodeJet4Text(const QByteArray& bytes, QString& text)
 }
 
 // Each column of a table has a place of its own in the table's rows: a null flag among those a row may
-// have, a variable-length value among those the table counts, or bytes of the rows' fixed-length part
-// that no other column uses. A definition that gives two columns one place, or a column a place its rows
-// do not have, contradicts itself: its values would be read as another column's, or as Null in every row.
+// have, a variable-length value, or bytes of the rows' fixed-length part that no other column uses; and a
+// column of a type of one length is a fixed-length column of that length (Yes/No, in its flag alone, of
+// none, or of the byte some writers give it). A definition that gives two columns one place, a column a
+// place its rows do not have, or a type its own length and kind deny (a damaged type byte) contradicts
+// itself: its values would be read as another column's, as Null in every row, or as another type. Whether
+// a row has a column's variable-length place is for the row to show (value()): a table's count of them
+// may fall behind its rows.
 void File::checkPlaces(const Definition& definition, const std::vector<Column>& columns) const
 {
     std::set<int> flags, variable;
@@ -629,11 +637,13 @@ void File::checkPlaces(const Definition& definition, const std::vector<Column>& 
     for (const Column& column : columns) {
         if (column.rowIndex < 0 || column.rowIndex >= definition.maxColumns || !flags.insert(column.rowIndex).second)
             damaged();
+        if (column.type == Boolean ? !column.fixed || column.size > 1
+                                   : fixedSize(column.type) && (!column.fixed || column.size != fixedSize(column.type)))
+            damaged();
         if (column.type == Boolean)
             continue; // in its null flag alone
         if (!column.fixed) {
-            if (column.variableIndex < 0 || column.variableIndex >= definition.variableColumns ||
-                !variable.insert(column.variableIndex).second)
+            if (column.variableIndex < 0 || !variable.insert(column.variableIndex).second)
                 damaged();
         } else if (const int length = fixedSize(column.type) ? fixedSize(column.type) : column.size; length > 0) {
             fixed.emplace_back(column.fixedOffset, column.fixedOffset + length);
@@ -649,6 +659,10 @@ void File::forEachRow(const Table& table, const std::function<void(const QVarian
 {
     const Definition d = definition(table.definitionPage);
     checkPlaces(d, table.columns);
+    // Rows keep variable-length values where the table counts them or a column has one.
+    const bool variable = d.variableColumns > 0 ||
+                          std::any_of(table.columns.begin(), table.columns.end(),
+                                      [](const Column& c) { return !c.fixed && c.type != Boolean; });
     quint64 count = 0;
     QVariantList values;
     for (const quint32 number : usageMap(d)) {
@@ -664,7 +678,7 @@ void File::forEachRow(const Table& table, const std::function<void(const QVarian
             if (bytes.isNull())
                 continue;
             ++count;
-            const Row split = this->split(bytes, d);
+            const Row split = this->split(bytes, d, variable);
             values.clear();
             for (const Column& column : table.columns)
                 values.append(value(column, split));

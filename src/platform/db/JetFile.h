@@ -56,6 +56,7 @@ QByteArray headerMask(int length);
 struct ColumnName {
     int number = 0; // its place in the order of the table's columns (one byte of the entry)
     int type = 0;
+    int size = 0; // the entry's length of the column's values
     QString name;
 };
 
@@ -109,7 +110,7 @@ private:
     void checkPlaces(const Definition& definition, const std::vector<Column>& columns) const;
     QByteArray rowBytes(const QByteArray& page, int row, bool followFlags);
     QByteArray movedRow(quint32 pointer, quint32 table);
-    Row split(const QByteArray& bytes, const Definition& definition);
+    Row split(const QByteArray& bytes, const Definition& definition, bool variable);
     QVariant value(const Column& column, const Row& row);
     QByteArray longValue(const QByteArray& field);
     QByteArray longValuePiece(quint32 pointer);

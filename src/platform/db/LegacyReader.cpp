@@ -91,7 +91,8 @@ std::vector<jet::Column> readColumns(MdbCatalogEntry* entry, jet::File& file)
         jet::Column c;
         c.name = named.name;
         c.type = col->col_type;
-        c.size = col->col_size;
+        // The library gives a Yes/No column no length: the definition's own tells whether it is one.
+        c.size = col->col_type == MDB_BOOL ? named.size : col->col_size;
         c.fixed = col->is_fixed != 0;
         c.fixedOffset = col->fixed_offset;
         c.variableIndex = int(col->var_col_num);
@@ -301,8 +302,15 @@ JetReading readJetFile(const QString& path, sqlite3* target, DoubtfulTimes doubt
             throw Error(err::CannotOpenForWriting, errorText(err::CannotOpenForWriting, path));
         return *stamp;
     };
+    const auto changedEachTime = [&] {
+        return Error(err::CannotUseFile,
+                     errorText(err::CannotUseFile, path) +
+                         QStringLiteral(" It changed each time it was read: another program is writing it. Try again "
+                                        "once that program is done with it."));
+    };
+    const auto rollBack = [&] { sqlite3_exec(target, "ROLLBACK", nullptr, nullptr, nullptr); };
     for (int reading = 1;; ++reading) {
-        JetReading read{look(), false, false};
+        JetReading read{look(), false, false, {}};
         qint64 now = sys::FileClockNow();
         // A write just after the stamp could leave it as it is.
         if (doubtful == DoubtfulTimes::WaitOut && read.stamp.doubtfulUntil() > now &&
@@ -311,30 +319,36 @@ JetReading readJetFile(const QString& path, sqlite3* target, DoubtfulTimes doubt
             read.stamp = look();
             now = sys::FileClockNow();
         }
+        read.vouched = read.stamp.doubtfulUntil() <= now;
         run(target, QStringLiteral("BEGIN"));
         try {
             read.jet3 = readOnce(fd, path, target);
+            read.digest = sys::ContentDigest(fd);
         } catch (const Error&) {
-            // What does not hold together is damage only in a file that stayed as it was.
-            if (look().sameAs(read.stamp)) {
-                sqlite3_exec(target, "ROLLBACK", nullptr, nullptr, nullptr);
+            rollBack();
+            // What does not hold together is damage only in a file that stayed as it was, by a stamp that
+            // would have shown a write. A stamp too recent for that is looked at again once its step is
+            // over, and the file read again.
+            const sys::FileStamp after = look();
+            const qint64 wait = read.stamp.doubtfulUntil() - sys::FileClockNow();
+            if (after.sameAs(read.stamp) && (read.vouched || wait > kLongestWait))
                 throw;
-            }
+            if (reading == kReadings)
+                throw changedEachTime();
+            if (after.sameAs(read.stamp) && wait > 0)
+                QThread::usleep(quint64(wait) / 1000 + 1);
+            continue;
         } catch (...) {
-            sqlite3_exec(target, "ROLLBACK", nullptr, nullptr, nullptr);
+            rollBack();
             throw;
         }
         if (look().sameAs(read.stamp)) {
             run(target, QStringLiteral("COMMIT"));
-            read.vouched = read.stamp.doubtfulUntil() <= now;
             return read;
         }
-        sqlite3_exec(target, "ROLLBACK", nullptr, nullptr, nullptr);
+        rollBack();
         if (reading == kReadings)
-            throw Error(err::CannotUseFile,
-                        errorText(err::CannotUseFile, path) +
-                            QStringLiteral(" It changed each time it was read: another program is writing it. Try "
-                                           "again once that program is done with it."));
+            throw changedEachTime();
     }
 }
 

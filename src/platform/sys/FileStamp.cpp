@@ -1,12 +1,15 @@
 #include "platform/sys/FileStamp.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <ctime>
 
 #include <linux/magic.h>
 #include <sys/statfs.h>
+#include <unistd.h>
 
 namespace quorvel::sys {
 
@@ -108,6 +111,23 @@ qint64 FileClockNow()
     struct timespec now {};
     ::clock_gettime(CLOCK_REALTIME, &now);
     return nanoseconds(now);
+}
+
+QByteArray ContentDigest(int fd)
+{
+    QCryptographicHash digest(QCryptographicHash::Sha256);
+    QByteArray block(1 << 16, Qt::Uninitialized);
+    for (off_t at = 0;;) {
+        const ssize_t got = ::pread(fd, block.data(), size_t(block.size()), at);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return {};
+        if (got == 0)
+            return digest.result();
+        digest.addData(QByteArrayView(block.constData(), got));
+        at += got;
+    }
 }
 
 } // namespace quorvel::sys

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 
@@ -41,5 +42,9 @@ struct FileStamp {
 
 // The system clock that the file systems' times follow, in nanoseconds since the epoch.
 qint64 FileClockNow();
+
+// A digest of all the bytes of the file open at fd, read through it from its start (its offset left as it
+// is): two files of one digest hold the same bytes, whatever their stamps. Empty where it cannot be read.
+QByteArray ContentDigest(int fd);
 
 } // namespace quorvel::sys

@@ -71,3 +71,29 @@ TEST_F(DbTest, StatementErrorsCarryEngineNumbers)
         EXPECT_EQ(errorOf([&] { db->openRecordset(QString::fromLatin1(c.sql)); }), c.number) << c.sql;
     }
 }
+
+// A database damaged beyond its first page opens, and the statement that reaches the damage is refused as
+// a damaged file: the text names the file.
+TEST_F(DbTest, ADamagedPageFoundByAStatementNamesTheFile)
+{
+    db->execute(QStringLiteral("CREATE TABLE t (a TEXT)"));
+    for (int i = 0; i < 200; ++i)
+        db->execute(QStringLiteral("INSERT INTO t VALUES (?)"), {QString(200, QLatin1Char('x'))});
+    const QString path = db->path();
+    db->close();
+    db.reset();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_GT(file.size(), 8 * 4096);
+    file.seek(file.size() - 4096);
+    file.write(QByteArray(4096, '\xff'));
+    file.close();
+    const auto damaged = Database::open(path);
+    try {
+        damaged->openRecordset(QStringLiteral("SELECT * FROM t"));
+        ADD_FAILURE() << "read";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.number(), err::CorruptFile);
+        EXPECT_EQ(e.description(), errorText(err::CorruptFile, path));
+    }
+}

@@ -886,6 +886,32 @@ TEST_F(DbTest, AFileWrittenWhileItIsReadIsReadAgainOrRefused)
     EXPECT_EQ(written, 3);
 }
 
+// A file rewritten while it is read, by a writer that leaves it damaged in the middle of each reading and
+// whole again at its start, changed each time it was read: that is what its refusal says, never that the
+// file is damaged, also where the writes fall within one step of the file's times (the stamp then the same
+// before and after a reading).
+TEST_F(DbTest, AFileRewrittenWhileItIsReadIsNotTakenForDamaged)
+{
+    const JetBytes whole;
+    JetBytes damaged;
+    damaged.set16(77, 25, 0x400); // Customers' columns run past their page
+    for (int round = 0; round < 20; ++round) {
+        const QString path = whole.write(file(QStringLiteral("rewritten%1.mdb").arg(round)));
+        const quorvel::db::testing::LegacyReadingMoments moments([&](const char* now) {
+            if (std::strcmp(now, "opened") == 0)
+                whole.writeInPlace(path);
+            else if (std::strcmp(now, "definitions") == 0)
+                damaged.writeInPlace(path);
+        });
+        try {
+            Database::open(path);
+            ADD_FAILURE() << "read";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.number(), err::CannotUseFile) << round << ": " << e.description().toStdString();
+        }
+    }
+}
+
 // A file whose times lie ahead of the clock (a share whose server's clock runs ahead, a time set by hand)
 // may be written without a change of its times showing: its open's reading does not stand for it, and a
 // conversion reads it again.
@@ -901,14 +927,29 @@ TEST_F(DbTest, AFileWhoseTimesLieAheadIsNotTakenAsUnchanged)
 }
 
 // Each column of a table has a place of its own in the table's rows: its null flag (the column's number),
-// a variable-length value among those the definition counts (its count at 23 of page 77 for Customers,
-// each column's place at 3 of its entry), or bytes of the fixed-length part (at 14 of its entry, its
-// flags at 13; Orders, page 449). A definition that gives two columns one place, or a column a place its
-// rows do not have, is damage: refused, never read with one column's values under another or as Null.
+// a variable-length value (the definition's count of them at 23 of page 77 for Customers, each column's
+// place at 3 of its entry), or bytes of the fixed-length part (at 14 of its entry, its flags at 13, its
+// length at 16; Orders, page 449); and its type (byte 0 of its entry) agrees with its length and flags. A
+// definition that gives two columns one place, a value a place its rows do not have, or a type its own
+// length or flags deny (a damaged type byte) is damage: refused, never read with one column's values
+// under another, as Null, or as another type. A count of variable-length values that falls behind the
+// rows' own (a writer stopped as it added a column) is no damage: the rows read whole.
 TEST_F(DbTest, ATableDefinitionThatContradictsItselfIsRefused)
 {
     const int customers = 77, orders = 449;
+    // The entry of the first column of Orders of the type.
+    const auto entryOf = [&](const JetBytes& jet, char type) {
+        for (int c = 0; c < jet.u16(orders, 25); ++c)
+            if (*jet.at(orders, jet.columnEntry(orders, c)) == type)
+                return jet.columnEntry(orders, c);
+        ADD_FAILURE() << "no column of type " << int(type);
+        return 0;
+    };
     const QList<std::pair<const char*, std::function<void(JetBytes&)>>> damages = {
+        {"a date made Boolean", [&](JetBytes& jet) { *jet.at(orders, entryOf(jet, 0x08)) = 0x01; }},
+        {"a date made Long", [&](JetBytes& jet) { *jet.at(orders, entryOf(jet, 0x08)) = 0x04; }},
+        {"a Long made Boolean", [&](JetBytes& jet) { *jet.at(orders, entryOf(jet, 0x04)) = 0x01; }},
+        {"a Long made variable", [&](JetBytes& jet) { *jet.at(orders, entryOf(jet, 0x04) + 13) &= ~1; }},
         {"a column number twice",
          [&](JetBytes& jet) {
              *jet.at(customers, jet.columnEntry(customers, 1) + 1) = *jet.at(customers, jet.columnEntry(customers, 0) + 1);
@@ -934,4 +975,9 @@ TEST_F(DbTest, ATableDefinitionThatContradictsItselfIsRefused)
         damage(jet);
         expectRefused(jet.write(file(QStringLiteral("%1.mdb").arg(QLatin1String(name)))));
     }
+
+    JetBytes shortCount;
+    shortCount.set16(customers, 23, quint16(shortCount.u16(customers, 23) - 1));
+    EXPECT_EQ(contentsOf(shortCount.write(file(QStringLiteral("short count.mdb")))),
+              contentsOf(JetBytes().write(file(QStringLiteral("whole.mdb")))));
 }
