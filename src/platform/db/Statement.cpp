@@ -64,6 +64,10 @@ int checkedIndex(const Database& db, int generation, int index, size_t placehold
 Statement& Statement::bind(int index, const QString& text)
 {
     checkedIndex(*m_db, m_generation, index, m_isBound.size());
+    // The engine takes no value while the statement runs (a bind from a rows() handler): refused here
+    // by the engine as any bind then is, before the text is written into the buffer the run reads.
+    if (sqlite3_stmt_busy(m_stmt))
+        return bound(index, sqlite3_bind_null(m_stmt, index));
     return bound(index, bindKeptText(m_stmt, index, text, m_texts[size_t(index - 1)]));
 }
 

@@ -133,6 +133,38 @@ TEST_F(StatementTest, StoresTheTextsBoundForEachRun)
         << "a null text is stored as \"\"";
 }
 
+// A bind while the statement runs (from a rows() handler) is refused before it touches what the run
+// reads: the rows keep the text bound before the run, whether the new text would have fitted the
+// placeholder's buffer or needed a larger one; afterwards the statement runs with new values.
+TEST_F(StatementTest, ABindWhileRunningLeavesTheRunsTextAlone)
+{
+    Statement read(*db, QStringLiteral("SELECT ?, Name FROM Parent ORDER BY Id"));
+    const QString refusedInt = failure([&] {
+        read.bind(1, QStringLiteral("x")).rows([&](const Statement&) { read.bind(1, 5); });
+    });
+    ASSERT_NE(refusedInt, QStringLiteral("none"));
+    const struct {
+        const char* name;
+        QString before, during;
+    } cases[] = {
+        {"same length", QStringLiteral("a"), QStringLiteral("Z")},
+        {"shorter", QStringLiteral("abc"), QStringLiteral("Z")},
+        {"grows the buffer", QString(20, u'a'), QString(1000, u'Z')},
+        {"not ASCII", QStringLiteral("ä"), QStringLiteral("Ö")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList seen, refusals;
+        read.bind(1, c.before).rows([&](const Statement& row) {
+            seen << row.text(0);
+            refusals << failure([&] { read.bind(1, c.during); });
+        });
+        EXPECT_EQ(seen.join(u',').toStdString(), QStringList({c.before, c.before}).join(u',').toStdString());
+        EXPECT_EQ(refusals, QStringList({refusedInt, refusedInt})) << "refused as any bind while it runs";
+        EXPECT_EQ(read.bind(1, c.during).first([](const Statement& row) { return row.text(0); }), c.during);
+    }
+}
+
 // A refused run raises the db::Error that Database::execute raises for the same statement and values,
 // changes nothing, and leaves the statement ready for the next run, whose values are bound anew.
 TEST_F(StatementTest, RaisesWhatExecuteRaises)
