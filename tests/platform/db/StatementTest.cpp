@@ -103,7 +103,8 @@ TEST_F(StatementTest, BindsAndReadsValuesAsTheRecordsetPathDoes)
 }
 
 // Each run stores the texts bound for it, placeholder by placeholder, also when the strings they were
-// bound from are gone and the placeholder held a longer, a shorter or a non-ASCII text before.
+// bound from are gone and the placeholder held a longer, a shorter or a non-ASCII text before, and
+// whole where a text holds a NUL.
 TEST_F(StatementTest, StoresTheTextsBoundForEachRun)
 {
     db->execute(QStringLiteral("CREATE TABLE Pair (Id INTEGER PRIMARY KEY, A TEXT, B TEXT)"));
@@ -114,6 +115,7 @@ TEST_F(StatementTest, StoresTheTextsBoundForEachRun)
         {QString(), QStringLiteral("ä")},
         {QStringLiteral("Zürich"), QString(200, u'x') + QStringLiteral("€")},
         {QStringLiteral("same"), QStringLiteral("same")},
+        {QString::fromUtf16(u"held\0whole", 10), QStringLiteral("Öl") + QChar(0) + QStringLiteral("too")},
     };
     for (const auto& [a, b] : runs) {
         // Bound from copies that are gone, and overwritten, before the run.
