@@ -159,10 +159,10 @@ TEST_F(StatementTest, ABindWhileRunningLeavesTheRunsTextAlone)
         QStringList seen, refusals;
         read.bind(1, c.before).rows([&](const Statement& row) {
             seen << row.text(0);
-            refusals << failure([&] { read.bind(1, c.during); });
+            refusals << failure([&] { read.bind(1, c.during); }) << failure([&] { read.bind(1, QVariant(7)); });
         });
         EXPECT_EQ(seen.join(u',').toStdString(), QStringList({c.before, c.before}).join(u',').toStdString());
-        EXPECT_EQ(refusals, QStringList({refusedInt, refusedInt})) << "refused as any bind while it runs";
+        EXPECT_EQ(refusals, QStringList(4, refusedInt)) << "a text or a variant, refused as any bind while it runs";
         EXPECT_EQ(read.bind(1, c.during).first([](const Statement& row) { return row.text(0); }), c.during);
     }
 }
