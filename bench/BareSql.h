@@ -27,9 +27,19 @@ inline void Check(sqlite3* db, int rc, std::string_view what)
                    std::to_string(rc) + ")");
 }
 
-// The bare sides' connections use the engine's own file layer: the program's, once registered, is the
-// process's default.
-inline constexpr char kEnginesOwnFiles[] = "unix";
+// Opens a bare side's connection as the program opens its own (Database::connect): without a mutex of
+// the connection around each engine call, as one thread uses it. It goes through the engine's own file
+// layer ("unix"), as the program's layer, once registered, is the process's default. The engine's
+// result; the connection, also one refused, in `db`.
+inline int OpenBare(const char* path, sqlite3** db, int flags)
+{
+    return sqlite3_open_v2(path, db, flags | SQLITE_OPEN_NOMUTEX, "unix");
+}
+
+// The settings of the program's connections that save (Database::configure): a rollback journal removed
+// at each commit, synchronous FULL, the relations enforced, and the program's page cache of 32 MB.
+inline constexpr char kProgramsSettings[] =
+    "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON; PRAGMA cache_size = -32768";
 
 struct CloseDatabase {
     void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
@@ -40,11 +50,19 @@ using Connection = std::unique_ptr<sqlite3, CloseDatabase>;
 inline Connection Open(const std::string& path, int flags)
 {
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(path.c_str(), &db, flags, kEnginesOwnFiles);
+    const int rc = OpenBare(path.c_str(), &db, flags);
     Connection connection(db);
     Check(db, rc, "open " + path);
     sqlite3_extended_result_codes(db, 1);
     return connection;
+}
+
+// Steps the statement once: true with a row, false at its end; SqlError on an engine error.
+inline bool StepRow(sqlite3* db, sqlite3_stmt* stmt)
+{
+    const int rc = sqlite3_step(stmt);
+    Check(db, rc, sqlite3_sql(stmt));
+    return rc == SQLITE_ROW;
 }
 
 // Runs the statements of the text, checked.
@@ -85,9 +103,11 @@ public:
     ~Statement() { sqlite3_finalize(m_stmt); }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
+    // The engine reads the text where it lies, as it reads the program's: it must stay in place until
+    // the statement has been stepped (bound and stepped in one expression, or kept in a variable).
     Statement& text(int i, std::string_view s)
     {
-        return bound(sqlite3_bind_text(m_stmt, i, s.data(), int(s.size()), SQLITE_TRANSIENT));
+        return bound(sqlite3_bind_text(m_stmt, i, s.data(), int(s.size()), SQLITE_STATIC));
     }
     Statement& integer(int i, sqlite3_int64 v) { return bound(sqlite3_bind_int64(m_stmt, i, v)); }
     Statement& real(int i, double v) { return bound(sqlite3_bind_double(m_stmt, i, v)); }

@@ -113,7 +113,7 @@ inline int BareLoadInto(const ImportSides& sides, const QString& databasePath, c
                         const std::function<void(sqlite3*)>& opened = {})
 {
     const Connection db = Open(databasePath.toStdString(), SQLITE_OPEN_READWRITE);
-    Exec(db.get(), "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON");
+    Exec(db.get(), kProgramsSettings);
     if (opened)
         opened(db.get());
     return sides.bare(db.get(), file);

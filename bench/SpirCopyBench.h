@@ -236,12 +236,16 @@ private:
     {
         const sqlite3_int64 id = ++m_equipCounter;
         sqlite3_int64 numberUnits = 0;
+        // The texts stay here until the statement is stepped, which reads them where they lie.
+        std::string type, model;
         m_equipment.integer(1, source).step([&](sqlite3_stmt* row) {
             numberUnits = sqlite3_column_int64(row, 0);
+            type = sqlite3_column_type(row, 1) == SQLITE_NULL ? std::string(" ") : text(row, 1);
+            model = text(row, 2);
             m_addEquipment.integer(1, id)
                 .integer(2, numberUnits)
-                .text(3, sqlite3_column_type(row, 1) == SQLITE_NULL ? std::string(" ") : text(row, 1))
-                .text(4, text(row, 2))
+                .text(3, type)
+                .text(4, model)
                 .integer(5, sqlite3_column_int64(row, 3))
                 .integer(6, m_target)
                 .integer(7, parentCopy ? parentCopy : id)
@@ -335,7 +339,7 @@ private:
 inline int BareCopyInto(const QString& path)
 {
     const Connection db = Open(path.toStdString(), SQLITE_OPEN_READWRITE);
-    Exec(db.get(), "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON");
+    Exec(db.get(), kProgramsSettings);
     return BareCopy(db.get()).run();
 }
 

@@ -73,7 +73,7 @@ void WriteCatalogue(const QString& path, int rows)
 void FillCatalogue(const QString& path)
 {
     sqlite3* db = nullptr;
-    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, bench::kEnginesOwnFiles);
+    bench::OpenBare(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE);
     const QByteArray sql =
         QStringLiteral(
             "BEGIN; "
@@ -160,7 +160,7 @@ void Cases(benchmark::internal::Benchmark* b)
 int SupplierRecords(const QString& path)
 {
     sqlite3* db = nullptr;
-    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, bench::kEnginesOwnFiles);
+    bench::OpenBare(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY);
     const int n = Count(db, "SELECT COUNT(*) FROM SpareSuppl");
     sqlite3_close(db);
     return n;
@@ -205,8 +205,8 @@ int BareLoad(const QString& databasePath, const QString& workbook)
     const auto number = [&](int row, int column) { return cells.number(size_t(row), size_t(column)); };
 
     sqlite3* db = nullptr;
-    sqlite3_open_v2(databasePath.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, bench::kEnginesOwnFiles);
-    sqlite3_exec(db, "PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON; BEGIN", nullptr, nullptr, nullptr);
+    bench::OpenBare(databasePath.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE);
+    bench::Exec(db, std::string(bench::kProgramsSettings) + "; BEGIN");
     Statement findCompany(db, "SELECT COMPANYID FROM COMPANY WHERE CleanName = ? ORDER BY COMPANYID");
     Statement addCompany(db, "INSERT INTO COMPANY (Name, FocalPoint, CleanName, SupplierCode) VALUES (?, '-', ?, '')");
     Statement findRecord(db, "SELECT SpareSupplID, SparePartID, SupplOrderNumb, Currency, SupplDelivTime, SupplPrice "

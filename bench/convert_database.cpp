@@ -89,7 +89,7 @@ Fixture& fixture()
 int Count(const QString& path, const char* table)
 {
     sqlite3* db = nullptr;
-    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, bench::kEnginesOwnFiles);
+    bench::OpenBare(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY);
     sqlite3_stmt* stmt = nullptr;
     sqlite3_prepare_v2(db, (std::string("SELECT COUNT(*) FROM ") + table).c_str(), -1, &stmt, nullptr);
     const int n = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : -1;
@@ -139,11 +139,10 @@ void BareCopyOf1000Spirs(benchmark::State& state)
         f.freshTarget();
         state.ResumeTiming();
         sqlite3* db = nullptr;
-        sqlite3_open_v2(f.target().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, bench::kEnginesOwnFiles);
-        sqlite3_exec(db, ("PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON; ATTACH '" + f.source().toStdString() +
-                          "' AS old")
-                             .c_str(),
-                     nullptr, nullptr, nullptr);
+        bench::OpenBare(f.target().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE);
+        const std::string attach =
+            std::string(bench::kProgramsSettings) + "; ATTACH '" + f.source().toStdString() + "' AS old";
+        sqlite3_exec(db, attach.c_str(), nullptr, nullptr, nullptr);
         std::string script = "BEGIN; PRAGMA defer_foreign_keys = ON;";
         for (const char* table : kTables) {
             std::string columns;

@@ -12,7 +12,9 @@
 #include <QDate>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <optional>
 #include <sqlite3.h>
+#include <string_view>
 
 using namespace quorvel::db;
 
@@ -41,40 +43,52 @@ QString name(int i)
     return QStringLiteral("Part number %1").arg(i);
 }
 
+// The text as the engine reads it where it lies.
+std::string_view utf8(const QByteArray& bytes)
+{
+    return {bytes.constData(), size_t(bytes.size())};
+}
+
+// A new database of the table for a bare side, on a connection opened and set as the program's.
+quorvel::bench::Connection BareDatabase(const QTemporaryDir& dir, const QString& table)
+{
+    quorvel::bench::Connection db = quorvel::bench::Open(dir.filePath(QStringLiteral("bare.db")).toStdString(),
+                                                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    quorvel::bench::Exec(db.get(), quorvel::bench::kProgramsSettings);
+    quorvel::bench::Exec(db.get(), table.toStdString());
+    return db;
+}
+
 void BareSqlite(benchmark::State& state)
 {
-    for (auto _ : state) {
-        state.PauseTiming();
-        QTemporaryDir dir;
-        const QByteArray path = dir.filePath(QStringLiteral("bare.db")).toUtf8();
-        sqlite3* db = nullptr;
-        sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, quorvel::bench::kEnginesOwnFiles);
-        sqlite3_exec(db, "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON;", nullptr,
-                     nullptr, nullptr);
         QStringList columns;
         for (const FieldDef& field : part(state.range(0) != 0).fields)
             columns << columnSql(field);
-        sqlite3_exec(db, ("CREATE TABLE Part (" + columns.join(", ") + ")").toUtf8().constData(), nullptr, nullptr,
-                     nullptr);
+    const QString table = QStringLiteral("CREATE TABLE Part (") + columns.join(QStringLiteral(", ")) + u')';
+    try {
+        for (auto _ : state) {
+            state.PauseTiming();
+            QTemporaryDir dir;
+            quorvel::bench::Connection db = BareDatabase(dir, table);
         state.ResumeTiming();
-        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-        sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(db, "INSERT INTO Part (PartId, Name, Price, Made) VALUES (?, ?, ?, ?)", -1, &stmt, nullptr);
+            quorvel::bench::Exec(db.get(), "BEGIN");
+            {
+                quorvel::bench::Statement insert(db.get(),
+                                                 "INSERT INTO Part (PartId, Name, Price, Made) VALUES (?, ?, ?, ?)");
         for (int i = 0; i < rows; ++i) {
             const QByteArray text = name(i).toUtf8();
-            const QByteArray made = QDate(2024, 1, 1).addDays(i % 365).toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
-            sqlite3_bind_int(stmt, 1, i);
-            sqlite3_bind_text(stmt, 2, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_double(stmt, 3, i * 0.25);
-            sqlite3_bind_text(stmt, 4, made.constData(), int(made.size()), SQLITE_TRANSIENT);
-            sqlite3_step(stmt);
-            sqlite3_reset(stmt);
-        }
-        sqlite3_finalize(stmt);
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+                    const QByteArray made =
+                        QDate(2024, 1, 1).addDays(i % 365).toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
+                    insert.integer(1, i).text(2, utf8(text)).real(3, i * 0.25).text(4, utf8(made)).step();
+                }
+            }
+            quorvel::bench::Exec(db.get(), "COMMIT");
         state.PauseTiming();
-        sqlite3_close(db);
+            db.reset();
         state.ResumeTiming();
+    }
+    } catch (const quorvel::bench::SqlError& e) {
+        state.SkipWithError(e.what());
     }
     state.SetItemsProcessed(state.iterations() * rows);
 }
@@ -133,36 +147,26 @@ constexpr int saves = 300;
 
 void BareSingleRowSaves(benchmark::State& state)
 {
+    try {
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir dir;
-        const QByteArray path = dir.filePath(QStringLiteral("bare.db")).toUtf8();
-        sqlite3* db = nullptr;
-        if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, quorvel::bench::kEnginesOwnFiles) !=
-                SQLITE_OK ||
-            sqlite3_exec(db, "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON; "
-                             "CREATE TABLE Part (PartId INTEGER, Name VARCHAR(40))",
-                         nullptr, nullptr, nullptr) != SQLITE_OK) {
-            state.SkipWithError(sqlite3_errmsg(db));
-            break;
-        }
-        sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(db, "INSERT INTO Part (PartId, Name) VALUES (?, ?)", -1, &stmt, nullptr);
+            quorvel::bench::Connection db =
+                BareDatabase(dir, QStringLiteral("CREATE TABLE Part (PartId INTEGER, Name VARCHAR(40))"));
+            std::optional<quorvel::bench::Statement> insert;
+            insert.emplace(db.get(), "INSERT INTO Part (PartId, Name) VALUES (?, ?)");
         state.ResumeTiming();
         for (int i = 0; i < saves; ++i) {
             const QByteArray text = name(i).toUtf8();
-            sqlite3_bind_int(stmt, 1, i);
-            sqlite3_bind_text(stmt, 2, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-            if (sqlite3_step(stmt) != SQLITE_DONE) {
-                state.SkipWithError(sqlite3_errmsg(db));
-                break;
-            }
-            sqlite3_reset(stmt);
+                insert->integer(1, i).text(2, utf8(text)).step();
         }
         state.PauseTiming();
-        sqlite3_finalize(stmt);
-        sqlite3_close(db);
+            insert.reset();
+            db.reset();
         state.ResumeTiming();
+    }
+    } catch (const quorvel::bench::SqlError& e) {
+        state.SkipWithError(e.what());
     }
     state.SetItemsProcessed(state.iterations() * saves);
 }

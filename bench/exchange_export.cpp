@@ -235,7 +235,7 @@ void BareLoop(benchmark::State& state)
 {
     const bench::Connection connection = bench::Open(fixture().path().toStdString(), SQLITE_OPEN_READWRITE);
     sqlite3* db = connection.get();
-    bench::Exec(db, "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON");
+    bench::Exec(db, bench::kProgramsSettings);
     const QString target = fixture().file(QStringLiteral("bare.asc"));
     const QByteArray targetName = QFile::encodeName(target);
     const QByteArray partName = QFile::encodeName(fixture().file(QStringLiteral(".bare.asc.part")));
@@ -311,7 +311,7 @@ void BareLoop(benchmark::State& state)
         const char* texts[] = {isoToday.c_str(), "Revision", oldRevision.c_str(), "EUR", nullptr,
                                "Project",        "Company",  "",                  ""};
         for (int i = 0; i < 9; ++i)
-            bench::Check(db, sqlite3_bind_text(stmt, i + 1, texts[i], -1, SQLITE_TRANSIENT), "bind");
+            bench::Check(db, sqlite3_bind_text(stmt, i + 1, texts[i], -1, SQLITE_STATIC), "bind");
         bench::Check(db, sqlite3_bind_double(stmt, 5, eurRate), "bind");
         bench::Check(db, sqlite3_bind_double(stmt, 10, adjustment), "bind");
         bench::Check(db, sqlite3_bind_int(stmt, 11, kSpir), "bind");

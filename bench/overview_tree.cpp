@@ -86,19 +86,19 @@ Fixture& fixture()
 // The bare rows: a statement prepared once per run, each row's columns read as text.
 class Bare {
 public:
-    Bare() { sqlite3_open_v2(fixture().path().toUtf8().constData(), &m_db, SQLITE_OPEN_READONLY, bench::kEnginesOwnFiles); }
+    Bare() { bench::OpenBare(fixture().path().toUtf8().constData(), &m_db, SQLITE_OPEN_READONLY); }
     ~Bare() { sqlite3_close(m_db); }
 
     // Runs the statement with the bound whole numbers and reads every column of every row.
     int rows(const char* sql, std::initializer_list<qint64> params)
     {
         sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(m_db, sql, -1, &stmt, nullptr);
+        bench::Check(m_db, sqlite3_prepare_v2(m_db, sql, -1, &stmt, nullptr), sql);
         int i = 1;
         for (qint64 p : params)
             sqlite3_bind_int64(stmt, i++, p);
         int count = 0;
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
+        while (bench::StepRow(m_db, stmt)) {
             for (int c = 0, n = sqlite3_column_count(stmt); c < n; ++c)
                 benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
             ++count;
@@ -145,19 +145,22 @@ void BareGroupedQueryOfRealisticSpirs(benchmark::State& state)
 {
     RealisticFixture& data = realistic(int(state.range(0)));
     sqlite3* db = nullptr;
-    sqlite3_open_v2(data.path().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, bench::kEnginesOwnFiles);
+    bench::OpenBare(data.path().toUtf8().constData(), &db, SQLITE_OPEN_READONLY);
     sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(db,
-                       "SELECT s.SPIRID, s.SupplRef, s.SPIRDescrip, count(l.SPIRID), "
-                       "count(CASE WHEN length(l.SupplCom) > 0 AND length(l.SupplInit) > 0 AND length(l.SupplNorm) > 0 "
-                       "THEN 1 END), EXISTS (SELECT 1 FROM SpirEquip e WHERE e.SPIRID = s.SPIRID) "
-                       "FROM SPIR s LEFT JOIN SpirSpare l ON l.SPIRID = s.SPIRID WHERE s.PROJECTCODE = ? "
-                       "GROUP BY s.SPIRID ORDER BY s.SPIRID",
-                       -1, &stmt, nullptr);
+    bench::Check(db,
+                 sqlite3_prepare_v2(
+                     db,
+                     "SELECT s.SPIRID, s.SupplRef, s.SPIRDescrip, count(l.SPIRID), "
+                     "count(CASE WHEN length(l.SupplCom) > 0 AND length(l.SupplInit) > 0 AND length(l.SupplNorm) > 0 "
+                     "THEN 1 END), EXISTS (SELECT 1 FROM SpirEquip e WHERE e.SPIRID = s.SPIRID) "
+                     "FROM SPIR s LEFT JOIN SpirSpare l ON l.SPIRID = s.SPIRID WHERE s.PROJECTCODE = ? "
+                     "GROUP BY s.SPIRID ORDER BY s.SPIRID",
+                     -1, &stmt, nullptr),
+                 "prepare");
     for (auto _ : state) {
         sqlite3_bind_text(stmt, 1, "####", 4, SQLITE_STATIC);
         qint64 sum = 0;
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
+        while (bench::StepRow(db, stmt)) {
             sum += sqlite3_column_int64(stmt, 0) + sqlite3_column_int64(stmt, 3) + sqlite3_column_int64(stmt, 4) +
                    sqlite3_column_int64(stmt, 5);
             benchmark::DoNotOptimize(sqlite3_column_text(stmt, 1));
@@ -179,19 +182,24 @@ void BareSpirsAndFirstTotalsOfRealisticSpirs(benchmark::State& state)
 {
     RealisticFixture& data = realistic(int(state.range(0)));
     sqlite3* db = nullptr;
-    sqlite3_open_v2(data.path().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, bench::kEnginesOwnFiles);
+    bench::OpenBare(data.path().toUtf8().constData(), &db, SQLITE_OPEN_READONLY);
     sqlite3_stmt* spirs = nullptr;
-    sqlite3_prepare_v2(db,
-                       "SELECT s.SPIRID, s.SupplRef, s.SPIRDescrip, "
-                       "CASE WHEN EXISTS (SELECT 1 FROM SpirEquip e WHERE e.SPIRID = s.SPIRID) "
-                       "THEN 1 ELSE EXISTS (SELECT 1 FROM SpirSpare l WHERE l.SPIRID = s.SPIRID) "
-                       "END FROM SPIR s WHERE s.PROJECTCODE = ? ORDER BY s.SPIRID",
-                       -1, &spirs, nullptr);
+    bench::Check(db,
+                 sqlite3_prepare_v2(db,
+                                    "SELECT s.SPIRID, s.SupplRef, s.SPIRDescrip, "
+                                    "CASE WHEN EXISTS (SELECT 1 FROM SpirEquip e WHERE e.SPIRID = s.SPIRID) "
+                                    "THEN 1 ELSE EXISTS (SELECT 1 FROM SpirSpare l WHERE l.SPIRID = s.SPIRID) "
+                                    "END FROM SPIR s WHERE s.PROJECTCODE = ? ORDER BY s.SPIRID",
+                                    -1, &spirs, nullptr),
+                 "prepare");
     sqlite3_stmt* totals = nullptr;
-    sqlite3_prepare_v2(db,
-                       "SELECT SPIRID, count(*), count(CASE WHEN length(SupplCom) > 0 AND length(SupplInit) > 0 "
-                       "AND length(SupplNorm) > 0 THEN 1 END) FROM SpirSpare WHERE SPIRID = ? GROUP BY SPIRID",
-                       -1, &totals, nullptr);
+    bench::Check(
+        db,
+        sqlite3_prepare_v2(db,
+                           "SELECT SPIRID, count(*), count(CASE WHEN length(SupplCom) > 0 AND length(SupplInit) > 0 "
+                           "AND length(SupplNorm) > 0 THEN 1 END) FROM SpirSpare WHERE SPIRID = ? GROUP BY SPIRID",
+                           -1, &totals, nullptr),
+        "prepare");
     QPixmap pixmap(16, 16);
     pixmap.fill(Qt::darkGreen);
     const QIcon received(pixmap), complete(pixmap), incomplete(pixmap);
@@ -208,7 +216,7 @@ void BareSpirsAndFirstTotalsOfRealisticSpirs(benchmark::State& state)
         };
         std::vector<Spir> rows;
         sqlite3_bind_text(spirs, 1, "####", 4, SQLITE_STATIC);
-        while (sqlite3_step(spirs) == SQLITE_ROW) {
+        while (bench::StepRow(db, spirs)) {
             const auto* ref = reinterpret_cast<const char*>(sqlite3_column_text(spirs, 1));
             const auto* description = reinterpret_cast<const char*>(sqlite3_column_text(spirs, 2));
             rows.push_back({sqlite3_column_int64(spirs, 0),
@@ -233,7 +241,7 @@ void BareSpirsAndFirstTotalsOfRealisticSpirs(benchmark::State& state)
         const qsizetype first = std::min<qsizetype>(100, items.size());
         for (qsizetype i = 0; i < first; ++i) {
             sqlite3_bind_int64(totals, 1, rows[size_t(i)].id);
-            if (sqlite3_step(totals) == SQLITE_ROW)
+            if (bench::StepRow(db, totals))
                 items[i]->setIcon(0, sqlite3_column_int64(totals, 1) == sqlite3_column_int64(totals, 2) ? complete
                                                                                                        : incomplete);
             sqlite3_reset(totals);
@@ -273,9 +281,9 @@ void BareQueriesOf2000Lines(benchmark::State& state)
 {
     Bare bare;
     sqlite3* db = nullptr;
-    sqlite3_open_v2(fixture().path().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, bench::kEnginesOwnFiles);
+    bench::OpenBare(fixture().path().toUtf8().constData(), &db, SQLITE_OPEN_READONLY);
     sqlite3_stmt* lines = nullptr;
-    sqlite3_prepare_v2(
+    const int prepared = sqlite3_prepare_v2(
         db,
         "SELECT SpareSpirEquip.SpareSpirEquipID, SpirSpare.SPIRItemNo, SparePart.SpareDescr, SpirSpare.SupplCom, "
         "SpirSpare.SupplInit, SpirSpare.SupplNorm, SpirSpare.Status, SpirSpare.Dubbele "
@@ -285,6 +293,7 @@ void BareQueriesOf2000Lines(benchmark::State& state)
         "INNER JOIN SpirSpare ON SpirSpare.SPIRID = Spir.SPIRID AND SpirSpare.SparePartID = SparePart.SparePartID "
         "WHERE Spir.SPIRID = ? AND SpirEquip.SPIREQUIPID = ?",
         -1, &lines, nullptr);
+    bench::Check(db, prepared, "prepare");
     QPixmap pixmap(16, 16);
     pixmap.fill(Qt::darkBlue);
     const QIcon complete(pixmap), incomplete(pixmap);
@@ -305,7 +314,7 @@ void BareQueriesOf2000Lines(benchmark::State& state)
         sqlite3_bind_int64(lines, 1, kBigSpir);
         sqlite3_bind_int64(lines, 2, kBigEquipment);
         QList<QTreeWidgetItem*> items;
-        while (sqlite3_step(lines) == SQLITE_ROW) {
+        while (bench::StepRow(db, lines)) {
             const auto* description = reinterpret_cast<const char*>(sqlite3_column_text(lines, 2));
             auto* item = new QTreeWidgetItem(QStringList(QString::number(sqlite3_column_int64(lines, 1)) +
                                                          QStringLiteral(" - ") +

@@ -78,40 +78,42 @@ void SparePartSearch(benchmark::State& state)
     ui::FlexGrid grid;
     SearchCriteria criteria;
     criteria.partDescription = QStringLiteral("pump seal");
+    db::Database& database = *fixture().database; // made before the timing
     for (auto _ : state)
-        ShowSearchResult(RunSearch(*fixture().database, SearchKind::SparePart, criteria), grid);
+        ShowSearchResult(RunSearch(database, SearchKind::SparePart, criteria), grid);
     state.counters["rows"] = grid.Rows() - 1;
 }
 BENCHMARK(SparePartSearch)->Unit(benchmark::kMillisecond);
 
 // The bare side: one connection with the same LIKE, each statement prepared once, the same statements
-// and rows, the listed rows split into the grid's cells.
+// and rows, the listed rows split into the grid's cells; it stops on any engine error (SqlError).
 class Bare {
 public:
-    Bare()
+    Bare() : m_connection(bench::Open(fixture().path().toStdString(), SQLITE_OPEN_READWRITE))
     {
-        sqlite3_open_v2(fixture().path().toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, bench::kEnginesOwnFiles);
-        sqlite3_exec(m_db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+        bench::Exec(m_connection.get(), bench::kProgramsSettings);
         // The program's connection compares with Jet's LIKE; so does this one.
-        db::installJetLike(m_db);
+        db::installJetLike(m_connection.get());
     }
     ~Bare()
     {
         for (sqlite3_stmt* stmt : m_statements)
             sqlite3_finalize(stmt);
-        sqlite3_close(m_db);
     }
     sqlite3_stmt* prepare(const char* sql)
     {
         sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(m_db, sql, -1, &stmt, nullptr);
+        bench::Check(db(), sqlite3_prepare_v2(db(), sql, -1, &stmt, nullptr), sql);
         m_statements.push_back(stmt);
         return stmt;
     }
-    void exec(const char* sql) { sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr); }
+    void exec(const char* sql) { bench::Exec(db(), sql); }
+    // Steps the statement: true with a row.
+    bool row(sqlite3_stmt* stmt) { return bench::StepRow(db(), stmt); }
+    sqlite3* db() const { return m_connection.get(); }
 
 private:
-    sqlite3* m_db = nullptr;
+    bench::Connection m_connection;
     std::vector<sqlite3_stmt*> m_statements;
 };
 
@@ -121,10 +123,11 @@ std::string text(sqlite3_stmt* stmt, int col)
     return t ? reinterpret_cast<const char*>(t) : std::string();
 }
 
-void BareSparePartSearch(benchmark::State& state)
+void BareSearch(benchmark::State& state)
 {
-    Bare bare;
-    sqlite3_stmt* hits = bare.prepare(
+    // Open and prepared once for the process, as the program keeps its connection and its statements.
+    static Bare bare;
+    static sqlite3_stmt* const hits = bare.prepare(
         "SELECT Spir.PurchaseOrder, Project.PROJECTCODE, Spir.SPIRID, Spir.SPIRDESCRIP, SparePart.SpareDescr, "
         "SparePart.ManufactOrderNo, SpareSuppl.SupplOrderNumb, SpareSuppl.SupplPrice, SparePart.SparePartID, "
         "SpareSuppl.CompanyID, SparePart.Manufact FROM (Project INNER JOIN Spir ON Project.PROJECTCODE = "
@@ -132,52 +135,53 @@ void BareSparePartSearch(benchmark::State& state)
         "INNER JOIN SpareSuppl ON SparePart.SparePartID = SpareSuppl.SparePartID) INNER JOIN SpirSpare ON "
         "(SpareSuppl.SpareSupplID = SpirSpare.SupplierID) AND (SparePart.SparePartID = SpirSpare.SparePartID)) ON "
         "Spir.SPIRID = SpirSpare.SpirID WHERE SparePart.[SpareDescr] LIKE '*pump seal*'");
-    sqlite3_stmt* company = bare.prepare("SELECT [Name] FROM Company WHERE [CompanyID] = ?");
-    sqlite3_stmt* uses = bare.prepare(
+    static sqlite3_stmt* const company = bare.prepare("SELECT [Name] FROM Company WHERE [CompanyID] = ?");
+    static sqlite3_stmt* const uses = bare.prepare(
         "SELECT SPARESPIREQUIP.SpareSpirEquipID, SPIREQUIP.EquipModel FROM SPARESPIREQUIP INNER JOIN SPIREQUIP ON "
         "SPARESPIREQUIP.SPIREQUIPID = SPIREQUIP.SPIREQUIPID WHERE SPARESPIREQUIP.SparePartID = ? AND "
         "SPIREQUIP.SPIRID = ?");
-    sqlite3_stmt* lines = bare.prepare(
+    static sqlite3_stmt* const lines = bare.prepare(
         "SELECT SpirEquip.SpirEquipID, SPARESPIREQUIP.NoPartsEquip FROM ((((Spir INNER JOIN SpirSpare ON Spir.SPIRID = "
         "SpirSpare.SpirID) INNER JOIN SparePart ON SparePart.SparePartID = SpirSpare.SparePartID) INNER JOIN "
         "SpareSuppl ON SpareSuppl.SpareSupplID = SpirSpare.SupplierID AND SparePart.SparePartID = "
         "SpareSuppl.SparePartID) INNER JOIN SpirEquip ON Spir.SPIRID = SpirEquip.SpirId) INNER JOIN SpareSpirEquip ON "
         "SpirEquip.SPIREQUIPID = SpareSpirEquip.SpirEquipId AND SparePart.SparePartID = SpareSpirEquip.SparePartID "
         "WHERE Spir.ProjectCode = ? AND SparePart.SparePartID = ? AND SpirEquip.SPIRID = ?");
-    sqlite3_stmt* equipment =
+    static sqlite3_stmt* const equipment =
         bare.prepare("SELECT SPIREQUIPID, NumberUnits, ParentEquip FROM SPIREQUIP WHERE SPIREQUIPID = ?");
-    sqlite3_stmt* insert = bare.prepare(
+    static sqlite3_stmt* const insert = bare.prepare(
         "INSERT INTO TEMP_REPORT_8 ([PROJECTCODE], [SpareSPIREQUIPID], [EQUIPMODEL], [SPIRDescrip], "
         "[supplOrderNumb], [Name], [ManufactOrderNo], [Manufact], [SpareDescr], [SupplPrice], [Purchaseorder], "
         "[SPAREPARTID], [SPIRID], [QuantPur]) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    sqlite3_stmt* listing = bare.prepare("SELECT * FROM TEMP_REPORT_8");
+    static sqlite3_stmt* const listing = bare.prepare("SELECT * FROM TEMP_REPORT_8");
     // The grid's cells: each listed row split at its tabs, as a grid holds them.
     std::vector<QStringList> grid;
     for (auto _ : state) {
         bare.exec("DELETE FROM Temp_Report_6; DELETE FROM Temp_Report_7; DELETE FROM Temp_Report_8");
         bare.exec("BEGIN");
-        while (sqlite3_step(hits) == SQLITE_ROW) {
+        while (bare.row(hits)) {
             const std::string projectCode = text(hits, 1);
             const sqlite3_int64 spirId = sqlite3_column_int64(hits, 2);
             const sqlite3_int64 partId = sqlite3_column_int64(hits, 8);
             sqlite3_bind_int64(company, 1, sqlite3_column_int64(hits, 9));
-            const std::string name = sqlite3_step(company) == SQLITE_ROW ? text(company, 0) : std::string();
+            const std::string name = bare.row(company) ? text(company, 0) : std::string();
             sqlite3_reset(company);
             sqlite3_bind_int64(uses, 1, partId);
             sqlite3_bind_int64(uses, 2, spirId);
             bool quantityKnown = false;
             sqlite3_int64 quantity = 0;
-            while (sqlite3_step(uses) == SQLITE_ROW) {
+            while (bare.row(uses)) {
                 if (!quantityKnown) {
-                    sqlite3_bind_text(lines, 1, projectCode.c_str(), -1, SQLITE_TRANSIENT);
+                    sqlite3_bind_text(lines, 1, projectCode.c_str(), -1, SQLITE_STATIC);
                     sqlite3_bind_int64(lines, 2, partId);
                     sqlite3_bind_int64(lines, 3, spirId);
-                    while (sqlite3_step(lines) == SQLITE_ROW) {
+                    while (bare.row(lines)) {
                         sqlite3_int64 n = sqlite3_column_int64(lines, 1);
                         sqlite3_int64 id = sqlite3_column_int64(lines, 0);
                         for (;;) {
                             sqlite3_bind_int64(equipment, 1, id);
-                            sqlite3_step(equipment);
+                            if (!bare.row(equipment))
+                                throw bench::SqlError("a line's equipment is missing");
                             n *= sqlite3_column_int64(equipment, 1);
                             const sqlite3_int64 parent = sqlite3_column_int64(equipment, 2);
                             sqlite3_reset(equipment);
@@ -195,9 +199,9 @@ void BareSparePartSearch(benchmark::State& state)
                                               text(hits, 4), text(hits, 7), text(hits, 0), text(hits, 8),
                                               text(hits, 2)};
                 for (int i = 0; i < 13; ++i)
-                    sqlite3_bind_text(insert, i + 1, values[i].c_str(), -1, SQLITE_TRANSIENT);
+                    sqlite3_bind_text(insert, i + 1, values[i].c_str(), -1, SQLITE_STATIC);
                 sqlite3_bind_int64(insert, 14, quantity);
-                sqlite3_step(insert);
+                bare.row(insert);
                 sqlite3_reset(insert);
             }
             sqlite3_reset(uses);
@@ -205,7 +209,7 @@ void BareSparePartSearch(benchmark::State& state)
         sqlite3_reset(hits);
         bare.exec("COMMIT");
         grid.clear();
-        while (sqlite3_step(listing) == SQLITE_ROW) {
+        while (bare.row(listing)) {
             std::string row = text(listing, 1);
             for (int col : {2, 3, 4, 5, 6, 7, 8, 9, 10})
                 row += "\t " + text(listing, col);
@@ -216,6 +220,15 @@ void BareSparePartSearch(benchmark::State& state)
         benchmark::DoNotOptimize(grid.data());
     }
     state.counters["rows"] = double(grid.size());
+}
+
+void BareSparePartSearch(benchmark::State& state)
+{
+    try {
+        BareSearch(state);
+    } catch (const bench::SqlError& e) {
+        state.SkipWithError(e.what());
+    }
 }
 BENCHMARK(BareSparePartSearch)->Unit(benchmark::kMillisecond);
 

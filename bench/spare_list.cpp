@@ -81,45 +81,51 @@ void SpareListSearch(benchmark::State& state)
 BENCHMARK(SpareListSearch)->Unit(benchmark::kMillisecond);
 
 // The same statement on one connection with the engine's LIKE of the program, each row's columns read,
-// and the same rows written into the work table with one prepared statement in one transaction.
-void BareSpareListSearch(benchmark::State& state)
+// and the same rows written into the work table with one prepared statement in one transaction; it
+// stops on any engine error.
+int BareSearch(benchmark::State& state)
 {
     Fixture& f = fixture();
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(f.path().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, bench::kEnginesOwnFiles);
+    const bench::Connection connection = bench::Open(f.path().toStdString(), SQLITE_OPEN_READWRITE);
+    sqlite3* db = connection.get();
+    bench::Exec(db, bench::kProgramsSettings);
     db::installJetLike(db);
     const QByteArray select = SpareSearchSql(SpareListKind::SpareList, f.where, false).toUtf8();
-    const char* insert = "INSERT INTO TEMP_REPORT_9 ([Eqpt Mfr part no], [Article number], [Description], "
-                         "[Original part no], [Original Manufacturer], [Equipment Manufacturer]) "
-                         "VALUES (?, ?, ?, ?, ?, ?)";
-    sqlite3_stmt* query = nullptr;
-    sqlite3_stmt* write = nullptr;
-    sqlite3_prepare_v2(db, select.constData(), -1, &query, nullptr);
-    sqlite3_prepare_v2(db, insert, -1, &write, nullptr);
+    bench::Statement query(db, select.constData());
+    bench::Statement write(db, "INSERT INTO TEMP_REPORT_9 ([Eqpt Mfr part no], [Article number], [Description], "
+                               "[Original part no], [Original Manufacturer], [Equipment Manufacturer]) "
+                               "VALUES (?, ?, ?, ?, ?, ?)");
     int rows = 0;
     for (auto _ : state) {
         rows = 0;
-        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-        sqlite3_exec(db, "DELETE FROM [Temp_Report_9]", nullptr, nullptr, nullptr);
-        sqlite3_bind_text(query, 1, "HIT*", -1, SQLITE_STATIC);
-        while (sqlite3_step(query) == SQLITE_ROW) {
-            for (int c = 0, n = sqlite3_column_count(query); c < n; ++c)
-                benchmark::DoNotOptimize(sqlite3_column_text(query, c));
+        bench::Exec(db, "BEGIN");
+        bench::Exec(db, "DELETE FROM [Temp_Report_9]");
+        rows = query.text(1, "HIT*").each([&](sqlite3_stmt* row) {
+            for (int c = 0, n = sqlite3_column_count(row); c < n; ++c)
+                benchmark::DoNotOptimize(sqlite3_column_text(row, c));
+            // The texts the query's row holds, read by the engine where they lie.
             const int columns[] = {4, 2, 5, 6, 7, 0};
-            for (int i = 0; i < 6; ++i)
-                sqlite3_bind_text(write, i + 1, reinterpret_cast<const char*>(sqlite3_column_text(query, columns[i])),
-                                  -1, SQLITE_TRANSIENT);
-            sqlite3_step(write);
-            sqlite3_reset(write);
-            ++rows;
-        }
-        sqlite3_reset(query);
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+            for (int i = 0; i < 6; ++i) {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, columns[i]));
+                if (text)
+                    write.text(i + 1, {text, size_t(sqlite3_column_bytes(row, columns[i]))});
+                else
+                    write.null(i + 1);
+            }
+            write.step();
+        });
+        bench::Exec(db, "COMMIT");
     }
-    sqlite3_finalize(query);
-    sqlite3_finalize(write);
-    sqlite3_close(db);
-    state.counters["rows"] = rows;
+    return rows;
+}
+
+void BareSpareListSearch(benchmark::State& state)
+{
+    try {
+        state.counters["rows"] = BareSearch(state);
+    } catch (const bench::SqlError& e) {
+        state.SkipWithError(e.what());
+    }
 }
 BENCHMARK(BareSpareListSearch)->Unit(benchmark::kMillisecond);
 

@@ -104,7 +104,7 @@ Fixture& fixture()
 int StoredVersion(const QString& path)
 {
     sqlite3* db = nullptr;
-    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, bench::kEnginesOwnFiles);
+    bench::OpenBare(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY);
     sqlite3_stmt* stmt = nullptr;
     sqlite3_prepare_v2(db, "SELECT dbVersion FROM Defaults_dbVersion", -1, &stmt, nullptr);
     const int version = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : -1;
@@ -145,8 +145,8 @@ void BareScriptOfVersion7(benchmark::State& state)
         state.PauseTiming();
         f.restore();
         sqlite3* db = nullptr;
-        sqlite3_open_v2(f.work().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, bench::kEnginesOwnFiles);
-        sqlite3_exec(db, "PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
+        bench::OpenBare(f.work().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE);
+        sqlite3_exec(db, bench::kProgramsSettings, nullptr, nullptr, nullptr);
         state.ResumeTiming();
         failed = 0;
         for (const std::string& sql : f.script) {

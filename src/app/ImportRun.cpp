@@ -20,6 +20,7 @@
 #include "platform/ui/WaitCursor.h"
 #include "platform/xl/Workbook.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QScopeGuard>
 #include <sqlite3.h>
@@ -307,6 +308,14 @@ void ImportRun::show(const QString& text, int icon)
     NormalPointer();
     ui::MsgBox(text, ui::vbOKOnly | icon);
     ui::setMousePointer(pointer);
+}
+
+void ImportRun::lineDone()
+{
+    if (m_eventsRun.isValid() && m_eventsRun.elapsed() < 20)
+        return;
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    m_eventsRun.start();
 }
 
 void ImportRun::showRead(qint32 count)

@@ -145,6 +145,10 @@ public:
 
     // The first counter of the progress window; repaints it.
     void showRead(qint32 count);
+    // After each line of a file: lets the pending painting and window-system messages run, not the
+    // user's keys and clicks (no command may write into the open transaction meanwhile), at most every
+    // 20 ms. A line takes some tens of microseconds; asking the event loop after each cost more.
+    void lineDone();
     // A refused row: its message (none when empty, shown with the default pointer), its log lines,
     // one more refused row on the progress window; the run goes on and will not have succeeded.
     void refuse(const QString& message, int icon, const QStringList& logLines);
@@ -195,6 +199,7 @@ private:
     qint32 m_refused = 0;
     qint32 m_imported = 0;
     bool m_completed = false;
+    QElapsedTimer m_eventsRun; // since lineDone() last let the messages run
 };
 
 // The rows of an import written in batches: each row whole (a transaction level of its own inside the

@@ -13,7 +13,6 @@
 #include "platform/ui/Dialogs.h"
 #include "upgrade/Upgrade.h"
 
-#include <QCoreApplication>
 #include <QScopeGuard>
 
 namespace quorvel {
@@ -79,8 +78,7 @@ SpirImportResult StartImportAdvisorSpir(const QString& fileName, bool multiple, 
             if (empty)
                 continue;
             HandGroupLine(reader, run, lineNo, line);
-            // The window repaints; no command may write into the open transaction meanwhile.
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            run.lineDone();
         }
         const bool lastGroup = reader.writing();
         if (lastGroup)

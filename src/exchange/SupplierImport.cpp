@@ -10,7 +10,6 @@
 #include "platform/ui/Dialogs.h"
 #include "upgrade/Upgrade.h"
 
-#include <QCoreApplication>
 #include <QScopeGuard>
 
 namespace quorvel {
@@ -61,8 +60,7 @@ SpirImportResult StartImportSupplierSpir(const QString& fileName, qint32& import
             ++lineNo;
             const QString line = file.lineInput();
             HandGroupLine(reader, run, lineNo, line);
-            // The window repaints; no command may write into the open transaction meanwhile.
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            run.lineDone();
         }
         if (lineNo < 3) {
             // A file that ends before its SPIR record stores nothing.

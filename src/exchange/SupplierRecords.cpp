@@ -4,17 +4,46 @@
 #include "exchange/ExchangeFile.h"
 #include "platform/runtime/Runtime.h"
 
+#include <algorithm>
+
 namespace quorvel {
 
 namespace {
 
+// The record of the code and the fields, each closed by ";". Its length is counted first and its
+// characters are copied in once: a part line is written for every line of a SPIR, by the ten thousand.
+template <class Field>
+QString joinedRecord(QStringView code, std::size_t count, const Field& field)
+{
+    qsizetype size = code.size() + 1;
+    for (std::size_t i = 0; i < count; ++i)
+        size += field(i).size() + 1;
+    QString line(size, Qt::Uninitialized);
+    QChar* out = line.data();
+    const auto put = [&out](QStringView text) {
+        out = std::copy(text.begin(), text.end(), out);
+        *out++ = u';';
+    };
+    put(code);
+    for (std::size_t i = 0; i < count; ++i)
+        put(field(i));
+    return line;
+}
+
 template <std::size_t N>
 QString buildRecord(const QString& code, const std::array<QString, N>& fields)
 {
-    RecordLine line(code);
-    for (const QString& field : fields)
-        line << field;
-    return line.text();
+    return joinedRecord(code, N, [&](std::size_t i) { return QStringView(fields[i]); });
+}
+
+// The text without the blanks at either end, as runtime::Trim cuts them.
+QStringView trimmedBlanks(QStringView text)
+{
+    while (!text.isEmpty() && text.front() == u' ')
+        text = text.sliced(1);
+    while (!text.isEmpty() && text.back() == u' ')
+        text.chop(1);
+    return text;
 }
 
 // The fields that are trimmed once more when a part line is built.
@@ -45,14 +74,10 @@ QString BuildSpirRecord(const SpirRecordFields& fields)
 
 QString BuildPartLineRecord(const PartLineFields& fields)
 {
-    RecordLine line(QStringLiteral("0030"));
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (i == SerialField || i == TagField)
-            line << runtime::Trim(fields[i]);
-        else
-            line << fields[i]; // not through a conditional, which would copy every field
-    }
-    return line.text();
+    return joinedRecord(u"0030", fields.size(), [&](std::size_t i) {
+        const QStringView field = fields[i];
+        return i == SerialField || i == TagField ? trimmedBlanks(field) : field;
+    });
 }
 
 QString NewRevision(const QString& stored)

@@ -4,14 +4,18 @@
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/Statement.h"
 #include "platform/db/Workspace.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Runtime.h"
 #include "tables/Tables.h"
 
 #include <QSet>
+#include <array>
 #include <limits>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace quorvel {
 
@@ -371,6 +375,98 @@ void SearchEquipment(db::Database& db, const SearchCriteria& criteria, SearchRes
 
 // --- Spare parts -------------------------------------------------------------------------------
 
+namespace {
+
+// The statements a spare-part search runs for each hit, each prepared once for the search: a search
+// runs them for every one of up to thousands of hits.
+class SparePartHitWriter {
+public:
+    explicit SparePartHitWriter(db::Database& db) : m_run(db) {}
+
+    // Stores one Temp_Report_8 row per use of the hit's part on an equipment of the hit's SPIR.
+    void write(const SparePartHit& hit)
+    {
+        const QString company = IsNull(hit.companyId)
+                                    ? QString()
+                                    : m_run("SELECT Name FROM COMPANY WHERE COMPANYID = ?")
+                                          .bind(1, hit.companyId)
+                                          .first([](const db::Statement& row) { return NullToString(row.value(0)); })
+                                          .value_or(QString());
+        std::vector<std::pair<QVariant, QVariant>> uses;
+        m_run("SELECT SPARESPIREQUIP.SpareSpirEquipID, SPIREQUIP.EquipModel FROM SPARESPIREQUIP INNER JOIN "
+              "SPIREQUIP ON SPARESPIREQUIP.SPIREQUIPID = SPIREQUIP.SPIREQUIPID "
+              "WHERE SPARESPIREQUIP.SparePartID = ? AND SPIREQUIP.SPIRID = ?")
+            .bind(1, hit.sparePartId)
+            .bind(2, hit.spirId)
+            .rows([&](const db::Statement& row) { uses.emplace_back(row.value(0), row.value(1)); });
+        if (uses.empty())
+            return;
+        // The quantity depends on the hit alone: every use of the hit carries the same.
+        const qint32 quantity =
+            installedQuantity(NullToString(hit.projectCode), runtime::CLng(hit.sparePartId), runtime::CLng(hit.spirId));
+        db::Statement& insert =
+            m_run("INSERT INTO TEMP_REPORT_8 ([PROJECTCODE], [SpareSPIREQUIPID], [EQUIPMODEL], [SPIRDescrip], "
+                  "[supplOrderNumb], [Name], [ManufactOrderNo], [Manufact], [SpareDescr], [SupplPrice], "
+                  "[Purchaseorder], [SPAREPARTID], [SPIRID], [QuantPur]) "
+                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        for (const auto& [use, model] : uses) {
+            const QVariantList values = StoredValues({hit.projectCode, use, model, hit.spirDescrip, hit.supplOrderNumb,
+                                                      company, hit.manufactOrderNo, hit.manufact, hit.spareDescr,
+                                                      hit.supplPrice, hit.purchaseOrder, hit.sparePartId, hit.spirId});
+            for (int i = 0; i < values.size(); ++i)
+                insert.bind(i + 1, values[i]);
+            insert.bind(int(values.size()) + 1, quantity).execute();
+        }
+    }
+
+    // The pieces of the part built into the equipment of the SPIR (see GetInstalledQuantity).
+    qint32 installedQuantity(const QString& projectCode, qint32 sparePartId, qint32 spirId)
+    {
+        std::vector<std::pair<QVariant, QVariant>> lines; // equipment, pieces on it
+        m_run("SELECT SpirEquip.SpirEquipID, SPARESPIREQUIP.NoPartsEquip FROM ((((Spir INNER JOIN SpirSpare "
+              "ON Spir.SPIRID = SpirSpare.SpirID) INNER JOIN SparePart ON SparePart.SparePartID = "
+              "SpirSpare.SparePartID) INNER JOIN SpareSuppl ON SpareSuppl.SpareSupplID = "
+              "SpirSpare.SupplierID AND SparePart.SparePartID = SpareSuppl.SparePartID) INNER JOIN "
+              "SpirEquip ON Spir.SPIRID = SpirEquip.SpirId) INNER JOIN SpareSpirEquip ON "
+              "SpirEquip.SPIREQUIPID = SpareSpirEquip.SpirEquipId AND SparePart.SparePartID = "
+              "SpareSpirEquip.SparePartID WHERE Spir.ProjectCode = ? AND SparePart.SparePartID = ? "
+              "AND SpirEquip.SPIRID = ?")
+            .bindAll(projectCode, sparePartId, spirId)
+            .rows([&](const db::Statement& row) { lines.emplace_back(row.value(0), row.value(1)); });
+        db::Statement& equipment =
+            m_run("SELECT SPIREQUIPID, NumberUnits, ParentEquip FROM SPIREQUIP WHERE SPIREQUIPID = ?");
+        qint64 total = 0;
+        for (const auto& [firstEquipment, pieces] : lines) {
+            qint32 n = runtime::CLng(pieces);
+            QVariant equipmentId = firstEquipment;
+            // Climbs to the main equipment; a chain that comes round to an equipment met before ends there.
+            QSet<qint64> visited;
+            for (;;) {
+                const auto row = equipment.bind(1, equipmentId).first([](const db::Statement& found) {
+                    return std::array<QVariant, 3>{found.value(0), found.value(1), found.value(2)};
+                });
+                if (!row)
+                    throw db::Error(db::err::NoCurrentRecord, db::errorText(db::err::NoCurrentRecord));
+                const auto& [self, units, parent] = *row;
+                n = runtime::CLng(double(n) * runtime::StoredDbl(units));
+                visited.insert(self.toLongLong());
+                if (IsNull(parent) || parent.toLongLong() == self.toLongLong() || visited.contains(parent.toLongLong()))
+                    break;
+                equipmentId = parent;
+            }
+            total += n;
+            if (total > std::numeric_limits<qint32>::max() || total < std::numeric_limits<qint32>::min())
+                throw runtime::Error(runtime::Error::Overflow);
+        }
+        return qint32(total);
+    }
+
+private:
+    db::PreparedStatements m_run;
+};
+
+} // namespace
+
 void SearchSpareParts(db::Database& db, const SearchCriteria& criteria, SearchResult& result)
 {
     Conditions conditions;
@@ -434,20 +530,21 @@ void SearchSpareParts(db::Database& db, const SearchCriteria& criteria, SearchRe
             "WHERE ") +
             conditions.where(),
         conditions.params);
+    SparePartHitWriter writer(db);
     for (; !hits.eof(); hits.moveNext()) {
-        WriteSparePartHitRows(db, SparePartHit{
-                                      hits.field(QStringLiteral("PROJECTCODE")),
-                                      hits.field(QStringLiteral("SPIRID")),
-                                      hits.field(QStringLiteral("SPIRDESCRIP")),
-                                      hits.field(QStringLiteral("PurchaseOrder")),
-                                      hits.field(QStringLiteral("SparePartID")),
-                                      hits.field(QStringLiteral("SpareDescr")),
-                                      hits.field(QStringLiteral("ManufactOrderNo")),
-                                      hits.field(QStringLiteral("Manufact")),
-                                      hits.field(QStringLiteral("SupplOrderNumb")),
-                                      hits.field(QStringLiteral("SupplPrice")),
-                                      hits.field(QStringLiteral("CompanyID")),
-                                  });
+        writer.write(SparePartHit{
+            hits.field(QStringLiteral("PROJECTCODE")),
+            hits.field(QStringLiteral("SPIRID")),
+            hits.field(QStringLiteral("SPIRDESCRIP")),
+            hits.field(QStringLiteral("PurchaseOrder")),
+            hits.field(QStringLiteral("SparePartID")),
+            hits.field(QStringLiteral("SpareDescr")),
+            hits.field(QStringLiteral("ManufactOrderNo")),
+            hits.field(QStringLiteral("Manufact")),
+            hits.field(QStringLiteral("SupplOrderNumb")),
+            hits.field(QStringLiteral("SupplPrice")),
+            hits.field(QStringLiteral("CompanyID")),
+        });
     }
 
     db::Recordset rows = db.openRecordset(QStringLiteral("SELECT * FROM TEMP_REPORT_8"));
@@ -480,66 +577,12 @@ void SearchSpareParts(db::Database& db, const SearchCriteria& criteria, SearchRe
 
 void WriteSparePartHitRows(db::Database& db, const SparePartHit& hit)
 {
-    const QString company = CompanyNameOrEmpty(db, hit.companyId);
-    db::Recordset uses = db.openRecordset(
-        QStringLiteral("SELECT SPARESPIREQUIP.SpareSpirEquipID, SPIREQUIP.EquipModel FROM SPARESPIREQUIP INNER JOIN "
-                       "SPIREQUIP ON SPARESPIREQUIP.SPIREQUIPID = SPIREQUIP.SPIREQUIPID "
-                       "WHERE SPARESPIREQUIP.SparePartID = ? AND SPIREQUIP.SPIRID = ?"),
-        {hit.sparePartId, hit.spirId});
-    if (uses.eof())
-        return;
-    // The quantity depends on the hit alone: every use of the hit carries the same.
-    const qint32 quantity = GetInstalledQuantity(db, NullToString(hit.projectCode), runtime::CLng(hit.sparePartId),
-                                                 runtime::CLng(hit.spirId));
-    for (; !uses.eof(); uses.moveNext()) {
-        QVariantList values =
-            StoredValues({hit.projectCode, uses.field(0), uses.field(1), hit.spirDescrip, hit.supplOrderNumb, company,
-                          hit.manufactOrderNo, hit.manufact, hit.spareDescr, hit.supplPrice, hit.purchaseOrder,
-                          hit.sparePartId, hit.spirId});
-        values << quantity;
-        db.execute(QStringLiteral("INSERT INTO TEMP_REPORT_8 ([PROJECTCODE], [SpareSPIREQUIPID], [EQUIPMODEL], "
-                                  "[SPIRDescrip], [supplOrderNumb], [Name], [ManufactOrderNo], [Manufact], "
-                                  "[SpareDescr], [SupplPrice], [Purchaseorder], [SPAREPARTID], [SPIRID], [QuantPur]) "
-                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                   values);
-    }
+    SparePartHitWriter(db).write(hit);
 }
 
 qint32 GetInstalledQuantity(db::Database& db, const QString& projectCode, qint32 sparePartId, qint32 spirId)
 {
-    db::Recordset lines = db.openRecordset(
-        QStringLiteral("SELECT SpirEquip.SpirEquipID, SPARESPIREQUIP.NoPartsEquip FROM ((((Spir INNER JOIN SpirSpare "
-                       "ON Spir.SPIRID = SpirSpare.SpirID) INNER JOIN SparePart ON SparePart.SparePartID = "
-                       "SpirSpare.SparePartID) INNER JOIN SpareSuppl ON SpareSuppl.SpareSupplID = "
-                       "SpirSpare.SupplierID AND SparePart.SparePartID = SpareSuppl.SparePartID) INNER JOIN "
-                       "SpirEquip ON Spir.SPIRID = SpirEquip.SpirId) INNER JOIN SpareSpirEquip ON "
-                       "SpirEquip.SPIREQUIPID = SpareSpirEquip.SpirEquipId AND SparePart.SparePartID = "
-                       "SpareSpirEquip.SparePartID WHERE Spir.ProjectCode = ? AND SparePart.SparePartID = ? "
-                       "AND SpirEquip.SPIRID = ?"),
-        {projectCode, sparePartId, spirId});
-    const QString equipmentSql =
-        QStringLiteral("SELECT SPIREQUIPID, NumberUnits, ParentEquip FROM SPIREQUIP WHERE SPIREQUIPID = ?");
-    qint64 total = 0;
-    for (; !lines.eof(); lines.moveNext()) {
-        qint32 n = runtime::CLng(lines.field(1));
-        QVariant equipmentId = lines.field(0);
-        // Climbs to the main equipment; a chain that comes round to an equipment met before ends there.
-        QSet<qint64> visited;
-        for (;;) {
-            const db::Recordset equipment = db.openRecordset(equipmentSql, {equipmentId});
-            n = runtime::CLng(double(n) * runtime::StoredDbl(equipment.field(1)));
-            const QVariant parent = equipment.field(2);
-            const QVariant self = equipment.field(0);
-            visited.insert(self.toLongLong());
-            if (IsNull(parent) || parent.toLongLong() == self.toLongLong() || visited.contains(parent.toLongLong()))
-                break;
-            equipmentId = parent;
-        }
-        total += n;
-        if (total > std::numeric_limits<qint32>::max() || total < std::numeric_limits<qint32>::min())
-            throw runtime::Error(runtime::Error::Overflow);
-    }
-    return qint32(total);
+    return SparePartHitWriter(db).installedQuantity(projectCode, sparePartId, spirId);
 }
 
 // --- Hits in the overview ----------------------------------------------------------------------

@@ -27,6 +27,10 @@ QString Take(const xl::Worksheet& sheet, qint32 row, int column, int length = 0)
     QString text = CellText(sheet, row, column);
     if (length > 0)
         text = runtime::Left(text, length);
+    // Nearly every cell is clean already and would come out of the quoting and cleaning below as it
+    // went in: it is handed back as it is (a catalogue has a dozen of them a row, by the ten thousand).
+    if (IsCleanAndTrimmed(text) && !text.contains(u'\'') && !text.contains(u'|'))
+        return text;
     return CleanText(SqlQuote(text)).replace(QStringLiteral("''"), QStringLiteral("'"));
 }
 

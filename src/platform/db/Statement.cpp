@@ -61,9 +61,19 @@ int checkedIndex(const Database& db, int generation, int index, size_t placehold
 
 } // namespace
 
+void Statement::refuseWhileRunning(int index)
+{
+    // The engine takes no value while the statement runs (a bind from a rows() handler). Refused here
+    // by the engine, as any bind then is, before a text is written into the buffer the run reads, and
+    // where a variant's bind would not tell the refusal.
+    if (sqlite3_stmt_busy(m_stmt))
+        bound(index, sqlite3_bind_null(m_stmt, index));
+}
+
 Statement& Statement::bind(int index, const QString& text)
 {
     checkedIndex(*m_db, m_generation, index, m_isBound.size());
+    refuseWhileRunning(index);
     return bound(index, bindKeptText(m_stmt, index, text, m_texts[size_t(index - 1)]));
 }
 
@@ -86,7 +96,8 @@ Statement& Statement::bind(int index, const QVariant& value)
 {
     if (value.metaType().id() == QMetaType::QString)
         return bind(index, *static_cast<const QString*>(value.constData()));
-    bindValue(m_stmt, checkedIndex(*m_db, m_generation, index, m_isBound.size()), value);
+    refuseWhileRunning(checkedIndex(*m_db, m_generation, index, m_isBound.size()));
+    bindValue(m_stmt, index, value);
     return bound(index, SQLITE_OK);
 }
 

@@ -107,6 +107,8 @@ private:
     [[noreturn]] void failed();
     void reset();
     Statement& bound(int index, int rc);
+    // Raises the engine's refusal of a bind while the statement runs.
+    void refuseWhileRunning(int index);
 
     std::shared_ptr<Database> m_db;
     int m_generation = 0; // the opening of the database the statement was prepared under

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QRegularExpression>
 #include <cmath>
+#include <cstring>
 #include <sqlite3.h>
 
 namespace quorvel::db {
@@ -75,7 +76,11 @@ int bindKeptText(sqlite3_stmt* stmt, int index, const QString& text, std::string
         const QByteArray bytes = text.toUtf8();
         kept.assign(bytes.constData(), size_t(bytes.size()));
     }
-    return sqlite3_bind_text(stmt, index, kept.data(), int(kept.size()), SQLITE_STATIC);
+    // The buffer ends in a NUL, as every std::string does. Told so (a length of -1), the engine also
+    // reads the text in place where it needs it NUL-terminated (length() of the columns' checks, LIKE);
+    // given the length, it would copy the text for each of them. A text that holds a NUL goes by its length.
+    const bool terminated = std::memchr(kept.data(), 0, kept.size()) == nullptr;
+    return sqlite3_bind_text(stmt, index, kept.data(), terminated ? -1 : int(kept.size()), SQLITE_STATIC);
 }
 
 void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value)

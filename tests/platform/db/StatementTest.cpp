@@ -103,7 +103,8 @@ TEST_F(StatementTest, BindsAndReadsValuesAsTheRecordsetPathDoes)
 }
 
 // Each run stores the texts bound for it, placeholder by placeholder, also when the strings they were
-// bound from are gone and the placeholder held a longer, a shorter or a non-ASCII text before.
+// bound from are gone and the placeholder held a longer, a shorter or a non-ASCII text before, and
+// whole where a text holds a NUL.
 TEST_F(StatementTest, StoresTheTextsBoundForEachRun)
 {
     db->execute(QStringLiteral("CREATE TABLE Pair (Id INTEGER PRIMARY KEY, A TEXT, B TEXT)"));
@@ -114,6 +115,7 @@ TEST_F(StatementTest, StoresTheTextsBoundForEachRun)
         {QString(), QStringLiteral("ä")},
         {QStringLiteral("Zürich"), QString(200, u'x') + QStringLiteral("€")},
         {QStringLiteral("same"), QStringLiteral("same")},
+        {QString::fromUtf16(u"held\0whole", 10), QStringLiteral("Öl") + QChar(0) + QStringLiteral("too")},
     };
     for (const auto& [a, b] : runs) {
         // Bound from copies that are gone, and overwritten, before the run.
@@ -131,6 +133,38 @@ TEST_F(StatementTest, StoresTheTextsBoundForEachRun)
     EXPECT_EQ(stored, expected);
     EXPECT_EQ(db->openRecordset(QStringLiteral("SELECT count(*) FROM Pair WHERE A IS NULL")).field(0).toInt(), 0)
         << "a null text is stored as \"\"";
+}
+
+// A bind while the statement runs (from a rows() handler) is refused before it touches what the run
+// reads: the rows keep the text bound before the run, whether the new text would have fitted the
+// placeholder's buffer or needed a larger one; afterwards the statement runs with new values.
+TEST_F(StatementTest, ABindWhileRunningLeavesTheRunsTextAlone)
+{
+    Statement read(*db, QStringLiteral("SELECT ?, Name FROM Parent ORDER BY Id"));
+    const QString refusedInt = failure([&] {
+        read.bind(1, QStringLiteral("x")).rows([&](const Statement&) { read.bind(1, 5); });
+    });
+    ASSERT_NE(refusedInt, QStringLiteral("none"));
+    const struct {
+        const char* name;
+        QString before, during;
+    } cases[] = {
+        {"same length", QStringLiteral("a"), QStringLiteral("Z")},
+        {"shorter", QStringLiteral("abc"), QStringLiteral("Z")},
+        {"grows the buffer", QString(20, u'a'), QString(1000, u'Z')},
+        {"not ASCII", QStringLiteral("ä"), QStringLiteral("Ö")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList seen, refusals;
+        read.bind(1, c.before).rows([&](const Statement& row) {
+            seen << row.text(0);
+            refusals << failure([&] { read.bind(1, c.during); }) << failure([&] { read.bind(1, QVariant(7)); });
+        });
+        EXPECT_EQ(seen.join(u',').toStdString(), QStringList({c.before, c.before}).join(u',').toStdString());
+        EXPECT_EQ(refusals, QStringList(4, refusedInt)) << "a text or a variant, refused as any bind while it runs";
+        EXPECT_EQ(read.bind(1, c.during).first([](const Statement& row) { return row.text(0); }), c.during);
+    }
 }
 
 // A refused run raises the db::Error that Database::execute raises for the same statement and values,
