@@ -59,7 +59,9 @@ SpirCopyResult CopySpir(qint32 sourceSpirId, const QString& description, const Q
             // The source is read under the write lock that the copy is written with: a SPIR that another
             // program deletes while the copy waits for the lock is not copied.
             db::TransactionGuard transaction(*app.wspCurrent);
-            // The copy's lines are numbered in memory: the SPIR's highest number is not read for each.
+            // The copy's keys and line numbers are counted in memory and stored once, before the commit:
+            // the counters and the SPIR's highest number are not read and written for each line.
+            CounterBlock counters;
             SpirItemNumbers itemNumbers;
             const db::Recordset source =
                 database.openRecordset(QStringLiteral("SELECT * FROM SPIR WHERE SPIRID = ?"), {sourceSpirId});
@@ -105,6 +107,8 @@ SpirCopyResult CopySpir(qint32 sourceSpirId, const QString& description, const Q
             database.execute(QStringLiteral("INSERT INTO HistSpir (dDate, Hist_Project, Hist_Oper_Company, SPIRID) "
                                             "VALUES (?,?,?,?)"),
                              {today, SqlStoredText(project), SqlStoredText(operatingCompany), newId});
+            counters.write();
+            itemNumbers.write();
             transaction.commit();
             result = {SpirCopyOutcome::Copied, newId};
         });
