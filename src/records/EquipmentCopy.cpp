@@ -296,6 +296,12 @@ qint32 CopyEquipment(qint32 sourceEquipId, const QString& targetKey)
 
 bool CopyEquipmentTree(const QString& /*sourceParentKey*/, const QString& targetKey, qint32 sourceEquipId)
 {
+    db::PreparedStatements statements(*cdata().dbCurrent);
+    return CopyEquipmentTree(statements, targetKey, sourceEquipId);
+}
+
+bool CopyEquipmentTree(db::PreparedStatements& statements, const QString& targetKey, qint32 sourceEquipId)
+{
     CApplication& app = cdata();
     bool copied = false;
     ReportErrorsAfterRollback([&] {
@@ -313,7 +319,6 @@ bool CopyEquipmentTree(const QString& /*sourceParentKey*/, const QString& target
         // The keys and item numbers are counted in memory and stored once, before the commit.
         CounterBlock counters;
         SpirItemNumbers itemNumbers;
-        db::PreparedStatements statements(database);
         std::vector<qint32> newIds;
         for (const TreeEntry& entry : tree) {
             const QString key =

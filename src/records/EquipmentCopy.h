@@ -4,6 +4,7 @@
 
 namespace quorvel::db {
 class Database;
+class PreparedStatements;
 }
 
 namespace quorvel {
@@ -19,6 +20,9 @@ namespace quorvel {
 // A target that is the source or lies below it is refused. `sourceParentKey` names the source's place
 // and is not needed for the copy.
 bool CopyEquipmentTree(const QString& sourceParentKey, const QString& targetKey, qint32 sourceEquipId);
+// The same with the statements of a copy of many trees (a SPIR's), prepared once for all of them on the
+// session's database.
+bool CopyEquipmentTree(db::PreparedStatements& statements, const QString& targetKey, qint32 sourceEquipId);
 
 // Copies one equipment: its SPIREQUIP row under a new id, its spare-part uses, the SPIR lines and SPIR
 // supplier records of those parts when the copy lands in another SPIR, and its units. Main-equipment

@@ -8,6 +8,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/Statement.h"
 #include "platform/db/Workspace.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Runtime.h"
@@ -98,10 +99,10 @@ SpirCopyResult CopySpir(qint32 sourceSpirId, const QString& description, const Q
                 QStringLiteral("SELECT SPIREQUIPID FROM SPIREQUIP WHERE SPIRID = ? AND ParentEquip = SPIREQUIPID "
                                "ORDER BY SPIREQUIPID"),
                 {sourceSpirId});
-            const QString sourceKey = QStringLiteral("S") + QString::number(sourceSpirId);
             const QString targetKey = QStringLiteral("S") + QString::number(newId);
+            db::PreparedStatements statements(database);
             for (; !equipment.eof(); equipment.moveNext())
-                if (!CopyEquipmentTree(sourceKey, targetKey, equipment.field(0).toInt()))
+                if (!CopyEquipmentTree(statements, targetKey, equipment.field(0).toInt()))
                     return; // the equipment copy has reported its failure
 
             database.execute(QStringLiteral("INSERT INTO HistSpir (dDate, Hist_Project, Hist_Oper_Company, SPIRID) "
