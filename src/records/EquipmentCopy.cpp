@@ -214,8 +214,15 @@ bool EquipmentLiesWithin(db::Database& database, qint32 equipId, qint32 ancestor
 
 namespace {
 
+// How a copy is written: in a transaction of its own (nested in the caller's when one is open), or in
+// the caller's, which the caller rolls back whole when the copy fails. A tree's equipment, and the trees
+// of a SPIR, take the second: a savepoint for each would journal every page it writes once more, and
+// over the 128 KiB kept in memory to a temporary file.
+enum class Written { OwnTransaction, CallersTransaction };
+
 // CopyEquipment with the statements of the copy it is part of.
-qint32 CopyEquipmentWith(db::PreparedStatements& statements, qint32 sourceEquipId, const QString& targetKey)
+qint32 CopyEquipmentWith(db::PreparedStatements& statements, qint32 sourceEquipId, const QString& targetKey,
+                         Written written)
 {
     CApplication& app = cdata();
     db::Database& database = statements.database();
@@ -243,8 +250,10 @@ qint32 CopyEquipmentWith(db::PreparedStatements& statements, qint32 sourceEquipI
         return -1;
 
     try {
-        const bool written = IgnoreErrors<db::Error, runtime::Error>(lcRecords(), [&] {
-            db::TransactionGuard transaction(*app.wspCurrent);
+        const bool stored = IgnoreErrors<db::Error, runtime::Error>(lcRecords(), [&] {
+            std::optional<db::TransactionGuard> transaction;
+            if (written == Written::OwnTransaction)
+                transaction.emplace(*app.wspCurrent);
             database.execute(
                 QStringLiteral("INSERT INTO SPIREQUIP (SPIREQUIPID, EquipOrderRef, NumberUnits, EquipType, "
                                "EquipModel, PathToDoc, EquipManuf, SpirID, ParentEquip, BulkIndicator) "
@@ -273,9 +282,10 @@ qint32 CopyEquipmentWith(db::PreparedStatements& statements, qint32 sourceEquipI
                     .execute();
             }
             CopyUnits(database, sourceEquipId, newId, target, numberUnits);
-            transaction.commit();
+            if (transaction)
+                transaction->commit();
         });
-        if (written)
+        if (stored)
             return newId;
         MsgBoxAfterRollback(CopyWriteFailedMessage, ui::vbInformation);
     } catch (const CopyStopped&) {
@@ -291,16 +301,12 @@ qint32 CopyEquipmentWith(db::PreparedStatements& statements, qint32 sourceEquipI
 qint32 CopyEquipment(qint32 sourceEquipId, const QString& targetKey)
 {
     db::PreparedStatements statements(*cdata().dbCurrent);
-    return CopyEquipmentWith(statements, sourceEquipId, targetKey);
+    return CopyEquipmentWith(statements, sourceEquipId, targetKey, Written::OwnTransaction);
 }
 
-bool CopyEquipmentTree(const QString& /*sourceParentKey*/, const QString& targetKey, qint32 sourceEquipId)
-{
-    db::PreparedStatements statements(*cdata().dbCurrent);
-    return CopyEquipmentTree(statements, targetKey, sourceEquipId);
-}
+namespace {
 
-bool CopyEquipmentTree(db::PreparedStatements& statements, const QString& targetKey, qint32 sourceEquipId)
+bool CopyTree(db::PreparedStatements& statements, const QString& targetKey, qint32 sourceEquipId, Written written)
 {
     CApplication& app = cdata();
     bool copied = false;
@@ -315,7 +321,9 @@ bool CopyEquipmentTree(db::PreparedStatements& statements, const QString& target
         QSet<qint32> seen;
         CollectTree(database, sourceEquipId, -1, tree, seen);
 
-        db::TransactionGuard transaction(*app.wspCurrent);
+        std::optional<db::TransactionGuard> transaction;
+        if (written == Written::OwnTransaction)
+            transaction.emplace(*app.wspCurrent);
         // The keys and item numbers are counted in memory and stored once, before the commit.
         CounterBlock counters;
         SpirItemNumbers itemNumbers;
@@ -323,17 +331,31 @@ bool CopyEquipmentTree(db::PreparedStatements& statements, const QString& target
         for (const TreeEntry& entry : tree) {
             const QString key =
                 entry.parent < 0 ? targetKey : QStringLiteral("E") + QString::number(newIds[size_t(entry.parent)]);
-            const qint32 newId = CopyEquipmentWith(statements, entry.equipId, key);
+            const qint32 newId = CopyEquipmentWith(statements, entry.equipId, key, Written::CallersTransaction);
             if (newId < 0)
                 return;
             newIds.push_back(newId);
         }
         counters.write();
         itemNumbers.write();
-        transaction.commit();
+        if (transaction)
+            transaction->commit();
         copied = true;
     });
     return copied;
+}
+
+} // namespace
+
+bool CopyEquipmentTree(const QString& /*sourceParentKey*/, const QString& targetKey, qint32 sourceEquipId)
+{
+    db::PreparedStatements statements(*cdata().dbCurrent);
+    return CopyTree(statements, targetKey, sourceEquipId, Written::OwnTransaction);
+}
+
+bool CopyEquipmentTree(db::PreparedStatements& statements, const QString& targetKey, qint32 sourceEquipId)
+{
+    return CopyTree(statements, targetKey, sourceEquipId, Written::CallersTransaction);
 }
 
 } // namespace quorvel
