@@ -178,8 +178,9 @@ qint32 GetNextSpirItemNo(qint32 spirId, const QString& /*projectCode*/)
                         QString::number(spirId));
                     highest = rs.field(QStringLiteral("aantal"));
                 }
+                // A block counts the number in the SPIR's spare items when it is written.
                 // A refused update is tried again.
-                if (!IgnoreErrors<db::Error>(lcApp(), [&] {
+                if (!block && !IgnoreErrors<db::Error>(lcApp(), [&] {
                         db::TransactionGuard transaction(*app.wspCurrent);
                         app.dbCurrent->execute(
                             QStringLiteral("UPDATE SPIR SET [SPAREITEMS] = [SPAREITEMS] + 1 WHERE [SPIRID] = ") +
@@ -226,6 +227,19 @@ std::optional<qint64> SpirItemNumbers::highest(qint32 spirId) const
 void SpirItemNumbers::gave(qint32 spirId, qint64 itemNo)
 {
     m_highest.insert(spirId, itemNo);
+    ++m_unwritten[spirId];
+}
+
+void SpirItemNumbers::write()
+{
+    if (m_outer) {
+        m_outer->write();
+        return;
+    }
+    for (auto given = m_unwritten.begin(); given != m_unwritten.end(); given = m_unwritten.erase(given))
+        m_database->execute(
+            QStringLiteral("UPDATE SPIR SET [SPAREITEMS] = [SPAREITEMS] + ? WHERE [SPIRID] = ?"),
+            {given.value(), given.key()});
 }
 
 CounterBlock::CounterBlock() : m_database(cdata().dbCurrent.get()), m_outer(activeBlock)

@@ -31,7 +31,8 @@ class Database;
 
 // While a block lives, GetNextSpirItemNo counts a SPIR's item numbers on in memory for the current
 // database: the highest number in use is read at the first number asked for the SPIR, and each number
-// it gives is one more than the last; the SPIR's spare-item count still goes up for each. For work that
+// it gives is one more than the last; the SPIR's spare-item count goes up by the numbers given when
+// write() is called, which the work calls before it commits the lines. For work that
 // adds many lines to a SPIR inside one transaction that holds the database for writing from its start
 // (a copy), so that no other program adds a line meanwhile and a failure undoes every line the block
 // numbered: the highest number is then not read again for each line. A block made while another lives
@@ -48,11 +49,15 @@ public:
     static SpirItemNumbers* serving(const db::Database& database);
     std::optional<qint64> highest(qint32 spirId) const;
     void gave(qint32 spirId, qint64 itemNo);
+    // Adds the numbers given since to each SPIR's spare-item count (the block that serves the database
+    // does, when this one leaves the numbers to it); raises when the database refuses.
+    void write();
 
 private:
-    const db::Database* m_database;
+    db::Database* m_database;
     SpirItemNumbers* m_outer;
     QHash<qint32, qint64> m_highest;
+    QHash<qint32, qint64> m_unwritten; // numbers given and not yet counted in SPAREITEMS
 };
 
 struct KeyCounter;

@@ -8,6 +8,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/Statement.h"
 #include "platform/db/Workspace.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Runtime.h"
@@ -15,6 +16,7 @@
 #include "records/RecordsLog.h"
 
 #include <QSet>
+#include <optional>
 #include <vector>
 
 namespace quorvel {
@@ -62,61 +64,81 @@ QVariant StoredText(const QVariant& value)
     return IsNull(value) ? value : QVariant(SqlStoredText(value.toString()));
 }
 
+// The columns a copied supplier record takes from its source, in the order the insert binds them.
+#define SUPPL_COLUMNS                                                                                              \
+    "SupplPrice, SupplOrderNumb, SupplSpareID, SupplDelivTime, SparePartID, LeadTime, LeadTimeType, Currency, "       \
+    "SupplDate, CompanyID, SupplOrderNumbClean"
+constexpr int SupplColumnCount = 11;
+
 // The SPIR-level records of part P in the target SPIR: a line with the next item number and the SPIR's own
 // supplier record when the part is new there, otherwise the line's quantities from the source SPIR.
-void CopySpirLine(db::Database& database, qint32 sourceSpirId, qint32 targetSpirId, const QVariant& partId)
+void CopySpirLine(db::PreparedStatements& statements, qint32 sourceSpirId, qint32 targetSpirId, const QVariant& partId)
 {
-    const db::Recordset source = database.openRecordset(
-        QStringLiteral("SELECT SupplierID, SupplCom, SupplInit, SupplNorm, Status FROM SpirSpare "
-                       "WHERE SPIRID = ? AND SparePartID = ?"),
-        {sourceSpirId, partId});
-    if (source.eof())
+    struct SourceLine {
+        QVariant supplierId;
+        QVariantList quantities; // SupplCom, SupplInit, SupplNorm, Status
+    };
+    const std::optional<SourceLine> source =
+        statements("SELECT SupplierID, SupplCom, SupplInit, SupplNorm, Status FROM SpirSpare "
+                   "WHERE SPIRID = ? AND SparePartID = ?")
+            .bindAll(sourceSpirId, partId)
+            .first([](const db::Statement& row) {
+                return SourceLine{row.value(0), {Nz(row.value(1)), Nz(row.value(2)), Nz(row.value(3)), row.value(4)}};
+            });
+    if (!source)
         throw CopyRefused{};
-    const QVariantList quantities{
-        Nz(source.field(QStringLiteral("SupplCom"))), Nz(source.field(QStringLiteral("SupplInit"))),
-        Nz(source.field(QStringLiteral("SupplNorm"))), source.field(QStringLiteral("Status"))};
+    const QVariantList& quantities = source->quantities;
 
-    const db::Recordset existing =
-        database.openRecordset(QStringLiteral("SELECT SPIRItemNo FROM SpirSpare WHERE SPIRID = ? AND SparePartID = ?"),
-                               {targetSpirId, partId});
-    if (!existing.eof()) {
-        database.execute(QStringLiteral("UPDATE SpirSpare SET SupplCom = ?, SupplInit = ?, SupplNorm = ?, Status = ? "
-                                        "WHERE SPIRID = ? AND SparePartID = ?"),
-                         quantities + QVariantList{targetSpirId, partId});
+    if (statements("SELECT SPIRItemNo FROM SpirSpare WHERE SPIRID = ? AND SparePartID = ?")
+            .bindAll(targetSpirId, partId)
+            .exists()) {
+        statements("UPDATE SpirSpare SET SupplCom = ?, SupplInit = ?, SupplNorm = ?, Status = ? "
+                   "WHERE SPIRID = ? AND SparePartID = ?")
+            .bindAll(quantities[0], quantities[1], quantities[2], quantities[3], targetSpirId, partId)
+            .execute();
         return;
     }
 
     // The part's catalogue record when it has one, else the source SPIR's own record.
-    db::Recordset suppl = database.openRecordset(
-        QStringLiteral("SELECT * FROM SpareSuppl WHERE SparePartID = ? AND SupplSpirID = 0 ORDER BY SpareSupplID"),
-        {partId});
-    if (suppl.eof())
-        suppl = database.openRecordset(QStringLiteral("SELECT * FROM SpareSuppl WHERE SpareSupplID = ?"),
-                                       {source.field(QStringLiteral("SupplierID"))});
-    if (suppl.eof())
+    const auto readSuppl = [](const db::Statement& row) {
+        QVariantList values;
+        values.reserve(SupplColumnCount);
+        for (int column = 0; column < SupplColumnCount; ++column)
+            values.append(row.value(column));
+        return values;
+    };
+    std::optional<QVariantList> suppl =
+        statements("SELECT " SUPPL_COLUMNS " FROM SpareSuppl WHERE SparePartID = ? AND SupplSpirID = 0 "
+                   "ORDER BY SpareSupplID")
+            .bindAll(partId)
+            .first(readSuppl);
+    if (!suppl)
+        suppl = statements("SELECT " SUPPL_COLUMNS " FROM SpareSuppl WHERE SpareSupplID = ?")
+                    .bindAll(source->supplierId)
+                    .first(readSuppl);
+    if (!suppl)
         throw CopyRefused{};
 
     const qint32 supplId = GetNextSupplID();
     if (supplId <= 0)
         throw CopyStopped{};
-    QVariantList values;
-    for (const char* field : {"SupplPrice", "SupplOrderNumb", "SupplSpareID", "SupplDelivTime", "SparePartID",
-                              "LeadTime", "LeadTimeType", "Currency", "SupplDate", "CompanyID", "SupplOrderNumbClean"})
-        values.append(suppl.field(QString::fromLatin1(field)));
+    QVariantList& values = *suppl;
     values[1] = StoredText(values[1]); // the supplier part number, which the part checks compare
-    database.execute(QStringLiteral("INSERT INTO SpareSuppl (SupplPrice, SupplOrderNumb, SupplSpareID, SupplDelivTime, "
-                                    "SparePartID, LeadTime, LeadTimeType, Currency, SupplDate, CompanyID, "
-                                    "SupplOrderNumbClean, SupplSpirID, SpareSupplID) "
-                                    "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-                     values + QVariantList{targetSpirId, supplId});
+    db::Statement& addSuppl = statements("INSERT INTO SpareSuppl (" SUPPL_COLUMNS ", SupplSpirID, SpareSupplID) "
+                                         "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    for (int column = 0; column < SupplColumnCount; ++column)
+        addSuppl.bind(column + 1, values[column]);
+    addSuppl.bind(SupplColumnCount + 1, targetSpirId).bind(SupplColumnCount + 2, supplId).execute();
 
     const qint32 itemNo = GetNextSpirItemNo(targetSpirId);
     if (itemNo <= 0)
         throw CopyStopped{};
-    database.execute(QStringLiteral("INSERT INTO SpirSpare (SPIRID, SparePartID, SupplierID, SPIRItemNo, SupplCom, "
-                                    "SupplInit, SupplNorm, Status) VALUES (?,?,?,?,?,?,?,?)"),
-                     QVariantList{targetSpirId, partId, supplId, itemNo} + quantities);
+    statements("INSERT INTO SpirSpare (SPIRID, SparePartID, SupplierID, SPIRItemNo, SupplCom, SupplInit, SupplNorm, "
+               "Status) VALUES (?,?,?,?,?,?,?,?)")
+        .bindAll(targetSpirId, partId, supplId, itemNo, quantities[0], quantities[1], quantities[2], quantities[3])
+        .execute();
 }
+#undef SUPPL_COLUMNS
 
 void CopyUnits(db::Database& database, qint32 sourceEquipId, qint32 newId, const Target& target,
                const QVariant& numberUnits)
@@ -190,10 +212,20 @@ bool EquipmentLiesWithin(db::Database& database, qint32 equipId, qint32 ancestor
     return false;
 }
 
-qint32 CopyEquipment(qint32 sourceEquipId, const QString& targetKey)
+namespace {
+
+// How a copy is written: in a transaction of its own (nested in the caller's when one is open), or in
+// the caller's, which the caller rolls back whole when the copy fails. A tree's equipment, and the trees
+// of a SPIR, take the second: a savepoint for each would journal every page it writes once more, and
+// over the 128 KiB kept in memory to a temporary file.
+enum class Written { OwnTransaction, CallersTransaction };
+
+// CopyEquipment with the statements of the copy it is part of.
+qint32 CopyEquipmentWith(db::PreparedStatements& statements, qint32 sourceEquipId, const QString& targetKey,
+                         Written written)
 {
     CApplication& app = cdata();
-    db::Database& database = *app.dbCurrent;
+    db::Database& database = statements.database();
     Target target;
     QVariant numberUnits, type, model, manufacturer;
     bool bulk = false;
@@ -218,8 +250,10 @@ qint32 CopyEquipment(qint32 sourceEquipId, const QString& targetKey)
         return -1;
 
     try {
-        const bool written = IgnoreErrors<db::Error, runtime::Error>(lcRecords(), [&] {
-            db::TransactionGuard transaction(*app.wspCurrent);
+        const bool stored = IgnoreErrors<db::Error, runtime::Error>(lcRecords(), [&] {
+            std::optional<db::TransactionGuard> transaction;
+            if (written == Written::OwnTransaction)
+                transaction.emplace(*app.wspCurrent);
             database.execute(
                 QStringLiteral("INSERT INTO SPIREQUIP (SPIREQUIPID, EquipOrderRef, NumberUnits, EquipType, "
                                "EquipModel, PathToDoc, EquipManuf, SpirID, ParentEquip, BulkIndicator) "
@@ -227,24 +261,31 @@ qint32 CopyEquipment(qint32 sourceEquipId, const QString& targetKey)
                 {newId, numberUnits, StoredText(type), StoredText(model), manufacturer, target.spirId,
                  target.underEquipment ? target.equipId : newId, bulk ? -1 : 0});
 
-            db::Recordset uses = database.openRecordset(
-                QStringLiteral("SELECT NoPartsEquip, DrawNo, PosNo, SparePartID FROM SPARESPIREQUIP "
-                               "WHERE SPIREQUIPID = ? ORDER BY SpareSpirEquipID"),
-                {sourceEquipId});
-            for (; !uses.eof(); uses.moveNext()) {
-                const QVariant partId = uses.field(QStringLiteral("SparePartID"));
+            // The uses are read before any is written.
+            struct Use {
+                QVariant count, drawing, position;
+                QVariant partId;
+            };
+            std::vector<Use> uses;
+            statements("SELECT NoPartsEquip, DrawNo, PosNo, SparePartID FROM SPARESPIREQUIP WHERE SPIREQUIPID = ? "
+                       "ORDER BY SpareSpirEquipID")
+                .bindAll(sourceEquipId)
+                .rows([&](const db::Statement& row) {
+                    uses.push_back({row.value(0), StoredText(row.value(1)), StoredText(row.value(2)), row.value(3)});
+                });
+            for (const Use& use : uses) {
                 if (sourceSpirId != target.spirId)
-                    CopySpirLine(database, sourceSpirId, target.spirId, partId);
-                database.execute(QStringLiteral("INSERT INTO SPARESPIREQUIP (NoPartsEquip, DrawNo, PosNo, SPIREQUIPID, "
-                                                "SparePartID) VALUES (?,?,?,?,?)"),
-                                 {uses.field(QStringLiteral("NoPartsEquip")),
-                                  StoredText(uses.field(QStringLiteral("DrawNo"))),
-                                  StoredText(uses.field(QStringLiteral("PosNo"))), newId, partId});
+                    CopySpirLine(statements, sourceSpirId, target.spirId, use.partId);
+                statements("INSERT INTO SPARESPIREQUIP (NoPartsEquip, DrawNo, PosNo, SPIREQUIPID, SparePartID) "
+                           "VALUES (?,?,?,?,?)")
+                    .bindAll(use.count, use.drawing, use.position, newId, use.partId)
+                    .execute();
             }
             CopyUnits(database, sourceEquipId, newId, target, numberUnits);
-            transaction.commit();
+            if (transaction)
+                transaction->commit();
         });
-        if (written)
+        if (stored)
             return newId;
         MsgBoxAfterRollback(CopyWriteFailedMessage, ui::vbInformation);
     } catch (const CopyStopped&) {
@@ -255,7 +296,17 @@ qint32 CopyEquipment(qint32 sourceEquipId, const QString& targetKey)
     return -1;
 }
 
-bool CopyEquipmentTree(const QString& /*sourceParentKey*/, const QString& targetKey, qint32 sourceEquipId)
+} // namespace
+
+qint32 CopyEquipment(qint32 sourceEquipId, const QString& targetKey)
+{
+    db::PreparedStatements statements(*cdata().dbCurrent);
+    return CopyEquipmentWith(statements, sourceEquipId, targetKey, Written::OwnTransaction);
+}
+
+namespace {
+
+bool CopyTree(db::PreparedStatements& statements, const QString& targetKey, qint32 sourceEquipId, Written written)
 {
     CApplication& app = cdata();
     bool copied = false;
@@ -270,21 +321,41 @@ bool CopyEquipmentTree(const QString& /*sourceParentKey*/, const QString& target
         QSet<qint32> seen;
         CollectTree(database, sourceEquipId, -1, tree, seen);
 
-        db::TransactionGuard transaction(*app.wspCurrent);
+        std::optional<db::TransactionGuard> transaction;
+        if (written == Written::OwnTransaction)
+            transaction.emplace(*app.wspCurrent);
+        // The keys and item numbers are counted in memory and stored once, before the commit.
+        CounterBlock counters;
         SpirItemNumbers itemNumbers;
         std::vector<qint32> newIds;
         for (const TreeEntry& entry : tree) {
             const QString key =
                 entry.parent < 0 ? targetKey : QStringLiteral("E") + QString::number(newIds[size_t(entry.parent)]);
-            const qint32 newId = CopyEquipment(entry.equipId, key);
+            const qint32 newId = CopyEquipmentWith(statements, entry.equipId, key, Written::CallersTransaction);
             if (newId < 0)
                 return;
             newIds.push_back(newId);
         }
-        transaction.commit();
+        counters.write();
+        itemNumbers.write();
+        if (transaction)
+            transaction->commit();
         copied = true;
     });
     return copied;
+}
+
+} // namespace
+
+bool CopyEquipmentTree(const QString& /*sourceParentKey*/, const QString& targetKey, qint32 sourceEquipId)
+{
+    db::PreparedStatements statements(*cdata().dbCurrent);
+    return CopyTree(statements, targetKey, sourceEquipId, Written::OwnTransaction);
+}
+
+bool CopyEquipmentTree(db::PreparedStatements& statements, const QString& targetKey, qint32 sourceEquipId)
+{
+    return CopyTree(statements, targetKey, sourceEquipId, Written::CallersTransaction);
 }
 
 } // namespace quorvel

@@ -4,6 +4,7 @@
 
 namespace quorvel::db {
 class Database;
+class PreparedStatements;
 }
 
 namespace quorvel {
@@ -19,6 +20,10 @@ namespace quorvel {
 // A target that is the source or lies below it is refused. `sourceParentKey` names the source's place
 // and is not needed for the copy.
 bool CopyEquipmentTree(const QString& sourceParentKey, const QString& targetKey, qint32 sourceEquipId);
+// The same inside the transaction of a copy of many trees (a SPIR's), which the caller must have opened
+// and must roll back whole when this returns false; the statements are prepared once for all the trees
+// on the session's database.
+bool CopyEquipmentTree(db::PreparedStatements& statements, const QString& targetKey, qint32 sourceEquipId);
 
 // Copies one equipment: its SPIREQUIP row under a new id, its spare-part uses, the SPIR lines and SPIR
 // supplier records of those parts when the copy lands in another SPIR, and its units. Main-equipment

@@ -8,6 +8,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/Statement.h"
 #include "platform/db/Workspace.h"
 #include "platform/runtime/Error.h"
 #include "platform/runtime/Runtime.h"
@@ -59,7 +60,9 @@ SpirCopyResult CopySpir(qint32 sourceSpirId, const QString& description, const Q
             // The source is read under the write lock that the copy is written with: a SPIR that another
             // program deletes while the copy waits for the lock is not copied.
             db::TransactionGuard transaction(*app.wspCurrent);
-            // The copy's lines are numbered in memory: the SPIR's highest number is not read for each.
+            // The copy's keys and line numbers are counted in memory and stored once, before the commit:
+            // the counters and the SPIR's highest number are not read and written for each line.
+            CounterBlock counters;
             SpirItemNumbers itemNumbers;
             const db::Recordset source =
                 database.openRecordset(QStringLiteral("SELECT * FROM SPIR WHERE SPIRID = ?"), {sourceSpirId});
@@ -96,15 +99,17 @@ SpirCopyResult CopySpir(qint32 sourceSpirId, const QString& description, const Q
                 QStringLiteral("SELECT SPIREQUIPID FROM SPIREQUIP WHERE SPIRID = ? AND ParentEquip = SPIREQUIPID "
                                "ORDER BY SPIREQUIPID"),
                 {sourceSpirId});
-            const QString sourceKey = QStringLiteral("S") + QString::number(sourceSpirId);
             const QString targetKey = QStringLiteral("S") + QString::number(newId);
+            db::PreparedStatements statements(database);
             for (; !equipment.eof(); equipment.moveNext())
-                if (!CopyEquipmentTree(sourceKey, targetKey, equipment.field(0).toInt()))
+                if (!CopyEquipmentTree(statements, targetKey, equipment.field(0).toInt()))
                     return; // the equipment copy has reported its failure
 
             database.execute(QStringLiteral("INSERT INTO HistSpir (dDate, Hist_Project, Hist_Oper_Company, SPIRID) "
                                             "VALUES (?,?,?,?)"),
                              {today, SqlStoredText(project), SqlStoredText(operatingCompany), newId});
+            counters.write();
+            itemNumbers.write();
             transaction.commit();
             result = {SpirCopyOutcome::Copied, newId};
         });

@@ -215,6 +215,76 @@ TEST_F(SpirCopy, CopiedLinesAreNumberedInCopyOrderFromTheHighestNumberInUse)
     EXPECT_EQ(counters(), (QVariantList{107, 51, 614}));
 }
 
+// Every row and column the copy stores, and the source's rows beside them: each table after the copy
+// of SPIR 1, whose part 700 is on two main equipment and whose part 701, without a catalogue record, is
+// on the sub-equipment.
+TEST_F(SpirCopy, StoresEveryColumnOfTheCopiedRows)
+{
+    addPart(701);
+    addSuppl(503, 701, 1, 7.5);
+    addLine(1, 701, 503, 5);
+    run("UPDATE SpirSpare SET SupplInit = NULL, Status = 0 WHERE SparePartID = 701");
+    addUse(11, 701);
+    ASSERT_EQ(CopySpir(1, QStringLiteral("Copy"), Today).outcome, SpirCopyOutcome::Copied);
+    const struct {
+        const char* sql;
+        QStringList stored;
+    } tables[] = {
+        {"SELECT * FROM SPIR ORDER BY SPIRID",
+         QStringList{"1|####|PO-1|1|J. Doe|R1|Pumps|Ex works|2020-01-01|2.00|12|1|<null>|Adv|<null>|0",
+                     "2|####|PO-2|1|J. Doe|R2|Valves|<null>|2020-01-01|2.00|<null>|0|<null>|<null>|<null>|0",
+                     "52|####|<null>|1|J. Doe||Copy|Ex works|2026-12-14|0.00|12|2||Adv|<null>|0"}},
+        {"SELECT * FROM HistSpir ORDER BY HistID",
+         QStringList{"1|1|2020-01-01|<null>|<null>|North Field|OpCo|P1|<null>|<null>|<null>|<null>",
+                     "2|52|2026-12-14|<null>|<null>|North Field|OpCo|<null>|<null>|<null>|<null>|<null>"}},
+        {"SELECT * FROM SPIREQUIP ORDER BY SPIREQUIPID",
+         QStringList{"10|1|10|Pump|P|2|ORD|1|<null>|0|<null>|<null>|<null>|<null>|<null>|0|OBJ|<null>",
+                     "11|1|10|Motor|M|2|ORD|1|<null>|0|<null>|<null>|<null>|<null>|<null>|0|OBJ|<null>",
+                     "12|1|12|Pump|Q|2|ORD|1|<null>|0|<null>|<null>|<null>|<null>|<null>|0|OBJ|<null>",
+                     "101|52|101|Pump|P|2||1||0|<null>|<null>|<null>|<null>|<null>|0|<null>|<null>",
+                     "102|52|101|Motor|M|2||1||0|<null>|<null>|<null>|<null>|<null>|0|<null>|<null>",
+                     "103|52|103|Pump|Q|2||1||0|<null>|<null>|<null>|<null>|<null>|0|<null>|<null>"}},
+        {"SELECT * FROM SerialSpirEquip ORDER BY SerialID",
+         QStringList{"1|10|SN|TAG-10|FL|<null>|<null>", "2|12|SN|TAG-12|FL|<null>|<null>",
+                     "3|101|SN |TAG-10|<null>|<null>|<null>", "4|102||||3|<null>",
+                     "5|103|SN |TAG-12|<null>|<null>|<null>"}},
+        {"SELECT * FROM SPARESPIREQUIP ORDER BY SpareSpirEquipID",
+         QStringList{"1|10|700|4|DR-1|P1|http://x|<null>|<null>|<null>|<null>|0",
+                     "2|12|700|4|DR-1|P1|http://x|<null>|<null>|<null>|<null>|0",
+                     "3|11|701|4|DR-1|P1|http://x|<null>|<null>|<null>|<null>|0",
+                     "4|101|700|4|DR-1|P1|<null>|<null>|<null>|<null>|<null>|0",
+                     "5|102|701|4|DR-1|P1|<null>|<null>|<null>|<null>|<null>|0",
+                     "6|103|700|4|DR-1|P1|<null>|<null>|<null>|<null>|<null>|0"}},
+        {"SELECT * FROM SpirSpare ORDER BY SPIRID, SparePartID",
+         QStringList{"1|700|502|1|1|2|3|A|<null>|<null>|<null>|-1|<null>|<null>|0|0|<null>",
+                     "1|701|503|5|1|<null>|3|A|<null>|<null>|<null>|0|<null>|<null>|0|0|<null>",
+                     "52|700|601|1|1|2|3|<null>|<null>|<null>|<null>|-1|<null>|<null>|0|0|<null>",
+                     "52|701|602|2|1||3|<null>|<null>|<null>|<null>|0|<null>|<null>|0|0|<null>"}},
+        {"SELECT * FROM SpareSuppl ORDER BY SpareSupplID",
+         QStringList{"501|700|0|2|ON-501|ON|10|<null>|6|weeks|2.5|2021-05-06|SS|0",
+                     "502|700|1|2|ON-502|ON|12|<null>|6|weeks|2.5|2021-05-06|SS|0",
+                     "503|701|1|2|ON-503|ON|7.5|<null>|6|weeks|2.5|2021-05-06|SS|0",
+                     "601|700|52|2|ON-501|ON|10|<null>|6|weeks|2.5|2021-05-06|SS|0",
+                     "602|701|52|2|ON-503|ON|7.5|<null>|6|weeks|2.5|2021-05-06|SS|0"}},
+        {"SELECT * FROM Rec_Config_ID", QStringList{"103|300|51|1|602"}},
+        // Values of the same text but another type would compare equal above.
+        {"SELECT typeof(SPIRItemNo), typeof(SupplierID), typeof(SupplCom), typeof(SupplInit), typeof(SupplNorm), "
+         "typeof(Status) FROM SpirSpare WHERE SPIRID = 52 ORDER BY SparePartID",
+         QStringList{"integer|integer|text|text|text|integer", "integer|integer|text|text|text|integer"}},
+        {"SELECT typeof(SupplPrice), typeof(SupplOrderNumb), typeof(SupplDelivTime), typeof(SupplDate), "
+         "typeof(CompanyID) FROM SpareSuppl WHERE SupplSpirID = 52 ORDER BY SpareSupplID",
+         QStringList{"real|text|integer|text|integer", "real|text|integer|text|integer"}},
+        {"SELECT typeof(NoPartsEquip), typeof(DrawNo), typeof(PosNo) FROM SPARESPIREQUIP WHERE SPIREQUIPID > 100 "
+         "ORDER BY SpareSpirEquipID",
+         QStringList{"integer|text|text", "integer|text|text", "integer|text|text"}},
+        {"SELECT typeof(NumberUnits), typeof(EquipManuf), typeof(BulkIndicator) FROM SPIREQUIP WHERE SPIRID = 52 "
+         "ORDER BY SPIREQUIPID",
+         QStringList{"integer|integer|integer", "integer|integer|integer", "integer|integer|integer"}},
+    };
+    for (const auto& table : tables)
+        EXPECT_EQ(rows(QString::fromLatin1(table.sql)), table.stored) << table.sql;
+}
+
 TEST_F(SpirCopy, SpirOfTreeKey)
 {
     run("INSERT INTO SPARESPIREQUIP (SpareSpirEquipID, SPIREQUIPID, SparePartID) VALUES (77, 11, 700)");
