@@ -20,7 +20,6 @@
 #include "platform/ui/WaitCursor.h"
 #include "platform/xl/Workbook.h"
 
-#include <QCoreApplication>
 #include <QLabel>
 #include <QScopeGuard>
 #include <sqlite3.h>
@@ -314,7 +313,7 @@ void ImportRun::lineDone()
 {
     if (m_eventsRun.isValid() && m_eventsRun.elapsed() < 20)
         return;
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    ui::PaintPending();
     m_eventsRun.start();
 }
 
