@@ -224,8 +224,9 @@ QString madeForAnotherState(const QString& journal, const struct stat& found)
     return QStringLiteral("'%1' holds the undoing of a save that a program did not finish in the database '%2' as it "
                           "was then, and the file that lies there now is not that database as it was: it was saved "
                           "in since, or it is another file put at its name (a backup or a copy put back, or another "
-                          "database). Undone into it, the journal would damage it, and it is of no use to it: the "
-                          "journal is to go. %3, and try again.")
+                          "database). Undone into it, the journal would damage it. If that database was moved "
+                          "elsewhere, put it back at its name and open it once, which undoes the save in it; "
+                          "otherwise the journal is of no use and is to go. %3, and try again.")
         .arg(journal, databaseOfJournal(journal), whoRemoves(journal, found, QStringLiteral("Remove it")));
 }
 
